@@ -1,0 +1,17 @@
+# velor_add_test(NAME sources... LIBS libs...)
+# One executable per test folder unit; each gtest case becomes a CTest test so the run is parallel.
+function(velor_add_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} velor_testsupport GTest::gtest GTest::gtest_main)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                       PROPERTIES TIMEOUT 300)
+endfunction()
+
+# velor_test_folder(NAME LIBS...): every *.cpp of the current folder in one test executable.
+function(velor_test_folder name)
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(srcs)
+    velor_add_test(${name} SOURCES ${srcs} LIBS ${ARGN})
+  endif()
+endfunction()

@@ -1,0 +1,54 @@
+#pragma once
+// From the system's Oracle SQL text to what PostgreSQL runs.
+//
+// Two steps, both on a tokenizer that knows string literals, quoted identifiers and comments:
+//  1. ScanParams: the parameters as the original engine parsed them, on the stored text itself
+//     (":NAME" and ":1" outside quotes, also inside comments; "::" is an escaped colon; ":=" is not
+//     a parameter). Each parameter becomes a placeholder "$n" (one number per distinct name, names
+//     compared without regard to case), "::" becomes ":".
+//  2. Translate: syntax rewriting only (comments dropped Oracle-style, package names, SYSDATE, USER,
+//     NEXTVAL, DELETE without FROM, FROM-subqueries without alias, anonymous blocks, ...). Semantics a
+//     rewrite cannot give live in the database's compatibility schema.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace data {
+
+struct ParamScan {
+  std::string text;                // the statement with "$1".."$n" in place of the parameters
+  std::vector<std::string> names;  // names[i] is the parameter of "$<i+1>", as first written
+};
+
+ParamScan ScanParams(std::string_view oracleSql);
+
+// One statement for the server. Its placeholders are "$1".."$k" in order; params[j] is the index
+// into ParamScan::names of "$<j+1>".
+struct PgStatement {
+  std::string sql;
+  std::vector<int> params;
+};
+
+// A translated text: the statements run in order; the last one gives the result set, if any.
+struct Translation {
+  std::vector<PgStatement> statements;
+};
+
+// Schemas of the host's packages: an Oracle name SCHEMA.PACKAGE.ROUTINE is called as
+// "schema__package.routine" in PostgreSQL. The driver fills the set from the server once per connection.
+class PackageRegistry {
+ public:
+  void Add(std::string_view schema, std::string_view package);  // both compared without regard to case
+  bool Contains(std::string_view schema, std::string_view package) const;
+
+ private:
+  std::vector<std::string> keys_;  // "schema.package", lower case
+};
+
+Translation Translate(const ParamScan& scanned, const PackageRegistry& packages);
+
+// Text safe to show or log: a "SET ROLE ... IDENTIFIED BY <password>" keeps everything but the password.
+std::string RedactSecrets(std::string_view sql);
+
+}  // namespace data

@@ -1,0 +1,66 @@
+#pragma once
+// The module's own format settings and every conversion of numbers and dates to and from text.
+// Each module links its own copy, so its settings never touch the host's or the other module's.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/rtl/Currency.h"
+#include "platform/rtl/DateTime.h"
+
+namespace rtl {
+
+struct FormatSettings {
+  char DecimalSeparator = ',';
+  char ThousandSeparator = '.';
+  char DateSeparator = '/';
+  char TimeSeparator = ':';
+  std::string ShortDateFormat = "dd/mm/yyyy";
+  std::string LongDateFormat = "dddd, d' de 'mmmm' de 'yyyy";
+  std::string ShortTimeFormat = "hh:nn";
+  std::string LongTimeFormat = "hh:nn:ss";
+  std::string CurrencyString = "R$";
+};
+
+// The module-wide settings (one instance per module).
+FormatSettings& Formats();
+
+// Integers.
+std::string IntToStr(int64_t value);
+int64_t StrToInt(std::string_view text);                  // raises EConvertError
+int64_t StrToIntDef(std::string_view text, int64_t def);
+bool TryStrToInt(std::string_view text, int64_t& out);
+
+// Floats: the decimal separator of the settings; no thousands separators accepted on input.
+std::string FloatToStr(double value);                     // up to 15 significant digits, as the original
+double StrToFloat(std::string_view text);                 // raises EConvertError
+double StrToFloatDef(std::string_view text, double def);
+bool TryStrToFloat(std::string_view text, double& out);
+std::string CurrToStr(Currency value);
+bool TryStrToCurr(std::string_view text, Currency& out);
+
+// Display-format patterns of the original: "0", "#", ".", ",", literal text, quoted text, ';' sections,
+// "E+00" exponents. "##,###,##0.00" gives "1.234,50"; "Total:,0" gives "Total:1.234".
+std::string FormatFloat(std::string_view format, double value);
+std::string FormatCurr(std::string_view format, Currency value);
+
+// Dates under ShortDateFormat / LongTimeFormat. DateTimeToStr leaves out a zero time.
+std::string DateToStr(TDateTime value);
+std::string TimeToStr(TDateTime value);
+std::string DateTimeToStr(TDateTime value);
+TDateTime StrToDate(std::string_view text);               // raises EConvertError
+TDateTime StrToDateTime(std::string_view text);           // date, optionally followed by a time
+TDateTime StrToTime(std::string_view text);
+bool TryStrToDate(std::string_view text, TDateTime& out);
+bool TryStrToDateTime(std::string_view text, TDateTime& out);
+// Patterns of the original: d dd ddd dddd m mm mmm mmmm yy yyyy h hh n nn s ss z zzz am/pm c / : "text" 'text'.
+std::string FormatDateTime(std::string_view format, TDateTime value);
+
+// Canonical (wire) forms, independent of the settings.
+std::string FloatToCanonical(double value);               // shortest text that reads back to the same double
+std::optional<double> ParseCanonicalFloat(std::string_view text);
+std::string DateTimeToCanonical(TDateTime value);         // "yyyy-mm-dd hh:nn:ss[.zzz]"
+std::optional<TDateTime> ParseCanonicalDateTime(std::string_view text);  // "yyyy-mm-dd[ hh:nn:ss[.fff]]"
+
+}  // namespace rtl

@@ -1,0 +1,26 @@
+#pragma once
+// Text helpers with the original platform's meaning. All text is UTF-8 in memory.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rtl {
+
+std::string Trim(std::string_view s);        // removes characters <= ' ' at both ends, as the original
+std::string TrimLeft(std::string_view s);
+std::string TrimRight(std::string_view s);
+std::string UpperCase(std::string_view s);   // ASCII letters only
+std::string LowerCase(std::string_view s);   // ASCII letters only
+std::string AnsiUpperCase(std::string_view s);  // every letter of the Windows ANSI range (á -> Á, ç -> Ç)
+std::string AnsiLowerCase(std::string_view s);
+bool SameText(std::string_view a, std::string_view b);      // ASCII case-insensitive equality
+bool AnsiSameText(std::string_view a, std::string_view b);  // ANSI-range case-insensitive equality
+bool StartsText(std::string_view prefix, std::string_view s);  // ASCII case-insensitive
+bool ContainsText(std::string_view s, std::string_view sub);   // ASCII case-insensitive
+// Every occurrence, left to right, inserted text never rescanned; an empty 'from' changes nothing.
+std::string ReplaceAll(std::string_view s, std::string_view from, std::string_view to);
+std::vector<std::string> Split(std::string_view s, char sep);
+bool IsDigits(std::string_view s);            // non-empty and only '0'..'9'
+
+}  // namespace rtl

@@ -1,0 +1,90 @@
+#include "tests/support/TestDb.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+
+namespace testsupport {
+
+namespace {
+
+std::string AdminConninfo() { return ServerConninfo() + " user=velor_admin dbname=postgres"; }
+
+void RunAdmin(const std::string& sql) {
+  PGconn* c = PQconnectdb(AdminConninfo().c_str());
+  if (PQstatus(c) != CONNECTION_OK) {
+    std::string err = PQerrorMessage(c);
+    PQfinish(c);
+    throw std::runtime_error("test server: " + err);
+  }
+  PGresult* r = PQexec(c, sql.c_str());
+  std::string err = PQresultStatus(r) == PGRES_COMMAND_OK ? "" : PQresultErrorMessage(r);
+  PQclear(r);
+  PQfinish(c);
+  if (!err.empty()) throw std::runtime_error(sql + ": " + err);
+}
+
+std::unique_ptr<TestDatabase>& SuiteDb() {
+  static std::unique_ptr<TestDatabase> db;
+  return db;
+}
+
+}  // namespace
+
+std::string ServerConninfo() {
+  const char* v = std::getenv("VELOR_TEST_PG");
+  if (!v || !*v) throw std::runtime_error("VELOR_TEST_PG is not set: run the tests through scripts/test");
+  return v;
+}
+
+TestDatabase::TestDatabase() {
+  static std::atomic<int> counter{0};
+  name_ = "t_" + std::to_string(getpid()) + "_" + std::to_string(counter++);
+  RunAdmin("CREATE DATABASE " + name_ + " TEMPLATE velor_template");
+}
+
+TestDatabase::~TestDatabase() {
+  try {
+    RunAdmin("DROP DATABASE IF EXISTS " + name_ + " WITH (FORCE)");
+  } catch (...) {
+  }
+}
+
+std::string TestDatabase::Conninfo() const {
+  return ServerConninfo() + " user=velor_app dbname=" + name_;
+}
+
+PGconn* TestDatabase::Connect() const {
+  PGconn* c = PQconnectdb(Conninfo().c_str());
+  if (PQstatus(c) != CONNECTION_OK) {
+    ADD_FAILURE() << "cannot connect: " << PQerrorMessage(c);
+  }
+  return c;
+}
+
+std::string Scalar(PGconn* conn, const std::string& sql) {
+  PGresult* r = PQexec(conn, sql.c_str());
+  std::string out;
+  if (PQresultStatus(r) != PGRES_TUPLES_OK && PQresultStatus(r) != PGRES_COMMAND_OK) {
+    ADD_FAILURE() << sql << ": " << PQresultErrorMessage(r);
+  } else if (PQntuples(r) > 0 && PQnfields(r) > 0 && !PQgetisnull(r, 0, 0)) {
+    out = PQgetvalue(r, 0, 0);
+  }
+  PQclear(r);
+  return out;
+}
+
+void Exec(PGconn* conn, const std::string& sql) { Scalar(conn, sql); }
+
+void DbTest::SetUpTestSuite() { SuiteDb() = std::make_unique<TestDatabase>(); }
+void DbTest::TearDownTestSuite() { SuiteDb().reset(); }
+TestDatabase& DbTest::Db() { return *SuiteDb(); }
+void DbTest::SetUp() { conn = Db().Connect(); }
+void DbTest::TearDown() {
+  if (conn) PQfinish(conn);
+  conn = nullptr;
+}
+
+}  // namespace testsupport

@@ -1,0 +1,50 @@
+#pragma once
+// A fresh copy of the template database (built from host/schema by scripts/db) for each test suite.
+// The server comes from VELOR_TEST_PG ("host=... port=..."), which scripts/test exports.
+
+#include <gtest/gtest.h>
+#include <libpq-fe.h>
+
+#include <string>
+
+namespace testsupport {
+
+// "host=... port=..." of the test server; fails the test when the variable is missing.
+std::string ServerConninfo();
+
+// One database copied from velor_template, dropped when the object goes.
+class TestDatabase {
+ public:
+  TestDatabase();
+  ~TestDatabase();
+  TestDatabase(const TestDatabase&) = delete;
+  TestDatabase& operator=(const TestDatabase&) = delete;
+
+  const std::string& Name() const { return name_; }
+  // Connection string of the host's login user (velor_app) to this database.
+  std::string Conninfo() const;
+  // A new connection as velor_app; the caller finishes it. Fails the test on error.
+  PGconn* Connect() const;
+
+ private:
+  std::string name_;
+};
+
+// Runs one statement on a connection and returns the first column of the first row as text
+// ("" for none or null); fails the test on a server error.
+std::string Scalar(PGconn* conn, const std::string& sql);
+void Exec(PGconn* conn, const std::string& sql);
+
+// A fixture whose suite shares one fresh database; each test gets its own connection `conn`.
+class DbTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite();
+  static void TearDownTestSuite();
+  void SetUp() override;
+  void TearDown() override;
+  static TestDatabase& Db();
+
+  PGconn* conn = nullptr;
+};
+
+}  // namespace testsupport
