@@ -15,7 +15,7 @@ class Currency {
 
   constexpr Currency() = default;
   static constexpr Currency FromRaw(int64_t raw) { Currency c; c.raw_ = raw; return c; }
-  static Currency FromInt(int64_t units) { return FromRaw(units * kScale); }
+  static Currency FromInt(int64_t units);  // raises EConvertError when out of range
   // Rounds half away from zero to four decimals; raises EConvertError when out of range.
   static Currency FromDouble(double value);
   // Canonical text: optional '-', digits, optional '.' and up to any number of decimals
@@ -32,7 +32,8 @@ class Currency {
   friend Currency operator+(Currency a, Currency b);
   friend Currency operator-(Currency a, Currency b);
   friend Currency operator-(Currency a) { return FromRaw(-a.raw_); }
-  // Multiplication and division round half away from zero to four decimals.
+  // Multiplication and division round half away from zero to four decimals. Every operation raises
+  // EConvertError on overflow or division by zero.
   friend Currency operator*(Currency a, Currency b);
   friend Currency operator/(Currency a, Currency b);
   Currency& operator+=(Currency o) { return *this = *this + o; }

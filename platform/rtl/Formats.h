@@ -2,6 +2,7 @@
 // The module's own format settings and every conversion of numbers and dates to and from text.
 // Each module links its own copy, so its settings never touch the host's or the other module's.
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +22,18 @@ struct FormatSettings {
   std::string ShortTimeFormat = "hh:nn";
   std::string LongTimeFormat = "hh:nn:ss";
   std::string CurrencyString = "R$";
+  std::string TimeAMString = "AM";
+  std::string TimePMString = "PM";
+  std::array<std::string, 12> ShortMonthNames = {"jan", "fev", "mar", "abr", "mai", "jun",
+                                                 "jul", "ago", "set", "out", "nov", "dez"};
+  std::array<std::string, 12> LongMonthNames = {"janeiro", "fevereiro", "março",    "abril",
+                                                "maio",    "junho",     "julho",    "agosto",
+                                                "setembro", "outubro",  "novembro", "dezembro"};
+  std::array<std::string, 7> ShortDayNames = {"dom", "seg", "ter", "qua", "qui", "sex", "sáb"};  // Sunday first
+  std::array<std::string, 7> LongDayNames = {"domingo",      "segunda-feira", "terça-feira", "quarta-feira",
+                                             "quinta-feira", "sexta-feira",   "sábado"};
+  // A two-digit year typed into a date is put within this many years of the current one (0: this century).
+  int TwoDigitYearCenturyWindow = 50;
 };
 
 // The module-wide settings (one instance per module).
@@ -34,11 +47,14 @@ bool TryStrToInt(std::string_view text, int64_t& out);
 
 // Floats: the decimal separator of the settings; no thousands separators accepted on input.
 std::string FloatToStr(double value);                     // up to 15 significant digits, as the original
+// General format with 'precision' significant digits (FloatToStr is precision 15; a Single shows 7).
+std::string FloatToStrGeneral(double value, int precision);
 double StrToFloat(std::string_view text);                 // raises EConvertError
 double StrToFloatDef(std::string_view text, double def);
 bool TryStrToFloat(std::string_view text, double& out);
 std::string CurrToStr(Currency value);
 bool TryStrToCurr(std::string_view text, Currency& out);
+Currency StrToCurr(std::string_view text);                // raises EConvertError
 
 // Display-format patterns of the original: "0", "#", ".", ",", literal text, quoted text, ';' sections,
 // "E+00" exponents. "##,###,##0.00" gives "1.234,50"; "Total:,0" gives "Total:1.234".
@@ -54,6 +70,10 @@ TDateTime StrToDateTime(std::string_view text);           // date, optionally fo
 TDateTime StrToTime(std::string_view text);
 bool TryStrToDate(std::string_view text, TDateTime& out);
 bool TryStrToDateTime(std::string_view text, TDateTime& out);
+bool TryStrToTime(std::string_view text, TDateTime& out);
+// The full year of a two-digit one typed in 'currentYear', under TwoDigitYearCenturyWindow:
+// with the window 50 in 2025, 75 is 1975 and 74 is 2074.
+int ExpandTwoDigitYear(int twoDigitYear, int currentYear);
 // Patterns of the original: d dd ddd dddd m mm mmm mmmm yy yyyy h hh n nn s ss z zzz am/pm c / : "text" 'text'.
 std::string FormatDateTime(std::string_view format, TDateTime value);
 

@@ -7,7 +7,15 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/rtl/Exceptions.h"
+
 namespace rtl {
+
+// An index outside the list ("List index out of bounds (5)").
+class EStringListError : public Exception {
+ public:
+  using Exception::Exception;
+};
 
 class StringList {
  public:
@@ -16,7 +24,7 @@ class StringList {
 
   int Count() const { return static_cast<int>(lines_.size()); }
   bool Empty() const { return lines_.empty(); }
-  const std::string& operator[](int index) const;   // raises EConvertError-like Exception when out of range
+  const std::string& operator[](int index) const;   // raises EStringListError when out of range
   void Set(int index, std::string line);
   void Add(std::string line);
   void Insert(int index, std::string line);
@@ -33,8 +41,8 @@ class StringList {
   // name=value lines: the name is the text before the first '=', matched without regard to ASCII case.
   int IndexOf(std::string_view line) const;          // exact line, case-insensitive
   int IndexOfName(std::string_view name) const;      // -1 when absent
-  std::string Name(int index) const;
-  std::string ValueFromIndex(int index) const;
+  std::string Name(int index) const;                 // "" for a line without '='
+  std::string ValueFromIndex(int index) const;       // "" for a line without '='
   std::string Value(std::string_view name) const;    // "" when absent
   void SetValue(std::string_view name, std::string_view value);  // empty value deletes the line
 

@@ -17,9 +17,10 @@ std::string AnsiLowerCase(std::string_view s);
 bool SameText(std::string_view a, std::string_view b);      // ASCII case-insensitive equality
 bool AnsiSameText(std::string_view a, std::string_view b);  // ANSI-range case-insensitive equality
 bool StartsText(std::string_view prefix, std::string_view s);  // ASCII case-insensitive
-bool ContainsText(std::string_view s, std::string_view sub);   // ASCII case-insensitive
+bool ContainsText(std::string_view s, std::string_view sub);   // ASCII case-insensitive; "" is in every text
 // Every occurrence, left to right, inserted text never rescanned; an empty 'from' changes nothing.
 std::string ReplaceAll(std::string_view s, std::string_view from, std::string_view to);
+// Always one part more than separators: "" gives one empty part, "a,,b" gives a, "", b.
 std::vector<std::string> Split(std::string_view s, char sep);
 bool IsDigits(std::string_view s);            // non-empty and only '0'..'9'
 

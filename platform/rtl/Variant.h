@@ -47,7 +47,7 @@ class Variant {
   Variant(double v) : type_(VarType::Double), value_(v) {}
   Variant(bool v) : type_(VarType::Boolean), value_(static_cast<int64_t>(v)) {}
   Variant(Currency v) : type_(VarType::Currency), value_(v) {}
-  Variant(const char* v) : type_(VarType::String), value_(std::string(v)) {}
+  Variant(const char* v) : type_(VarType::String), value_(std::string(v ? v : "")) {}
   Variant(std::string v) : type_(VarType::String), value_(std::move(v)) {}
   Variant(std::string_view v) : type_(VarType::String), value_(std::string(v)) {}
 
@@ -75,10 +75,12 @@ class Variant {
   bool IsStringKind() const;  // String, UString, OleStr
 
   // Conversions as the original platform performs them, under the module's format settings.
-  // Null and Empty convert to "" / 0; other impossible conversions raise EVariantError.
+  // Null and Empty convert to "" / 0; other impossible conversions raise EVariantError, and so do
+  // values too big for the asked kind. A Boolean converts to 1 or 0. A Single shows 7 digits.
   std::string AsString() const;   // VarToStr: numbers and dates as the workstation shows them
   int32_t AsInteger() const;      // floats are rounded half to even, strings parsed
   int64_t AsInt64() const;
+  uint64_t AsUInt64() const;     // raises for a negative value
   double AsDouble() const;
   Currency AsCurrency() const;
   TDateTime AsDateTime() const;   // strings parsed with the short date format
@@ -94,6 +96,7 @@ class Variant {
 
   // Equality as the original's "=" operator: numbers compare by value across kinds, strings
   // by content (case-sensitive), a string against a number converts the string; Null equals only Null.
+  // Empty equals "" and 0. Never raises: a string that does not convert is simply not equal.
   friend bool operator==(const Variant& a, const Variant& b);
 
  private:
