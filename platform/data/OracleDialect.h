@@ -28,9 +28,14 @@ ParamScan ScanParams(std::string_view oracleSql);
 struct PgStatement {
   std::string sql;
   std::vector<int> params;
+  // Values the statement carries itself (the password of a SET ROLE): placeholder
+  // "$<params.size()+1+i>" is secretValues[i], bound as text. Never show or log them.
+  std::vector<std::string> secretValues;
 };
 
 // A translated text: the statements run in order; the last one gives the result set, if any.
+// An anonymous block gives one statement per inner statement (none for "BEGIN NULL; END;"); run them
+// as one unit (under one savepoint) to keep the block's atomicity.
 struct Translation {
   std::vector<PgStatement> statements;
 };
@@ -42,13 +47,17 @@ class PackageRegistry {
   void Add(std::string_view schema, std::string_view package);  // both compared without regard to case
   bool Contains(std::string_view schema, std::string_view package) const;
 
+  // The server's package schemas: one row per package, columns (schema, package), for Add.
+  static std::string_view LoadQuery();
+
  private:
   std::vector<std::string> keys_;  // "schema.package", lower case
 };
 
 Translation Translate(const ParamScan& scanned, const PackageRegistry& packages);
 
-// Text safe to show or log: a "SET ROLE ... IDENTIFIED BY <password>" keeps everything but the password.
+// Text safe to show or log: a "SET ROLE ... IDENTIFIED BY <password>" keeps everything but the password,
+// which becomes "********". Apply it to the Oracle text and to ParamScan::text (both hold the password).
 std::string RedactSecrets(std::string_view sql);
 
 }  // namespace data

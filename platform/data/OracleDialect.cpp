@@ -1,0 +1,707 @@
+#include "platform/data/OracleDialect.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace data {
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// Characters and words
+
+constexpr bool IsSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+// Bytes of multi-byte UTF-8 characters count as letters: the host's names and parameters carry
+// accents.
+constexpr bool IsIdentStart(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' ||
+         static_cast<unsigned char>(c) >= 0x80;
+}
+constexpr bool IsIdentPart(char c) { return IsIdentStart(c) || IsDigit(c) || c == '$' || c == '#'; }
+constexpr char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+constexpr char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool EqualsCi(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (Upper(a[i]) != Upper(b[i])) return false;
+  return true;
+}
+
+template <size_t N>
+bool InCi(std::string_view word, const std::string_view (&words)[N]) {
+  return std::any_of(std::begin(words), std::end(words), [&](std::string_view w) { return EqualsCi(word, w); });
+}
+
+std::string ToLower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = Lower(c);
+  return out;
+}
+
+std::string ToUpper(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = Upper(c);
+  return out;
+}
+
+std::string QuoteLiteral(std::string_view s) {
+  std::string out = "'";
+  for (char c : s) {
+    out += c;
+    if (c == '\'') out += '\'';
+  }
+  return out + "'";
+}
+
+// PostgreSQL words that a bare name cannot be everywhere (reserved, or not allowed as a column label
+// without AS): such a name is written quoted, in lower case. Sorted (byte order).
+constexpr std::string_view kPgKeywords[] = {
+    "all", "analyse", "analyze", "and", "any", "array", "as", "asc", "asymmetric", "authorization",
+    "between", "bigint", "binary", "bit", "boolean", "both", "case", "cast", "char", "character",
+    "check", "coalesce", "collate", "collation", "column", "concurrently", "constraint", "create",
+    "cross", "current_catalog", "current_date", "current_role", "current_schema", "current_time",
+    "current_timestamp", "current_user", "day", "dec", "decimal", "default", "deferrable", "desc",
+    "distinct", "do", "else", "end", "except", "exists", "extract", "false", "fetch", "filter",
+    "float", "for", "foreign", "freeze", "from", "full", "grant", "greatest", "group", "grouping",
+    "having", "hour", "ilike", "in", "initially", "inner", "inout", "int", "integer", "intersect",
+    "interval", "into", "is", "isnull", "join", "lateral", "leading", "least", "left", "like", "limit",
+    "localtime", "localtimestamp", "minute", "month", "national", "natural", "nchar", "none",
+    "normalize", "not", "notnull", "null", "nullif", "numeric", "offset", "on", "only", "or", "order",
+    "out", "outer", "over", "overlaps", "overlay", "placing", "position", "precision", "primary",
+    "real", "references", "returning", "right", "row", "second", "select", "session_user", "setof",
+    "similar", "smallint", "some", "substring", "symmetric", "table", "tablesample", "then", "time",
+    "timestamp", "to", "trailing", "treat", "trim", "true", "union", "unique", "user", "using",
+    "values", "varchar", "variadic", "varying", "verbose", "when", "where", "window", "with", "within",
+    "without", "xmlattributes", "xmlconcat", "xmlelement", "xmlexists", "xmlforest", "xmlnamespaces",
+    "xmlparse", "xmlpi", "xmlroot", "xmlserialize", "xmltable", "year"};
+
+// A name already folded to PostgreSQL's lower case, written so that the server reads that name.
+std::string PgName(std::string lower) {
+  bool bare = !lower.empty() && IsIdentStart(lower[0]) &&
+              std::all_of(lower.begin(), lower.end(), [](char c) {
+                return (c >= 'a' && c <= 'z') || IsDigit(c) || c == '_' || c == '$';
+              });
+  if (bare && !std::binary_search(std::begin(kPgKeywords), std::end(kPgKeywords), std::string_view(lower)))
+    return lower;
+  std::string out = "\"";
+  for (char c : lower) {
+    out += c;
+    if (c == '"') out += '"';
+  }
+  return out + "\"";
+}
+
+// ---------------------------------------------------------------------------------------------
+// Tokenizer
+
+enum class Tok : std::uint8_t { Space, Comment, String, QuotedIdent, Number, Ident, Placeholder, Symbol };
+
+struct Token {
+  Tok kind;
+  std::uint32_t pos;
+  std::uint32_t len;
+};
+
+// Operators kept whole, so that no rule splits ":=" or "||" and "^=" can be rewritten.
+constexpr std::string_view kOperators[] = {"||", ":=", "=>", "<>", "!=", "^=", "<=", ">=", "::"};
+
+class Lexer {
+ public:
+  explicit Lexer(std::string_view s) : s_(s) {}
+
+  bool Next(Token& t) {
+    const size_t n = s_.size();
+    if (i_ >= n) return false;
+    const size_t b = i_;
+    const char c = s_[i_];
+    const char d = i_ + 1 < n ? s_[i_ + 1] : '\0';
+    Tok kind = Tok::Symbol;
+    if (IsSpace(c)) {
+      while (i_ < n && IsSpace(s_[i_])) ++i_;
+      kind = Tok::Space;
+    } else if (c == '/' && d == '*') {
+      // Oracle's comments do not nest: the first "*/" ends one.
+      size_t e = s_.find("*/", i_ + 2);
+      i_ = e == std::string_view::npos ? n : e + 2;
+      kind = Tok::Comment;
+    } else if (c == '-' && d == '-') {
+      size_t e = s_.find('\n', i_ + 2);
+      i_ = e == std::string_view::npos ? n : e;
+      kind = Tok::Comment;
+    } else if (c == '\'' || c == '"') {
+      ++i_;  // a doubled quote stands for itself
+      while (i_ < n) {
+        if (s_[i_++] != c) continue;
+        if (i_ < n && s_[i_] == c) {
+          ++i_;
+          continue;
+        }
+        break;
+      }
+      kind = c == '\'' ? Tok::String : Tok::QuotedIdent;
+    } else if (IsIdentStart(c)) {
+      while (i_ < n && IsIdentPart(s_[i_])) ++i_;
+      kind = Tok::Ident;
+    } else if (IsDigit(c) || (c == '.' && IsDigit(d))) {
+      while (i_ < n && IsDigit(s_[i_])) ++i_;
+      if (i_ < n && s_[i_] == '.') {
+        ++i_;
+        while (i_ < n && IsDigit(s_[i_])) ++i_;
+      }
+      if (i_ < n && (s_[i_] == 'e' || s_[i_] == 'E')) {
+        size_t j = i_ + 1;
+        if (j < n && (s_[j] == '+' || s_[j] == '-')) ++j;
+        if (j < n && IsDigit(s_[j])) {
+          i_ = j;
+          while (i_ < n && IsDigit(s_[i_])) ++i_;
+        }
+      }
+      kind = Tok::Number;
+    } else if (c == '$' && IsDigit(d)) {
+      ++i_;
+      while (i_ < n && IsDigit(s_[i_])) ++i_;
+      kind = Tok::Placeholder;
+    } else {
+      std::string_view two = s_.substr(i_, 2);
+      bool op = two.size() == 2 &&
+                std::find(std::begin(kOperators), std::end(kOperators), two) != std::end(kOperators);
+      i_ += op ? 2 : 1;
+    }
+    t = Token{kind, static_cast<std::uint32_t>(b), static_cast<std::uint32_t>(i_ - b)};
+    return true;
+  }
+
+ private:
+  std::string_view s_;
+  size_t i_ = 0;
+};
+
+std::vector<Token> Tokenize(std::string_view s) {
+  std::vector<Token> toks;
+  toks.reserve(s.size() / 3 + 4);
+  Lexer lex(s);
+  Token t;
+  while (lex.Next(t)) toks.push_back(t);
+  return toks;
+}
+
+// The content of a quoted token, its doubled quotes undone.
+std::string Unquote(std::string_view quoted) {
+  std::string out;
+  if (quoted.size() < 2) return out;
+  const char q = quoted[0];
+  bool closed = quoted.back() == q && quoted.size() >= 2;
+  std::string_view body = quoted.substr(1, quoted.size() - (closed ? 2 : 1));
+  for (size_t i = 0; i < body.size(); ++i) {
+    out += body[i];
+    if (body[i] == q && i + 1 < body.size() && body[i + 1] == q) ++i;
+  }
+  return out;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Parameters
+
+// A stretch of text outside string literals and quoted identifiers (comments included, where the
+// system's switched-off fragments keep their doubled colons).
+void ScanColons(std::string_view s, ParamScan& out) {
+  size_t i = 0;
+  while (i < s.size()) {
+    size_t c = s.find(':', i);
+    if (c == std::string_view::npos) c = s.size();
+    out.text.append(s.substr(i, c - i));
+    if (c >= s.size()) break;
+    const char next = c + 1 < s.size() ? s[c + 1] : '\0';
+    if (next == ':') {  // escaped colon
+      out.text += ':';
+      i = c + 2;
+    } else if (next == '=') {  // PL/SQL assignment
+      out.text += ":=";
+      i = c + 2;
+    } else if (IsIdentPart(next)) {
+      size_t e = c + 1;
+      while (e < s.size() && IsIdentPart(s[e])) ++e;
+      std::string_view name = s.substr(c + 1, e - c - 1);
+      auto it = std::find_if(out.names.begin(), out.names.end(),
+                             [&](const std::string& known) { return EqualsCi(known, name); });
+      if (it == out.names.end()) it = out.names.insert(out.names.end(), std::string(name));
+      out.text += '$';
+      out.text += std::to_string(it - out.names.begin() + 1);
+      i = e;
+    } else {
+      out.text += ':';
+      i = c + 1;
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Rewrite tables
+
+// Oracle words that stand alone (not part of a dotted name) and become PostgreSQL text. A
+// pseudo-column alone in a select list also gets Oracle's column label.
+struct WordRewrite {
+  std::string_view oracle;
+  std::string_view pg;
+  bool pseudoColumn;
+  std::string_view label;  // empty: PostgreSQL's own label already reads as Oracle's
+};
+constexpr WordRewrite kWords[] = {
+    {"SYSDATE", "compat.sysdate()", true, ""},
+    {"USER", "compat.login_user()", true, "\"user\""},
+    {"UID", "compat.login_uid()", true, "uid"},
+    {"MINUS", "EXCEPT", false, ""},
+};
+
+// SEQ.NEXTVAL, SCHEMA.SEQ.NEXTVAL
+struct SequenceRewrite {
+  std::string_view oracle;
+  std::string_view pg;
+};
+constexpr SequenceRewrite kSequenceOps[] = {{"NEXTVAL", "nextval"}, {"CURRVAL", "currval"}};
+
+struct SymbolRewrite {
+  std::string_view oracle;
+  std::string_view pg;
+};
+constexpr SymbolRewrite kSymbols[] = {{"^=", "<>"}};
+
+// Words after which a FROM item has ended, so the word is not the alias of a subquery.
+constexpr std::string_view kNotAlias[] = {
+    "WHERE", "GROUP", "HAVING", "ORDER",   "UNION", "INTERSECT", "MINUS", "EXCEPT", "CONNECT", "START",
+    "JOIN",  "INNER", "LEFT",   "RIGHT",   "FULL",  "CROSS",     "NATURAL", "OUTER", "ON",     "USING",
+    "FOR",   "LIMIT", "OFFSET", "FETCH",   "WINDOW", "MODEL",    "PIVOT", "UNPIVOT", "RETURNING"};
+// Words that end the FROM clause of the query they belong to.
+constexpr std::string_view kEndsFrom[] = {
+    "WHERE", "GROUP", "HAVING", "ORDER", "UNION", "INTERSECT", "MINUS", "EXCEPT", "CONNECT", "START",
+    "SET",   "VALUES", "RETURNING", "FOR", "LIMIT", "OFFSET", "FETCH", "WINDOW", "MODEL"};
+// Words that open a table reference whose subquery needs an alias in PostgreSQL 15.
+constexpr std::string_view kTableRefStart[] = {"FROM", "JOIN", "LATERAL"};
+// First words of an inner statement of a block that is SQL rather than a procedure call.
+constexpr std::string_view kSqlStatements[] = {"SELECT", "INSERT", "UPDATE", "DELETE", "MERGE",    "COMMIT",
+                                               "ROLLBACK", "SAVEPOINT", "LOCK", "SET", "WITH", "CALL"};
+// First words of PL/SQL that has no statement-by-statement equivalent: such a block goes as written.
+constexpr std::string_view kPlsqlOnly[] = {"IF",   "LOOP", "WHILE", "FOR",   "BEGIN",   "DECLARE", "CASE",
+                                           "EXCEPTION", "RAISE", "RETURN", "GOTO", "EXIT", "OPEN",
+                                           "FETCH", "CLOSE", "EXECUTE", "FORALL", "PRAGMA", "END"};
+
+constexpr std::string_view kSecretMask = "********";
+
+// ---------------------------------------------------------------------------------------------
+// Translation
+
+class Translator {
+ public:
+  Translator(const ParamScan& scan, const PackageRegistry& packages)
+      : src_(scan.text), paramCount_(scan.names.size()), packages_(packages), toks_(Tokenize(scan.text)) {}
+
+  Translation Run() {
+    if (!SetRole(0, toks_.size()) && !Block()) Statement(0, toks_.size(), false);
+    return std::move(out_);
+  }
+
+ private:
+  enum class Clause : std::uint8_t { Other, Select, From };
+  struct Frame {
+    bool query;    // a query block: its FROM clause matters
+    bool derived;  // a subquery in FROM that needs an alias
+    Clause clause;
+  };
+
+  std::string_view Text(size_t i) const { return src_.substr(toks_[i].pos, toks_[i].len); }
+  bool Sig(size_t i) const { return toks_[i].kind != Tok::Space && toks_[i].kind != Tok::Comment; }
+  size_t NextSig(size_t i, size_t end) const {
+    while (i < end && !Sig(i)) ++i;
+    return i;
+  }
+  size_t PrevSig(size_t i, size_t begin) const {  // the significant token before i, or npos
+    while (i > begin) {
+      if (Sig(--i)) return i;
+    }
+    return npos;
+  }
+  bool IsWord(size_t i, std::string_view w) const {
+    return i < toks_.size() && toks_[i].kind == Tok::Ident && EqualsCi(Text(i), w);
+  }
+  template <size_t N>
+  bool IsWordIn(size_t i, const std::string_view (&words)[N]) const {
+    return i < toks_.size() && toks_[i].kind == Tok::Ident && InCi(Text(i), words);
+  }
+  bool IsSymbol(size_t i, std::string_view s) const {
+    return i < toks_.size() && toks_[i].kind == Tok::Symbol && Text(i) == s;
+  }
+  bool IsName(size_t i) const {
+    return i < toks_.size() && (toks_[i].kind == Tok::Ident || toks_[i].kind == Tok::QuotedIdent);
+  }
+
+  // A dotted name from i: the indices of its parts (no blanks around the dots, as the texts write
+  // them). Longer names are not Oracle's; their rest is read as another name.
+  struct Parts {
+    size_t idx[4];
+    size_t n = 0;
+    size_t size() const { return n; }
+    size_t back() const { return idx[n - 1]; }
+    size_t operator[](size_t k) const { return idx[k]; }
+  };
+  Parts Chain(size_t i, size_t end) const {
+    Parts parts;
+    parts.idx[parts.n++] = i;
+    while (parts.n < 4 && i + 2 < end && IsSymbol(i + 1, ".") && IsName(i + 2)) {
+      i += 2;
+      parts.idx[parts.n++] = i;
+    }
+    return parts;
+  }
+  // The name as Oracle sees it: unquoted names are upper case.
+  std::string OracleName(size_t i) const {
+    return toks_[i].kind == Tok::QuotedIdent ? Unquote(Text(i)) : ToUpper(Text(i));
+  }
+  // A name part written for PostgreSQL. A quoted all-upper-case name is Oracle's folded form of an
+  // unquoted one, which PostgreSQL folds to lower case; mixed case ("Data") keeps its quotes.
+  std::string PgPart(size_t i) const {
+    std::string_view t = Text(i);
+    if (toks_[i].kind == Tok::Ident)
+      return t.find('#') == std::string_view::npos ? std::string(t) : PgName(ToLower(t));
+    std::string name = Unquote(t);
+    bool folded = !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+      return (c >= 'A' && c <= 'Z') || IsDigit(c) || c == '_' || c == '$' || c == '#';
+    });
+    return folded ? PgName(ToLower(name)) : std::string(t);
+  }
+  // A name part folded as PostgreSQL would fold it unquoted, unless its quotes keep a case.
+  std::string PgFolded(size_t i) const {
+    return toks_[i].kind == Tok::Ident ? PgName(ToLower(Text(i))) : PgPart(i);
+  }
+
+  // "SET ROLE r IDENTIFIED BY password": PostgreSQL has no password-protected roles, so a compat
+  // routine checks the password. It travels as a bound value, never in the statement text.
+  bool SetRole(size_t begin, size_t end) {
+    size_t s = NextSig(begin, end);
+    if (!IsWord(s, "SET")) return false;
+    size_t r = NextSig(s + 1, end);
+    if (!IsWord(r, "ROLE")) return false;
+    size_t role = NextSig(r + 1, end);
+    if (!IsName(role)) return false;
+    size_t id = NextSig(role + 1, end);
+    if (!IsWord(id, "IDENTIFIED")) return false;
+    size_t p = NextSig(id + 1, end);
+    if (IsWord(p, "BY")) p = NextSig(p + 1, end);
+
+    PgStatement st;
+    st.sql = "CALL compat.set_role(" + QuoteLiteral(OracleName(role)) + ", $1)";
+    size_t after = p < end ? NextSig(p + 1, end) : end;
+    if (p < end && toks_[p].kind == Tok::Placeholder && (after == end || IsSymbol(after, ";")) &&
+        LocalNumber(p, st.params) == 1) {
+      out_.statements.push_back(std::move(st));
+      return true;
+    }
+    // Everything up to the end is the password; a wrong form fails the check instead of reaching
+    // the server's parser, whose message would quote it.
+    std::string_view secret;
+    if (p < end) secret = src_.substr(toks_[p].pos, toks_[end - 1].pos + toks_[end - 1].len - toks_[p].pos);
+    while (!secret.empty() && (IsSpace(secret.back()) || secret.back() == ';')) secret.remove_suffix(1);
+    if (p < end && toks_[p].kind == Tok::QuotedIdent && secret.size() == toks_[p].len)
+      st.secretValues.push_back(Unquote(secret));
+    else
+      st.secretValues.emplace_back(secret);
+    out_.statements.push_back(std::move(st));
+    return true;
+  }
+
+  // "BEGIN call; DML; ... END;": one statement each. A block with other PL/SQL goes as written.
+  bool Block() {
+    const size_t end = toks_.size();
+    size_t first = NextSig(0, end);
+    if (!IsWord(first, "BEGIN")) return false;
+    size_t last = PrevSig(end, first + 1);
+    if (last != npos && IsSymbol(last, ";")) last = PrevSig(last, first + 1);
+    if (last != npos && toks_[last].kind == Tok::Ident && !IsWord(last, "END")) last = PrevSig(last, first + 1);
+    if (last == npos || !IsWord(last, "END")) return false;
+
+    std::vector<std::pair<size_t, size_t>> inner;
+    int depth = 0;
+    size_t from = first + 1;
+    for (size_t i = first + 1; i < last; ++i) {
+      if (IsSymbol(i, "(")) ++depth;
+      if (IsSymbol(i, ")")) --depth;
+      if (IsSymbol(i, ":=")) return false;
+      if (depth == 0 && IsSymbol(i, ";")) {
+        inner.emplace_back(from, i);
+        from = i + 1;
+      }
+    }
+    if (NextSig(from, last) != last) return false;  // a last statement without ";"
+    for (auto [b, e] : inner) {
+      size_t f = NextSig(b, e);
+      if (f < e && IsWordIn(f, kPlsqlOnly)) return false;
+    }
+    for (auto [b, e] : inner) {
+      size_t f = NextSig(b, e);
+      if (f == e || (IsWord(f, "NULL") && NextSig(f + 1, e) == e)) continue;
+      if (!SetRole(b, e)) Statement(b, e, true);
+    }
+    return true;
+  }
+
+  // A procedure call: a name with at most one argument list and nothing after it.
+  bool IsCall(size_t first, size_t end) const {
+    if (toks_[first].kind == Tok::Ident && IsWordIn(first, kSqlStatements)) return false;
+    if (!IsName(first)) return false;
+    size_t n = NextSig(Chain(first, end).back() + 1, end);
+    if (n == end) return true;
+    if (!IsSymbol(n, "(")) return false;
+    int depth = 0;
+    for (size_t i = n; i < end; ++i) {
+      if (IsSymbol(i, "(")) ++depth;
+      if (IsSymbol(i, ")") && --depth == 0) return NextSig(i + 1, end) == end;
+    }
+    return false;
+  }
+
+  // "$n" of the scanned text to the statement's own numbering: its number there, 0 if it is no
+  // placeholder of the scan.
+  int LocalNumber(size_t i, std::vector<int>& params) {
+    size_t n = 0;
+    for (char c : Text(i).substr(1)) {
+      n = n * 10 + static_cast<size_t>(c - '0');
+      if (n > paramCount_) return 0;
+    }
+    if (n < 1) return 0;
+    if (localOf_.size() < paramCount_) localOf_.assign(paramCount_, 0);
+    int& local = localOf_[n - 1];
+    if (local == 0) {
+      params.push_back(static_cast<int>(n - 1));
+      local = static_cast<int>(params.size());
+    }
+    return local;
+  }
+
+  void Statement(size_t begin, size_t end, bool inBlock) {
+    const size_t first = NextSig(begin, end);
+    if (first == end) return;
+    PgStatement st;
+    std::string& sql = st.sql;
+    sql.reserve(src_.size() + 32);
+    localOf_.assign(paramCount_, 0);
+    std::vector<Frame> frames{Frame{true, false, Clause::Other}};
+    const bool call = inBlock && IsCall(first, end);
+    if (call) sql += "CALL ";
+    int aliases = 0;
+    size_t prev = npos;          // the last significant token
+    bool afterComment = false;   // a comment was dropped just before
+
+    auto emit = [&](std::string_view s) {
+      if (afterComment && !sql.empty() && !IsSpace(sql.back())) sql += ' ';
+      afterComment = false;
+      sql += s;
+    };
+
+    for (size_t i = first; i < end; ++i) {
+      const Token& t = toks_[i];
+      switch (t.kind) {
+        case Tok::Comment:
+          afterComment = true;
+          continue;
+        case Tok::Space:
+          if (afterComment && (sql.empty() || IsSpace(sql.back()))) continue;
+          afterComment = false;
+          sql += Text(i);
+          continue;
+        case Tok::Placeholder: {
+          int n = LocalNumber(i, st.params);
+          if (n > 0)
+            emit("$" + std::to_string(n));
+          else
+            emit(Text(i));
+          break;
+        }
+        case Tok::Symbol: {
+          std::string_view s = Text(i);
+          if (s == "(") {
+            size_t n = NextSig(i + 1, end);
+            bool query = IsWord(n, "SELECT") || IsWord(n, "WITH");
+            bool tableRef = prev != npos && (IsWordIn(prev, kTableRefStart) ||
+                                             (IsSymbol(prev, ",") && frames.back().clause == Clause::From));
+            frames.push_back(Frame{query, query && tableRef && frames.back().query, Clause::Other});
+            emit(s);
+          } else if (s == ")" && frames.size() > 1) {
+            Frame f = frames.back();
+            frames.pop_back();
+            emit(s);
+            size_t n = NextSig(i + 1, end);
+            bool alias = n < end && (toks_[n].kind == Tok::QuotedIdent ||
+                                     (toks_[n].kind == Tok::Ident && !IsWordIn(n, kNotAlias)));
+            if (f.derived && !alias) sql += " sq" + std::to_string(++aliases);
+          } else {
+            auto rw = std::find_if(std::begin(kSymbols), std::end(kSymbols),
+                                   [&](const SymbolRewrite& r) { return r.oracle == s; });
+            emit(rw != std::end(kSymbols) ? rw->pg : s);
+          }
+          break;
+        }
+        case Tok::Ident:
+        case Tok::QuotedIdent:
+          i = Name(i, end, first, call, prev, frames, sql, emit);
+          break;
+        default:
+          emit(Text(i));
+      }
+      prev = i;
+    }
+    while (!sql.empty() && IsSpace(sql.back())) sql.pop_back();
+    out_.statements.push_back(std::move(st));
+  }
+
+  // A name or dotted name at i; returns the index of its last token.
+  template <typename Emit>
+  size_t Name(size_t i, size_t end, size_t first, bool call, size_t prev, std::vector<Frame>& frames,
+              std::string& sql, Emit& emit) {
+    const Parts parts = Chain(i, end);
+    const size_t last = parts.back();
+    const size_t next = NextSig(last + 1, end);
+    const bool args = IsSymbol(next, "(");
+    Frame& frame = frames.back();
+
+    if (parts.size() == 1 && toks_[i].kind == Tok::Ident) {
+      std::string_view w = Text(i);
+      if (i == first && EqualsCi(w, "DELETE")) {  // Oracle's FROM is optional
+        emit(w);
+        if (!IsWord(next, "FROM")) sql += " FROM";
+        return i;
+      }
+      if (EqualsCi(w, "SELECT")) frame.clause = Clause::Select;
+      else if (EqualsCi(w, "FROM")) frame.clause = Clause::From;
+      else if (InCi(w, kEndsFrom)) frame.clause = Clause::Other;
+
+      auto rw = std::find_if(std::begin(kWords), std::end(kWords),
+                             [&](const WordRewrite& r) { return EqualsCi(w, r.oracle); });
+      if (rw != std::end(kWords) && !(rw->pseudoColumn && (args || IsSymbol(last + 1, ".")))) {
+        emit(rw->pg);
+        bool alone = prev != npos && (IsWord(prev, "SELECT") || IsWord(prev, "DISTINCT") ||
+                                      (IsSymbol(prev, ",") && frame.clause == Clause::Select));
+        bool ends = next == end || IsSymbol(next, ",") || IsWord(next, "FROM");
+        if (!rw->label.empty() && frame.clause == Clause::Select && alone && ends) {
+          sql += " AS ";
+          sql += rw->label;
+        }
+        return i;
+      }
+    }
+
+    if (parts.size() >= 2 && parts.size() <= 3 && toks_[last].kind == Tok::Ident) {
+      auto seq = std::find_if(std::begin(kSequenceOps), std::end(kSequenceOps),
+                              [&](const SequenceRewrite& r) { return EqualsCi(Text(last), r.oracle); });
+      if (seq != std::end(kSequenceOps)) {
+        std::string name;
+        for (size_t k = 0; k + 1 < parts.size(); ++k) name += (k ? "." : "") + PgFolded(parts[k]);
+        emit(std::string(seq->pg) + "(" + QuoteLiteral(name) + ")");
+        return last;
+      }
+    }
+
+    bool package = parts.size() == 3 && packages_.Contains(OracleName(parts[0]), OracleName(parts[1]));
+    if (package) {
+      emit(PgName(ToLower(OracleName(parts[0])) + "__" + ToLower(OracleName(parts[1]))) + "." +
+           PgFolded(parts[2]));
+    } else {
+      for (size_t k = 0; k < parts.size(); ++k) {
+        if (k) sql += '.';
+        const std::string_view t = Text(parts[k]);
+        if (toks_[parts[k]].kind == Tok::Ident && t.find('#') == std::string_view::npos)
+          emit(t);  // the common case, as written
+        else
+          emit(PgPart(parts[k]));
+      }
+    }
+    if ((package || (call && i == first)) && !args) sql += "()";
+    return last;
+  }
+
+  static constexpr size_t npos = static_cast<size_t>(-1);
+
+  std::string_view src_;
+  size_t paramCount_;
+  const PackageRegistry& packages_;
+  std::vector<Token> toks_;
+  std::vector<int> localOf_;  // names index -> the statement's placeholder number (0: not yet)
+  Translation out_;
+};
+
+}  // namespace
+
+ParamScan ScanParams(std::string_view oracleSql) {
+  ParamScan out;
+  out.text.reserve(oracleSql.size() + 8);
+  Lexer lex(oracleSql);
+  Token t;
+  size_t raw = 0;  // start of the text not yet copied
+  while (lex.Next(t)) {
+    if (t.kind != Tok::String && t.kind != Tok::QuotedIdent) continue;
+    ScanColons(oracleSql.substr(raw, t.pos - raw), out);
+    out.text.append(oracleSql.substr(t.pos, t.len));
+    raw = t.pos + t.len;
+  }
+  ScanColons(oracleSql.substr(raw), out);
+  return out;
+}
+
+Translation Translate(const ParamScan& scanned, const PackageRegistry& packages) {
+  return Translator(scanned, packages).Run();
+}
+
+void PackageRegistry::Add(std::string_view schema, std::string_view package) {
+  if (Contains(schema, package)) return;
+  keys_.push_back(ToLower(schema) + "." + ToLower(package));
+}
+
+bool PackageRegistry::Contains(std::string_view schema, std::string_view package) const {
+  const size_t size = schema.size() + 1 + package.size();
+  return std::any_of(keys_.begin(), keys_.end(), [&](const std::string& k) {
+    return k.size() == size && k[schema.size()] == '.' && EqualsCi(std::string_view(k).substr(0, schema.size()), schema) &&
+           EqualsCi(std::string_view(k).substr(schema.size() + 1), package);
+  });
+}
+
+std::string_view PackageRegistry::LoadQuery() {
+  return "SELECT pg_catalog.substr(nspname, 1, pg_catalog.strpos(nspname, '__') - 1) AS schema_name, "
+         "pg_catalog.substr(nspname, pg_catalog.strpos(nspname, '__') + 2) AS package_name "
+         "FROM pg_catalog.pg_namespace "
+         "WHERE pg_catalog.strpos(nspname, '__') > 1 "
+         "AND pg_catalog.length(nspname) > pg_catalog.strpos(nspname, '__') + 1";
+}
+
+std::string RedactSecrets(std::string_view sql) {
+  std::string out;
+  out.reserve(sql.size());
+  std::vector<Token> toks = Tokenize(sql);
+  auto sig = [&](size_t i) { return toks[i].kind != Tok::Space && toks[i].kind != Tok::Comment; };
+  auto word = [&](size_t i, std::string_view w) {
+    return i < toks.size() && toks[i].kind == Tok::Ident && EqualsCi(sql.substr(toks[i].pos, toks[i].len), w);
+  };
+  size_t copied = 0;
+  for (size_t i = 0; i < toks.size(); ++i) {
+    if (!word(i, "IDENTIFIED")) continue;
+    size_t j = i + 1;
+    while (j < toks.size() && !sig(j)) ++j;
+    if (word(j, "BY")) ++j;
+    while (j < toks.size() && toks[j].kind == Tok::Space) ++j;
+    if (j >= toks.size()) break;
+    // The secret runs to the end of the statement, as Translate reads it.
+    size_t e = j;
+    while (e < toks.size() && !(toks[e].kind == Tok::Symbol && sql[toks[e].pos] == ';')) ++e;
+    size_t stop = e;
+    while (stop > j && toks[stop - 1].kind == Tok::Space) --stop;
+    out.append(sql.substr(copied, toks[j].pos - copied));
+    out += kSecretMask;
+    copied = stop < toks.size() ? toks[stop].pos : sql.size();
+    i = e;
+  }
+  out.append(sql.substr(copied));
+  return out;
+}
+
+}  // namespace data
