@@ -1,0 +1,303 @@
+#include "platform/data/Field.h"
+
+#include <algorithm>
+
+#include "platform/data/DataSet.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Formats.h"
+#include "platform/rtl/Strings.h"
+
+namespace data {
+
+const char* FieldTypeName(FieldType type) {
+  switch (type) {
+    case FieldType::Unknown: return "ftUnknown";
+    case FieldType::String: return "ftString";
+    case FieldType::SmallInt: return "ftSmallint";
+    case FieldType::Integer: return "ftInteger";
+    case FieldType::LargeInt: return "ftLargeint";
+    case FieldType::Boolean: return "ftBoolean";
+    case FieldType::Float: return "ftFloat";
+    case FieldType::Currency: return "ftCurrency";
+    case FieldType::BCD: return "ftBCD";
+    case FieldType::Date: return "ftDate";
+    case FieldType::Time: return "ftTime";
+    case FieldType::DateTime: return "ftDateTime";
+    case FieldType::Memo: return "ftMemo";
+    case FieldType::Blob: return "ftBlob";
+  }
+  return "ftUnknown";
+}
+
+bool IsBlobType(FieldType type) { return type == FieldType::Memo || type == FieldType::Blob; }
+
+namespace {
+
+// "12.50" as the workstation writes a float ("12,5"): the exact digits, without trailing zeros.
+std::string LocalizeExact(const std::string& exact) {
+  std::string s = exact;
+  if (size_t dot = s.find('.'); dot != std::string::npos) {
+    while (!s.empty() && s.back() == '0') s.pop_back();
+    if (!s.empty() && s.back() == '.') s.pop_back();
+    else s[dot] = rtl::Formats().DecimalSeparator;
+  }
+  if (s == "-0" || s.empty()) s = "0";
+  return s;
+}
+
+bool IsTextKind(const rtl::Variant& v) { return v.IsStringKind() || v.Type() == rtl::VarType::Blob; }
+
+}  // namespace
+
+Field::Field(data::DataSet* dataSet, std::string name, FieldType type, int size)
+    : dataSet_(dataSet), name_(std::move(name)), type_(type), size_(size) {}
+
+std::string Field::ClassName() const {
+  switch (type_) {
+    case FieldType::String: return "TStringField";
+    case FieldType::SmallInt: return "TSmallintField";
+    case FieldType::Integer: return "TIntegerField";
+    case FieldType::LargeInt: return "TLargeintField";
+    case FieldType::Boolean: return "TBooleanField";
+    case FieldType::Float: return "TFloatField";
+    case FieldType::Currency: return "TCurrencyField";
+    case FieldType::BCD: return "TBCDField";
+    case FieldType::Date: return "TDateField";
+    case FieldType::Time: return "TTimeField";
+    case FieldType::DateTime: return "TDateTimeField";
+    case FieldType::Memo: return "TMemoField";
+    case FieldType::Blob: return "TBlobField";
+    default: return "TField";
+  }
+}
+
+const Datum& Field::CurrentCell() const { return dataSet_->CellOf(*this); }
+
+rtl::Variant Field::Value() const { return CurrentCell().value; }
+
+rtl::Variant Field::OldValue() const {
+  const Datum* c = dataSet_->OldCellOf(*this);
+  return c ? c->value : rtl::Variant::Null();
+}
+
+std::string Field::ExactText(bool oldValue) const {
+  const Datum* c = oldValue ? dataSet_->OldCellOf(*this) : &CurrentCell();
+  return c && type_ == FieldType::Float ? c->exact : std::string();
+}
+
+bool Field::IsNull() const { return CurrentCell().value.IsNullOrEmpty(); }
+
+Datum Field::Convert(const rtl::Variant& v) const {
+  Datum c;
+  if (v.IsNullOrEmpty()) return c;
+  // Oracle stores an empty string as NULL.
+  if (v.IsStringKind() && v.RawString().empty()) return c;
+  switch (type_) {
+    case FieldType::String:
+    case FieldType::Memo:
+      c.value = rtl::Variant(IsTextKind(v) ? v.RawString() : v.AsString());
+      break;
+    case FieldType::SmallInt: {
+      int32_t i = v.AsInteger();
+      if (i < -32768 || i > 32767)
+        throw rtl::EConvertError(std::to_string(i) + " is not a valid value for field '" + name_ + "'");
+      c.value = rtl::Variant::FromSmallInt(static_cast<int16_t>(i));
+      break;
+    }
+    case FieldType::Integer: c.value = rtl::Variant(v.AsInteger()); break;
+    case FieldType::LargeInt: c.value = rtl::Variant(v.AsInt64()); break;
+    case FieldType::Float:
+      c.value = rtl::Variant(v.AsDouble());
+      if (v.Type() == rtl::VarType::Currency) c.exact = v.AsCurrency().ToCanonical();
+      break;
+    case FieldType::Currency:
+    case FieldType::BCD: c.value = rtl::Variant(v.AsCurrency()); break;
+    case FieldType::Date:
+    case FieldType::Time:
+    case FieldType::DateTime: c.value = rtl::Variant::FromDate(v.AsDateTime()); break;
+    case FieldType::Boolean: c.value = rtl::Variant(v.AsBoolean()); break;
+    case FieldType::Blob: c.value = rtl::Variant::FromBlob(IsTextKind(v) ? v.RawString() : v.AsString()); break;
+    case FieldType::Unknown: c.value = v; break;
+  }
+  return c;
+}
+
+void Field::Store(Datum cell) {
+  if (readOnly_) throw rtl::EDatabaseError("Field '" + DisplayLabel() + "' cannot be modified");
+  Datum& slot = dataSet_->EditCell(*this);
+  Datum previous = std::move(slot);
+  slot = std::move(cell);
+  if (OnValidate) {
+    try {
+      OnValidate(*this);
+    } catch (...) {
+      dataSet_->EditCell(*this) = std::move(previous);
+      throw;
+    }
+  }
+  if (IsBlob()) dataSet_->SetBlobModified(*this, true);
+  dataSet_->FieldChanged(*this);
+}
+
+void Field::SetValue(const rtl::Variant& value) { Store(Convert(value)); }
+
+void Field::Clear() { Store(Datum()); }
+
+void Field::SetAsString(std::string_view text) {
+  if (text.empty()) return Store(Datum());
+  switch (type_) {
+    case FieldType::String:
+    case FieldType::Memo:
+    case FieldType::Blob:
+    case FieldType::Unknown:
+      return SetValue(rtl::Variant(text));
+    case FieldType::SmallInt:
+    case FieldType::Integer:
+    case FieldType::LargeInt: {
+      std::string t = rtl::Trim(text);
+      if (t.empty()) return Store(Datum());
+      return SetValue(rtl::Variant(rtl::StrToInt(t)));
+    }
+    case FieldType::Float: {
+      std::string t = rtl::Trim(text);
+      if (t.empty()) return Store(Datum());
+      return SetValue(rtl::Variant(rtl::StrToFloat(t)));
+    }
+    case FieldType::Currency:
+    case FieldType::BCD: {
+      std::string t = rtl::Trim(text);
+      if (t.empty()) return Store(Datum());
+      return SetValue(rtl::Variant(rtl::StrToCurr(t)));
+    }
+    case FieldType::Date:
+    case FieldType::DateTime: {
+      std::string t = rtl::Trim(text);
+      if (t.empty()) return Store(Datum());
+      return SetValue(rtl::Variant::FromDate(rtl::StrToDateTime(t)));
+    }
+    case FieldType::Time: {
+      std::string t = rtl::Trim(text);
+      if (t.empty()) return Store(Datum());
+      return SetValue(rtl::Variant::FromDate(rtl::StrToTime(t)));
+    }
+    case FieldType::Boolean: {
+      std::string t = rtl::Trim(text);
+      if (t.empty()) return Store(Datum());
+      auto prefixOf = [&](std::string_view word) { return t.size() <= word.size() && rtl::StartsText(t, word); };
+      if (prefixOf("True") || t == "1") return SetValue(rtl::Variant(true));
+      if (prefixOf("False") || t == "0") return SetValue(rtl::Variant(false));
+      throw rtl::EConvertError("'" + t + "' is not a valid boolean value for field '" + name_ + "'");
+    }
+  }
+}
+
+std::string Field::AsString() const { return FormatValue(CurrentCell(), TextMode::Plain); }
+
+int32_t Field::AsInteger() const { return CurrentCell().value.AsInteger(); }
+void Field::SetAsInteger(int32_t value) { SetValue(rtl::Variant(value)); }
+int64_t Field::AsLargeInt() const { return CurrentCell().value.AsInt64(); }
+void Field::SetAsLargeInt(int64_t value) { SetValue(rtl::Variant(value)); }
+double Field::AsFloat() const { return CurrentCell().value.AsDouble(); }
+void Field::SetAsFloat(double value) { SetValue(rtl::Variant(value)); }
+
+rtl::Currency Field::AsCurrency() const {
+  const Datum& c = CurrentCell();
+  if (!c.exact.empty())
+    if (auto exact = rtl::Currency::ParseCanonical(c.exact)) return *exact;
+  return c.value.AsCurrency();
+}
+void Field::SetAsCurrency(rtl::Currency value) { SetValue(rtl::Variant(value)); }
+
+rtl::TDateTime Field::AsDateTime() const { return CurrentCell().value.AsDateTime(); }
+void Field::SetAsDateTime(rtl::TDateTime value) { SetValue(rtl::Variant::FromDate(value)); }
+
+bool Field::AsBoolean() const {
+  const Datum& c = CurrentCell();
+  return c.value.IsNullOrEmpty() ? false : c.value.AsBoolean();
+}
+void Field::SetAsBoolean(bool value) { SetValue(rtl::Variant(value)); }
+
+std::string Field::AsBytes() const {
+  const rtl::Variant& v = CurrentCell().value;
+  if (v.IsNullOrEmpty()) return {};
+  return IsTextKind(v) ? v.RawString() : v.AsString();
+}
+
+void Field::SetAsBytes(std::string bytes) {
+  if (bytes.empty()) return Store(Datum());
+  Datum c;
+  c.value = type_ == FieldType::Blob ? rtl::Variant::FromBlob(std::move(bytes)) : rtl::Variant(std::move(bytes));
+  Store(std::move(c));
+}
+
+bool Field::Modified() const { return dataSet_->BlobModified(*this); }
+void Field::SetModified(bool modified) { dataSet_->SetBlobModified(*this, modified); }
+
+std::string Field::FormatValue(const Datum& c, TextMode mode) const {
+  static const std::string kNone;
+  const bool display = mode == TextMode::Display;
+  const rtl::Variant& v = c.value;
+  if (v.IsNullOrEmpty()) return {};
+  const std::string& fmt = display ? displayFormat_ : mode == TextMode::Edit ? editFormat_ : kNone;
+  switch (type_) {
+    case FieldType::String:
+    case FieldType::Memo:
+      return IsTextKind(v) ? v.RawString() : v.AsString();
+    case FieldType::Blob:
+      return display ? "(BLOB)" : v.RawString();
+    case FieldType::SmallInt:
+    case FieldType::Integer:
+    case FieldType::LargeInt:
+      return fmt.empty() ? rtl::IntToStr(v.AsInt64()) : rtl::FormatFloat(fmt, static_cast<double>(v.AsInt64()));
+    case FieldType::Float:
+      if (fmt.empty()) return c.exact.empty() ? rtl::FloatToStr(v.AsDouble()) : LocalizeExact(c.exact);
+      if (!c.exact.empty())
+        if (auto exact = rtl::Currency::ParseCanonical(c.exact)) return rtl::FormatCurr(fmt, *exact);
+      return rtl::FormatFloat(fmt, v.AsDouble());
+    case FieldType::Currency:
+    case FieldType::BCD:
+      return fmt.empty() ? rtl::CurrToStr(v.AsCurrency()) : rtl::FormatCurr(fmt, v.AsCurrency());
+    case FieldType::Date:
+      return fmt.empty() ? rtl::DateToStr(v.AsDateTime()) : rtl::FormatDateTime(fmt, v.AsDateTime());
+    case FieldType::Time:
+      return fmt.empty() ? rtl::TimeToStr(v.AsDateTime()) : rtl::FormatDateTime(fmt, v.AsDateTime());
+    case FieldType::DateTime:
+      return fmt.empty() ? rtl::DateTimeToStr(v.AsDateTime()) : rtl::FormatDateTime(fmt, v.AsDateTime());
+    case FieldType::Boolean:
+      return v.AsBoolean() ? "True" : "False";
+    case FieldType::Unknown:
+      return v.AsString();
+  }
+  return v.AsString();
+}
+
+std::string Field::DisplayText() const {
+  if (OnGetText) {
+    std::string text;
+    const_cast<Field*>(this)->OnGetText(const_cast<Field&>(*this), text, true);
+    return text;
+  }
+  return FormatValue(CurrentCell(), TextMode::Display);
+}
+
+std::string Field::Text() const {
+  if (OnGetText) {
+    std::string text;
+    const_cast<Field*>(this)->OnGetText(const_cast<Field&>(*this), text, false);
+    return text;
+  }
+  return FormatValue(CurrentCell(), TextMode::Edit);
+}
+
+void Field::SetText(std::string_view text) {
+  if (OnSetText) OnSetText(*this, text);
+  else SetAsString(text);
+}
+
+int Field::DisplayWidth() const {
+  if (displayWidth_ > 0) return displayWidth_;
+  if (size_ > 0) return size_;
+  return 10;
+}
+
+}  // namespace data

@@ -1,0 +1,239 @@
+#include "platform/data/PgDriver.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstring>
+
+#include "platform/rtl/Exceptions.h"
+
+namespace data {
+
+namespace {
+
+constexpr const char* kMask = "********";
+
+bool Succeeded(const PGresult* r) {
+  if (!r) return false;
+  switch (PQresultStatus(r)) {
+    case PGRES_COMMAND_OK:
+    case PGRES_TUPLES_OK:
+    case PGRES_EMPTY_QUERY:
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::string SqlState(const PGresult* r) {
+  const char* s = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
+  return s ? s : "";
+}
+
+// Errors an untyped value can cause that a typed one would not: the server could not choose a type,
+// a function or operator, or read the value as the type it chose.
+bool Retryable(const PGresult* r) {
+  static constexpr std::array<const char*, 6> kStates = {"42P18", "42P08", "42725", "42883", "22P02", "42804"};
+  std::string state = SqlState(r);
+  return std::any_of(kStates.begin(), kStates.end(), [&](const char* s) { return state == s; });
+}
+
+struct Attempt {
+  ExecOutcome outcome;
+  PgResult error;  // the failing statement's result (null result: connection failure) when failed
+  bool failed = false;
+};
+
+PgResult RunOne(PGconn* conn, const PgStatement& st, const std::vector<WireValue>& values, bool typed) {
+  const size_t n = st.params.size() + st.secretValues.size();
+  // Small statements bind from the stack; a long list of parameters from the heap.
+  constexpr size_t kInline = 16;
+  std::array<Oid, kInline> typesA{};
+  std::array<const char*, kInline> valuesA{};
+  std::array<int, kInline> lengthsA{};
+  std::array<int, kInline> formatsA{};
+  std::vector<Oid> typesV;
+  std::vector<const char*> valuesV;
+  std::vector<int> lengthsV, formatsV;
+  Oid* types = typesA.data();
+  const char** vals = valuesA.data();
+  int* lengths = lengthsA.data();
+  int* formats = formatsA.data();
+  if (n > kInline) {
+    typesV.assign(n, 0);
+    valuesV.assign(n, nullptr);
+    lengthsV.assign(n, 0);
+    formatsV.assign(n, 0);
+    types = typesV.data();
+    vals = valuesV.data();
+    lengths = lengthsV.data();
+    formats = formatsV.data();
+  }
+  bool anyBinary = false;
+  for (size_t j = 0; j < st.params.size(); ++j) {
+    const WireValue& v = values.at(static_cast<size_t>(st.params[j]));
+    vals[j] = v.text ? v.text->c_str() : nullptr;
+    if (v.binary) {
+      types[j] = oid::kBytea;
+      formats[j] = 1;
+      lengths[j] = v.text ? static_cast<int>(v.text->size()) : 0;
+      anyBinary = true;
+    } else {
+      types[j] = typed ? v.fallbackType : 0;
+      formats[j] = 0;
+      lengths[j] = 0;
+    }
+  }
+  for (size_t i = 0; i < st.secretValues.size(); ++i) {
+    size_t j = st.params.size() + i;
+    vals[j] = st.secretValues[i].c_str();
+    types[j] = 0;
+    formats[j] = 0;
+    lengths[j] = 0;
+  }
+  return PgResult(PQexecParams(conn, st.sql.c_str(), static_cast<int>(n), n ? types : nullptr, n ? vals : nullptr,
+                               anyBinary ? lengths : nullptr, anyBinary ? formats : nullptr, 0));
+}
+
+Attempt RunAll(PGconn* conn, const Translation& tr, const std::vector<WireValue>& values, bool typed) {
+  Attempt a;
+  for (const PgStatement& st : tr.statements) {
+    PgResult r = RunOne(conn, st, values, typed);
+    if (!Succeeded(r.get())) {
+      a.failed = true;
+      a.error = std::move(r);
+      return a;
+    }
+    const char* tuples = PQcmdTuples(r.get());
+    a.outcome.rowsAffected = tuples && *tuples ? std::strtol(tuples, nullptr, 10) : -1;
+    a.outcome.result = std::move(r);
+  }
+  return a;
+}
+
+std::vector<std::string> Secrets(const Translation& tr) {
+  std::vector<std::string> out;
+  for (const PgStatement& st : tr.statements)
+    for (const std::string& s : st.secretValues)
+      if (!s.empty()) out.push_back(s);
+  return out;
+}
+
+bool AnyFallback(const std::vector<WireValue>& values) {
+  return std::any_of(values.begin(), values.end(), [](const WireValue& v) { return v.fallbackType != 0 && v.text; });
+}
+
+}  // namespace
+
+bool InTransaction(PGconn* conn) {
+  switch (PQtransactionStatus(conn)) {
+    case PQTRANS_INTRANS:
+    case PQTRANS_INERROR:
+    case PQTRANS_ACTIVE:
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::string ScrubSecrets(std::string text, const std::vector<std::string>& secrets) {
+  auto lower = [](std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+  };
+  for (const std::string& secret : secrets) {
+    if (secret.empty()) continue;
+    std::string key = lower(secret);
+    std::string low = lower(text);
+    std::string out;
+    size_t pos = 0;
+    for (size_t hit; (hit = low.find(key, pos)) != std::string::npos; pos = hit + key.size()) {
+      out.append(text, pos, hit - pos);
+      out += kMask;
+    }
+    out.append(text, pos, std::string::npos);
+    text = std::move(out);
+  }
+  return text;
+}
+
+void RaiseServerError(PGconn* conn, const PGresult* result, const std::vector<std::string>& secrets) {
+  std::string message;
+  std::string state = SqlState(result);
+  if (const char* primary = result ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr) {
+    message = primary;
+  } else {
+    message = conn ? PQerrorMessage(conn) : "";
+    while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
+    if (message.empty()) message = "The database server did not answer";
+  }
+  if (state.empty()) state = (!conn || PQstatus(conn) != CONNECTION_OK) ? "08006" : "XX000";
+  throw rtl::EDBEngineError(ScrubSecrets(std::move(message), secrets), std::move(state));
+}
+
+PgResult ExecInternal(PGconn* conn, const char* sql) {
+  PgResult r(PQexec(conn, sql));
+  if (!Succeeded(r.get())) RaiseServerError(conn, r.get(), {});
+  return r;
+}
+
+PgResult ExecInternalParams(PGconn* conn, const char* sql, const std::vector<std::string>& textParams) {
+  std::vector<const char*> vals;
+  for (const std::string& s : textParams) vals.push_back(s.c_str());
+  PgResult r(PQexecParams(conn, sql, static_cast<int>(vals.size()), nullptr, vals.data(), nullptr, nullptr, 0));
+  if (!Succeeded(r.get())) RaiseServerError(conn, r.get(), {});
+  return r;
+}
+
+ExecOutcome ExecuteTranslation(PGconn* conn, const Translation& tr, const std::vector<WireValue>& values) {
+  if (tr.statements.empty()) return {};
+  const bool active = InTransaction(conn);
+  const bool own = !active && tr.statements.size() > 1;
+  const bool canRetry = AnyFallback(values);
+  auto fail = [&](Attempt& a) { RaiseServerError(conn, a.error.get(), Secrets(tr)); };
+
+  if (active) {
+    ExecInternal(conn, "SAVEPOINT velor_statement");
+    Attempt a = RunAll(conn, tr, values, false);
+    if (a.failed && canRetry && Retryable(a.error.get())) {
+      ExecInternal(conn, "ROLLBACK TO SAVEPOINT velor_statement");
+      Attempt typed = RunAll(conn, tr, values, true);
+      if (!typed.failed) a = std::move(typed);
+    }
+    if (a.failed) {
+      // Undo this statement only; the caller's transaction goes on.
+      PgResult undo(PQexec(conn, "ROLLBACK TO SAVEPOINT velor_statement; RELEASE SAVEPOINT velor_statement"));
+      fail(a);
+    }
+    ExecInternal(conn, "RELEASE SAVEPOINT velor_statement");
+    return std::move(a.outcome);
+  }
+  if (own) {
+    ExecInternal(conn, "BEGIN");
+    Attempt a = RunAll(conn, tr, values, false);
+    if (a.failed && canRetry && Retryable(a.error.get())) {
+      PgResult undo(PQexec(conn, "ROLLBACK"));
+      ExecInternal(conn, "BEGIN");
+      Attempt typed = RunAll(conn, tr, values, true);
+      if (!typed.failed) a = std::move(typed);
+      else a.outcome = {};
+    }
+    if (a.failed) {
+      PgResult undo(PQexec(conn, "ROLLBACK"));
+      fail(a);
+    }
+    PgResult done = ExecInternal(conn, "COMMIT");
+    if (std::strcmp(PQcmdStatus(done.get()), "COMMIT") != 0)
+      throw rtl::EDBEngineError("The transaction was rolled back by the server", "40000");
+    return std::move(a.outcome);
+  }
+  Attempt a = RunAll(conn, tr, values, false);
+  if (a.failed && canRetry && Retryable(a.error.get())) {
+    Attempt typed = RunAll(conn, tr, values, true);
+    if (!typed.failed) a = std::move(typed);
+  }
+  if (a.failed) fail(a);
+  return std::move(a.outcome);
+}
+
+}  // namespace data

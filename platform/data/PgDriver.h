@@ -1,0 +1,58 @@
+#pragma once
+// The wire: statements of a translated text sent with libpq, whole results, Oracle's statement-level
+// atomicity through savepoints, and server errors turned into EDBEngineError. Used by the layer only.
+
+#include <libpq-fe.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/data/OracleDialect.h"
+
+namespace data {
+
+struct PgResultDeleter {
+  void operator()(PGresult* r) const { PQclear(r); }
+};
+using PgResult = std::unique_ptr<PGresult, PgResultDeleter>;
+
+// Common type OIDs (pg_type.h is a server header).
+namespace oid {
+constexpr Oid kBool = 16, kBytea = 17, kChar = 18, kName = 19, kInt8 = 20, kInt2 = 21, kInt4 = 23, kText = 25,
+              kOid = 26, kFloat4 = 700, kFloat8 = 701, kUnknown = 705, kBpchar = 1042, kVarchar = 1043,
+              kDate = 1082, kTime = 1083, kTimestamp = 1114, kTimestamptz = 1184, kNumeric = 1700;
+}
+
+// One placeholder's value.
+struct WireValue {
+  std::optional<std::string> text;  // nullopt: NULL
+  // Values go untyped (the server converts them as Oracle would); this type is named only when the
+  // untyped value does not resolve (numbers: numeric, dates: timestamp, text: text). 0: never.
+  Oid fallbackType = 0;
+  bool binary = false;  // bytes, sent as bytea
+};
+
+struct ExecOutcome {
+  PgResult result;  // the last statement's
+  long rowsAffected = -1;
+};
+
+bool InTransaction(PGconn* conn);
+
+// Runs a translated text in order. Inside a transaction it runs under one savepoint, released on
+// success and rolled back alone on error, so the transaction goes on as Oracle's would. Several
+// statements outside a transaction run inside one of their own. Raises EDBEngineError.
+ExecOutcome ExecuteTranslation(PGconn* conn, const Translation& translation, const std::vector<WireValue>& values);
+
+// The layer's own statements (transactions, catalogue look-ups); raises EDBEngineError.
+PgResult ExecInternal(PGconn* conn, const char* sql);
+PgResult ExecInternalParams(PGconn* conn, const char* sql, const std::vector<std::string>& textParams);
+
+// Every occurrence of each secret (any letter case) masked.
+std::string ScrubSecrets(std::string text, const std::vector<std::string>& secrets);
+
+[[noreturn]] void RaiseServerError(PGconn* conn, const PGresult* result, const std::vector<std::string>& secrets);
+
+}  // namespace data

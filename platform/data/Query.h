@@ -1,0 +1,92 @@
+#pragma once
+// A query: the system's Oracle SQL text with named parameters, translated once per change of the
+// text and run over the database it names ("Data_Base", any case). The whole result is fetched.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/data/DataSet.h"
+#include "platform/data/OracleDialect.h"
+#include "platform/data/Param.h"
+#include "platform/data/PgDriver.h"
+#include "platform/rtl/StringList.h"
+
+namespace data {
+
+class Database;
+class DataSource;
+
+class Query : public DataSet {
+ public:
+  explicit Query(rtl::Component* owner = nullptr);
+  ~Query() override;
+  std::string ClassName() const override { return "TQuery"; }
+
+  const std::string& DatabaseName() const { return databaseName_; }
+  void SetDatabaseName(std::string name);  // closes the query
+  data::Database* Database() const;        // the database of that name, or nullptr
+
+  // Any change of the text closes the query and re-reads its parameters; the values of parameters
+  // that keep their names survive.
+  rtl::StringList& SQL() { return sql_; }
+  const rtl::StringList& SQL() const { return sql_; }
+  void SetSQL(std::string_view text) { sql_.SetText(text); }
+
+  data::Params& Params();
+  int ParamCount() { return Params().Count(); }
+  Param& ParamByName(std::string_view name) { return Params().ParamByName(name); }
+
+  void ExecSQL();
+  long RowsAffected() const { return rowsAffected_ < 0 ? 0 : rowsAffected_; }
+  // -1 when the last statement reported no row count (a call, a block).
+  long RowsAffectedOrUnknown() const { return rowsAffected_; }
+  void Prepare();  // resolves the database and caches the translation
+  void UnPrepare() { prepared_ = false; }
+  bool Prepared() const { return prepared_; }
+  // The translation for the current text: empty when it holds no statement (only comments).
+  bool HasStatements();
+
+  // A detail query: parameters not bound by the caller take the master's fields of the same name,
+  // and the query reopens when the master moves to a record with other values.
+  data::DataSource* DataSource() const { return dataSource_; }
+  void SetDataSource(data::DataSource* source);
+
+  data::Database* UpdateDatabase() override { return Database(); }
+
+ protected:
+  void OpenCursor(std::vector<FieldDef>& defs, std::vector<std::vector<Datum>>& rows) override;
+  void CloseCursor() override;
+  void Notification(rtl::Component* gone) override;
+
+ private:
+  class MasterLink;
+  friend class MasterLink;
+
+  data::Database& CheckDatabase();
+  void Rescan();
+  const Translation& TranslationFor(data::Database& db);
+  std::vector<std::optional<std::string>> MasterValues();
+  void RefreshFromMaster();
+  ExecOutcome Run(data::Database& db);
+
+  std::string databaseName_;
+  rtl::StringList sql_;
+  data::Params params_;
+  bool scanDirty_ = true;
+  ParamScan scan_;
+  Translation translation_;
+  bool translated_ = false;
+  const data::Database* translatedFor_ = nullptr;
+  uint64_t translatedGeneration_ = 0;
+  bool prepared_ = false;
+  long rowsAffected_ = -1;
+  data::DataSource* dataSource_ = nullptr;
+  std::unique_ptr<MasterLink> masterLink_;
+  std::vector<std::optional<std::string>> masterValues_;  // what the last open took from the master
+  data::Database* openedOn_ = nullptr;
+};
+
+}  // namespace data

@@ -1,0 +1,66 @@
+#include "platform/data/RecordSave.h"
+
+#include "platform/data/DataSet.h"
+#include "platform/data/Database.h"
+#include "platform/rtl/Exceptions.h"
+
+namespace data {
+
+namespace {
+
+Database& DatabaseOf(DataSet& ds) {
+  Database* db = ds.UpdateDatabase();
+  if (!db) throw rtl::EDatabaseError("The dataset has no database to save to");
+  return *db;
+}
+
+void RollbackQuietly(Database& db) {
+  if (!db.InTransaction()) return;
+  try {
+    db.Rollback();
+  } catch (...) {
+    // The original error is the one to report.
+  }
+}
+
+}  // namespace
+
+void SaveRecord(DataSet& ds, const std::function<void(bool)>& onCommit) {
+  Database& db = DatabaseOf(ds);
+  if (!db.InTransaction()) db.StartTransaction();
+  try {
+    if (ds.State() == DataSetState::Edit || ds.State() == DataSetState::Insert) ds.Post();
+    if (ds.CachedUpdates()) ds.ApplyUpdates();
+    if (onCommit) onCommit(false);
+    if (db.InTransaction()) db.Commit();
+  } catch (...) {
+    RollbackQuietly(db);
+    try {
+      if (ds.Active()) ds.Edit();
+    } catch (...) {
+    }
+    throw;
+  }
+  if (ds.CachedUpdates()) ds.CommitUpdates();
+}
+
+void DeleteRecord(DataSet& ds, const std::function<void(bool)>& onCommit) {
+  Database& db = DatabaseOf(ds);
+  if (!db.InTransaction()) db.StartTransaction();
+  try {
+    ds.Delete();
+    if (ds.CachedUpdates()) ds.ApplyUpdates();
+    if (onCommit) onCommit(true);
+    if (db.InTransaction()) db.Commit();
+  } catch (...) {
+    RollbackQuietly(db);
+    try {
+      if (ds.CachedUpdates() && ds.Active()) ds.CancelUpdates();
+    } catch (...) {
+    }
+    throw;
+  }
+  if (ds.CachedUpdates()) ds.CommitUpdates();
+}
+
+}  // namespace data

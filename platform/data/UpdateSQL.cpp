@@ -1,0 +1,66 @@
+#include "platform/data/UpdateSQL.h"
+
+#include "platform/data/DataSet.h"
+#include "platform/data/Database.h"
+#include "platform/data/Query.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Strings.h"
+
+namespace data {
+
+UpdateSQL::UpdateSQL(rtl::Component* owner) : rtl::Component(owner) {
+  for (size_t k = 0; k < sql_.size(); ++k) sql_[k].OnChange = [this, k] { dirty_[k] = true; };
+}
+
+UpdateSQL::~UpdateSQL() {
+  BeginDestroy();
+  for (auto& q : queries_) q.reset();
+}
+
+void UpdateSQL::Notification(rtl::Component* gone) {
+  if (gone && gone == dataSet_) dataSet_ = nullptr;
+}
+
+void UpdateSQL::SetDataSet(data::DataSet* dataSet) {
+  dataSet_ = dataSet;
+  if (dataSet_) FreeNotification(dataSet_);
+}
+
+data::Query& UpdateSQL::Query(UpdateKind kind) {
+  const size_t k = static_cast<size_t>(kind);
+  if (!queries_[k]) queries_[k] = std::make_unique<data::Query>(nullptr);
+  data::Query& q = *queries_[k];
+  if (dataSet_)
+    if (data::Database* db = dataSet_->UpdateDatabase()) q.SetDatabaseName(db->DatabaseName());
+  if (dirty_[k]) {
+    q.SQL().Assign(sql_[k]);
+    dirty_[k] = false;
+  }
+  return q;
+}
+
+void UpdateSQL::SetParams(UpdateKind kind) {
+  if (!dataSet_) throw rtl::EDatabaseError("The update object serves no dataset");
+  data::Query& q = Query(kind);
+  data::Params& ps = q.Params();
+  for (int i = 0; i < ps.Count(); ++i) {
+    Param& p = ps[i];
+    const std::string& name = p.Name();
+    if (name.size() > 4 && rtl::StartsText("OLD_", name)) {
+      if (Field* f = dataSet_->FindField(std::string_view(name).substr(4))) p.AssignField(*f, true);
+    } else if (Field* f = dataSet_->FindField(name)) {
+      p.AssignField(*f, false);
+    }
+  }
+}
+
+void UpdateSQL::ExecSQL(UpdateKind kind) {
+  data::Query& q = Query(kind);
+  if (!q.HasStatements()) return;
+  q.ExecSQL();
+  // A write that found no row (changed or deleted meanwhile) must not pass for a success.
+  long rows = q.RowsAffectedOrUnknown();
+  if (rows >= 0 && rows != 1) throw rtl::EDatabaseError("Update failed");
+}
+
+}  // namespace data

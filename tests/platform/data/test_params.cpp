@@ -1,0 +1,113 @@
+#include "platform/data/StatementObserver.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Exceptions.h"
+#include "tests/platform/data/DataFixture.h"
+
+namespace {
+
+class Params : public datatest::DataTest {};
+
+TEST_F(Params, NamedNumberedEscapedAndNotInsideLiterals) {
+  struct Case {
+    const char* sql;
+    std::vector<std::string> names;
+  };
+  const Case cases[] = {
+      {"select :NAME n from dual", {"NAME"}},
+      {"select :1 a, :2 b from dual where :1 is not null", {"1", "2"}},
+      {"select ':NOT_A_PARAM' s, 'it''s :x' t from dual", {}},
+      {"select \":QUOTED\" from (select 1 \":QUOTED\" from dual) q", {}},
+      {"select :Chave c from dual where :CHAVE = :chave", {"Chave"}},
+      {"select 1 n from dual /*CRITERIO-00(R) and x = ::P CRITERIO-00(R)*/", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sql);
+    auto q = NewQuery(c.sql);
+    ASSERT_EQ(q->ParamCount(), static_cast<int>(c.names.size()));
+    for (size_t i = 0; i < c.names.size(); ++i) {
+      EXPECT_EQ(q->Params()[static_cast<int>(i)].Name(), c.names[i]);
+      q->Params()[static_cast<int>(i)].SetAsString("v" + std::to_string(i));
+    }
+    q->Open();
+    EXPECT_EQ(q->RecordCount(), 1);
+  }
+  auto q = NewQuery("select ':x' s from dual");
+  q->Open();
+  EXPECT_EQ(q->FieldByName("S").AsString(), ":x");
+}
+
+TEST_F(Params, FoundWithoutRegardToCaseAndValuesSurviveATextChange) {
+  auto q = NewQuery("select :A a, :B b from dual");
+  q->ParamByName("a").SetAsInteger(1);
+  q->ParamByName("B").SetAsString("two");
+  q->Open();
+  EXPECT_TRUE(q->Active());
+  q->SQL().Set(0, "select :b b, :C c from dual");
+  EXPECT_FALSE(q->Active()) << "any change of the text closes the query";
+  ASSERT_EQ(q->ParamCount(), 2);
+  EXPECT_EQ(q->ParamByName("B").AsString(), "two");
+  EXPECT_FALSE(q->ParamByName("C").Bound());
+  EXPECT_EQ(q->Params().FindParam("A"), nullptr);
+  EXPECT_THROW(q->Open(), rtl::EDatabaseError) << "a parameter without value or type";
+  q->ParamByName("c").Clear();
+  q->ParamByName("c").SetDataType(data::FieldType::String);
+  q->Open();
+  EXPECT_EQ(q->FieldByName("B").AsString(), "two");
+  EXPECT_TRUE(q->FieldByName("C").IsNull());
+}
+
+TEST_F(Params, CanonicalWireTextWhateverTheWorkstationFormats) {
+  rtl::Formats().DecimalSeparator = ',';
+  rtl::Formats().ThousandSeparator = '.';
+  rtl::Formats().ShortDateFormat = "dd/mm/yyyy";
+  Exec("CREATE TEMP TABLE wire (n numeric(18,4), f float8, d oracle.date, t varchar(40), k int4)");
+  std::vector<data::StatementEvent> seen;
+  auto previous = data::SetStatementObserver([&](const data::StatementEvent& e) { seen.push_back(e); });
+
+  const rtl::Currency amount = rtl::Currency::FromRaw(12345678912LL);  // 1234567,8912
+  const rtl::TDateTime when = rtl::EncodeDate(2024, 12, 31) + rtl::EncodeTime(23, 59, 58, 0);
+  auto ins = NewQuery("insert into wire (n, f, d, t, k) values (:N, :F, :D, :T, :K)");
+  ins->ParamByName("N").SetAsCurrency(amount);
+  ins->ParamByName("F").SetAsFloat(0.1);
+  ins->ParamByName("D").SetAsDateTime(when);
+  ins->ParamByName("T").SetValue(rtl::Variant(12.5));  // a number bound where text goes
+  ins->ParamByName("K").SetValue(rtl::Variant("7"));   // text bound untyped into a number column
+  ins->ExecSQL();
+  EXPECT_EQ(ins->RowsAffected(), 1);
+  data::SetStatementObserver(previous);
+
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].systemText.rfind("insert into wire", 0), 0u);
+  ASSERT_EQ(seen[0].params.size(), 5u);
+  EXPECT_EQ(seen[0].params[0].name, "N");
+  EXPECT_EQ(seen[0].params[0].wire, "1234567.8912");
+  EXPECT_EQ(seen[0].params[1].wire, "0.1");
+  EXPECT_EQ(seen[0].params[2].wire, "2024-12-31 23:59:58");
+  EXPECT_EQ(seen[0].params[3].wire, "12.5");
+  ASSERT_EQ(seen[0].pgStatements.size(), 1u);
+  EXPECT_NE(seen[0].pgStatements[0].find("$5"), std::string::npos);
+
+  EXPECT_EQ(Scalar("select n::text || '|' || f::text || '|' || d::text || '|' || t || '|' || k from wire"),
+            "1234567.8912|0.1|2024-12-31 23:59:58|12.5|7");
+  auto back = NewQuery("select n, f, d from wire where d = :D and n = :N");
+  back->ParamByName("D").SetAsDateTime(when);
+  back->ParamByName("N").SetAsCurrency(amount);
+  back->Open();
+  ASSERT_EQ(back->RecordCount(), 1);
+  EXPECT_EQ(back->FieldByName("N").AsCurrency(), amount);
+  EXPECT_EQ(back->FieldByName("N").AsString(), "1234567,8912");
+  EXPECT_EQ(back->FieldByName("F").AsFloat(), 0.1);
+  EXPECT_EQ(rtl::DateTimeToMsecs(back->FieldByName("D").AsDateTime()), rtl::DateTimeToMsecs(when));
+}
+
+TEST_F(Params, UntypedNumbersGetATypeOnlyWhereTheServerCannotResolveThem) {
+  auto q = NewQuery("select :X + 1 r from dual");
+  q->ParamByName("X").SetAsFloat(1.5);  // untyped, the server would read it as an integer
+  q->Open();
+  EXPECT_DOUBLE_EQ(q->FieldByName("R").AsFloat(), 2.5);
+  q->Close();
+  q->ParamByName("X").SetAsString("abc");
+  EXPECT_THROW(q->Open(), rtl::EDBEngineError);
+}
+
+}  // namespace

@@ -1,0 +1,59 @@
+#include "platform/rtl/Exceptions.h"
+#include "tests/platform/data/DataFixture.h"
+
+namespace {
+
+class Transactions : public datatest::DataTest {
+ protected:
+  void SetUp() override {
+    DataTest::SetUp();
+    Exec("CREATE TEMP TABLE tx_t (id int primary key)");
+  }
+  void Insert(int id) {
+    auto q = NewQuery("insert into tx_t (id) values (:ID)");
+    q->ParamByName("ID").SetAsInteger(id);
+    q->ExecSQL();
+  }
+};
+
+TEST_F(Transactions, AFailingStatementIsUndoneAloneAndTheTransactionGoesOn) {
+  db->StartTransaction();
+  Insert(1);
+  try {
+    Insert(1);
+    FAIL() << "duplicate key";
+  } catch (const rtl::EDBEngineError& e) {
+    EXPECT_EQ(e.SqlState(), "23505");
+    EXPECT_EQ(e.Message().find("insert into"), std::string::npos) << "never the statement text";
+  }
+  EXPECT_TRUE(db->InTransaction());
+  Insert(2);
+  auto q = NewQuery("select count(*) n from tx_t");
+  q->Open();
+  EXPECT_EQ(q->FieldByName("N").AsInteger(), 2);
+  db->Commit();
+  EXPECT_FALSE(db->InTransaction());
+  EXPECT_EQ(Scalar("select string_agg(id::text, ',' order by id) from tx_t"), "1,2");
+
+  db->StartTransaction();
+  Insert(3);
+  db->Rollback();
+  EXPECT_EQ(Scalar("select count(*) from tx_t"), "2");
+}
+
+TEST_F(Transactions, ABlockOfSeveralStatementsRunsAsOne) {
+  Insert(1);
+  auto q = NewQuery("BEGIN INSERT INTO tx_t (id) VALUES (5); INSERT INTO tx_t (id) VALUES (1); END;");
+  EXPECT_THROW(q->ExecSQL(), rtl::EDBEngineError);
+  EXPECT_EQ(Scalar("select count(*) from tx_t"), "1") << "the first insert of the block was undone";
+  EXPECT_FALSE(db->InTransaction());
+
+  db->StartTransaction();
+  Insert(2);
+  EXPECT_THROW(q->ExecSQL(), rtl::EDBEngineError);
+  Insert(3);
+  db->Commit();
+  EXPECT_EQ(Scalar("select string_agg(id::text, ',' order by id) from tx_t"), "1,2,3");
+}
+
+}  // namespace
