@@ -1,0 +1,197 @@
+#include "platform/ui/ComControls.h"
+
+#include <algorithm>
+
+namespace ui {
+
+// ---------------------------------------------------------------- TabSheet
+
+TabSheet::TabSheet(rtl::Component* owner) : WinControl(owner) {
+  SetTabStop(false);
+  SetAlign(ui::Align::Client);
+}
+
+TabSheet::~TabSheet() {
+  BeginDestroy();
+  if (pageControl_) pageControl_->RemovePage(this);
+}
+
+void TabSheet::SetPageControl(ui::PageControl* pc) {
+  if (pc == pageControl_) return;
+  if (pageControl_) pageControl_->RemovePage(this);
+  WinControl::SetParent(pc);
+  if (pc) pc->InsertPage(this);
+}
+
+void TabSheet::SetParent(WinControl* parent) {
+  auto* pc = dynamic_cast<ui::PageControl*>(parent);
+  if (parent && !pc) throw EInvalidOperation("A tab sheet sits on a page control");
+  SetPageControl(pc);
+}
+
+int TabSheet::PageIndex() const {
+  if (!pageControl_) return -1;
+  const auto& p = pageControl_->pages_;
+  return static_cast<int>(std::find(p.begin(), p.end(), this) - p.begin());
+}
+
+void TabSheet::SetPageIndex(int index) {
+  if (!pageControl_) return;
+  auto& p = pageControl_->pages_;
+  p.erase(std::find(p.begin(), p.end(), this));
+  index = std::clamp(index, 0, static_cast<int>(p.size()));
+  p.insert(p.begin() + index, this);
+  pageControl_->Changed(Prop::Items);
+}
+
+void TabSheet::SetTabVisible(bool v) {
+  if (v == tabVisible_) return;
+  tabVisible_ = v;
+  Changed(Prop::TabVisible);
+}
+
+int TabSheet::TabIndex() const {
+  if (!pageControl_ || !tabVisible_) return -1;
+  int n = 0;
+  for (TabSheet* p : pageControl_->pages_) {
+    if (p == this) return n;
+    if (p->tabVisible_) ++n;
+  }
+  return -1;
+}
+
+bool TabSheet::IsShowing() const {
+  return pageControl_ && pageControl_->ActivePage() == this && WinControl::IsShowing();
+}
+
+// ---------------------------------------------------------------- PageControl
+
+PageControl::PageControl(rtl::Component* owner) : WinControl(owner) {}
+
+PageControl::~PageControl() {
+  BeginDestroy();
+  for (TabSheet* p : pages_) p->pageControl_ = nullptr;
+}
+
+void PageControl::InsertPage(TabSheet* page) {
+  pages_.push_back(page);
+  page->pageControl_ = this;
+  // Only the active page is visible; the first page put on becomes the active one.
+  if (!active_) SetActivePage(page);
+  else page->SetVisible(false);
+  Changed(Prop::Items);
+}
+
+void PageControl::RemovePage(TabSheet* page) {
+  auto it = std::find(pages_.begin(), pages_.end(), page);
+  if (it == pages_.end()) return;
+  bool wasActive = page == active_;
+  pages_.erase(it);
+  page->pageControl_ = nullptr;
+  if (wasActive) {
+    active_ = nullptr;
+    if (!Destroying() && !(Owner() && Owner()->Destroying())) {
+      TabSheet* next = FindNextPage(nullptr, true, true);
+      if (next) SetActivePage(next);
+    }
+  }
+  if (!Destroying()) Changed(Prop::Items);
+}
+
+void PageControl::SetActivePage(TabSheet* page) {
+  if (page && page->pageControl_ != this) return;
+  if (page == active_) return;
+  TabSheet* old = active_;
+  active_ = page;
+  if (page) page->SetVisible(true);
+  if (old) old->SetVisible(false);
+  Changed(Prop::ActivePage);
+  if (old && old->OnHide) old->OnHide(old);
+  if (page && page->OnShow) page->OnShow(page);
+}
+
+int PageControl::ActivePageIndex() const { return active_ ? active_->PageIndex() : -1; }
+
+void PageControl::SetActivePageIndex(int index) {
+  SetActivePage(index >= 0 && index < PageCount() ? Pages(index) : nullptr);
+}
+
+bool PageControl::SelectPage(TabSheet* page) {
+  if (!page || page == active_) return true;
+  bool allow = true;
+  if (OnChanging) OnChanging(this, allow);
+  if (!allow) return false;
+  SetActivePage(page);
+  if (OnChange) OnChange(this);
+  return true;
+}
+
+TabSheet* PageControl::FindNextPage(TabSheet* current, bool forward, bool checkTabVisible) const {
+  int n = PageCount();
+  if (n == 0) return nullptr;
+  int start = current ? current->PageIndex() : (forward ? n - 1 : 0);
+  int i = start;
+  for (int step = 0; step < n; ++step) {
+    i = forward ? (i + 1) % n : (i + n - 1) % n;
+    TabSheet* p = Pages(i);
+    if (p != current && (!checkTabVisible || p->TabVisible())) return p;
+  }
+  return nullptr;
+}
+
+void PageControl::SelectNextPage(bool forward) {
+  if (TabSheet* p = FindNextPage(active_, forward, true)) SelectPage(p);
+}
+
+TabSheet* PageControl::AddPage(const std::string& name, const std::string& caption) {
+  auto* page = new TabSheet(Owner());
+  if (!name.empty()) page->SetName(name);
+  page->SetCaption(caption);
+  page->SetPageControl(this);
+  return page;
+}
+
+// ---------------------------------------------------------------- ToolBar
+
+ToolButton::ToolButton(rtl::Component* owner) : GraphicControl(owner) {}
+
+ToolBar::ToolBar(rtl::Component* owner) : WinControl(owner) {
+  SetTabStop(false);
+  SetAlign(ui::Align::Top);
+}
+
+std::vector<Control*> ToolBar::ControlsByPosition() const {
+  std::vector<Control*> list;
+  for (int i = 0; i < ControlCount(); ++i) list.push_back(Controls(i));
+  std::stable_sort(list.begin(), list.end(), [](Control* a, Control* b) { return a->Left() < b->Left(); });
+  return list;
+}
+
+void ToolBar::Append(Control* c) {
+  int x = 0;
+  for (int i = 0; i < ControlCount(); ++i)
+    if (Controls(i) != c) x = std::max(x, Controls(i)->Left() + Controls(i)->Width());
+  c->SetParent(this);
+  int w = c->Width() > 0 ? c->Width() : buttonWidth_;
+  int h = c->Height() > 0 ? c->Height() : buttonHeight_;
+  c->SetBounds(x, 0, w, h);
+}
+
+// ---------------------------------------------------------------- StatusBar
+
+StatusBar::StatusBar(rtl::Component* owner) : WinControl(owner) {
+  SetTabStop(false);
+  SetAlign(ui::Align::Bottom);
+}
+
+void StatusBar::AddPanel(StatusPanel p) {
+  panels_.push_back(std::move(p));
+  Changed(Prop::Panels);
+}
+
+void StatusBar::SetPanelText(int index, const std::string& text) {
+  panels_.at(static_cast<size_t>(index)).Text = text;
+  Changed(Prop::Panels);
+}
+
+}  // namespace ui

@@ -1,0 +1,473 @@
+#include "platform/ui/StdControls.h"
+
+#include <algorithm>
+
+#include "platform/rtl/Strings.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Forms.h"
+
+namespace ui {
+
+namespace {
+
+int Utf8Length(const std::string& s) { return static_cast<int>(Utf8ToU32(s).size()); }
+
+void SortCaseInsensitive(rtl::StringList& list) {
+  std::vector<std::string> lines = list.Lines();
+  std::stable_sort(lines.begin(), lines.end(), [](const std::string& a, const std::string& b) {
+    return rtl::AnsiUpperCase(a) < rtl::AnsiUpperCase(b);
+  });
+  if (lines == list.Lines()) return;
+  auto onChange = std::move(list.OnChange);
+  list.OnChange = nullptr;
+  list.Clear();
+  for (auto& l : lines) list.Add(std::move(l));
+  list.OnChange = std::move(onChange);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- CustomLabel
+
+CustomLabel::CustomLabel(rtl::Component* owner) : GraphicControl(owner) {}
+
+// ---------------------------------------------------------------- CustomEdit
+
+CustomEdit::CustomEdit(rtl::Component* owner) : WinControl(owner) { SetColor(clWindow); }
+
+std::string CustomEdit::ApplyCharCase(const std::string& s) const {
+  switch (charCase_) {
+    case EditCharCase::UpperCase: return rtl::AnsiUpperCase(s);
+    case EditCharCase::LowerCase: return rtl::AnsiLowerCase(s);
+    default: return s;
+  }
+}
+
+void CustomEdit::SetText(const std::string& s) {
+  std::string t = ApplyCharCase(s);
+  if (t == Control::Text()) return;
+  Control::SetText(t);
+  modified_ = false;
+  selStart_ = 0;
+  selLength_ = 0;
+  Change();
+}
+
+void CustomEdit::Change() {
+  if (OnChange) OnChange(this);
+}
+
+void CustomEdit::SetReadOnly(bool v) {
+  if (v == readOnly_) return;
+  readOnly_ = v;
+  Changed(Prop::ReadOnly);
+}
+
+void CustomEdit::SetCharCase(EditCharCase c) {
+  charCase_ = c;
+  SetText(Text());
+}
+
+void CustomEdit::SetSelStart(int v) {
+  selStart_ = std::clamp(v, 0, Utf8Length(Text()));
+  selLength_ = 0;
+  Changed(Prop::Selection);
+}
+
+void CustomEdit::SetSelLength(int v) {
+  selLength_ = std::clamp(v, 0, Utf8Length(Text()) - selStart_);
+  Changed(Prop::Selection);
+}
+
+std::string CustomEdit::SelText() const {
+  std::u32string t = Utf8ToU32(Text());
+  if (selStart_ >= static_cast<int>(t.size())) return "";
+  return U32ToUtf8(t.substr(static_cast<size_t>(selStart_), static_cast<size_t>(selLength_)));
+}
+
+void CustomEdit::SetSelText(const std::string& s) { ReplaceRange(selStart_, selLength_, Utf8ToU32(s)); }
+
+void CustomEdit::SelectAll() {
+  selStart_ = 0;
+  selLength_ = Utf8Length(Text());
+  Changed(Prop::Selection);
+}
+
+void CustomEdit::ClearSelection() { ReplaceRange(selStart_, selLength_, U""); }
+
+void CustomEdit::ReplaceRange(int start, int len, const std::u32string& with) {
+  std::u32string t = Utf8ToU32(Text());
+  start = std::clamp(start, 0, static_cast<int>(t.size()));
+  len = std::clamp(len, 0, static_cast<int>(t.size()) - start);
+  std::u32string insert = with;
+  if (maxLength_ > 0) {
+    int room = maxLength_ - (static_cast<int>(t.size()) - len);
+    if (room < static_cast<int>(insert.size())) insert.resize(static_cast<size_t>(std::max(room, 0)));
+  }
+  t.replace(static_cast<size_t>(start), static_cast<size_t>(len), insert);
+  std::string text = ApplyCharCase(U32ToUtf8(t));
+  bool changed = text != Control::Text();
+  Control::SetText(text);
+  modified_ = modified_ || changed;
+  selStart_ = start + static_cast<int>(insert.size());
+  selLength_ = 0;
+  Changed(Prop::Selection);
+  if (changed) Change();
+}
+
+bool CustomEdit::CanType() const {
+  return !readOnly_ && IsEffectivelyEnabled() && const_cast<CustomEdit*>(this)->EditCanModify();
+}
+
+void CustomEdit::TypeText(const std::string& s) {
+  if (!CanType()) throw EInvalidOperation(Name() + " does not accept typing");
+  ReplaceRange(0, Utf8Length(Text()), Utf8ToU32(s));
+  modified_ = true;
+}
+
+void CustomEdit::DoEnter() {
+  if (autoSelect_) {
+    selStart_ = 0;
+    selLength_ = Utf8Length(Text());
+  }
+  WinControl::DoEnter();
+}
+
+void CustomEdit::CopyToClipboard() {
+  if (passwordChar_ == 0 && selLength_ > 0) Clipboard().SetAsText(SelText());
+}
+
+void CustomEdit::CutToClipboard() {
+  CopyToClipboard();
+  if (CanType()) ClearSelection();
+}
+
+void CustomEdit::PasteFromClipboard() {
+  if (CanType()) SetSelText(Clipboard().AsText());
+}
+
+void CustomEdit::KeyDown(Word& key, ShiftState shift) {
+  int length = Utf8Length(Text());
+  switch (key) {
+    case VK_DELETE:
+      if (!CanType()) break;
+      if (selLength_ > 0) ClearSelection();
+      else if (selStart_ < length) ReplaceRange(selStart_, 1, U"");
+      break;
+    case VK_HOME: SetSelStart(0); break;
+    case VK_END: SetSelStart(length); break;
+    case VK_LEFT: SetSelStart(selStart_ - 1); break;
+    case VK_RIGHT: SetSelStart(selStart_ + selLength_ + (selLength_ > 0 ? 0 : 1)); break;
+    default: break;
+  }
+}
+
+void CustomEdit::KeyPress(Char& key) {
+  switch (key) {
+    case 0: return;
+    case 1: SelectAll(); return;            // Ctrl+A
+    case 3: CopyToClipboard(); return;      // Ctrl+C
+    case 22: PasteFromClipboard(); return;  // Ctrl+V
+    case 24: CutToClipboard(); return;      // Ctrl+X
+    case 8:                                 // Backspace
+      if (!CanType()) return;
+      if (selLength_ > 0) ClearSelection();
+      else if (selStart_ > 0) ReplaceRange(selStart_ - 1, 1, U"");
+      return;
+    default: break;
+  }
+  if (key < 32 || !CanType()) return;
+  ReplaceRange(selStart_, selLength_, std::u32string(1, key));
+}
+
+// ---------------------------------------------------------------- CustomMemo
+
+CustomMemo::CustomMemo(rtl::Component* owner) : CustomEdit(owner) {
+  SetAutoSelect(false);
+  lines_.OnChange = [this] { LinesChanged(); };
+}
+
+void CustomMemo::LinesChanged() {
+  if (syncing_) return;
+  std::string text = lines_.Text();
+  if (text.size() >= 2) text.resize(text.size() - 2);  // the last line has no break of its own
+  syncing_ = true;
+  CustomEdit::SetText(text);
+  syncing_ = false;
+}
+
+void CustomMemo::Change() {
+  // The lines follow the text before anyone hears of the change.
+  if (!syncing_) {
+    syncing_ = true;
+    lines_.SetText(Control::Text());
+    syncing_ = false;
+  }
+  CustomEdit::Change();
+}
+
+bool CustomMemo::WantsKey(Word key, ShiftState shift) const {
+  if (key == VK_RETURN && wantReturns_ && !(shift & (ssCtrl | ssAlt))) return true;
+  if (key == VK_TAB && wantTabs_ && !(shift & (ssCtrl | ssAlt))) return true;
+  return key == VK_UP || key == VK_DOWN || key == VK_LEFT || key == VK_RIGHT;
+}
+
+void CustomMemo::KeyPress(Char& key) {
+  if (key == 13) {
+    if (wantReturns_ && CanType()) ReplaceRange(SelStart(), SelLength(), U"\r\n");
+    return;
+  }
+  if (key == 9) {
+    if (wantTabs_ && CanType()) ReplaceRange(SelStart(), SelLength(), U"\t");
+    return;
+  }
+  CustomEdit::KeyPress(key);
+}
+
+// ---------------------------------------------------------------- Button
+
+void Button::Click() {
+  if (modalResult_ != mrNone)
+    if (Form* f = GetParentForm()) f->SetModalResult(modalResult_);
+  ButtonControl::Click();
+}
+
+void Button::KeyPress(Char& key) {
+  if (key == ' ') Click();
+}
+
+// ---------------------------------------------------------------- CustomCheckBox
+
+void CustomCheckBox::SetState(CheckBoxState s) {
+  if (s == state_) return;
+  state_ = s;
+  Changed(Prop::Checked);
+  Click();
+}
+
+void CustomCheckBox::Toggle() {
+  switch (state_) {
+    case CheckBoxState::Unchecked: SetState(CheckBoxState::Checked); break;
+    case CheckBoxState::Checked: SetState(allowGrayed_ ? CheckBoxState::Grayed : CheckBoxState::Unchecked); break;
+    case CheckBoxState::Grayed: SetState(CheckBoxState::Unchecked); break;
+  }
+}
+
+void CustomCheckBox::KeyPress(Char& key) {
+  if (key == ' ' && CanToggle()) Toggle();
+}
+
+// ---------------------------------------------------------------- RadioButton
+
+void RadioButton::SetChecked(bool v) {
+  if (v == checked_) return;
+  checked_ = v;
+  Changed(Prop::Checked);
+  if (!v) return;
+  if (WinControl* p = Parent()) {
+    for (int i = 0; i < p->ControlCount(); ++i)
+      if (auto* other = dynamic_cast<RadioButton*>(p->Controls(i)); other && other != this && other->checked_) {
+        other->checked_ = false;
+        other->Changed(Prop::Checked);
+      }
+  }
+  Click();
+}
+
+void RadioButton::KeyPress(Char& key) {
+  if (key == ' ') SetChecked(true);
+}
+
+// ---------------------------------------------------------------- radio groups
+
+GroupButton::GroupButton(CustomRadioGroup* group, int index) : RadioButton(group), group_(group), index_(index) {
+  SetParent(group);
+}
+
+void GroupButton::SetChecked(bool v) {
+  if (v && !group_->updating_) {
+    group_->SetItemIndex(index_);
+    return;
+  }
+  RadioButton::SetChecked(v);
+}
+
+CustomRadioGroup::CustomRadioGroup(rtl::Component* owner) : CustomGroupBox(owner) {
+  SetTabStop(true);
+  items_.OnChange = [this] { ItemsChanged(); };
+}
+
+void CustomRadioGroup::ItemsChanged() {
+  for (GroupButton* b : buttons_) delete b;
+  buttons_.clear();
+  for (int i = 0; i < items_.Count(); ++i) {
+    auto* b = new GroupButton(this, i);
+    b->SetCaption(items_[i]);
+    buttons_.push_back(b);
+  }
+  if (itemIndex_ >= items_.Count()) itemIndex_ = items_.Count() - 1;
+  if (itemIndex_ >= 0) {
+    updating_ = true;
+    buttons_[static_cast<size_t>(itemIndex_)]->RadioButton::SetChecked(true);
+    updating_ = false;
+  }
+  Changed(Prop::Items);
+}
+
+void CustomRadioGroup::SetItemIndex(int index) {
+  index = std::clamp(index, -1, items_.Count() - 1);
+  if (index == itemIndex_) return;
+  // The group's OnClick runs for a new selection, not for "none" (as the original).
+  updating_ = true;
+  if (itemIndex_ >= 0 && itemIndex_ < ButtonCount()) Buttons(itemIndex_)->RadioButton::SetChecked(false);
+  itemIndex_ = index;
+  if (index >= 0) {
+    GroupButton* b = Buttons(index);
+    NotifyEvent keep = std::move(b->OnClick);  // a group button's own click is the group's business
+    b->OnClick = nullptr;
+    b->RadioButton::SetChecked(true);
+    b->OnClick = std::move(keep);
+  }
+  updating_ = false;
+  Changed(Prop::ItemIndex);
+  if (index >= 0) Click();
+}
+
+void CustomRadioGroup::KeyDown(Word& key, ShiftState shift) {
+  if (!CanChoose() || items_.Count() == 0) return;
+  if (key == VK_DOWN || key == VK_RIGHT) SetItemIndex(std::min(itemIndex_ + 1, items_.Count() - 1));
+  else if (key == VK_UP || key == VK_LEFT) SetItemIndex(std::max(itemIndex_ - 1, 0));
+}
+
+// ---------------------------------------------------------------- CustomComboBox
+
+CustomComboBox::CustomComboBox(rtl::Component* owner) : WinControl(owner) {
+  SetColor(clWindow);
+  items_.OnChange = [this] { ItemsChanged(); };
+}
+
+int CustomComboBox::IndexOfItem(const std::string& text) const {
+  const auto& lines = items_.Lines();
+  auto it = std::find(lines.begin(), lines.end(), text);
+  return it == lines.end() ? -1 : static_cast<int>(it - lines.begin());
+}
+
+void CustomComboBox::ItemsChanged() {
+  if (sorting_) return;
+  if (sorted_) {
+    sorting_ = true;
+    SortCaseInsensitive(items_);
+    sorting_ = false;
+  }
+  // The selected item stays selected when others are added or removed.
+  if (itemIndex_ >= 0 && (itemIndex_ >= items_.Count() || items_[itemIndex_] != selected_)) {
+    itemIndex_ = IndexOfItem(selected_);
+    if (itemIndex_ < 0) selected_.clear();
+  }
+  Changed(Prop::Items);
+}
+
+void CustomComboBox::SortItems() {
+  sorting_ = true;
+  SortCaseInsensitive(items_);
+  sorting_ = false;
+  ItemsChanged();
+}
+
+void CustomComboBox::SetSorted(bool v) {
+  sorted_ = v;
+  if (v) SortItems();
+}
+
+void CustomComboBox::SetItemIndex(int index) {
+  if (index < -1 || index >= items_.Count()) index = -1;
+  if (index == itemIndex_) return;
+  itemIndex_ = index;
+  selected_ = index >= 0 ? items_[index] : "";
+  if (style_ != ComboBoxStyle::DropDownList) SetTextRaw(selected_);
+  Changed(Prop::ItemIndex);
+}
+
+std::string CustomComboBox::Text() const {
+  if (style_ == ComboBoxStyle::DropDownList) return itemIndex_ >= 0 ? items_[itemIndex_] : "";
+  return Control::Text();
+}
+
+void CustomComboBox::SetText(const std::string& s) {
+  if (style_ == ComboBoxStyle::DropDownList) {
+    SetItemIndex(IndexOfItem(s));
+    return;
+  }
+  int index = IndexOfItem(s);
+  itemIndex_ = index;
+  selected_ = index >= 0 ? s : "";
+  Control::SetText(s);
+}
+
+void CustomComboBox::Select(int index) {
+  if (index < 0 || index >= items_.Count()) throw EInvalidOperation("List index out of bounds");
+  bool changed = index != itemIndex_ || Text() != items_[index];
+  SetItemIndex(index);
+  if (style_ != ComboBoxStyle::DropDownList) Control::SetText(items_[index]);
+  if (!changed) return;
+  Click();
+  if (OnSelect) OnSelect(this);
+  else if (OnChange) OnChange(this);
+}
+
+void CustomComboBox::TypeText(const std::string& s) {
+  if (style_ == ComboBoxStyle::DropDownList) throw EInvalidOperation(Name() + " only takes an item of its list");
+  if (!CanChoose()) throw EInvalidOperation(Name() + " does not accept typing");
+  if (s == Control::Text()) return;
+  SetText(s);
+  if (OnChange) OnChange(this);
+}
+
+void CustomComboBox::KeyDown(Word& key, ShiftState shift) {
+  if (!CanChoose() || items_.Count() == 0 || (shift & ssAlt)) return;
+  if (key == VK_DOWN) Select(std::min(itemIndex_ + 1, items_.Count() - 1));
+  else if (key == VK_UP) Select(std::max(itemIndex_ - 1, 0));
+}
+
+// ---------------------------------------------------------------- CustomListBox
+
+CustomListBox::CustomListBox(rtl::Component* owner) : WinControl(owner) {
+  SetColor(clWindow);
+  items_.OnChange = [this] { ItemsChanged(); };
+}
+
+void CustomListBox::ItemsChanged() {
+  if (sorting_) return;
+  if (sorted_) {
+    sorting_ = true;
+    SortCaseInsensitive(items_);
+    sorting_ = false;
+  }
+  if (itemIndex_ >= items_.Count()) itemIndex_ = -1;
+  Changed(Prop::Items);
+}
+
+void CustomListBox::SetSorted(bool v) {
+  sorted_ = v;
+  ItemsChanged();
+}
+
+void CustomListBox::SetItemIndex(int index) {
+  if (index < -1 || index >= items_.Count()) index = -1;
+  if (index == itemIndex_) return;
+  itemIndex_ = index;
+  Changed(Prop::ItemIndex);
+}
+
+void CustomListBox::Select(int index) {
+  SetItemIndex(index);
+  Click();
+}
+
+void CustomListBox::KeyDown(Word& key, ShiftState shift) {
+  if (items_.Count() == 0) return;
+  if (key == VK_DOWN) Select(std::min(itemIndex_ + 1, items_.Count() - 1));
+  else if (key == VK_UP) Select(std::max(itemIndex_ - 1, 0));
+}
+
+}  // namespace ui
