@@ -1,0 +1,125 @@
+#include "platform/report/Render.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPdfWriter>
+
+#include "platform/report/TextMeasure.h"
+#include "platform/rtl/Exceptions.h"
+
+namespace report {
+
+namespace {
+
+constexpr int kPdfDpi = 1200;
+
+QColor ToQColor(Color c) { return QColor(c.r, c.g, c.b, c.a); }
+
+QRectF ToPx(const RectMm& r, double k) { return QRectF(r.left * k, r.top * k, r.width * k, r.height * k); }
+
+QPageSize::PageSizeId PageSizeOf(Paper paper) {
+  switch (paper) {
+    case Paper::Letter: return QPageSize::Letter;
+    case Paper::Legal: return QPageSize::Legal;
+    case Paper::A4: break;
+  }
+  return QPageSize::A4;
+}
+
+void PaintPages(const Document& doc, QPagedPaintDevice& device, int from, int to, const char* what) {
+  QPainter painter;
+  if (!painter.begin(&device)) throw rtl::EInOutError(std::string("Cannot start ") + what);
+  const double k = device.logicalDpiX() / kMmPerInch;
+  for (int i = from; i <= to; ++i) {
+    if (i > from) device.newPage();
+    PaintPage(doc.pages[static_cast<size_t>(i - 1)], painter, k);
+  }
+  if (!painter.end()) throw rtl::EInOutError(std::string("Cannot finish ") + what);
+}
+
+}  // namespace
+
+QPageLayout ToPageLayout(const PageSetup& setup) {
+  QPageLayout layout(QPageSize(PageSizeOf(setup.paper)),
+                     setup.orientation == Orientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                     QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+  layout.setMode(QPageLayout::FullPageMode);
+  return layout;
+}
+
+void PaintPage(const Page& page, QPainter& painter, double k) {
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setRenderHint(QPainter::TextAntialiasing);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
+
+  for (const ShapeRun& s : page.shapes) {
+    painter.setPen(s.penWidth > 0 ? QPen(ToQColor(s.pen), s.penWidth * k) : QPen(Qt::NoPen));
+    painter.setBrush(s.filled ? QBrush(ToQColor(s.fill)) : QBrush(Qt::NoBrush));
+    QRectF r = ToPx(s.rect, k);
+    switch (s.kind) {
+      case ShapeKind::Rectangle: painter.drawRect(r); break;
+      case ShapeKind::RoundRect: painter.drawRoundedRect(r, 2 * k, 2 * k); break;
+      case ShapeKind::Ellipse: painter.drawEllipse(r); break;
+    }
+  }
+  for (const ImageRun& i : page.images) painter.drawImage(ToPx(i.rect, k), i.image);
+  painter.setBrush(Qt::NoBrush);
+  for (const LineRun& l : page.lines) {
+    painter.setPen(QPen(ToQColor(l.color), std::max(l.width, 0.05) * k, Qt::SolidLine, Qt::FlatCap));
+    painter.drawLine(QPointF(l.x1 * k, l.y1 * k), QPointF(l.x2 * k, l.y2 * k));
+  }
+  for (const TextRun& t : page.texts) {
+    if (t.text.empty()) continue;
+    painter.setFont(ToQFont(t.font));
+    painter.setPen(ToQColor(t.color));
+    int flags = Qt::AlignTop | Qt::TextSingleLine;
+    flags |= t.align == HAlign::Right ? Qt::AlignRight : t.align == HAlign::Center ? Qt::AlignHCenter : Qt::AlignLeft;
+    painter.drawText(ToPx(t.rect, k), flags, QString::fromStdString(t.text));
+  }
+  painter.restore();
+}
+
+bool SavePdf(const Document& doc, const std::string& path) {
+  if (doc.pages.empty()) return false;
+  QPdfWriter writer(QString::fromStdString(path));
+  writer.setResolution(kPdfDpi);
+  writer.setPageLayout(ToPageLayout(doc.setup));
+  writer.setTitle(QString::fromStdString(doc.title));
+  writer.setCreator(QStringLiteral("Velor"));
+  PaintPages(doc, writer, 1, doc.PageCount(), ("the PDF file " + path).c_str());
+  return true;
+}
+
+QImage RenderPageImage(const Document& doc, int pageIndex, double dpi) {
+  if (pageIndex < 0 || pageIndex >= doc.PageCount())
+    throw rtl::Exception("Page " + std::to_string(pageIndex + 1) + " does not exist; the report has " +
+                         std::to_string(doc.PageCount()));
+  if (dpi <= 0) throw rtl::Exception("The resolution of a page image must be positive");
+  const int w = std::max(1, static_cast<int>(std::lround(doc.setup.Width() * dpi / kMmPerInch)));
+  const int h = std::max(1, static_cast<int>(std::lround(doc.setup.Height() * dpi / kMmPerInch)));
+  QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
+  const int dpm = static_cast<int>(std::lround(dpi / 0.0254));
+  image.setDotsPerMeterX(dpm);
+  image.setDotsPerMeterY(dpm);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  PaintPage(doc.pages[static_cast<size_t>(pageIndex)], painter, w / doc.setup.Width());
+  painter.end();
+  return image;
+}
+
+bool PrintDocument(const Document& doc, QPagedPaintDevice& device, int fromPage, int toPage) {
+  const int count = doc.PageCount();
+  int from = fromPage <= 0 ? 1 : fromPage;
+  int to = toPage <= 0 || toPage > count ? count : toPage;
+  if (count == 0 || from > to) return false;
+  device.setPageLayout(ToPageLayout(doc.setup));
+  PaintPages(doc, device, from, to, "printing");
+  return true;
+}
+
+}  // namespace report
