@@ -1,0 +1,140 @@
+#include "platform/ui/qt/QtDialogs.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStringList>
+#include <map>
+
+#include "platform/ui/Application.h"
+#include "platform/ui/Dialogs.h"
+
+namespace ui::qt {
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+std::string S(const QString& s) { return s.toUtf8().toStdString(); }
+
+QString PlainLines(const std::string& text) {
+  QString t = Q(text);
+  t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+  t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  return t;
+}
+
+QMessageBox::Icon IconOf(MsgDlgType t) {
+  switch (t) {
+    case MsgDlgType::Warning: return QMessageBox::Warning;
+    case MsgDlgType::Error: return QMessageBox::Critical;
+    case MsgDlgType::Information: return QMessageBox::Information;
+    case MsgDlgType::Confirmation: return QMessageBox::Question;
+    case MsgDlgType::Custom: return QMessageBox::NoIcon;
+  }
+  return QMessageBox::NoIcon;
+}
+
+QMessageBox::ButtonRole RoleOf(MsgDlgButtons b) {
+  switch (b) {
+    case mbYes:
+    case mbYesToAll: return QMessageBox::YesRole;
+    case mbNo:
+    case mbNoToAll: return QMessageBox::NoRole;
+    case mbOK:
+    case mbAll:
+    case mbIgnore: return QMessageBox::AcceptRole;
+    case mbRetry: return QMessageBox::ActionRole;
+    case mbCancel:
+    case mbAbort:
+    case mbClose: return QMessageBox::RejectRole;
+    case mbHelp: return QMessageBox::HelpRole;
+    default: return QMessageBox::ActionRole;
+  }
+}
+
+}  // namespace
+
+ModalResult RunMessageBox(const MessageRequest& r, QWidget* parent) {
+  QString title = Q(r.Title);
+  if (title.isEmpty())
+    if (Application* app = Application::Current()) title = Q(app->Title());
+  QMessageBox box(IconOf(r.Type), title, PlainLines(r.Text), QMessageBox::NoButton, parent);
+  box.setTextFormat(Qt::PlainText);
+  std::map<QAbstractButton*, ModalResult> results;
+  std::vector<MsgDlgButtons> order = ButtonsInOrder(r.Buttons);
+  QAbstractButton* escape = nullptr;
+  QPushButton* preferred = nullptr;
+  int preferredRank = 100;
+  ModalResult escapeResult = EscapeResult(r.Buttons);
+  for (size_t i = 0; i < order.size(); ++i) {
+    MsgDlgButtons b = order[i];
+    std::string caption = i < r.ButtonCaptions.size() ? r.ButtonCaptions[i] : ModalResultName(ButtonResult(b));
+    if (caption.empty()) caption = b == mbHelp ? "Help" : ModalResultName(ButtonResult(b));
+    QPushButton* button = box.addButton(Q(caption), RoleOf(b));
+    ModalResult result = ButtonResult(b);
+    results[button] = result;
+    if (result == escapeResult && !escape) escape = button;
+    // The default button, as the original picks it: OK, else Yes, else Retry, else the first.
+    int rank = b == mbOK ? 0 : b == mbYes ? 1 : b == mbRetry ? 2 : 3 + static_cast<int>(i);
+    if (rank < preferredRank) {
+      preferredRank = rank;
+      preferred = button;
+    }
+  }
+  if (preferred) box.setDefaultButton(preferred);
+  if (escape) box.setEscapeButton(escape);
+  box.exec();
+  auto it = results.find(box.clickedButton());
+  return it == results.end() ? escapeResult : it->second;
+}
+
+QString NameFilter(const FileFilter& f) {
+  QString description = Q(f.Description).trimmed();
+  // The description usually names its patterns already ("Excel (*.xlsx)"); Qt reads the last
+  // parenthesised group as the patterns, so it is replaced by the model's own.
+  static const QRegularExpression trailing(QStringLiteral("\\s*\\([^()]*\\)\\s*$"));
+  description.remove(trailing);
+  QStringList patterns;
+  for (const QString& p : Q(f.Patterns).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+    QString t = p.trimmed();
+    for (const QString& v : {t, t.toLower(), t.toUpper()})
+      if (!patterns.contains(v)) patterns << v;
+  }
+  if (patterns.isEmpty()) patterns << QStringLiteral("*");
+  if (description.isEmpty()) description = patterns.join(QLatin1Char(' '));
+  return description + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+}
+
+FileDialogResult RunFileDialog(const FileDialogRequest& r, QWidget* parent) {
+  FileDialogResult result;
+  result.FilterIndex = r.FilterIndex;
+  QFileDialog dialog(parent, Q(r.Title), Q(r.InitialDir));
+  dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+  bool save = r.Kind == FileDialogKind::Save;
+  dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  if (save) dialog.setFileMode(QFileDialog::AnyFile);
+  else if (r.Options & ofAllowMultiSelect) dialog.setFileMode(QFileDialog::ExistingFiles);
+  else if (r.Options & ofFileMustExist) dialog.setFileMode(QFileDialog::ExistingFile);
+  else dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setOption(QFileDialog::DontConfirmOverwrite, !(r.Options & ofOverwritePrompt));
+  QStringList filters;
+  for (const FileFilter& f : r.Filters) filters << NameFilter(f);
+  if (!filters.isEmpty()) {
+    dialog.setNameFilters(filters);
+    int index = r.FilterIndex >= 1 && r.FilterIndex <= filters.size() ? r.FilterIndex - 1 : 0;
+    dialog.selectNameFilter(filters[index]);
+  }
+  QString ext = Q(r.DefaultExt);
+  if (ext.startsWith(QLatin1Char('.'))) ext.remove(0, 1);
+  if (!ext.isEmpty()) dialog.setDefaultSuffix(ext);
+  if (!r.FileName.empty()) dialog.selectFile(Q(r.FileName));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return result;
+  result.Accepted = true;
+  result.FileName = S(dialog.selectedFiles().front());
+  int chosen = static_cast<int>(filters.indexOf(dialog.selectedNameFilter()));
+  if (chosen >= 0) result.FilterIndex = chosen + 1;
+  return result;
+}
+
+}  // namespace ui::qt

@@ -1,0 +1,199 @@
+// Modal windows, message and file dialogs, the clipboard, the screen cursor and timers, with the
+// real Qt dialogs a person answers.
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <functional>
+
+#include "QtUiTest.h"
+
+namespace uiqttest {
+namespace {
+
+using Log = std::vector<std::string>;
+
+// Runs 'act' on the first visible top-level widget of type T once one shows.
+template <class T>
+void WhenShown(std::function<void(T*)> act) {
+  auto* poll = new QTimer();
+  poll->setInterval(10);
+  QObject::connect(poll, &QTimer::timeout, poll, [poll, act] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* t = qobject_cast<T*>(w); t && t->isVisible()) {
+        poll->stop();
+        poll->deleteLater();
+        act(t);
+        return;
+      }
+  });
+  poll->start();
+}
+
+class TF_Confirma : public ui::Form {
+ public:
+  explicit TF_Confirma(rtl::Component* owner) : Form(owner) {
+    SetName("F_Confirma");
+    SetCaption("Confirma");
+    SetBounds(100, 100, 240, 90);
+    SetPosition(ui::FormPosition::ScreenCenter);
+    E_Motivo = new ui::Edit(this);
+    E_Motivo->SetName("E_Motivo");
+    E_Motivo->SetParent(this);
+    E_Motivo->SetBounds(8, 8, 220, 21);
+    B_OK = new ui::Button(this);
+    B_OK->SetName("B_OK");
+    B_OK->SetCaption("OK");
+    B_OK->SetModalResult(ui::mrOk);
+    B_OK->SetParent(this);
+    B_OK->SetBounds(150, 50, 80, 25);
+    OnCloseQuery = [this](rtl::Component*, bool& can) {
+      ++queries;
+      can = !E_Motivo->Text().empty();
+    };
+  }
+  ui::Edit* E_Motivo;
+  ui::Button* B_OK;
+  int queries = 0;
+};
+
+TEST_F(QtUiTest, ModalWindowEndsWhenTheModelEndsIt) {
+  auto* owner = ui::CreateForm<TF_Cliente>(&app, &log);
+  ShowAndWait(*owner);
+  auto* dlg = ui::CreateForm<TF_Confirma>(&app);
+  int clicks = 0;
+  // A person clicks OK twice: the first closing is refused (no reason typed), so the window stays
+  // modal; then types a reason and clicks again.
+  std::function<void()> click = [&] {
+    QWidget* ok = presenter.WidgetOf(*dlg->B_OK);
+    ASSERT_NE(ok, nullptr);
+    EXPECT_TRUE(presenter.WindowOf(*dlg)->isModal());
+    ++clicks;
+    if (clicks == 2) {
+      QTest::mouseClick(presenter.WidgetOf(*dlg->E_Motivo), Qt::LeftButton);
+      QTest::keyClicks(presenter.WidgetOf(*dlg->E_Motivo), "ok");
+    }
+    QTest::mouseClick(ok, Qt::LeftButton);
+    if (clicks < 2) QTimer::singleShot(20, click);
+  };
+  QTimer::singleShot(0, click);
+  int result = dlg->ShowModal();
+  EXPECT_EQ(result, ui::mrOk);
+  EXPECT_EQ(clicks, 2);
+  EXPECT_EQ(dlg->queries, 2);
+  EXPECT_FALSE(presenter.WindowOf(*dlg)->isVisible());
+  EXPECT_EQ(dlg->E_Motivo->Text(), "ok");
+  // The close box of a modal window ends it with Cancel.
+  QTimer::singleShot(0, [&] { presenter.WindowOf(*dlg)->close(); });
+  EXPECT_EQ(dlg->ShowModal(), ui::mrCancel);
+  EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(QtUiTest, MessageDialogShowsTheModelsTextsAndGivesTheAnswer) {
+  auto* w = ui::CreateForm<TF_Cliente>(&app, &log);
+  w->B_Gravar->OnClick = [w](rtl::Component*) {
+    ui::ModalResult r = ui::MessageDlg("Deseja excluir o cliente?\r\nEsta operação não pode ser desfeita.",
+                                       ui::MsgDlgType::Confirmation, ui::mbYesNo);
+    w->Note("answer " + ui::ModalResultName(r));
+  };
+  QWidget* top = ShowAndWait(*w);
+  QString text, title;
+  QStringList buttons;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  QWidget* parent = nullptr;
+  WhenShown<QMessageBox>([&](QMessageBox* box) {
+    text = box->text();
+    title = box->windowTitle();
+    icon = box->icon();
+    parent = box->parentWidget();
+    QAbstractButton* no = nullptr;
+    for (QAbstractButton* b : box->buttons()) {
+      buttons << b->text();
+      if (b->text() == "&Não") no = b;
+    }
+    ASSERT_NE(no, nullptr) << buttons.join(",").toStdString();
+    QTest::mouseClick(no, Qt::LeftButton);
+  });
+  QTest::mouseClick(Widget<QPushButton>(*w->B_Gravar), Qt::LeftButton);
+  EXPECT_EQ(log, (Log{"answer No"}));
+  EXPECT_EQ(text, "Deseja excluir o cliente?\nEsta operação não pode ser desfeita.");
+  EXPECT_EQ(title, "Confirmação");
+  EXPECT_EQ(icon, QMessageBox::Question);
+  EXPECT_TRUE(buttons.contains("&Sim") && buttons.contains("&Não"));
+  EXPECT_EQ(parent, top);
+
+  // Esc gives what the original's Esc gives; an error from a handler shows the error dialog.
+  log.clear();
+  WhenShown<QMessageBox>([](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); });
+  QTest::mouseClick(Widget<QPushButton>(*w->B_Gravar), Qt::LeftButton);
+  EXPECT_EQ(log, (Log{"answer No"}));
+  app.OnException = nullptr;
+  w->B_Gravar->OnClick = [](rtl::Component*) { throw rtl::Exception("Cliente sem CPF"); };
+  QString shown;
+  WhenShown<QMessageBox>([&](QMessageBox* box) {
+    shown = box->text();
+    box->buttons().front()->click();
+  });
+  QTest::mouseClick(Widget<QPushButton>(*w->B_Gravar), Qt::LeftButton);
+  EXPECT_EQ(shown, "Cliente sem CPF.");
+}
+
+TEST_F(QtUiTest, FileDialogUsesTheModelsRequest) {
+  QString dir = QDir::tempPath();
+  QStringList filters;
+  QString selected;
+  WhenShown<QFileDialog>([&](QFileDialog* d) {
+    filters = d->nameFilters();
+    selected = d->selectedNameFilter();
+    d->selectFile(dir + "/exportado");
+    QMetaObject::invokeMethod(d, "accept");
+  });
+  ui::SaveDialog save(nullptr);
+  save.Title = "Exportar";
+  save.Filter = "Excel XLSX (*.xlsx)|*.XLSX|Excel 97 (*.xls)|*.XLS";
+  save.FilterIndex = 2;
+  save.DefaultExt = "xls";
+  save.InitialDir = dir.toStdString();
+  ASSERT_TRUE(save.Execute());
+  EXPECT_EQ(filters, (QStringList{"Excel XLSX (*.XLSX *.xlsx)", "Excel 97 (*.XLS *.xls)"}));
+  EXPECT_EQ(selected, "Excel 97 (*.XLS *.xls)");
+  EXPECT_EQ(save.FileName, (dir + "/exportado.xls").toStdString());
+  EXPECT_EQ(save.FilterIndex, 2);
+  WhenShown<QFileDialog>([](QFileDialog* d) { d->reject(); });
+  EXPECT_FALSE(save.Execute());
+}
+
+TEST_F(QtUiTest, ClipboardCursorAndTimersGoThroughQt) {
+  ui::Clipboard().SetAsText("12.345.678/0001-90");
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), "12.345.678/0001-90");
+  QGuiApplication::clipboard()->setText("colado");
+  EXPECT_EQ(ui::Clipboard().AsText(), "colado");
+  {
+    ui::CursorGuard busy;
+    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+  }
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+
+  auto* w = ui::CreateForm<TF_Cliente>(&app, &log);
+  auto* timer = new ui::Timer(w);
+  timer->SetInterval(5);
+  int ticks = 0;
+  timer->OnTimer = [&](rtl::Component*) {
+    if (++ticks == 3) throw rtl::Exception("falha no relógio");
+  };
+  ASSERT_NE(presenter.TimerOf(*timer), nullptr);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return ticks >= 4; }));
+  EXPECT_EQ(errors, (Log{"falha no relógio"})) << "a timer's exception goes to the application";
+  timer->SetEnabled(false);
+  EXPECT_FALSE(presenter.TimerOf(*timer)->isActive());
+  delete timer;
+}
+
+}  // namespace
+}  // namespace uiqttest

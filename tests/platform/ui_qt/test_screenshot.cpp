@@ -1,0 +1,60 @@
+// Screenshots of shown windows: the right size, really painted.
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QMenuBar>
+#include <set>
+
+#include "QtUiTest.h"
+
+namespace uiqttest {
+namespace {
+
+int DistinctColours(const QImage& img) {
+  std::set<QRgb> seen;
+  for (int y = 0; y < img.height(); y += 2)
+    for (int x = 0; x < img.width(); x += 2) seen.insert(img.pixel(x, y));
+  return static_cast<int>(seen.size());
+}
+
+TEST_F(QtUiTest, ScreenshotsAreTheWindowAsShown) {
+  QDir().mkpath(VELOR_SHOT_DIR);
+  auto* w = ui::CreateForm<TF_Cliente>(&app, &log);
+  w->E_Nome->SetText("Maria da Silva");
+  EXPECT_FALSE(presenter.SaveScreenshot(*w, VELOR_SHOT_DIR "/hidden.png")) << "a window not shown has no picture";
+  ShowAndWait(*w);
+  const std::string path = VELOR_SHOT_DIR "/F_Cliente.png";
+  QFile::remove(QString::fromStdString(path));
+  ASSERT_TRUE(presenter.SaveScreenshot(*w, path));
+  QImage img(QString::fromStdString(path));
+  ASSERT_FALSE(img.isNull());
+  EXPECT_EQ(img.size(), QSize(520, 400 + presenter.MenuBarOf(*w)->height()));
+  EXPECT_GT(DistinctColours(img), 8) << "controls, texts and the navy panel are painted";
+  // The navy title panel is where the model puts it.
+  int barHeight = presenter.MenuBarOf(*w)->height();
+  EXPECT_EQ(QColor(img.pixel(300, barHeight + 26 + 20)), QColor(0, 0, 128));
+}
+
+TEST_F(QtUiTest, FirstShownWindowIsSavedThenClosed) {
+  QDir().mkpath(VELOR_SHOT_DIR);
+  const std::string path = VELOR_SHOT_DIR "/first.png";
+  QFile::remove(QString::fromStdString(path));
+  bool saved = false, heard = false;
+  presenter.ScreenshotFirstShown(path, [&](bool ok) {
+    heard = true;
+    saved = ok;
+  });
+  auto* w = ui::CreateForm<TF_Cliente>(&app, &log);
+  w->Show();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return heard; }));
+  EXPECT_TRUE(saved);
+  EXPECT_FALSE(w->Visible()) << "closed as its close box would";
+  QImage img(QString::fromStdString(path));
+  ASSERT_FALSE(img.isNull());
+  EXPECT_EQ(img.width(), 520);
+  EXPECT_GT(DistinctColours(img), 8);
+}
+
+}  // namespace
+}  // namespace uiqttest
