@@ -1,0 +1,1033 @@
+#include "platform/ui/data/Grid.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "platform/data/DataSet.h"
+#include "platform/data/Field.h"
+#include "platform/rtl/Formats.h"
+#include "platform/rtl/Strings.h"
+#include "platform/ui/Presenter.h"
+#include "platform/ui/data/GridCommon.h"
+
+namespace ui {
+
+using gridimpl::CompareValues;
+
+namespace {
+
+Prop PropOf(GridChange what) {
+  switch (what) {
+    case GridChange::Rows:
+    case GridChange::Layout:
+      return Prop::Items;
+    case GridChange::Focus:
+    case GridChange::Editing:
+      return Prop::Selection;
+    case GridChange::Sort:
+    case GridChange::Footer:
+      return Prop::Style;
+  }
+  return Prop::Other;
+}
+
+void TellGridPresenter(Control& grid, cxCustomGridView* view, GridChange what) {
+  if (auto* gp = dynamic_cast<GridPresenter*>(CurrentPresenter())) gp->GridChanged(grid, view, what);
+}
+
+void WriteCheckCell(data::Field& f, bool checked, const ColumnProperties& p) {
+  if (f.DataType() == data::FieldType::Boolean) f.SetAsBoolean(checked);
+  else f.SetText(checked ? p.ValueChecked : p.ValueUnchecked);
+}
+
+}  // namespace
+
+// ====================================================================== DBGrid
+
+DBGridColumn::DBGridColumn(DBGrid& grid, std::string fieldName) : grid_(grid), fieldName_(std::move(fieldName)) {
+  if (data::Field* f = Field()) {
+    width_ = std::max(f->DisplayWidth(), static_cast<int>(TitleCaption().size())) * 7 + 4;
+    if (gridimpl::IsNumericField(*f)) alignment_ = ui::Alignment::RightJustify;
+  }
+}
+
+void DBGridColumn::SetFieldName(const std::string& name) {
+  fieldName_ = name;
+  grid_.Notify(GridChange::Layout);
+}
+
+data::Field* DBGridColumn::Field() const {
+  if (!grid_.link_.Active()) return nullptr;
+  return grid_.link_.DataSet()->FindField(fieldName_);
+}
+
+std::string DBGridColumn::TitleCaption() const {
+  if (!caption_.empty()) return caption_;
+  if (data::Field* f = Field()) return f->DisplayLabel();
+  return fieldName_;
+}
+
+void DBGridColumn::SetTitleCaption(const std::string& c) {
+  caption_ = c;
+  grid_.Notify(GridChange::Layout);
+}
+
+void DBGridColumn::SetVisible(bool v) {
+  visible_ = v;
+  grid_.Notify(GridChange::Layout);
+}
+
+void DBGridColumn::SetWidth(int w) {
+  width_ = w;
+  grid_.Notify(GridChange::Layout);
+}
+
+void DBGridColumn::SetAlignment(ui::Alignment a) {
+  alignment_ = a;
+  grid_.Notify(GridChange::Layout);
+}
+
+int DBGridColumn::Index() const {
+  auto cols = grid_.Effective();
+  for (size_t i = 0; i < cols.size(); ++i)
+    if (cols[i] == this) return static_cast<int>(i);
+  return -1;
+}
+
+void DBGrid::Link::ActiveChanged() {
+  grid_.defaultColumns_.clear();
+  grid_.editing_ = false;
+  grid_.Notify(GridChange::Layout);
+}
+
+void DBGrid::Link::DataSetChanged() { grid_.Notify(GridChange::Rows); }
+
+void DBGrid::Link::DataSetScrolled(int) {
+  grid_.editing_ = false;  // the post before the move wrote the cell (UpdateData)
+  grid_.Notify(GridChange::Focus);
+}
+
+void DBGrid::Link::RecordChanged(data::Field*) { grid_.Notify(GridChange::Rows); }
+
+void DBGrid::Link::UpdateData() {
+  if (grid_.editing_) grid_.PostEditor();
+}
+
+DBGrid::DBGrid(rtl::Component* owner) : CustomControl(owner) {
+  SetTabStop(true);
+  SetColor(clWindow);
+}
+
+DBGrid::~DBGrid() { BeginDestroy(); }
+
+void DBGrid::Notify(GridChange what) {
+  if (Destroying()) return;
+  Changed(PropOf(what));
+  TellGridPresenter(*this, nullptr, what);
+}
+
+void DBGrid::SetReadOnly(bool v) {
+  if (v == readOnly_) return;
+  readOnly_ = v;
+  if (v) editing_ = false;
+  Changed(Prop::ReadOnly);
+}
+
+void DBGrid::SetOptions(DBGridOptions o) {
+  options_ = o;
+  Notify(GridChange::Layout);
+}
+
+std::vector<DBGridColumn*> DBGrid::Effective() const {
+  std::vector<DBGridColumn*> out;
+  if (!columns_.empty()) {
+    for (const auto& c : columns_) out.push_back(c.get());
+    return out;
+  }
+  if (defaultColumns_.empty() && link_.Active()) {
+    data::DataSet* ds = link_.DataSet();
+    for (int i = 0; i < ds->FieldCount(); ++i)
+      if (ds->Fields(i)->Visible())
+        defaultColumns_.push_back(std::make_unique<DBGridColumn>(const_cast<DBGrid&>(*this), ds->Fields(i)->FieldName()));
+  }
+  for (const auto& c : defaultColumns_) out.push_back(c.get());
+  return out;
+}
+
+int DBGrid::ColumnCount() const { return static_cast<int>(Effective().size()); }
+
+DBGridColumn& DBGrid::Columns(int index) { return *Effective().at(static_cast<size_t>(index)); }
+
+DBGridColumn& DBGrid::AddColumn(const std::string& fieldName, const std::string& caption) {
+  defaultColumns_.clear();
+  columns_.push_back(std::make_unique<DBGridColumn>(*this, fieldName));
+  if (!caption.empty()) columns_.back()->SetTitleCaption(caption);
+  Notify(GridChange::Layout);
+  return *columns_.back();
+}
+
+void DBGrid::ClearColumns() {
+  columns_.clear();
+  defaultColumns_.clear();
+  selectedIndex_ = 0;
+  Notify(GridChange::Layout);
+}
+
+void DBGrid::SetSelectedIndex(int index) {
+  int n = ColumnCount();
+  index = n == 0 ? 0 : std::clamp(index, 0, n - 1);
+  if (index == selectedIndex_) return;
+  if (editing_) PostEditor();
+  selectedIndex_ = index;
+  Notify(GridChange::Focus);
+  if (OnColEnter) OnColEnter(this);
+}
+
+data::Field* DBGrid::SelectedField() const {
+  auto cols = Effective();
+  if (selectedIndex_ < 0 || selectedIndex_ >= static_cast<int>(cols.size())) return nullptr;
+  return cols[static_cast<size_t>(selectedIndex_)]->Field();
+}
+
+int DBGrid::RowCount() const { return link_.Active() ? link_.DataSet()->RecordCount() : 0; }
+
+int DBGrid::FocusedRow() const {
+  if (!link_.Active()) return -1;
+  int r = link_.DataSet()->RecNo();
+  return r > 0 ? r - 1 : -1;
+}
+
+std::string DBGrid::CellText(int row, int column) const {
+  auto cols = Effective();
+  data::Field* f = cols.at(static_cast<size_t>(column))->Field();
+  if (!f) return "";
+  if (editing_ && column == editColumn_ && row == FocusedRow()) return editText_;
+  if (row == FocusedRow()) return f->DisplayText();  // the record being edited shows its new values
+  return link_.DataSet()->DisplayTextAt(row + 1, f->Index());
+}
+
+rtl::Variant DBGrid::CellValue(int row, int column) const {
+  data::Field* f = Effective().at(static_cast<size_t>(column))->Field();
+  if (!f) return rtl::Variant::Null();
+  if (row == FocusedRow()) return f->Value();
+  return link_.DataSet()->ValueAt(row + 1, f->Index());
+}
+
+void DBGrid::FocusRow(int row) {
+  if (!link_.Active()) throw EInvalidOperation(Name() + " shows no data");
+  if (row < 0 || row >= RowCount()) throw EInvalidOperation(Name() + " has no row " + std::to_string(row + 1));
+  if (editing_) PostEditor();
+  if (row != FocusedRow()) link_.DataSet()->SetRecNo(row + 1);
+}
+
+bool DBGrid::CanEditCell(int column) const {
+  if (readOnly_ || !(options_ & dgEditing) || !link_.Active() || link_.ReadOnly()) return false;
+  auto cols = Effective();
+  if (column < 0 || column >= static_cast<int>(cols.size())) return false;
+  const DBGridColumn* c = cols[static_cast<size_t>(column)];
+  data::Field* f = c->Field();
+  if (c->ReadOnly() || !f || f->ReadOnly() || !link_.DataSet()->CanModify()) return false;
+  return link_.Editing() || link_.DataSource()->AutoEdit();
+}
+
+void DBGrid::TypeCell(int row, int column, const std::string& text) {
+  FocusRow(row);
+  SetSelectedIndex(column);
+  if (!CanEditCell(column)) throw EInvalidOperation(Name() + ": the cell is read-only");
+  if (!link_.Edit()) throw EInvalidOperation(Name() + ": the dataset cannot be edited");
+  editing_ = true;
+  editColumn_ = column;
+  editText_ = text;
+  Notify(GridChange::Editing);
+}
+
+void DBGrid::PostEditor() {
+  if (!editing_) return;
+  data::Field* f = Effective().at(static_cast<size_t>(editColumn_))->Field();
+  if (f) f->SetText(editText_);  // a refusal leaves the editor open
+  editing_ = false;
+  Notify(GridChange::Editing);
+}
+
+void DBGrid::CancelEditor() {
+  if (!editing_) return;
+  editing_ = false;
+  Notify(GridChange::Editing);
+}
+
+void DBGrid::TitleClick(int column) {
+  if (!(options_ & dgTitleClick)) return;
+  if (OnTitleClick) OnTitleClick(Columns(column));
+}
+
+bool DBGrid::DoExit() {
+  PostEditor();
+  return CustomControl::DoExit();
+}
+
+void DBGrid::KeyDown(Word& key, ShiftState) {
+  if (!link_.Active()) return;
+  data::DataSet* ds = link_.DataSet();
+  switch (key) {
+    case VK_UP:
+      PostEditor();
+      ds->Prior();
+      break;
+    case VK_DOWN:
+      PostEditor();
+      ds->Next();
+      break;
+    case VK_LEFT:
+      SetSelectedIndex(selectedIndex_ - 1);
+      break;
+    case VK_RIGHT:
+      SetSelectedIndex(selectedIndex_ + 1);
+      break;
+    case VK_RETURN:
+      PostEditor();
+      break;
+    case VK_ESCAPE:
+      if (editing_) CancelEditor();
+      else if (link_.Editing()) ds->Cancel();
+      break;
+    default:
+      return;
+  }
+}
+
+void DBGrid::KeyPress(Char&) {}
+
+// ====================================================================== columns of the pack's grid
+
+void DataBinding::SetFieldName(const std::string& name) {
+  fieldName_ = name;
+  column_.GridView().Invalidate(GridChange::Layout);
+}
+
+data::Field* DataBinding::Field() const {
+  data::DataSet* ds = column_.GridView().DataSet();
+  if (!ds || !ds->Active() || fieldName_.empty()) return nullptr;
+  return ds->FindField(fieldName_);
+}
+
+cxGridDBColumn::cxGridDBColumn(rtl::Component* owner, cxGridDBTableView& view) : rtl::Component(owner), view_(view) {}
+
+cxGridDBColumn::~cxGridDBColumn() {
+  BeginDestroy();
+  view_.RemoveColumn(this);
+}
+
+std::string cxGridDBColumn::Caption() const {
+  if (captionSet_) return caption_;
+  if (data::Field* f = binding_.Field()) return f->DisplayLabel();
+  return binding_.FieldName();
+}
+
+void cxGridDBColumn::SetCaption(const std::string& c) {
+  caption_ = c;
+  captionSet_ = true;
+  view_.Notify(GridChange::Layout);
+}
+
+void cxGridDBColumn::SetVisible(bool v) {
+  if (v == visible_) return;
+  visible_ = v;
+  view_.Notify(GridChange::Layout);
+}
+
+void cxGridDBColumn::SetWidth(int w) {
+  width_ = w;
+  view_.Notify(GridChange::Layout);
+}
+
+void cxGridDBColumn::SetHeaderAlignmentHorz(ui::Alignment a) {
+  headerAlign_ = a;
+  view_.Notify(GridChange::Layout);
+}
+
+ui::Alignment cxGridDBColumn::CellAlignment() const {
+  if (properties_.AlignmentSet) return properties_.Alignment;
+  if (properties_.Kind == ColumnEditor::CheckBox) return ui::Alignment::Center;
+  data::Field* f = binding_.Field();
+  return f && gridimpl::IsNumericField(*f) ? ui::Alignment::RightJustify : ui::Alignment::LeftJustify;
+}
+
+int cxGridDBColumn::Index() const {
+  auto it = std::find(view_.columns_.begin(), view_.columns_.end(), this);
+  return it == view_.columns_.end() ? -1 : static_cast<int>(it - view_.columns_.begin());
+}
+
+void cxGridDBColumn::SetIndex(int index) {
+  auto& cols = view_.columns_;
+  int from = Index();
+  index = std::clamp(index, 0, static_cast<int>(cols.size()) - 1);
+  if (from < 0 || from == index) return;
+  cols.erase(cols.begin() + from);
+  cols.insert(cols.begin() + index, this);
+  view_.Notify(GridChange::Layout);
+}
+
+int cxGridDBColumn::VisibleIndex() const {
+  for (int i = 0, n = view_.VisibleColumnCount(); i < n; ++i)
+    if (view_.VisibleColumns(i) == this) return i;
+  return -1;
+}
+
+void cxGridDBColumn::SetSortOrder(ui::SortOrder o) {
+  if (o == sortOrder_) return;
+  sortOrder_ = o;
+  std::vector<cxGridDBColumn*> sorted = view_.SortedColumns();
+  if (o == ui::SortOrder::None) {
+    sortIndex_ = -1;
+    sorted.erase(std::remove(sorted.begin(), sorted.end(), this), sorted.end());
+  } else if (sortIndex_ < 0) {
+    sorted.erase(std::remove(sorted.begin(), sorted.end(), this), sorted.end());
+    sorted.push_back(this);
+  }
+  view_.Renumber(sorted, true);
+  view_.Invalidate(GridChange::Sort);
+}
+
+void cxGridDBColumn::SetGroupIndex(int index) {
+  std::vector<cxGridDBColumn*> grouped = view_.GroupedColumns();
+  grouped.erase(std::remove(grouped.begin(), grouped.end(), this), grouped.end());
+  if (index >= 0) grouped.insert(grouped.begin() + std::min<size_t>(static_cast<size_t>(index), grouped.size()), this);
+  else groupIndex_ = -1;
+  view_.Renumber(grouped, false);
+  view_.Invalidate(GridChange::Layout);
+}
+
+void cxGridDBColumn::SetFilter(FilterOp op, const rtl::Variant& value) {
+  filter_ = Filter{op, value};
+  view_.Invalidate(GridChange::Rows);
+}
+
+void cxGridDBColumn::ClearFilter() {
+  if (!filter_) return;
+  filter_.reset();
+  view_.Invalidate(GridChange::Rows);
+}
+
+void cxGridDBColumn::SetFilterText(const std::string& expression) {
+  std::string e = rtl::Trim(expression);
+  std::string upper = rtl::UpperCase(e);
+  if (upper == "IS NULL") return SetFilter(FilterOp::Null);
+  if (upper == "IS NOT NULL") return SetFilter(FilterOp::NotNull);
+  static const std::pair<const char*, FilterOp> kOps[] = {
+      {"NOT LIKE ", FilterOp::NotLike}, {"LIKE ", FilterOp::Like}, {"<>", FilterOp::NotEqual},
+      {"<=", FilterOp::LessEqual},      {">=", FilterOp::GreaterEqual}, {"<", FilterOp::Less},
+      {">", FilterOp::Greater},         {"=", FilterOp::Equal}};
+  FilterOp op = FilterOp::Equal;
+  std::string text = e;
+  for (const auto& [prefix, o] : kOps) {
+    std::string p = prefix;
+    if (upper.compare(0, p.size(), p) == 0) {
+      op = o;
+      text = rtl::Trim(e.substr(p.size()));
+      break;
+    }
+  }
+  if (text.size() >= 2 && text.front() == '\'' && text.back() == '\'') text = text.substr(1, text.size() - 2);
+  rtl::Variant value{text};
+  data::Field* f = binding_.Field();
+  if (f && op != FilterOp::Like && op != FilterOp::NotLike) {
+    if (gridimpl::IsDateField(*f)) value = rtl::Variant::FromDate(rtl::StrToDateTime(text));
+    else if (f->DataType() == data::FieldType::BCD || f->DataType() == data::FieldType::Currency)
+      value = rtl::Variant(rtl::StrToCurr(text));
+    else if (gridimpl::IsNumericField(*f)) value = rtl::Variant(rtl::StrToFloat(text));
+  }
+  SetFilter(op, value);
+}
+
+std::string cxGridDBColumn::DisplayTextOf(int recNo) const {
+  data::Field* f = binding_.Field();
+  if (!f) return "";
+  data::DataSet* ds = view_.DataSet();
+  bool current = ds->RecNo() == recNo;
+  if (current && view_.editColumn_ == this) return view_.editText_;
+  if (!properties_.DisplayFormat.empty()) return gridimpl::FormatValue(ValueOf(recNo), properties_.DisplayFormat);
+  return current ? f->DisplayText() : ds->DisplayTextAt(recNo, f->Index());
+}
+
+rtl::Variant cxGridDBColumn::ValueOf(int recNo) const {
+  data::Field* f = binding_.Field();
+  if (!f) return rtl::Variant::Null();
+  data::DataSet* ds = view_.DataSet();
+  // The record being edited shows its pending values; other records their stored ones.
+  if (ds->RecNo() == recNo) return f->Value();
+  return ds->ValueAt(recNo, f->Index());
+}
+
+// ====================================================================== summaries
+
+rtl::Variant SummaryItem::Value() const {
+  if (!view_) return rtl::Variant::Null();
+  const ViewData& vd = view_->ViewData();
+  const cxGridDBColumn* source = Column;
+  data::DataSet* ds = view_->DataSet();
+  data::Field* f = nullptr;
+  if (!FieldName.empty() && ds && ds->Active()) f = ds->FindField(FieldName);
+  else if (source) f = source->DataBinding().Field();
+  int count = 0, values = 0;
+  bool exact = f && (f->DataType() == data::FieldType::BCD || f->DataType() == data::FieldType::Currency ||
+                     f->DataType() == data::FieldType::SmallInt || f->DataType() == data::FieldType::Integer ||
+                     f->DataType() == data::FieldType::LargeInt);
+  bool integral = f && (f->DataType() == data::FieldType::SmallInt || f->DataType() == data::FieldType::Integer ||
+                        f->DataType() == data::FieldType::LargeInt);
+  rtl::Currency csum{};
+  double dsum = 0;
+  rtl::Variant best = rtl::Variant::Null();
+  for (int r = 0, n = vd.RowCount(); r < n; ++r) {
+    const ViewRow& row = vd.Rows(r);
+    if (row.IsGroup) continue;
+    ++count;
+    if (!f) continue;
+    rtl::Variant v = ds->RecNo() == row.RecNo ? f->Value() : ds->ValueAt(row.RecNo, f->Index());
+    if (v.IsNullOrEmpty()) continue;
+    ++values;
+    if (Kind == SummaryKind::Sum || Kind == SummaryKind::Average) {
+      if (exact) csum = csum + v.AsCurrency();
+      else dsum += v.AsDouble();
+    } else if (Kind == SummaryKind::Min || Kind == SummaryKind::Max) {
+      int c = best.IsNull() ? 0 : CompareValues(v, best);
+      if (best.IsNull() || (Kind == SummaryKind::Min ? c < 0 : c > 0)) best = v;
+    }
+  }
+  switch (Kind) {
+    case SummaryKind::None:
+      return rtl::Variant::Null();
+    case SummaryKind::Count:
+      return rtl::Variant(static_cast<int32_t>(count));
+    case SummaryKind::Sum:
+      if (values == 0) return rtl::Variant::Null();
+      if (integral) return rtl::Variant(static_cast<int64_t>(csum.Raw() / rtl::Currency::FromInt(1).Raw()));
+      return exact ? rtl::Variant(csum) : rtl::Variant(dsum);
+    case SummaryKind::Average:
+      if (values == 0) return rtl::Variant::Null();
+      return rtl::Variant((exact ? csum.ToDouble() : dsum) / values);
+    case SummaryKind::Min:
+    case SummaryKind::Max:
+      return best;
+  }
+  return rtl::Variant::Null();
+}
+
+std::string SummaryItem::Text() const { return gridimpl::FormatValue(Value(), Format); }
+
+SummaryItem& DataSummary::AddFooter(cxGridDBColumn* column, SummaryKind kind, const std::string& format) {
+  auto item = std::make_unique<SummaryItem>();
+  item->Column = column;
+  item->Kind = kind;
+  item->Format = format;
+  item->view_ = &view_;
+  footer_.push_back(std::move(item));
+  view_.Notify(GridChange::Footer);
+  return *footer_.back();
+}
+
+void DataSummary::ClearFooter() {
+  footer_.clear();
+  view_.Notify(GridChange::Footer);
+}
+
+std::string DataSummary::FooterText(const cxGridDBColumn& column) const {
+  for (const auto& item : footer_)
+    if (item->Column == &column) return item->Text();
+  return "";
+}
+
+// ====================================================================== the data controller
+
+class DataController::Link : public data::DataLink {
+ public:
+  explicit Link(cxGridDBTableView& view) : view_(view) {}
+
+ protected:
+  void ActiveChanged() override {
+    view_.CancelEditor();
+    view_.Invalidate(GridChange::Layout);
+  }
+  void DataSetChanged() override { view_.Invalidate(GridChange::Rows); }
+  void DataSetScrolled(int) override {
+    view_.CancelEditor();  // the post before the move wrote the cell (UpdateData)
+    view_.Notify(GridChange::Focus);
+    if (view_.OnFocusedRecordChanged) view_.OnFocusedRecordChanged(view_);
+  }
+  void RecordChanged(data::Field*) override { view_.Invalidate(GridChange::Rows); }
+  void UpdateData() override { view_.PostEditor(); }
+
+ private:
+  cxGridDBTableView& view_;
+};
+
+DataController::DataController(cxGridDBTableView& view)
+    : view_(view), link_(std::make_unique<Link>(view)), summary_(view) {}
+
+DataController::~DataController() = default;
+
+data::DataSource* DataController::DataSource() const { return link_->DataSource(); }
+
+void DataController::SetDataSource(data::DataSource* s) { link_->SetDataSource(s); }
+
+void DataController::ClearFilter() {
+  for (auto* c : view_.columns_) c->filter_.reset();
+  view_.Invalidate(GridChange::Rows);
+}
+
+int DataController::RecordCount() const {
+  data::DataSet* ds = view_.DataSet();
+  return ds && ds->Active() ? ds->RecordCount() : 0;
+}
+
+// ====================================================================== ViewData
+
+int ViewData::RowCount() const {
+  view_.Rebuild();
+  return static_cast<int>(view_.rows_.size());
+}
+
+const ViewRow& ViewData::Rows(int index) const {
+  view_.Rebuild();
+  return view_.rows_.at(static_cast<size_t>(index));
+}
+
+int ViewData::DataRowCount() const {
+  view_.Rebuild();
+  return static_cast<int>(std::count_if(view_.rows_.begin(), view_.rows_.end(), [](const ViewRow& r) { return !r.IsGroup; }));
+}
+
+std::string ViewData::DisplayText(int row, const cxGridDBColumn& column) const {
+  const ViewRow& r = Rows(row);
+  return r.IsGroup ? "" : column.DisplayTextOf(r.RecNo);
+}
+
+rtl::Variant ViewData::Value(int row, const cxGridDBColumn& column) const {
+  const ViewRow& r = Rows(row);
+  return r.IsGroup ? rtl::Variant::Null() : column.ValueOf(r.RecNo);
+}
+
+int ViewData::RowOfRecNo(int recNo) const {
+  view_.Rebuild();
+  for (size_t i = 0; i < view_.rows_.size(); ++i)
+    if (!view_.rows_[i].IsGroup && view_.rows_[i].RecNo == recNo) return static_cast<int>(i);
+  return -1;
+}
+
+// ====================================================================== views
+
+cxCustomGridView::cxCustomGridView(rtl::Component* owner) : rtl::Component(owner) {}
+
+cxCustomGridView::~cxCustomGridView() {
+  BeginDestroy();
+  grid_ = nullptr;
+}
+
+cxGridDBTableView::cxGridDBTableView(rtl::Component* owner) : cxCustomGridView(owner) {}
+
+cxGridDBTableView::~cxGridDBTableView() {
+  BeginDestroy();
+  destroying_ = true;
+  std::vector<cxGridDBColumn*> cols = columns_;
+  columns_.clear();
+  for (auto* c : cols) delete c;
+}
+
+data::DataSet* cxGridDBTableView::DataSet() const {
+  data::DataSource* s = controller_.DataSource();
+  return s && s->Enabled() ? s->DataSet() : nullptr;
+}
+
+void cxGridDBTableView::Notify(GridChange what) {
+  if (destroying_ || Destroying()) return;
+  if (grid_) grid_->ViewChanged(this, what);
+}
+
+void cxGridDBTableView::Invalidate(GridChange what) {
+  dirty_ = true;
+  Notify(what);
+}
+
+cxGridDBColumn* cxGridDBTableView::CreateColumn(const std::string& name) {
+  auto* c = new cxGridDBColumn(Owner(), *this);
+  if (!name.empty()) c->SetName(name);
+  columns_.push_back(c);
+  Invalidate(GridChange::Layout);
+  return c;
+}
+
+cxGridDBColumn& cxGridDBTableView::AddColumn(const std::string& fieldName, const std::string& caption,
+                                             const std::string& name) {
+  cxGridDBColumn* c = CreateColumn(name);
+  c->DataBinding().SetFieldName(fieldName);
+  if (!caption.empty()) c->SetCaption(caption);
+  return *c;
+}
+
+void cxGridDBTableView::RemoveColumn(cxGridDBColumn* c) {
+  if (destroying_) return;
+  columns_.erase(std::remove(columns_.begin(), columns_.end(), c), columns_.end());
+  auto& footer = controller_.summary_.footer_;
+  for (auto& item : footer)
+    if (item->Column == c) item->Column = nullptr;
+  if (editColumn_ == c) editColumn_ = nullptr;
+  Invalidate(GridChange::Layout);
+}
+
+cxGridDBColumn* cxGridDBTableView::GetColumnByFieldName(const std::string& fieldName) const {
+  for (auto* c : columns_)
+    if (rtl::SameText(c->DataBinding().FieldName(), fieldName)) return c;
+  return nullptr;
+}
+
+int cxGridDBTableView::VisibleColumnCount() const {
+  int n = 0;
+  for (auto* c : columns_)
+    if (c->Visible() && c->GroupIndex() < 0) ++n;
+  return n;
+}
+
+cxGridDBColumn* cxGridDBTableView::VisibleColumns(int index) const {
+  // A grouping column shows in its group rows instead of among the cells.
+  for (auto* c : columns_)
+    if (c->Visible() && c->GroupIndex() < 0 && index-- == 0) return c;
+  return nullptr;
+}
+
+void cxGridDBTableView::CreateAllItems() {
+  data::DataSet* ds = DataSet();
+  if (!ds || !ds->Active() || !columns_.empty()) return;
+  for (int i = 0; i < ds->FieldCount(); ++i) {
+    cxGridDBColumn& c = AddColumn(ds->Fields(i)->FieldName());
+    c.SetVisible(ds->Fields(i)->Visible());
+  }
+}
+
+std::vector<cxGridDBColumn*> cxGridDBTableView::SortedColumns() const {
+  std::vector<cxGridDBColumn*> out;
+  for (auto* c : columns_)
+    if (c->sortIndex_ >= 0) out.push_back(c);
+  std::sort(out.begin(), out.end(), [](auto* a, auto* b) { return a->sortIndex_ < b->sortIndex_; });
+  return out;
+}
+
+std::vector<cxGridDBColumn*> cxGridDBTableView::GroupedColumns() const {
+  std::vector<cxGridDBColumn*> out;
+  for (auto* c : columns_)
+    if (c->groupIndex_ >= 0) out.push_back(c);
+  std::sort(out.begin(), out.end(), [](auto* a, auto* b) { return a->groupIndex_ < b->groupIndex_; });
+  return out;
+}
+
+void cxGridDBTableView::Renumber(std::vector<cxGridDBColumn*> ordered, bool sorting) {
+  for (size_t i = 0; i < ordered.size(); ++i) (sorting ? ordered[i]->sortIndex_ : ordered[i]->groupIndex_) = static_cast<int>(i);
+}
+
+void cxGridDBTableView::ClearSorting() {
+  for (auto* c : columns_) {
+    c->sortOrder_ = ui::SortOrder::None;
+    c->sortIndex_ = -1;
+  }
+  Invalidate(GridChange::Sort);
+}
+
+void cxGridDBTableView::ClearGrouping() {
+  for (auto* c : columns_) c->groupIndex_ = -1;
+  Invalidate(GridChange::Layout);
+}
+
+namespace {
+
+bool Like(const std::string& text, const std::string& pattern) {
+  // '%' any run, '_' one character; without regard to case.
+  std::string t = rtl::AnsiUpperCase(text), p = rtl::AnsiUpperCase(pattern);
+  size_t ti = 0, pi = 0, starP = std::string::npos, starT = 0;
+  while (ti < t.size()) {
+    if (pi < p.size() && (p[pi] == '_' || p[pi] == t[ti])) {
+      ++ti;
+      ++pi;
+    } else if (pi < p.size() && p[pi] == '%') {
+      starP = pi++;
+      starT = ti;
+    } else if (starP != std::string::npos) {
+      pi = starP + 1;
+      ti = ++starT;
+    } else {
+      return false;
+    }
+  }
+  while (pi < p.size() && p[pi] == '%') ++pi;
+  return pi == p.size();
+}
+
+bool Passes(FilterOp op, const rtl::Variant& v, const rtl::Variant& want) {
+  switch (op) {
+    case FilterOp::Null: return v.IsNullOrEmpty();
+    case FilterOp::NotNull: return !v.IsNullOrEmpty();
+    case FilterOp::Like: return !v.IsNullOrEmpty() && Like(v.AsString(), want.AsString());
+    case FilterOp::NotLike: return v.IsNullOrEmpty() || !Like(v.AsString(), want.AsString());
+    default: break;
+  }
+  // As in SQL, an empty cell satisfies no comparison (only IS NULL finds it).
+  if (v.IsNullOrEmpty() || want.IsNullOrEmpty()) return false;
+  int c = CompareValues(v, want);
+  switch (op) {
+    case FilterOp::Equal: return c == 0;
+    case FilterOp::NotEqual: return c != 0;
+    case FilterOp::Less: return c < 0;
+    case FilterOp::LessEqual: return c <= 0;
+    case FilterOp::Greater: return c > 0;
+    case FilterOp::GreaterEqual: return c >= 0;
+    default: return true;
+  }
+}
+
+}  // namespace
+
+void cxGridDBTableView::Rebuild() const {
+  if (!dirty_) return;
+  dirty_ = false;
+  rows_.clear();
+  data::DataSet* ds = DataSet();
+  if (!ds || !ds->Active()) return;
+  int n = ds->RecordCount();
+  std::vector<int> recs;
+  recs.reserve(static_cast<size_t>(n));
+  for (int r = 1; r <= n; ++r) {
+    bool keep = true;
+    for (auto* c : columns_)
+      if (c->filter_ && c->DataBinding().Field() && !Passes(c->filter_->op, c->ValueOf(r), c->filter_->value)) {
+        keep = false;
+        break;
+      }
+    if (keep) recs.push_back(r);
+  }
+  std::vector<cxGridDBColumn*> groups = GroupedColumns();
+  std::vector<std::pair<cxGridDBColumn*, bool>> keys;  // column, descending
+  for (auto* g : groups)
+    if (g->DataBinding().Field()) keys.emplace_back(g, g->SortOrder() == ui::SortOrder::Descending);
+  for (auto* s : SortedColumns())
+    if (s->groupIndex_ < 0 && s->SortOrder() != ui::SortOrder::None && s->DataBinding().Field())
+      keys.emplace_back(s, s->SortOrder() == ui::SortOrder::Descending);
+  if (!keys.empty()) {
+    std::stable_sort(recs.begin(), recs.end(), [&](int a, int b) {
+      for (const auto& [col, desc] : keys) {
+        int c = CompareValues(col->ValueOf(a), col->ValueOf(b));
+        if (c != 0) return desc ? c > 0 : c < 0;
+      }
+      return false;
+    });
+  }
+  int levels = 0;
+  for (auto* g : groups)
+    if (g->DataBinding().Field()) ++levels;
+  std::vector<size_t> open(static_cast<size_t>(levels), 0);  // the group row heading each level
+  int prev = 0;
+  for (int r : recs) {
+    int level = 0;
+    for (auto* g : groups) {
+      if (!g->DataBinding().Field()) continue;
+      if (prev == 0 || CompareValues(g->ValueOf(prev), g->ValueOf(r)) != 0) {
+        for (int l = level; l < levels; ++l) {
+          cxGridDBColumn* gc = nullptr;
+          int k = 0;
+          for (auto* x : groups)
+            if (x->DataBinding().Field() && k++ == l) gc = x;
+          ViewRow row;
+          row.IsGroup = true;
+          row.Level = l;
+          row.RecNo = r;
+          row.GroupColumn = gc;
+          row.GroupText = gc->Caption() + " : " + gc->DisplayTextOf(r);
+          open[static_cast<size_t>(l)] = rows_.size();
+          rows_.push_back(row);
+        }
+        break;
+      }
+      ++level;
+    }
+    ViewRow row;
+    row.Level = levels;
+    row.RecNo = r;
+    rows_.push_back(row);
+    for (int l = 0; l < levels; ++l) ++rows_[open[static_cast<size_t>(l)]].GroupRecordCount;
+    prev = r;
+  }
+}
+
+const ViewData& cxGridDBTableView::ViewData() const { return viewData_; }
+
+int cxGridDBTableView::FocusedRowIndex() const {
+  data::DataSet* ds = DataSet();
+  if (!ds || !ds->Active()) return -1;
+  int r = ds->RecNo();
+  return r > 0 ? viewData_.RowOfRecNo(r) : -1;
+}
+
+void cxGridDBTableView::SetFocusedRowIndex(int row) {
+  data::DataSet* ds = DataSet();
+  if (!ds || !ds->Active()) throw EInvalidOperation(Name() + " shows no data");
+  if (row < 0 || row >= viewData_.RowCount()) throw EInvalidOperation(Name() + " has no row " + std::to_string(row + 1));
+  PostEditor();
+  int recNo = viewData_.Rows(row).RecNo;  // a group row focuses its first record
+  if (ds->RecNo() != recNo) ds->SetRecNo(recNo);
+}
+
+void cxGridDBTableView::SetFocusedColumn(cxGridDBColumn* column) {
+  if (column == focusedColumn_.get()) return;
+  PostEditor();
+  focusedColumn_ = column;
+  Notify(GridChange::Focus);
+  if (OnFocusedItemChanged) OnFocusedItemChanged(*this, column);
+}
+
+void cxGridDBTableView::HeaderClick(cxGridDBColumn& column) {
+  if (OnColumnHeaderClick) OnColumnHeaderClick(*this, column);
+  if (!optionsCustomize_.ColumnSorting || !column.Options().Sorting || !column.DataBinding().Field()) return;
+  PostEditor();
+  ui::SortOrder next = column.SortOrder() == ui::SortOrder::Ascending ? ui::SortOrder::Descending : ui::SortOrder::Ascending;
+  for (auto* c : columns_)
+    if (c != &column && c->groupIndex_ < 0) {
+      c->sortOrder_ = ui::SortOrder::None;
+      c->sortIndex_ = -1;
+    }
+  column.sortOrder_ = next;
+  Renumber({&column}, true);
+  Invalidate(GridChange::Sort);
+}
+
+bool cxGridDBTableView::CanEditCell(const cxGridDBColumn& column) const {
+  if (!optionsData_.Editing || !column.Options().Editing || column.Properties().ReadOnly) return false;
+  data::DataLink& link = *controller_.link_;
+  if (!link.Active() || link.ReadOnly()) return false;
+  data::Field* f = column.DataBinding().Field();
+  if (!f || f->ReadOnly() || !link.DataSet()->CanModify()) return false;
+  return link.Editing() || link.DataSource()->AutoEdit();
+}
+
+void cxGridDBTableView::TypeCell(cxGridDBColumn& column, const std::string& text) {
+  if (!CanEditCell(column)) throw EInvalidOperation(Name() + ": the column " + column.Caption() + " is read-only");
+  if (column.Properties().Kind == ColumnEditor::CheckBox)
+    throw EInvalidOperation(Name() + ": the column " + column.Caption() + " is a check box (toggle it)");
+  if (editColumn_ && editColumn_ != &column) PostEditor();
+  SetFocusedColumn(&column);
+  if (!controller_.link_->Edit()) throw EInvalidOperation(Name() + ": the dataset cannot be edited");
+  editColumn_ = &column;
+  editText_ = text;
+  Notify(GridChange::Editing);
+}
+
+void cxGridDBTableView::PostEditor() {
+  if (!editColumn_) return;
+  data::Field* f = editColumn_->DataBinding().Field();
+  std::string text = editText_;
+  if (f) f->SetText(text);  // a refusal leaves the editor open with the text typed
+  editColumn_ = nullptr;
+  editText_.clear();
+  Invalidate(GridChange::Editing);
+}
+
+void cxGridDBTableView::CancelEditor() {
+  if (!editColumn_) return;
+  editColumn_ = nullptr;
+  editText_.clear();
+  Notify(GridChange::Editing);
+}
+
+void cxGridDBTableView::ToggleCell(cxGridDBColumn& column) {
+  if (column.Properties().Kind != ColumnEditor::CheckBox)
+    throw EInvalidOperation(Name() + ": the column " + column.Caption() + " is no check box");
+  if (!CanEditCell(column)) throw EInvalidOperation(Name() + ": the column " + column.Caption() + " is read-only");
+  PostEditor();
+  SetFocusedColumn(&column);
+  if (!controller_.link_->Edit()) throw EInvalidOperation(Name() + ": the dataset cannot be edited");
+  data::Field* f = column.DataBinding().Field();
+  bool checked = f->DataType() == data::FieldType::Boolean ? (!f->IsNull() && f->AsBoolean())
+                                                           : f->Text() == column.Properties().ValueChecked;
+  WriteCheckCell(*f, !checked, column.Properties());
+}
+
+void cxGridDBTableView::ClickCellButton(cxGridDBColumn& column, int buttonIndex) {
+  if (column.Properties().Kind != ColumnEditor::ButtonEdit)
+    throw EInvalidOperation(Name() + ": the column " + column.Caption() + " has no buttons");
+  if (buttonIndex < 0 || buttonIndex >= static_cast<int>(column.Properties().Buttons.size()))
+    throw EInvalidOperation(Name() + ": the column " + column.Caption() + " has no button " + std::to_string(buttonIndex));
+  SetFocusedColumn(&column);
+  if (column.Properties().OnButtonClick) column.Properties().OnButtonClick(column, buttonIndex);
+}
+
+// ====================================================================== cxGrid
+
+cxGrid::cxGrid(rtl::Component* owner) : CustomControl(owner) {
+  SetTabStop(true);
+  SetColor(clWindow);
+}
+
+cxGrid::~cxGrid() {
+  BeginDestroy();
+  for (auto& l : levels_)
+    if (cxCustomGridView* v = l->GridView()) v->grid_ = nullptr;
+}
+
+void cxGrid::AddView(cxCustomGridView* view) {
+  auto level = std::make_unique<cxGridLevel>();
+  level->SetGridView(view);
+  view->grid_ = this;
+  levels_.push_back(std::move(level));
+  ViewChanged(view, GridChange::Layout);
+}
+
+cxCustomGridView* cxGrid::ActiveView() const {
+  if (activeLevel_ < 0 || activeLevel_ >= static_cast<int>(levels_.size())) return nullptr;
+  return levels_[static_cast<size_t>(activeLevel_)]->GridView();
+}
+
+void cxGrid::SetActiveLevel(int index) {
+  activeLevel_ = index;
+  ViewChanged(ActiveView(), GridChange::Layout);
+}
+
+cxGridDBTableView* cxGrid::TableView() const { return dynamic_cast<cxGridDBTableView*>(ActiveView()); }
+
+bool cxGrid::DoExit() {
+  if (cxGridDBTableView* v = TableView()) v->PostEditor();
+  return CustomControl::DoExit();
+}
+
+void cxGrid::KeyDown(Word& key, ShiftState) {
+  cxGridDBTableView* v = TableView();
+  if (!v) return;
+  int row = v->FocusedRowIndex();
+  int cols = v->VisibleColumnCount();
+  int col = v->FocusedColumn() ? v->FocusedColumn()->VisibleIndex() : -1;
+  switch (key) {
+    case VK_UP:
+      if (row > 0) v->SetFocusedRowIndex(row - 1);
+      break;
+    case VK_DOWN:
+      if (row + 1 < v->ViewData().RowCount()) v->SetFocusedRowIndex(row + 1);
+      break;
+    case VK_LEFT:
+      if (col > 0) v->SetFocusedColumn(v->VisibleColumns(col - 1));
+      break;
+    case VK_RIGHT:
+      if (col + 1 < cols) v->SetFocusedColumn(v->VisibleColumns(col + 1));
+      break;
+    case VK_RETURN:
+      if (v->Editing()) v->PostEditor();
+      else if (v->OptionsBehavior().GoToNextCellOnEnter && col + 1 < cols) v->SetFocusedColumn(v->VisibleColumns(col + 1));
+      break;
+    case VK_ESCAPE:
+      v->CancelEditor();
+      break;
+    default:
+      return;
+  }
+}
+
+void cxGrid::ViewChanged(cxCustomGridView* view, GridChange what) {
+  if (Destroying()) return;
+  Changed(PropOf(what));
+  TellGridPresenter(*this, view, what);
+}
+
+}  // namespace ui

@@ -1,0 +1,567 @@
+#pragma once
+// Grids over a data source: the classic data grid (DBGrid) and the grid pack's grid (cxGrid) with
+// its table views. A view computes the rows in the order shown (ViewData) from the dataset's rows
+// without moving its cursor: the column filters narrow them, grouping columns and then sorting
+// columns order them, and group rows head each group (every group expanded). The focused row
+// follows the dataset's current record and focusing a row moves the dataset there.
+//
+// A presenter mirrors a grid through Presenter::Changed (Prop::Items when the rows or columns
+// change, Prop::Selection when the focused cell moves, Prop::Style for sort markers and layout) and,
+// when it also implements GridPresenter, through GridChanged with the view that changed.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/data/DataSource.h"
+#include "platform/rtl/Component.h"
+#include "platform/rtl/Variant.h"
+#include "platform/ui/StdControls.h"
+
+namespace data {
+class DataSet;
+class Field;
+}  // namespace data
+
+namespace ui {
+
+class cxGrid;
+class cxCustomGridView;
+class cxGridDBTableView;
+class cxGridDBColumn;
+class DataController;
+class DBGrid;
+
+// What changed in a grid, for a presenter that shows grids.
+enum class GridChange { Layout, Rows, Focus, Sort, Editing, Footer };
+
+class GridPresenter {
+ public:
+  virtual ~GridPresenter() = default;
+  // view is nullptr for the classic grid.
+  virtual void GridChanged(Control& grid, cxCustomGridView* view, GridChange what) = 0;
+};
+
+// ====================================================================== the classic data grid
+
+class DBGridColumn {
+ public:
+  DBGridColumn(DBGrid& grid, std::string fieldName);
+  const std::string& FieldName() const { return fieldName_; }
+  void SetFieldName(const std::string& name);
+  data::Field* Field() const;  // the bound field while the grid's dataset is open
+  // The title caption; the field's DisplayLabel when none was set.
+  std::string TitleCaption() const;
+  void SetTitleCaption(const std::string& c);
+  bool Visible() const { return visible_; }
+  void SetVisible(bool v);
+  int Width() const { return width_; }
+  void SetWidth(int w);
+  ui::Alignment GetAlignment() const { return alignment_; }
+  void SetAlignment(ui::Alignment a);
+  bool ReadOnly() const { return readOnly_; }
+  void SetReadOnly(bool v) { readOnly_ = v; }
+  int Index() const;
+
+ private:
+  DBGrid& grid_;
+  std::string fieldName_, caption_;
+  bool visible_ = true, readOnly_ = false;
+  int width_ = 64;
+  ui::Alignment alignment_ = ui::Alignment::LeftJustify;
+};
+
+// DBGrid option bits.
+using DBGridOptions = uint32_t;
+constexpr DBGridOptions dgEditing = 1 << 0, dgAlwaysShowEditor = 1 << 1, dgTitles = 1 << 2, dgIndicator = 1 << 3,
+                        dgColumnResize = 1 << 4, dgColLines = 1 << 5, dgRowLines = 1 << 6, dgTabs = 1 << 7,
+                        dgRowSelect = 1 << 8, dgAlwaysShowSelection = 1 << 9, dgConfirmDelete = 1 << 10,
+                        dgCancelOnExit = 1 << 11, dgMultiSelect = 1 << 12, dgTitleClick = 1 << 13,
+                        dgTitleHotTrack = 1 << 14;
+
+class DBGrid : public CustomControl {
+ public:
+  explicit DBGrid(rtl::Component* owner);
+  ~DBGrid() override;
+  std::string ClassName() const override { return "TDBGrid"; }
+  bool AcceptsFocus() const override { return true; }
+
+  data::DataSource* DataSource() const { return link_.DataSource(); }
+  void SetDataSource(data::DataSource* s) { link_.SetDataSource(s); }
+  bool ReadOnly() const { return readOnly_; }
+  void SetReadOnly(bool v);
+  DBGridOptions Options() const { return options_; }
+  void SetOptions(DBGridOptions o);
+
+  // Declared columns; without any, one column per visible field of the open dataset.
+  int ColumnCount() const;
+  DBGridColumn& Columns(int index);
+  DBGridColumn& AddColumn(const std::string& fieldName, const std::string& caption = "");
+  void ClearColumns();
+  bool HasDeclaredColumns() const { return !columns_.empty(); }
+  // The index of the selected column (among all columns); Enter handling moves it.
+  int SelectedIndex() const { return selectedIndex_; }
+  void SetSelectedIndex(int index);
+  data::Field* SelectedField() const;
+
+  // Rows: the dataset's records in its order; the current one is the focused row.
+  int RowCount() const;
+  int FocusedRow() const;  // from 0, -1 without a record
+  std::string CellText(int row, int column) const;
+  rtl::Variant CellValue(int row, int column) const;
+
+  // A person's actions (through GridUser): focus a row, type a cell (the field is written when the
+  // cell is left or Enter pressed), click a title.
+  void FocusRow(int row);
+  void TypeCell(int row, int column, const std::string& text);
+  bool CellEditing() const { return editing_; }
+  const std::string& EditText() const { return editText_; }
+  void PostEditor();    // writes the pending cell text into the field (raises when refused)
+  void CancelEditor();  // drops it
+  void TitleClick(int column);
+  bool CanEditCell(int column) const;
+
+  std::function<void(DBGridColumn&)> OnTitleClick;
+  std::function<void(DBGridColumn&)> OnCellClick;
+  NotifyEvent OnColEnter;
+
+  bool DoExit() override;
+  void KeyDown(Word& key, ShiftState shift) override;
+  void KeyPress(Char& key) override;
+
+ private:
+  friend class DBGridColumn;
+  class Link : public data::DataLink {
+   public:
+    explicit Link(DBGrid& g) : grid_(g) {}
+   protected:
+    void ActiveChanged() override;
+    void DataSetChanged() override;
+    void DataSetScrolled(int) override;
+    void RecordChanged(data::Field*) override;
+    void UpdateData() override;
+   private:
+    DBGrid& grid_;
+  };
+  void Notify(GridChange what);
+  std::vector<DBGridColumn*> Effective() const;
+  Link link_{*this};
+  std::vector<std::unique_ptr<DBGridColumn>> columns_;
+  mutable std::vector<std::unique_ptr<DBGridColumn>> defaultColumns_;
+  DBGridOptions options_ = dgEditing | dgTitles | dgIndicator | dgColumnResize | dgColLines | dgRowLines | dgTabs |
+                           dgConfirmDelete | dgCancelOnExit | dgTitleClick;
+  bool readOnly_ = false;
+  int selectedIndex_ = 0;
+  bool editing_ = false;
+  int editColumn_ = -1;
+  std::string editText_;
+};
+
+// ====================================================================== the grid pack's grid
+
+enum class SortOrder { None, Ascending, Descending };
+enum class SummaryKind { None, Sum, Min, Max, Count, Average };
+// What a column's cells are edited and shown with.
+enum class ColumnEditor { Text, CheckBox, ButtonEdit, CalcEdit, DateEdit, Memo, ComboBox, LookupComboBox };
+// A simple filter of one column: the cell value compared with Value (Like: '%' and '_' wildcards,
+// without regard to case; Null/NotNull need no value).
+enum class FilterOp { Equal, NotEqual, Less, LessEqual, Greater, GreaterEqual, Like, NotLike, Null, NotNull };
+
+// A column's Properties: the editor kind and its settings.
+class ColumnProperties {
+ public:
+  ColumnEditor Kind = ColumnEditor::Text;
+  bool ReadOnly = false;
+  // A display pattern ("##,###,##0.00", "dd/mm/yyyy"); empty takes the field's DisplayText.
+  std::string DisplayFormat;
+  ui::Alignment Alignment = ui::Alignment::LeftJustify;
+  bool AlignmentSet = false;  // false: numbers right, others left
+  // Check box cells: checked when the field's text is ValueChecked.
+  std::string ValueChecked = "True", ValueUnchecked = "False";
+  // Button edit cells: the buttons' captions; OnButtonClick receives the button's index.
+  std::vector<std::string> Buttons{""};
+  std::function<void(cxGridDBColumn& column, int buttonIndex)> OnButtonClick;
+  // Combo box cells.
+  std::vector<std::string> Items;
+};
+
+class ColumnOptions {
+ public:
+  bool Editing = true;
+  bool Focusing = true;
+  bool Sorting = true;
+  bool Filtering = true;
+  bool Grouping = true;
+  bool Moving = true;
+};
+
+class DataBinding {
+ public:
+  explicit DataBinding(cxGridDBColumn& column) : column_(column) {}
+  const std::string& FieldName() const { return fieldName_; }
+  void SetFieldName(const std::string& name);
+  data::Field* Field() const;
+
+ private:
+  cxGridDBColumn& column_;
+  std::string fieldName_;
+};
+
+// A column of a table view: a component owned by the view's owner (the window), as the original.
+class cxGridDBColumn : public rtl::Component {
+ public:
+  cxGridDBColumn(rtl::Component* owner, cxGridDBTableView& view);
+  ~cxGridDBColumn() override;
+  std::string ClassName() const override { return "TcxGridDBColumn"; }
+  cxGridDBTableView& GridView() const { return view_; }
+  ui::DataBinding& DataBinding() { return binding_; }
+  const ui::DataBinding& DataBinding() const { return binding_; }
+  ColumnProperties& Properties() { return properties_; }
+  const ColumnProperties& Properties() const { return properties_; }
+  ColumnOptions& Options() { return options_; }
+  const ColumnOptions& Options() const { return options_; }
+
+  // The header caption; the field's DisplayLabel when none was set.
+  std::string Caption() const;
+  void SetCaption(const std::string& c);
+  bool Visible() const { return visible_; }
+  void SetVisible(bool v);
+  int Width() const { return width_; }
+  void SetWidth(int w);
+  ui::Alignment HeaderAlignmentHorz() const { return headerAlign_; }
+  void SetHeaderAlignmentHorz(ui::Alignment a);
+  ui::Alignment CellAlignment() const;  // as painted: the property's, else numbers right
+  int Index() const;                    // among the view's columns
+  void SetIndex(int index);
+  int VisibleIndex() const;             // among the visible columns, -1 when hidden
+  // Sorting: the order and the position among the sorting columns (-1: not sorting).
+  ui::SortOrder SortOrder() const { return sortOrder_; }
+  void SetSortOrder(ui::SortOrder o);
+  int SortIndex() const { return sortIndex_; }
+  // Grouping: the position among the grouping columns (-1: not grouping).
+  int GroupIndex() const { return groupIndex_; }
+  void SetGroupIndex(int index);
+  // The banded view's band (ignored by a plain table view).
+  int BandIndex() const { return bandIndex_; }
+  void SetBandIndex(int band) { bandIndex_ = band; }
+
+  // Filtering by a simple condition; Filtered() says whether one is set.
+  void SetFilter(FilterOp op, const rtl::Variant& value = rtl::Variant::Null());
+  // "= 10", "<> SP", ">= 01/02/2024", "LIKE %abc%", "NOT LIKE a%", "IS NULL", "IS NOT NULL"; a bare
+  // value means "=". Raises rtl::EConvertError for a value the field cannot take.
+  void SetFilterText(const std::string& expression);
+  void ClearFilter();
+  bool Filtered() const { return filter_.has_value(); }
+
+  // The cell as shown and as stored, for the record recNo (from 1).
+  std::string DisplayTextOf(int recNo) const;
+  rtl::Variant ValueOf(int recNo) const;
+
+ private:
+  friend class cxGridDBTableView;
+  friend class ui::DataController;
+  struct Filter {
+    FilterOp op;
+    rtl::Variant value;
+  };
+  cxGridDBTableView& view_;
+  ui::DataBinding binding_{*this};
+  ColumnProperties properties_;
+  ColumnOptions options_;
+  std::string caption_;
+  bool captionSet_ = false;
+  bool visible_ = true;
+  int width_ = 64;
+  ui::Alignment headerAlign_ = ui::Alignment::LeftJustify;
+  ui::SortOrder sortOrder_ = ui::SortOrder::None;
+  int sortIndex_ = -1;
+  int groupIndex_ = -1;
+  int bandIndex_ = 0;
+  std::optional<Filter> filter_;
+};
+
+// A footer summary under a column.
+class SummaryItem {
+ public:
+  cxGridDBColumn* Column = nullptr;  // where it shows
+  ui::SummaryKind Kind = SummaryKind::Count;
+  std::string Format;                // "Total:,0", "##,###,##0.00"; empty: the plain number
+  std::string FieldName;             // the field summed; empty: the column's field
+  rtl::Variant Value() const;        // over the shown data rows; Null for Sum/Min/Max/Average of none
+  std::string Text() const;          // Value formatted by Format
+ private:
+  friend class cxGridDBTableView;
+  friend class DataSummary;
+  cxGridDBTableView* view_ = nullptr;
+};
+
+class DataSummary {
+ public:
+  explicit DataSummary(cxGridDBTableView& view) : view_(view) {}
+  SummaryItem& AddFooter(cxGridDBColumn* column, SummaryKind kind, const std::string& format = "");
+  int FooterCount() const { return static_cast<int>(footer_.size()); }
+  SummaryItem& FooterSummaryItems(int index) { return *footer_.at(static_cast<size_t>(index)); }
+  const SummaryItem& FooterSummaryItems(int index) const { return *footer_.at(static_cast<size_t>(index)); }
+  void ClearFooter();
+  // The footer text under a column ("" when it has no summary).
+  std::string FooterText(const cxGridDBColumn& column) const;
+
+ private:
+  friend class cxGridDBTableView;
+  cxGridDBTableView& view_;
+  std::vector<std::unique_ptr<SummaryItem>> footer_;
+};
+
+class DataController {
+ public:
+  explicit DataController(cxGridDBTableView& view);
+  ~DataController();
+  data::DataSource* DataSource() const;
+  void SetDataSource(data::DataSource* s);
+  const std::string& KeyFieldNames() const { return keyFieldNames_; }
+  void SetKeyFieldNames(const std::string& k) { keyFieldNames_ = k; }
+  DataSummary& Summary() { return summary_; }
+  const DataSummary& Summary() const { return summary_; }
+  // The filters of every column go (and the rows come back).
+  void ClearFilter();
+  int RecordCount() const;  // the dataset's records, filtered or not
+
+ private:
+  friend class cxGridDBTableView;
+  class Link;
+  cxGridDBTableView& view_;
+  std::unique_ptr<Link> link_;
+  std::string keyFieldNames_;
+  DataSummary summary_;
+};
+
+struct OptionsView {
+  bool Footer = false;
+  bool GroupByBox = true;
+  bool Header = true;
+  bool Indicator = false;
+  bool ColumnAutoWidth = false;
+  bool GroupFooters = false;
+};
+struct OptionsData {
+  bool Editing = true;
+  bool Inserting = true;
+  bool Deleting = true;
+  bool Appending = false;
+};
+struct OptionsCustomize {
+  bool ColumnSorting = true;
+  bool ColumnFiltering = true;
+  bool ColumnGrouping = true;
+  bool ColumnMoving = true;
+};
+struct OptionsSelection {
+  bool CellSelect = true;
+  bool MultiSelect = false;
+  bool InvertSelect = true;
+};
+struct OptionsBehavior {
+  bool ImmediateEditor = true;
+  bool IncSearch = false;
+  bool FocusCellOnTab = false;
+  bool GoToNextCellOnEnter = false;
+};
+
+// One row as shown: a data row (RecNo of the dataset) or a group row heading its group.
+struct ViewRow {
+  bool IsGroup = false;
+  int Level = 0;   // group depth: 0 for the outer groups; data rows are one below their group
+  int RecNo = 0;   // data rows: the dataset record (from 1); group rows: the group's first record
+  cxGridDBColumn* GroupColumn = nullptr;  // group rows
+  std::string GroupText;                  // "Caption : value" as the group row shows it
+  int GroupRecordCount = 0;               // group rows: how many data rows the group holds
+};
+
+// The rows in the order shown.
+class ViewData {
+ public:
+  explicit ViewData(const cxGridDBTableView& view) : view_(view) {}
+  int RowCount() const;
+  const ViewRow& Rows(int index) const;
+  int DataRowCount() const;  // data rows only
+  // The cell of a shown row under a column: a data row's display text and value; a group row has
+  // its text under no column ("") and Null.
+  std::string DisplayText(int row, const cxGridDBColumn& column) const;
+  rtl::Variant Value(int row, const cxGridDBColumn& column) const;
+  int RowOfRecNo(int recNo) const;  // the shown data row of a record, -1 when filtered out
+
+ private:
+  const cxGridDBTableView& view_;
+};
+
+// The base of the views: a component owned by the window, placed on a grid.
+class cxCustomGridView : public rtl::Component {
+ public:
+  explicit cxCustomGridView(rtl::Component* owner);
+  ~cxCustomGridView() override;
+  std::string ClassName() const override { return "TcxCustomGridView"; }
+  cxGrid* Control() const { return grid_; }
+
+ protected:
+  friend class cxGrid;
+  cxGrid* grid_ = nullptr;
+};
+
+class cxGridDBTableView : public cxCustomGridView {
+ public:
+  explicit cxGridDBTableView(rtl::Component* owner);
+  ~cxGridDBTableView() override;
+  std::string ClassName() const override { return "TcxGridDBTableView"; }
+
+  ui::DataController& DataController() { return controller_; }
+  const ui::DataController& DataController() const { return controller_; }
+  ui::OptionsView& OptionsView() { return optionsView_; }
+  const ui::OptionsView& OptionsView() const { return optionsView_; }
+  ui::OptionsData& OptionsData() { return optionsData_; }
+  const ui::OptionsData& OptionsData() const { return optionsData_; }
+  ui::OptionsCustomize& OptionsCustomize() { return optionsCustomize_; }
+  ui::OptionsSelection& OptionsSelection() { return optionsSelection_; }
+  ui::OptionsBehavior& OptionsBehavior() { return optionsBehavior_; }
+
+  // Columns, created as components of the view's owner (named when a name is given).
+  cxGridDBColumn* CreateColumn(const std::string& name = "");
+  cxGridDBColumn& AddColumn(const std::string& fieldName, const std::string& caption = "", const std::string& name = "");
+  int ColumnCount() const { return static_cast<int>(columns_.size()); }
+  cxGridDBColumn* Columns(int index) const { return columns_.at(static_cast<size_t>(index)); }
+  cxGridDBColumn* GetColumnByFieldName(const std::string& fieldName) const;  // without regard to case
+  int VisibleColumnCount() const;
+  cxGridDBColumn* VisibleColumns(int index) const;
+  // One column per field of the open dataset, when it has none.
+  void CreateAllItems();
+
+  // The rows in the order shown.
+  const ui::ViewData& ViewData() const;
+  // The focused row (of ViewData, -1 without rows) and column.
+  int FocusedRowIndex() const;
+  void SetFocusedRowIndex(int row);  // a data row moves the dataset there
+  cxGridDBColumn* FocusedColumn() const { return focusedColumn_.get(); }
+  void SetFocusedColumn(cxGridDBColumn* column);
+  // The sorting and grouping columns, in their order.
+  std::vector<cxGridDBColumn*> SortedColumns() const;
+  std::vector<cxGridDBColumn*> GroupedColumns() const;
+  void ClearSorting();
+  void ClearGrouping();
+
+  // A person's actions (through GridUser).
+  // A header click: this column alone sorts ascending, or the other way when it already sorts.
+  void HeaderClick(cxGridDBColumn& column);
+  bool CanEditCell(const cxGridDBColumn& column) const;
+  // Starts (or continues) editing the focused row's cell: the dataset goes into edit.
+  void TypeCell(cxGridDBColumn& column, const std::string& text);
+  bool Editing() const { return editColumn_ != nullptr; }
+  cxGridDBColumn* EditingColumn() const { return editColumn_; }
+  const std::string& EditText() const { return editText_; }
+  // Writes the editor's text into the field (raises when refused, the editor stays open).
+  void PostEditor();
+  void CancelEditor();
+  void ToggleCell(cxGridDBColumn& column);  // a check-box cell of the focused row: writes at once
+  void ClickCellButton(cxGridDBColumn& column, int buttonIndex = 0);
+
+  std::function<void(cxGridDBTableView&)> OnFocusedRecordChanged;
+  std::function<void(cxGridDBTableView&, cxGridDBColumn&)> OnCellClick;
+  std::function<void(cxGridDBTableView&, cxGridDBColumn&)> OnColumnHeaderClick;
+  std::function<void(cxGridDBTableView&, cxGridDBColumn*)> OnFocusedItemChanged;
+
+  // ---- for the layer ----
+  void Invalidate(GridChange what);  // the rows are recomputed on the next read
+  void Notify(GridChange what);
+  data::DataSet* DataSet() const;
+
+ private:
+  friend class cxGridDBColumn;
+  friend class ui::DataController;
+  friend class ui::ViewData;
+  friend class SummaryItem;
+  void Rebuild() const;
+  void RemoveColumn(cxGridDBColumn* c);
+  void Renumber(std::vector<cxGridDBColumn*> ordered, bool sorting);
+
+  ui::DataController controller_{*this};
+  ui::OptionsView optionsView_;
+  ui::OptionsData optionsData_;
+  ui::OptionsCustomize optionsCustomize_;
+  ui::OptionsSelection optionsSelection_;
+  ui::OptionsBehavior optionsBehavior_;
+  std::vector<cxGridDBColumn*> columns_;
+  rtl::Guarded<cxGridDBColumn> focusedColumn_;
+  ui::ViewData viewData_{*this};
+  mutable std::vector<ViewRow> rows_;
+  mutable bool dirty_ = true;
+  cxGridDBColumn* editColumn_ = nullptr;
+  std::string editText_;
+  bool destroying_ = false;
+};
+
+// A band of a banded view: a caption over its columns.
+struct GridBand {
+  std::string Caption;
+  int Width = 0;
+  bool Visible = true;
+};
+
+class cxGridDBBandedTableView : public cxGridDBTableView {
+ public:
+  using cxGridDBTableView::cxGridDBTableView;
+  std::string ClassName() const override { return "TcxGridDBBandedTableView"; }
+  std::vector<GridBand>& Bands() { return bands_; }
+  const std::vector<GridBand>& Bands() const { return bands_; }
+
+ private:
+  std::vector<GridBand> bands_;
+};
+
+// A level of the grid holds one view.
+class cxGridLevel {
+ public:
+  cxCustomGridView* GridView() const { return view_.get(); }
+  void SetGridView(cxCustomGridView* v) { view_ = v; }
+  std::string Name;
+
+ private:
+  rtl::Guarded<cxCustomGridView> view_;
+};
+
+class cxGrid : public CustomControl {
+ public:
+  explicit cxGrid(rtl::Component* owner);
+  ~cxGrid() override;
+  std::string ClassName() const override { return "TcxGrid"; }
+  bool AcceptsFocus() const override { return true; }
+
+  // Creates a view owned by the grid's owner (as the designer does) and places it on a new level.
+  template <class V = cxGridDBTableView>
+  V* CreateView(const std::string& name = "") {
+    auto* v = new V(Owner());
+    if (!name.empty()) v->SetName(name);
+    AddView(v);
+    return v;
+  }
+  void AddView(cxCustomGridView* view);
+  int LevelCount() const { return static_cast<int>(levels_.size()); }
+  cxGridLevel& Levels(int index) { return *levels_.at(static_cast<size_t>(index)); }
+  // The view shown (the first level's, unless another was activated).
+  cxCustomGridView* ActiveView() const;
+  cxCustomGridView* FocusedView() const { return ActiveView(); }
+  void SetActiveLevel(int index);
+  // The active view as a table view (nullptr when it is none).
+  cxGridDBTableView* TableView() const;
+
+  bool DoExit() override;  // an open cell editor writes its field first
+  void KeyDown(Word& key, ShiftState shift) override;
+
+  // ---- for the layer ----
+  void ViewChanged(cxCustomGridView* view, GridChange what);
+
+ private:
+  std::vector<std::unique_ptr<cxGridLevel>> levels_;
+  int activeLevel_ = 0;
+};
+
+}  // namespace ui

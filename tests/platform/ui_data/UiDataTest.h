@@ -1,0 +1,235 @@
+#pragma once
+// A window over a table created by the test: a query with cached updates written by an update
+// object, data-aware edits and two grids; a headless presenter that also records grid changes.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/data/Database.h"
+#include "platform/data/DataSource.h"
+#include "platform/data/Query.h"
+#include "platform/data/UpdateSQL.h"
+#include "platform/rtl/Formats.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/HeadlessPresenter.h"
+#include "platform/ui/StdControls.h"
+#include "platform/ui/User.h"
+#include "platform/ui/data/DBControls.h"
+#include "platform/ui/data/Grid.h"
+#include "platform/ui/data/GridUser.h"
+#include "tests/support/TestDb.h"
+
+namespace uidatatest {
+
+class RecordingPresenter : public ui::HeadlessPresenter, public ui::GridPresenter {
+ public:
+  void GridChanged(ui::Control& grid, ui::cxCustomGridView*, ui::GridChange what) override {
+    changes.push_back(grid.Name() + ":" + Name(what));
+  }
+  static std::string Name(ui::GridChange w) {
+    switch (w) {
+      case ui::GridChange::Layout: return "layout";
+      case ui::GridChange::Rows: return "rows";
+      case ui::GridChange::Focus: return "focus";
+      case ui::GridChange::Sort: return "sort";
+      case ui::GridChange::Editing: return "editing";
+      case ui::GridChange::Footer: return "footer";
+    }
+    return "?";
+  }
+  bool Saw(const std::string& change) const {
+    for (const auto& c : changes)
+      if (c == change) return true;
+    return false;
+  }
+  std::vector<std::string> changes;
+};
+
+// The window: a query over the test's table, its edits and its grids, as a stored form builds them.
+class TF_Grade : public ui::Form {
+ public:
+  explicit TF_Grade(rtl::Component* owner) : Form(owner) {
+    SetName("F_Grade");
+    SetCaption("Grade");
+    Q_Dados = new data::Query(this);
+    Q_Dados->SetName("Q_Dados");
+    Q_Dados->SetDatabaseName("Data_Base");
+    Q_Dados->SetSQL("select codigo, nome, valor, data, ativo, tipo, obs, uf from grid_teste order by codigo");
+    US_Dados = new data::UpdateSQL(this);
+    US_Dados->SetName("US_Dados");
+    US_Dados->ModifySQL().SetText(
+        "update grid_teste set nome = :NOME, valor = :VALOR, data = :DATA, ativo = :ATIVO, tipo = :TIPO, "
+        "obs = :OBS, uf = :UF where codigo = :OLD_CODIGO");
+    Q_Dados->SetCachedUpdates(true);
+    Q_Dados->SetUpdateObject(US_Dados);
+    DS_Dados = new data::DataSource(this);
+    DS_Dados->SetName("DS_Dados");
+    DS_Dados->SetDataSet(Q_Dados);
+
+    Q_UF = new data::Query(this);
+    Q_UF->SetName("Q_UF");
+    Q_UF->SetDatabaseName("Data_Base");
+    Q_UF->SetSQL("select sigla, nome_uf from grid_uf order by sigla");
+    DS_UF = new data::DataSource(this);
+    DS_UF->SetName("DS_UF");
+    DS_UF->SetDataSet(Q_UF);
+
+    E_Nome = Bind(new ui::DBEdit(this), "E_Nome", "NOME");
+    E_Valor = Bind(new ui::DBEdit(this), "E_Valor", "VALOR");
+    M_Obs = Bind(new ui::DBMemo(this), "M_Obs", "OBS");
+    T_Nome = Bind(new ui::DBText(this), "T_Nome", "NOME");
+    CB_Ativo = Bind(new ui::DBCheckBox(this), "CB_Ativo", "ATIVO");
+    CB_Ativo->SetValueChecked("S");
+    CB_Ativo->SetValueUnchecked("N");
+    RG_Tipo = new ui::DBRadioGroup(this);
+    RG_Tipo->Items().SetText("Normal\nUrgente");
+    RG_Tipo->Values().SetText("N\nU");
+    Bind(RG_Tipo, "RG_Tipo", "TIPO");
+    LC_UF = Bind(new ui::DBLookupComboBox(this), "LC_UF", "UF");
+    LC_UF->SetListSource(DS_UF);
+    LC_UF->SetKeyField("SIGLA");
+    LC_UF->SetListField("NOME_UF");
+    D_Data = Bind(new ui::cxDBDateEdit(this), "D_Data", "DATA");
+    C_Valor = Bind(new ui::cxDBCalcEdit(this), "C_Valor", "VALOR");
+    X_Ativo = Bind(new ui::cxDBCheckBox(this), "X_Ativo", "ATIVO");
+    X_Ativo->SetValueChecked("S");
+    X_Ativo->SetValueUnchecked("N");
+    B_OK = new ui::Button(this);
+    B_OK->SetName("B_OK");
+    B_OK->SetParent(this);
+
+    cxGrid1 = new ui::cxGrid(this);
+    cxGrid1->SetName("cxGrid1");
+    cxGrid1->SetParent(this);
+    View = cxGrid1->CreateView<ui::cxGridDBTableView>("cxGrid1DBTableView1");
+    View->DataController().SetDataSource(DS_Dados);
+    ColCodigo = &View->AddColumn("CODIGO", "Código", "cxGrid1DBTableView1CODIGO");
+    ColNome = &View->AddColumn("NOME", "Nome", "cxGrid1DBTableView1NOME");
+    ColValor = &View->AddColumn("VALOR", "Valor", "cxGrid1DBTableView1VALOR");
+    ColValor->Properties().DisplayFormat = "##,###,##0.00";
+    ColData = &View->AddColumn("DATA", "Data", "cxGrid1DBTableView1DATA");
+    ColAtivo = &View->AddColumn("ATIVO", "Ativo", "cxGrid1DBTableView1ATIVO");
+    ColAtivo->Properties().Kind = ui::ColumnEditor::CheckBox;
+    ColAtivo->Properties().ValueChecked = "S";
+    ColAtivo->Properties().ValueUnchecked = "N";
+    ColUF = &View->AddColumn("UF", "UF", "cxGrid1DBTableView1UF");
+    ColUF->Properties().Kind = ui::ColumnEditor::ButtonEdit;
+    ColObs = &View->AddColumn("OBS", "Obs", "cxGrid1DBTableView1OBS");
+    ColObs->SetVisible(false);
+    for (int i = 0; i < View->ColumnCount(); ++i) View->Columns(i)->SetHeaderAlignmentHorz(ui::Alignment::Center);
+
+    DBGrid1 = new ui::DBGrid(this);
+    DBGrid1->SetName("DBGrid1");
+    DBGrid1->SetParent(this);
+    DBGrid1->SetDataSource(DS_Dados);
+  }
+  std::string ClassName() const override { return "TF_Grade"; }
+
+  data::Query* Q_Dados;
+  data::UpdateSQL* US_Dados;
+  data::DataSource* DS_Dados;
+  data::Query* Q_UF;
+  data::DataSource* DS_UF;
+  ui::DBEdit* E_Nome;
+  ui::DBEdit* E_Valor;
+  ui::DBMemo* M_Obs;
+  ui::DBText* T_Nome;
+  ui::DBCheckBox* CB_Ativo;
+  ui::DBRadioGroup* RG_Tipo;
+  ui::DBLookupComboBox* LC_UF;
+  ui::cxDBDateEdit* D_Data;
+  ui::cxDBCalcEdit* C_Valor;
+  ui::cxDBCheckBox* X_Ativo;
+  ui::Button* B_OK;
+  ui::cxGrid* cxGrid1;
+  ui::cxGridDBTableView* View;
+  ui::cxGridDBColumn *ColCodigo, *ColNome, *ColValor, *ColData, *ColAtivo, *ColUF, *ColObs;
+  ui::DBGrid* DBGrid1;
+
+ private:
+  template <class C>
+  C* Bind(C* c, const std::string& name, const std::string& field) {
+    c->SetName(name);
+    c->SetParent(this);
+    c->SetDataSource(DS_Dados);
+    c->SetDataField(field);
+    return c;
+  }
+};
+
+class UiDataTest : public testsupport::DbTest {
+ protected:
+  void SetUp() override {
+    DbTest::SetUp();
+    savedFormats = rtl::Formats();
+    presenter.OnFailure = [this](const std::string& m) {
+      if (!expectFailures) ADD_FAILURE() << "presenter: " << m;
+    };
+    app = std::make_unique<ui::Application>();
+    app->SetPresenter(&presenter);
+    handle = VelorHostDb{"Default", conn};
+    db = std::make_unique<data::Database>(nullptr);
+    db->SetDatabaseName("Data_Base");
+    db->SetHandle(&handle);
+    testsupport::Exec(conn,
+                      "CREATE TEMP TABLE grid_teste (codigo int primary key, nome varchar(30), valor numeric(12,2), "
+                      "data date, ativo char(1), tipo char(1), obs text, uf char(2))");
+    testsupport::Exec(conn,
+                      "INSERT INTO grid_teste VALUES "
+                      "(1, 'Banco Alfa', 1234.50, '2024-03-01', 'S', 'N', 'primeira', 'SP'),"
+                      "(2, 'Casa Beta', 10.00, '2024-01-15', 'N', 'U', null, 'RJ'),"
+                      "(3, 'alfa minúscula', 999999.99, null, 'S', 'N', 'terceira', 'SP'),"
+                      "(4, 'Depósito Gama', null, '2023-12-31', 'N', 'N', null, null),"
+                      "(5, 'Empório Delta', 0.01, '2024-03-01', 'S', 'U', 'quinta', 'MG')");
+    testsupport::Exec(conn, "CREATE TEMP TABLE grid_uf (sigla char(2) primary key, nome_uf varchar(30))");
+    testsupport::Exec(conn, "INSERT INTO grid_uf VALUES ('MG', 'Minas Gerais'), ('RJ', 'Rio de Janeiro'), ('SP', 'São Paulo')");
+    form = new TF_Grade(app.get());
+    form->Q_UF->Open();
+    form->Q_Dados->Open();
+    form->Show();
+  }
+  void TearDown() override {
+    if (!expectFailures) {
+      EXPECT_TRUE(presenter.Verify());
+    }
+    app.reset();
+    db.reset();
+    rtl::Formats() = savedFormats;
+    DbTest::TearDown();
+  }
+  data::Field& F(const std::string& name) { return form->Q_Dados->FieldByName(name); }
+  // Posts, applies and commits the cached changes, as a window's save does.
+  void Save() {
+    if (form->Q_Dados->State() != data::DataSetState::Browse) form->Q_Dados->Post();
+    form->Q_Dados->ApplyUpdates();
+    form->Q_Dados->CommitUpdates();
+  }
+  std::string Db(const std::string& sql) { return testsupport::Scalar(conn, sql); }
+  // The shown rows of the view: a data row as its CODIGO, a group row as "[text]".
+  std::string Shown() {
+    std::string out;
+    const ui::ViewData& vd = form->View->ViewData();
+    for (int r = 0; r < vd.RowCount(); ++r) {
+      const ui::ViewRow& row = vd.Rows(r);
+      out += out.empty() ? "" : " ";
+      out += row.IsGroup ? "[" + row.GroupText + "]" : vd.DisplayText(r, *form->ColCodigo);
+    }
+    return out;
+  }
+
+  RecordingPresenter presenter;
+  std::unique_ptr<ui::Application> app;
+  ui::User user;
+  ui::GridUser gridUser;
+  VelorHostDb handle{};
+  std::unique_ptr<data::Database> db;
+  rtl::FormatSettings savedFormats;
+  TF_Grade* form = nullptr;
+  bool expectFailures = false;
+};
+
+}  // namespace uidatatest

@@ -1,0 +1,251 @@
+// The grid pack's table view and the classic grid over a real table: rows in the order shown,
+// header-click sorting, footers, filters, groups, cell editing and the presenter's notifications.
+
+#include "platform/rtl/Exceptions.h"
+#include "tests/platform/ui_data/UiDataTest.h"
+
+namespace {
+
+using uidatatest::UiDataTest;
+
+class Grid : public UiDataTest {
+ protected:
+  ui::cxGridDBTableView& V() { return *form->View; }
+};
+
+TEST_F(Grid, ShowsTheVisibleColumnsAndTheRowsWithTheirTexts) {
+  ASSERT_EQ(V().VisibleColumnCount(), 6);
+  std::string captions;
+  for (int i = 0; i < V().VisibleColumnCount(); ++i) captions += V().VisibleColumns(i)->Caption() + "|";
+  EXPECT_EQ(captions, "Código|Nome|Valor|Data|Ativo|UF|");
+  const ui::ViewData& vd = V().ViewData();
+  ASSERT_EQ(vd.RowCount(), 5);
+  EXPECT_EQ(vd.DisplayText(0, *form->ColValor), "1.234,50");
+  EXPECT_EQ(vd.DisplayText(2, *form->ColValor), "999.999,99");
+  EXPECT_EQ(vd.DisplayText(3, *form->ColValor), "");
+  EXPECT_EQ(vd.DisplayText(1, *form->ColNome), "Casa Beta");
+  EXPECT_EQ(vd.DisplayText(1, *form->ColData), "15/01/2024");
+  EXPECT_EQ(vd.Value(4, *form->ColCodigo).AsInteger(), 5);
+  EXPECT_EQ(form->ColValor->CellAlignment(), ui::Alignment::RightJustify);
+  EXPECT_EQ(form->ColNome->CellAlignment(), ui::Alignment::LeftJustify);
+  EXPECT_EQ(form->ColNome->HeaderAlignmentHorz(), ui::Alignment::Center);
+}
+
+TEST_F(Grid, TheFocusedRowFollowsTheDatasetAndSelectingMovesIt) {
+  form->Q_Dados->SetRecNo(3);
+  EXPECT_EQ(V().FocusedRowIndex(), 2);
+  presenter.changes.clear();
+  gridUser.SelectRow(*form->cxGrid1, 5);
+  EXPECT_EQ(form->Q_Dados->FieldByName("CODIGO").AsInteger(), 5);
+  EXPECT_EQ(form->E_Nome->Text(), "Empório Delta");
+  EXPECT_TRUE(form->cxGrid1->Focused());
+  EXPECT_TRUE(presenter.Saw("cxGrid1:focus"));
+  EXPECT_THROW(gridUser.SelectRow(*form->cxGrid1, 6), ui::EUserAction);
+  EXPECT_THROW(gridUser.SelectRow(*form->cxGrid1, 0), ui::EUserAction);
+}
+
+TEST_F(Grid, HeaderClicksSortAscendingThenDescending) {
+  form->Q_Dados->SetRecNo(1);
+  struct Click {
+    const char* column;
+    const char* shown;
+    ui::SortOrder valor, nome;
+  };
+  const Click clicks[] = {
+      {"VALOR", "4 5 2 1 3", ui::SortOrder::Ascending, ui::SortOrder::None},
+      {"VALOR", "3 1 2 5 4", ui::SortOrder::Descending, ui::SortOrder::None},
+      {"Nome", "3 1 2 4 5", ui::SortOrder::None, ui::SortOrder::Ascending},  // by caption; case-insensitive
+      {"NOME", "5 4 2 1 3", ui::SortOrder::None, ui::SortOrder::Descending},
+      {"NOME", "3 1 2 4 5", ui::SortOrder::None, ui::SortOrder::Ascending},
+  };
+  for (const Click& c : clicks) {
+    SCOPED_TRACE(c.column);
+    presenter.changes.clear();
+    gridUser.ClickHeader(*form->cxGrid1, c.column);
+    EXPECT_EQ(Shown(), c.shown);
+    EXPECT_EQ(form->ColValor->SortOrder(), c.valor);
+    EXPECT_EQ(form->ColNome->SortOrder(), c.nome);
+    EXPECT_TRUE(presenter.Saw("cxGrid1:sort"));
+  }
+  // The focus stays on the record: codigo 1 is the second row shown now.
+  EXPECT_EQ(V().FocusedRowIndex(), 1);
+  EXPECT_EQ(form->Q_Dados->FieldByName("CODIGO").AsInteger(), 1);
+
+  // A column that may not sort still tells its handler.
+  int heard = 0;
+  V().OnColumnHeaderClick = [&](ui::cxGridDBTableView&, ui::cxGridDBColumn&) { ++heard; };
+  form->ColData->Options().Sorting = false;
+  gridUser.ClickHeader(*form->cxGrid1, "DATA");
+  EXPECT_EQ(heard, 1);
+  EXPECT_EQ(Shown(), "3 1 2 4 5");
+}
+
+TEST_F(Grid, FootersSummariseTheShownRowsWithTheirFormats) {
+  V().OptionsView().Footer = true;
+  auto& summary = V().DataController().Summary();
+  auto& count = summary.AddFooter(form->ColCodigo, ui::SummaryKind::Count, "Total:,0");
+  auto& sum = summary.AddFooter(form->ColValor, ui::SummaryKind::Sum, "##,###,##0.00");
+  auto& mn = summary.AddFooter(form->ColNome, ui::SummaryKind::Min, "");
+  auto& mx = summary.AddFooter(form->ColData, ui::SummaryKind::Max, "dd/mm/yyyy");
+  ui::SummaryItem& avg = summary.AddFooter(form->ColValor, ui::SummaryKind::Average, "0.000");
+  avg.Column = nullptr;  // not shown, still computed over its field
+  avg.FieldName = "VALOR";
+  EXPECT_EQ(count.Text(), "Total:5");
+  EXPECT_EQ(sum.Text(), "1.001.244,50");
+  EXPECT_EQ(mn.Text(), "alfa minúscula");
+  EXPECT_EQ(mx.Text(), "01/03/2024");
+  EXPECT_EQ(avg.Text(), "250311,125");
+  EXPECT_EQ(summary.FooterText(*form->ColCodigo), "Total:5");
+
+  // The footer follows a filter, and an edit being made.
+  form->ColValor->SetFilterText("> 100");
+  EXPECT_EQ(count.Text(), "Total:2");
+  EXPECT_EQ(sum.Text(), "1.001.234,49");
+  form->Q_Dados->SetRecNo(1);
+  form->Q_Dados->Edit();
+  form->Q_Dados->FieldByName("VALOR").SetAsString("1000");
+  EXPECT_EQ(sum.Text(), "1.000.999,99");
+  form->ColValor->SetFilterText("< 0");
+  EXPECT_EQ(count.Text(), "Total:0");
+  EXPECT_EQ(sum.Text(), "") << "a sum of nothing is empty, not zero";
+}
+
+TEST_F(Grid, ColumnFiltersNarrowTheRows) {
+  const std::vector<std::tuple<std::string, std::string, std::string>> cases = {
+      {"VALOR", "> 100", "1 3"},
+      {"VALOR", "<= 10", "2 5"},
+      {"NOME", "LIKE %alfa%", "1 3"},
+      {"NOME", "NOT LIKE %alfa%", "2 4 5"},
+      {"VALOR", "IS NULL", "4"},
+      {"VALOR", "IS NOT NULL", "1 2 3 5"},
+      {"UF", "<> SP", "2 5"},
+      {"UF", "= 'SP'", "1 3"},
+      {"DATA", ">= 01/03/2024", "1 5"},
+      {"CODIGO", "3", "3"},
+  };
+  for (const auto& [field, expression, shown] : cases) {
+    SCOPED_TRACE(field + " " + expression);
+    V().DataController().ClearFilter();
+    V().GetColumnByFieldName(field)->SetFilterText(expression);
+    EXPECT_EQ(Shown(), shown);
+  }
+  // Filters of several columns all apply.
+  V().DataController().ClearFilter();
+  form->ColValor->SetFilterText("> 5");
+  form->ColAtivo->SetFilterText("S");
+  EXPECT_EQ(Shown(), "1 3");
+  EXPECT_THROW(form->ColValor->SetFilterText("> muito"), rtl::EConvertError);
+  // The dataset's current record hidden by the filter: no focused row.
+  form->Q_Dados->SetRecNo(2);
+  EXPECT_EQ(V().FocusedRowIndex(), -1);
+  V().DataController().ClearFilter();
+  EXPECT_EQ(V().FocusedRowIndex(), 1);
+}
+
+TEST_F(Grid, GroupingShowsGroupRowsBeforeTheirRows) {
+  form->ColAtivo->SetGroupIndex(0);
+  EXPECT_EQ(Shown(), "[Ativo : N] 2 4 [Ativo : S] 1 3 5");
+  EXPECT_EQ(V().VisibleColumnCount(), 5) << "the grouping column shows in its group rows";
+  EXPECT_EQ(V().ViewData().Rows(0).GroupRecordCount, 2);
+  EXPECT_EQ(V().ViewData().Rows(3).GroupRecordCount, 3);
+  EXPECT_EQ(V().ViewData().DataRowCount(), 5);
+  form->ColValor->SetSortOrder(ui::SortOrder::Descending);
+  EXPECT_EQ(Shown(), "[Ativo : N] 2 4 [Ativo : S] 3 1 5");
+  form->ColUF->SetGroupIndex(1);
+  EXPECT_EQ(Shown(), "[Ativo : N] [UF : ] 4 [UF : RJ] 2 [Ativo : S] [UF : MG] 5 [UF : SP] 3 1");
+  EXPECT_EQ(V().ViewData().Rows(1).Level, 1);
+  EXPECT_EQ(V().ViewData().Rows(2).Level, 2);
+  form->Q_Dados->SetRecNo(2);
+  EXPECT_EQ(V().FocusedRowIndex(), 4);
+  V().ClearGrouping();
+  EXPECT_EQ(Shown(), "3 1 2 5 4");
+}
+
+TEST_F(Grid, TypingIntoACellEditsTheRecordAndEnterWritesIt) {
+  gridUser.TypeCell(*form->cxGrid1, 2, "NOME", "Casa Nova");
+  EXPECT_EQ(form->Q_Dados->State(), data::DataSetState::Edit);
+  EXPECT_TRUE(V().Editing());
+  EXPECT_EQ(V().ViewData().DisplayText(1, *form->ColNome), "Casa Nova");
+  EXPECT_EQ(F("NOME").AsString(), "Casa Beta");
+  user.Key(*form->cxGrid1, "Enter");
+  EXPECT_FALSE(V().Editing());
+  EXPECT_EQ(F("NOME").AsString(), "Casa Nova");
+  EXPECT_EQ(form->E_Nome->Text(), "Casa Nova");
+
+  gridUser.Cell(*form->cxGrid1, 2, "VALOR", "20,5");  // the host's `cell` step
+  EXPECT_EQ(F("VALOR").AsString(), "20,5");
+  gridUser.ToggleCell(*form->cxGrid1, 2, "ATIVO");
+  EXPECT_EQ(F("ATIVO").AsString(), "S");
+  Save();
+  EXPECT_EQ(Db("select nome || '|' || valor || '|' || ativo from grid_teste where codigo = 2"), "Casa Nova|20.50|S");
+
+  // Moving to another row writes a cell being typed.
+  gridUser.TypeCell(*form->cxGrid1, 3, "NOME", "Alfa Três");
+  gridUser.SelectRow(*form->cxGrid1, 1);
+  Save();
+  EXPECT_EQ(Db("select nome from grid_teste where codigo = 3"), "Alfa Três");
+}
+
+TEST_F(Grid, ARefusedCellKeepsItsEditorAndShowsTheError) {
+  F("NOME").OnValidate = [](data::Field& f) {
+    if (f.AsString().size() < 3) throw rtl::Exception("Nome muito curto");
+  };
+  presenter.ExpectMessage(ui::MsgDlgType::Error, "Nome muito curto.");
+  gridUser.Cell(*form->cxGrid1, 1, "NOME", "AB");
+  EXPECT_TRUE(V().Editing());
+  EXPECT_EQ(V().EditText(), "AB");
+  EXPECT_EQ(F("NOME").AsString(), "Banco Alfa");
+  presenter.ExpectMessage(ui::MsgDlgType::Error, "Nome muito curto.");
+  user.Focus(*form->E_Valor);
+  EXPECT_TRUE(form->cxGrid1->Focused()) << "leaving the grid writes the cell first";
+}
+
+TEST_F(Grid, ReadOnlyCellsRefuseAndButtonsReachTheirHandler) {
+  form->ColCodigo->Options().Editing = false;
+  EXPECT_THROW(gridUser.TypeCell(*form->cxGrid1, 1, "CODIGO", "9"), ui::EUserAction);
+  EXPECT_THROW(gridUser.TypeCell(*form->cxGrid1, 1, "SEM_CAMPO", "9"), ui::EUserAction);
+  V().OptionsData().Editing = false;
+  EXPECT_THROW(gridUser.TypeCell(*form->cxGrid1, 1, "NOME", "X"), ui::EUserAction);
+  EXPECT_THROW(gridUser.ToggleCell(*form->cxGrid1, 1, "ATIVO"), ui::EUserAction);
+  EXPECT_EQ(form->Q_Dados->State(), data::DataSetState::Browse);
+
+  std::vector<std::string> clicks;
+  form->ColUF->Properties().OnButtonClick = [&](ui::cxGridDBColumn& c, int button) {
+    clicks.push_back(c.Caption() + " " + form->Q_Dados->FieldByName("CODIGO").AsString() + " " + std::to_string(button));
+  };
+  gridUser.ClickCellButton(*form->cxGrid1, 3, "UF");
+  EXPECT_EQ(clicks, std::vector<std::string>{"UF 3 0"});
+  EXPECT_THROW(gridUser.ClickCellButton(*form->cxGrid1, 3, "NOME"), ui::EUserAction);
+}
+
+TEST_F(Grid, TheClassicGridShowsTheFieldsAndEditsCells) {
+  ui::DBGrid& g = *form->DBGrid1;
+  ASSERT_EQ(g.ColumnCount(), 8);
+  EXPECT_EQ(g.Columns(1).TitleCaption(), "NOME");
+  EXPECT_EQ(g.RowCount(), 5);
+  EXPECT_EQ(g.CellText(1, 1), "Casa Beta");
+  EXPECT_EQ(g.CellText(0, 2), F("VALOR").DisplayText());
+  std::vector<std::string> titles;
+  g.OnTitleClick = [&](ui::DBGridColumn& c) { titles.push_back(c.FieldName()); };
+  gridUser.ClickHeader(g, "VALOR");
+  EXPECT_EQ(titles, std::vector<std::string>{"VALOR"});
+
+  g.SetSelectedIndex(7);
+  user.Key(g, "Right");
+  EXPECT_EQ(g.SelectedIndex(), 7);
+  gridUser.SelectRow(g, 4);
+  EXPECT_EQ(g.FocusedRow(), 3);
+  gridUser.Cell(g, 4, "NOME", "Depósito Novo");
+  EXPECT_EQ(g.SelectedIndex(), 1);
+  EXPECT_EQ(F("NOME").AsString(), "Depósito Novo");
+  user.Key(g, "Down");
+  EXPECT_EQ(form->Q_Dados->RecNo(), 5);
+  EXPECT_EQ(Db("select nome from grid_teste where codigo = 4"), "Depósito Gama") << "cached until applied";
+  form->Q_Dados->ApplyUpdates();
+  EXPECT_EQ(Db("select nome from grid_teste where codigo = 4"), "Depósito Novo");
+
+  g.SetReadOnly(true);
+  EXPECT_THROW(gridUser.TypeCell(g, 1, "NOME", "X"), ui::EUserAction);
+}
+
+}  // namespace
