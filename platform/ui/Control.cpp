@@ -100,6 +100,12 @@ void Control::SetHint(const std::string& s) {
   Changed(Prop::Hint);
 }
 
+void Control::SetShowHint(bool v) {
+  if (v == showHint_) return;
+  showHint_ = v;
+  Changed(Prop::ShowHint);
+}
+
 void Control::SetCursor(ui::Cursor c) {
   if (c == cursor_) return;
   cursor_ = c;

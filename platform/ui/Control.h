@@ -36,7 +36,8 @@ struct Font {
 enum class Prop {
   Caption, Visible, Enabled, ReadOnly, Color, Font, Bounds, Align, Hint, Cursor, TabOrder, TabStop,
   Checked, Items, ItemIndex, Selection, ActivePage, TabVisible, Glyph, Down, Picture, Panels, Style,
-  Parent, Other
+  Parent, Other,
+  ShowHint, FocusControl, Default, Cancel, MaxLength, Position
 };
 
 class Control : public rtl::Component {
@@ -83,7 +84,7 @@ class Control : public rtl::Component {
   const std::string& Hint() const { return hint_; }
   void SetHint(const std::string& s);
   bool ShowHint() const { return showHint_; }
-  void SetShowHint(bool v) { showHint_ = v; }
+  void SetShowHint(bool v);
   ui::Cursor GetCursor() const { return cursor_; }
   void SetCursor(ui::Cursor c);
   ui::PopupMenu* GetPopupMenu() const;

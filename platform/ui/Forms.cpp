@@ -128,6 +128,12 @@ void Form::SetMenu(ui::MainMenu* m) {
   Changed(Prop::Other);
 }
 
+void Form::SetPosition(FormPosition p) {
+  if (p == position_) return;
+  position_ = p;
+  Changed(Prop::Position);
+}
+
 void Form::SetWindowState(ui::WindowState s) {
   if (s == windowState_) return;
   windowState_ = s;
@@ -507,17 +513,19 @@ void Form::FireKeyDown(WinControl* target, Word& key, ShiftState shift) {
   t->KeyDown(key, shift);
 }
 
-void Form::FireKeyPress(WinControl* target, Char& ch) {
+Char Form::FireKeyPress(WinControl* target, Char& ch) {
   rtl::Guarded<WinControl> t(target);
   if (target != this && keyPreview_ && OnKeyPress) {
     OnKeyPress(this, ch);
-    if (ch == 0 || !t) return;
+    if (ch == 0 || !t) return ch;
   }
   if (t->OnKeyPress) {
     t->OnKeyPress(t.get(), ch);
-    if (ch == 0 || !t) return;
+    if (ch == 0 || !t) return ch;
   }
+  Char typed = ch;
   t->KeyPress(ch);
+  return typed;
 }
 
 void Form::FireKeyUp(WinControl* target, Word& key, ShiftState shift) {
@@ -533,38 +541,43 @@ void Form::FireKeyUp(WinControl* target, Word& key, ShiftState shift) {
   t->KeyUp(key, shift);
 }
 
-void Form::DispatchKey(Word key, ShiftState shift) {
+KeyResult Form::DispatchKey(Word key, ShiftState shift) {
+  constexpr KeyResult taken{true, 0};
   rtl::Guarded<Form> self(this);
   rtl::Guarded<WinControl> target(focused_ ? focused_.get() : static_cast<WinControl*>(this));
-  if (IsShortCut(MakeShortCut(key, shift))) return;
-  if (!self || !target) return;
-  if (DialogKey(target.get(), key, shift)) return;
+  if (IsShortCut(MakeShortCut(key, shift))) return taken;
+  if (!self || !target) return taken;
+  if (DialogKey(target.get(), key, shift)) return taken;
   // The character is what the key types, whatever key down did with the key (the original posts it
   // before key down runs); only a shortcut or a dialog key types nothing.
   Char ch = KeyToChar(key, shift);
   Word k = key;
   FireKeyDown(target.get(), k, shift);
-  if (!self || !target) return;
+  if (!self || !target) return taken;
+  KeyResult result{k == 0, 0};
   if ((shift & ssAlt) && !(shift & ssCtrl)) {
     bool alnum = (key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9');
-    if (k != 0 && alnum && DialogChar(static_cast<Char>(key))) return;
+    if (k != 0 && alnum && DialogChar(static_cast<Char>(key))) return taken;
     if (key == VK_F4 && shift == ssAlt && (borderIcons_ & biSystemMenu)) {
       Close();
-      return;
+      return taken;
     }
   }
   if (ch != 0) {
-    FireKeyPress(target.get(), ch);
-    if (!self || !target) return;
+    result.Typed = FireKeyPress(target.get(), ch);
+    if (result.Typed == 0) result.Consumed = true;
+    if (!self || !target) return {true, result.Typed};
   }
   Word up = key;
   FireKeyUp(target.get(), up, shift);
+  return result;
 }
 
-void Form::DispatchChar(Char ch) {
+KeyResult Form::DispatchChar(Char ch) {
   rtl::Guarded<WinControl> target(focused_ ? focused_.get() : static_cast<WinControl*>(this));
-  if (ch == 0 || !target) return;
-  FireKeyPress(target.get(), ch);
+  if (ch == 0 || !target) return {true, 0};
+  Char typed = FireKeyPress(target.get(), ch);
+  return {typed == 0, typed};
 }
 
 }  // namespace ui

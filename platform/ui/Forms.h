@@ -52,7 +52,7 @@ class Form : public ScrollingWinControl {
   ui::BorderIcons GetBorderIcons() const { return borderIcons_; }
   void SetBorderIcons(ui::BorderIcons b) { borderIcons_ = b; Changed(Prop::Style); }
   FormPosition Position() const { return position_; }
-  void SetPosition(FormPosition p) { position_ = p; }
+  void SetPosition(FormPosition p);
   ui::FormStyle GetFormStyle() const { return formStyle_; }
   void SetFormStyle(ui::FormStyle s) { formStyle_ = s; Changed(Prop::Style); }
   ui::WindowState GetWindowState() const { return windowState_; }
@@ -115,10 +115,11 @@ class Form : public ScrollingWinControl {
   // a handler that sets Key to 0 stops the rest of key down), then the character the key types
   // (OnKeyPress of the window with KeyPreview, then of the control, then the control's own handling,
   // each may set it to 0), then key up. A shortcut or dialog key types no character. Exceptions
-  // reach the caller (ui::User routes them to the application).
-  void DispatchKey(Word key, ShiftState shift);
+  // reach the caller (ui::User routes them to the application). Tells whether the key was taken and
+  // which character reached the control's own typing.
+  KeyResult DispatchKey(Word key, ShiftState shift);
   // A typed character without a key of its own (accented letters): the key press steps only.
-  void DispatchChar(Char ch);
+  KeyResult DispatchChar(Char ch);
   // The shortcut steps alone; true when a menu item ran.
   bool IsShortCut(ShortCut sc);
 
@@ -156,7 +157,7 @@ class Form : public ScrollingWinControl {
  private:
   bool MoveFocus(WinControl* to);  // false: an exit step refused
   void FireKeyDown(WinControl* target, Word& key, ShiftState shift);
-  void FireKeyPress(WinControl* target, Char& ch);
+  Char FireKeyPress(WinControl* target, Char& ch);  // the character that reached the control's own typing
   void FireKeyUp(WinControl* target, Word& key, ShiftState shift);
   bool DialogKey(WinControl* target, Word key, ShiftState shift);
   bool DialogChar(Char accel);

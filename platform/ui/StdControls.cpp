@@ -1,6 +1,7 @@
 #include "platform/ui/StdControls.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Dialogs.h"
@@ -25,11 +26,75 @@ void SortCaseInsensitive(rtl::StringList& list) {
   list.OnChange = std::move(onChange);
 }
 
+// Replaces [start, start+len) of 't' by 'with', as much of it as 'maxLength' leaves room for (0: no
+// limit); returns where the caret goes, after what went in.
+int ReplaceText(std::u32string& t, int start, int len, std::u32string with, int maxLength) {
+  start = std::clamp(start, 0, static_cast<int>(t.size()));
+  len = std::clamp(len, 0, static_cast<int>(t.size()) - start);
+  if (maxLength > 0) {
+    int room = maxLength - (static_cast<int>(t.size()) - len);
+    if (room < static_cast<int>(with.size())) with.resize(static_cast<size_t>(std::max(room, 0)));
+  }
+  t.replace(static_cast<size_t>(start), static_cast<size_t>(len), with);
+  return start + static_cast<int>(with.size());
+}
+
+// A selection whose caret sits at one end; the other end is the anchor that Shift keys hold.
+struct Selection {
+  int& start;
+  int& length;
+  bool& caretAtStart;
+  int Caret() const { return caretAtStart ? start : start + length; }
+  // Moves the caret to 'to' (within a text of 'size' characters); 'extend' keeps the anchor.
+  void MoveCaret(int to, bool extend, int size) {
+    to = std::clamp(to, 0, size);
+    int anchor = extend ? (caretAtStart ? start + length : start) : to;
+    start = std::min(anchor, to);
+    length = std::abs(to - anchor);
+    caretAtStart = to < anchor;
+  }
+  // Left, Right, Home and End in a line of 'size' characters; false for other keys. Without Shift
+  // Left goes from the selection's start and Right past its end.
+  bool LineKey(Word key, ShiftState shift, int size) {
+    bool extend = (shift & ssShift) != 0;
+    int to;
+    switch (key) {
+      case VK_HOME: to = 0; break;
+      case VK_END: to = size; break;
+      case VK_LEFT: to = (extend ? Caret() : start) - 1; break;
+      case VK_RIGHT: to = extend ? Caret() + 1 : start + length + (length > 0 ? 0 : 1); break;
+      default: return false;
+    }
+    MoveCaret(to, extend, size);
+    return true;
+  }
+};
+
+// Lines of a memo's text end at CR LF, or at a lone CR or LF.
+bool IsBreak(char32_t c) { return c == U'\r' || c == U'\n'; }
+int LineStart(const std::u32string& t, int pos) {
+  while (pos > 0 && !IsBreak(t[static_cast<size_t>(pos - 1)])) --pos;
+  return pos;
+}
+int LineEnd(const std::u32string& t, int pos) {
+  while (pos < static_cast<int>(t.size()) && !IsBreak(t[static_cast<size_t>(pos)])) ++pos;
+  return pos;
+}
+int BreakLength(const std::u32string& t, int at) {  // the break that starts at 'at'
+  return t[static_cast<size_t>(at)] == U'\r' && at + 1 < static_cast<int>(t.size()) && t[static_cast<size_t>(at) + 1] == U'\n' ? 2 : 1;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- CustomLabel
 
 CustomLabel::CustomLabel(rtl::Component* owner) : GraphicControl(owner) {}
+
+void CustomLabel::SetFocusControl(WinControl* c) {
+  if (c == focusControl_.get()) return;
+  focusControl_ = c;
+  Changed(Prop::FocusControl);
+}
 
 // ---------------------------------------------------------------- CustomEdit
 
@@ -63,6 +128,12 @@ void CustomEdit::SetReadOnly(bool v) {
   Changed(Prop::ReadOnly);
 }
 
+void CustomEdit::SetMaxLength(int v) {
+  if (v == maxLength_) return;
+  maxLength_ = v;
+  Changed(Prop::MaxLength);
+}
+
 void CustomEdit::SetCharCase(EditCharCase c) {
   charCase_ = c;
   SetText(Text());
@@ -71,11 +142,18 @@ void CustomEdit::SetCharCase(EditCharCase c) {
 void CustomEdit::SetSelStart(int v) {
   selStart_ = std::clamp(v, 0, Utf8Length(Text()));
   selLength_ = 0;
+  caretAtStart_ = false;
   Changed(Prop::Selection);
 }
 
 void CustomEdit::SetSelLength(int v) {
   selLength_ = std::clamp(v, 0, Utf8Length(Text()) - selStart_);
+  caretAtStart_ = false;
+  Changed(Prop::Selection);
+}
+
+void CustomEdit::MoveCaret(int to, bool extend) {
+  Selection{selStart_, selLength_, caretAtStart_}.MoveCaret(to, extend, Utf8Length(Text()));
   Changed(Prop::Selection);
 }
 
@@ -90,6 +168,7 @@ void CustomEdit::SetSelText(const std::string& s) { ReplaceRange(selStart_, selL
 void CustomEdit::SelectAll() {
   selStart_ = 0;
   selLength_ = Utf8Length(Text());
+  caretAtStart_ = false;
   Changed(Prop::Selection);
 }
 
@@ -97,20 +176,14 @@ void CustomEdit::ClearSelection() { ReplaceRange(selStart_, selLength_, U""); }
 
 void CustomEdit::ReplaceRange(int start, int len, const std::u32string& with) {
   std::u32string t = Utf8ToU32(Text());
-  start = std::clamp(start, 0, static_cast<int>(t.size()));
-  len = std::clamp(len, 0, static_cast<int>(t.size()) - start);
-  std::u32string insert = with;
-  if (maxLength_ > 0) {
-    int room = maxLength_ - (static_cast<int>(t.size()) - len);
-    if (room < static_cast<int>(insert.size())) insert.resize(static_cast<size_t>(std::max(room, 0)));
-  }
-  t.replace(static_cast<size_t>(start), static_cast<size_t>(len), insert);
+  int caret = ReplaceText(t, start, len, with, maxLength_);
   std::string text = ApplyCharCase(U32ToUtf8(t));
   bool changed = text != Control::Text();
   Control::SetText(text);
   modified_ = modified_ || changed;
-  selStart_ = start + static_cast<int>(insert.size());
+  selStart_ = caret;
   selLength_ = 0;
+  caretAtStart_ = false;
   Changed(Prop::Selection);
   if (changed) Change();
 }
@@ -129,6 +202,7 @@ void CustomEdit::DoEnter() {
   if (autoSelect_) {
     selStart_ = 0;
     selLength_ = Utf8Length(Text());
+    caretAtStart_ = false;
   }
   WinControl::DoEnter();
 }
@@ -148,18 +222,13 @@ void CustomEdit::PasteFromClipboard() {
 
 void CustomEdit::KeyDown(Word& key, ShiftState shift) {
   int length = Utf8Length(Text());
-  switch (key) {
-    case VK_DELETE:
-      if (!CanType()) break;
-      if (selLength_ > 0) ClearSelection();
-      else if (selStart_ < length) ReplaceRange(selStart_, 1, U"");
-      break;
-    case VK_HOME: SetSelStart(0); break;
-    case VK_END: SetSelStart(length); break;
-    case VK_LEFT: SetSelStart(selStart_ - 1); break;
-    case VK_RIGHT: SetSelStart(selStart_ + selLength_ + (selLength_ > 0 ? 0 : 1)); break;
-    default: break;
+  if (key == VK_DELETE) {
+    if (!CanType()) return;
+    if (selLength_ > 0) ClearSelection();
+    else if (selStart_ < length) ReplaceRange(selStart_, 1, U"");
+    return;
   }
+  if (Selection{selStart_, selLength_, caretAtStart_}.LineKey(key, shift, length)) Changed(Prop::Selection);
 }
 
 void CustomEdit::KeyPress(Char& key) {
@@ -212,6 +281,37 @@ bool CustomMemo::WantsKey(Word key, ShiftState shift) const {
   return key == VK_UP || key == VK_DOWN || key == VK_LEFT || key == VK_RIGHT;
 }
 
+void CustomMemo::KeyDown(Word& key, ShiftState shift) {
+  if (shift & (ssCtrl | ssAlt)) {
+    CustomEdit::KeyDown(key, shift);
+    return;
+  }
+  std::u32string t = Utf8ToU32(Text());
+  int caret = CaretPos(), start = LineStart(t, caret), end = LineEnd(t, caret);
+  int to;
+  switch (key) {
+    case VK_HOME: to = start; break;
+    case VK_END: to = end; break;
+    case VK_UP:
+      if (start == 0) return;  // the first line: nowhere to go
+      {
+        int prevEnd = start - 1 - (start >= 2 && BreakLength(t, start - 2) == 2 ? 1 : 0);
+        int prevStart = LineStart(t, prevEnd);
+        to = prevStart + std::min(caret - start, prevEnd - prevStart);
+      }
+      break;
+    case VK_DOWN:
+      if (end == static_cast<int>(t.size())) return;  // the last line
+      {
+        int nextStart = end + BreakLength(t, end);
+        to = nextStart + std::min(caret - start, LineEnd(t, nextStart) - nextStart);
+      }
+      break;
+    default: CustomEdit::KeyDown(key, shift); return;
+  }
+  MoveCaret(to, (shift & ssShift) != 0);
+}
+
 void CustomMemo::KeyPress(Char& key) {
   if (key == 13) {
     if (wantReturns_ && CanType()) ReplaceRange(SelStart(), SelLength(), U"\r\n");
@@ -225,6 +325,18 @@ void CustomMemo::KeyPress(Char& key) {
 }
 
 // ---------------------------------------------------------------- Button
+
+void Button::SetDefault(bool v) {
+  if (v == default_) return;
+  default_ = v;
+  Changed(Prop::Default);
+}
+
+void Button::SetCancel(bool v) {
+  if (v == cancel_) return;
+  cancel_ = v;
+  Changed(Prop::Cancel);
+}
 
 void Button::Click() {
   if (modalResult_ != mrNone)
@@ -420,13 +532,76 @@ void CustomComboBox::TypeText(const std::string& s) {
   if (!CanChoose()) throw EInvalidOperation(Name() + " does not accept typing");
   if (s == Control::Text()) return;
   SetText(s);
+  selStart_ = Utf8Length(Text());  // the caret after what was typed
+  selLength_ = 0;
+  caretAtStart_ = false;
+  Changed(Prop::Selection);
   if (OnChange) OnChange(this);
 }
 
+void CustomComboBox::SetMaxLength(int v) {
+  if (v == maxLength_) return;
+  maxLength_ = v;
+  Changed(Prop::MaxLength);
+}
+
+int CustomComboBox::SelStart() const { return std::min(selStart_, Utf8Length(Text())); }
+
+int CustomComboBox::SelLength() const { return std::clamp(selLength_, 0, Utf8Length(Text()) - SelStart()); }
+
+void CustomComboBox::SetSelStart(int v) {
+  selStart_ = std::clamp(v, 0, Utf8Length(Text()));
+  selLength_ = 0;
+  caretAtStart_ = false;
+  Changed(Prop::Selection);
+}
+
+void CustomComboBox::SetSelLength(int v) {
+  selLength_ = std::clamp(v, 0, Utf8Length(Text()) - SelStart());
+  caretAtStart_ = false;
+  Changed(Prop::Selection);
+}
+
+void CustomComboBox::EditText(int start, int len, const std::u32string& with) {
+  std::u32string t = Utf8ToU32(Text());
+  int caret = ReplaceText(t, start, len, with, maxLength_);
+  std::string text = U32ToUtf8(t);
+  bool changed = text != Control::Text();
+  SetText(text);
+  selStart_ = caret;
+  selLength_ = 0;
+  caretAtStart_ = false;
+  Changed(Prop::Selection);
+  if (changed && OnChange) OnChange(this);
+}
+
 void CustomComboBox::KeyDown(Word& key, ShiftState shift) {
+  if (CanType() && !(shift & (ssCtrl | ssAlt))) {
+    selStart_ = SelStart();
+    selLength_ = SelLength();
+    if (key == VK_DELETE) {
+      if (selLength_ > 0 || selStart_ < Utf8Length(Text())) EditText(selStart_, std::max(selLength_, 1), U"");
+      return;
+    }
+    if (Selection{selStart_, selLength_, caretAtStart_}.LineKey(key, shift, Utf8Length(Text()))) {
+      Changed(Prop::Selection);
+      return;
+    }
+  }
   if (!CanChoose() || items_.Count() == 0 || (shift & ssAlt)) return;
   if (key == VK_DOWN) Select(std::min(itemIndex_ + 1, items_.Count() - 1));
   else if (key == VK_UP) Select(std::max(itemIndex_ - 1, 0));
+}
+
+void CustomComboBox::KeyPress(Char& key) {
+  if (!CanType() || key == 0) return;
+  int start = SelStart(), length = SelLength();
+  if (key == 8) {
+    if (length > 0) EditText(start, length, U"");
+    else if (start > 0) EditText(start - 1, 1, U"");
+  } else if (key >= 32) {
+    EditText(start, length, std::u32string(1, key));
+  }
 }
 
 // ---------------------------------------------------------------- CustomListBox

@@ -22,7 +22,7 @@ class CustomLabel : public GraphicControl {
   explicit CustomLabel(rtl::Component* owner);
   std::string ClassName() const override { return "TCustomLabel"; }
   WinControl* FocusControl() const { return focusControl_.get(); }
-  void SetFocusControl(WinControl* c) { focusControl_ = c; }
+  void SetFocusControl(WinControl* c);
   ui::Alignment GetAlignment() const { return alignment_; }
   void SetAlignment(ui::Alignment a) { alignment_ = a; Changed(Prop::Style); }
   bool AutoSize() const { return autoSize_; }
@@ -59,7 +59,7 @@ class CustomEdit : public WinControl {
   bool ReadOnly() const { return readOnly_; }
   virtual void SetReadOnly(bool v);
   int MaxLength() const { return maxLength_; }
-  void SetMaxLength(int v) { maxLength_ = v; }
+  void SetMaxLength(int v);
   EditCharCase CharCase() const { return charCase_; }
   void SetCharCase(EditCharCase c);
   Char PasswordChar() const { return passwordChar_; }
@@ -71,7 +71,8 @@ class CustomEdit : public WinControl {
   bool Modified() const { return modified_; }
   void SetModified(bool v) { modified_ = v; }
 
-  // Selection, in characters.
+  // Selection, in characters. The caret sits at its end, or at its start once Shift+Left (or
+  // Shift+Home, Shift+Up) drew it back over the anchor.
   int SelStart() const { return selStart_; }
   int SelLength() const { return selLength_; }
   void SetSelStart(int v);
@@ -106,6 +107,9 @@ class CustomEdit : public WinControl {
   // Replaces the characters [start, start+len) by 'with' as typing does.
   void ReplaceRange(int start, int len, const std::u32string& with);
   std::string ApplyCharCase(const std::string& s) const;
+  // Where the caret is, and a move of it: with 'extend' the selection reaches from its anchor there.
+  int CaretPos() const { return caretAtStart_ ? selStart_ : selStart_ + selLength_; }
+  void MoveCaret(int to, bool extend);
 
  private:
   bool readOnly_ = false;
@@ -116,6 +120,7 @@ class CustomEdit : public WinControl {
   ui::BorderStyle borderStyle_ = ui::BorderStyle::Single;
   bool modified_ = false;
   int selStart_ = 0, selLength_ = 0;
+  bool caretAtStart_ = false;
 };
 
 class Edit : public CustomEdit {
@@ -161,6 +166,9 @@ class CustomMemo : public CustomEdit {
   void SetScrollBars(ScrollStyle s) { scrollBars_ = s; Changed(Prop::Style); }
 
   bool WantsKey(Word key, ShiftState shift) const override;
+  // Up and Down move between lines (keeping the column where the line is long enough), Home and End
+  // go to the ends of the caret's line; with Shift the selection follows.
+  void KeyDown(Word& key, ShiftState shift) override;
   void KeyPress(Char& key) override;
 
  protected:
@@ -193,9 +201,9 @@ class Button : public ButtonControl {
   using ButtonControl::ButtonControl;
   std::string ClassName() const override { return "TButton"; }
   bool Default() const { return default_; }
-  void SetDefault(bool v) { default_ = v; }
+  void SetDefault(bool v);
   bool Cancel() const { return cancel_; }
-  void SetCancel(bool v) { cancel_ = v; }
+  void SetCancel(bool v);
   ui::ModalResult ModalResult() const { return modalResult_; }
   void SetModalResult(ui::ModalResult r) { modalResult_ = r; }
   // Gives the window the button's modal result (when it has one), then runs OnClick.
@@ -349,25 +357,37 @@ class CustomComboBox : public WinControl {
   int DropDownCount() const { return dropDownCount_; }
   void SetDropDownCount(int v) { dropDownCount_ = v; }
   int MaxLength() const { return maxLength_; }
-  void SetMaxLength(int v) { maxLength_ = v; }
+  void SetMaxLength(int v);
   int IndexOfItem(const std::string& text) const;  // exact text, else -1
+  // The caret and selection of the edit part, in characters (drop-down style; kept within the text).
+  int SelStart() const;
+  int SelLength() const;
+  void SetSelStart(int v);
+  void SetSelLength(int v);
 
   // A person chose an item: OnClick, then OnSelect (or OnChange when there is no OnSelect).
   virtual void Select(int index);
   // A person typed into the edit part (drop-down style only).
   virtual void TypeText(const std::string& s);
   virtual bool CanChoose() const { return IsEffectivelyEnabled(); }
+  // Whether a person's keys type into the edit part: an editable style that may be chosen in.
+  bool CanType() const { return style_ != ComboBoxStyle::DropDownList && CanChoose(); }
 
   NotifyEvent OnChange;
   NotifyEvent OnSelect;
   NotifyEvent OnDropDown;
   NotifyEvent OnCloseUp;
 
+  // Up and Down choose the next or previous item; in the editable styles Left, Right, Home, End
+  // (Shift selecting) and Delete edit the text, as in an edit.
   void KeyDown(Word& key, ShiftState shift) override;
+  // The editable styles type into the text at the caret (Backspace too), running OnChange.
+  void KeyPress(Char& key) override;
 
  private:
   void ItemsChanged();
   void SortItems();
+  void EditText(int start, int len, const std::u32string& with);
   rtl::StringList items_;
   int itemIndex_ = -1;
   std::string selected_;  // the selected item's text, kept across changes of the list
@@ -375,6 +395,8 @@ class CustomComboBox : public WinControl {
   bool sorted_ = false, sorting_ = false;
   int dropDownCount_ = 8;
   int maxLength_ = 0;
+  int selStart_ = 0, selLength_ = 0;
+  bool caretAtStart_ = false;
 };
 
 class ComboBox : public CustomComboBox {

@@ -87,6 +87,16 @@ Char KeyToChar(Word key, ShiftState shift);
 // The key that types a character, when there is one (0 otherwise), and the shift it needs.
 Word CharToKey(Char ch, ShiftState& shift);
 
+// What became of a key a person pressed (Form::DispatchKey, ui::User::Key), for a presenter that
+// gives what the model left alone back to its widget.
+struct KeyResult {
+  // Something took the key: a menu shortcut, a dialog key (Tab, Enter, Esc, an Alt accelerator,
+  // Alt+F4), a key down step that set it to 0, or a key press handler that set its character to 0.
+  bool Consumed = false;
+  // The character that reached the control's own typing after the key press handlers (0: none).
+  Char Typed = 0;
+};
+
 // The character after '&' in a caption ("&Sair" gives 'S'; "&&" is a literal ampersand), upper case; 0 when none.
 Char AcceleratorOf(const std::string& caption);
 // The caption without its accelerator marks ("&Sair" gives "Sair", "A && B" gives "A & B").

@@ -191,7 +191,7 @@ void User::TypeKeys(Control& control, const std::string& text) {
   }
 }
 
-void User::Key(Control& target, const std::string& key) {
+KeyResult User::Key(Control& target, const std::string& key) {
   Word k;
   ShiftState shift;
   try {
@@ -199,10 +199,10 @@ void User::Key(Control& target, const std::string& key) {
   } catch (const rtl::Exception& e) {
     throw EUserAction(e.Message());
   }
-  Key(target, k, shift);
+  return Key(target, k, shift);
 }
 
-void User::Key(Control& target, Word key, ShiftState shift) {
+KeyResult User::Key(Control& target, Word key, ShiftState shift) {
   auto* form = dynamic_cast<Form*>(&target);
   if (form) {
     if (!form->Visible()) throw EUserAction("cannot press a key on window " + NameOf(*form) + ": it is not shown");
@@ -212,14 +212,16 @@ void User::Key(Control& target, Word key, ShiftState shift) {
     CheckReachable(target, "press a key on");
   }
   Form& f = form ? *form : WindowOf(target);
+  KeyResult result{true, 0};  // a handler that raises took the key
   App().Protect(&target, [&] {
     App().Screen().SetActiveForm(&f);
     rtl::Guarded<Control> c(&target);
     if (!form && !FocusAsPerson(target)) return;
     if (!c) return;
-    f.DispatchKey(key, shift);
+    result = f.DispatchKey(key, shift);
   });
   Finish();
+  return result;
 }
 
 void User::Focus(WinControl& control) {
@@ -287,6 +289,16 @@ void User::CloseWindow(Form& form) {
   if (!App().Screen().IsReachable(&form))
     throw EUserAction("cannot close window " + NameOf(form) + ": it is behind a modal window");
   App().Protect(&form, [&] { form.Close(); });
+  Finish();
+}
+
+void User::ActivateWindow(Form& form) {
+  if (!form.Visible()) throw EUserAction("cannot activate window " + NameOf(form) + ": it is not shown");
+  if (!App().Screen().IsReachable(&form))
+    throw EUserAction("cannot activate window " + NameOf(form) + ": it is behind the modal window " +
+                      NameOf(*App().Screen().TopModal()));
+  if (App().Screen().ActiveForm() == &form) return;
+  App().Protect(&form, [&] { App().Screen().SetActiveForm(&form); });
   Finish();
 }
 

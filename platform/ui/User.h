@@ -44,14 +44,18 @@ class User {
   // Types the text key by key through the whole key dispatch (key filters see every character).
   void TypeKeys(Control& control, const std::string& text);
   // A key ("Enter", "Esc", "Tab", "F3", "Ctrl+S", "Alt+F4", ...) pressed on a window (its focused
-  // control gets it) or on a control (focused first), through the whole key dispatch.
-  void Key(Control& target, const std::string& key);
-  void Key(Control& target, Word key, ShiftState shift = ssNone);
+  // control gets it) or on a control (focused first), through the whole key dispatch. Tells what
+  // became of the key (taken when the focus move it needed was refused).
+  KeyResult Key(Control& target, const std::string& key);
+  KeyResult Key(Control& target, Word key, ShiftState shift = ssNone);
   void Focus(WinControl& control);
   // Chooses an item by its text: a combo or list box item, a radio group item, a page by its caption.
   void Choose(Control& control, const std::string& item);
   // The window's close box.
   void CloseWindow(Form& form);
+  // A click on another window: it becomes the active one (OnDeactivate of the one that was, its
+  // OnActivate, the focus to its active control). Nothing happens on the active window.
+  void ActivateWindow(Form& form);
 
   // Lookups for scripts: "B_Grava" or a dotted path on a window, and windows by name.
   static rtl::Component& Find(Form& form, const std::string& path);

@@ -424,11 +424,7 @@ Win* QtPresenter::Impl::EnsureWindow(Form& form) {
   };
   top->OnActivated = [this, g] {
     if (!g || syncing) return;
-    Person([&] {
-      if (Application* app = Application::Current())
-        if (app->Screen().ActiveForm() != g.get() && app->Screen().IsReachable(g.get()))
-          app->Protect(g.get(), [&] { app->Screen().SetActiveForm(g.get()); });
-    });
+    Person([&] { user.ActivateWindow(*g); });
     if (g) SyncFocus(*g);
   };
   return w;
@@ -761,7 +757,10 @@ void QtPresenter::Impl::ApplyText(Node& n) {
       break;
     case Kind::Combo: {
       auto* cb = static_cast<QComboBox*>(w);
-      if (cb->isEditable() && cb->currentText() != Q(c.Text())) cb->setEditText(Q(c.Text()));
+      if (cb->isEditable() && cb->currentText() != Q(c.Text())) {
+        cb->setEditText(Q(c.Text()));
+        ApplySelection(n);
+      }
       break;
     }
     case Kind::TabSheet: {
@@ -776,6 +775,15 @@ void QtPresenter::Impl::ApplyText(Node& n) {
 
 void QtPresenter::Impl::ApplySelection(Node& n) {
   if (n.control == echo) return;
+  if (n.kind == Kind::Combo) {
+    auto* m = static_cast<CustomComboBox*>(n.control);
+    QLineEdit* le = static_cast<QComboBox*>(n.widget.data())->lineEdit();
+    if (!le) return;
+    Syncing s(*this);
+    if (m->SelLength() > 0) le->setSelection(m->SelStart(), m->SelLength());
+    else le->setCursorPosition(m->SelStart());
+    return;
+  }
   auto* e = dynamic_cast<CustomEdit*>(n.control);
   if (!e) return;
   Syncing s(*this);
@@ -797,33 +805,38 @@ void QtPresenter::Impl::ApplySelection(Node& n) {
 void QtPresenter::Impl::SelectionFromWidget(Control* c) {
   if (syncing || !c) return;
   Node* n = Find(c);
-  auto* e = dynamic_cast<CustomEdit*>(c);
-  if (!n || !e || !n->widget || !n->widget->hasFocus()) return;
-  int start = 0, length = 0;
-  if (n->kind == Kind::Edit) {
-    auto* le = static_cast<QLineEdit*>(n->widget.data());
-    if (le->hasSelectedText()) {
-      start = le->selectionStart();
-      length = le->selectionLength();
-    } else {
-      start = le->cursorPosition();
-    }
-  } else {
-    auto* pe = static_cast<QPlainTextEdit*>(n->widget.data());
-    QTextCursor cursor = pe->textCursor();
-    std::u32string t = Utf8ToU32(e->Text());
-    start = ModelPosition(t, cursor.selectionStart());
-    length = ModelPosition(t, cursor.selectionEnd()) - start;
-  }
-  if (start == e->SelStart() && length == e->SelLength()) return;
-  echo = c;
-  Person([&] {
-    App().Protect(e, [&] {
-      e->SetSelStart(start);
-      e->SetSelLength(length);
+  if (!n || !n->widget) return;
+  // The model takes the selection a person made; it is not echoed back to the widget.
+  auto toModel = [&](auto* m, int start, int length) {
+    if (start == m->SelStart() && length == m->SelLength()) return;
+    echo = c;
+    Person([&] {
+      App().Protect(m, [&] {
+        m->SetSelStart(start);
+        m->SetSelLength(length);
+      });
     });
-  });
-  echo = nullptr;
+    echo = nullptr;
+  };
+  auto fromLine = [&](auto* m, QLineEdit* le) {
+    if (le->hasSelectedText()) toModel(m, le->selectionStart(), le->selectionLength());
+    else toModel(m, le->cursorPosition(), 0);
+  };
+  if (n->kind == Kind::Combo) {  // a click in the edit part moves the model's caret
+    QLineEdit* le = static_cast<QComboBox*>(n->widget.data())->lineEdit();
+    if (le && le->hasFocus()) fromLine(static_cast<CustomComboBox*>(c), le);
+    return;
+  }
+  auto* e = dynamic_cast<CustomEdit*>(c);
+  if (!e || !n->widget->hasFocus()) return;
+  if (n->kind == Kind::Edit) {
+    fromLine(e, static_cast<QLineEdit*>(n->widget.data()));
+    return;
+  }
+  QTextCursor cursor = static_cast<QPlainTextEdit*>(n->widget.data())->textCursor();
+  std::u32string t = Utf8ToU32(e->Text());
+  int start = ModelPosition(t, cursor.selectionStart());
+  toModel(e, start, ModelPosition(t, cursor.selectionEnd()) - start);
 }
 
 void QtPresenter::Impl::ApplyReadOnly(Node& n) {
@@ -968,6 +981,8 @@ void QtPresenter::Impl::ApplyStyle(Node& n) {
             Person([&] { user.Type(*target, S(t)); });
             Resync(g.get());
           });
+          QObject::connect(le, &QLineEdit::selectionChanged, le, [this, g] { SelectionFromWidget(g.get()); });
+          QObject::connect(le, &QLineEdit::cursorPositionChanged, le, [this, g] { SelectionFromWidget(g.get()); });
         }
         ApplyItemIndex(n);
       }
@@ -1282,6 +1297,9 @@ void QtPresenter::Impl::Apply(Node& n, Prop p) {
         if (Node* pn = Find(static_cast<TabSheet&>(c).PageControl())) SyncTabs(*pn);
       break;
     case Prop::Glyph: ApplyGlyph(n); break;
+    case Prop::Default:
+      if (n.kind == Kind::Button) static_cast<QPushButton*>(n.widget.data())->setDefault(static_cast<Button&>(c).Default());
+      break;
     case Prop::Picture: ApplyPicture(n); break;
     case Prop::Panels: ApplyPanels(n); break;
     case Prop::Style:
@@ -1583,30 +1601,22 @@ void QtPresenter::Impl::PersonFocus(Control& c) {
 }
 
 bool QtPresenter::Impl::PassesNatively(Node& n, const KeyStroke& ks) const {
-  bool plain = !(ks.Shift & (ssCtrl | ssAlt));
   switch (n.kind) {
     case Kind::Memo:
-      // The model keeps the text and the caret in a line; moving between lines is the widget's.
-      return ks.Key == VK_UP || ks.Key == VK_DOWN || ks.Key == VK_PRIOR || ks.Key == VK_NEXT;
+      // Scrolling by pages is the widget's (the model does not know how many lines show).
+      return ks.Key == VK_PRIOR || ks.Key == VK_NEXT;
     case Kind::Combo: {
       auto* m = static_cast<CustomComboBox*>(n.control);
       if ((ks.Key == VK_DOWN && (ks.Shift & ssAlt)) || ks.Key == VK_F4) return true;  // opens the list
       if (m->Style() == ComboBoxStyle::DropDownList) return false;
-      // The model's combo box takes no keys of typing; its text comes from the widget's edit.
-      if (ks.Ch != 0) return true;
-      if (plain && KeyToChar(ks.Key, ks.Shift) >= 32) return true;
+      // The model types into the text; the clipboard keys of the edit part are the widget's, and
+      // what they change comes back to the model as typed text.
       switch (ks.Key) {
-        case VK_BACK:
-        case VK_DELETE:
-        case VK_LEFT:
-        case VK_RIGHT:
-        case VK_HOME:
-        case VK_END: return true;
         case 'A':
         case 'C':
         case 'V':
         case 'X':
-        case 'Z': return (ks.Shift & ssCtrl) != 0;
+        case 'Z': return (ks.Shift & ssCtrl) && !(ks.Shift & ssAlt);
         default: return false;
       }
     }
@@ -1638,20 +1648,22 @@ bool QtPresenter::Impl::HandleKey(Control& c, QObject* o, QKeyEvent* e) {
   rtl::Guarded<Control> g(&c);
   rtl::Guarded<Form> gf(f);
   QPointer<QObject> alive(o);
+  KeyResult result{true, 0};  // refused or raising: the widget does not get the key either
   if (ks.Key != 0) {
-    Person([&] { user.Key(c, ks.Key, ks.Shift); });
+    Person([&] { result = user.Key(c, ks.Key, ks.Shift); });
   } else {
     Person([&] {
       if (!f->Visible() || !App().Screen().IsReachable(f)) return;
       App().Protect(f, [&] {
         App().Screen().SetActiveForm(f);
-        f->DispatchChar(ks.Ch);
+        result = f->DispatchChar(ks.Ch);
       });
     });
     Finish();
   }
   if (gf) SyncFocus(*gf);
-  if (native && g && alive) {
+  // A key the model's handlers took stays taken.
+  if (native && !result.Consumed && g && alive) {
     // Only while the control still has the model's focus: a handler may have moved it on.
     WinControl* focused = gf ? gf->FocusedControl() : nullptr;
     if (focused && (focused == g.get() || focused->ContainsControl(g.get()))) {

@@ -250,4 +250,45 @@ TEST(Components, MemoLinesAndTextAreOneValue) {
 }
 
 }  // namespace
+// A presenter that hears every change notice.
+struct NoticeRecorder : ui::HeadlessPresenter {
+  void Changed(ui::Control& c, ui::Prop p) override { seen.emplace_back(&c, p); }
+  std::vector<std::pair<ui::Control*, ui::Prop>> seen;
+};
+
+TEST_F(UiTest, SettersReportTheirChangesToThePresenter) {
+  auto* f = ui::CreateForm<TF_Amostra>(&app);
+  auto* label = new ui::Label(f);
+  label->SetParent(f);
+  auto* combo = new ui::ComboBox(f);
+  combo->SetParent(f);
+  NoticeRecorder recorder;
+  app.SetPresenter(&recorder);
+  struct Case {
+    const char* what;
+    std::function<void()> set;
+    ui::Control* control;
+    ui::Prop prop;
+  };
+  const Case cases[] = {
+      {"ShowHint", [&] { f->E_Codigo->SetShowHint(true); }, f->E_Codigo, ui::Prop::ShowHint},
+      {"FocusControl", [&] { label->SetFocusControl(f->E_Nome); }, label, ui::Prop::FocusControl},
+      {"Default", [&] { f->B_OK->SetDefault(true); }, f->B_OK, ui::Prop::Default},
+      {"Cancel", [&] { f->B_OK->SetCancel(true); }, f->B_OK, ui::Prop::Cancel},
+      {"an edit's MaxLength", [&] { f->E_Nome->SetMaxLength(40); }, f->E_Nome, ui::Prop::MaxLength},
+      {"a combo box's MaxLength", [&] { combo->SetMaxLength(2); }, combo, ui::Prop::MaxLength},
+      {"Position", [&] { f->SetPosition(ui::FormPosition::ScreenCenter); }, f, ui::Prop::Position},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    recorder.seen.clear();
+    c.set();
+    EXPECT_EQ(recorder.seen, (std::vector<std::pair<ui::Control*, ui::Prop>>{{c.control, c.prop}}));
+    recorder.seen.clear();
+    c.set();
+    EXPECT_TRUE(recorder.seen.empty()) << "setting the same value again reports nothing";
+  }
+  app.SetPresenter(&presenter);
+}
+
 }  // namespace uitest

@@ -150,5 +150,81 @@ TEST_F(Person, ClickingACheckBoxTogglesAndReadOnlyKindsRefuse) {
   EXPECT_EQ(clicks, 3);
 }
 
+TEST_F(Person, ClickingATabSelectsItsPageWhenAPersonCanReachTheTab) {
+  auto* inner = new ui::PageControl(w);
+  inner->SetName("PC_Interno");
+  inner->SetParent(page1);
+  ui::TabSheet* innerA = inner->AddPage("TS_A", "A");
+  ui::TabSheet* innerB = inner->AddPage("TS_B", "B");
+  struct Case {
+    const char* what;
+    std::function<void()> setUp;
+    ui::TabSheet* tab;
+    const char* refusal;  // nullptr: the tab's page becomes the active one
+  };
+  const Case cases[] = {
+      {"an inactive page with its tab showing", [] {}, page2, nullptr},
+      {"a page of a page control on the active page", [] {}, innerB, nullptr},
+      {"a hidden tab", [&] { page2->SetTabVisible(false); }, page2, "cannot click TabSheet2: its tab is hidden"},
+      {"a hidden page control", [&] { pages->SetVisible(false); }, page2, "cannot click PageControl1: it is not visible"},
+      {"a disabled page control", [&] { pages->SetEnabled(false); }, page2, "cannot click PageControl1: it is disabled"},
+      {"a page control on an inactive page", [&] { pages->SetActivePage(page2); }, innerB,
+       "cannot click PC_Interno: it is not visible"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    pages->SetVisible(true);
+    pages->SetEnabled(true);
+    page2->SetTabVisible(true);
+    pages->SetActivePage(page1);
+    inner->SetActivePage(innerA);
+    c.setUp();
+    ui::TabSheet* before = c.tab->PageControl()->ActivePage();
+    try {
+      user.Click(*c.tab);
+      EXPECT_EQ(c.refusal, nullptr) << "not refused";
+      EXPECT_EQ(c.tab->PageControl()->ActivePage(), c.tab);
+      EXPECT_TRUE(c.tab->IsShowing());
+    } catch (const ui::EUserAction& e) {
+      EXPECT_EQ(e.Message(), c.refusal ? c.refusal : "");
+      EXPECT_EQ(c.tab->PageControl()->ActivePage(), before);
+    }
+  }
+}
+
+TEST_F(Person, ActivatingAnotherWindowMovesTheActivation) {
+  auto* other = ui::CreateForm<ui::Form>(&app);
+  other->SetName("F_Outra");
+  other->Show();
+  ASSERT_EQ(app.Screen().ActiveForm(), other);
+  std::vector<std::string> events;
+  for (ui::Form* f : {static_cast<ui::Form*>(w), static_cast<ui::Form*>(other)}) {
+    f->OnActivate = [&events, f](rtl::Component*) { events.push_back("activate " + f->Name()); };
+    f->OnDeactivate = [&events, f](rtl::Component*) { events.push_back("deactivate " + f->Name()); };
+  }
+  user.ActivateWindow(*w);
+  user.ActivateWindow(*w);  // the active window: nothing happens
+  EXPECT_EQ(events, (std::vector<std::string>{"deactivate F_Outra", "activate F_Amostra"}));
+  EXPECT_TRUE(w->Active());
+  EXPECT_TRUE(w->E_Codigo->Focused()) << "the focus goes to the window's active control";
+
+  other->Hide();
+  EXPECT_THROW(user.ActivateWindow(*other), ui::EUserAction);
+  other->Show();
+  events.clear();
+  bool refused = false;
+  presenter.ExpectModal("F_Outra", [&](ui::Form& modal) {
+    try {
+      user.ActivateWindow(*w);
+    } catch (const ui::EUserAction& e) {
+      refused = e.Message() == "cannot activate window F_Amostra: it is behind the modal window F_Outra";
+    }
+    modal.SetModalResult(ui::mrOk);
+  });
+  other->Hide();
+  other->ShowModal();
+  EXPECT_TRUE(refused);
+}
+
 }  // namespace
 }  // namespace uitest

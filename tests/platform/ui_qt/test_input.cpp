@@ -165,6 +165,36 @@ TEST_F(QtUiTest, TypingGoesThroughTheModel) {
   EXPECT_TRUE(errors.empty());
 }
 
+TEST_F(QtUiTest, AnEditableComboBoxTypesThroughTheModelAndItsKeyFilter) {
+  auto* w = ui::CreateForm<TF_Cliente>(&app, &log);
+  w->CB_Uf->SetStyle(ui::ComboBoxStyle::DropDown);
+  w->CB_Uf->SetItemIndex(-1);
+  w->CB_Uf->OnKeyPress = [](rtl::Component*, ui::Char& key) {
+    if (key >= '0' && key <= '9') key = 0;  // letters only
+  };
+  ShowAndWait(*w);
+  auto* cb = Widget<QComboBox>(*w->CB_Uf);
+  ASSERT_TRUE(cb && cb->lineEdit());
+  user.Focus(*w->CB_Uf);
+  QTest::keyClicks(cb->lineEdit(), "r1j");
+  EXPECT_EQ(w->CB_Uf->Text(), "rj");
+  EXPECT_EQ(cb->currentText(), "rj") << "the refused digit reaches neither the model nor the widget";
+  QTest::keyClick(cb->lineEdit(), Qt::Key_Left);
+  QTest::keyClicks(cb->lineEdit(), "x");
+  EXPECT_EQ(w->CB_Uf->Text(), "rxj");
+  EXPECT_EQ(cb->lineEdit()->cursorPosition(), 2);
+  EXPECT_EQ(log, (Log{"CB_Uf r", "CB_Uf rj", "CB_Uf rxj"}));
+
+  // A memo's Up and Down move the model's caret between lines.
+  auto* obs = Widget<QPlainTextEdit>(*w->M_Obs);
+  user.Type(*w->M_Obs, "um\r\ndois");
+  w->M_Obs->SetSelStart(7);
+  QTest::keyClick(obs, Qt::Key_Up);
+  EXPECT_EQ(w->M_Obs->SelStart(), 2);
+  EXPECT_EQ(obs->textCursor().position(), 2);
+  EXPECT_TRUE(errors.empty());
+}
+
 TEST_F(QtUiTest, RefusedFocusMoveTakesTheWidgetFocusBack) {
   auto* w = ui::CreateForm<TF_Cliente>(&app, &log);
   // The code is required: leaving it empty is refused (the silent abort of the original).
