@@ -17,6 +17,7 @@
 #include "platform/data/Query.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Variant.h"
+#include "frame/U_VELOR_Controles.h"
 
 namespace frame {
 
@@ -112,5 +113,6 @@ int32_t RetornaLiberacaoVencimentoPagar(double empresa, double fornecedor, std::
 // ---------------------------------------------------------------------------------------------
 // Control states, tool bars, the workstation's name and grid export
 // ---------------------------------------------------------------------------------------------
+// Declared in U_VELOR_Controles.h, which keeps the window layers out of this header's includes.
 
 }  // namespace frame

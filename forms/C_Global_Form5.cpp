@@ -1,0 +1,28 @@
+#include "forms/C_Global_Form5.h"
+
+namespace forms {
+
+TF_Global_Form5::TF_Global_Form5(rtl::Component* owner) : ui::Form(owner) { BuildForm(); }
+
+void TF_Global_Form5::BuildForm() {
+  SetName("F_Global_Form5");
+  SetCaption("<Inserir um Título>");
+  SetBorderStyle(ui::BorderStyle::Single);
+  SetPosition(ui::FormPosition::ScreenCenter);
+  SetFontColor(ui::clWhite);
+  ToolStrip t = BuildToolStrip(*this);
+  Panel_ToolBar = t.Panel_ToolBar;
+  Panel_TopToolBar = t.Panel_TopToolBar;
+  ToolBar1 = t.ToolBar1;
+  Bevel_Panel = t.Bevel_Panel;
+
+  Panel_Separator_1 = new ui::Panel(this);
+  Panel_Separator_1->SetName("Panel_Separator_1");
+  Panel_Separator_1->SetCaption("");
+  Panel_Separator_1->SetBevelOuter(ui::PanelBevel::None);
+  Panel_Separator_1->SetColor(ui::clWhite);
+  Panel_Separator_1->SetBounds(0, 0, 5, 26);
+  ToolBar1->Append(Panel_Separator_1);
+}
+
+}  // namespace forms

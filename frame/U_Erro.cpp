@@ -1,0 +1,185 @@
+#include "frame/U_Erro.h"
+
+#include <memory>
+
+#include "frame/U_ProcessarContabilizacaoInconsistencia.h"
+#include "platform/data/Field.h"
+#include "platform/data/Query.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Dialogs.h"
+
+namespace frame {
+
+rtl::Guarded<TF_Erro> F_Erro;
+
+namespace {
+
+const char* const kSqlMensagem = "select velor.pkg_erro.mensagem_erro(:1) mensagem from dual";
+const char* const kBlocoGrava =
+    "BEGIN"
+    "  VELOR_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;"
+    "END;";
+const char* const kBlocoZera =
+    "BEGIN"
+    "  VELOR_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;"
+    "  DELETE VELOR_FIS.INCONSISTENCIA_CONTABILIZACAO;"
+    "END;";
+
+void Executa(const char* bloco) {
+  auto q = std::make_unique<data::Query>();
+  q->SetDatabaseName("Data_Base");
+  q->SQL().SetText(bloco);
+  q->ExecSQL();
+}
+
+// Runs while the dialog is up, so an error raised meanwhile does not re-enter it.
+class Mostrando {
+ public:
+  explicit Mostrando(bool& flag) : flag_(flag) { flag_ = true; }
+  ~Mostrando() { flag_ = false; }
+  Mostrando(const Mostrando&) = delete;
+  Mostrando& operator=(const Mostrando&) = delete;
+
+ private:
+  bool& flag_;
+};
+
+void MensagemSimples(const std::string& texto) noexcept {
+  try {
+    ui::MessageDlg(texto, ui::MsgDlgType::Error, ui::mbOK);
+  } catch (...) {
+    ui::ReportUnhandled(std::current_exception());
+  }
+}
+
+}  // namespace
+
+TF_Erro::TF_Erro(rtl::Component* owner) : ui::Form(owner) { BuildForm(); }
+
+void TF_Erro::BuildForm() {
+  SetName("F_Erro");
+  SetCaption("Mensagem");
+  SetBorderStyle(ui::BorderStyle::None);
+  SetColor(ui::clWhite);
+  SetPosition(ui::FormPosition::ScreenCenter);
+  SetBounds(0, 0, 420, 200);
+
+  Image1 = new ui::Image(this);
+  Image1->SetName("Image1");
+  Image1->SetParent(this);
+  Image1->SetAlign(ui::Align::Client);
+  Image1->SetStretch(true);
+  Image2 = new ui::Image(this);
+  Image2->SetName("Image2");
+  Image2->SetParent(this);
+  Image2->SetBounds(16, 16, 32, 32);
+
+  PopupMenu1 = new ui::PopupMenu(this);
+  PopupMenu1->SetName("PopupMenu1");
+  Copiarinformaestcnicas1 =
+      ui::NewItem(this, PopupMenu1->Items(), "Copiarinformaestcnicas1", "Copiar informações técnicas");
+  Fechar1 = ui::NewItem(this, PopupMenu1->Items(), "Fechar1", "Fechar", "Enter");
+
+  Memo1 = new ui::Memo(this);
+  Memo1->SetName("Memo1");
+  Memo1->SetParent(this);
+  Memo1->SetBounds(64, 16, 340, 130);
+  Memo1->SetReadOnly(true);
+  Memo1->SetBorderStyle(ui::BorderStyle::None);
+  Memo1->SetColor(ui::clWhite);
+  Memo1->SetFontColor(ui::clNavy);
+  Memo1->SetPopupMenu(PopupMenu1);
+
+  SpeedButton1 = new ui::SpeedButton(this);
+  SpeedButton1->SetName("SpeedButton1");
+  SpeedButton1->SetParent(this);
+  SpeedButton1->SetCaption("&OK");
+  SpeedButton1->SetCursor(ui::crHandPoint);
+  SpeedButton1->SetBounds(330, 160, 75, 25);
+  SetActiveControl(Memo1);
+
+  SpeedButton1->OnClick = ui::Method(this, &TF_Erro::SpeedButton1Click);
+  Fechar1->OnClick = ui::Method(this, &TF_Erro::SpeedButton1Click);
+  Copiarinformaestcnicas1->OnClick = ui::Method(this, &TF_Erro::Copiarinformaestcnicas1Click);
+}
+
+void TF_Erro::Translate(rtl::Component*, const rtl::Exception& E) noexcept {
+  const std::string texto = E.Message();
+  if (mostrando_) {
+    MensagemSimples(texto);
+    return;
+  }
+  try {
+    if (texto.find("CTB_ONLINE") != std::string::npos)
+      TrataContabilizacao(texto);
+    else
+      MostraErro(texto);
+  } catch (...) {
+    // The dialog itself failed (its window, the presenter): the raw text still reaches the user.
+    MensagemSimples(texto);
+  }
+}
+
+void TF_Erro::MostraErro(const std::string& texto) {
+  sMensagemTecnica = texto;
+  std::string mensagem;
+  try {
+    auto q = std::make_unique<data::Query>();
+    q->SetDatabaseName("Data_Base");
+    q->SQL().SetText(kSqlMensagem);
+    q->ParamByName("1").SetAsString(texto);
+    q->Open();
+    mensagem = q->FieldByName("mensagem").AsString();
+  } catch (...) {
+    // The host's error package cannot be reached (often the very cause of the error).
+    mensagem = texto;
+  }
+  Memo1->SetText(mensagem);
+  Mostrando guard(mostrando_);
+  ShowModal();
+}
+
+void TF_Erro::TrataContabilizacao(const std::string& texto) {
+  bool falhou = false;
+  bool temLinhas = false;
+  try {
+    Executa(kBlocoGrava);
+    ui::App().CreateForm(F_ProcessarContabilizacaoInconsistencia);
+    TF_ProcessarContabilizacaoInconsistencia* w = F_ProcessarContabilizacaoInconsistencia.get();
+    w->Q_Inconsistencia->Close();
+    w->Q_Inconsistencia->Open();
+    temLinhas = !w->Q_Inconsistencia->IsEmpty();
+    if (temLinhas) w->ShowModal();
+  } catch (...) {
+    falhou = true;
+  }
+  if (TF_ProcessarContabilizacaoInconsistencia* w = F_ProcessarContabilizacaoInconsistencia.get()) {
+    F_ProcessarContabilizacaoInconsistencia.reset();
+    w->Release();
+  }
+  try {
+    Executa(kBlocoZera);
+  } catch (...) {
+    falhou = true;
+  }
+  // Without a list to show (nothing recorded, or the list failed) the user still learns that the
+  // operation failed.
+  if (falhou || !temLinhas) MostraErro(texto);
+}
+
+void TF_Erro::SpeedButton1Click(rtl::Component*) {
+  if (Modal())
+    SetModalResult(ui::mrOk);
+  else
+    Close();
+}
+
+std::string TF_Erro::InformacoesTecnicas() const {
+  const char* const crlf = "\r\n";
+  return std::string("****** Mensagem Exibida ******") + crlf + Memo1->Text() + crlf + crlf +
+         "****** Mensagem Técnica ******" + crlf + sMensagemTecnica + crlf;
+}
+
+void TF_Erro::Copiarinformaestcnicas1Click(rtl::Component*) { ui::Clipboard().SetAsText(InformacoesTecnicas()); }
+
+}  // namespace frame
