@@ -1,0 +1,41 @@
+#pragma once
+// The frame's exports that every module carries: DBSync, LibExit and the host stand-in's
+// velor_host_attach. Include it in exactly one source file of each module, its library main, which
+// adds the module's own entry points. The start-up runs on the first call the host makes (after
+// every static object of the module is built), in the order the frame gives it; the unload steps
+// run from the host's unload call, or from the library's destructor when the host closes the
+// module without it.
+
+#include "frame/U_Library.h"
+#include "host/VelorHostAttach.h"
+#include "platform/ui/script/HostAttach.h"
+
+#define VELOR_EXPORT __attribute__((visibility("default")))
+
+namespace {
+
+void Carrega(void (*onApplication)(ui::Application&)) {
+  if (!frame::LibraryLoaded()) frame::InitLibrary({}, onApplication);
+}
+
+__attribute__((destructor)) void Descarrega() {
+  frame::UnloadLibrary();
+  uiscript::HostDetach();
+}
+
+}  // namespace
+
+extern "C" {
+
+VELOR_EXPORT void DBSync(void* Reservado, VelorHostDb* Handle, void* Reservado2) {
+  Carrega(nullptr);
+  frame::DBSync(Reservado, Handle, Reservado2);
+}
+
+VELOR_EXPORT void LibExit() { frame::LibExit(); }
+
+VELOR_EXPORT int velor_host_attach(const VelorHostOptions* options, VelorHostModule* module) {
+  return uiscript::HostAttach(options, module, {&Carrega, &frame::EstadoDoModulo, &frame::UnloadLibrary});
+}
+
+}  // extern "C"

@@ -1,0 +1,369 @@
+#include "platform/ui/script/Script.h"
+
+#include <libpq-fe.h>
+
+#include <optional>
+
+#include "platform/data/Database.h"
+#include "platform/rtl/Strings.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/HeadlessPresenter.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/Properties.h"
+#include "platform/ui/User.h"
+#ifdef VELOR_SCRIPT_GRID
+#include "platform/ui/data/Grid.h"
+#include "platform/ui/data/GridUser.h"
+#endif
+
+namespace uiscript {
+
+namespace {
+
+struct Token {
+  std::string text;
+  bool quoted = false;
+};
+
+std::vector<Token> Tokenize(std::string_view line, const std::string& where) {
+  std::vector<Token> out;
+  size_t i = 0;
+  while (i < line.size()) {
+    const char c = line[i];
+    if (c == ' ' || c == '\t' || c == '\r') {
+      ++i;
+      continue;
+    }
+    if (c == '#') break;
+    Token t;
+    if (c == '"') {
+      t.quoted = true;
+      ++i;
+      bool closed = false;
+      while (i < line.size()) {
+        char d = line[i++];
+        if (d == '"') {
+          closed = true;
+          break;
+        }
+        if (d == '\\') {
+          if (i >= line.size()) break;
+          char e = line[i++];
+          switch (e) {
+            case 'n': t.text += '\n'; break;
+            case 'r': t.text += '\r'; break;
+            case 't': t.text += '\t'; break;
+            case '"': t.text += '"'; break;
+            case '\\': t.text += '\\'; break;
+            default: throw EScriptSyntax(where + "unknown escape \\" + std::string(1, e));
+          }
+          continue;
+        }
+        t.text += d;
+      }
+      if (!closed) throw EScriptSyntax(where + "a string is not closed");
+    } else {
+      while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r' && line[i] != '"') t.text += line[i++];
+    }
+    out.push_back(std::move(t));
+  }
+  return out;
+}
+
+// Each verb: how many arguments, and which of them are strings ('s'), words ('w') or either ('*').
+struct Shape {
+  const char* verb;
+  const char* args;
+};
+constexpr Shape kShapes[] = {
+    {"click", "w"},   {"type", "ws"},    {"key", "ww"},     {"focus", "w"},  {"choose", "ws"},
+    {"cell", "wwws"}, {"select", "ww"},  {"message", "ws"}, {"answer", "w"}, {"file", "*"},
+    {"window", "w"},  {"closed", "w"},   {"expect", "ws"},  {"sql", "ss"},
+};
+
+}  // namespace
+
+std::vector<Step> ParseScript(std::string_view text, const std::string& name) {
+  std::vector<Step> steps;
+  int lineNo = 0;
+  for (const std::string& raw : rtl::Split(text, '\n')) {
+    ++lineNo;
+    const std::string where = name + ":" + std::to_string(lineNo) + ": ";
+    std::vector<Token> toks = Tokenize(raw, where);
+    if (toks.empty()) continue;
+    if (toks[0].quoted) throw EScriptSyntax(where + "a step begins with its verb");
+    Step s;
+    s.line = lineNo;
+    s.verb = rtl::LowerCase(toks[0].text);
+    s.source = rtl::Trim(raw);
+    const Shape* shape = nullptr;
+    for (const Shape& sh : kShapes)
+      if (s.verb == sh.verb) shape = &sh;
+    if (!shape) throw EScriptSyntax(where + "unknown step \"" + toks[0].text + "\"");
+    const std::string_view want = shape->args;
+    if (toks.size() - 1 != want.size())
+      throw EScriptSyntax(where + s.verb + " takes " + std::to_string(want.size()) + " argument(s)");
+    for (size_t k = 0; k < want.size(); ++k) {
+      const Token& t = toks[k + 1];
+      if (want[k] == 's' && !t.quoted) throw EScriptSyntax(where + s.verb + ": argument " + std::to_string(k + 1) + " must be a quoted string");
+      if (want[k] == 'w' && t.quoted) throw EScriptSyntax(where + s.verb + ": argument " + std::to_string(k + 1) + " must not be quoted");
+      s.args.push_back(t.text);
+    }
+    if (s.verb == "file" && !toks[1].quoted && !rtl::SameText(toks[1].text, "cancel"))
+      throw EScriptSyntax(where + "file takes a quoted path or the word cancel");
+    if (s.verb == "file") s.cancel = !toks[1].quoted;
+    if (s.verb == "message" && !ui::MsgDlgTypeFromName(rtl::LowerCase(s.args[0])))
+      throw EScriptSyntax(where + "unknown message kind \"" + s.args[0] + "\"");
+    if (s.verb == "answer" && ui::ModalResultFromName(s.args[0]) == ui::mrNone)
+      throw EScriptSyntax(where + "unknown button \"" + s.args[0] + "\"");
+    if ((s.verb == "cell" || s.verb == "select") && !rtl::IsDigits(s.args[1]))
+      throw EScriptSyntax(where + s.verb + ": the row is a number from 1");
+    if (s.verb == "expect" && s.args[0].find('.') == std::string::npos)
+      throw EScriptSyntax(where + "expect names WINDOW.PROPERTY or WINDOW.COMPONENT.PROPERTY");
+    if (s.verb == "answer" && (steps.empty() || steps.back().verb != "message"))
+      throw EScriptSyntax(where + "answer follows a message step");
+    steps.push_back(std::move(s));
+  }
+  return steps;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+struct ScriptRunner::Impl {
+  ScriptRunner& self;
+  std::vector<Step> steps;
+  std::string name;
+  ui::HeadlessPresenter& presenter;
+  size_t pos = 0;
+  ui::User user;
+
+  Impl(ScriptRunner& s, std::vector<Step> st, std::string n, ui::HeadlessPresenter& p)
+      : self(s), steps(std::move(st)), name(std::move(n)), presenter(p) {}
+
+  bool Failed() const { return self.Failed(); }
+
+  void Mismatch(const Step* step, const std::string& what) {
+    std::string m = step ? name + ":" + std::to_string(step->line) + ": " + step->source + ": " + what
+                         : name + ": after the last step: " + what;
+    self.mismatches_.push_back(m);
+    if (self.OnMismatch) self.OnMismatch(m);
+  }
+
+  static std::string ShownNames() {
+    std::string s;
+    for (ui::Form* f : ui::Screen().ShownForms()) s += (s.empty() ? "" : ", ") + f->Name();
+    return s.empty() ? "none" : s;
+  }
+
+  static ui::Form* ShownWindow(const std::string& name) {
+    for (ui::Form* f : ui::Screen().ShownForms())
+      if (rtl::SameText(f->Name(), name) && f->IsShowing()) return f;
+    return nullptr;
+  }
+
+  // "WIN.A.B" -> the window and the component path "A.B" ("" for the window itself).
+  static rtl::Component& Target(const std::string& path, ui::Form*& form) {
+    const size_t dot = path.find('.');
+    const std::string win = path.substr(0, dot);
+    form = ShownWindow(win);
+    if (!form) throw ui::EUserAction("the window " + win + " is not shown (shown: " + ShownNames() + ")");
+    if (dot == std::string::npos) return *form;
+    return ui::User::Find(*form, path.substr(dot + 1));
+  }
+
+  template <class T>
+  static T& As(rtl::Component& c, const char* what) {
+    if (auto* t = dynamic_cast<T*>(&c)) return *t;
+    throw ui::EUserAction(c.Name() + " (" + c.ClassName() + ") is not " + what);
+  }
+
+  // Properties of the grid layer that the window layer's property table does not know.
+  static std::optional<std::string> Property(const rtl::Component& c, const std::string& prop) {
+    if (std::optional<std::string> v = ui::GetProperty(c, prop)) return v;
+#ifdef VELOR_SCRIPT_GRID
+    if (rtl::SameText(prop, "RowCount")) {
+      if (auto* g = dynamic_cast<const ui::DBGrid*>(&c)) return std::to_string(g->RowCount());
+      if (auto* g = dynamic_cast<const ui::cxGrid*>(&c))
+        if (ui::cxGridDBTableView* v = g->TableView()) return std::to_string(ui::ViewData(*v).RowCount());
+    }
+#endif
+    return std::nullopt;
+  }
+
+  std::string SqlScalar(const std::string& sql) {
+    data::Database* db = data::FindDatabase("Data_Base");
+    if (!db || !db->Connection()) throw ui::EUserAction("the module has no database connection");
+    PGresult* r = PQexec(db->Connection(), sql.c_str());
+    const ExecStatusType st = PQresultStatus(r);
+    if (st != PGRES_TUPLES_OK && st != PGRES_COMMAND_OK) {
+      std::string e = PQresultErrorMessage(r);
+      PQclear(r);
+      throw ui::EUserAction("the statement failed: " + rtl::Trim(e));
+    }
+    std::string v = st == PGRES_TUPLES_OK && PQntuples(r) > 0 && PQnfields(r) > 0 && !PQgetisnull(r, 0, 0)
+                        ? PQgetvalue(r, 0, 0)
+                        : "";
+    PQclear(r);
+    return v;
+  }
+
+  // One step that is not a dialog's answer; a mismatch is recorded here.
+  void Run(const Step& s) {
+    try {
+      ui::Form* form = nullptr;
+      const auto& a = s.args;
+      if (s.verb == "window") {
+        if (!ShownWindow(a[0])) Mismatch(&s, "not shown (shown: " + ShownNames() + ")");
+      } else if (s.verb == "closed") {
+        if (ShownWindow(a[0])) Mismatch(&s, "still shown");
+      } else if (s.verb == "click") {
+        rtl::Component& c = Target(a[0], form);
+        if (auto* item = dynamic_cast<ui::MenuItem*>(&c)) user.Click(*item);
+        else user.Click(As<ui::Control>(c, "a control or menu item"));
+      } else if (s.verb == "type") {
+        user.Type(As<ui::Control>(Target(a[0], form), "a control"), a[1]);
+      } else if (s.verb == "key") {
+        user.Key(As<ui::Control>(Target(a[0], form), "a control"), a[1]);
+      } else if (s.verb == "focus") {
+        user.Focus(As<ui::WinControl>(Target(a[0], form), "a control that takes the focus"));
+      } else if (s.verb == "choose") {
+        user.Choose(As<ui::Control>(Target(a[0], form), "a control"), a[1]);
+      } else if (s.verb == "cell" || s.verb == "select") {
+#ifdef VELOR_SCRIPT_GRID
+        ui::GridUser grid;
+        ui::Control& g = As<ui::Control>(Target(a[0], form), "a grid");
+        if (s.verb == "cell") grid.Cell(g, std::stoi(a[1]), a[2], a[3]);
+        else grid.SelectRow(g, std::stoi(a[1]));
+#else
+        Mismatch(&s, "not supported yet: this build has no grid layer");
+#endif
+      } else if (s.verb == "expect") {
+        const size_t dot = a[0].rfind('.');
+        rtl::Component& c = Target(a[0].substr(0, dot), form);
+        const std::string prop = a[0].substr(dot + 1);
+        std::optional<std::string> v = Property(c, prop);
+        if (!v) Mismatch(&s, c.Name() + " (" + c.ClassName() + ") has no property " + prop);
+        else if (*v != a[1]) Mismatch(&s, "was \"" + *v + "\"");
+      } else if (s.verb == "sql") {
+        const std::string v = SqlScalar(a[0]);
+        if (v != a[1]) Mismatch(&s, "was \"" + v + "\"");
+      }
+    } catch (const std::exception& e) {
+      Mismatch(&s, e.what());
+    }
+  }
+
+  static bool IsDialogStep(const Step& s) { return s.verb == "message" || s.verb == "answer" || s.verb == "file"; }
+
+  static bool ModalUp(const rtl::Guarded<ui::Form>& f) {
+    return f && !f->ModalEnded() && f->ModalResult() == ui::mrNone && f->IsShowing();
+  }
+
+  // Runs steps while the modal window (none: until the end) is up.
+  void RunSteps(ui::Form* modal) {
+    rtl::Guarded<ui::Form> m(modal);
+    while (pos < steps.size() && !Failed() && (!modal || ModalUp(m))) {
+      const Step& s = steps[pos];
+      if (IsDialogStep(s)) {
+        Mismatch(&s, std::string(s.verb == "file" ? "no file dialog came" : "no message dialog came") +
+                         (modal && m ? " (the window " + m->Name() + " is up)" : ""));
+        return;
+      }
+      ++pos;
+      Run(s);
+    }
+    if (modal && ModalUp(m) && !Failed())
+      Mismatch(nullptr, "the modal window " + m->Name() + " is still open");
+  }
+
+  std::optional<ui::ModalResult> OnMessage(const ui::MessageRequest& r) {
+    const ui::ModalResult escape = ui::EscapeResult(r.Buttons);
+    if (Failed()) return escape;
+    if (pos >= steps.size()) {
+      Mismatch(nullptr, "an unexpected message came: " + ui::Describe(r));
+      return escape;
+    }
+    const Step& s = steps[pos];
+    if (s.verb != "message") {
+      Mismatch(&s, "a message came instead: " + ui::Describe(r));
+      return escape;
+    }
+    ++pos;
+    const auto kind = ui::MsgDlgTypeFromName(rtl::LowerCase(s.args[0]));
+    if (kind != r.Type || s.args[1] != r.Text) {
+      Mismatch(&s, "the message was " + ui::Describe(r));
+      return escape;
+    }
+    ui::ModalResult answer = ui::mrNone;
+    if (pos < steps.size() && steps[pos].verb == "answer") {
+      const Step& an = steps[pos++];
+      answer = ui::ModalResultFromName(an.args[0]);
+      bool offered = false;
+      for (ui::MsgDlgButtons b : ui::ButtonsInOrder(r.Buttons))
+        if (ui::ButtonResult(b) == answer) offered = true;
+      if (!offered) {
+        Mismatch(&an, "the dialog has no such button: " + ui::Describe(r));
+        return escape;
+      }
+      return answer;
+    }
+    return (r.Buttons & ui::mbOK) ? ui::mrOk : escape;
+  }
+
+  std::optional<ui::FileDialogResult> OnFile(const ui::FileDialogRequest& r) {
+    ui::FileDialogResult res;
+    res.FilterIndex = r.FilterIndex;
+    if (Failed()) return res;
+    const std::string what = std::string(r.Kind == ui::FileDialogKind::Save ? "a save" : "an open") +
+                             " dialog \"" + r.Title + "\" came";
+    if (pos >= steps.size()) {
+      Mismatch(nullptr, "unexpectedly " + what);
+      return res;
+    }
+    const Step& s = steps[pos];
+    if (s.verb != "file") {
+      Mismatch(&s, what + " instead");
+      return res;
+    }
+    ++pos;
+    if (!s.cancel) {
+      res.Accepted = true;
+      res.FileName = s.args[0];
+    }
+    return res;
+  }
+
+  bool OnModal(ui::Form& form) {
+    rtl::Guarded<ui::Form> f(&form);
+    if (!Failed()) RunSteps(&form);
+    if (f && Failed() && !f->ModalEnded() && f->ModalResult() == ui::mrNone) f->EndModalForced(ui::mrCancel);
+    return true;
+  }
+};
+
+ScriptRunner::ScriptRunner(std::vector<Step> steps, std::string name, ui::HeadlessPresenter& presenter)
+    : d_(std::make_unique<Impl>(*this, std::move(steps), std::move(name), presenter)) {
+  presenter.OnMessage = [this](const ui::MessageRequest& r) { return d_->OnMessage(r); };
+  presenter.OnFileDialog = [this](const ui::FileDialogRequest& r) { return d_->OnFile(r); };
+  presenter.OnModal = [this](ui::Form& f) { return d_->OnModal(f); };
+  // What the presenter itself finds wrong (a window its script left open...) is a mismatch too,
+  // unless it only follows one already reported.
+  presenter.OnFailure = [this](const std::string& m) {
+    if (!Failed()) d_->Mismatch(nullptr, m);
+  };
+}
+
+ScriptRunner::~ScriptRunner() {
+  d_->presenter.OnMessage = nullptr;
+  d_->presenter.OnFileDialog = nullptr;
+  d_->presenter.OnModal = nullptr;
+  d_->presenter.OnFailure = nullptr;
+}
+
+bool ScriptRunner::Finish() {
+  if (!Failed()) d_->RunSteps(nullptr);
+  return !Failed();
+}
+
+}  // namespace uiscript

@@ -1,0 +1,174 @@
+// The data module on a connection of its own: the after-connect steps, the role password setting
+// and the grid translation file.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "frame/U_Datamodule_Library.h"
+#include "frame/U_VELOR.h"
+#include "platform/data/StatementObserver.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/StringList.h"
+#include "platform/ui/Application.h"
+#include "tests/support/TestDb.h"
+
+namespace {
+
+using testsupport::Scalar;
+
+constexpr const char* kSenhaDeTeste = "VELORTESTROLEPASSWORD12345678";
+
+std::string SenhaDoFixture() {
+  const char* v = std::getenv("VELOR_ROLE_PASSWORD");
+  return v && *v ? v : kSenhaDeTeste;
+}
+
+// The environment variable for a scope; "" removes it.
+class Env {
+ public:
+  Env(const char* name, const std::string& value) : name_(name) {
+    if (const char* v = std::getenv(name)) old_ = v, had_ = true;
+    if (value.empty()) unsetenv(name);
+    else setenv(name, value.c_str(), 1);
+  }
+  ~Env() {
+    if (had_) setenv(name_, old_.c_str(), 1);
+    else unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::string old_;
+  bool had_ = false;
+};
+
+class DataModule : public testsupport::DbTest {
+ protected:
+  void SetUp() override {
+    DbTest::SetUp();
+    dm = std::make_unique<frame::TDataModule_Library>(&app);
+  }
+  void TearDown() override {
+    dm.reset();
+    DbTest::TearDown();
+  }
+  void OwnConnection(const std::string& extra = "") {
+    rtl::StringList p;
+    p.Add("CONNINFO=" + Db().Conninfo());
+    if (!extra.empty()) p.Add(extra);
+    dm->Database1->SetParams(p);
+    dm->Database1->Open();
+  }
+  std::string Chamadas() {
+    return frame::RetornaValorCampo("velor.log_chamada_host", "string_agg(rotina || ' ' || coalesce(argumentos, ''), ';' order by id)",
+                                    "sessao", "", frame::RetornaValorCampo("dual", "velor.session_key()", "1", "", 1))
+        .AsString();
+  }
+
+  ui::Application app;
+  std::unique_ptr<frame::TDataModule_Library> dm;
+};
+
+TEST_F(DataModule, StoredSettings) {
+  EXPECT_EQ(dm->Database1->DatabaseName(), "Data_Base");
+  EXPECT_EQ(dm->Database1->DriverName(), "ORACLE");
+  EXPECT_FALSE(dm->Database1->LoginPrompt());
+  EXPECT_EQ(dm->Database1->SessionName(), "Default");
+  EXPECT_EQ(dm->Database1->Params().Count(), 0);  // no stored server, user or password
+  EXPECT_EQ(data::FindDatabase("data_base"), dm->Database1);
+  EXPECT_EQ(dm->siLangDispatcher_Main->ActiveLanguage(), 1);
+  EXPECT_FALSE(dm->cxLocalizer->Active());  // no translation file beside the test program
+}
+
+TEST_F(DataModule, AfterConnectStepsOnAnOwnConnection) {
+  struct Case {
+    std::string param;
+    std::string empresa;
+  } cases[] = {{"", "1"}, {"DEFAULT COMPANY=7", "7"}, {"DEFAULT COMPANY=sete", "1"}};
+  for (const Case& c : cases) {
+    Env senha("VELOR_ROLE_PASSWORD", SenhaDoFixture());
+    std::vector<std::string> textos;
+    auto previous = data::SetStatementObserver([&](const data::StatementEvent& e) { textos.push_back(e.systemText); });
+    OwnConnection(c.param);
+    data::SetStatementObserver(std::move(previous));
+    EXPECT_EQ(Chamadas(), "velor.set_nls_parameters ;velor.pkg_velor.set_empresa empresa=" + c.empresa) << c.param;
+    EXPECT_EQ(frame::RetornaEmpresaAtual().AsInteger(), std::stoi(c.empresa));
+    EXPECT_EQ(frame::RetornaValorCampo("dual", "current_user", "1", "", 1).AsString(), "velor_user");
+    ASSERT_GE(textos.size(), 3u);
+    EXPECT_EQ(textos[1], "BEGIN VELOR.SET_NLS_PARAMETERS; END;\r\n");
+    EXPECT_EQ(textos[2], "BEGIN VELOR.PKG_VELOR.SET_EMPRESA(:empresa); END;\r\n");
+    for (const std::string& t : textos) EXPECT_EQ(t.find(SenhaDoFixture()), std::string::npos);
+    dm->Database1->Close();
+  }
+}
+
+TEST_F(DataModule, SetEmpresa) {
+  Env senha("VELOR_ROLE_PASSWORD", SenhaDoFixture());
+  OwnConnection();
+  dm->SetEmpresa(3);
+  EXPECT_EQ(frame::RetornaEmpresaAtual().AsInteger(), 3);
+}
+
+TEST_F(DataModule, WithoutARolePasswordTheConnectionIsRefusedClearly) {
+  const std::string dir = std::filesystem::temp_directory_path() / ("velor-cfg-" + std::to_string(getpid()));
+  Env senha("VELOR_ROLE_PASSWORD", "");
+  Env cfg("XDG_CONFIG_HOME", dir);
+  try {
+    OwnConnection();
+    FAIL() << "connected without a role password";
+  } catch (const rtl::Exception& e) {
+    EXPECT_NE(std::string(e.what()).find("VELOR_ROLE_PASSWORD"), std::string::npos) << e.what();
+  }
+  EXPECT_FALSE(dm->Database1->Connected());
+  // A file that others can read is refused; one of the user's own only is taken.
+  std::filesystem::create_directories(dir + "/velor");
+  const std::string file = dir + "/velor/role_password";
+  std::ofstream(file) << SenhaDoFixture() << "\n";
+  chmod(file.c_str(), 0644);
+  EXPECT_THROW(frame::RolePassword(), rtl::EDatabaseError);
+  chmod(file.c_str(), 0600);
+  EXPECT_EQ(frame::RolePassword(), SenhaDoFixture());
+  OwnConnection();
+  EXPECT_TRUE(dm->Database1->Connected());
+  dm->Database1->Close();
+  std::filesystem::remove_all(dir);
+}
+
+TEST_F(DataModule, APasswordThatIsNoPasswordIsRefused) {
+  for (const char* bad : {"abc; DROP TABLE x", "a b", "x'y"}) {
+    Env senha("VELOR_ROLE_PASSWORD", bad);
+    EXPECT_THROW(frame::RolePassword(), rtl::EDatabaseError) << bad;
+  }
+}
+
+TEST_F(DataModule, AWrongPasswordFailsTheConnection) {
+  Env senha("VELOR_ROLE_PASSWORD", "ERRADA");
+  EXPECT_THROW(OwnConnection(), rtl::EDBEngineError);
+  EXPECT_FALSE(dm->Database1->Connected());
+}
+
+TEST(Localizer, TheLanguageWithIndexOne) {
+  const std::string file = std::filesystem::temp_directory_path() / ("traducao-" + std::to_string(getpid()) + ".ini");
+  std::ofstream(file) << "; grid texts\n[Portuguese]\nsdxGridNoDataInfo=<Sem dados>\n[English]\nsdxGridNoDataInfo=<No data>\n"
+                         "\n[Spanish]\nsdxGridNoDataInfo=<Sin datos>\n";
+  frame::TcxLocalizer loc(nullptr);
+  loc.LoadFromFile(file);
+  EXPECT_EQ(loc.LanguageCount(), 3);
+  EXPECT_EQ(loc.Text("sdxGridNoDataInfo", "builtin"), "builtin");  // inactive
+  loc.SetLanguageIndex(1);
+  loc.SetActive(true);
+  EXPECT_EQ(loc.LanguageName(1), "English");
+  EXPECT_EQ(loc.Text("SDXGRIDNODATAINFO", "builtin"), "<No data>");
+  EXPECT_EQ(loc.Text("other", "builtin"), "builtin");
+  std::filesystem::remove(file);
+  EXPECT_THROW(loc.LoadFromFile(file), rtl::EInOutError);
+}
+
+}  // namespace

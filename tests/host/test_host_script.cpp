@@ -1,0 +1,244 @@
+// The script language the host program reads: its parsing, and its steps played on windows of the
+// module through the headless presenter (dialogs answered, modal windows acted inside).
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/data/Database.h"
+#include "platform/data/DataSource.h"
+#include "platform/data/Query.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/HeadlessPresenter.h"
+#include "platform/ui/StdControls.h"
+#include "platform/ui/data/Grid.h"
+#include "platform/ui/script/Script.h"
+#include "tests/support/TestDb.h"
+
+namespace {
+
+using uiscript::EScriptSyntax;
+using uiscript::ParseScript;
+
+TEST(ScriptParse, StepsAndStrings) {
+  auto steps = ParseScript(
+      "# a comment\n"
+      "\n"
+      "  type F_X.E_Nome \"a \\\"b\\\"\\r\\n\\\\ # not a comment\"  # a comment\n"
+      "message Confirmation \"Deseja?\"\n"
+      "answer Yes\n"
+      "file cancel\n"
+      "file \"/tmp/x.xlsx\"\n",
+      "s.txt");
+  ASSERT_EQ(steps.size(), 5u);
+  EXPECT_EQ(steps[0].line, 3);
+  EXPECT_EQ(steps[0].verb, "type");
+  EXPECT_EQ(steps[0].args, (std::vector<std::string>{"F_X.E_Nome", "a \"b\"\r\n\\ # not a comment"}));
+  EXPECT_EQ(steps[1].args[0], "Confirmation");
+  EXPECT_TRUE(steps[3].cancel);
+  EXPECT_FALSE(steps[4].cancel);
+  EXPECT_EQ(steps[4].args[0], "/tmp/x.xlsx");
+}
+
+TEST(ScriptParse, ErrorsNameTheLine) {
+  struct Case {
+    const char* text;
+    const char* says;
+  } cases[] = {
+      {"clik F_X.B", "s:1: unknown step \"clik\""},
+      {"\nclick", "s:2: click takes 1 argument(s)"},
+      {"type F_X.E nome", "must be a quoted string"},
+      {"click \"F_X.B\"", "must not be quoted"},
+      {"type F_X.E \"aberta", "a string is not closed"},
+      {"type F_X.E \"\\q\"", "unknown escape"},
+      {"message aviso \"x\"", "unknown message kind"},
+      {"message error \"x\"\nanswer Talvez", "s:2: unknown button"},
+      {"answer OK", "answer follows a message step"},
+      {"file path", "quoted path or the word cancel"},
+      {"select F_X.G primeira", "the row is a number"},
+      {"expect F_X \"v\"", "WINDOW.COMPONENT.PROPERTY"},
+  };
+  for (const Case& c : cases) {
+    try {
+      ParseScript(c.text, "s");
+      ADD_FAILURE() << c.text << ": parsed";
+    } catch (const EScriptSyntax& e) {
+      EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << c.text << ": " << e.what();
+    }
+  }
+}
+
+// A dialog the window opens modally.
+class TF_Dialogo : public ui::Form {
+ public:
+  explicit TF_Dialogo(rtl::Component* owner) : Form(owner) {
+    SetName("F_Dialogo");
+    SetCaption("Diálogo");
+    E_Valor = new ui::Edit(this);
+    E_Valor->SetName("E_Valor");
+    E_Valor->SetParent(this);
+    B_OK = new ui::Button(this);
+    B_OK->SetName("B_OK");
+    B_OK->SetParent(this);
+    B_OK->SetModalResult(ui::mrOk);
+  }
+  ui::Edit* E_Valor;
+  ui::Button* B_OK;
+};
+
+class TF_Roteiro : public ui::Form {
+ public:
+  explicit TF_Roteiro(rtl::Component* owner) : Form(owner) {
+    SetName("F_Roteiro");
+    SetCaption("Roteiro");
+    E_Nome = new ui::Edit(this);
+    E_Nome->SetName("E_Nome");
+    E_Nome->SetParent(this);
+    CB_Tipo = new ui::ComboBox(this);
+    CB_Tipo->SetName("CB_Tipo");
+    CB_Tipo->SetParent(this);
+    CB_Tipo->Items().Add("Boleto");
+    CB_Tipo->Items().Add("PIX");
+    B_Abre = new ui::Button(this);
+    B_Abre->SetName("B_Abre");
+    B_Abre->SetParent(this);
+    B_Pergunta = new ui::Button(this);
+    B_Pergunta->SetName("B_Pergunta");
+    B_Pergunta->SetParent(this);
+    B_Arquivo = new ui::Button(this);
+    B_Arquivo->SetName("B_Arquivo");
+    B_Arquivo->SetParent(this);
+    Grade = new ui::DBGrid(this);
+    Grade->SetName("Grade");
+    Grade->SetParent(this);
+    B_Abre->OnClick = [this](rtl::Component*) {
+      TF_Dialogo d(this);
+      const int r = d.ShowModal();
+      E_Nome->SetText(ui::ModalResultName(r) + ":" + d.E_Valor->Text());
+    };
+    B_Pergunta->OnClick = [this](rtl::Component*) {
+      E_Nome->SetText(ui::ModalResultName(ui::MessageDlg("Continuar?", ui::MsgDlgType::Confirmation, ui::mbYesNo)));
+    };
+    B_Arquivo->OnClick = [this](rtl::Component*) {
+      ui::SaveDialog d(nullptr);
+      E_Nome->SetText(d.Execute() ? d.FileName : "cancelado");
+    };
+  }
+  ui::Edit* E_Nome;
+  ui::ComboBox* CB_Tipo;
+  ui::Button* B_Abre;
+  ui::Button* B_Pergunta;
+  ui::Button* B_Arquivo;
+  ui::DBGrid* Grade;
+};
+
+class ScriptRun : public testsupport::DbTest {
+ protected:
+  void SetUp() override {
+    DbTest::SetUp();
+    handle = {"Default", conn};
+    db.SetDatabaseName("Data_Base");
+    db.SetHandle(&handle);
+    app.SetPresenter(&presenter);
+    janela = new TF_Roteiro(&app);
+    q = new data::Query(janela);
+    q->SetDatabaseName("Data_Base");
+    q->SetSQL("select n CODIGO, 'item ' || n NOME from generate_series(1, 3) n order by n");
+    q->SetCachedUpdates(true);
+    ds = new data::DataSource(janela);
+    ds->SetDataSet(q);
+    janela->Grade->SetDataSource(ds);
+    q->Open();
+    janela->Show();
+  }
+  // Plays the script as the host does after its call returned; the mismatches, one a line.
+  std::string Play(const std::string& text) {
+    uiscript::ScriptRunner runner(ParseScript(text, "s"), "s", presenter);
+    runner.Finish();
+    std::string out;
+    for (const std::string& m : runner.Mismatches()) out += m + "\n";
+    return out;
+  }
+
+  VelorHostDb handle{};
+  data::Database db;
+  ui::HeadlessPresenter presenter;
+  ui::Application app;
+  TF_Roteiro* janela = nullptr;
+  data::Query* q = nullptr;
+  data::DataSource* ds = nullptr;
+};
+
+TEST_F(ScriptRun, StepsActOnTheWindowAndInsideItsModalDialog) {
+  EXPECT_EQ(Play("window F_Roteiro\n"
+                 "type F_Roteiro.E_Nome \"Ana\"\n"
+                 "expect F_Roteiro.E_Nome.Text \"Ana\"\n"
+                 "choose F_Roteiro.CB_Tipo \"PIX\"\n"
+                 "expect F_Roteiro.CB_Tipo.Text \"PIX\"\n"
+                 "click F_Roteiro.B_Abre\n"
+                 "window F_Dialogo\n"
+                 "type F_Dialogo.E_Valor \"10,00\"\n"
+                 "click F_Dialogo.B_OK\n"
+                 "closed F_Dialogo\n"
+                 "expect F_Roteiro.E_Nome.Text \"OK:10,00\"\n"
+                 "click F_Roteiro.B_Pergunta\n"
+                 "message confirmation \"Continuar?\"\n"
+                 "answer No\n"
+                 "expect F_Roteiro.E_Nome.Text \"No\"\n"
+                 "click F_Roteiro.B_Arquivo\n"
+                 "file \"/tmp/saida.xlsx\"\n"
+                 "expect F_Roteiro.E_Nome.Text \"/tmp/saida.xlsx\"\n"
+                 "click F_Roteiro.B_Arquivo\n"
+                 "file cancel\n"
+                 "expect F_Roteiro.E_Nome.Text \"cancelado\"\n"
+                 "key F_Roteiro.E_Nome Tab\n"
+                 "sql \"select count(*) from generate_series(1, 4)\" \"4\"\n"),
+            "");
+}
+
+TEST_F(ScriptRun, GridSteps) {
+  EXPECT_EQ(Play("expect F_Roteiro.Grade.RowCount \"3\"\n"
+                 "select F_Roteiro.Grade 3\n"),
+            "");
+  EXPECT_EQ(q->FieldByName("CODIGO").AsInteger(), 3);
+  EXPECT_EQ(Play("cell F_Roteiro.Grade 2 NOME \"novo\"\n"), "");
+  EXPECT_EQ(q->FieldByName("CODIGO").AsInteger(), 2);
+  EXPECT_EQ(q->FieldByName("NOME").AsString(), "novo");
+  EXPECT_NE(Play("select F_Roteiro.Grade 9\n"), "");
+}
+
+TEST_F(ScriptRun, MismatchesSayTheStepAndWhatWasThere) {
+  struct Case {
+    const char* script;
+    const char* says;
+  } cases[] = {
+      {"expect F_Roteiro.E_Nome.Text \"x\"", "s:1: expect F_Roteiro.E_Nome.Text \"x\": was \"\""},
+      {"expect F_Roteiro.E_Nome.Nada \"x\"", "has no property Nada"},
+      {"click F_Outra.B", "the window F_Outra is not shown (shown: F_Roteiro)"},
+      {"closed F_Roteiro", "s:1: closed F_Roteiro: still shown"},
+      {"click F_Roteiro.B_Pergunta", "after the last step: an unexpected message came: confirmation \"Continuar?\""},
+      {"click F_Roteiro.B_Pergunta\nmessage confirmation \"Continuar?\"\nanswer OK",
+       "s:3: answer OK: the dialog has no such button"},
+      {"click F_Roteiro.B_Pergunta\nfile cancel", "s:2: file cancel: a message came instead"},
+      {"click F_Roteiro.B_Arquivo\nclick F_Roteiro.B_Abre", "a save dialog \"\" came instead"},
+      {"click F_Roteiro.B_Abre\nwindow F_Dialogo", "after the last step: the modal window F_Dialogo is still open"},
+      {"message error \"x\"", "s:1: message error \"x\": no message dialog came"},
+      {"sql \"select 1\" \"2\"", "was \"1\""},
+      {"sql \"select from\" \"2\"", "the statement failed"},
+  };
+  for (const Case& c : cases) {
+    const std::string out = Play(c.script);
+    EXPECT_NE(out.find(c.says), std::string::npos) << c.script << "\n" << out;
+    presenter.ClearFailures();
+  }
+}
+
+TEST_F(ScriptRun, StepsAfterAMismatchDoNotRun) {
+  EXPECT_NE(Play("expect F_Roteiro.Caption \"Outro\"\ntype F_Roteiro.E_Nome \"depois\"\n"), "");
+  EXPECT_EQ(janela->E_Nome->Text(), "");
+}
+
+}  // namespace
