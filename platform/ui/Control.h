@@ -101,6 +101,11 @@ class Control : public rtl::Component {
   NotifyEvent OnClick;
   NotifyEvent OnDblClick;
 
+  // A person chose an item of a list ui::User::Choose does not know (kinds of other libraries:
+  // lookup combos, the editor pack's radio groups); they check and act themselves. False: the
+  // control has no such list.
+  virtual bool ChooseItem(const std::string& item) { return false; }
+
   // The text a presenter paints (a numeric edit shows its value formatted while unfocused).
   virtual std::string DisplayText() const { return Text(); }
 
@@ -155,6 +160,9 @@ class WinControl : public Control {
 
   // Whether the kind can ever hold the focus (a compound editor's inner edit cannot).
   virtual bool AcceptsFocus() const { return true; }
+  // A container kind that a person's click or typing focuses itself (grids, lookup combos); plain
+  // containers leave the focus to their children.
+  virtual bool FocusedAsWhole() const { return false; }
   bool CanFocus() const;  // showing, effectively enabled, a kind that accepts the focus
   bool Focused() const;   // the focused control of an active window
   // Focuses the control (raises EInvalidOperation when it cannot take the focus). The exit steps of

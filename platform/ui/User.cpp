@@ -26,6 +26,7 @@ WinControl* FocusTarget(Control& c) {
   if (auto* inner = dynamic_cast<InnerEdit*>(w)) return inner->Editor();
   if (auto* gb = dynamic_cast<GroupButton*>(w)) return gb->Parent();
   if (dynamic_cast<CustomRadioGroup*>(w)) return w;
+  if (w->FocusedAsWhole()) return w->AcceptsFocus() ? w : nullptr;
   if (dynamic_cast<CustomControl*>(w) || dynamic_cast<ScrollingWinControl*>(w)) return nullptr;  // containers
   return w->AcceptsFocus() ? w : nullptr;
 }
@@ -278,6 +279,8 @@ void User::Choose(Control& control, const std::string& item) {
     if (!page) throw EUserAction(NameOf(control) + " has no visible tab \"" + item + "\"");
     Click(*page);
     return;
+  } else if (control.ChooseItem(item)) {
+    return;  // the kind checked, acted and let the application process its messages
   } else {
     throw EUserAction("cannot choose in " + NameOf(control) + ": it has no items");
   }

@@ -49,7 +49,9 @@ class User {
   KeyResult Key(Control& target, const std::string& key);
   KeyResult Key(Control& target, Word key, ShiftState shift = ssNone);
   void Focus(WinControl& control);
-  // Chooses an item by its text: a combo or list box item, a radio group item, a page by its caption.
+  // Chooses an item by its text: a combo or list box item, a radio group item, a page by its caption,
+  // or an item of a kind that takes the choice itself (Control::ChooseItem: lookup combos, the
+  // editor pack's radio groups).
   void Choose(Control& control, const std::string& item);
   // The window's close box.
   void CloseWindow(Form& form);

@@ -18,6 +18,7 @@
 #include "platform/rtl/Variant.h"
 #include "platform/ui/Editors.h"
 #include "platform/ui/StdControls.h"
+#include "platform/ui/data/GridUser.h"
 
 namespace data {
 class DataSet;
@@ -204,6 +205,8 @@ class DBLookupComboBox : public CustomControl, public DataBound {
  public:
   explicit DBLookupComboBox(rtl::Component* owner);
   std::string ClassName() const override { return "TDBLookupComboBox"; }
+  bool FocusedAsWhole() const override { return true; }
+  bool ChooseItem(const std::string& item) override { GridUser().Choose(*this, item); return true; }
   data::DataSource* ListSource() const { return listLink_.DataSource(); }
   void SetListSource(data::DataSource* s) { listLink_.SetDataSource(s); }
   const std::string& KeyField() const { return keyField_; }
@@ -303,6 +306,7 @@ class cxCustomRadioGroup : public CustomEditor {
  public:
   explicit cxCustomRadioGroup(rtl::Component* owner);
   std::string ClassName() const override { return "TcxCustomRadioGroup"; }
+  bool ChooseItem(const std::string& item) override { GridUser().Choose(*this, item); return true; }
   rtl::StringList& Items() { return items_; }
   const rtl::StringList& Items() const { return items_; }
   int ItemIndex() const { return itemIndex_; }
@@ -346,6 +350,7 @@ class cxDBLookupComboBox : public CustomTextEditor, public DataBound {
  public:
   explicit cxDBLookupComboBox(rtl::Component* owner);
   std::string ClassName() const override { return "TcxDBLookupComboBox"; }
+  bool ChooseItem(const std::string& item) override { GridUser().Choose(*this, item); return true; }
   data::DataSource* ListSource() const { return listLink_.DataSource(); }
   void SetListSource(data::DataSource* s) { listLink_.SetDataSource(s); }
   const std::string& KeyFieldNames() const { return keyField_; }

@@ -87,6 +87,7 @@ class DBGrid : public CustomControl {
   ~DBGrid() override;
   std::string ClassName() const override { return "TDBGrid"; }
   bool AcceptsFocus() const override { return true; }
+  bool FocusedAsWhole() const override { return true; }
 
   data::DataSource* DataSource() const { return link_.DataSource(); }
   void SetDataSource(data::DataSource* s) { link_.SetDataSource(s); }
@@ -534,6 +535,7 @@ class cxGrid : public CustomControl {
   ~cxGrid() override;
   std::string ClassName() const override { return "TcxGrid"; }
   bool AcceptsFocus() const override { return true; }
+  bool FocusedAsWhole() const override { return true; }
 
   // Creates a view owned by the grid's owner (as the designer does) and places it on a new level.
   template <class V = cxGridDBTableView>

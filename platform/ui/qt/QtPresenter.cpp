@@ -26,8 +26,10 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTableWidget>
 #include <QTextBlock>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <QToolButton>
 #include <algorithm>
 #include <unordered_map>
@@ -41,6 +43,9 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/User.h"
+#include "platform/ui/data/DBControls.h"
+#include "platform/ui/data/GridUser.h"
+#include "platform/ui/qt/QtGrid.h"
 #include "platform/ui/qt/Keys.h"
 #include "platform/ui/qt/QtDialogs.h"
 #include "platform/ui/qt/Widgets.h"
@@ -137,7 +142,8 @@ QString MaskPlaceholder(const std::string& mask) {
 enum class Kind {
   Form, Label, Edit, Memo, Button, CheckBox, Radio, GroupButton, GroupBox, RadioGroup, Combo, ListBox, Panel,
   Bevel, Image, SpeedButton, ToolButton, ToolSeparator, ToolBar, PageControl, TabSheet, StatusBar, Editor,
-  Splitter, Container, Plain
+  Splitter, Container, Plain,
+  Grid, Lookup, EditorCheck, EditorRadio
 };
 
 Kind KindOf(Control& c) {
@@ -153,6 +159,10 @@ Kind KindOf(Control& c) {
   if (dynamic_cast<Bevel*>(&c)) return Kind::Bevel;
   if (dynamic_cast<Image*>(&c)) return Kind::Image;
   if (dynamic_cast<Splitter*>(&c)) return Kind::Splitter;
+  if (dynamic_cast<DBGrid*>(&c) || dynamic_cast<cxGrid*>(&c)) return Kind::Grid;
+  if (dynamic_cast<DBLookupComboBox*>(&c) || dynamic_cast<cxDBLookupComboBox*>(&c)) return Kind::Lookup;
+  if (dynamic_cast<cxDBCheckBox*>(&c)) return Kind::EditorCheck;
+  if (dynamic_cast<cxCustomRadioGroup*>(&c)) return Kind::EditorRadio;
   if (dynamic_cast<CustomLabel*>(&c)) return Kind::Label;
   if (dynamic_cast<CustomMemo*>(&c)) return Kind::Memo;
   if (dynamic_cast<CustomEdit*>(&c)) return Kind::Edit;
@@ -181,6 +191,10 @@ bool ClicksBySignal(Kind k) {
     case Kind::ToolButton:
     case Kind::Combo:
     case Kind::ListBox:
+    case Kind::Grid:
+    case Kind::Lookup:
+    case Kind::EditorCheck:
+    case Kind::EditorRadio:
     case Kind::PageControl:
     case Kind::TabSheet: return true;
     default: return false;
@@ -223,6 +237,7 @@ struct QtPresenter::Impl : QObject {
 
   QtPresenter& self;
   User user;
+  GridUser gridUser;
   std::unordered_map<const Control*, Node> nodes;
   struct Owner {
     Control* control;
@@ -335,6 +350,13 @@ struct QtPresenter::Impl : QObject {
   void ApplyFormStyle(Win& w);
   void Resync(Control* c);
 
+  // ---- grids and the data-aware lists (below)
+  void CreateDataWidget(Node& n, QWidget* parent);
+  void ApplyGrid(Node& n);
+  void ApplyLookup(Node& n);
+  void ApplyEditorRadio(Node& n, bool rebuild);
+  void GridAction(Control* grid, const std::function<void(Control&)>& action);
+
   // ---- layout
   QRect ClientRect(Node& n);
   void Layout(Node& n, bool deep = false);
@@ -358,6 +380,7 @@ struct QtPresenter::Impl : QObject {
   bool MenuTakesAlt(Control& c, QKeyEvent* e) const;
   void SelectionFromWidget(Control* c);
   void OpenCalendar(Node& n);
+  void ChooseOnActivated(QComboBox* w, Control& c);
   bool eventFilter(QObject* o, QEvent* e) override;
 
   // ---- modal loops
@@ -540,13 +563,7 @@ void QtPresenter::Impl::CreateWidget(Node& n, QWidget* parent) {
       auto* w = new QComboBox(parent);
       w->setInsertPolicy(QComboBox::NoInsert);
       n.widget = n.focus = w;
-      QObject::connect(w, &QComboBox::activated, w, [this, g, w](int index) {
-        if (syncing || !g) return;
-        Control* target = g.get();
-        QString item = w->itemText(index);
-        Person([&] { user.Choose(*target, S(item)); });
-        Resync(g.get());
-      });
+      ChooseOnActivated(w, c);
       break;
     }
     case Kind::ListBox: {
@@ -647,6 +664,10 @@ void QtPresenter::Impl::CreateWidget(Node& n, QWidget* parent) {
       n.widget = new QWidget(parent);
       break;
     }
+    case Kind::Grid:
+    case Kind::Lookup:
+    case Kind::EditorCheck:
+    case Kind::EditorRadio: CreateDataWidget(n, parent); break;
   }
   Own(n.widget, n);
   if (n.focus && n.focus != n.widget) Own(n.focus, n);
@@ -768,6 +789,9 @@ void QtPresenter::Impl::ApplyText(Node& n) {
       if (Node* pn = Find(sheet->PageControl())) SyncTabs(*pn);
       break;
     }
+    case Kind::Lookup: ApplyLookup(n); break;
+    case Kind::EditorCheck: static_cast<QCheckBox*>(w)->setText(Q(c.Caption())); break;
+    case Kind::EditorRadio: static_cast<QGroupBox*>(w)->setTitle(Q(c.Caption())); break;
     default: break;
   }
   if (n.kind == Kind::Label && static_cast<CustomLabel&>(c).AutoSize()) LayoutParent(c);
@@ -851,6 +875,10 @@ void QtPresenter::Impl::ApplyReadOnly(Node& n) {
     if (auto* te = dynamic_cast<CustomTextEditor*>(n.control))
       if (Node* inner = Find(te->InnerEdit())) ApplyReadOnly(*inner);
     if (n.extra) n.extra->setEnabled(!static_cast<CustomEditor*>(n.control)->Properties().ReadOnly());
+  } else if (n.kind == Kind::Lookup) {
+    ApplyLookup(n);
+  } else if (n.kind == Kind::Grid) {
+    ApplyGrid(n);
   }
 }
 
@@ -882,6 +910,15 @@ void QtPresenter::Impl::ApplyChecked(Node& n) {
       auto* tb = static_cast<QToolButton*>(n.widget.data());
       tb->setCheckable(m->Style() == ToolButtonStyle::Check || m->Down());
       tb->setChecked(m->Down());
+      break;
+    }
+    case Kind::EditorCheck: {
+      auto* m = static_cast<cxDBCheckBox*>(n.control);
+      auto* cb = static_cast<QCheckBox*>(n.widget.data());
+      cb->setTristate(m->State() == CheckBoxState::Grayed);
+      cb->setCheckState(m->State() == CheckBoxState::Checked   ? Qt::Checked
+                        : m->State() == CheckBoxState::Grayed ? Qt::PartiallyChecked
+                                                              : Qt::Unchecked);
       break;
     }
     default: break;
@@ -918,6 +955,9 @@ void QtPresenter::Impl::ApplyItems(Node& n) {
     }
     case Kind::RadioGroup: LayoutRadioButtons(n, false); break;
     case Kind::PageControl: SyncTabs(n); break;
+    case Kind::EditorRadio: ApplyEditorRadio(n, true); break;
+    case Kind::Lookup: ApplyLookup(n); break;
+    case Kind::Grid: ApplyGrid(n); break;
     default: break;
   }
 }
@@ -933,6 +973,10 @@ void QtPresenter::Impl::ApplyItemIndex(Node& n) {
     auto* lw = static_cast<QListWidget*>(n.widget.data());
     int index = static_cast<CustomListBox*>(n.control)->ItemIndex();
     if (lw->currentRow() != index) lw->setCurrentRow(index);
+  } else if (n.kind == Kind::EditorRadio) {
+    ApplyEditorRadio(n, false);
+  } else if (n.kind == Kind::Lookup) {
+    ApplyLookup(n);
   }
 }
 
@@ -1571,7 +1615,10 @@ void QtPresenter::Impl::SyncFocus(Form& f) {
   if (!w || !w->top || !w->top->isVisible()) return;
   QWidget* target = nullptr;
   if (WinControl* fc = f.FocusedControl())
-    if (Node* n = Find(fc)) target = n->focus ? n->focus : n->widget;
+    if (Node* n = Find(fc)) {
+      target = n->focus ? n->focus : n->widget;
+      if (n->kind == Kind::Grid) target = static_cast<GridWidget*>(n->widget.data())->FocusWidget();
+    }
   if (!target) target = w->top;
   QWidget* current = w->top->focusWidget();
   if (current == target && (QApplication::focusWidget() == target || !w->top->isActiveWindow())) return;
@@ -1675,6 +1722,17 @@ bool QtPresenter::Impl::HandleKey(Control& c, QObject* o, QKeyEvent* e) {
   return true;
 }
 
+// A person's pick in a combo's list is a choice by the item's text.
+void QtPresenter::Impl::ChooseOnActivated(QComboBox* w, Control& c) {
+  QObject::connect(w, &QComboBox::activated, w, [this, g = rtl::Guarded<Control>(&c), w](int index) {
+    if (syncing || !g) return;
+    Control* target = g.get();
+    QString item = w->itemText(index);
+    Person([&] { user.Choose(*target, S(item)); });
+    Resync(g.get());
+  });
+}
+
 void QtPresenter::Impl::OpenCalendar(Node& n) {
   auto* editor = dynamic_cast<CustomDateEdit*>(n.control);
   if (!editor || !n.widget) return;
@@ -1727,7 +1785,14 @@ bool QtPresenter::Impl::eventFilter(QObject* o, QEvent* e) {
       e->accept();
       return true;
     }
-    case QEvent::KeyPress: return HandleKey(*c, o, static_cast<QKeyEvent*>(e));
+    case QEvent::KeyPress: {
+      auto* ke = static_cast<QKeyEvent*>(e);
+      if (n->kind == Kind::Grid && !ke->text().isEmpty() && ke->text().at(0).isPrint() &&
+          !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
+          static_cast<GridWidget*>(n->widget.data())->StartTyping(ke->text()))
+        return true;
+      return HandleKey(*c, o, ke);
+    }
     case QEvent::KeyRelease: {
       auto* ke = static_cast<QKeyEvent*>(e);
       return !(ke == passedKey || PassesNatively(*n, TranslateKey(ke->key(), ke->modifiers(), ke->text())));
@@ -1775,6 +1840,181 @@ bool QtPresenter::Impl::eventFilter(QObject* o, QEvent* e) {
     }
     default: return false;
   }
+}
+
+// ---------------------------------------------------------------- grids and the data-aware lists
+
+namespace {
+
+// The model's own step for a grid's cell editor (Enter, Esc, typing on in the open editor).
+void OnCellEditor(Control& grid, bool post) {
+  App().Protect(&grid, [&] {
+    if (auto* g = dynamic_cast<DBGrid*>(&grid)) post ? g->PostEditor() : g->CancelEditor();
+    else if (auto* cx = dynamic_cast<cxGrid*>(&grid); cx && cx->TableView())
+      post ? cx->TableView()->PostEditor() : cx->TableView()->CancelEditor();
+  });
+}
+
+// A click focuses the cell's column too (the row went through ui::GridUser).
+void FocusColumn(Control& grid, int shown) {
+  App().Protect(&grid, [&] {
+    if (auto* cx = dynamic_cast<cxGrid*>(&grid)) {
+      cxGridDBTableView* v = cx->TableView();
+      if (v && shown < v->VisibleColumnCount()) v->SetFocusedColumn(v->VisibleColumns(shown));
+    } else if (auto* g = dynamic_cast<DBGrid*>(&grid)) {
+      for (int i = 0, seen = 0; i < g->ColumnCount(); ++i)
+        if (g->Columns(i).Visible() && seen++ == shown) {
+          g->SetSelectedIndex(i);
+          break;
+        }
+    }
+  });
+}
+
+}  // namespace
+
+void QtPresenter::Impl::CreateDataWidget(Node& n, QWidget* parent) {
+  rtl::Guarded<Control> g(n.control);
+  switch (n.kind) {
+    case Kind::Grid: {
+      auto* w = new GridWidget(parent);
+      n.widget = w;
+      n.focus = w->Table();
+      Own(w->Table()->viewport(), n);
+      Control* grid = n.control;
+      auto key = [w](int column) { return w->Shown().columns.at(static_cast<size_t>(column)).key; };
+      w->OnCellClicked = [this, grid](int row, int column) {
+        GridAction(grid, [&](Control& c) {
+          gridUser.SelectRow(c, row + 1);
+          FocusColumn(c, column);
+        });
+      };
+      w->OnHeaderClicked = [this, grid, key](int column) {
+        GridAction(grid, [&](Control& c) { gridUser.ClickHeader(c, key(column)); });
+      };
+      w->OnCheckClicked = [this, grid, key](int row, int column) {
+        GridAction(grid, [&](Control& c) { gridUser.ToggleCell(c, row + 1, key(column)); });
+      };
+      w->OnButtonClicked = [this, grid, key](int row, int column) {
+        GridAction(grid, [&](Control& c) { gridUser.ClickCellButton(c, row + 1, key(column)); });
+      };
+      w->OnTyped = [this, grid, key](int row, int column, const std::string& text) {
+        GridAction(grid, [&](Control& c) {
+          // Typing on in the open editor is the editor's; the first character is a person's step.
+          auto* cx = dynamic_cast<cxGrid*>(&c);
+          cxGridDBTableView* v = cx ? cx->TableView() : nullptr;
+          if (v && v->Editing() && v->FocusedRowIndex() == row && v->EditingColumn() == v->VisibleColumns(column)) {
+            App().Protect(&c, [&] { v->TypeCell(*v->EditingColumn(), text); });
+            return;
+          }
+          gridUser.TypeCell(c, row + 1, key(column), text);
+        });
+      };
+      w->OnPost = [this, grid] { GridAction(grid, [](Control& c) { OnCellEditor(c, true); }); };
+      w->OnCancel = [this, grid] { GridAction(grid, [](Control& c) { OnCellEditor(c, false); }); };
+      break;
+    }
+    case Kind::Lookup: {
+      auto* w = new LookupCombo(parent);
+      n.widget = n.focus = w;
+      ChooseOnActivated(w, *n.control);
+      break;
+    }
+    case Kind::EditorCheck: {
+      auto* w = new QCheckBox(parent);
+      w->setFocusPolicy(Qt::TabFocus);
+      n.widget = n.focus = w;
+      QObject::connect(w, &QCheckBox::clicked, w, [this, g] {
+        if (syncing || !g) return;
+        Control* target = g.get();
+        Person([&] { user.Click(*target); });
+        Resync(g.get());
+      });
+      break;
+    }
+    case Kind::EditorRadio: {
+      auto* w = new QGroupBox(parent);
+      w->setFocusPolicy(Qt::TabFocus);
+      new QVBoxLayout(w);
+      n.widget = n.focus = w;
+      break;
+    }
+    default: break;
+  }
+}
+
+void QtPresenter::Impl::GridAction(Control* grid, const std::function<void(Control&)>& action) {
+  rtl::Guarded<Control> g(grid);
+  if (!g || syncing) return;
+  Person([&] { action(*g); });
+  Finish();
+  if (!g) return;
+  if (Node* n = Find(g.get())) ApplyGrid(*n);  // a refusal shows the model's state again
+  if (Form* f = g->GetParentForm()) SyncFocus(*f);
+}
+
+void QtPresenter::Impl::ApplyGrid(Node& n) {
+  if (n.kind != Kind::Grid || !n.widget) return;
+  Syncing s(*this);
+  static_cast<GridWidget*>(n.widget.data())->Show(SnapshotOf(*n.control));
+}
+
+void QtPresenter::Impl::ApplyLookup(Node& n) {
+  if (n.kind != Kind::Lookup || !n.widget) return;
+  Syncing s(*this);
+  auto* w = static_cast<LookupCombo*>(n.widget.data());
+  std::vector<std::string> items;
+  bool readOnly = false;
+  if (auto* l = dynamic_cast<DBLookupComboBox*>(n.control)) {
+    items = l->ListItems();
+    readOnly = !l->CanChoose();
+  } else if (auto* cl = dynamic_cast<cxDBLookupComboBox*>(n.control)) {
+    items = cl->ListItems();
+    readOnly = !cl->CanChoose();
+  }
+  QStringList list, shown;
+  for (const auto& i : items) list << Q(i);
+  for (int i = 0; i < w->count(); ++i) shown << w->itemText(i);
+  if (list != shown) {
+    w->clear();
+    w->addItems(list);
+  }
+  w->setCurrentIndex(static_cast<int>(list.indexOf(Q(n.control->Text()))));
+  w->SetReadOnly(readOnly);
+}
+
+void QtPresenter::Impl::ApplyEditorRadio(Node& n, bool rebuild) {
+  if (n.kind != Kind::EditorRadio || !n.widget) return;
+  Syncing s(*this);
+  auto* box = static_cast<QGroupBox*>(n.widget.data());
+  auto& m = *static_cast<cxCustomRadioGroup*>(n.control);
+  QList<QRadioButton*> buttons = box->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly);
+  if (rebuild || buttons.size() != m.Items().Count()) {
+    for (QRadioButton* b : buttons) DisposeWidget(b);
+    buttons.clear();
+    rtl::Guarded<Control> g(n.control);
+    for (int i = 0; i < m.Items().Count(); ++i) {
+      auto* b = new QRadioButton(Q(m.Items()[i]), box);
+      b->setAutoExclusive(false);  // the model unchecks the others
+      b->setFocusPolicy(Qt::NoFocus);
+      box->layout()->addWidget(b);
+      b->show();
+      std::string item = StripHotkey(m.Items()[i]);
+      QObject::connect(b, &QRadioButton::clicked, b, [this, g, item] {
+        if (syncing || !g) return;
+        Control* target = g.get();
+        Person([&] { user.Choose(*target, item); });
+        if (Node* rn = g ? Find(g.get()) : nullptr) ApplyEditorRadio(*rn, false);
+      });
+      buttons.push_back(b);
+    }
+  }
+  for (int i = 0; i < static_cast<int>(buttons.size()); ++i) buttons[i]->setChecked(i == m.ItemIndex());
+}
+
+void QtPresenter::GridChanged(Control& grid, cxCustomGridView*, GridChange) {
+  if (grid.Destroying()) return;
+  if (Node* n = d_->Find(&grid)) d_->ApplyGrid(*n);
 }
 
 // ---------------------------------------------------------------- modal loops and screenshots

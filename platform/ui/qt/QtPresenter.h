@@ -13,12 +13,17 @@
 //   ui::qt::QtPresenter presenter;
 //   app.SetPresenter(&presenter);
 // The presenter must outlive the application object (which frees the windows).
+//
+// The data-aware kinds show as their plain counterparts (a data edit as a line edit, ...); grids
+// show as a table (QtGrid.h) whose FocusWidgetOf is the table, lookup combos as a list-only combo
+// box, the editor pack's check box and radio groups as a check box and a group of radio buttons.
 
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "platform/ui/Presenter.h"
+#include "platform/ui/data/Grid.h"
 
 class QWidget;
 class QAction;
@@ -35,7 +40,7 @@ class Timer;
 
 namespace ui::qt {
 
-class QtPresenter : public ui::Presenter {
+class QtPresenter : public ui::Presenter, public ui::GridPresenter {
  public:
   QtPresenter();  // a QApplication must exist
   ~QtPresenter() override;
@@ -59,6 +64,9 @@ class QtPresenter : public ui::Presenter {
   void SetScreenCursor(Cursor cursor) override;
   void Beep() override;
   void ProcessEvents() override;
+
+  // ---- ui::GridPresenter: the grid's table follows its rows, focus, sorting, editor and footer
+  void GridChanged(Control& grid, cxCustomGridView* view, GridChange what) override;
 
   // ---- what shows the model (nullptr when not built): for tests and the host's tools
   QWidget* WindowOf(const Form& form) const;   // the window's top-level widget

@@ -1,0 +1,402 @@
+// The grids and data-aware controls on real widgets over a real table: the table shows the model's
+// rows, footers and sort markers, and a person's clicks and typing on the widgets reach the model
+// (ui::GridUser, ui::User), which the widgets then follow.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTableWidget>
+
+#include "QtUiTest.h"
+#include "platform/data/Database.h"
+#include "platform/data/DataSource.h"
+#include "platform/data/Query.h"
+#include "platform/data/UpdateSQL.h"
+#include "platform/ui/data/DBControls.h"
+#include "platform/ui/data/Grid.h"
+#include "platform/ui/qt/QtGrid.h"
+#include "tests/support/TestDb.h"
+
+namespace uiqttest {
+namespace {
+
+class TF_Pedidos : public ui::Form {
+ public:
+  explicit TF_Pedidos(rtl::Component* owner) : Form(owner) {
+    SetName("F_Pedidos");
+    SetCaption("Pedidos");
+    SetBounds(20, 20, 640, 420);
+    Q_Dados = new data::Query(this);
+    Q_Dados->SetDatabaseName("Data_Base");
+    Q_Dados->SetSQL("select codigo, nome, valor, ativo, tipo, uf from qt_pedido order by codigo");
+    auto* us = new data::UpdateSQL(this);
+    us->ModifySQL().SetText(
+        "update qt_pedido set nome = :NOME, valor = :VALOR, ativo = :ATIVO, tipo = :TIPO, uf = :UF "
+        "where codigo = :OLD_CODIGO");
+    Q_Dados->SetCachedUpdates(true);
+    Q_Dados->SetUpdateObject(us);
+    DS_Dados = new data::DataSource(this);
+    DS_Dados->SetDataSet(Q_Dados);
+    Q_UF = new data::Query(this);
+    Q_UF->SetDatabaseName("Data_Base");
+    Q_UF->SetSQL("select sigla, nome_uf from qt_uf order by sigla");
+    DS_UF = new data::DataSource(this);
+    DS_UF->SetDataSet(Q_UF);
+
+    Grid = new ui::cxGrid(this);
+    Grid->SetName("Grid");
+    Grid->SetParent(this);
+    Grid->SetBounds(8, 8, 620, 230);
+    View = Grid->CreateView<ui::cxGridDBTableView>("GridView");
+    View->DataController().SetDataSource(DS_Dados);
+    ColCodigo = &View->AddColumn("CODIGO", "Código");
+    ColNome = &View->AddColumn("NOME", "Nome");
+    ColNome->SetWidth(180);
+    ColValor = &View->AddColumn("VALOR", "Valor");
+    ColValor->Properties().DisplayFormat = "##,###,##0.00";
+    ColValor->SetHeaderAlignmentHorz(ui::Alignment::RightJustify);
+    ColAtivo = &View->AddColumn("ATIVO", "Ativo");
+    ColAtivo->Properties().Kind = ui::ColumnEditor::CheckBox;
+    ColAtivo->Properties().ValueChecked = "S";
+    ColAtivo->Properties().ValueUnchecked = "N";
+    ColUF = &View->AddColumn("UF", "UF");
+    ColUF->Properties().Kind = ui::ColumnEditor::ButtonEdit;
+    View->OptionsView().Footer = true;
+    View->DataController().Summary().AddFooter(ColCodigo, ui::SummaryKind::Count, "Total:,0");
+    View->DataController().Summary().AddFooter(ColValor, ui::SummaryKind::Sum, "##,###,##0.00");
+
+    E_Nome = Bind(new ui::DBEdit(this), "E_Nome", "NOME", 8, 250, 200, 21);
+    LC_UF = Bind(new ui::DBLookupComboBox(this), "LC_UF", "UF", 220, 250, 160, 21);
+    LC_UF->SetListSource(DS_UF);
+    LC_UF->SetKeyField("SIGLA");
+    LC_UF->SetListField("NOME_UF");
+    X_Ativo = Bind(new ui::cxDBCheckBox(this), "X_Ativo", "ATIVO", 400, 250, 100, 21);
+    X_Ativo->SetCaption("Ativo");
+    X_Ativo->SetValueChecked("S");
+    X_Ativo->SetValueUnchecked("N");
+    X_Tipo = Bind(new ui::cxDBRadioGroup(this), "X_Tipo", "TIPO", 8, 280, 200, 70);
+    X_Tipo->SetCaption("Tipo");
+    X_Tipo->Items().SetText("Normal\nUrgente");
+    X_Tipo->Values().SetText("N\nU");
+    B_OK = new ui::Button(this);
+    B_OK->SetName("B_OK");
+    B_OK->SetParent(this);
+    B_OK->SetBounds(540, 380, 85, 25);
+    B_OK->SetCaption("OK");
+  }
+  std::string ClassName() const override { return "TF_Pedidos"; }
+
+  data::Query *Q_Dados, *Q_UF;
+  data::DataSource *DS_Dados, *DS_UF;
+  ui::cxGrid* Grid;
+  ui::cxGridDBTableView* View;
+  ui::cxGridDBColumn *ColCodigo, *ColNome, *ColValor, *ColAtivo, *ColUF;
+  ui::DBEdit* E_Nome;
+  ui::DBLookupComboBox* LC_UF;
+  ui::cxDBCheckBox* X_Ativo;
+  ui::cxDBRadioGroup* X_Tipo;
+  ui::Button* B_OK;
+
+ private:
+  template <class C>
+  C* Bind(C* c, const std::string& name, const std::string& field, int l, int t, int w, int h) {
+    c->SetName(name);
+    c->SetParent(this);
+    c->SetBounds(l, t, w, h);
+    c->SetDataSource(DS_Dados);
+    c->SetDataField(field);
+    return c;
+  }
+};
+
+class QtGrid : public testsupport::DbTest {
+ protected:
+  void SetUp() override {
+    DbTest::SetUp();
+    app.SetPresenter(&presenter);
+    app.OnException = [this](rtl::Component*, const rtl::Exception& e) { errors.push_back(e.Message()); };
+    handle = VelorHostDb{"Default", conn};
+    db = std::make_unique<data::Database>(nullptr);
+    db->SetDatabaseName("Data_Base");
+    db->SetHandle(&handle);
+    testsupport::Exec(conn,
+                      "CREATE TEMP TABLE qt_pedido (codigo int primary key, nome varchar(30), valor numeric(12,2), "
+                      "ativo char(1), tipo char(1), uf char(2))");
+    testsupport::Exec(conn,
+                      "INSERT INTO qt_pedido VALUES (1, 'Banco Alfa', 1234.50, 'S', 'N', 'SP'),"
+                      "(2, 'Casa Beta', 10.00, 'N', 'U', 'RJ'), (3, 'alfa minúscula', 999999.99, 'S', 'N', 'SP'),"
+                      "(4, 'Depósito Gama', null, 'N', 'N', null), (5, 'Empório Delta', 0.01, 'S', 'U', 'MG')");
+    testsupport::Exec(conn, "CREATE TEMP TABLE qt_uf (sigla char(2) primary key, nome_uf varchar(30))");
+    testsupport::Exec(conn, "INSERT INTO qt_uf VALUES ('MG', 'Minas Gerais'), ('RJ', 'Rio de Janeiro'), ('SP', 'São Paulo')");
+    form = ui::CreateForm<TF_Pedidos>(&app);
+    form->Q_UF->Open();
+    form->Q_Dados->Open();
+    form->Show();
+    top = presenter.WindowOf(*form);
+    ASSERT_NE(top, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(top));
+    top->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(top));
+    grid = dynamic_cast<ui::qt::GridWidget*>(presenter.WidgetOf(*form->Grid));
+    ASSERT_NE(grid, nullptr);
+    table = grid->Table();
+  }
+  void TearDown() override {
+    form = nullptr;
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    DbTest::TearDown();
+  }
+  data::Field& F(const std::string& name) { return form->Q_Dados->FieldByName(name); }
+  // The table's first column, row by row.
+  std::string Codes() {
+    std::string out;
+    for (int r = 0; r < table->rowCount(); ++r) out += (r ? " " : "") + table->item(r, 0)->text().toStdString();
+    return out;
+  }
+  std::string ModelCodes() {
+    std::string out;
+    const ui::ViewData& vd = form->View->ViewData();
+    for (int r = 0; r < vd.RowCount(); ++r) out += (r ? " " : "") + vd.DisplayText(r, *form->ColCodigo);
+    return out;
+  }
+  std::string Cell(int row, int column) { return table->item(row, column)->text().toStdString(); }
+  QPoint CellCenter(int row, int column) { return table->visualRect(table->model()->index(row, column)).center(); }
+  void ClickHeader(int section) {
+    QHeaderView* h = table->horizontalHeader();
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+                      QPoint(h->sectionViewportPosition(section) + h->sectionSize(section) / 2, h->height() / 2));
+  }
+  std::string FooterText(int column) {
+    auto labels = grid->Footer()->findChildren<QLabel*>();
+    QRect under(table->frameWidth() + table->horizontalHeader()->sectionViewportPosition(column), 0,
+                table->horizontalHeader()->sectionSize(column), grid->Footer()->height());
+    for (QLabel* l : labels)
+      if (l->isVisible() && l->geometry() == under) return l->text().toStdString();
+    return "<none>";
+  }
+
+  std::vector<std::string> errors;
+  ui::qt::QtPresenter presenter;
+  ui::Application app;
+  ui::User user;
+  VelorHostDb handle{};
+  std::unique_ptr<data::Database> db;
+  TF_Pedidos* form = nullptr;
+  QWidget* top = nullptr;
+  ui::qt::GridWidget* grid = nullptr;
+  QTableWidget* table = nullptr;
+};
+
+TEST_F(QtGrid, TheTableShowsTheViewsColumnsRowsAndFooters) {
+  ASSERT_EQ(table->columnCount(), 5);
+  const char* captions[] = {"Código", "Nome", "Valor", "Ativo", "UF"};
+  for (int c = 0; c < 5; ++c) EXPECT_EQ(table->horizontalHeaderItem(c)->text().toStdString(), captions[c]);
+  EXPECT_TRUE(table->horizontalHeaderItem(2)->textAlignment() & Qt::AlignRight);
+  EXPECT_TRUE(table->horizontalHeaderItem(1)->textAlignment() & Qt::AlignLeft);
+  EXPECT_EQ(table->columnWidth(1), 180);
+  ASSERT_EQ(table->rowCount(), 5);
+  EXPECT_EQ(Codes(), "1 2 3 4 5");
+  struct Shown {
+    int row, column;
+    const char* text;
+  };
+  for (const Shown& s : {Shown{0, 2, "1.234,50"}, Shown{2, 2, "999.999,99"}, Shown{3, 2, ""}, Shown{1, 1, "Casa Beta"}}) {
+    SCOPED_TRACE(s.text);
+    EXPECT_EQ(Cell(s.row, s.column), s.text);
+  }
+  EXPECT_TRUE(table->item(0, 2)->textAlignment() & Qt::AlignRight) << "numbers align right";
+  EXPECT_EQ(table->item(0, 3)->checkState(), Qt::Checked);
+  EXPECT_EQ(table->item(1, 3)->checkState(), Qt::Unchecked);
+  ASSERT_TRUE(grid->Footer()->isVisible());
+  EXPECT_EQ(FooterText(0), "Total:5");
+  EXPECT_EQ(FooterText(2), "1.001.244,50");
+  EXPECT_EQ(table->currentRow(), 0) << "the dataset's record is the focused row";
+
+  // A filter in the model narrows the table and its footer.
+  form->ColValor->SetFilterText("> 100");
+  EXPECT_EQ(Codes(), "1 3");
+  EXPECT_EQ(FooterText(0), "Total:2");
+  form->ColValor->ClearFilter();
+  // Groups show as rows spanning the table.
+  form->ColAtivo->SetGroupIndex(0);
+  ASSERT_EQ(table->rowCount(), 7);
+  EXPECT_EQ(table->columnSpan(0, 0), table->columnCount());
+  EXPECT_NE(Cell(0, 0).find("Ativo"), std::string::npos);
+  EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(QtGrid, HeaderClicksOnTheRealHeaderSortTheModelAndTheTableFollows) {
+  struct Click {
+    int section;
+    const char* shown;
+    Qt::SortOrder order;
+  };
+  const Click clicks[] = {
+      {2, "4 5 2 1 3", Qt::AscendingOrder},
+      {2, "3 1 2 5 4", Qt::DescendingOrder},
+      {1, "3 1 2 4 5", Qt::AscendingOrder},
+  };
+  for (const Click& c : clicks) {
+    SCOPED_TRACE(c.shown);
+    ClickHeader(c.section);
+    EXPECT_EQ(ModelCodes(), c.shown) << "the model sorted";
+    EXPECT_EQ(Codes(), c.shown) << "the table shows the model's order";
+    EXPECT_EQ(table->horizontalHeader()->sortIndicatorSection(), c.section);
+    EXPECT_EQ(table->horizontalHeader()->sortIndicatorOrder(), c.order);
+  }
+  EXPECT_EQ(form->ColNome->SortOrder(), ui::SortOrder::Ascending);
+  EXPECT_EQ(form->ColValor->SortOrder(), ui::SortOrder::None);
+  EXPECT_EQ(table->item(table->currentRow(), 0)->text().toStdString(), F("CODIGO").AsString())
+      << "the focus stays on the dataset's record";
+
+  // A column that may not sort keeps the order, and the marker where the model has it.
+  form->ColValor->Options().Sorting = false;
+  ClickHeader(2);
+  EXPECT_EQ(Codes(), "3 1 2 4 5");
+  EXPECT_EQ(table->horizontalHeader()->sortIndicatorSection(), 1);
+}
+
+TEST_F(QtGrid, RowClicksMoveTheDatasetAndTheDataControlsFollow) {
+  QLineEdit* nome = qobject_cast<QLineEdit*>(presenter.WidgetOf(*form->E_Nome));
+  ASSERT_NE(nome, nullptr);
+  EXPECT_EQ(nome->text().toStdString(), "Banco Alfa");
+  ClickHeader(1);  // by name: 3 1 2 4 5
+  QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, CellCenter(3, 1));
+  EXPECT_EQ(F("CODIGO").AsInteger(), 4);
+  EXPECT_EQ(table->currentRow(), 3);
+  EXPECT_EQ(table->currentColumn(), 1);
+  EXPECT_EQ(form->View->FocusedColumn(), form->ColNome);
+  EXPECT_EQ(form->FocusedControl(), form->Grid) << "the click focused the grid in the model";
+  EXPECT_EQ(QApplication::focusWidget(), table);
+  EXPECT_EQ(nome->text().toStdString(), "Depósito Gama");
+
+  // A check-box cell toggles its field at once; the cell button runs the column's handler.
+  QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, CellCenter(3, 3));
+  EXPECT_EQ(F("ATIVO").AsString(), "S");
+  EXPECT_EQ(table->item(3, 3)->checkState(), Qt::Checked);
+  std::vector<int> buttons;
+  form->ColUF->Properties().OnButtonClick = [&](ui::cxGridDBColumn&, int b) { buttons.push_back(b); };
+  QRect uf = table->visualRect(table->model()->index(0, 4));
+  QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, QPoint(uf.right() - 4, uf.center().y()));
+  EXPECT_EQ(buttons, std::vector<int>{0});
+  EXPECT_EQ(F("CODIGO").AsInteger(), 3);
+  QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, QPoint(uf.left() + 4, uf.center().y()));
+  EXPECT_EQ(buttons.size(), 1u) << "the cell's text is no button";
+  EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(QtGrid, TypingIntoACellEditsThroughTheModelAndEnterPosts) {
+  QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, CellCenter(1, 1));
+  ASSERT_EQ(F("CODIGO").AsInteger(), 2);
+  QTest::keyClick(table, 'N');
+  ASSERT_TRUE(grid->Editor()->isVisible()) << "a character opens the cell's editor";
+  EXPECT_TRUE(form->View->Editing());
+  EXPECT_EQ(form->View->EditText(), "N");
+  QTest::keyClicks(grid->Editor(), "ova Casa");
+  EXPECT_EQ(form->View->EditText(), "Nova Casa");
+  EXPECT_EQ(F("NOME").AsString(), "Casa Beta") << "the field is written when Enter posts";
+  QTest::keyClick(grid->Editor(), Qt::Key_Return);
+  EXPECT_FALSE(form->View->Editing());
+  EXPECT_FALSE(grid->Editor()->isVisible());
+  EXPECT_EQ(F("NOME").AsString(), "Nova Casa");
+  EXPECT_EQ(Cell(1, 1), "Nova Casa");
+
+  // A double click opens the editor on the cell; Esc drops what was typed.
+  QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, CellCenter(1, 2));
+  ASSERT_TRUE(grid->Editor()->isVisible());
+  EXPECT_FALSE(form->View->Editing()) << "nothing typed yet";
+  grid->Editor()->selectAll();
+  QTest::keyClicks(grid->Editor(), "77");
+  EXPECT_EQ(form->View->EditText(), "77");
+  QTest::keyClick(grid->Editor(), Qt::Key_Escape);
+  EXPECT_FALSE(grid->Editor()->isVisible());
+  EXPECT_EQ(F("VALOR").AsString(), "10");
+  // A read-only column opens no editor.
+  form->ColCodigo->Properties().ReadOnly = true;
+  QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, CellCenter(1, 0));
+  QTest::keyClick(table, Qt::Key_9);
+  EXPECT_FALSE(grid->Editor()->isVisible());
+  form->Q_Dados->Post();
+  form->Q_Dados->ApplyUpdates();
+  form->Q_Dados->CommitUpdates();
+  EXPECT_EQ(testsupport::Scalar(conn, "select nome || valor from qt_pedido where codigo = 2"), "Nova Casa10.00");
+  EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(QtGrid, DataControlsMirrorTheirFieldsAndTypingEditsTheRecord) {
+  auto* nome = qobject_cast<QLineEdit*>(presenter.WidgetOf(*form->E_Nome));
+  auto* uf = qobject_cast<QComboBox*>(presenter.WidgetOf(*form->LC_UF));
+  auto* ativo = qobject_cast<QCheckBox*>(presenter.WidgetOf(*form->X_Ativo));
+  auto* tipo = qobject_cast<QGroupBox*>(presenter.WidgetOf(*form->X_Tipo));
+  ASSERT_TRUE(nome && uf && ativo && tipo);
+  auto radios = tipo->findChildren<QRadioButton*>();
+  ASSERT_EQ(radios.size(), 2);
+  struct Record {
+    int recNo;
+    const char *nome, *uf;
+    bool ativo;
+    int tipo;
+  };
+  for (const Record& r : {Record{1, "Banco Alfa", "São Paulo", true, 0}, Record{2, "Casa Beta", "Rio de Janeiro", false, 1},
+                          Record{4, "Depósito Gama", "", false, 0}}) {
+    SCOPED_TRACE(r.nome);
+    form->Q_Dados->SetRecNo(r.recNo);
+    EXPECT_EQ(nome->text().toStdString(), r.nome);
+    EXPECT_EQ(uf->currentText().toStdString(), r.uf);
+    EXPECT_EQ(ativo->isChecked(), r.ativo);
+    EXPECT_TRUE(radios[r.tipo]->isChecked());
+    EXPECT_FALSE(radios[1 - r.tipo]->isChecked());
+  }
+  EXPECT_EQ(uf->count(), 3);
+
+  // Typing into the real line edit goes through the model's key dispatch into the record.
+  form->Q_Dados->SetRecNo(1);
+  nome->setFocus();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return form->FocusedControl() == form->E_Nome; }));
+  ASSERT_EQ(form->FocusedControl(), form->E_Nome);
+  QTest::keyClick(nome, Qt::Key_End);
+  QTest::keyClicks(nome, " SA");
+  EXPECT_EQ(form->Q_Dados->State(), data::DataSetState::Edit);
+  EXPECT_EQ(nome->text().toStdString(), "Banco Alfa SA");
+  // The pack's check box and radio group and the lookup combo write their fields.
+  QTest::mouseClick(ativo, Qt::LeftButton);
+  EXPECT_EQ(F("ATIVO").AsString(), "N");
+  EXPECT_FALSE(ativo->isChecked());
+  EXPECT_EQ(F("NOME").AsString(), "Banco Alfa SA") << "leaving the edit wrote it";
+  QTest::mouseClick(radios[1], Qt::LeftButton, {}, QPoint(6, radios[1]->height() / 2));  // on its mark
+  EXPECT_EQ(F("TIPO").AsString(), "U");
+  EXPECT_TRUE(radios[1]->isChecked() && !radios[0]->isChecked());
+  Q_EMIT uf->activated(0);
+  EXPECT_EQ(F("UF").AsString(), "MG");
+  EXPECT_EQ(uf->currentText().toStdString(), "Minas Gerais");
+  EXPECT_EQ(Cell(0, 4).substr(0, 2), "MG") << "the grid shows the record as edited";
+  // Read-only: the widgets keep the model's state.
+  form->LC_UF->SetReadOnly(true);
+  form->X_Tipo->Properties().SetReadOnly(true);
+  QTest::mouseClick(radios[0], Qt::LeftButton, {}, QPoint(6, radios[0]->height() / 2));
+  EXPECT_TRUE(radios[1]->isChecked() && !radios[0]->isChecked());
+  EXPECT_EQ(F("TIPO").AsString(), "U");
+  EXPECT_TRUE(static_cast<ui::qt::LookupCombo*>(uf)->ReadOnly());
+  EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(QtGrid, AScreenshotShowsTheGridWindow) {
+  QDir().mkpath(VELOR_SHOT_DIR);
+  const std::string path = VELOR_SHOT_DIR "/F_Pedidos.png";
+  QFile::remove(QString::fromStdString(path));
+  ASSERT_TRUE(presenter.SaveScreenshot(*form, path));
+  QImage img(QString::fromStdString(path));
+  ASSERT_FALSE(img.isNull());
+  EXPECT_EQ(img.width(), 640);
+  QImage gridShot = grid->grab().toImage();
+  EXPECT_EQ(gridShot.size(), QSize(620, 230));
+}
+
+}  // namespace
+}  // namespace uiqttest
