@@ -72,6 +72,9 @@ void TF_Global_Form::BuildForm() {
   SetCaption("<Inserir um Título>");
   SetBorderStyle(ui::BorderStyle::Single);
   SetPosition(ui::FormPosition::ScreenCenter);
+  // A usable size for a window that gives none of its own; the derived windows set theirs.
+  SetClientWidth(640);
+  SetClientHeight(420);
   ToolStrip t = BuildToolStrip(*this);
   Panel_ToolBar = t.Panel_ToolBar;
   Panel_TopToolBar = t.Panel_TopToolBar;

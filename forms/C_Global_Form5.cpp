@@ -9,6 +9,9 @@ void TF_Global_Form5::BuildForm() {
   SetCaption("<Inserir um Título>");
   SetBorderStyle(ui::BorderStyle::Single);
   SetPosition(ui::FormPosition::ScreenCenter);
+  // A usable size for a window that gives none of its own; the derived windows set theirs.
+  SetClientWidth(640);
+  SetClientHeight(420);
   SetFontColor(ui::clWhite);
   ToolStrip t = BuildToolStrip(*this);
   Panel_ToolBar = t.Panel_ToolBar;
