@@ -9,10 +9,10 @@
 #include <string_view>
 #include <vector>
 
-#include "forms/U_PesquisaGlobal.h"
-#include "forms/U_PesquisaGlobal2.h"
-#include "forms/U_PesquisaGlobal5.h"
-#include "forms/U_PesquisaGlobal5Report.h"
+#include "forms/C_PesquisaGlobal.h"
+#include "forms/C_PesquisaGlobal2.h"
+#include "forms/C_PesquisaGlobal5.h"
+#include "forms/C_PesquisaGlobal5Report.h"
 #include "frame/U_Datamodule_Library.h"
 #include "frame/U_Erro.h"
 #include "platform/data/HostHandle.h"

@@ -1,0 +1,77 @@
+#include "forms/C_Lookup.h"
+
+#include <memory>
+
+#include "platform/data/Field.h"
+#include "platform/data/Query.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Strings.h"
+
+namespace forms {
+
+TLookup::TLookup(rtl::Component* owner, ui::CustomEdit* edit, ui::SpeedButton* button)
+    : Component(owner), edit_(edit), button_(button) {
+  if (edit_) {
+    FreeNotification(edit_);
+    edit_->OnExit = ui::Method(this, &TLookup::EditExit);
+    edit_->OnKeyDown = ui::Method(this, &TLookup::EditKeyDown);
+  }
+  if (button_) {
+    FreeNotification(button_);
+    button_->OnClick = ui::Method(this, &TLookup::ButtonClick);
+  }
+}
+
+void TLookup::Notification(rtl::Component* gone) {
+  Component::Notification(gone);
+  if (gone == edit_) edit_ = nullptr;
+  if (gone == button_) button_ = nullptr;
+}
+
+void TLookup::Valida() {
+  if (!edit_) return;
+  const std::string codigo = rtl::Trim(edit_->Text());
+  rtl::Variant nome = rtl::Variant::Null();
+  if (!codigo.empty()) {
+    auto q = std::make_unique<data::Query>();
+    q->SetDatabaseName("Data_Base");
+    q->SQL().Add("SELECT " + CampoNome + " FROM " + Tabela + " WHERE " + CampoChave + " = :CODIGO");
+    if (!CondicaoExtra.empty()) q->SQL().Add("AND (" + CondicaoExtra + ")");
+    q->ParamByName("CODIGO").SetAsString(codigo);
+    q->Open();
+    if (q->IsEmpty()) {
+      if (Nome) Nome->SetText("");
+      nomeAceito_ = rtl::Variant::Null();
+      ui::MessageDlg(MensagemNaoEncontrado, TipoMensagem, ui::mbOK);
+      rtl::Abort();
+    }
+    nome = q->Fields(0)->Value();
+  }
+  nomeAceito_ = nome;
+  if (Nome) Nome->SetText(nome.IsNullOrEmpty() ? "" : nome.AsString());
+  if (OnAceito) OnAceito(nome);
+}
+
+void TLookup::EditExit(rtl::Component*) { Valida(); }
+
+void TLookup::ButtonClick(rtl::Component*) {
+  if (!edit_ || !Pesquisa) return;
+  const rtl::Variant codigo = Pesquisa();
+  if (codigo.IsNullOrEmpty()) return;
+  edit_->SetText(codigo.AsString());
+  try {
+    Valida();
+  } catch (const rtl::EAbort&) {
+    if (edit_ && edit_->CanFocus() && !edit_->Focused()) edit_->SetFocus();
+    throw;
+  }
+}
+
+void TLookup::EditKeyDown(rtl::Component*, ui::Word& Key, ui::ShiftState Shift) {
+  if (Key == ui::VK_F3 && Shift == ui::ssNone && button_ && button_->IsShowing() && button_->IsEffectivelyEnabled()) {
+    Key = 0;
+    button_->Click();
+  }
+}
+
+}  // namespace forms

@@ -1,0 +1,296 @@
+#include "forms/C_PesquisaGlobalComum.h"
+
+#include "forms/C_Consult_Form5.h"
+#include "forms/C_Global_Form.h"
+#include "platform/ui/Application.h"
+#include "platform/data/Field.h"
+#include "platform/rtl/Strings.h"
+
+namespace forms {
+
+std::string LiteralSQL(const std::string& valor) {
+  std::string out = "'";
+  for (char c : valor) {
+    if (c == '\'') out += '\'';
+    out += c;
+  }
+  return out + "'";
+}
+
+std::string EscapaLike(const std::string& valor) {
+  std::string out;
+  for (char c : valor) {
+    if (c == '%' || c == '_' || c == '\\') out += '\\';
+    out += c;
+  }
+  return out;
+}
+
+std::string PredicadoPesquisa(const std::string& operador, const std::string& valor) {
+  const std::string v = rtl::Trim(valor);
+  // The escape is spelled out: Oracle's LIKE has none of its own.
+  if (operador == "Contendo") return "LIKE " + LiteralSQL("%" + EscapaLike(v) + "%") + " ESCAPE '\\' ";
+  if (operador == "Iniciado") return "LIKE " + LiteralSQL(EscapaLike(v) + "%") + " ESCAPE '\\' ";
+  if (operador == "Finalizado") return "LIKE " + LiteralSQL("%" + EscapaLike(v)) + " ESCAPE '\\' ";
+  return operador + " " + LiteralSQL(v) + " ";
+}
+
+std::string CondicaoPesquisa(const std::string& coluna, CaixaPesquisa caixa, const std::string& operador,
+                             const std::string& texto) {
+  const std::string campo = CampoEntreAspas(coluna);
+  switch (caixa) {
+    case CaixaPesquisa::Maiusculas:
+      return "WHERE Upper(" + campo + ") " + PredicadoPesquisa(operador, rtl::AnsiUpperCase(texto));
+    case CaixaPesquisa::Minusculas:
+      return "WHERE Lower(" + campo + ") " + PredicadoPesquisa(operador, rtl::AnsiLowerCase(texto));
+    case CaixaPesquisa::Identico:
+      break;
+  }
+  return "WHERE " + campo + " " + PredicadoPesquisa(operador, texto);
+}
+
+namespace {
+int UltimaLinhaCom(const std::vector<std::string>& linhas, const char* marcador) {
+  for (size_t i = linhas.size(); i-- > 0;)
+    if (linhas[i].find(marcador) != std::string::npos) return static_cast<int>(i);
+  return 0;
+}
+}  // namespace
+
+std::vector<std::string> TrocaCondicao(const std::vector<std::string>& linhas, const std::string& condicao) {
+  std::vector<std::string> out = linhas;
+  const int w = UltimaLinhaCom(out, kMarcadorWhere);
+  const int o = UltimaLinhaCom(out, kMarcadorOrderBy);
+  if (o > w) out.erase(out.begin() + w, out.begin() + o);
+  out.insert(out.begin() + w, {kMarcadorWhere, condicao});
+  return out;
+}
+
+std::vector<std::string> TrocaOrdem(const std::vector<std::string>& linhas, const std::string& coluna) {
+  std::vector<std::string> out = linhas;
+  out.resize(static_cast<size_t>(UltimaLinhaCom(out, kMarcadorOrderBy)));
+  out.push_back(kMarcadorOrderBy);
+  out.push_back("ORDER BY " + CampoEntreAspas(coluna));
+  return out;
+}
+
+std::vector<std::string> LinhasDe(const data::Query& query) { return query.SQL().Lines(); }
+
+void PoeLinhas(data::Query& query, const std::vector<std::string>& linhas) {
+  query.Close();
+  rtl::StringList novo;
+  for (const std::string& l : linhas) novo.Add(l);
+  query.SQL().Assign(novo);
+}
+
+std::vector<std::string> NomesDosCampos(const data::Query& query) {
+  std::vector<std::string> nomes;
+  for (int i = 0; i < query.FieldCount(); ++i) nomes.push_back(query.Fields(i)->FieldName());
+  return nomes;
+}
+
+
+namespace {
+// Closes the dialog's query when a use ends, also when it fails.
+class FechaAoSair {
+ public:
+  explicit FechaAoSair(data::Query& q) : q_(q) {}
+  ~FechaAoSair() {
+    try {
+      q_.Close();
+    } catch (...) {
+    }
+  }
+  FechaAoSair(const FechaAoSair&) = delete;
+  FechaAoSair& operator=(const FechaAoSair&) = delete;
+
+ private:
+  data::Query& q_;
+};
+
+ui::RadioButton* NovoRadio(ui::Form& f, ui::WinControl* parent, const char* nome, const char* caption, int left,
+                           int top) {
+  auto* r = new ui::RadioButton(&f);
+  r->SetName(nome);
+  r->SetCaption(caption);
+  r->SetParent(parent);
+  r->SetBounds(left, top, 90, 17);
+  return r;
+}
+}  // namespace
+
+void SelecionaItem(ui::ComboBox& combo, int indice) {
+  combo.SetItemIndex(indice >= 0 && indice < combo.Items().Count() ? indice : -1);
+}
+
+void RetiraItem(ui::ComboBox& combo, const std::string& nome) {
+  for (int i = 0; i < combo.Items().Count(); ++i)
+    if (rtl::AnsiUpperCase(combo.Items()[i]) == rtl::AnsiUpperCase(nome)) {
+      // The selection stays on the item it was on.
+      const int sel = combo.ItemIndex();
+      combo.Items().Delete(i);
+      combo.SetItemIndex(sel == i ? -1 : (sel > i ? sel - 1 : sel));
+      return;
+    }
+}
+
+JanelaPesquisa MontaJanela(ui::Form& f, const char* nome, int largura, int altura) {
+  f.SetName(nome);
+  f.SetCaption("Pesquisa ");
+  f.SetClientWidth(largura);
+  f.SetClientHeight(altura);
+  f.SetBorderIcons(ui::biSystemMenu);
+  JanelaPesquisa j;
+  j.Query = new data::Query(&f);
+  j.Query->SetName("Query");
+  j.Query->SetDatabaseName("Data_Base");
+  j.DataSource1 = new data::DataSource(&f);
+  j.DataSource1->SetName("DataSource1");
+  j.DataSource1->SetDataSet(j.Query);
+  j.Panel_ToolBar = new ui::Panel(&f);
+  j.Panel_ToolBar->SetName("Panel_ToolBar");
+  j.Panel_ToolBar->SetParent(&f);
+  j.Panel_ToolBar->SetAlign(ui::Align::Top);
+  j.Panel_ToolBar->SetHeight(30);
+  j.ToolBar1 = new ui::ToolBar(&f);
+  j.ToolBar1->SetName("ToolBar1");
+  j.ToolBar1->SetParent(j.Panel_ToolBar);
+  j.ToolBar1->SetAlign(ui::Align::Client);
+  j.ToolBar1->SetFlat(true);
+  j.ToolBar1->SetShowCaptions(true);
+  j.B_OK = NovoBotaoToolBar(f, j.ToolBar1, "B_OK", "&OK", "");
+  j.B_Cancela = NovoBotaoToolBar(f, j.ToolBar1, "B_Cancela", "&Cancela", "");
+  j.B_OK->OnClick = [&f](rtl::Component*) { f.SetModalResult(ui::mrOk); };
+  j.B_Cancela->OnClick = [&f](rtl::Component*) { f.SetModalResult(ui::mrCancel); };
+  return j;
+}
+
+std::pair<ui::MenuItem*, ui::MenuItem*> JanelaPesquisa::MontaMenus(ui::Form& f, const char* nomePesquisa,
+                                                                   const char* captionPesquisa,
+                                                                   ui::NotifyEvent pesquisa, const char* nomeEnter,
+                                                                   const char* captionEnter, ui::NotifyEvent enter) {
+  PopupMenu1 = new ui::PopupMenu(&f);
+  PopupMenu1->SetName("PopupMenu1");
+  ui::MenuItem* itemPesquisa = ui::NewItem(&f, PopupMenu1->Items(), nomePesquisa, captionPesquisa, "F3", pesquisa);
+  OK1 = ui::NewItem(&f, PopupMenu1->Items(), "OK1", "OK", "Enter",
+                    [&f](rtl::Component*) { f.SetModalResult(ui::mrOk); });
+  Cancela1 = ui::NewItem(&f, PopupMenu1->Items(), "Cancela1", "Cancela", "Esc",
+                         [&f](rtl::Component*) { f.SetModalResult(ui::mrCancel); });
+  PopupMenu2 = new ui::PopupMenu(&f);
+  PopupMenu2->SetName("PopupMenu2");
+  ui::MenuItem* itemEnter = ui::NewItem(&f, PopupMenu2->Items(), nomeEnter, captionEnter, "Enter", enter);
+  return {itemPesquisa, itemEnter};
+}
+
+PainelPesquisa MontaPainel(ui::Form& f, const std::vector<const char*>& operadores) {
+  PainelPesquisa p;
+  p.Panel1 = new ui::Panel(&f);
+  p.Panel1->SetName("Panel1");
+  p.Panel1->SetParent(&f);
+  p.Panel1->SetAlign(ui::Align::Top);
+  p.Panel1->SetHeight(64);
+  auto combo = [&f, &p](const char* nome, int left, int largura) {
+    auto* c = new ui::ComboBox(&f);
+    c->SetName(nome);
+    c->SetParent(p.Panel1);
+    c->SetStyle(ui::ComboBoxStyle::DropDownList);
+    c->SetBounds(left, 8, largura, 21);
+    return c;
+  };
+  p.ComboBox1 = combo("ComboBox1", 8, 160);
+  p.ComboBox2 = combo("ComboBox2", 176, 100);
+  for (const char* op : operadores) p.ComboBox2->Items().Add(op);
+  p.Word_Search = new ui::Edit(&f);
+  p.Word_Search->SetName("Word_Search");
+  p.Word_Search->SetParent(p.Panel1);
+  p.Word_Search->SetBounds(284, 8, 200, 21);
+  p.RadioMaiuscula = NovoRadio(f, p.Panel1, "RadioMaiuscula", "&Maiúsculas", 8, 38);
+  p.RadioMinuscula = NovoRadio(f, p.Panel1, "RadioMinuscula", "Mi&núsculas", 104, 38);
+  p.RadioIdentico = NovoRadio(f, p.Panel1, "RadioIdentico", "&Idêntico", 200, 38);
+  p.RadioMaiuscula->SetChecked(true);
+  return p;
+}
+
+CaixaPesquisa PainelPesquisa::Caixa() const {
+  if (RadioMaiuscula->Checked()) return CaixaPesquisa::Maiusculas;
+  if (RadioMinuscula->Checked()) return CaixaPesquisa::Minusculas;
+  return CaixaPesquisa::Identico;
+}
+
+std::string PainelPesquisa::Condicao() const {
+  return CondicaoPesquisa(ComboBox1->Text(), Caixa(), ComboBox2->Text(), Word_Search->Text());
+}
+
+ui::DBGrid* MontaGrade(ui::Form& f, data::DataSource* fonte) {
+  auto* g = new ui::DBGrid(&f);
+  g->SetName("DBGrid1");
+  g->SetParent(&f);
+  g->SetAlign(ui::Align::Client);
+  g->SetDataSource(fonte);
+  g->SetReadOnly(true);
+  g->SetOptions(ui::dgTitles | ui::dgIndicator | ui::dgColumnResize | ui::dgColLines | ui::dgRowLines | ui::dgTabs |
+                ui::dgTitleClick);
+  return g;
+}
+
+TF_PesquisaPainel::TF_PesquisaPainel(rtl::Component* owner, const char* nome, int largura, int altura,
+                                     const std::vector<const char*>& operadores)
+    : Form(owner) {
+  static_cast<JanelaPesquisa&>(*this) = MontaJanela(*this, nome, largura, altura);
+  static_cast<PainelPesquisa&>(*this) = MontaPainel(*this, operadores);
+  DBGrid1 = MontaGrade(*this, DataSource1);
+  DBGrid1->OnTitleClick = ui::Method(this, &TF_PesquisaPainel::DBGrid1TitleClick);
+  DBGrid1->OnDblClick = ui::Method(this, &TF_PesquisaPainel::B_OKClick);
+}
+
+void TF_PesquisaPainel::B_OKClick(rtl::Component*) { SetModalResult(ui::mrOk); }
+void TF_PesquisaPainel::B_CancelaClick(rtl::Component*) { SetModalResult(ui::mrCancel); }
+void TF_PesquisaPainel::PesquisaClick(rtl::Component*) { Pesquisa(); }
+
+void TF_PesquisaPainel::PesquisaEGrade(rtl::Component*) {
+  Pesquisa();
+  if (ModalResult() == ui::mrNone && DBGrid1->CanFocus()) DBGrid1->SetFocus();
+}
+
+void TF_PesquisaPainel::DBGrid1TitleClick(ui::DBGridColumn& Column) { Ordena(Column.FieldName()); }
+
+void TF_PesquisaPainel::Pesquisa() {
+  ui::CursorGuard cursor;
+  PoeLinhas(*Query, TrocaCondicao(LinhasDe(*Query), Condicao()));
+  Query->Open();
+  DepoisDaPesquisa();
+}
+
+void TF_PesquisaPainel::Ordena(const std::string& campo) {
+  ui::CursorGuard cursor;
+  PoeLinhas(*Query, TrocaOrdem(LinhasDe(*Query), campo));
+  Query->Open();
+}
+
+rtl::Variant TF_PesquisaPainel::Abre(const std::string& SQL, int ResultField, int DefaultField, int DefaultOperator,
+                                     pgStyle Style, const std::string& OrderField, bool omiteRowid) {
+  std::vector<std::string> linhas = {"SELECT * FROM (", SQL, ")", kMarcadorWhere, kMarcadorOrderBy};
+  const std::string ordem = rtl::Trim(OrderField);
+  if (!ordem.empty()) linhas.push_back("ORDER BY " + CampoEntreAspas(ordem));
+  PoeLinhas(*Query, linhas);
+  FechaAoSair fecha(*Query);
+  Query->Open();
+  style_ = Style;
+  const bool palavra = Style == pgWordSearch;
+  Panel1->SetVisible(palavra);
+  Pesquisar1->SetEnabled(palavra);
+  MostraBotaoPesquisa(palavra);
+  if (palavra) {
+    ComboBox1->Items().Clear();
+    for (const std::string& n : NomesDosCampos(*Query)) ComboBox1->Items().Add(n);
+    SelecionaItem(*ComboBox1, DefaultField - 1);
+    SelecionaItem(*ComboBox2, DefaultOperator - 1);
+    if (omiteRowid) RetiraItem(*ComboBox1, "ROWID");
+  }
+  if (ShowModal() != ui::mrOk) return rtl::Variant::Null();
+  if (ResultField < 1 || ResultField > Query->FieldCount() || !Query->Active() || Query->IsEmpty())
+    return rtl::Variant::Null();
+  return Query->Fields(ResultField - 1)->Value();
+}
+
+}  // namespace forms

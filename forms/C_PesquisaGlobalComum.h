@@ -1,0 +1,129 @@
+#pragma once
+// What the search dialogs share: the comparison text of an operator and a typed value, and the
+// rewrites of the statement between the WHERE and ORDER BY markers.
+
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "platform/data/DataSource.h"
+#include "platform/data/Query.h"
+#include "platform/rtl/Variant.h"
+#include "platform/ui/ComControls.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/data/Grid.h"
+
+namespace forms {
+
+// A text literal: between single quotes, each quote inside doubled.
+std::string LiteralSQL(const std::string& valor);
+// The value with LIKE's wildcards and the escape character itself escaped by '\', so that what a
+// person typed is matched literally.
+std::string EscapaLike(const std::string& valor);
+// Operators "Contendo", "Iniciado" and "Finalizado" give a LIKE with the escape; any other one
+// compares with the value as a text literal. The value is trimmed.
+std::string PredicadoPesquisa(const std::string& operador, const std::string& valor);
+
+// The case options of the search panels.
+enum class CaixaPesquisa { Maiusculas, Minusculas, Identico };
+// "WHERE " + the column expression for the case option + the predicate, the value in the same case.
+std::string CondicaoPesquisa(const std::string& coluna, CaixaPesquisa caixa, const std::string& operador,
+                             const std::string& texto);
+
+// The condition between the markers: the lines from the last WHERE marker up to the last ORDER BY
+// marker give way to the WHERE marker and the condition line.
+std::vector<std::string> TrocaCondicao(const std::vector<std::string>& linhas, const std::string& condicao);
+// The order: the lines from the last ORDER BY marker on give way to the marker and
+// "ORDER BY " + the quoted column.
+std::vector<std::string> TrocaOrdem(const std::vector<std::string>& linhas, const std::string& coluna);
+
+// The query's lines, and its statement replaced by lines (one entry a line, kept whole).
+std::vector<std::string> LinhasDe(const data::Query& query);
+void PoeLinhas(data::Query& query, const std::vector<std::string>& linhas);
+
+// The field names of the open query, in order.
+std::vector<std::string> NomesDosCampos(const data::Query& query);
+
+// Selects an item by position; one out of range selects none.
+void SelecionaItem(ui::ComboBox& combo, int indice);
+// Removes the item of that name (without regard to case), the selection staying on its item.
+void RetiraItem(ui::ComboBox& combo, const std::string& nome);
+
+// The parts every search dialog has: its query on "Data_Base" with a data source, and a tool bar
+// with "&OK" and "&Cancela"; MontaJanela also gives the window its name, caption and client size.
+struct JanelaPesquisa {
+  data::Query* Query = nullptr;
+  data::DataSource* DataSource1 = nullptr;
+  ui::Panel* Panel_ToolBar = nullptr;
+  ui::ToolBar* ToolBar1 = nullptr;
+  ui::SpeedButton* B_OK = nullptr;
+  ui::SpeedButton* B_Cancela = nullptr;
+  // PopupMenu1: the search item (F3), "OK" (Enter) and "Cancela" (Esc); PopupMenu2: one Enter item.
+  ui::PopupMenu* PopupMenu1 = nullptr;
+  ui::MenuItem* OK1 = nullptr;
+  ui::MenuItem* Cancela1 = nullptr;
+  ui::PopupMenu* PopupMenu2 = nullptr;
+  // Builds both menus; gives back the search item and the Enter item.
+  std::pair<ui::MenuItem*, ui::MenuItem*> MontaMenus(ui::Form& f, const char* nomePesquisa,
+                                                     const char* captionPesquisa, ui::NotifyEvent pesquisa,
+                                                     const char* nomeEnter, const char* captionEnter,
+                                                     ui::NotifyEvent enter);
+};
+JanelaPesquisa MontaJanela(ui::Form& f, const char* nome, int largura, int altura);
+
+// The search panel of the dialogs that build a condition: column, operator, text and case.
+struct PainelPesquisa {
+  ui::Panel* Panel1 = nullptr;
+  ui::ComboBox* ComboBox1 = nullptr;
+  ui::ComboBox* ComboBox2 = nullptr;
+  ui::Edit* Word_Search = nullptr;
+  ui::RadioButton* RadioMaiuscula = nullptr;
+  ui::RadioButton* RadioMinuscula = nullptr;
+  ui::RadioButton* RadioIdentico = nullptr;
+  CaixaPesquisa Caixa() const;
+  // The condition line for the panel's column, operator, text and case option.
+  std::string Condicao() const;
+};
+PainelPesquisa MontaPainel(ui::Form& f, const std::vector<const char*>& operadores);
+
+// The read-only list with titles that a click orders.
+ui::DBGrid* MontaGrade(ui::Form& f, data::DataSource* fonte);
+
+// pgWordSearch shows the search panel; pgSingle the list only.
+enum pgStyle { pgSingle, pgWordSearch };
+
+// The search dialogs that wrap a caller's statement and narrow it by a column, an operator, a
+// value and a case option (TF_PesquisaGlobal2 and TF_PesquisaGlobal5 add their layouts and keys).
+class TF_PesquisaPainel : public ui::Form, public JanelaPesquisa, public PainelPesquisa {
+ public:
+  ui::DBGrid* DBGrid1;
+  ui::MenuItem* Pesquisar1;  // the search item (F3)
+  ui::MenuItem* Localizar1;  // Enter: search, then the grid
+
+  std::string Predicado(const std::string& operador, const std::string& valor) const {
+    return PredicadoPesquisa(operador, valor);
+  }
+  // Narrows the list by the panel's condition; the order stays.
+  void Pesquisa();
+  // Orders the list by a column; the condition stays.
+  void Ordena(const std::string& campo);
+
+  void B_OKClick(rtl::Component* Sender);
+  void B_CancelaClick(rtl::Component* Sender);
+  void PesquisaClick(rtl::Component* Sender);
+  void PesquisaEGrade(rtl::Component* Sender);
+  void DBGrid1TitleClick(ui::DBGridColumn& Column);
+
+ protected:
+  TF_PesquisaPainel(rtl::Component* owner, const char* nome, int largura, int altura,
+                    const std::vector<const char*>& operadores);
+  rtl::Variant Abre(const std::string& SQL, int ResultField, int DefaultField, int DefaultOperator, pgStyle Style,
+                    const std::string& OrderField, bool omiteRowid);
+  virtual void DepoisDaPesquisa() {}
+  virtual void MostraBotaoPesquisa(bool visivel) = 0;
+  pgStyle style_ = pgWordSearch;
+};
+
+}  // namespace forms
