@@ -642,6 +642,7 @@ void DataSet::Delete() {
     if (row.status == data::UpdateStatus::Inserted) {
       rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(index));
     } else {
+      row.statusBeforeDelete = row.status;
       if (row.status == data::UpdateStatus::Unmodified) {
         row.old = row.cur;
         row.changeSeq = ++nextChange_;
@@ -799,6 +800,47 @@ void DataSet::RevertRecord() {
     row.changeSeq = 0;
   }
   SendDataEvent(DataEvent::DataSetChange);
+}
+
+bool DataSet::RevertDelete(Bookmark bookmark) {
+  CheckActive();
+  Cancel();
+  auto it = std::find_if(rows_.begin(), rows_.end(), [&](const Row& r) { return r.id == bookmark && r.deleted; });
+  if (bookmark == 0 || it == rows_.end()) return false;
+  Row& row = *it;
+  row.deleted = false;
+  row.status = row.statusBeforeDelete;
+  if (row.status == data::UpdateStatus::Unmodified) {
+    row.old.clear();
+    row.changeSeq = 0;
+  }
+  RowsChanged();
+  cur_ = static_cast<int>(it - rows_.begin());
+  bof_ = eof_ = false;
+  SendDataEvent(DataEvent::DataSetChange);
+  return true;
+}
+
+void DataSet::RefreshRecord(const DataSet& source) {
+  CheckActive();
+  if (Editing(state_)) throw rtl::EDatabaseError("The record is being edited: post or cancel it first");
+  if (cur_ < 0 || Visible().empty()) throw rtl::EDatabaseError("Cannot perform this operation on an empty dataset");
+  source.CheckActive();
+  if (source.cur_ < 0 || source.Visible().empty()) throw rtl::EDatabaseError("The source has no current record");
+  Row& row = rows_[static_cast<size_t>(cur_)];
+  if (row.status != data::UpdateStatus::Unmodified)
+    throw rtl::EDatabaseError("The record holds a pending change: apply or cancel it first");
+  std::vector<Datum> cells = row.cur;
+  const int n = std::min(FieldCount(), source.FieldCount());
+  for (int i = 0; i < n; ++i) {
+    const Field& to = *fields_[static_cast<size_t>(i)];
+    const Field& from = *source.fields_[static_cast<size_t>(i)];
+    const Datum& cell = source.CellOf(from);
+    // Same kind: the cell as read (an amount keeps its exact text); otherwise converted.
+    cells[static_cast<size_t>(to.index_)] = to.DataType() == from.DataType() ? cell : to.Convert(cell.value);
+  }
+  row.cur = std::move(cells);
+  SendDataEvent(DataEvent::RecordChange);
 }
 
 }  // namespace data

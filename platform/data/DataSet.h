@@ -96,6 +96,14 @@ class DataSet : public rtl::Component {
   void CommitUpdates();  // the applied changes become the records' original values
   void CancelUpdates();  // every pending change undone, the record being edited included
   void RevertRecord();   // the current record's pending change undone
+  // Takes back the pending delete of the record with that bookmark, which becomes the current one
+  // again with the change it held before the delete; every other pending change stays. False when
+  // that record holds no pending delete.
+  bool RevertDelete(Bookmark bookmark);
+  // The current record takes the values of source's current record, field by position, and counts
+  // as unmodified: the record as the database holds it now; nothing is written or applied. Raises in
+  // edit or insert state and while the record holds a pending change.
+  void RefreshRecord(const DataSet& source);
   bool UpdatesPending() const;
   data::UpdateStatus UpdateStatus() const;  // of the current record
 
@@ -127,6 +135,7 @@ class DataSet : public rtl::Component {
     std::vector<Datum> old;  // the original values while a change is pending (empty otherwise)
     data::UpdateStatus status = data::UpdateStatus::Unmodified;
     bool deleted = false;  // a cached delete: kept for the apply, hidden from navigation
+    data::UpdateStatus statusBeforeDelete = data::UpdateStatus::Unmodified;
     Bookmark id = 0;
     uint64_t changeSeq = 0;
   };

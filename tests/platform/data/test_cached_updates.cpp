@@ -189,4 +189,77 @@ TEST_F(CachedUpdates, SaveRecordCommitsOrLeavesTheRecordInEditWithTheUserValues)
   EXPECT_EQ(Scalar("select count(*) from cu"), "3");
 }
 
+// ---- one delete taken back, one record refreshed: the other pending changes stay as they were
+
+void Rename(data::Query& q, int id, const char* name) {
+  ASSERT_TRUE(q.Locate("ID", rtl::Variant(id)));
+  q.Edit();
+  q.FieldByName("NAME").SetAsString(name);
+  q.Post();
+}
+
+TEST_F(CachedUpdates, RevertDeleteTakesBackOnlyThatDelete) {
+  struct Case {
+    const char* what;
+    bool modifiedBefore;  // the deleted record held a change of its own
+    const char* cacheAfter;
+    UpdateStatus statusAfter;
+    const char* tableAfterApply;
+  };
+  const Case cases[] = {
+      {"unchanged record", false, "1:x 2:b 3:c", UpdateStatus::Unmodified, "1:x:10.00 2:b:20.00 3:c:30.00"},
+      {"record changed before", true, "1:x 2:y 3:c", UpdateStatus::Modified, "1:x:10.00 2:y:20.00 3:c:30.00"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Exec("UPDATE cu SET name = chr(96 + id)");
+    q->Close();
+    q->Open();
+    Rename(*q, 1, "x");
+    if (c.modifiedBefore) Rename(*q, 2, "y");
+    ASSERT_TRUE(q->Locate("ID", rtl::Variant(2)));
+    const data::Bookmark bm = q->GetBookmark();
+    q->Delete();
+    EXPECT_EQ(Cache(), "1:x 3:c");
+    EXPECT_TRUE(q->RevertDelete(bm));
+    EXPECT_EQ(q->FieldByName("ID").AsInteger(), 2);
+    EXPECT_EQ(q->UpdateStatus(), c.statusAfter);
+    EXPECT_EQ(Cache(), c.cacheAfter);
+    EXPECT_FALSE(q->RevertDelete(bm)) << "no delete left to take back";
+    q->ApplyUpdates();
+    q->CommitUpdates();
+    EXPECT_EQ(Table(), c.tableAfterApply);
+  }
+}
+
+TEST_F(CachedUpdates, RefreshRecordReplacesTheValuesAndLeavesNothingPending) {
+  Rename(*q, 3, "pending");  // another record's change stays pending, unwritten
+  ASSERT_TRUE(q->Locate("ID", rtl::Variant(1)));
+  Exec("UPDATE cu SET name = 'server', amount = 12345678901.23 WHERE id = 1");
+  auto fresh = NewQuery("select id, name, amount from cu where id = 1");
+  fresh->Open();
+  q->RefreshRecord(*fresh);
+  EXPECT_EQ(q->FieldByName("NAME").AsString(), "server");
+  EXPECT_EQ(q->FieldByName("AMOUNT").AsString(), fresh->FieldByName("AMOUNT").AsString());
+  EXPECT_EQ(q->UpdateStatus(), UpdateStatus::Unmodified);
+  ASSERT_TRUE(q->Locate("ID", rtl::Variant(3)));
+  EXPECT_EQ(q->UpdateStatus(), UpdateStatus::Modified);
+  EXPECT_EQ(Table(), "1:server:12345678901.23 2:b:20.00 3:c:30.00");
+  q->ApplyUpdates();  // only the other record's change is written
+  q->CommitUpdates();
+  EXPECT_EQ(Table(), "1:server:12345678901.23 2:b:20.00 3:pending:30.00");
+}
+
+TEST_F(CachedUpdates, RefreshRecordRefusesARecordWithUnsavedChanges) {
+  auto fresh = NewQuery("select id, name, amount from cu where id = 1");
+  fresh->Open();
+  Rename(*q, 1, "mine");
+  EXPECT_THROW(q->RefreshRecord(*fresh), rtl::EDatabaseError);
+  EXPECT_EQ(q->FieldByName("NAME").AsString(), "mine");
+  q->Edit();
+  q->FieldByName("NAME").SetAsString("typing");
+  EXPECT_THROW(q->RefreshRecord(*fresh), rtl::EDatabaseError);
+  EXPECT_EQ(q->FieldByName("NAME").AsString(), "typing");
+}
+
 }  // namespace

@@ -1,0 +1,265 @@
+#include "forms/C_DetailGrid.h"
+
+#include <memory>
+
+#include "forms/C_Form.h"
+#include "forms/C_Global_Form.h"
+#include "frame/U_Datamodule_Library.h"
+#include "frame/U_Library.h"
+#include "frame/U_VELOR.h"
+#include "platform/data/Database.h"
+#include "platform/data/Field.h"
+#include "platform/data/RecordSave.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/data/DBControls.h"
+#include "platform/ui/data/Grid.h"
+
+namespace forms {
+
+DireitosUsuario LeDireitosUsuario(rtl::Component& owner) {
+  auto q = std::make_unique<data::Query>(&owner);
+  q->SetDatabaseName("Data_Base");
+  q->SQL().Add(kSqlDireitos);
+  q->Open();
+  DireitosUsuario d;
+  d.NO_Insert = q->FieldByName("NO_INSERT").AsInteger() == 1;
+  d.NO_Update = q->FieldByName("NO_UPDATE").AsInteger() == 1;
+  d.NO_Delete = q->FieldByName("NO_DELETE").AsInteger() == 1;
+  return d;
+}
+
+ui::Translator* NovoTradutor(ui::Form& form, const char* name) {
+  auto* t = new ui::Translator(&form);
+  t->SetName(name);
+  return t;
+}
+
+void LigaAoDespachante(ui::Translator& tradutor) {
+  if (frame::DataModule_Library) tradutor.SetDispatcher(frame::DataModule_Library->siLangDispatcher_Main);
+}
+
+DetailGridBase::DetailGridBase(rtl::Component* owner, const char* name, const Textos& textos, bool separadores)
+    : ui::Form(owner) {
+  SetName(name);
+  SetCaption("<Inserir um Título>");
+  SetPosition(ui::FormPosition::ScreenCenter);
+  SetKeyPreview(true);
+  ToolStrip t = BuildToolStrip(*this);
+  Panel_ToolBar = t.Panel_ToolBar;
+  Panel_TopToolBar = t.Panel_TopToolBar;
+  ToolBar1 = t.ToolBar1;
+  Bevel_Panel = t.Bevel_Panel;
+  B_Novo = NovoBotaoToolBar(*this, ToolBar1, "B_Novo", "&Novo", textos.hintNovo);
+  B_Grava = NovoBotaoToolBar(*this, ToolBar1, "B_Grava", "&Grava", textos.hintGrava);
+  if (separadores) NovoDivisorToolBar(*this, ToolBar1, "Template_Separator1");
+  B_Sair = NovoBotaoToolBar(*this, ToolBar1, "B_Sair", "&Sair", textos.hintSair);
+  if (separadores) NovoDivisorToolBar(*this, ToolBar1, "Template_Separator2");
+
+  PopupMenu1 = new ui::PopupMenu(this);
+  PopupMenu1->SetName("PopupMenu1");
+  Novo1 = ui::NewItem(this, PopupMenu1->Items(), "Novo1", "&Novo", "Ins");
+  Grava1 = ui::NewItem(this, PopupMenu1->Items(), "Grava1", "&Grava", "Ctrl+S");
+  N1 = ui::NewLine(this, PopupMenu1->Items(), "N1");
+  Sair1 = ui::NewItem(this, PopupMenu1->Items(), "Sair1", "&Sair", "Esc");
+  SetPopupMenu(PopupMenu1);
+  PopupMenu2 = new ui::PopupMenu(this);
+  PopupMenu2->SetName("PopupMenu2");
+  Adiciona1 = ui::NewItem(this, PopupMenu2->Items(), "Adiciona1", "&Adiciona", "Ins");
+  Modifica1 = ui::NewItem(this, PopupMenu2->Items(), "Modifica1", "&Modifica", textos.atalhoModifica);
+  Exclui1 = ui::NewItem(this, PopupMenu2->Items(), "Exclui1", "&Exclui", "Ctrl+Del");
+
+  B_Sair->OnClick = ui::Method(this, &DetailGridBase::B_SairClick);
+  Novo1->OnClick = ui::Method(this, &DetailGridBase::Novo1Click);
+  Grava1->OnClick = ui::Method(this, &DetailGridBase::Grava1Click);
+  Sair1->OnClick = ui::Method(this, &DetailGridBase::Sair1Click);
+  OnActivate = ui::Method(this, &DetailGridBase::FormActivate);
+  OnClose = ui::Method(this, &DetailGridBase::FormClose);
+  OnKeyPress = ui::Method(this, &DetailGridBase::FormKeyPress);
+}
+
+void DetailGridBase::Altera() { MainTable->Edit(); }
+
+void DetailGridBase::Cancela() {
+  if (MainTable && MainTable->Active()) {
+    if (MainTable->CachedUpdates()) MainTable->CancelUpdates();
+    else MainTable->Cancel();
+  }
+}
+
+void DetailGridBase::B_SairClick(rtl::Component*) { Close(); }
+void DetailGridBase::Novo1Click(rtl::Component*) { B_Novo->Click(); }
+void DetailGridBase::Grava1Click(rtl::Component*) { B_Grava->Click(); }
+void DetailGridBase::Sair1Click(rtl::Component*) { B_Sair->Click(); }
+void DetailGridBase::FormKeyPress(rtl::Component*, ui::Char& Key) { TrataEnter(*this, Key, kEnterSingleForm5); }
+
+void DetailGridBase::LeDireitos() {
+  const DireitosUsuario d = LeDireitosUsuario(*this);
+  NO_Insert = d.NO_Insert;
+  NO_Update = d.NO_Update;
+  NO_Delete = d.NO_Delete;
+}
+
+void DetailGridBase::AbreNovoRegistro(data::Query& MTable, bool tabelaAntes) {
+  if (tabelaAntes) MainTable = &MTable;
+  LeDireitos();
+  RestauraSnapshot();
+  SavedObjectsCount = 0;
+  MainTable = &MTable;
+  SaveObjectsNow = false;
+  uso_ = Uso::Edicao;
+  AplicaDireitoInsercao();
+  NovoDaFamilia();
+  MostraModal();
+}
+
+void DetailGridBase::AbreAlteraRegistro(data::Query& MTable) {
+  MainTable = &MTable;
+  LeDireitos();
+  if (!OnShow && SavedObjectsCount > 0) OnShow = SavedObjects[0].OnShow;
+  SaveObjectsNow = NO_Update;
+  uso_ = NO_Update ? Uso::SomenteLeitura : Uso::Edicao;
+  AplicaDireitoInsercao();
+  Altera();
+  MostraModal();
+}
+
+void DetailGridBase::AplicaDireitoInsercao() {
+  B_Novo->SetEnabled(!NO_Insert);
+  Novo1->SetEnabled(!NO_Insert);
+}
+
+void DetailGridBase::RestauraSnapshot() {
+  if (SavedObjectsCount <= 0) return;
+  OnShow = SavedObjects[0].OnShow;
+  for (int i = 1; i < SavedObjectsCount; ++i) {
+    TSavedObject& s = SavedObjects[static_cast<size_t>(i)];
+    rtl::Component* c = s.SavedObject.get();
+    if (!c) continue;
+    if (s.SavedClass == "TSpeedButton") static_cast<ui::SpeedButton*>(c)->SetEnabled(s.Enabled);
+    else if (s.SavedClass == "TMenuItem") static_cast<ui::MenuItem*>(c)->SetEnabled(s.Enabled);
+    else if (s.SavedClass == "TDBGrid") static_cast<ui::DBGrid*>(c)->SetReadOnly(s.ReadOnly);
+  }
+  for (TSavedObject& s : SavedObjects) s = TSavedObject{};
+  SavedObjectsCount = 0;
+}
+
+void DetailGridBase::TiraSnapshot() {
+  SavedObjects[0].OnShow = std::move(OnShow);
+  OnShow = nullptr;
+  SavedObjectsCount = 1;
+  for (int i = 0; i < ComponentCount() && SavedObjectsCount <= kMaxSavedControls; ++i) {
+    rtl::Component* c = Components(i);
+    const std::string classe = c->ClassName();
+    TSavedObject& s = SavedObjects[static_cast<size_t>(SavedObjectsCount)];
+    if (classe == "TSpeedButton" && c != B_Sair) {
+      auto* b = static_cast<ui::SpeedButton*>(c);
+      s.Enabled = b->Enabled();
+      b->SetEnabled(false);
+    } else if (classe == "TMenuItem" && c != Sair1) {
+      auto* m = static_cast<ui::MenuItem*>(c);
+      s.Enabled = m->Enabled();
+      m->SetEnabled(false);
+    } else if (classe == "TDBGrid") {
+      auto* g = static_cast<ui::DBGrid*>(c);
+      s.ReadOnly = g->ReadOnly();
+      g->SetReadOnly(true);
+    } else {
+      continue;
+    }
+    s.SavedObject = c;
+    s.SavedClass = classe;
+    ++SavedObjectsCount;
+  }
+}
+
+void DetailGridBase::FormActivate(rtl::Component*) {
+  if (!SaveObjectsNow) return;
+  // A snapshot still held records the states it disabled itself; recording over it would keep
+  // them disabled for good, so the held one goes back first.
+  RestauraSnapshot();
+  TiraSnapshot();
+  SaveObjectsNow = false;
+}
+
+void DetailGridBase::FormClose(rtl::Component*, ui::CloseAction& Action) {
+  // Only an editing use can save: the view-only and consultation uses close without a question (a
+  // user without update right still gets it for a new record).
+  if (!MainTable || !podeSalvar()) return;
+  if (MainTable->State() == data::DataSetState::Edit || MainTable->State() == data::DataSetState::Insert) {
+    ExecutaOnExitAoFechar();
+    // A data edit that still has the focus holds its text: the change counts as typed.
+    MainTable->UpdateRecord();
+  }
+  if (!MainTable->CachedUpdates() || !MainTable->Active()) return;
+  if (!MainTable->UpdatesPending() && !frame::DadosAlterados(MainTable)) return;
+  switch (ui::MessageDlg(PerguntaGravar(), ui::MsgDlgType::Confirmation, ui::mbYesNoCancel)) {
+    case ui::mrYes: GravaDaFamilia(); break;
+    case ui::mrNo: Cancela(); break;
+    default: Action = ui::CloseAction::None; break;
+  }
+}
+
+void DetailGridBase::MostraModal() {
+  try {
+    ShowModal();
+  } catch (...) {
+    if (MainTable && MainTable->Active()) MainTable->Cancel();
+    throw;
+  }
+  if (MainTable && MainTable->Active()) MainTable->Cancel();
+}
+
+void DetailGridBase::GravaRegistro() { data::SaveRecord(*MainTable, OnCommit); }
+
+void DetailGridBase::ExcluiRegistroAtual(data::Query& MTable) {
+  MainTable = &MTable;
+  data::Database* db = MTable.UpdateDatabase();
+  if (!db) throw rtl::EDatabaseError("The dataset has no database to save to");
+  if (!db->InTransaction()) db->StartTransaction();
+  const data::Bookmark excluido = MTable.GetBookmark();
+  try {
+    MTable.Delete();
+    if (MTable.CachedUpdates()) MTable.ApplyUpdates();
+    if (OnCommit) OnCommit(true);
+    if (db->InTransaction()) db->Commit();
+  } catch (...) {
+    try {
+      if (db->InTransaction()) db->Rollback();
+    } catch (...) {
+    }
+    // Only the delete is taken back: other changes waiting in the cache are the caller's.
+    try {
+      if (MTable.CachedUpdates() && MTable.Active()) MTable.RevertDelete(excluido);
+    } catch (...) {
+    }
+    throw;
+  }
+  if (MTable.CachedUpdates()) MTable.CommitUpdates();
+}
+
+void DetailGridBase::ExecutaOnExitComum(bool sempreTiraFoco) {
+  ui::WinControl* focado = ActiveControl();
+  auto* edit = dynamic_cast<ui::DBEdit*>(focado);
+  if (!edit && !sempreTiraFoco) return;
+  ui::NotifyEvent saida;
+  if (edit) {
+    saida = std::move(edit->OnExit);
+    edit->OnExit = nullptr;
+  }
+  rtl::Guarded<ui::WinControl> volta(focado);
+  auto devolve = [&] {
+    if (edit && volta) edit->OnExit = saida;
+    if (volta && volta->CanFocus()) volta->SetFocus();
+  };
+  try {
+    SetActiveControl(nullptr);
+    if (edit && saida) saida(edit);
+  } catch (...) {
+    devolve();
+    throw;
+  }
+  devolve();
+}
+
+}  // namespace forms

@@ -1,0 +1,139 @@
+#pragma once
+// What both record windows share: the dialog that inserts, changes, shows or deletes one record of
+// a dataset its caller holds, saving by posting and applying the cached updates inside a
+// transaction. TF_DetailGrid2 and TF_DetailGrid5 differ in their questions, their virtual slots and
+// a few steps of the entry operations.
+
+#include <array>
+#include <functional>
+#include <string>
+
+#include "platform/data/Query.h"
+#include "platform/rtl/Component.h"
+#include "platform/ui/ComControls.h"
+#include "platform/ui/ExtControls.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/Translation.h"
+
+namespace forms {
+
+inline constexpr const char* kSqlDireitos =
+    "SELECT NVL(velor.pkg_velor.get_NO_INSERT,0) NO_INSERT, NVL(velor.pkg_velor.get_NO_UPDATE,0) NO_UPDATE, "
+    "NVL(velor.pkg_velor.get_NO_DELETE,0) NO_DELETE from DUAL";
+
+// The session user's rights for the program the host runs; true denies.
+struct DireitosUsuario {
+  bool NO_Insert = false;
+  bool NO_Update = false;
+  bool NO_Delete = false;
+};
+// Runs the rights query on a query owned by owner over "Data_Base", freed afterwards also on error.
+DireitosUsuario LeDireitosUsuario(rtl::Component& owner);
+
+// The translator every window of the framework binds to the module's dispatcher (when the data
+// module exists).
+ui::Translator* NovoTradutor(ui::Form& form, const char* name);
+void LigaAoDespachante(ui::Translator& tradutor);
+
+// One control state the view-only mode changed.
+struct TSavedObject {
+  rtl::Guarded<rtl::Component> SavedObject;
+  std::string SavedClass;  // "TSpeedButton", "TMenuItem" or "TDBGrid"
+  bool Enabled = false;    // buttons and menu items
+  bool ReadOnly = false;   // grids
+  ui::NotifyEvent OnShow;  // entry 0 only: the window's show handler while the snapshot is held
+};
+inline constexpr int kMaxSavedControls = 512;
+
+class DetailGridBase : public ui::Form {
+ public:
+  data::Query* MainTable = nullptr;
+  ui::WinControl* FirstTabField = nullptr;
+  bool NO_Insert = false;
+  bool NO_Update = false;
+  bool NO_Delete = false;
+  // Runs inside the saving transaction after the updates are applied and before the commit; true
+  // when a record is being deleted.
+  std::function<void(bool)> OnCommit;
+  // Entry 0 holds the show handler; entries 1 to 512 the controls.
+  std::array<TSavedObject, kMaxSavedControls + 1> SavedObjects;
+  int SavedObjectsCount = 0;
+  bool SaveObjectsNow = false;
+
+  ui::Panel* Panel_ToolBar;
+  ui::Panel* Panel_TopToolBar;
+  ui::ToolBar* ToolBar1;
+  ui::Bevel* Bevel_Panel;
+  ui::SpeedButton* B_Novo;
+  ui::SpeedButton* B_Grava;
+  ui::SpeedButton* B_Sair;
+  ui::PopupMenu* PopupMenu1;
+  ui::MenuItem* Novo1;
+  ui::MenuItem* Grava1;
+  ui::MenuItem* N1;
+  ui::MenuItem* Sair1;
+  ui::PopupMenu* PopupMenu2;
+  ui::MenuItem* Adiciona1;
+  ui::MenuItem* Modifica1;
+  ui::MenuItem* Exclui1;
+
+  void Altera();   // MainTable into edit state
+  void Cancela();  // every cached change of MainTable discarded, the record being edited included
+
+  void B_SairClick(rtl::Component* Sender);
+  void Novo1Click(rtl::Component* Sender);
+  void Grava1Click(rtl::Component* Sender);
+  void Sair1Click(rtl::Component* Sender);
+  void FormActivate(rtl::Component* Sender);
+  void FormClose(rtl::Component* Sender, ui::CloseAction& Action);
+  void FormKeyPress(rtl::Component* Sender, ui::Char& Key);
+
+ protected:
+  struct Textos {
+    const char* hintNovo;
+    const char* hintGrava;
+    const char* hintSair;
+    const char* atalhoModifica;
+  };
+  DetailGridBase(rtl::Component* owner, const char* name, const Textos& textos, bool separadores);
+
+  // How the window is being used while it shows: only an editing use may save or ask to.
+  enum class Uso { Edicao, SomenteLeitura, Consulta };
+  Uso uso_ = Uso::Edicao;
+
+  // The family's own steps, which the shared ones call.
+  virtual void NovoDaFamilia() = 0;
+  virtual void GravaDaFamilia() = 0;
+  virtual std::string PerguntaGravar() const = 0;
+  virtual void ExecutaOnExitAoFechar() {}
+
+  void LeDireitos();
+  // NovoRegistro and AlteraRegistro of both families; tabelaAntes: MainTable is set before the
+  // rights are read (the "5" family) rather than after.
+  void AbreNovoRegistro(data::Query& MTable, bool tabelaAntes);
+  void AbreAlteraRegistro(data::Query& MTable);
+  void RestauraSnapshot();
+  // New records follow the insert right in the record window too.
+  void AplicaDireitoInsercao();
+  // Shows modally; afterwards a record left in insert or edit is cancelled (posted changes stay).
+  void MostraModal();
+  // The saving steps: transaction, post, apply, OnCommit(false), commit; on failure rollback and
+  // the record back in edit with the user's values.
+  void GravaRegistro();
+  // Deletes MTable's current record inside a transaction; a failure takes back only that delete.
+  void ExcluiRegistroAtual(data::Query& MTable);
+  // Moves the focus off every control so the focused data edit writes its text into its field, and
+  // runs the edit's exit handler once; the focus goes back afterwards. sempreTiraFoco: also when the
+  // focused control is no data edit.
+  void ExecutaOnExitComum(bool sempreTiraFoco);
+  void RunShowHandler(rtl::Component* sender) {
+    if (OnShow) OnShow(sender);
+  }
+
+ private:
+  void TiraSnapshot();
+  bool podeSalvar() const { return uso_ == Uso::Edicao; }
+};
+
+}  // namespace forms

@@ -1,0 +1,79 @@
+#include "forms/C_DetailGrid2.h"
+
+#include "platform/ui/Dialogs.h"
+
+namespace forms {
+
+TF_DetailGrid2::TF_DetailGrid2(rtl::Component* owner)
+    : DetailGridBase(owner, "F_DetailGrid2",
+                     {"Grava e insere um novo registro", "Grava e fecha a tela", "Fechar a tela", "Alt+Enter"}, false) {
+  siLang_F_DetailGrid2 = NovoTradutor(*this, "siLang_F_DetailGrid2");
+  B_Novo->OnClick = ui::Method(this, &TF_DetailGrid2::B_NovoClick);
+  B_Grava->OnClick = ui::Method(this, &TF_DetailGrid2::B_GravaClick);
+  OnCreate = ui::Method(this, &TF_DetailGrid2::FormCreate);
+  OnShow = ui::Method(this, &TF_DetailGrid2::FormShow);
+  LigaAoDespachante(*siLang_F_DetailGrid2);
+}
+
+void TF_DetailGrid2::NovoRegistro(data::Query& MTable) { AbreNovoRegistro(MTable, false); }
+
+void TF_DetailGrid2::AlteraRegistro(data::Query& MTable) { AbreAlteraRegistro(MTable); }
+
+void TF_DetailGrid2::ConsultaRegistro(data::Query& MTable) {
+  MainTable = &MTable;
+  uso_ = Uso::Consulta;
+  auto habilita = [this](bool on) {
+    for (ui::SpeedButton* b : {B_Grava, B_Novo}) b->SetEnabled(on);
+    for (ui::MenuItem* m : {Grava1, Novo1}) m->SetEnabled(on);
+  };
+  habilita(false);
+  // Data edits that start an edit on typing must not leave the record in edit after the window.
+  try {
+    MostraModal();
+  } catch (...) {
+    habilita(true);
+    throw;
+  }
+  habilita(true);
+}
+
+void TF_DetailGrid2::ExcluiRegistro(data::Query& MTable) {
+  if (ui::MessageDlg("Deseja excluir registro?", ui::MsgDlgType::Confirmation, ui::mbYesNo) != ui::mrYes) return;
+  ExcluiRegistroAtual(MTable);
+}
+
+void TF_DetailGrid2::Novo() { MainTable->Insert(); }
+
+void TF_DetailGrid2::Grava() {
+  ExecutaOnExit();
+  GravaRegistro();
+}
+
+void TF_DetailGrid2::ExecutaOnExit() { ExecutaOnExitComum(false); }
+
+void TF_DetailGrid2::B_NovoClick(rtl::Component*) {
+  if (NO_Insert || uso_ != Uso::Edicao) return;
+  Grava();
+  Novo();
+  RunShowHandler(B_Novo);
+}
+
+void TF_DetailGrid2::B_GravaClick(rtl::Component*) {
+  if (uso_ != Uso::Edicao) return;
+  Grava();
+  Close();
+}
+
+void TF_DetailGrid2::FormCreate(rtl::Component*) {
+  OnCommit = [](bool) {};
+  SavedObjectsCount = 0;
+}
+
+void TF_DetailGrid2::FormShow(rtl::Component*) {
+  try {
+    if (FirstTabField && FirstTabField->Enabled() && FirstTabField->CanFocus()) FirstTabField->SetFocus();
+  } catch (...) {
+  }
+}
+
+}  // namespace forms

@@ -1,0 +1,104 @@
+#include "forms/C_DetailGrid5.h"
+
+#include "forms/C_Consult_Form5.h"
+#include "platform/ui/Dialogs.h"
+
+namespace forms {
+
+TF_DetailGrid5::TF_DetailGrid5(rtl::Component* owner)
+    : DetailGridBase(owner, "F_DetailGrid5",
+                     {"Gravar e inserir um registro", "Gravar e fechar a tela", "Fechar a janela", "Enter"}, true) {
+  SetBorderStyle(ui::BorderStyle::Single);
+  Template_Separator1 = static_cast<ui::ToolButton*>(FindComponent("Template_Separator1"));
+  Template_Separator2 = static_cast<ui::ToolButton*>(FindComponent("Template_Separator2"));
+
+  siLang_F_DetailGrid5 = NovoTradutor(*this, "siLang_F_DetailGrid5");
+  ui::Translator& t = *siLang_F_DetailGrid5;
+  for (const char* c : {"B_Novo", "Novo1"}) t.AddCaption(c, {"&Novo", "&Nuevo", "&New"});
+  for (const char* c : {"B_Sair", "Sair1"}) t.AddCaption(c, {"&Sair", "&Salir", "E&xit"});
+  t.AddCaption("Adiciona1", {"&Adiciona", "&Añade", "&Adds"});
+  t.AddCaption("Exclui1", {"&Exclui", "&Borra", "&Delete"});
+  t.AddString("IDS_0", {"Deseja excluir registro?", "Desea borrar el registro?", "Do you delete record?"});
+  t.AddString("IDS_1",
+              {"Dados alterados. Deseja gravar o registro?", "Desea gravar el registro?", "Do you save record?"});
+
+  B_Novo->OnClick = ui::Method(this, &TF_DetailGrid5::B_NovoClick);
+  B_Grava->OnClick = ui::Method(this, &TF_DetailGrid5::B_GravaClick);
+  OnCreate = ui::Method(this, &TF_DetailGrid5::FormCreate);
+  OnShow = ui::Method(this, &TF_DetailGrid5::FormShow);
+  LigaAoDespachante(t);
+}
+
+void TF_DetailGrid5::NovoRegistro(data::Query& MTable) { AbreNovoRegistro(MTable, true); }
+
+void TF_DetailGrid5::AlteraRegistro(data::Query& MTable) { AbreAlteraRegistro(MTable); }
+
+void TF_DetailGrid5::ConsultaRegistro(data::Query& MTable) {
+  MainTable = &MTable;
+  uso_ = Uso::Consulta;
+  const bool grava = B_Grava->Enabled(), novo = B_Novo->Enabled();
+  const bool grava1 = Grava1->Enabled(), novo1 = Novo1->Enabled();
+  B_Grava->SetEnabled(false);
+  B_Novo->SetEnabled(false);
+  Grava1->SetEnabled(false);
+  Novo1->SetEnabled(false);
+  auto devolve = [&] {
+    B_Grava->SetEnabled(grava);
+    B_Novo->SetEnabled(novo);
+    Grava1->SetEnabled(grava1);
+    Novo1->SetEnabled(novo1);
+  };
+  try {
+    MostraModal();
+  } catch (...) {
+    devolve();
+    throw;
+  }
+  devolve();
+}
+
+void TF_DetailGrid5::ExcluiRegistro(data::Query& MTable, bool Pergunta, int Retorno) {
+  const int resposta = Pergunta ? ui::MessageDlg(siLang_F_DetailGrid5->GetString("IDS_0"),
+                                                 ui::MsgDlgType::Confirmation, ui::mbYesNo)
+                                : Retorno;
+  if (resposta != ui::mrYes) return;
+  ExcluiRegistroAtual(MTable);
+}
+
+void TF_DetailGrid5::Novo() { MainTable->Insert(); }
+
+void TF_DetailGrid5::Grava() { GravaRegistro(); }
+
+void TF_DetailGrid5::ExecutaOnExit() { ExecutaOnExitComum(true); }
+
+void TF_DetailGrid5::CliqueTitulo(ui::DBGridColumn& Column) {
+  data::Query* q = QueryDaColuna(Column);
+  if (!q) return;
+  ReordenaQuery(*q, OrdenaLinhasSQL(q->SQL().Lines(), Column.FieldName()));
+}
+
+void TF_DetailGrid5::B_NovoClick(rtl::Component*) {
+  if (NO_Insert || uso_ != Uso::Edicao) return;
+  ExecutaOnExit();
+  Grava();
+  Novo();
+  RunShowHandler(B_Novo);
+}
+
+void TF_DetailGrid5::B_GravaClick(rtl::Component*) {
+  if (uso_ != Uso::Edicao) return;
+  ExecutaOnExit();
+  Grava();
+  Close();
+}
+
+void TF_DetailGrid5::FormCreate(rtl::Component*) {
+  OnCommit = [](bool) {};
+  FirstTabField = ActiveControl();
+}
+
+void TF_DetailGrid5::FormShow(rtl::Component*) {
+  if (FirstTabField && FirstTabField->CanFocus()) FirstTabField->SetFocus();
+}
+
+}  // namespace forms
