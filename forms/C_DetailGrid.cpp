@@ -45,11 +45,7 @@ DetailGridBase::DetailGridBase(rtl::Component* owner, const char* name, const Te
   SetCaption("<Inserir um Título>");
   SetPosition(ui::FormPosition::ScreenCenter);
   SetKeyPreview(true);
-  ToolStrip t = BuildToolStrip(*this);
-  Panel_ToolBar = t.Panel_ToolBar;
-  Panel_TopToolBar = t.Panel_TopToolBar;
-  ToolBar1 = t.ToolBar1;
-  Bevel_Panel = t.Bevel_Panel;
+  IniciaToolStrip(*this);
   B_Novo = NovoBotaoToolBar(*this, ToolBar1, "B_Novo", "&Novo", textos.hintNovo);
   B_Grava = NovoBotaoToolBar(*this, ToolBar1, "B_Grava", "&Grava", textos.hintGrava);
   if (separadores) NovoDivisorToolBar(*this, ToolBar1, "Template_Separator1");

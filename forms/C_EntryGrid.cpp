@@ -28,11 +28,7 @@ EntryGridBase::EntryGridBase(rtl::Component* owner, const char* name) : ui::Form
 }
 
 void EntryGridBase::IniciaToolBar() {
-  ToolStrip t = BuildToolStrip(*this);
-  Panel_ToolBar = t.Panel_ToolBar;
-  Panel_TopToolBar = t.Panel_TopToolBar;
-  ToolBar1 = t.ToolBar1;
-  Bevel_Panel = t.Bevel_Panel;
+  IniciaToolStrip(*this);
   B_Novo = NovoBotaoToolBar(*this, ToolBar1, "B_Novo", "&Novo", "Cria um novo registro");
   B_Altera = NovoBotaoToolBar(*this, ToolBar1, "B_Altera", "&Altera", "Altera o registro corrente");
   B_Exclui = NovoBotaoToolBar(*this, ToolBar1, "B_Exclui", "&Exclui", "Exclui o registro corrente");

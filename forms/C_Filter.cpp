@@ -10,11 +10,7 @@ void TFilter::BuildForm() {
   SetBorderStyle(ui::BorderStyle::Single);
   SetPosition(ui::FormPosition::ScreenCenter);
   SetKeyPreview(true);
-  ToolStrip t = BuildToolStrip(*this);
-  Panel_ToolBar = t.Panel_ToolBar;
-  Panel_TopToolBar = t.Panel_TopToolBar;
-  ToolBar1 = t.ToolBar1;
-  Bevel_Panel = t.Bevel_Panel;
+  IniciaToolStrip(*this);
 
   B_OK = NovoBotaoToolBar(*this, ToolBar1, "B_OK", "&OK", "", false);
   B_Cancela = NovoBotaoToolBar(*this, ToolBar1, "B_Cancela", "&Cancela", "", false);

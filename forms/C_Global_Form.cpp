@@ -75,11 +75,7 @@ void TF_Global_Form::BuildForm() {
   // A usable size for a window that gives none of its own; the derived windows set theirs.
   SetClientWidth(640);
   SetClientHeight(420);
-  ToolStrip t = BuildToolStrip(*this);
-  Panel_ToolBar = t.Panel_ToolBar;
-  Panel_TopToolBar = t.Panel_TopToolBar;
-  ToolBar1 = t.ToolBar1;
-  Bevel_Panel = t.Bevel_Panel;
+  IniciaToolStrip(*this);
 }
 
 void TF_Global_Form::B_SairClick(rtl::Component*) { Close(); }

@@ -34,6 +34,15 @@ struct ToolStrip {
   ui::Bevel* Bevel_Panel;
 };
 ToolStrip BuildToolStrip(ui::Form& form);
+// Builds the strip on a window that keeps its parts in members of the same names.
+template <class Window>
+void IniciaToolStrip(Window& form) {
+  ToolStrip t = BuildToolStrip(form);
+  form.Panel_ToolBar = t.Panel_ToolBar;
+  form.Panel_TopToolBar = t.Panel_TopToolBar;
+  form.ToolBar1 = t.ToolBar1;
+  form.Bevel_Panel = t.Bevel_Panel;
+}
 
 // A speed button of the tool strip (bold navy caption, flat, hint shown), appended to the bar.
 ui::SpeedButton* NovoBotaoToolBar(ui::Form& form, ui::ToolBar* toolBar, const char* name, const char* caption,

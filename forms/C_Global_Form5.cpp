@@ -13,11 +13,7 @@ void TF_Global_Form5::BuildForm() {
   SetClientWidth(640);
   SetClientHeight(420);
   SetFontColor(ui::clWhite);
-  ToolStrip t = BuildToolStrip(*this);
-  Panel_ToolBar = t.Panel_ToolBar;
-  Panel_TopToolBar = t.Panel_TopToolBar;
-  ToolBar1 = t.ToolBar1;
-  Bevel_Panel = t.Bevel_Panel;
+  IniciaToolStrip(*this);
 
   Panel_Separator_1 = new ui::Panel(this);
   Panel_Separator_1->SetName("Panel_Separator_1");

@@ -6,6 +6,7 @@
 #include "platform/export/NumberFormat.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Formats.h"
+#include "platform/rtl/Strings.h"
 
 namespace xport {
 
@@ -31,44 +32,13 @@ namespace {
 
 // One code point from UTF-8 at 'i', or -1 for a malformed sequence (then 'len' bytes are skipped).
 int32_t DecodeUtf8(std::string_view s, size_t i, size_t& len) {
-  auto b = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
-  unsigned char c = b(i);
-  len = 1;
-  if (c < 0x80) return c;
-  int need;
-  int32_t cp;
-  if (c >= 0xC2 && c <= 0xDF) { need = 1; cp = c & 0x1F; }
-  else if (c >= 0xE0 && c <= 0xEF) { need = 2; cp = c & 0x0F; }
-  else if (c >= 0xF0 && c <= 0xF4) { need = 3; cp = c & 0x07; }
-  else return -1;
-  for (int k = 1; k <= need; ++k) {
-    if (i + k >= s.size() || (b(i + k) & 0xC0) != 0x80) return -1;
-    cp = (cp << 6) | (b(i + k) & 0x3F);
-  }
-  // Overlong forms, surrogates and values past U+10FFFF are not characters.
-  if ((need == 2 && cp < 0x800) || (need == 3 && cp < 0x10000) || cp > 0x10FFFF ||
-      (cp >= 0xD800 && cp <= 0xDFFF))
+  char32_t cp;
+  len = rtl::DecodeUtf8(s, i, cp);
+  if (len == 0) {
+    len = 1;
     return -1;
-  len = need + 1;
-  return cp;
-}
-
-void AppendUtf8(std::string& out, int32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
   }
+  return static_cast<int32_t>(cp);
 }
 
 bool HasTimeOfDay(rtl::TDateTime v) { return rtl::DateTimeToMsecs(v) % 86400000 != 0; }
@@ -88,7 +58,7 @@ std::string CleanUtf8(std::string_view text, size_t maxUnits) {
     size_t u = cp >= 0x10000 ? 2 : 1;
     if (units + u > maxUnits) break;
     units += u;
-    AppendUtf8(out, cp);
+    rtl::AppendUtf8(out, static_cast<char32_t>(cp));
   }
   return out;
 }

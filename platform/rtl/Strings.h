@@ -2,6 +2,7 @@
 // Text helpers with the original platform's meaning. All text is UTF-8 in memory.
 
 #include <string>
+#include <cstddef>
 #include <string_view>
 #include <vector>
 
@@ -23,5 +24,9 @@ std::string ReplaceAll(std::string_view s, std::string_view from, std::string_vi
 // Always one part more than separators: "" gives one empty part, "a,,b" gives a, "", b.
 std::vector<std::string> Split(std::string_view s, char sep);
 bool IsDigits(std::string_view s);            // non-empty and only '0'..'9'
+// One UTF-8 sequence at s[i]: its length, or 0 when the bytes there are not valid UTF-8 (truncated,
+// overlong, a surrogate or past U+10FFFF), leaving cp untouched; each caller chooses how to recover.
+size_t DecodeUtf8(std::string_view s, size_t i, char32_t& cp);
+void AppendUtf8(std::string& out, char32_t cp);  // cp is not checked: a surrogate is written as given
 
 }  // namespace rtl

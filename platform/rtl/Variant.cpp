@@ -144,7 +144,12 @@ std::string Variant::AsString() const {
 }
 
 int64_t Variant::AsInt64() const {
-  constexpr double kLimit = 9223372036854775808.0;  // 2^63
+  auto fromDouble = [&](double d) {
+    constexpr double kLimit = 9223372036854775808.0;  // 2^63
+    double r = RoundEven(d);
+    if (!(r >= -kLimit && r < kLimit)) Overflow(type_, "Int64");
+    return static_cast<int64_t>(r);
+  };
   switch (type_) {
     case VarType::Empty:
     case VarType::Null:
@@ -155,11 +160,8 @@ int64_t Variant::AsInt64() const {
       return std::get<int64_t>(value_);
     case VarType::Single:
     case VarType::Double:
-    case VarType::Date: {
-      double r = RoundEven(std::get<double>(value_));
-      if (!(r >= -kLimit && r < kLimit)) Overflow(type_, "Int64");
-      return static_cast<int64_t>(r);
-    }
+    case VarType::Date:
+      return fromDouble(std::get<double>(value_));
     case VarType::Currency: {
       int64_t raw = std::get<Currency>(value_).Raw();
       int64_t q = raw / Currency::kScale;
@@ -176,11 +178,7 @@ int64_t Variant::AsInt64() const {
       int64_t i;
       if (TryStrToInt(s, i)) return i;
       double d;
-      if (TryStrToFloat(s, d)) {
-        double r = RoundEven(d);
-        if (!(r >= -kLimit && r < kLimit)) Overflow(type_, "Int64");
-        return static_cast<int64_t>(r);
-      }
+      if (TryStrToFloat(s, d)) return fromDouble(d);
       CannotConvert(type_, "Int64");
     }
     case VarType::Blob:
@@ -274,17 +272,9 @@ Currency Variant::AsCurrency() const {
   }
 }
 
+// A number already is a date serial: only text and the kinds with no number behind them need rules of their own.
 TDateTime Variant::AsDateTime() const {
   switch (type_) {
-    case VarType::Empty:
-    case VarType::Null:
-      return 0;
-    case VarType::Date:
-    case VarType::Single:
-    case VarType::Double:
-      return std::get<double>(value_);
-    case VarType::Currency:
-      return std::get<Currency>(value_).ToDouble();
     case VarType::String:
     case VarType::UString:
     case VarType::OleStr: {

@@ -16,11 +16,11 @@
 #include "platform/data/UpdateSQL.h"
 #include "platform/ui/data/DBControls.h"
 #include "platform/ui/data/Grid.h"
-#include "tests/forms/FormsTest.h"
+#include "tests/forms/DireitosTest.h"
 
 namespace {
 
-using formstest::FormsTest;
+using formstest::DireitosTest;
 using testsupport::Exec;
 using testsupport::Scalar;
 
@@ -74,11 +74,11 @@ void Exclui(forms::TF_DetailGrid2& f, data::Query& q) { f.ExcluiRegistro(q); }
 void Exclui(forms::TF_DetailGrid5& f, data::Query& q) { f.ExcluiRegistro(q, true, 0); }
 
 template <class Base>
-class DetailGrid : public FormsTest {
+class DetailGrid : public DireitosTest {
  protected:
   using Janela = TF_Registro<Base>;
   void SetUp() override {
-    FormsTest::SetUp();
+    DireitosTest::SetUp();
     Exec(conn, "DELETE FROM velor_fis.empresa WHERE codigo_empresa BETWEEN 900 AND 999");
     Exec(conn, "INSERT INTO velor_fis.empresa (codigo_empresa, razao_social) VALUES (901, 'Um'), (902, 'Dois')");
     Direitos(0, 0, 0);
@@ -98,19 +98,6 @@ class DetailGrid : public FormsTest {
     q->SetUpdateObject(upd);
     q->Open();
     f = ui::CreateForm<Janela>(&app, q);
-  }
-  void TearDown() override {
-    Exec(conn, "DELETE FROM velor.direito_usuario");
-    FormsTest::TearDown();
-  }
-  void Direitos(int noInsert, int noUpdate, int noDelete) {
-    Exec(conn, "DELETE FROM velor.direito_usuario");
-    Exec(conn, "INSERT INTO velor.direito_usuario VALUES ('velor_app', " + std::to_string(noInsert) + ", " +
-                   std::to_string(noUpdate) + ", " + std::to_string(noDelete) + ")");
-  }
-  void ErrosNoTF_Erro() {
-    app.CreateForm(frame::F_Erro);
-    app.OnException = [](rtl::Component* s, const rtl::Exception& e) { frame::F_Erro->Translate(s, e); };
   }
   // What another session sees: only committed rows.
   std::string Gravado(int codigo) {

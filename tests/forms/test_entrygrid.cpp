@@ -19,11 +19,11 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/data/Grid.h"
-#include "tests/forms/FormsTest.h"
+#include "tests/forms/DireitosTest.h"
 
 namespace {
 
-using formstest::FormsTest;
+using formstest::DireitosTest;
 using testsupport::Exec;
 using testsupport::Scalar;
 
@@ -87,10 +87,10 @@ class TF_Lista5 : public forms::TF_EntryGrid5 {
   ui::DBGrid* G_Empresa;
 };
 
-class EntryGrid : public FormsTest {
+class EntryGrid : public DireitosTest {
  protected:
   void SetUp() override {
-    FormsTest::SetUp();
+    DireitosTest::SetUp();
     Exec(conn, "DELETE FROM velor_fis.empresa WHERE codigo_empresa BETWEEN 801 AND 849");
     Exec(conn, "INSERT INTO velor_fis.empresa (codigo_empresa, razao_social) VALUES (801, 'Zeta'), (802, 'Alfa'), "
                "(803, 'Meio')");
@@ -100,17 +100,7 @@ class EntryGrid : public FormsTest {
     forms::ExecutaFiltroGlobal() = nullptr;
     forms::ExecutaFiltroGlobal2() = nullptr;
     forms::ExecutaListagem() = nullptr;
-    Exec(conn, "DELETE FROM velor.direito_usuario");
-    FormsTest::TearDown();
-  }
-  void Direitos(int noInsert, int noUpdate, int noDelete) {
-    Exec(conn, "DELETE FROM velor.direito_usuario");
-    Exec(conn, "INSERT INTO velor.direito_usuario VALUES ('velor_app', " + std::to_string(noInsert) + ", " +
-                   std::to_string(noUpdate) + ", " + std::to_string(noDelete) + ")");
-  }
-  void ErrosNoTF_Erro() {
-    app.CreateForm(frame::F_Erro);
-    app.OnException = [](rtl::Component* s, const rtl::Exception& e) { frame::F_Erro->Translate(s, e); };
+    DireitosTest::TearDown();
   }
   std::string Gravado(int codigo) {
     return Scalar(conn, "SELECT coalesce(max(razao_social), '<nada>') FROM velor_fis.empresa WHERE codigo_empresa = " +

@@ -22,6 +22,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/qt/QtPresenter.h"
+#include "tests/support/QtShow.h"
 #include "tests/support/TestDb.h"
 
 namespace frameqttest {
@@ -46,18 +47,7 @@ class FrameQtTest : public testsupport::DbTest {
   }
   ui::Application& app() { return *app_; }
 
-  // Shows a window and waits until Qt has it on screen and active.
-  QWidget* ShowAndWait(ui::Form& f) {
-    f.Show();
-    QWidget* top = presenter.WindowOf(f);
-    EXPECT_NE(top, nullptr);
-    if (top) {
-      EXPECT_TRUE(QTest::qWaitForWindowExposed(top));
-      top->activateWindow();
-      EXPECT_TRUE(QTest::qWaitForWindowActive(top));
-    }
-    return top;
-  }
+  QWidget* ShowAndWait(ui::Form& f) { return testsupport::ShowAndWait(presenter, f); }
 
   // Runs 'act' once 'ready' holds, polling from the event loop (a modal loop included); after
   // 'patience' milliseconds without it, 'giveUp' runs instead so a test never hangs.

@@ -19,6 +19,7 @@
 #include "platform/ui/Menus.h"
 #include "platform/ui/User.h"
 #include "platform/ui/qt/QtPresenter.h"
+#include "tests/support/QtShow.h"
 
 namespace uiqttest {
 
@@ -34,18 +35,7 @@ class QtUiTest : public ::testing::Test {
   W* Widget(const ui::Control& c) {
     return qobject_cast<W*>(presenter.WidgetOf(c));
   }
-  // Shows a window and waits until Qt has it on screen and active.
-  QWidget* ShowAndWait(ui::Form& f) {
-    f.Show();
-    QWidget* top = presenter.WindowOf(f);
-    EXPECT_NE(top, nullptr);
-    if (top) {
-      EXPECT_TRUE(QTest::qWaitForWindowExposed(top));
-      top->activateWindow();
-      EXPECT_TRUE(QTest::qWaitForWindowActive(top));
-    }
-    return top;
-  }
+  QWidget* ShowAndWait(ui::Form& f) { return testsupport::ShowAndWait(presenter, f); }
 
   std::vector<std::string> log;     // what the handlers saw, in order
   std::vector<std::string> errors;  // what reached the application's exception handler
