@@ -40,15 +40,6 @@ std::string Junta(const std::vector<std::string>& linhas) {
   for (const std::string& l : linhas) s += l + "\r\n";
   return s;
 }
-
-// Sets the cursor back to the default when the ordering ends, also when it fails.
-class CursorAmpulheta {
- public:
-  CursorAmpulheta() { ui::Screen().SetCursor(ui::crHourGlass); }
-  ~CursorAmpulheta() { ui::Screen().SetCursor(ui::crDefault); }
-  CursorAmpulheta(const CursorAmpulheta&) = delete;
-  CursorAmpulheta& operator=(const CursorAmpulheta&) = delete;
-};
 }  // namespace
 
 void ReordenaQuery(data::Query& query, const std::vector<std::string>& linhas) {
@@ -60,7 +51,7 @@ void ReordenaQuery(data::Query& query, const std::vector<std::string>& linhas) {
     ui::MessageDlg(kMsgOrdenacaoPendente, ui::MsgDlgType::Warning, ui::mbOK);
     throw rtl::EAbort();
   }
-  CursorAmpulheta cursor;
+  ui::CursorGuard cursor;
   const std::string anterior = query.SQL().Text();
   const bool estavaAberta = query.Active();
   query.SQL().SetText(Junta(linhas));

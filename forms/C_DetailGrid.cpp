@@ -120,6 +120,29 @@ void DetailGridBase::AbreAlteraRegistro(data::Query& MTable) {
   MostraModal();
 }
 
+void DetailGridBase::AbreConsultaRegistro(data::Query& MTable, bool devolveEstado) {
+  MainTable = &MTable;
+  uso_ = Uso::Consulta;
+  using Estado = std::array<bool, 4>;
+  auto poe = [this](const Estado& e) {
+    B_Grava->SetEnabled(e[0]);
+    B_Novo->SetEnabled(e[1]);
+    Grava1->SetEnabled(e[2]);
+    Novo1->SetEnabled(e[3]);
+  };
+  const Estado depois =
+      devolveEstado ? Estado{B_Grava->Enabled(), B_Novo->Enabled(), Grava1->Enabled(), Novo1->Enabled()}
+                    : Estado{true, true, true, true};
+  poe({false, false, false, false});
+  try {
+    MostraModal();
+  } catch (...) {
+    poe(depois);
+    throw;
+  }
+  poe(depois);
+}
+
 void DetailGridBase::AplicaDireitoInsercao() {
   B_Novo->SetEnabled(!NO_Insert);
   Novo1->SetEnabled(!NO_Insert);

@@ -113,6 +113,9 @@ class DetailGridBase : public ui::Form {
   // rights are read (the "5" family) rather than after.
   void AbreNovoRegistro(data::Query& MTable, bool tabelaAntes);
   void AbreAlteraRegistro(data::Query& MTable);
+  // ConsultaRegistro of both families: saving and inserting are off while the window shows;
+  // afterwards they go back to what they were (devolveEstado) or all on.
+  void AbreConsultaRegistro(data::Query& MTable, bool devolveEstado);
   void RestauraSnapshot();
   // New records follow the insert right in the record window too.
   void AplicaDireitoInsercao();

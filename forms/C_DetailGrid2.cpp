@@ -19,23 +19,7 @@ void TF_DetailGrid2::NovoRegistro(data::Query& MTable) { AbreNovoRegistro(MTable
 
 void TF_DetailGrid2::AlteraRegistro(data::Query& MTable) { AbreAlteraRegistro(MTable); }
 
-void TF_DetailGrid2::ConsultaRegistro(data::Query& MTable) {
-  MainTable = &MTable;
-  uso_ = Uso::Consulta;
-  auto habilita = [this](bool on) {
-    for (ui::SpeedButton* b : {B_Grava, B_Novo}) b->SetEnabled(on);
-    for (ui::MenuItem* m : {Grava1, Novo1}) m->SetEnabled(on);
-  };
-  habilita(false);
-  // Data edits that start an edit on typing must not leave the record in edit after the window.
-  try {
-    MostraModal();
-  } catch (...) {
-    habilita(true);
-    throw;
-  }
-  habilita(true);
-}
+void TF_DetailGrid2::ConsultaRegistro(data::Query& MTable) { AbreConsultaRegistro(MTable, false); }
 
 void TF_DetailGrid2::ExcluiRegistro(data::Query& MTable) {
   if (ui::MessageDlg("Deseja excluir registro?", ui::MsgDlgType::Confirmation, ui::mbYesNo) != ui::mrYes) return;

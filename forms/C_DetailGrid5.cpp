@@ -33,29 +33,7 @@ void TF_DetailGrid5::NovoRegistro(data::Query& MTable) { AbreNovoRegistro(MTable
 
 void TF_DetailGrid5::AlteraRegistro(data::Query& MTable) { AbreAlteraRegistro(MTable); }
 
-void TF_DetailGrid5::ConsultaRegistro(data::Query& MTable) {
-  MainTable = &MTable;
-  uso_ = Uso::Consulta;
-  const bool grava = B_Grava->Enabled(), novo = B_Novo->Enabled();
-  const bool grava1 = Grava1->Enabled(), novo1 = Novo1->Enabled();
-  B_Grava->SetEnabled(false);
-  B_Novo->SetEnabled(false);
-  Grava1->SetEnabled(false);
-  Novo1->SetEnabled(false);
-  auto devolve = [&] {
-    B_Grava->SetEnabled(grava);
-    B_Novo->SetEnabled(novo);
-    Grava1->SetEnabled(grava1);
-    Novo1->SetEnabled(novo1);
-  };
-  try {
-    MostraModal();
-  } catch (...) {
-    devolve();
-    throw;
-  }
-  devolve();
-}
+void TF_DetailGrid5::ConsultaRegistro(data::Query& MTable) { AbreConsultaRegistro(MTable, true); }
 
 void TF_DetailGrid5::ExcluiRegistro(data::Query& MTable, bool Pergunta, int Retorno) {
   const int resposta = Pergunta ? ui::MessageDlg(siLang_F_DetailGrid5->GetString("IDS_0"),

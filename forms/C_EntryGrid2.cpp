@@ -55,16 +55,6 @@ void TF_EntryGrid2::B_FiltroClick(rtl::Component*) { Filtra(false, ""); }
 
 void TF_EntryGrid2::AplicaFiltro(const std::string& Condicao) { Filtra(true, Condicao); }
 
-namespace {
-class Ampulheta {
- public:
-  Ampulheta() { ui::Screen().SetCursor(ui::crHourGlass); }
-  ~Ampulheta() { ui::Screen().SetCursor(ui::crDefault); }
-  Ampulheta(const Ampulheta&) = delete;
-  Ampulheta& operator=(const Ampulheta&) = delete;
-};
-}  // namespace
-
 void TF_EntryGrid2::Filtra(bool oculto, const std::string& condicao) {
   if (!MainTableFiltro) MainTableFiltro = MainTable;
   if (!MainTableFiltro || !ExecutaFiltroGlobal()) return;
@@ -87,7 +77,7 @@ void TF_EntryGrid2::Filtra(bool oculto, const std::string& condicao) {
   ULTIMO_CRITERIO_Filtro = r.criterio;
   ULTIMO_ORDER_BY_Filtro = r.ordenacao;
   if (oculto) ULTIMA_CONDICAO_EXTRA = r.condicaoExtra;
-  Ampulheta cursor;
+  ui::CursorGuard cursor;
   const bool estavaAberta = q.Active();
   const data::Params parametrosAntes = q.Params();
   try {

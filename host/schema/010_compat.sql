@@ -25,7 +25,7 @@ CREATE FUNCTION compat.sysdate() RETURNS timestamp(0)
 LANGUAGE plpgsql STABLE PARALLEL SAFE AS $$
 BEGIN
   RETURN pg_catalog.date_trunc('second',
-           pg_catalog.timezone(pg_catalog.current_setting('TimeZone'), pg_catalog.statement_timestamp())
+           pg_catalog.statement_timestamp()::pg_catalog.timestamp
            + pg_catalog.make_interval(secs => COALESCE(
                NULLIF(pg_catalog.current_setting('compat.clock_offset', true), ''), '0')::double precision));
 END
@@ -101,14 +101,22 @@ END
 $$;
 CREATE FUNCTION compat.concat_text_any(a text, b anynonarray) RETURNS text
 LANGUAGE plpgsql STABLE PARALLEL SAFE AS $$
+DECLARE
+  t text := b::pg_catalog.text;  -- not b IS NULL: a row of NULLs still has a text form
 BEGIN
-  RETURN compat.concat_text(a, b::pg_catalog.text);
+  IF a IS NULL THEN RETURN t; END IF;
+  IF t IS NULL THEN RETURN a; END IF;
+  RETURN pg_catalog.textcat(a, t);
 END
 $$;
 CREATE FUNCTION compat.concat_any_text(a anynonarray, b text) RETURNS text
 LANGUAGE plpgsql STABLE PARALLEL SAFE AS $$
+DECLARE
+  t text := a::pg_catalog.text;  -- not a IS NULL: a row of NULLs still has a text form
 BEGIN
-  RETURN compat.concat_text(a::pg_catalog.text, b);
+  IF t IS NULL THEN RETURN b; END IF;
+  IF b IS NULL THEN RETURN t; END IF;
+  RETURN pg_catalog.textcat(t, b);
 END
 $$;
 CREATE OPERATOR compat.|| (LEFTARG = text, RIGHTARG = text, FUNCTION = compat.concat_text);

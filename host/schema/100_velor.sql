@@ -166,7 +166,6 @@ BEGIN
   -- Dates typed as text are read day first; output stays ISO, which the client parses.
   PERFORM set_config('datestyle', 'ISO, DMY', false);
   PERFORM set_config('orafce.nls_date_format', 'DD/MM/YYYY', false);
-  PERFORM set_config('velor.nls_date_format', 'DD/MM/YYYY', false);
   PERFORM set_config('velor.nls_numeric_characters', ',.', false);
   PERFORM set_config('velor.nls_language', 'BRAZILIAN PORTUGUESE', false);
   PERFORM set_config('velor.nls_territory', 'BRAZIL', false);

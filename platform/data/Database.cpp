@@ -237,10 +237,7 @@ void Database::StartTransaction() {
 
 void Database::Commit() {
   if (!InTransaction()) throw rtl::EDatabaseError("No transaction is active");
-  PgResult r = ExecInternal(conn_, "COMMIT");
-  // COMMIT of a transaction the server had aborted reports ROLLBACK: that is no success.
-  if (std::string_view(PQcmdStatus(r.get())) != "COMMIT")
-    throw rtl::EDBEngineError("The transaction was rolled back by the server", "40000");
+  CommitTransaction(conn_);
 }
 
 void Database::Rollback() {

@@ -185,6 +185,12 @@ PgResult ExecInternalParams(PGconn* conn, const char* sql, const std::vector<std
   return r;
 }
 
+void CommitTransaction(PGconn* conn) {
+  PgResult done = ExecInternal(conn, "COMMIT");
+  if (std::strcmp(PQcmdStatus(done.get()), "COMMIT") != 0)
+    throw rtl::EDBEngineError("The transaction was rolled back by the server", "40000");
+}
+
 ExecOutcome ExecuteTranslation(PGconn* conn, const Translation& tr, const std::vector<WireValue>& values) {
   if (tr.statements.empty()) return {};
   const bool active = InTransaction(conn);
@@ -222,9 +228,7 @@ ExecOutcome ExecuteTranslation(PGconn* conn, const Translation& tr, const std::v
       PgResult undo(PQexec(conn, "ROLLBACK"));
       fail(a);
     }
-    PgResult done = ExecInternal(conn, "COMMIT");
-    if (std::strcmp(PQcmdStatus(done.get()), "COMMIT") != 0)
-      throw rtl::EDBEngineError("The transaction was rolled back by the server", "40000");
+    CommitTransaction(conn);
     return std::move(a.outcome);
   }
   Attempt a = RunAll(conn, tr, values, false);

@@ -50,6 +50,9 @@ ExecOutcome ExecuteTranslation(PGconn* conn, const Translation& translation, con
 PgResult ExecInternal(PGconn* conn, const char* sql);
 PgResult ExecInternalParams(PGconn* conn, const char* sql, const std::vector<std::string>& textParams);
 
+// COMMIT; a transaction the server had already aborted answers ROLLBACK, which raises.
+void CommitTransaction(PGconn* conn);
+
 // Every occurrence of each secret (any letter case) masked.
 std::string ScrubSecrets(std::string text, const std::vector<std::string>& secrets);
 

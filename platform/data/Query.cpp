@@ -360,31 +360,32 @@ ExecOutcome Query::Run(data::Database& db) {
   PGconn* conn = db.CheckedConnection();
   const Translation& tr = TranslationFor(db);
   data::Params& ps = params_;
-  // Unbound parameters of a detail query come from its master's fields.
+  // Unbound parameters of a detail query come from its master's fields; with no master record
+  // they are NULL.
   data::DataSet* master = dataSource_ ? dataSource_->DataSet() : nullptr;
-  if (master && master->Active()) {
+  const bool masterOpen = master && master->Active();
+  std::vector<size_t> fromMaster;
+  if (dataSource_) {
     for (int i = 0; i < ps.Count(); ++i) {
       Param& p = ps[i];
       if (p.Bound()) continue;
-      if (Field* f = master->FindField(p.Name())) {
+      if (!masterOpen) {
+        p.SetValue(rtl::Variant::Null());
+      } else if (Field* f = master->FindField(p.Name())) {
         p.AssignField(*f);
-        p.SetBound(false);
+        fromMaster.push_back(static_cast<size_t>(i));
+      } else {
+        continue;
       }
-    }
-    masterValues_ = MasterValues();
-  } else if (dataSource_) {
-    // The detail of no master record: its master's parameters are NULL.
-    for (int i = 0; i < ps.Count(); ++i) {
-      Param& p = ps[i];
-      if (p.Bound()) continue;
-      p.SetValue(rtl::Variant::Null());
       p.SetBound(false);
     }
-    masterValues_.clear();
   }
   std::vector<WireValue> values;
   values.reserve(static_cast<size_t>(ps.Count()));
   for (int i = 0; i < ps.Count(); ++i) values.push_back(ps[i].ToWire());
+  // What MasterValues() will compare against, taken from the values just sent.
+  masterValues_.clear();
+  for (size_t i : fromMaster) masterValues_.push_back(values[i].text);
   if (HasStatementObserver()) {
     StatementEvent ev;
     ev.systemText = RedactSecrets(sql_.Text());
@@ -399,14 +400,12 @@ ExecOutcome Query::Run(data::Database& db) {
 
 void Query::ExecSQL() {
   data::Database& db = CheckDatabase();
-  Rescan();
   rowsAffected_ = -1;
   Run(db);
 }
 
 void Query::OpenCursor(std::vector<FieldDef>& defs, std::vector<std::vector<Datum>>& rows) {
   data::Database& db = CheckDatabase();
-  Rescan();
   ExecOutcome out = Run(db);
   const PGresult* r = out.result.get();
   if (!r || PQresultStatus(r) != PGRES_TUPLES_OK)
@@ -417,7 +416,7 @@ void Query::OpenCursor(std::vector<FieldDef>& defs, std::vector<std::vector<Datu
   defs.resize(static_cast<size_t>(nf));
   for (int c = 0; c < nf; ++c) {
     oids[static_cast<size_t>(c)] = PQftype(r, c);
-    ColumnType t = db.TypeOf(PQftype(r, c), PQfmod(r, c));
+    ColumnType t = db.TypeOf(oids[static_cast<size_t>(c)], PQfmod(r, c));
     FieldDef& d = defs[static_cast<size_t>(c)];
     d.name = PresentName(PQfname(r, c));
     d.dataType = t.type;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/rtl/Formats.h"
+#include "platform/rtl/Strings.h"
 
 namespace xport {
 namespace {
@@ -145,14 +146,6 @@ std::string ConvertNumberSection(std::string_view s) {
   return out;
 }
 
-// The original's date tokens, case-insensitive, longest first where they share a prefix.
-bool StartsWithNoCase(std::string_view s, size_t at, std::string_view word) {
-  if (s.size() - at < word.size()) return false;
-  for (size_t k = 0; k < word.size(); ++k)
-    if (std::tolower(static_cast<unsigned char>(s[at + k])) != word[k]) return false;
-  return true;
-}
-
 void ConvertDate(std::string_view s, std::string& out, int depth) {
   const rtl::FormatSettings& fs = rtl::Formats();
   std::string literal;
@@ -175,13 +168,13 @@ void ConvertDate(std::string_view s, std::string& out, int depth) {
       i = end + 1;
       continue;
     }
-    if (StartsWithNoCase(s, i, "am/pm") || StartsWithNoCase(s, i, "ampm")) {
+    if (rtl::StartsText("am/pm", s.substr(i)) || rtl::StartsText("ampm", s.substr(i))) {
       flush();
       out += "AM/PM";
-      i += StartsWithNoCase(s, i, "ampm") ? 4 : 5;
+      i += rtl::StartsText("ampm", s.substr(i)) ? 4 : 5;
       continue;
     }
-    if (StartsWithNoCase(s, i, "a/p")) {
+    if (rtl::StartsText("a/p", s.substr(i))) {
       flush();
       out += "A/P";
       i += 3;

@@ -17,13 +17,12 @@ namespace report {
 // ---------------------------------------------------------------- definition
 
 const QImage& Image::Decoded(const std::string& data) const {
-  if (!decodedOnce_ || data != decodedFrom_) {
+  // Empty bytes decode to the null picture the members start with. The decoder writes its own pixels,
+  // so reading straight from the caller's buffer leaves nothing pointing into it.
+  if (data != decodedFrom_) {
     decodedFrom_ = data;
     decoded_ = data.empty() ? QImage()
                             : QImage::fromData(QByteArray::fromRawData(data.data(), static_cast<qsizetype>(data.size())));
-    // fromRawData shares the buffer; own the pixels before decodedFrom_ changes.
-    decoded_ = decoded_.copy();
-    decodedOnce_ = true;
   }
   return decoded_;
 }

@@ -173,7 +173,6 @@ class Image : public Item {
   explicit Image(std::string name) : Item(std::move(name)) {}
   mutable std::string decodedFrom_;
   mutable QImage decoded_;
-  mutable bool decodedOnce_ = false;
 };
 
 class Group;

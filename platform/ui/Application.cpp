@@ -13,26 +13,19 @@ namespace {
 
 Application* g_current = nullptr;
 
-// What any exception says, as an exception of the run-time layer.
-rtl::Exception AsRtl(std::exception_ptr e) {
-  try {
-    std::rethrow_exception(e);
-  } catch (const rtl::Exception& x) {
-    return x;
-  } catch (const std::exception& x) {
-    return rtl::Exception(x.what());
-  } catch (...) {
-    return rtl::Exception("Unknown exception");
-  }
-}
-
-bool IsAbort(std::exception_ptr e) {
+// Hands any exception but the silent abort to 'take' as an exception of the run-time layer: the
+// exception itself when it is one (its class and its fields), else one carrying its message.
+template <class Take>
+void AsRtl(std::exception_ptr e, Take take) {
   try {
     std::rethrow_exception(e);
   } catch (const rtl::EAbort&) {
-    return true;
+  } catch (const rtl::Exception& x) {
+    take(x);
+  } catch (const std::exception& x) {
+    take(rtl::Exception(x.what()));
   } catch (...) {
-    return false;
+    take(rtl::Exception("Unknown exception"));
   }
 }
 
@@ -42,8 +35,9 @@ Presenter* CurrentPresenter() { return g_current ? &g_current->GetPresenter() : 
 
 void ReportUnhandled(std::exception_ptr e) noexcept {
   try {
-    if (IsAbort(e)) return;
-    std::fprintf(stderr, "unhandled exception: %s\n", AsRtl(e).Message().c_str());
+    AsRtl(e, [](const rtl::Exception& x) {
+      std::fprintf(stderr, "unhandled exception: %s\n", x.Message().c_str());
+    });
   } catch (...) {
   }
 }
@@ -149,16 +143,7 @@ Presenter& Application::GetPresenter() {
 void Application::HandleException(rtl::Component* sender, std::exception_ptr error) noexcept {
   if (!error) return;
   // The handler sees the exception itself (its class and its fields), not a copy of its message.
-  try {
-    std::rethrow_exception(error);
-  } catch (const rtl::EAbort&) {
-  } catch (const rtl::Exception& e) {
-    Deliver(sender, e);
-  } catch (const std::exception& e) {
-    Deliver(sender, rtl::Exception(e.what()));
-  } catch (...) {
-    Deliver(sender, rtl::Exception("Unknown exception"));
-  }
+  AsRtl(error, [&](const rtl::Exception& e) { Deliver(sender, e); });
 }
 
 void Application::Deliver(rtl::Component* sender, const rtl::Exception& e) noexcept {

@@ -18,8 +18,6 @@ Control::~Control() {
   if (parent_) parent_->RemoveControl(this);
 }
 
-void Control::Notification(rtl::Component* gone) { rtl::Component::Notification(gone); }
-
 void Control::SetParent(WinControl* parent) {
   if (parent == parent_) return;
   if (parent) {

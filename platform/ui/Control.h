@@ -113,7 +113,6 @@ class Control : public rtl::Component {
   // Tells the presenter that a property changed.
   void Changed(Prop p);
   void SetTextRaw(const std::string& s) { text_ = s; }
-  void Notification(rtl::Component* gone) override;
 
  private:
   friend class WinControl;

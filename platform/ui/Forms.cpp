@@ -500,17 +500,18 @@ bool Form::DialogChar(Char accel) {
   return true;
 }
 
-void Form::FireKeyDown(WinControl* target, Word& key, ShiftState shift) {
+void Form::FireKey(WinControl* target, Word& key, ShiftState shift, KeyEvent WinControl::*event,
+                   void (WinControl::*handle)(Word&, ShiftState)) {
   rtl::Guarded<WinControl> t(target);
-  if (target != this && keyPreview_ && OnKeyDown) {
-    OnKeyDown(this, key, shift);
+  if (target != this && keyPreview_ && this->*event) {
+    (this->*event)(this, key, shift);
     if (key == 0 || !t) return;
   }
-  if (t->OnKeyDown) {
-    t->OnKeyDown(t.get(), key, shift);
+  if (t.get()->*event) {
+    (t.get()->*event)(t.get(), key, shift);
     if (key == 0 || !t) return;
   }
-  t->KeyDown(key, shift);
+  (t.get()->*handle)(key, shift);
 }
 
 Char Form::FireKeyPress(WinControl* target, Char& ch) {
@@ -528,19 +529,6 @@ Char Form::FireKeyPress(WinControl* target, Char& ch) {
   return typed;
 }
 
-void Form::FireKeyUp(WinControl* target, Word& key, ShiftState shift) {
-  rtl::Guarded<WinControl> t(target);
-  if (target != this && keyPreview_ && OnKeyUp) {
-    OnKeyUp(this, key, shift);
-    if (key == 0 || !t) return;
-  }
-  if (t->OnKeyUp) {
-    t->OnKeyUp(t.get(), key, shift);
-    if (key == 0 || !t) return;
-  }
-  t->KeyUp(key, shift);
-}
-
 KeyResult Form::DispatchKey(Word key, ShiftState shift) {
   constexpr KeyResult taken{true, 0};
   rtl::Guarded<Form> self(this);
@@ -552,7 +540,7 @@ KeyResult Form::DispatchKey(Word key, ShiftState shift) {
   // before key down runs); only a shortcut or a dialog key types nothing.
   Char ch = KeyToChar(key, shift);
   Word k = key;
-  FireKeyDown(target.get(), k, shift);
+  FireKey(target.get(), k, shift, &WinControl::OnKeyDown, &WinControl::KeyDown);
   if (!self || !target) return taken;
   KeyResult result{k == 0, 0};
   if ((shift & ssAlt) && !(shift & ssCtrl)) {
@@ -569,7 +557,7 @@ KeyResult Form::DispatchKey(Word key, ShiftState shift) {
     if (!self || !target) return {true, result.Typed};
   }
   Word up = key;
-  FireKeyUp(target.get(), up, shift);
+  FireKey(target.get(), up, shift, &WinControl::OnKeyUp, &WinControl::KeyUp);
   return result;
 }
 

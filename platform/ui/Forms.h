@@ -156,9 +156,10 @@ class Form : public ScrollingWinControl {
 
  private:
   bool MoveFocus(WinControl* to);  // false: an exit step refused
-  void FireKeyDown(WinControl* target, Word& key, ShiftState shift);
+  // Key down or key up: the window's event with KeyPreview, the control's event, the control's handling.
+  void FireKey(WinControl* target, Word& key, ShiftState shift, KeyEvent WinControl::*event,
+               void (WinControl::*handle)(Word&, ShiftState));
   Char FireKeyPress(WinControl* target, Char& ch);  // the character that reached the control's own typing
-  void FireKeyUp(WinControl* target, Word& key, ShiftState shift);
   bool DialogKey(WinControl* target, Word key, ShiftState shift);
   bool DialogChar(Char accel);
 

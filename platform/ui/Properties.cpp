@@ -1,6 +1,9 @@
 #include "platform/ui/Properties.h"
 
+#include <climits>
+
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Formats.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/ComControls.h"
 #include "platform/ui/Dialogs.h"
@@ -21,12 +24,8 @@ bool ParseBool(const std::string& s) {
 }
 
 int ParseInt(const std::string& s) {
-  try {
-    size_t used = 0;
-    int v = std::stoi(s, &used);
-    if (used == s.size()) return v;
-  } catch (const std::exception&) {
-  }
+  int64_t v;
+  if (rtl::TryStrToInt(s, v) && v >= INT_MIN && v <= INT_MAX) return static_cast<int>(v);
   throw rtl::EConvertError("'" + s + "' is not a valid integer value");
 }
 

@@ -11,7 +11,17 @@ namespace ui {
 
 namespace {
 
-int Utf8Length(const std::string& s) { return static_cast<int>(Utf8ToU32(s).size()); }
+// Counts as Utf8ToU32 does (a stray byte is one character) without building the text; caret moves
+// ask for it on every key.
+int Utf8Length(const std::string& s) {
+  int n = 0;
+  char32_t cp;
+  for (size_t i = 0; i < s.size(); ++n) {
+    size_t len = rtl::DecodeUtf8(s, i, cp);
+    i += len ? len : 1;
+  }
+  return n;
+}
 
 void SortCaseInsensitive(rtl::StringList& list) {
   std::vector<std::string> lines = list.Lines();

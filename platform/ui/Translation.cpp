@@ -8,6 +8,29 @@
 
 namespace ui {
 
+namespace {
+
+void Unregister(std::vector<Translator*>& list, Translator* t) {
+  list.erase(std::remove(list.begin(), list.end(), t), list.end());
+}
+
+struct DialogSlot {
+  const char* name;
+  std::string DialogCaptions::*text;
+};
+
+constexpr DialogSlot kDialogSlots[] = {
+    {"Yes", &DialogCaptions::Yes},         {"No", &DialogCaptions::No},
+    {"OK", &DialogCaptions::OK},           {"Cancel", &DialogCaptions::Cancel},
+    {"Abort", &DialogCaptions::Abort},     {"Retry", &DialogCaptions::Retry},
+    {"Ignore", &DialogCaptions::Ignore},   {"All", &DialogCaptions::All},
+    {"Help", &DialogCaptions::Help},       {"Close", &DialogCaptions::Close},
+    {"Confirm", &DialogCaptions::Confirmation}, {"Error", &DialogCaptions::Error},
+    {"Information", &DialogCaptions::Information}, {"Warning", &DialogCaptions::Warning},
+};
+
+}  // namespace
+
 LangDispatcher::LangDispatcher(rtl::Component* owner) : rtl::Component(owner) {}
 
 LangDispatcher::~LangDispatcher() {
@@ -27,8 +50,8 @@ std::string LangDispatcher::LangName(int language) {
 void LangDispatcher::SetActiveLanguage(int language) {
   if (language < 1 || language > LangCount) language = 1;
   active_ = language;
-  auto list = translators_;
-  std::vector<rtl::Guarded<Translator>> alive(list.begin(), list.end());
+  // Guarded copies: a translator's OnChangeLanguage may destroy other translators.
+  std::vector<rtl::Guarded<Translator>> alive(translators_.begin(), translators_.end());
   for (auto& t : alive)
     if (t) t->Apply(active_);
   if (OnLanguageChanged) OnLanguageChanged(this);
@@ -38,18 +61,12 @@ Translator::Translator(rtl::Component* owner) : rtl::Component(owner) {}
 
 Translator::~Translator() {
   BeginDestroy();
-  if (LangDispatcher* d = dispatcher_.get()) {
-    auto& v = d->translators_;
-    v.erase(std::remove(v.begin(), v.end(), this), v.end());
-  }
+  if (LangDispatcher* d = dispatcher_.get()) Unregister(d->translators_, this);
 }
 
 void Translator::SetDispatcher(LangDispatcher* d) {
   if (d == dispatcher_.get()) return;
-  if (LangDispatcher* old = dispatcher_.get()) {
-    auto& v = old->translators_;
-    v.erase(std::remove(v.begin(), v.end(), this), v.end());
-  }
+  if (LangDispatcher* old = dispatcher_.get()) Unregister(old->translators_, this);
   dispatcher_ = d;
   if (d) {
     d->translators_.push_back(this);
@@ -64,11 +81,15 @@ void Translator::AddProperty(const std::string& component, const std::string& pr
 void Translator::AddString(const std::string& id, LangTexts texts) { strings_.emplace_back(id, std::move(texts)); }
 
 void Translator::AddDialogCaption(const std::string& which, LangTexts texts) {
-  dialogCaptions_.emplace_back(which, std::move(texts));
+  for (const DialogSlot& slot : kDialogSlots)
+    if (rtl::SameText(which, slot.name)) {
+      dialogCaptions_.emplace_back(slot.text, std::move(texts));
+      return;
+    }
 }
 
 const std::string& Translator::Pick(const LangTexts& t, int language) {
-  if (language >= 1 && language <= 3 && !t[static_cast<size_t>(language - 1)].empty())
+  if (language >= 1 && language <= LangDispatcher::LangCount && !t[static_cast<size_t>(language - 1)].empty())
     return t[static_cast<size_t>(language - 1)];
   return t[0];
 }
@@ -94,25 +115,8 @@ void Translator::Apply(int language) {
     }
   }
   DialogCaptions& c = DialogTexts();
-  for (const auto& [which, texts] : dialogCaptions_) {
-    const std::string& text = Pick(texts, language);
-    std::string* slot = rtl::SameText(which, "Yes")           ? &c.Yes
-                        : rtl::SameText(which, "No")          ? &c.No
-                        : rtl::SameText(which, "OK")          ? &c.OK
-                        : rtl::SameText(which, "Cancel")      ? &c.Cancel
-                        : rtl::SameText(which, "Abort")       ? &c.Abort
-                        : rtl::SameText(which, "Retry")       ? &c.Retry
-                        : rtl::SameText(which, "Ignore")      ? &c.Ignore
-                        : rtl::SameText(which, "All")         ? &c.All
-                        : rtl::SameText(which, "Help")        ? &c.Help
-                        : rtl::SameText(which, "Close")       ? &c.Close
-                        : rtl::SameText(which, "Confirm")     ? &c.Confirmation
-                        : rtl::SameText(which, "Error")       ? &c.Error
-                        : rtl::SameText(which, "Information") ? &c.Information
-                        : rtl::SameText(which, "Warning")     ? &c.Warning
-                                                              : nullptr;
-    if (slot && !text.empty()) *slot = text;
-  }
+  for (const auto& [slot, texts] : dialogCaptions_)
+    if (const std::string& text = Pick(texts, language); !text.empty()) c.*slot = text;
   if (OnChangeLanguage) OnChangeLanguage(this);
 }
 

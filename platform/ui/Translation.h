@@ -16,6 +16,7 @@
 namespace ui {
 
 class Translator;
+struct DialogCaptions;
 
 using LangTexts = std::array<std::string, 3>;  // Portuguese, Spanish, English
 
@@ -37,6 +38,7 @@ class LangDispatcher : public rtl::Component {
 
  private:
   friend class Translator;
+struct DialogCaptions;
   std::vector<Translator*> translators_;
   int active_ = 1;
 };
@@ -80,7 +82,8 @@ class Translator : public rtl::Component {
   rtl::Guarded<LangDispatcher> dispatcher_;
   std::vector<Entry> properties_;
   std::vector<std::pair<std::string, LangTexts>> strings_;
-  std::vector<std::pair<std::string, LangTexts>> dialogCaptions_;
+  // Resolved when added, so applying a language does no name lookups.
+  std::vector<std::pair<std::string DialogCaptions::*, LangTexts>> dialogCaptions_;
   int language_ = 0;
 };
 

@@ -55,6 +55,8 @@ constexpr NamedKey kKeys[] = {
     {VK_RIGHT, "Right"},  {VK_DOWN, "Down"},      {VK_INSERT, "Ins"},    {VK_INSERT, "Insert"},
     {VK_DELETE, "Del"},   {VK_DELETE, "Delete"},  {VK_PAUSE, "Pause"},   {VK_ADD, "Num +"},
     {VK_SUBTRACT, "Num -"}, {VK_MULTIPLY, "Num *"}, {VK_DIVIDE, "Num /"}, {VK_DECIMAL, "Num ."},
+    {VK_OEM_COMMA, ","},  {VK_OEM_PERIOD, "."},   {VK_OEM_MINUS, "-"},   {VK_OEM_PLUS, "="},
+    {VK_OEM_1, ";"},      {VK_OEM_2, "/"},
 };
 
 Word KeyFromName(const std::string& name) {
@@ -62,15 +64,6 @@ Word KeyFromName(const std::string& name) {
     char c = name[0];
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
     if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return static_cast<Word>(c);
-    switch (c) {
-      case ',': return VK_OEM_COMMA;
-      case '.': return VK_OEM_PERIOD;
-      case '-': return VK_OEM_MINUS;
-      case '=': return VK_OEM_PLUS;
-      case ';': return VK_OEM_1;
-      case '/': return VK_OEM_2;
-      default: break;
-    }
   }
   if ((name[0] == 'F' || name[0] == 'f') && name.size() <= 3 && rtl::IsDigits(name.substr(1))) {
     int n = std::stoi(name.substr(1));
@@ -86,15 +79,6 @@ std::string KeyName(Word key) {
   if (key >= VK_F1 && key <= VK_F12) return "F" + std::to_string(key - VK_F1 + 1);
   for (const auto& k : kKeys)
     if (k.key == key) return k.name;
-  switch (key) {
-    case VK_OEM_COMMA: return ",";
-    case VK_OEM_PERIOD: return ".";
-    case VK_OEM_MINUS: return "-";
-    case VK_OEM_PLUS: return "=";
-    case VK_OEM_1: return ";";
-    case VK_OEM_2: return "/";
-    default: break;
-  }
   char buf[8];
   std::snprintf(buf, sizeof buf, "#%u", key);
   return buf;
@@ -252,9 +236,8 @@ Char AcceleratorOf(const std::string& caption) {
       ++i;
       continue;
     }
-    std::u32string rest = Utf8ToU32(caption.substr(i + 1, 4));
-    if (rest.empty()) return 0;
-    Char c = rest[0];
+    char32_t c;
+    if (rtl::DecodeUtf8(caption, i + 1, c) == 0) c = static_cast<unsigned char>(caption[i + 1]);
     if (c >= 'a' && c <= 'z') c -= 32;
     return c;
   }
@@ -287,27 +270,14 @@ std::u32string Utf8ToU32(const std::string& s) {
   std::u32string out;
   out.reserve(s.size());
   for (size_t i = 0; i < s.size();) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
-    if (extra < 0 || i + static_cast<size_t>(extra) >= s.size() + (extra == 0 ? 1 : 0)) {
-      out += static_cast<Char>(c);  // not UTF-8: keep the byte as a Latin-1 character
-      ++i;
-      continue;
-    }
-    Char ch = extra == 0 ? c : extra == 1 ? (c & 0x1F) : extra == 2 ? (c & 0x0F) : (c & 0x07);
-    bool ok = true;
-    for (int k = 1; k <= extra; ++k) {
-      unsigned char cc = static_cast<unsigned char>(s[i + static_cast<size_t>(k)]);
-      if ((cc & 0xC0) != 0x80) ok = false;
-      ch = (ch << 6) | (cc & 0x3F);
-    }
-    if (!ok) {
-      out += static_cast<Char>(c);
-      ++i;
-      continue;
+    char32_t ch;
+    size_t len = rtl::DecodeUtf8(s, i, ch);
+    if (len == 0) {
+      ch = static_cast<unsigned char>(s[i]);  // not UTF-8: keep the byte as a Latin-1 character
+      len = 1;
     }
     out += ch;
-    i += static_cast<size_t>(extra) + 1;
+    i += len;
   }
   return out;
 }
@@ -315,7 +285,7 @@ std::u32string Utf8ToU32(const std::string& s) {
 std::string U32ToUtf8(const std::u32string& s) {
   std::string out;
   out.reserve(s.size());
-  for (Char c : s) out += CharToUtf8(c);
+  for (Char c : s) rtl::AppendUtf8(out, c);
   return out;
 }
 

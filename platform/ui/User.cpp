@@ -42,9 +42,7 @@ bool FocusAsPerson(Control& c) {
 
 Form* FormOfMenu(const MenuItem& item) {
   ui::Menu* menu = item.GetParentMenu();
-  if (!menu) return nullptr;
-  if (auto* f = dynamic_cast<Form*>(menu->Owner())) return f;
-  return nullptr;
+  return menu ? dynamic_cast<Form*>(menu->Owner()) : nullptr;
 }
 
 std::string ItemsText(const rtl::StringList& items) {
@@ -72,12 +70,14 @@ Form& User::WindowOf(const Control& c) {
 
 void User::CheckReachable(const Control& c, const char* action) {
   Form& f = WindowOf(c);
-  if (!f.Visible()) throw EUserAction("cannot " + std::string(action) + " " + NameOf(c) + ": window " + NameOf(f) + " is not shown");
+  auto fail = [&](const std::string& why) {
+    throw EUserAction("cannot " + std::string(action) + " " + NameOf(c) + ": " + why);
+  };
+  if (!f.Visible()) fail("window " + NameOf(f) + " is not shown");
   if (!App().Screen().IsReachable(&f))
-    throw EUserAction("cannot " + std::string(action) + " " + NameOf(c) + ": window " + NameOf(f) + " is behind the modal window " +
-                      NameOf(*App().Screen().TopModal()));
-  if (!c.IsShowing()) throw EUserAction("cannot " + std::string(action) + " " + NameOf(c) + ": it is not visible");
-  if (!c.IsEffectivelyEnabled()) throw EUserAction("cannot " + std::string(action) + " " + NameOf(c) + ": it is disabled");
+    fail("window " + NameOf(f) + " is behind the modal window " + NameOf(*App().Screen().TopModal()));
+  if (!c.IsShowing()) fail("it is not visible");
+  if (!c.IsEffectivelyEnabled()) fail("it is disabled");
 }
 
 void User::Finish() { App().ProcessMessages(); }

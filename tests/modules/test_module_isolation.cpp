@@ -95,7 +95,8 @@ TEST_F(Modules, ModelessWindowsLiveUntilTheModuleUnloads) {
   a.lib.LibExit();
   EXPECT_EQ(a.lib.State("forms"), "F_PesquisaGlobal5Report,F_IntegracaoDDA,F_IntegracaoDDA_1");
   a.lib.Close();
-  EXPECT_EQ(Scalar(conn, "select 1"), "1");
+  // Unloading takes the windows away but leaves the host's connection to the host.
+  EXPECT_EQ(Scalar(c.Conn(), "select 1"), "1");
 }
 
 TEST_F(Modules, AnErrorThatReachesTheHostIsAStdException) {

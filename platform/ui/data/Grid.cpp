@@ -88,9 +88,9 @@ void DBGridColumn::SetAlignment(ui::Alignment a) {
 }
 
 int DBGridColumn::Index() const {
-  auto cols = grid_.Effective();
+  const auto& cols = grid_.Effective();
   for (size_t i = 0; i < cols.size(); ++i)
-    if (cols[i] == this) return static_cast<int>(i);
+    if (cols[i].get() == this) return static_cast<int>(i);
   return -1;
 }
 
@@ -138,20 +138,16 @@ void DBGrid::SetOptions(DBGridOptions o) {
   Notify(GridChange::Layout);
 }
 
-std::vector<DBGridColumn*> DBGrid::Effective() const {
-  std::vector<DBGridColumn*> out;
-  if (!columns_.empty()) {
-    for (const auto& c : columns_) out.push_back(c.get());
-    return out;
-  }
+// A reference, not a copy: every cell read goes through here.
+const std::vector<std::unique_ptr<DBGridColumn>>& DBGrid::Effective() const {
+  if (!columns_.empty()) return columns_;
   if (defaultColumns_.empty() && link_.Active()) {
     data::DataSet* ds = link_.DataSet();
     for (int i = 0; i < ds->FieldCount(); ++i)
       if (ds->Fields(i)->Visible())
         defaultColumns_.push_back(std::make_unique<DBGridColumn>(const_cast<DBGrid&>(*this), ds->Fields(i)->FieldName()));
   }
-  for (const auto& c : defaultColumns_) out.push_back(c.get());
-  return out;
+  return defaultColumns_;
 }
 
 int DBGrid::ColumnCount() const { return static_cast<int>(Effective().size()); }
@@ -184,7 +180,7 @@ void DBGrid::SetSelectedIndex(int index) {
 }
 
 data::Field* DBGrid::SelectedField() const {
-  auto cols = Effective();
+  const auto& cols = Effective();
   if (selectedIndex_ < 0 || selectedIndex_ >= static_cast<int>(cols.size())) return nullptr;
   return cols[static_cast<size_t>(selectedIndex_)]->Field();
 }
@@ -198,11 +194,11 @@ int DBGrid::FocusedRow() const {
 }
 
 std::string DBGrid::CellText(int row, int column) const {
-  auto cols = Effective();
-  data::Field* f = cols.at(static_cast<size_t>(column))->Field();
+  data::Field* f = Effective().at(static_cast<size_t>(column))->Field();
   if (!f) return "";
-  if (editing_ && column == editColumn_ && row == FocusedRow()) return editText_;
-  if (row == FocusedRow()) return f->DisplayText();  // the record being edited shows its new values
+  bool focused = row == FocusedRow();
+  if (focused && editing_ && column == editColumn_) return editText_;
+  if (focused) return f->DisplayText();  // the record being edited shows its new values
   return link_.DataSet()->DisplayTextAt(row + 1, f->Index());
 }
 
@@ -222,9 +218,9 @@ void DBGrid::FocusRow(int row) {
 
 bool DBGrid::CanEditCell(int column) const {
   if (readOnly_ || !(options_ & dgEditing) || !link_.Active() || link_.ReadOnly()) return false;
-  auto cols = Effective();
+  const auto& cols = Effective();
   if (column < 0 || column >= static_cast<int>(cols.size())) return false;
-  const DBGridColumn* c = cols[static_cast<size_t>(column)];
+  const DBGridColumn* c = cols[static_cast<size_t>(column)].get();
   data::Field* f = c->Field();
   if (c->ReadOnly() || !f || f->ReadOnly() || !link_.DataSet()->CanModify()) return false;
   return link_.Editing() || link_.DataSource()->AutoEdit();
@@ -801,10 +797,12 @@ void cxGridDBTableView::Rebuild() const {
       }
     if (keep) recs.push_back(r);
   }
-  std::vector<cxGridDBColumn*> groups = GroupedColumns();
+  // Only the grouping columns bound to a field make group levels.
+  std::vector<cxGridDBColumn*> groups;
+  for (auto* g : GroupedColumns())
+    if (g->DataBinding().Field()) groups.push_back(g);
   std::vector<std::pair<cxGridDBColumn*, bool>> keys;  // column, descending
-  for (auto* g : groups)
-    if (g->DataBinding().Field()) keys.emplace_back(g, g->SortOrder() == ui::SortOrder::Descending);
+  for (auto* g : groups) keys.emplace_back(g, g->SortOrder() == ui::SortOrder::Descending);
   for (auto* s : SortedColumns())
     if (s->groupIndex_ < 0 && s->SortOrder() != ui::SortOrder::None && s->DataBinding().Field())
       keys.emplace_back(s, s->SortOrder() == ui::SortOrder::Descending);
@@ -817,33 +815,25 @@ void cxGridDBTableView::Rebuild() const {
       return false;
     });
   }
-  int levels = 0;
-  for (auto* g : groups)
-    if (g->DataBinding().Field()) ++levels;
-  std::vector<size_t> open(static_cast<size_t>(levels), 0);  // the group row heading each level
+  int levels = static_cast<int>(groups.size());
+  std::vector<size_t> open(groups.size(), 0);  // the group row heading each level
   int prev = 0;
   for (int r : recs) {
+    // The first level whose value differs from the previous row's opens new groups down to the last.
     int level = 0;
-    for (auto* g : groups) {
-      if (!g->DataBinding().Field()) continue;
-      if (prev == 0 || CompareValues(g->ValueOf(prev), g->ValueOf(r)) != 0) {
-        for (int l = level; l < levels; ++l) {
-          cxGridDBColumn* gc = nullptr;
-          int k = 0;
-          for (auto* x : groups)
-            if (x->DataBinding().Field() && k++ == l) gc = x;
-          ViewRow row;
-          row.IsGroup = true;
-          row.Level = l;
-          row.RecNo = r;
-          row.GroupColumn = gc;
-          row.GroupText = gc->Caption() + " : " + gc->DisplayTextOf(r);
-          open[static_cast<size_t>(l)] = rows_.size();
-          rows_.push_back(row);
-        }
-        break;
-      }
+    while (level < levels && prev != 0 && CompareValues(groups[static_cast<size_t>(level)]->ValueOf(prev),
+                                                        groups[static_cast<size_t>(level)]->ValueOf(r)) == 0)
       ++level;
+    for (int l = level; l < levels; ++l) {
+      cxGridDBColumn* gc = groups[static_cast<size_t>(l)];
+      ViewRow row;
+      row.IsGroup = true;
+      row.Level = l;
+      row.RecNo = r;
+      row.GroupColumn = gc;
+      row.GroupText = gc->Caption() + " : " + gc->DisplayTextOf(r);
+      open[static_cast<size_t>(l)] = rows_.size();
+      rows_.push_back(row);
     }
     ViewRow row;
     row.Level = levels;

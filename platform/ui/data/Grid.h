@@ -147,7 +147,7 @@ class DBGrid : public CustomControl {
     DBGrid& grid_;
   };
   void Notify(GridChange what);
-  std::vector<DBGridColumn*> Effective() const;
+  const std::vector<std::unique_ptr<DBGridColumn>>& Effective() const;
   Link link_{*this};
   std::vector<std::unique_ptr<DBGridColumn>> columns_;
   mutable std::vector<std::unique_ptr<DBGridColumn>> defaultColumns_;

@@ -957,7 +957,7 @@ void QtPresenter::Impl::ApplyItems(Node& n) {
     case Kind::PageControl: SyncTabs(n); break;
     case Kind::EditorRadio: ApplyEditorRadio(n, true); break;
     case Kind::Lookup: ApplyLookup(n); break;
-    case Kind::Grid: ApplyGrid(n); break;
+    // A grid's rows and columns are shown again by the GridChanged that follows every such change.
     default: break;
   }
 }

@@ -22,7 +22,6 @@ struct Attached {
   std::unique_ptr<ui::qt::QtPresenter> qt;
   std::unique_ptr<ScriptRunner> runner;
   std::string stateText;
-  std::string scriptName;
   bool screenshotFailed = false;
 };
 
@@ -94,10 +93,10 @@ int HostAttach(const VelorHostOptions* o, VelorHostModule* m, ModuleHooks hooks)
         });
       }
     } else {
-      gAttached->scriptName = o->script_name && *o->script_name ? o->script_name : "script";
-      std::vector<Step> steps = ParseScript(o->script_text ? o->script_text : "", gAttached->scriptName);
+      const std::string scriptName = o->script_name && *o->script_name ? o->script_name : "script";
+      std::vector<Step> steps = ParseScript(o->script_text ? o->script_text : "", scriptName);
       gAttached->headless = std::make_unique<ui::HeadlessPresenter>();
-      gAttached->runner = std::make_unique<ScriptRunner>(std::move(steps), gAttached->scriptName, *gAttached->headless);
+      gAttached->runner = std::make_unique<ScriptRunner>(std::move(steps), scriptName, *gAttached->headless);
       gAttached->runner->OnMismatch = [](const std::string& text) { Report(VELOR_REPORT_MISMATCH, text); };
     }
     if (hooks.ensureLoaded) hooks.ensureLoaded(&SetPresenterOn);

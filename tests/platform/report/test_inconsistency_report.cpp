@@ -1,5 +1,7 @@
-// The accounting-inconsistency listing of the error dialog, laid out with the real fonts, written
-// to PDF and read back with pdftotext.
+// A three-page listing of a neutral record set: a page header with a title, filled-in labels and
+// column titles, detail rows whose memo stretches over several lines, a page footer with the print
+// date and the page number, accents throughout. Laid out with the real fonts, written to PDF and read
+// back with pdftotext.
 
 #include <gtest/gtest.h>
 
@@ -14,17 +16,17 @@ using namespace report;
 
 namespace {
 
-const char* const kTitle = "Relação Inconsistências Contabilização";
+const char* const kTitle = "Relação de Ocorrências do Período";
 constexpr int kRows = 38;
 constexpr int kFirstKey = 730001;
 
-// The report as the inconsistency window stores it: A4 portrait, margins 6.35 mm and 19.05 mm below.
-struct InconsistencyReport {
+// A4 portrait, margins 6.35 mm and 19.05 mm below.
+struct ListingReport {
   Report report;
-  std::string sEmpresaContabil = "VELOR INDÚSTRIA E COMÉRCIO LTDA";
-  std::string sPeriodoContabil = "14/03/2024 a 14/03/2024";
+  std::string owner = "ÓRGÃO DE CONFERÊNCIA E AVALIAÇÃO";
+  std::string range = "14/03/2024 a 14/03/2024";
 
-  InconsistencyReport() {
+  ListingReport() {
     report.title = kTitle;
     report.page.margins = {6.35, 6.35, 6.35, 19.05};
     const double w = report.page.PrintableWidth();
@@ -32,14 +34,14 @@ struct InconsistencyReport {
     Font plain{"Arial", 8};
 
     Band& header = report.AddBand(BandKind::PageHeader, 28);
-    Label& title = header.AddLabel("pplbTitulo", 0, 1, w, 7, kTitle);
+    Label& title = header.AddLabel("lbTitle", 0, 1, w, 7, kTitle);
     title.font = {"Arial", 12, true};
     title.align = HAlign::Center;
-    header.AddLabel("pplbEmpresaTit", 0, 9, 16, 4.5, "Empresa:").font = bold;
-    header.AddLabel("pplbEmpresa", 17, 9, 150, 4.5, "").font = plain;
-    header.AddLabel("pplbPeriodoTit", 0, 14, 16, 4.5, "Período:").font = bold;
-    header.AddLabel("pplbPeriodo", 17, 14, 100, 4.5, "").font = plain;
-    header.AddLine("ppLine1", 0, 20, w, 0);
+    header.AddLabel("lbOwnerCaption", 0, 9, 16, 4.5, "Órgão:").font = bold;
+    header.AddLabel("lbOwner", 17, 9, 150, 4.5, "").font = plain;
+    header.AddLabel("lbRangeCaption", 0, 14, 16, 4.5, "Período:").font = bold;
+    header.AddLabel("lbRange", 17, 14, 100, 4.5, "").font = plain;
+    header.AddLine("lnHeaderTop", 0, 20, w, 0);
     struct Column {
       const char* name;
       const char* title;
@@ -48,89 +50,87 @@ struct InconsistencyReport {
       HAlign align;
     };
     const Column columns[] = {
-        {"Empresa", "Empresa", "CODIGO_EMPRESA", 0, 14, HAlign::Right},
-        {"Data", "Data", "DATA", 17, 18, HAlign::Left},
-        {"Chave", "Chave", "CHAVE", 36, 16, HAlign::Right},
-        {"Especie", "Espécie", "ESPECIE", 55, 14, HAlign::Left},
-        {"Documento", "Documento", "DOCUMENTO", 70, 24, HAlign::Left},
+        {"Group", "Grupo", "GROUP_NO", 0, 14, HAlign::Right},
+        {"Date", "Data", "WHEN", 17, 18, HAlign::Left},
+        {"Key", "Número", "KEY_NO", 36, 16, HAlign::Right},
+        {"Kind", "Série", "KIND", 55, 14, HAlign::Left},
+        {"Reference", "Referência", "REFERENCE", 70, 24, HAlign::Left},
     };
     Band& detail = report.AddBand(BandKind::Detail, 4.5);
     for (const Column& c : columns) {
-      Label& t = header.AddLabel(std::string("pplbCol") + c.name, c.left, 21.5, c.width, 4.5, c.title);
+      Label& t = header.AddLabel(std::string("lbCol") + c.name, c.left, 21.5, c.width, 4.5, c.title);
       t.font = bold;
       t.align = c.align;
-      DataText& d = detail.AddDataText(std::string("ppDB") + c.name, c.left, 0.5, c.width, 4, c.field,
-                                       std::string(c.field) == "DATA" ? "dd/mm/yyyy" : "");
+      DataText& d = detail.AddDataText(std::string("db") + c.name, c.left, 0.5, c.width, 4, c.field,
+                                       std::string(c.field) == "WHEN" ? "dd/mm/yyyy" : "");
       d.font = plain;
       d.align = c.align;
     }
-    header.AddLabel("pplbColDescricao", 96, 21.5, w - 96, 4.5, "Descrição").font = bold;
-    header.AddLine("ppLine2", 0, 26.5, w, 0);
-    Memo& memo = detail.AddMemo("ppDBMemoDescricao", 96, 0.5, w - 96, 4);
-    memo.field = "DESCRICAO_ERRO";
+    header.AddLabel("lbColNote", 96, 21.5, w - 96, 4.5, "Observação").font = bold;
+    header.AddLine("lnHeaderBottom", 0, 26.5, w, 0);
+    Memo& memo = detail.AddMemo("dbNote", 96, 0.5, w - 96, 4);
+    memo.field = "NOTE";
     memo.font = plain;
 
     Band& footer = report.AddBand(BandKind::PageFooter, 9);
-    footer.AddLine("ppLine3", 0, 1, w, 0);
-    footer.AddLabel("pplbProduto", 0, 2.5, 60, 4, "Velor ERP - Financeiro").font = plain;
-    footer.AddLabel("pplbEmissao", 80, 2.5, 15, 4, "Emissão:").font = bold;
-    footer.AddSystemVar("ppSysData", 96, 2.5, 22, 4, SystemVarKind::PrintDate).font = plain;
-    footer.AddLabel("pplbPag", 165, 2.5, 10, 4, "Pag.:").font = bold;
-    SystemVar& page = footer.AddSystemVar("ppSysPage", 176, 2.5, w - 176, 4, SystemVarKind::PageNumber);
+    footer.AddLine("lnFooter", 0, 1, w, 0);
+    footer.AddLabel("lbProduct", 0, 2.5, 60, 4, "Listagem de ensaio").font = plain;
+    footer.AddLabel("lbPrinted", 80, 2.5, 15, 4, "Emissão:").font = bold;
+    footer.AddSystemVar("svDate", 96, 2.5, 22, 4, SystemVarKind::PrintDate).font = plain;
+    footer.AddLabel("lbPage", 165, 2.5, 10, 4, "Pág.:").font = bold;
+    SystemVar& page = footer.AddSystemVar("svPage", 176, 2.5, w - 176, 4, SystemVarKind::PageNumber);
     page.font = plain;
     page.align = HAlign::Right;
 
-    report.beforePrint = [this](Report& r) {  // RelatorioBeforePrint
-      r.Find<Label>("pplbEmpresa")->text = sEmpresaContabil;
-      r.Find<Label>("pplbPeriodo")->text = sPeriodoContabil;
+    report.beforePrint = [this](Report& r) {
+      r.Find<Label>("lbOwner")->text = owner;
+      r.Find<Label>("lbRange")->text = range;
     };
   }
 };
 
-std::string Description(int row) {
-  std::string text = "Conta contábil não encontrada para o histórico padrão da espécie NF (lançamento " +
+std::string Note(int row) {
+  std::string text = "Ocorrência registrada sem conferência na seção de análise técnica (número " +
                      std::to_string(row) + ")";
-  if (row % 5 == 0) {  // far past the 250 characters that the grid shows
+  if (row % 5 == 0) {  // far longer than one line, so the memo stretches over several
     for (int i = 0; i < 8; ++i)
-      text += "; a natureza de operação exige centro de custo e a conta de contrapartida está inativa";
+      text += "; a revisão da ocorrência exige parecer técnico e a seção responsável está em avaliação";
     text += " FIM-" + std::to_string(kFirstKey + row);
   }
   return text;
 }
 
 MemorySource Rows() {
-  MemorySource source({"CODIGO_EMPRESA", "DATA", "CHAVE", "ESPECIE", "DOCUMENTO", "DESCRICAO_ERRO", "DESCRICAO"});
-  for (int i = 0; i < kRows; ++i) {
-    std::string desc = Description(i);
-    source.AddRow({1, rtl::Variant::FromDate(rtl::EncodeDate(2024, 3, 14)), kFirstKey + i, i % 2 ? "NFE" : "CTE",
-                   "DOC-" + std::to_string(5000 + i), desc, desc.substr(0, 250)});
-  }
+  MemorySource source({"GROUP_NO", "WHEN", "KEY_NO", "KIND", "REFERENCE", "NOTE"});
+  for (int i = 0; i < kRows; ++i)
+    source.AddRow({1, rtl::Variant::FromDate(rtl::EncodeDate(2024, 3, 14)), kFirstKey + i, i % 2 ? "AB" : "CD",
+                   "REF-" + std::to_string(5000 + i), Note(i)});
   return source;
 }
 
 std::string Squeeze(const std::string& s) { return std::regex_replace(s, std::regex("\\s+"), " "); }
 
-class InconsistencyReportTest : public testing::Test {
+class ListingReportTest : public testing::Test {
  protected:
   void SetUp() override {
     r.report.SetSource(&source);
     r.report.SetPrintDateTime(rtl::EncodeDate(2024, 3, 14) + rtl::EncodeTime(16, 45, 0, 0));
     doc = r.report.Prepare();
   }
-  InconsistencyReport r;
+  ListingReport r;
   MemorySource source = Rows();
   Document doc;
 };
 
 }  // namespace
 
-TEST_F(InconsistencyReportTest, PageModelKeepsEveryRowAndTheWholeDescription) {
+TEST_F(ListingReportTest, PageModelKeepsEveryRowAndTheWholeDescription) {
   ASSERT_EQ(doc.PageCount(), 3);
   int next = kFirstKey;
   std::string memo;
   for (const Page& page : doc.pages) {
-    for (const TextRun* key : page.RunsOf("ppDBChave")) EXPECT_EQ(key->text, std::to_string(next++));
-    for (const TextRun* line : page.RunsOf("ppDBMemoDescricao")) {
+    for (const TextRun* key : page.RunsOf("dbKey")) EXPECT_EQ(key->text, std::to_string(next++));
+    for (const TextRun* line : page.RunsOf("dbNote")) {
       memo += (memo.empty() ? "" : " ") + line->text;
       EXPECT_LE(line->rect.Bottom(), 297 - 19.05 - 9 + 1e-6);
       EXPECT_LE(line->rect.Right(), 210 - 6.35 + 1e-6);
@@ -138,15 +138,15 @@ TEST_F(InconsistencyReportTest, PageModelKeepsEveryRowAndTheWholeDescription) {
   }
   EXPECT_EQ(next, kFirstKey + kRows);
   std::string all;
-  for (int i = 0; i < kRows; ++i) all += (i ? " " : "") + Description(i);
+  for (int i = 0; i < kRows; ++i) all += (i ? " " : "") + Note(i);
   EXPECT_EQ(memo, Squeeze(all));
   // The last page is only partly filled, so the count does not hang on a millimetre.
-  const auto& last = doc.pages.back().RunsOf("ppDBMemoDescricao");
+  const auto& last = doc.pages.back().RunsOf("dbNote");
   EXPECT_LT(last.back()->rect.Bottom(), 200);
 }
 
-TEST_F(InconsistencyReportTest, PdfReadsBackWithHeaderRowsAndFooterOnEveryPage) {
-  const std::string path = report_test::TempPath("inconsistencias.pdf");
+TEST_F(ListingReportTest, PdfReadsBackWithHeaderRowsAndFooterOnEveryPage) {
+  const std::string path = report_test::TempPath("listing.pdf");
   ASSERT_TRUE(SavePdf(doc, path));
   EXPECT_EQ(report_test::PdfInfo(path, "Pages"), "3");
   EXPECT_EQ(report_test::PdfInfo(path, "Title"), kTitle);
@@ -154,9 +154,9 @@ TEST_F(InconsistencyReportTest, PdfReadsBackWithHeaderRowsAndFooterOnEveryPage) 
   std::vector<std::string> pages = report_test::PdfPages(path);
   ASSERT_EQ(pages.size(), 3u);
 
-  const std::regex company("Empresa: +VELOR INDÚSTRIA E COMÉRCIO LTDA");
+  const std::regex owner("Órgão: +ÓRGÃO DE CONFERÊNCIA E AVALIAÇÃO");
   const std::regex period("Período: +14/03/2024 a 14/03/2024");
-  const std::regex columns("Empresa +Data +Chave +Espécie +Documento +Descrição");
+  const std::regex columns("Grupo +Data +Número +Série +Referência +Observação");
   size_t keysSeen = 0;
   int next = kFirstKey;
   for (size_t p = 0; p < pages.size(); ++p) {
@@ -165,19 +165,19 @@ TEST_F(InconsistencyReportTest, PdfReadsBackWithHeaderRowsAndFooterOnEveryPage) 
     size_t titleAt = text.find(kTitle);
     ASSERT_NE(titleAt, std::string::npos);
     std::smatch m;
-    ASSERT_TRUE(std::regex_search(text, m, company));
+    ASSERT_TRUE(std::regex_search(text, m, owner));
     ASSERT_TRUE(std::regex_search(text, m, period));
     ASSERT_TRUE(std::regex_search(text, m, columns));
     const size_t columnsAt = static_cast<size_t>(m.position(0));
     EXPECT_LT(titleAt, columnsAt);
-    ASSERT_TRUE(std::regex_search(text, m, std::regex("Emissão: +14/03/2024 .*Pag\\.: +" + std::to_string(p + 1) + "\\b")));
+    ASSERT_TRUE(std::regex_search(text, m, std::regex("Emissão: +14/03/2024 .*Pág\\.: +" + std::to_string(p + 1) + "\\b")));
     const size_t footerAt = static_cast<size_t>(m.position(0));
     // The records of this page, in order, between the column titles and the footer.
     size_t at = columnsAt;
     for (;;) {
       std::smatch row;
       std::string rest = text.substr(at);
-      if (!std::regex_search(rest, row, std::regex("\\n +1 +14/03/2024 +(\\d+) +(NFE|CTE) +DOC-(\\d+) +Conta contábil")))
+      if (!std::regex_search(rest, row, std::regex("\\n +1 +14/03/2024 +(\\d+) +(AB|CD) +REF-(\\d+) +Ocorrência registrada")))
         break;
       ASSERT_EQ(row[1].str(), std::to_string(next));
       EXPECT_EQ(std::stoi(row[3].str()), 5000 + next - kFirstKey);
@@ -191,5 +191,5 @@ TEST_F(InconsistencyReportTest, PdfReadsBackWithHeaderRowsAndFooterOnEveryPage) 
   // The long descriptions print whole, their ends included.
   std::string all = pages[0] + pages[1] + pages[2];
   for (int i = 5; i < kRows; i += 5) EXPECT_NE(all.find("FIM-" + std::to_string(kFirstKey + i)), std::string::npos) << i;
-  EXPECT_NE(all.find("contrapartida está inativa"), std::string::npos);
+  EXPECT_NE(all.find("seção responsável está em avaliação"), std::string::npos);
 }

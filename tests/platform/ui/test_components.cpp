@@ -200,6 +200,9 @@ TEST(Components, ShortcutTextsParseAndPrint) {
       {"Insert", ui::VK_INSERT, ui::ssNone, "Ins"},
       {"Alt+F4", ui::VK_F4, ui::ssAlt, "Alt+F4"},
       {"Shift+Ctrl+F12", ui::VK_F12, ui::ssShift | ui::ssCtrl, "Shift+Ctrl+F12"},
+      {"Ctrl+,", ui::VK_OEM_COMMA, ui::ssCtrl, "Ctrl+,"},
+      {"Alt+-", ui::VK_OEM_MINUS, ui::ssAlt, "Alt+-"},
+      {"Num +", ui::VK_ADD, ui::ssNone, "Num +"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -215,6 +218,10 @@ TEST(Components, CaptionAcceleratorsAndColours) {
   EXPECT_EQ(ui::AcceleratorOf("&Sair"), U'S');
   EXPECT_EQ(ui::AcceleratorOf("G&erar Parcelas"), U'E');
   EXPECT_EQ(ui::AcceleratorOf("A && B"), 0u);
+  EXPECT_EQ(ui::AcceleratorOf("Op&\xC3\xA7\xC3\xA3o"), U'\u00E7') << "a UTF-8 letter is not upper-cased";
+  EXPECT_EQ(ui::AcceleratorOf("Op&\xE7"), U'\u00E7') << "a stray byte is taken as Latin-1";
+  EXPECT_EQ(ui::Utf8ToU32("a\xC3\xA7\xE7"), U"a\u00E7\u00E7");
+  EXPECT_EQ(ui::U32ToUtf8(U"a\u00E7"), "a\xC3\xA7");
   EXPECT_EQ(ui::StripHotkey("E&xit && go"), "Exit & go");
   EXPECT_EQ(ui::StringToColor(ui::ColorToString(ui::clMenu)), ui::clMenu);
   EXPECT_EQ(ui::StringToColor("clWhite"), ui::clWhite);
