@@ -1,11 +1,30 @@
 #include "contracts/Contracts.h"
 
+#include <initializer_list>
+
 #include "contracts/cargo/WSCargas.h"
+#include "contracts/fiscal/WSCTe.h"
+#include "contracts/fiscal/WSMDFe.h"
+#include "contracts/fiscal/WSNFe.h"
+#include "contracts/logistics/ApisulLog.h"
+#include "contracts/logistics/SmallServices.h"
+#include "contracts/logistics/WSIntegracaoRavex.h"
 
 namespace contracts {
 
+// The transport-management service's units share many XML names and namespaces: the first to
+// register one is what a lookup by name finds, so this order is part of what the module offers.
 void RegisterContracts(soap::Runtime& runtime) {
   runtime.Register(cargo::kUnit);
+  runtime.Register(nfe::kUnit);
+  runtime.Register(cte::kUnit);
+  runtime.Register(mdfe::kUnit);
+  // The other services share no XML name with anything else.
+  runtime.Register(apisul::kUnit);
+  runtime.Register(ravex::kUnit);
+  for (const soap::table::UnitTable* unit : {&small::kPamCard, &small::kCep, &small::kMde, &small::kInvoiceCare,
+                                              &small::kVisiLog, &small::kSafeTrace, &small::kAverbacaoATM})
+    runtime.Register(*unit);
 }
 
 void RegisterModuleContracts() {

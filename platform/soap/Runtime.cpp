@@ -37,7 +37,10 @@ Settings::Settings()
     : values_{{"ServiceTargetNamespace", "http://tempuri.org/"},
               {"DataContractRoot", "http://schemas.datacontract.org/2004/07/"},
               {"SerializationNamespaceRoot", "http://schemas.microsoft.com"},
-              {"ClientFirmSegment", "Cliente"}} {}
+              {"ClientFirmSegment", "Cliente"},
+              {"SiviraFullServiceNamespace", "http://localhost/sivirafull/Service.asmx"},
+              {"PamCardServiceNamespace", "http://localhost/pamcard"},
+              {"SafeTraceServiceNamespace", "http://localhost/safetrace/"}} {}
 
 Settings Settings::FromEnvironment() {
   Settings s;
@@ -190,10 +193,11 @@ std::unique_ptr<Unit> Runtime::Build(const table::UnitTable& table) const {
     i.name = it.name;
     i.guid = it.guid ? it.guid : "";
     for (const table::OpRow& r : it.ops) {
-      if (r.op) {
+      if (r.kind == table::OpKind::Op) {
         i.operations.push_back(OperationInfo{r.name, {}, resolve(r.type)});
         continue;
       }
+      if (r.kind == table::OpKind::Result) continue;
       if (i.operations.empty()) TableFault(u.name_, std::string("parameter ") + r.name + " outside an operation");
       i.operations.back().params.push_back(ParamInfo{r.name, resolve(r.type), static_cast<ParamDirection>(r.dir)});
     }
@@ -218,7 +222,14 @@ void Runtime::RegisterInterfaces(const table::UnitTable& table, const Unit& unit
                                      it.result.paramFlags);
     };
     for (const table::OpRow& r : it.ops) {
-      if (r.op) {
+      if (r.kind == table::OpKind::Result) {
+        Info info;
+        if (r.ns) info.emplace_back("Namespace", Namespace(r.ns));
+        if (r.items) info.emplace_back("ArrayItemName", r.items);
+        invokable_.RegisterParamInfo(iface, op->name, returnName, {}, std::move(info), r.flags);
+        continue;
+      }
+      if (r.kind == table::OpKind::Op) {
         closeOp();
         op = &r;
         returnName = r.returnName ? r.returnName : std::string(r.name) + "Result";

@@ -51,32 +51,38 @@ constexpr TypeRow Alias(const char* name, const char* simple, const char* xml, c
 
 enum class Dir : uint8_t { In, Var, Out };
 
+enum class OpKind : uint8_t { Op, Param, Result };
+
 struct OpRow {
-  bool op;           // an operation; else a parameter of the operation above
+  OpKind kind;       // an operation, or a parameter or the result entry of the operation above
   bool entry;        // Param: registered with the invokable registry
   Dir dir;
-  uint8_t flags;     // Param: its flags
+  uint8_t flags;     // Param, Result: the entry's flags
   const char* name;
   const char* type;  // Op: the result type, null for a procedure; Param: its type
-  const char* ns;    // Param: the namespace of its entry, or null
-  const char* items; // Param: the array item name of its entry, or null
+  const char* ns;    // Param, Result: the namespace of the entry, or null
+  const char* items; // Param, Result: the array item name of its entry, or null
   const char* returnName;  // Op: the result element when it is not the name followed by "Result"
 };
 
 constexpr OpRow Op(const char* name, const char* result, const char* returnName = nullptr) {
-  return {true, false, Dir::In, 0, name, result, nullptr, nullptr, returnName};
+  return {OpKind::Op, false, Dir::In, 0, name, result, nullptr, nullptr, returnName};
 }
 // A parameter without an entry.
 constexpr OpRow In(const char* name, const char* type, Dir dir = Dir::In) {
-  return {false, false, dir, 0, name, type, nullptr, nullptr, nullptr};
+  return {OpKind::Param, false, dir, 0, name, type, nullptr, nullptr, nullptr};
 }
 // A parameter with an entry: its namespace (null for none) and flags.
 constexpr OpRow In(const char* name, const char* type, const char* ns, uint8_t flags, Dir dir = Dir::In) {
-  return {false, true, dir, flags, name, type, ns, nullptr, nullptr};
+  return {OpKind::Param, true, dir, flags, name, type, ns, nullptr, nullptr};
 }
 constexpr OpRow InItems(const char* name, const char* type, const char* ns, const char* items, uint8_t flags,
                         Dir dir = Dir::In) {
-  return {false, true, dir, flags, name, type, ns, items, nullptr};
+  return {OpKind::Param, true, dir, flags, name, type, ns, items, nullptr};
+}
+// The result element's entry of the operation above, where the interface has no common rule for it.
+constexpr OpRow Result(const char* ns, uint8_t flags, const char* items = nullptr) {
+  return {OpKind::Result, true, Dir::Out, flags, nullptr, nullptr, ns, items, nullptr};
 }
 
 enum class Style : uint8_t { Document, Rpc };
@@ -88,6 +94,7 @@ struct ResultRule {
   uint8_t paramFlags = 4;    // nillable
   uint8_t resultFlags = 5;   // optional and nillable
 };
+constexpr ResultRule kNoResultEntry{nullptr};
 
 struct InterfaceTable {
   const char* name;

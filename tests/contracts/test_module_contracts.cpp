@@ -30,7 +30,7 @@ TEST_F(ModuleContracts, EachModuleRegistersEveryUnitAtLoad) {
   Attached(b);
   a.DBSync(nullptr, c1.Handle(), nullptr);
   b.DBSync(nullptr, c2.Handle(), nullptr);
-  const std::string counts = "interfaces=1 methods=101 params=187 types=648 external_names=117";
+  const std::string counts = "interfaces=15 methods=201 params=432 types=1561 external_names=259";
   EXPECT_EQ(a.State("soap:counts"), counts);
   EXPECT_EQ(b.State("soap:counts"), counts);
   for (host::LoadedModule* m : {&a, &b}) {
@@ -62,7 +62,7 @@ TEST_F(ModuleContracts, ACollidingClientFirmSegmentStopsTheLoad) {
   // Nothing was registered: with the setting mended, the next start-up registers everything.
   unsetenv("VELOR_SOAP_ClientFirmSegment");
   Attached(m);
-  EXPECT_EQ(m.State("soap:counts"), "interfaces=1 methods=101 params=187 types=648 external_names=117");
+  EXPECT_EQ(m.State("soap:counts"), "interfaces=15 methods=201 params=432 types=1561 external_names=259");
 }
 
 }  // namespace
