@@ -192,6 +192,7 @@ void CommitTransaction(PGconn* conn) {
 }
 
 ExecOutcome ExecuteTranslation(PGconn* conn, const Translation& tr, const std::vector<WireValue>& values) {
+  if (!tr.unsupported.empty()) throw rtl::EDatabaseError(tr.unsupported);
   if (tr.statements.empty()) return {};
   const bool active = InTransaction(conn);
   const bool own = !active && tr.statements.size() > 1;
