@@ -237,6 +237,8 @@ void Database::StartTransaction() {
 }
 
 void Database::Commit() {
+  if (conn_ && PQstatus(conn_) != CONNECTION_OK)
+    throw rtl::EDBEngineError("The connection to the database was lost: the changes were not saved", "08006");
   if (!InTransaction()) throw rtl::EDatabaseError("No transaction is active");
   CommitTransaction(conn_);
 }
