@@ -10,6 +10,7 @@
 #include "platform/data/Database.h"
 #include "platform/data/Field.h"
 #include "platform/data/RecordSave.h"
+#include "platform/data/TransactionGuard.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/data/DBControls.h"
@@ -235,18 +236,15 @@ void DetailGridBase::ExcluiRegistroAtual(data::Query& MTable) {
   MainTable = &MTable;
   data::Database* db = MTable.UpdateDatabase();
   if (!db) throw rtl::EDatabaseError("The dataset has no database to save to");
-  if (!db->InTransaction()) db->StartTransaction();
+  data::TransactionGuard tx(db);
   const data::Bookmark excluido = MTable.GetBookmark();
   try {
     MTable.Delete();
     if (MTable.CachedUpdates()) MTable.ApplyUpdates();
     if (OnCommit) OnCommit(true);
-    if (db->InTransaction()) db->Commit();
+    tx.Commit();
   } catch (...) {
-    try {
-      if (db->InTransaction()) db->Rollback();
-    } catch (...) {
-    }
+    tx.Rollback();
     // Only the delete is taken back: other changes waiting in the cache are the caller's.
     try {
       if (MTable.CachedUpdates() && MTable.Active()) MTable.RevertDelete(excluido);
