@@ -32,39 +32,43 @@ constexpr TypeRow kPamCardTypes[] = {
       Field("value", "string", kOptional | kUnqualified),
 };
 
-// ---- WS_CEP and WS_MDE: the remote dataset-provider operations, then each interface's own
+// ---- WS_CEP and WS_MDE: the provider operations, then each interface's own
+// The remote dataset-provider operations that both interfaces of the data server begin with.
+#define PROVIDER_OPERATIONS \
+    Op("AS_ApplyUpdates", "anyType"), \
+      In("ProviderName", "string"), \
+      In("Delta", "anyType"), \
+      In("MaxErrors", "int"), \
+      In("OwnerData", "anyType", Dir::Var), \
+      In("ErrorCount", "int", Dir::Out), \
+    Op("AS_GetRecords", "anyType"), \
+      In("ProviderName", "string"), \
+      In("Count", "int"), \
+      In("Options", "int"), \
+      In("CommandText", "string"), \
+      In("Params", "anyType", Dir::Var), \
+      In("OwnerData", "anyType", Dir::Var), \
+      In("RecsOut", "int", Dir::Out), \
+    Op("AS_DataRequest", "anyType"), \
+      In("ProviderName", "string"), \
+      In("Data", "anyType"), \
+    Op("AS_GetProviderNames", "anyType"), \
+    Op("AS_GetParams", "anyType"), \
+      In("ProviderName", "string"), \
+      In("OwnerData", "anyType", Dir::Var), \
+    Op("AS_RowRequest", "anyType"), \
+      In("ProviderName", "string"), \
+      In("Row", "anyType"), \
+      In("RequestType", "int"), \
+      In("OwnerData", "anyType", Dir::Var), \
+    Op("AS_Execute", nullptr), \
+      In("ProviderName", "string"), \
+      In("CommandText", "string"), \
+      In("Params", "anyType", Dir::Var), \
+      In("OwnerData", "anyType", Dir::Var),
+
 constexpr OpRow kIKVRCep[] = {
-    Op("AS_ApplyUpdates", "anyType"),
-      In("ProviderName", "string"),
-      In("Delta", "anyType"),
-      In("MaxErrors", "int"),
-      In("OwnerData", "anyType", Dir::Var),
-      In("ErrorCount", "int", Dir::Out),
-    Op("AS_GetRecords", "anyType"),
-      In("ProviderName", "string"),
-      In("Count", "int"),
-      In("Options", "int"),
-      In("CommandText", "string"),
-      In("Params", "anyType", Dir::Var),
-      In("OwnerData", "anyType", Dir::Var),
-      In("RecsOut", "int", Dir::Out),
-    Op("AS_DataRequest", "anyType"),
-      In("ProviderName", "string"),
-      In("Data", "anyType"),
-    Op("AS_GetProviderNames", "anyType"),
-    Op("AS_GetParams", "anyType"),
-      In("ProviderName", "string"),
-      In("OwnerData", "anyType", Dir::Var),
-    Op("AS_RowRequest", "anyType"),
-      In("ProviderName", "string"),
-      In("Row", "anyType"),
-      In("RequestType", "int"),
-      In("OwnerData", "anyType", Dir::Var),
-    Op("AS_Execute", nullptr),
-      In("ProviderName", "string"),
-      In("CommandText", "string"),
-      In("Params", "anyType", Dir::Var),
-      In("OwnerData", "anyType", Dir::Var),
+    PROVIDER_OPERATIONS
     Op("ConsultaCep", "CepStructArray"),
       In("pHashAut", "string"),
       In("cep", "string"),
@@ -94,37 +98,7 @@ constexpr TypeRow kCepTypes[] = {
 };
 
 constexpr OpRow kIKVR[] = {
-    Op("AS_ApplyUpdates", "anyType"),
-      In("ProviderName", "string"),
-      In("Delta", "anyType"),
-      In("MaxErrors", "int"),
-      In("OwnerData", "anyType", Dir::Var),
-      In("ErrorCount", "int", Dir::Out),
-    Op("AS_GetRecords", "anyType"),
-      In("ProviderName", "string"),
-      In("Count", "int"),
-      In("Options", "int"),
-      In("CommandText", "string"),
-      In("Params", "anyType", Dir::Var),
-      In("OwnerData", "anyType", Dir::Var),
-      In("RecsOut", "int", Dir::Out),
-    Op("AS_DataRequest", "anyType"),
-      In("ProviderName", "string"),
-      In("Data", "anyType"),
-    Op("AS_GetProviderNames", "anyType"),
-    Op("AS_GetParams", "anyType"),
-      In("ProviderName", "string"),
-      In("OwnerData", "anyType", Dir::Var),
-    Op("AS_RowRequest", "anyType"),
-      In("ProviderName", "string"),
-      In("Row", "anyType"),
-      In("RequestType", "int"),
-      In("OwnerData", "anyType", Dir::Var),
-    Op("AS_Execute", nullptr),
-      In("ProviderName", "string"),
-      In("CommandText", "string"),
-      In("Params", "anyType", Dir::Var),
-      In("OwnerData", "anyType", Dir::Var),
+    PROVIDER_OPERATIONS
     Op("XmlArmazenado", "unsignedByte"),
       In("grupo", "string"),
       In("chave", "string"),
@@ -309,6 +283,8 @@ constexpr InterfaceTable kATMInterfaces[] = {
     {"ATMWebSvrPortType", "{7B838219-78E4-EEC2-9CDB-E58C0CBE8435}", "urn:ATMWebSvr", "ISO-8859-1",
      "urn:ATMWebSvr#%operationName%", Style::Rpc, kNoResultEntry, kATM, false},
 };
+
+#undef PROVIDER_OPERATIONS
 
 }  // namespace
 

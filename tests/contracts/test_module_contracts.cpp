@@ -2,8 +2,13 @@
 // to load with a ClientFirmSegment that would make two texts alike.
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "host/HostSession.h"
@@ -63,6 +68,34 @@ TEST_F(ModuleContracts, ACollidingClientFirmSegmentStopsTheLoad) {
   unsetenv("VELOR_SOAP_ClientFirmSegment");
   Attached(m);
   EXPECT_EQ(m.State("soap:counts"), "interfaces=15 methods=201 params=432 types=1561 external_names=259");
+}
+
+// Through the host program: the window opens on a module with every contract registered, and a
+// module whose setting collides never opens it and says why.
+TEST_F(ModuleContracts, TheHostProgramLoadsTheModuleWithItsContracts) {
+  const std::string script = std::filesystem::temp_directory_path() / ("velor-contracts-" + std::to_string(getpid()));
+  std::ofstream(script) << "window F_IntegracaoDDA\n"
+                           "click F_IntegracaoDDA.B_Sair\n"
+                           "closed F_IntegracaoDDA\n";
+  auto run = [&](const std::string& env) {
+    const std::string cmd = env + " '" VELOR_HOST_EXE "' --db '" + Db().Conninfo() + "' --module '" FINPAYABLES_SO
+                            "' --call Ex_F_IntegracaoDDA --modal --script '" + script + "' 2>&1";
+    std::string output;
+    FILE* p = popen(cmd.c_str(), "r");
+    char buf[4096];
+    size_t n;
+    while (p && (n = std::fread(buf, 1, sizeof buf, p)) > 0) output.append(buf, n);
+    const int st = p ? pclose(p) : -1;
+    return std::make_pair(WIFEXITED(st) ? WEXITSTATUS(st) : -1, output);
+  };
+  const auto ok = run("");
+  EXPECT_EQ(ok.first, 0) << ok.second;
+  const auto refused = run("VELOR_SOAP_ClientFirmSegment=Natura");
+  EXPECT_NE(refused.first, 0) << refused.second;
+  EXPECT_NE(refused.second.find("A configuração ClientFirmSegment (\"Natura\") repete o valor \"Natura\""),
+            std::string::npos)
+      << refused.second;
+  std::filesystem::remove(script);
 }
 
 }  // namespace
