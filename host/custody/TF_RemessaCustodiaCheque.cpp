@@ -72,16 +72,16 @@ TF_RemessaCustodiaCheque::TF_RemessaCustodiaCheque(rtl::Component* owner)
   G_Lotes = Grade(*this, "G_Lotes", DS_Lotes, 8, 180);
   G_Lotes->AddColumn("ID_CUSTODIA_CHEQUE", "Lote");
   G_Lotes->AddColumn("NUMERO_CONTA", "Conta");
-  G_Lotes->AddColumn("NOME_CONTA", "Nome");
-  G_Lotes->AddColumn("DATA_ENVIO", "Envio");
+  G_Lotes->AddColumn("NOME_CONTA", "Nome").SetWidth(180);
+  G_Lotes->AddColumn("DATA_ENVIO", "Envio").SetWidth(130);
   G_Lotes->AddColumn("SITUACAO", "Situação");
   G_Cheques = Grade(*this, "G_Cheques", DS_Remessa, 196, 240);
   G_Cheques->AddColumn("ID_CUSTODIA_CHEQUE_ITEM", "Item");
   G_Cheques->AddColumn("CODIGO_BARRA", "CMC-7").SetWidth(220);
-  G_Cheques->AddColumn("VALOR_CHEQUE", "Valor");
-  G_Cheques->AddColumn("DATA", "Data");
-  G_Cheques->AddColumn("VENCIMENTO", "Vencimento");
-  G_Cheques->AddColumn("CGC", "CNPJ/CPF");
+  G_Cheques->AddColumn("VALOR_CHEQUE", "Valor").SetWidth(110);
+  G_Cheques->AddColumn("DATA", "Data").SetWidth(80);
+  G_Cheques->AddColumn("VENCIMENTO", "Vencimento").SetWidth(80);
+  G_Cheques->AddColumn("CGC", "CNPJ/CPF").SetWidth(120);
 
   L_Arquivo = new ui::Label(this);
   L_Arquivo->SetName("L_Arquivo");

@@ -102,10 +102,10 @@ TF_RetornoCustodiaChequeDetalhe::TF_RetornoCustodiaChequeDetalhe(rtl::Component*
   G_Itens->AddColumn("ID_CUSTODIA_CHEQUE_ITEM", "Item");
   G_Itens->AddColumn("BANCO", "Banco");
   G_Itens->AddColumn("AGENCIA", "Agência");
-  G_Itens->AddColumn("CONTA", "Conta");
+  G_Itens->AddColumn("CONTA", "Conta").SetWidth(90);
   G_Itens->AddColumn("NUMERO_CHEQUE", "Cheque");
-  G_Itens->AddColumn("VALOR", "Valor");
-  G_Itens->AddColumn("VENCIMENTO", "Vencimento");
+  G_Itens->AddColumn("VALOR", "Valor").SetWidth(90);
+  G_Itens->AddColumn("VENCIMENTO", "Vencimento").SetWidth(80);
   G_Itens->AddColumn("SITUACAO", "Situação");
   FirstTabField = E_NomeArquivo;
   TF_DetailGrid2::MainTable = Q_Retorno;
