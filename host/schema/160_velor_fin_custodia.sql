@@ -1,35 +1,16 @@
--- The host's cheque custody: accounts with their custody codes, post-dated cheques, the batches sent
--- to the bank for custody with their items, and the processed return files with their items.
--- Tables other parts of the host may also hold are created only when missing and get the columns
--- custody needs added, so the order of the host's scripts does not matter.
+-- The host's cheque custody: the accounts' custody codes, post-dated cheques, the batches sent to the
+-- bank for custody with their items, and the processed return files with their items.
 
-CREATE TABLE IF NOT EXISTS velor_fin.agencia (
-  codigo_banco   numeric(3) NOT NULL,
-  codigo_agencia numeric(5) NOT NULL,
-  PRIMARY KEY (codigo_banco, codigo_agencia)
-);
-ALTER TABLE velor_fin.agencia ADD COLUMN IF NOT EXISTS nome varchar(40);
-
-CREATE TABLE IF NOT EXISTS velor_fin.conta_corrente (
-  sequencial_conta_corrente numeric(10) PRIMARY KEY
-);
+-- The company's custody code at the bank and the account's custody branch, beside its check digit.
 ALTER TABLE velor_fin.conta_corrente
-  ADD COLUMN IF NOT EXISTS codigo_banco numeric(3),
-  ADD COLUMN IF NOT EXISTS codigo_agencia numeric(5),
-  ADD COLUMN IF NOT EXISTS numero_conta varchar(20),
   ADD COLUMN IF NOT EXISTS digito varchar(2),
-  ADD COLUMN IF NOT EXISTS nome varchar(40),
-  -- The company's custody code at the bank and the account's custody branch.
   ADD COLUMN IF NOT EXISTS codigo_empresa_custodia numeric(10),
   ADD COLUMN IF NOT EXISTS codigo_filial_custodia numeric(10);
 
-CREATE TABLE IF NOT EXISTS velor_fin.cliente (
-  codigo_cliente numeric(10) PRIMARY KEY
-);
+-- cgc: a CNPJ (14 digits) or CPF (11), leading zeros kept; tipo_pessoa "J" a company.
 ALTER TABLE velor_fin.cliente
-  ADD COLUMN IF NOT EXISTS nome varchar(60),
-  ADD COLUMN IF NOT EXISTS cgc varchar(14),          -- CNPJ (14 digits) or CPF (11), leading zeros kept
-  ADD COLUMN IF NOT EXISTS tipo_pessoa varchar(1);   -- "J" a company
+  ADD COLUMN IF NOT EXISTS cgc varchar(18),
+  ADD COLUMN IF NOT EXISTS tipo_pessoa varchar(1);
 
 -- Post-dated cheques received; codigo_barra is the cheque's CMC-7 line of 30 characters: bank (3),
 -- agency (4), C2, clearing house (3), number (6), type, C1, account (10), C3.
@@ -87,8 +68,7 @@ CREATE SEQUENCE velor_fin.sq_custodia_cheque_item;
 CREATE SEQUENCE velor_fin.sq_custodia_cheque_retorno;
 CREATE SEQUENCE velor_fin.sq_custodia_retorno_item;
 
-GRANT SELECT, INSERT, UPDATE, DELETE ON velor_fin.agencia, velor_fin.conta_corrente, velor_fin.cliente,
-  velor_fin.cheque_pre, velor_fin.custodia_cheque, velor_fin.custodia_cheque_item, velor_fin.custodia_cheque_retorno,
+GRANT SELECT, INSERT, UPDATE, DELETE ON velor_fin.cheque_pre, velor_fin.custodia_cheque, velor_fin.custodia_cheque_item, velor_fin.custodia_cheque_retorno,
   velor_fin.custodia_cheque_retorno_item TO velor_user;
 GRANT USAGE, SELECT, UPDATE ON SEQUENCE velor_fin.sq_custodia_cheque, velor_fin.sq_custodia_cheque_item,
   velor_fin.sq_custodia_cheque_retorno, velor_fin.sq_custodia_retorno_item TO velor_user;

@@ -14,10 +14,12 @@ DELETE FROM velor_fin.cheque_pre;
 DELETE FROM velor_fin.cliente;
 DELETE FROM velor_fin.conta_corrente;
 DELETE FROM velor_fin.agencia;
-INSERT INTO velor_fin.agencia VALUES (237, 123, 'Centro');
-INSERT INTO velor_fin.conta_corrente (sequencial_conta_corrente, codigo_banco, codigo_agencia, numero_conta, digito,
-  nome, codigo_empresa_custodia, codigo_filial_custodia) VALUES (1, 237, 123, '4567', '8', 'Conta Movimento', 4321, 12);
-INSERT INTO velor_fin.cliente VALUES (10, 'Comercial Alfa Ltda', '12345678000195', 'J'), (11, 'Maria Souza', '12345678909', 'F');
+INSERT INTO velor_fin.banco (codigo_banco, nome) VALUES (237, 'Bradesco') ON CONFLICT DO NOTHING;
+INSERT INTO velor_fin.agencia (sequencial_agencia, codigo_banco, codigo_agencia, nome) VALUES (5, 237, '123', 'Centro');
+INSERT INTO velor_fin.conta_corrente (sequencial_conta_corrente, sequencial_agencia, numero_conta, digito, nome,
+  codigo_empresa_custodia, codigo_filial_custodia) VALUES (1, 5, '4567', '8', 'Conta Movimento', 4321, 12);
+INSERT INTO velor_fin.cliente (codigo_cliente, razao_social, cgc, tipo_pessoa) VALUES
+ (10, 'Comercial Alfa Ltda', '12345678000195', 'J'), (11, 'Maria Souza', '12345678909', 'F');
 INSERT INTO velor_fin.cheque_pre (sequencial_cheque_pre, codigo_barra, banco, agencia, conta, numero_cheque, valor, data,
   vencimento, codigo_cliente_emitente) VALUES
  (100, '237123450180001235700004567893', 237, '1234', '0000456789', '000123', 1234.56, '2024-01-05', '2024-03-15', 10),

@@ -101,7 +101,7 @@ TEST_F(Retorno, FilesAndWhatTheyBecome) {
        "O Arquivo que está sendo importado não satisfaz o layout de retorno. Por favor verifique!", {}},
       {"other agency", "", {Linha({{48, "0124"}, {56, "0000004567"}, {78, "COMPE"}})}, ui::MsgDlgType::Warning,
        "O Arquivo que está sendo importado pertence a outra Agência. Por favor verifique!", {}},
-      {"an agency of five digits never matches", "UPDATE velor_fin.conta_corrente SET codigo_agencia = 12345",
+      {"an agency of five digits never matches", "UPDATE velor_fin.agencia SET codigo_agencia = '12345'",
        {Linha({{48, "2345"}, {56, "0000004567"}, {78, "COMPE"}})}, ui::MsgDlgType::Warning,
        "O Arquivo que está sendo importado pertence a outra Agência. Por favor verifique!", {}},
       {"other account", "", {Linha({{48, "0123"}, {56, "0000004568"}, {78, "COMPE"}})}, ui::MsgDlgType::Warning,
