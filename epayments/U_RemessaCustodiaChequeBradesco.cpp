@@ -86,9 +86,10 @@ class Linha {
   int linha_;
 };
 
-void Cabecalho(std::string& saida, const custody::DataHora& envio, const Linha& primeira, bool temItens) {
+// The account's values come from the first cheque's row.
+void Cabecalho(std::string& saida, const custody::DataHora& envio, const Linha& primeira) {
   Registro r(1);
-  auto campo = [&](std::string_view nome) { return temItens ? primeira.Texto(nome) : std::string(); };
+  auto campo = [&](std::string_view nome) { return primeira.Texto(nome); };
   r.Fixo("0");
   r.Data(envio);
   r.Fixo("CUSTODIA");
@@ -213,7 +214,7 @@ void GeraRemessaCustodiaChequeBradesco(custody::RemessaCustodiaCheque** F_Remess
   itens.First();
   if (itens.Eof()) Recusa("O lote de custódia não tem cheques. Nenhum arquivo foi gerado.");
   std::string saida;
-  Cabecalho(saida, envio, Linha(itens, 1), true);
+  Cabecalho(saida, envio, Linha(itens, 1));
   int linha = 1;
   Totais totais;
   while (!itens.Eof()) {
