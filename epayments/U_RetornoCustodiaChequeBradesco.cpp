@@ -1,6 +1,5 @@
 #include "epayments/U_RetornoCustodiaChequeBradesco.h"
 
-#include <cstdio>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -8,8 +7,6 @@
 #include "frame/U_VELOR.h"
 #include "platform/data/Query.h"
 #include "platform/rtl/Exceptions.h"
-#include "platform/rtl/Strings.h"
-#include "platform/rtl/TextFile.h"
 #include "platform/ui/Dialogs.h"
 
 namespace epayments {
