@@ -1,5 +1,7 @@
 #include "host/custody/TF_RetornoCustodiaChequeDetalhe.h"
 
+#include "platform/data/Database.h"
+
 namespace host::custody {
 
 namespace {
@@ -126,6 +128,9 @@ bool TF_RetornoCustodiaChequeDetalhe::AbreRetorno(const std::string& idCustodiaC
 
 void TF_RetornoCustodiaChequeDetalhe::Grava() {
   TF_DetailGrid2::Grava();
+  // The record window joins a transaction it did not open; the one the host opened for the import
+  // is committed with the header.
+  if (data::Database* db = Q_Retorno->Database(); db && db->InTransaction()) db->Commit();
   Q_Itens->CommitUpdates();
 }
 

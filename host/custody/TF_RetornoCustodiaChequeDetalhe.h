@@ -38,7 +38,7 @@ class TF_RetornoCustodiaChequeDetalhe : public forms::TF_DetailGrid2, public ::c
 
   // Opens that stored return header and its items, the header in edit; false when it is not stored.
   bool AbreRetorno(const std::string& idCustodiaChequeRetorno);
-  // Saves the header in the open transaction (or one of its own), commits, and clears the items'
+  // Saves the header in the open transaction (or one of its own), commits it, and clears the items'
   // change log: what the export applied becomes the items as stored.
   void Grava() override;
 
