@@ -109,6 +109,9 @@ void LeCampos(const Registro& r, const std::array<CampoRegistro, N>& campos, Ite
   for (const CampoRegistro& c : campos) item[c.coluna] = Converte(r, c);
 }
 
+// Text of the Windows ANSI code page in UTF-8; a byte the code page leaves undefined raises EConvertError.
+std::string AnsiParaUtf8(std::string_view ansi);
+
 // Exact money on its way to the database: cents in 64 bits.
 std::optional<int64_t> CentavosDe(std::string_view canonico);
 std::string TextoDeCentavos(int64_t centavos);

@@ -1,6 +1,5 @@
 #include "dda/U_ImportacaoDDABradesco.h"
 
-#include "dda/U_IntegracaoDDA.h"
 
 namespace dda {
 

@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 
-#include "dda/U_IntegracaoDDA.h"
 
 namespace dda {
 

@@ -73,7 +73,8 @@ ALTER TABLE IF EXISTS velor_fin.titulo_pagar
 CREATE SEQUENCE velor_fin.sq_tipo_codbar;
 CREATE TABLE velor_fin.tipo_codbar (
   id_tipo_codbar      numeric(12) PRIMARY KEY DEFAULT nextval('velor_fin.sq_tipo_codbar'),
-  codigo_banco        numeric(3) NOT NULL REFERENCES velor_fin.banco (codigo_banco) ON UPDATE CASCADE,
+  -- The layouts are the host's standard ones, seeded before any bank is registered: no reference.
+  codigo_banco        numeric(3) NOT NULL,
   descricao           varchar(60) NOT NULL,
   codigo_barra_padrao numeric(1) NOT NULL DEFAULT 0 CHECK (codigo_barra_padrao IN (0, 1))
 );
@@ -120,12 +121,6 @@ CREATE VIEW velor_fin.v_config_boleto AS
 -- 6-9, value in cents 10-19, free field 20-44; typed line bank 1-3, currency 4, the free field in
 -- three pieces (5-9, 11-20, 22-31) around the field check digits, general check digit 33, factor
 -- 34-37, value 38-47.
-INSERT INTO velor_fin.banco (codigo_banco, nome)
-SELECT b.codigo_banco, b.nome
-  FROM (VALUES (1, 'Banco do Brasil S.A.'), (33, 'Banco Santander (Brasil) S.A.'), (104, 'Caixa Econômica Federal'),
-               (237, 'Banco Bradesco S.A.'), (341, 'Itaú Unibanco S.A.')) AS b (codigo_banco, nome)
- WHERE NOT EXISTS (SELECT 1 FROM velor_fin.banco x WHERE x.codigo_banco = b.codigo_banco);
-
 INSERT INTO velor_fin.tipo_codbar (codigo_banco, descricao, codigo_barra_padrao)
 SELECT b, 'PADRÃO FEBRABAN', 1 FROM unnest(ARRAY[1, 33, 104, 237, 341]) AS b;
 
