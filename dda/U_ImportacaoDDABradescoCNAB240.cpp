@@ -39,12 +39,13 @@ constexpr Desconto kDesconto3{98, 107, 117, 118, 119};
 
 bool EhDetalhe(std::string_view l, char segmento) { return l.size() >= 14 && l[7] == '3' && l[13] == segmento; }
 
-int64_t ArredondaPar(__int128 num, __int128 den) {
+std::optional<int64_t> ArredondaPar(__int128 num, __int128 den) {
   const bool negativo = (num < 0) != (den < 0);
   if (num < 0) num = -num;
   if (den < 0) den = -den;
   __int128 q = num / den, r = num % den;
   if (2 * r > den || (2 * r == den && (q % 2) == 1)) ++q;
+  if (q > static_cast<__int128>(INT64_MAX)) return std::nullopt;
   return static_cast<int64_t>(negativo ? -q : q);
 }
 
@@ -58,7 +59,9 @@ void AplicaDesconto(const Registro& r, const Desconto& d, bool doG, ItemDDA& ite
   } else if (c == "2" || c == "5" || c == "6") {
     const int64_t pct = *CentavosDe(r.Montante(d.de, d.ate, d.deDec, d.ateDec));
     const int64_t pagamento = item[VALOR_PAGAMENTO] ? *CentavosDe(*item[VALOR_PAGAMENTO]) : 0;
-    item[VALOR_DESCONTO] = TextoDeCentavos(ArredondaPar(static_cast<__int128>(pagamento) * pct, 10000));
+    const std::optional<int64_t> desconto = ArredondaPar(static_cast<__int128>(pagamento) * pct, 10000);
+    if (!desconto) r.Falha(d.de, d.ateDec, "dá um desconto grande demais.");
+    item[VALOR_DESCONTO] = TextoDeCentavos(*desconto);
   } else if (doG) {
     item[VALOR_DESCONTO] = std::nullopt;
   }

@@ -204,6 +204,15 @@ TEST(LeituraDDA, Cnab240RecordsDiscountsAndMarkers) {
     for (const auto& [col, v] : c.espera) EXPECT_EQ(V(got.itens[0][col]), v) << c.nome << ": " << kNomeColuna[col];
   }
 
+  // A percentage whose discount no amount can hold fails the file rather than wrapping around.
+  ArquivoGerado enorme;
+  enorme.boletos = {com([](BoletoGerado& b) {
+    b.valor = 9999999999;
+    b.codigoDesconto1 = '2';
+    b.desconto1 = 999999999999999;
+  })};
+  EXPECT_THROW(Le(RetornoDDABradescoCNAB240(), GeraCNAB240(enorme, 237), boletos), EValorInvalido);
+
   // The markers of the due date, and Santander, which never reads the bank's number.
   ArquivoGerado a;
   a.boletos = {com([](BoletoGerado& b) { b.comH = true; b.nossoNumeroH = "X1"; })};
