@@ -3,17 +3,22 @@
 #include "frame/U_Library.h"
 #include "platform/ui/Application.h"
 
+namespace stored_forms {
+extern const ui::StoredFormText U_IntegracaoDDA;
+}
+
 namespace dda {
 
 rtl::Guarded<TF_IntegracaoDDA> F_IntegracaoDDA;
 
-TF_IntegracaoDDA::TF_IntegracaoDDA(rtl::Component* owner) : TF_Consult_Form5(owner) { BuildForm(); }
+const ui::Bindings& TF_IntegracaoDDA::Ligacoes() {
+  static const ui::Bindings b = ui::MakeBindings<TF_IntegracaoDDA>(&TF_Consult_Form5::Ligacoes(), {});
+  return b;
+}
 
-void TF_IntegracaoDDA::BuildForm() {
+TF_IntegracaoDDA::TF_IntegracaoDDA(rtl::Component* owner) : TF_Consult_Form5(owner) {
+  ui::LoadStoredForm(*this, stored_forms::U_IntegracaoDDA, Ligacoes());
   frame::NomeiaJanela(*this, "F_IntegracaoDDA");
-  SetCaption("Integração DDA");
-  SetClientWidth(1000);
-  SetClientHeight(600);
 }
 
 void Ex_F_IntegracaoDDA(void*, int Modal) {

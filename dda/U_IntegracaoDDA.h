@@ -14,8 +14,8 @@ class TF_IntegracaoDDA : public forms::TF_Consult_Form5 {
   explicit TF_IntegracaoDDA(rtl::Component* owner);
   std::string ClassName() const override { return "TF_IntegracaoDDA"; }
 
- private:
-  void BuildForm();
+ protected:
+  static const ui::Bindings& Ligacoes();
 };
 
 // The window that the last call of Ex_F_IntegracaoDDA created; null once it is gone. The window's

@@ -44,7 +44,11 @@ class Loader {
   void Run() {
     if (!rtl::SameText(root_.className, window_.ClassName()) && !root_.className.empty())
       Fail(root_.line, "the form is of " + root_.className + ", the window is a " + window_.ClassName());
-    if (!rtl::SameText(window_.Name(), root_.name)) window_.SetName(root_.name);
+    // A second window of the same name in one owner stays unnamed here: its code names it (NomeiaJanela).
+    if (!rtl::SameText(window_.Name(), root_.name)) {
+      rtl::Component* other = window_.Owner() ? window_.Owner()->FindComponent(root_.name) : nullptr;
+      if (!other || other == &window_) window_.SetName(root_.name);
+    }
     Apply(window_, root_);
     for (const Deferred& d : deferred_) {
       const stored::Property& p = *d.property;
