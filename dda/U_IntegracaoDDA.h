@@ -42,8 +42,8 @@ class TF_IntegracaoDDA : public forms::TF_Consult_Form5 {
   // The chosen company: Q_Empresa's current row (0 for all companies).
   void EscolheEmpresa(const rtl::Variant& codigo);
 
- private:
-  void BuildForm();
+ protected:
+  static const ui::Bindings& Ligacoes();
 };
 
 // The window that the last call of Ex_F_IntegracaoDDA created; null once it is gone. The window's
