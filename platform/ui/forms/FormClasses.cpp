@@ -379,6 +379,8 @@ EventFit SetEvent(rtl::Component& c, std::string_view e, const std::any* h) {
     if (is("OnDropDown")) return Put(x->OnDropDown, h);
     if (is("OnCloseUp")) return Put(x->OnCloseUp, h);
   }
+  if (auto* x = dynamic_cast<DBLookupComboBox*>(&c))
+    if (is("OnCloseUp")) return Put(x->OnCloseUp, h);
   if (auto* x = dynamic_cast<PageControl*>(&c))
     if (is("OnChanging")) return Put(x->OnChanging, h);
   if (auto* x = dynamic_cast<TabSheet*>(&c)) {
