@@ -194,9 +194,8 @@ BEGIN
   RETURN r;
 END $$;
 
+-- The company's currency index; left without a foreign key, as the host's companies predate it.
 ALTER TABLE velor_fis.empresa ADD COLUMN IF NOT EXISTS codigo_indice numeric;
-ALTER TABLE velor_fis.empresa
-  ADD CONSTRAINT empresa_codigo_indice_fk FOREIGN KEY (codigo_indice) REFERENCES velor_fin.indice;
 
 CREATE TABLE velor_fin.especie_titulo (
   sequencial_especie_titulo numeric PRIMARY KEY,
