@@ -99,10 +99,10 @@ const ColunaGrid kColunas[] = {
 constexpr int kColunaPagFor = 10;
 
 template <class T>
-T* Novo(ui::Form* janela, const char* name, const char* caption = nullptr) {
+T* Novo(ui::Form* janela, const char* name, const char* caption = nullptr, ui::WinControl* pai = nullptr) {
   auto* c = new T(janela);
   c->SetName(name);
-  c->SetParent(janela);
+  c->SetParent(pai ? pai : janela);
   if constexpr (requires { c->SetCaption(std::string()); }) {
     if (caption) c->SetCaption(caption);
   }
@@ -183,41 +183,67 @@ TF_Titulo_Pagar::TF_Titulo_Pagar(rtl::Component* owner) : TF_EntryGrid2(owner) {
                               "  FROM velor.empresas_permitidas e\n"
                               " WHERE e.codigo_empresa = :codigo_empresa");
 
-  Label1 = Novo<ui::Label>(this, "Label1", "E&mpresa");
-  Combo_Empresa = Novo<ui::DBLookupComboBox>(this, "Combo_Empresa");
+  auto* filtro = Novo<ui::Panel>(this, "Panel_Filtro");
+  filtro->SetAlign(ui::Align::Top);
+  filtro->SetHeight(80);
+  auto* p = filtro;
+  auto poe = [](ui::Control* c, int l, int t, int w, int h) { c->SetBounds(l, t, w, h); };
+  Label1 = Novo<ui::Label>(this, "Label1", "E&mpresa", p);
+  poe(Label1, 8, 6, 60, 16);
+  Combo_Empresa = Novo<ui::DBLookupComboBox>(this, "Combo_Empresa", nullptr, p);
+  poe(Combo_Empresa, 8, 22, 300, 23);
   Combo_Empresa->SetListSource(DSEmpresa);
   Combo_Empresa->SetKeyField("CODIGO_EMPRESA");
   Combo_Empresa->SetListField("RAZAO_SOCIAL");
-  Label2 = Novo<ui::Label>(this, "Label2", "&Campo");
-  ComboBox1 = Novo<ui::ComboBox>(this, "ComboBox1");
+  Label2 = Novo<ui::Label>(this, "Label2", "&Campo", p);
+  poe(Label2, 316, 6, 60, 16);
+  ComboBox1 = Novo<ui::ComboBox>(this, "ComboBox1", nullptr, p);
+  poe(ComboBox1, 316, 22, 190, 23);
   ComboBox1->SetStyle(ui::ComboBoxStyle::DropDownList);
   for (const CampoPesquisa& c : kCampos) ComboBox1->Items().Add(c.item);
-  Label3 = Novo<ui::Label>(this, "Label3", "&Operador");
-  ComboBox2 = Novo<ui::ComboBox>(this, "ComboBox2");
+  Label3 = Novo<ui::Label>(this, "Label3", "&Operador", p);
+  poe(Label3, 514, 6, 60, 16);
+  ComboBox2 = Novo<ui::ComboBox>(this, "ComboBox2", nullptr, p);
+  poe(ComboBox2, 514, 22, 100, 23);
   ComboBox2->SetStyle(ui::ComboBoxStyle::DropDownList);
   for (const std::string& o : kOperadoresTexto) ComboBox2->Items().Add(o);
-  Label4 = Novo<ui::Label>(this, "Label4", "Co&nteúdo");
-  Word_Search = Novo<ui::Edit>(this, "Word_Search");
-  RadioMaiuscula = Novo<ui::RadioButton>(this, "RadioMaiuscula", "&Maiúsculas");
-  RadioMinuscula = Novo<ui::RadioButton>(this, "RadioMinuscula", "Mi&núsculas");
-  RadioIdentico = Novo<ui::RadioButton>(this, "RadioIdentico", "&Idêntico");
+  Label4 = Novo<ui::Label>(this, "Label4", "Co&nteúdo", p);
+  poe(Label4, 622, 6, 60, 16);
+  Word_Search = Novo<ui::Edit>(this, "Word_Search", nullptr, p);
+  poe(Word_Search, 622, 22, 220, 23);
+  B_Pesquisa = Novo<ui::SpeedButton>(this, "B_Pesquisa", "&Pesquisa", p);
+  poe(B_Pesquisa, 850, 21, 90, 25);
+  RadioMaiuscula = Novo<ui::RadioButton>(this, "RadioMaiuscula", "&Maiúsculas", p);
+  poe(RadioMaiuscula, 622, 50, 95, 18);
+  RadioMinuscula = Novo<ui::RadioButton>(this, "RadioMinuscula", "Mi&núsculas", p);
+  poe(RadioMinuscula, 720, 50, 95, 18);
+  RadioIdentico = Novo<ui::RadioButton>(this, "RadioIdentico", "&Idêntico", p);
+  poe(RadioIdentico, 818, 50, 85, 18);
   RadioMaiuscula->SetChecked(true);
-  B_Pesquisa = Novo<ui::SpeedButton>(this, "B_Pesquisa", "&Pesquisa");
-  CheckBox1 = Novo<ui::CheckBox>(this, "CheckBox1", "Abertos");
+  CheckBox1 = Novo<ui::CheckBox>(this, "CheckBox1", "Abertos", p);
+  poe(CheckBox1, 8, 52, 80, 18);
   CheckBox1->SetChecked(true);
-  CheckBox2 = Novo<ui::CheckBox>(this, "CheckBox2", "Liquidados");
-  CheckBox3 = Novo<ui::CheckBox>(this, "CheckBox3", "Vencidos");
-  CheckBox4 = Novo<ui::CheckBox>(this, "CheckBox4", "PagFor");
-  B_Recibo = Novo<ui::SpeedButton>(this, "B_Recibo", "&Recibo");
+  CheckBox2 = Novo<ui::CheckBox>(this, "CheckBox2", "Liquidados", p);
+  poe(CheckBox2, 92, 52, 90, 18);
+  CheckBox3 = Novo<ui::CheckBox>(this, "CheckBox3", "Vencidos", p);
+  poe(CheckBox3, 186, 52, 85, 18);
+  CheckBox4 = Novo<ui::CheckBox>(this, "CheckBox4", "PagFor", p);
+  poe(CheckBox4, 275, 52, 75, 18);
+  B_Recibo = Novo<ui::SpeedButton>(this, "B_Recibo", "&Recibo", p);
+  poe(B_Recibo, 360, 48, 90, 25);
   B_Recibo->SetHint("Imprime o recibo de pagamento");
-  b_solicitacao = Novo<ui::SpeedButton>(this, "b_solicitacao", "Solicitação de C&heque");
+  b_solicitacao = Novo<ui::SpeedButton>(this, "b_solicitacao", "Solicitação de C&heque", p);
+  poe(b_solicitacao, 454, 48, 160, 25);
   b_solicitacao->SetVisible(false);
-  Image1 = Novo<ui::Image>(this, "Image1");
+  Image1 = Novo<ui::Image>(this, "Image1", nullptr, p);
+  poe(Image1, 0, 0, 17, 16);
   Image1->SetVisible(false);
-  Image2 = Novo<ui::Image>(this, "Image2");
+  Image2 = Novo<ui::Image>(this, "Image2", nullptr, p);
+  poe(Image2, 0, 0, 17, 16);
   Image2->SetVisible(false);
 
   DBGrid1 = Novo<ui::DBGrid>(this, "DBGrid1");
+  DBGrid1->SetAlign(ui::Align::Client);
   DBGrid1->SetDataSource(DS_TituloPagar);
   DBGrid1->SetReadOnly(true);
   DBGrid1->SetOptions(DBGrid1->Options() | ui::dgMultiSelect | ui::dgTitleClick);

@@ -254,3 +254,25 @@ TEST_F(TituloPagar, TheHolderOfATitleTheUserMayNotSeeIsEmptyAndTakesNoNewRecord)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TituloPagarCores, OverdueRedOpenBlueSettledDefault) {
+  const double hoje = 46000;
+  struct Caso {
+    const char* nome;
+    rtl::Variant baixa, vencimento;
+    ui::Color cor;
+  } casos[] = {
+      {"due yesterday, open", rtl::Variant::Null(), rtl::Variant::FromDate(hoje - 1), ui::clRed},
+      {"due today, open: not yet past due", rtl::Variant::Null(), rtl::Variant::FromDate(hoje), ui::clBlue},
+      {"due tomorrow, open", rtl::Variant::Null(), rtl::Variant::FromDate(hoje + 1), ui::clBlue},
+      {"past due but settled", rtl::Variant::FromDate(hoje - 3), rtl::Variant::FromDate(hoje - 5), 0},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    EXPECT_EQ(TF_Titulo_Pagar::CorDoTitulo(c.baixa, c.vencimento, hoje + 0.75), c.cor);
+  }
+}
+
+}  // namespace
