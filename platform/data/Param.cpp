@@ -177,8 +177,10 @@ WireValue Param::ToWire() const {
     if (value_.RawString().empty()) return {};
     return Text(value_.RawString(), oid::kText);
   }
+  // A number held by a text parameter, refused untyped (12.5 against an integer column), is retried
+  // as a number: Oracle compares it as one and finds no row rather than failing.
   Oid fallback = value_.IsNumeric() ? oid::kNumeric : value_.Type() == rtl::VarType::Date ? oid::kTimestamp : 0;
-  if (dataType_ == FieldType::String || dataType_ == FieldType::Memo) fallback = oid::kText;
+  if ((dataType_ == FieldType::String || dataType_ == FieldType::Memo) && !value_.IsNumeric()) fallback = oid::kText;
   return Text(*value_.ToWireText(), fallback);
 }
 
