@@ -14,6 +14,11 @@
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/forms/StoredForm.h"
+
+namespace stored_forms {
+extern const ui::StoredFormText U_Titulo_Pagar;
+}
 
 namespace payables {
 
@@ -64,58 +69,7 @@ const CampoPesquisa kCampos[] = {
     {"No. Referência Cliente", "NUMERO_REFERENCIA_CLIENTE", Conversao::Texto},
 };
 
-struct ColunaGrid {
-  const char* titulo;
-  const char* campo;
-  int largura;  // 0: the default
-};
-const ColunaGrid kColunas[] = {
-    {"Empresa", "CODIGO_EMPRESA", 46},
-    {"Chave", "SEQUENCIAL_TITULO_PAGAR", 59},
-    {"Espécie", "CODIGO_ESPECIE", 0},
-    {"Número", "NUMERO_TITULO", 93},
-    {"Fornecedor", "CODIGO_FORNECEDOR", 70},
-    {"Favorecido", "RAZAO_SOCIAL_FORNECEDOR", 280},
-    {"Vencimento", "DATA_VENCIMENTO", 63},
-    {"Moeda", "CIFRA", 40},
-    {"Valor", "VALOR", 68},
-    {"Situação", "SITUACAO", 67},
-    {"PagFor", "RETORNO", 40},
-    {"Valor Atualizado", "VALOR_ATUALIZADO", 89},
-    {"Valor Pago", "VALOR_PAGO", 81},
-    {"Nº Título Banco", "NUMERO_TITULO_BANCO", 93},
-    {"Vencto Original", "DATA_VENCIMENTO_ORIGINAL", 82},
-    {"Liquidação", "DATA_BAIXA", 0},
-    {"Tipo Baixa", "CODIGO_TIPO_BAIXA", 0},
-    {"Modalidade Pagamento", "DESCRICAO_MODALIDADE_PAGAMENTO", 199},
-    {"Banco Pagamento", "CODIGO_BANCO_PAGAMENTO", 98},
-    {"Agência Pagamento", "CODIGO_AGENCIA_PAGAMENTO", 107},
-    {"Conta Corrente Pagamento", "NUMERO_CONTA_PAGAMENTO", 140},
-    {"Documento Pagamento", "DOCUMENTO_PAGAMENTO", 139},
-    {"No. Ordem Venda", "NUMERO_ORDEM_VENDA", 109},
-    {"No. Referência Frigorífico", "NUMERO_REFERENCIA_FRIGORIFICO", 144},
-    {"No. Frigorífico Cliente", "NUMERO_REFERENCIA_CLIENTE", 155},
-};
 constexpr int kColunaPagFor = 10;
-
-template <class T>
-T* Novo(ui::Form* janela, const char* name, const char* caption = nullptr, ui::WinControl* pai = nullptr) {
-  auto* c = new T(janela);
-  c->SetName(name);
-  c->SetParent(pai ? pai : janela);
-  if constexpr (requires { c->SetCaption(std::string()); }) {
-    if (caption) c->SetCaption(caption);
-  }
-  return c;
-}
-
-data::Query* NovaQuery(ui::Form* janela, const char* name, const std::string& sql) {
-  auto* q = new data::Query(janela);
-  q->SetName(name);
-  q->SetDatabaseName("Data_Base");
-  q->SetSQL(sql);
-  return q;
-}
 
 // A query of its own over "Data_Base", freed on return.
 std::unique_ptr<data::Query> Consulta(const std::string& sql) {
@@ -143,148 +97,76 @@ std::vector<std::string> FragmentosDeSituacao(const std::string& aberto, const s
   return {};
 }
 
+namespace {
+using T = TF_Titulo_Pagar;
+const ui::Bindings& Ligacoes() {
+  static const ui::Bindings b = ui::MakeBindings<T>(
+      nullptr, {{"Q_Empresa", &T::Q_Empresa},
+                {"DSEmpresa", &T::DSEmpresa},
+                {"Q_TituloPagar", &T::Q_TituloPagar},
+                {"UpdateSQL1", &T::UpdateSQL1},
+                {"DS_TituloPagar", &T::DS_TituloPagar},
+                {"Q_BloqueiaAlteracaoTitulo", &T::Q_BloqueiaAlteracaoTitulo},
+                {"Q_Ocorrencias", &T::Q_Ocorrencias},
+                {"Q_ValidaEmpresa", &T::Q_ValidaEmpresa},
+                {"Label1", &T::Label1},
+                {"Combo_Empresa", &T::Combo_Empresa},
+                {"Label2", &T::Label2},
+                {"ComboBox1", &T::ComboBox1},
+                {"Label3", &T::Label3},
+                {"ComboBox2", &T::ComboBox2},
+                {"Label4", &T::Label4},
+                {"Word_Search", &T::Word_Search},
+                {"B_Pesquisa", &T::B_Pesquisa},
+                {"RadioMaiuscula", &T::RadioMaiuscula},
+                {"RadioMinuscula", &T::RadioMinuscula},
+                {"RadioIdentico", &T::RadioIdentico},
+                {"CheckBox1", &T::CheckBox1},
+                {"CheckBox2", &T::CheckBox2},
+                {"CheckBox3", &T::CheckBox3},
+                {"CheckBox4", &T::CheckBox4},
+                {"B_Recibo", &T::B_Recibo},
+                {"b_solicitacao", &T::b_solicitacao},
+                {"Image1", &T::Image1},
+                {"Image2", &T::Image2},
+                {"DBGrid1", &T::DBGrid1},
+                {"FormCreate", &T::FormCreate},
+                {"FormShow", &T::FormShow},
+                {"FormKeyDown", &T::FormKeyDown},
+                {"B_PesquisaClick", &T::B_PesquisaClick},
+                {"ComboBox1Change", &T::ComboBox1Change},
+                {"CheckBox2Click", &T::CheckBox2Click},
+                {"CheckBox4Click", &T::CheckBox4Click},
+                {"B_ReciboClick", &T::B_ReciboClick},
+                {"b_solicitacaoClick", &T::b_solicitacaoClick},
+                {"DBGrid1TitleClick", &T::DBGrid1TitleClick},
+                {"B_AlteraClick", &T::B_AlteraClick},
+                {"Q_TituloPagarBeforeOpen", &T::Q_TituloPagarBeforeOpen},
+                {"Q_TituloPagarAfterOpen", &T::Q_TituloPagarAfterOpen},
+                {"Q_TituloPagarBeforeInsert", &T::Q_TituloPagarBeforeInsert},
+                {"Q_TituloPagarAfterInsert", &T::Q_TituloPagarAfterInsert},
+                {"Q_TituloPagarBeforePost", &T::Q_TituloPagarBeforePost},
+                {"Q_TituloPagarAfterEdit", &T::Q_TituloPagarAfterEdit},
+                {"Q_TituloPagarAfterPost", &T::Q_TituloPagarAfterPost},
+                {"Q_TituloPagarBeforeDelete", &T::Q_TituloPagarBeforeDelete}});
+  return b;
+}
+}  // namespace
+
 TF_Titulo_Pagar::TF_Titulo_Pagar(rtl::Component* owner) : TF_EntryGrid2(owner) {
-  SetName("F_Titulo_Pagar");
-  SetCaption("Título a Pagar");
-  SetWidth(1000);
-  SetHeight(560);
-
-  Q_Empresa = NovaQuery(this, "Q_Empresa", SqlEmpresas());
-  DSEmpresa = new data::DataSource(this);
-  DSEmpresa->SetName("DSEmpresa");
-  DSEmpresa->SetDataSet(Q_Empresa);
-
-  Q_TituloPagar = NovaQuery(this, "Q_TituloPagar", SqlTituloPagar());
-  Q_TituloPagar->SetCachedUpdates(true);
-  UpdateSQL1 = new data::UpdateSQL(this);
-  UpdateSQL1->SetName("UpdateSQL1");
-  UpdateSQL1->InsertSQL().SetText(SqlInsereTitulo());
-  UpdateSQL1->ModifySQL().SetText(SqlAlteraTitulo());
-  UpdateSQL1->DeleteSQL().SetText(SqlExcluiTitulo());
-  Q_TituloPagar->SetUpdateObject(UpdateSQL1);
-  DS_TituloPagar = new data::DataSource(this);
-  DS_TituloPagar->SetName("DS_TituloPagar");
-  DS_TituloPagar->SetDataSet(Q_TituloPagar);
-
-  Q_BloqueiaAlteracaoTitulo = NovaQuery(
-      this, "Q_BloqueiaAlteracaoTitulo",
-      "SELECT /*PRG #4043*/ ALTERA_TITULO_PAGAR FROM VELOR_FIN.PARAMETROS\nWHERE CODIGO_EMPRESA = :CODIGO_EMPRESA");
-  Q_Ocorrencias = NovaQuery(this, "Q_Ocorrencias",
-                            "SELECT /*PRG #4043*/ SUM(to_number(h.complemento)) complemento\n"
-                            "  FROM VELOR_FIN.HISTORICO_OCORRENCIA h, VELOR_FIN.OCORRENCIA_PAGAR o\n"
-                            " WHERE h.id_ocorrencia_pagar = o.id_ocorrencia_pagar\n"
-                            "   AND h.sequencial_titulo_pagar = :sequencial_titulo_pagar\n"
-                            "   AND o.tipo_complemento = 'N'\n"
-                            "   AND o.campo_modificacao = 'A'\n"
-                            "   AND o.tipo_modificacao = 'A'\n"
-                            "   AND o.atualiza_titulo = 1");
-  Q_ValidaEmpresa = NovaQuery(this, "Q_ValidaEmpresa",
-                              "SELECT /*PRG #4043*/ e.codigo_empresa\n"
-                              "  FROM velor.empresas_permitidas e\n"
-                              " WHERE e.codigo_empresa = :codigo_empresa");
-
-  auto* filtro = Novo<ui::Panel>(this, "Panel_Filtro");
-  filtro->SetAlign(ui::Align::Top);
-  filtro->SetHeight(80);
-  auto* p = filtro;
-  auto poe = [](ui::Control* c, int l, int t, int w, int h) { c->SetBounds(l, t, w, h); };
-  Label1 = Novo<ui::Label>(this, "Label1", "E&mpresa", p);
-  poe(Label1, 8, 6, 60, 16);
-  Combo_Empresa = Novo<ui::DBLookupComboBox>(this, "Combo_Empresa", nullptr, p);
-  poe(Combo_Empresa, 8, 22, 300, 23);
-  Combo_Empresa->SetListSource(DSEmpresa);
-  Combo_Empresa->SetKeyField("CODIGO_EMPRESA");
-  Combo_Empresa->SetListField("RAZAO_SOCIAL");
-  Label2 = Novo<ui::Label>(this, "Label2", "&Campo", p);
-  poe(Label2, 316, 6, 60, 16);
-  ComboBox1 = Novo<ui::ComboBox>(this, "ComboBox1", nullptr, p);
-  poe(ComboBox1, 316, 22, 190, 23);
-  ComboBox1->SetStyle(ui::ComboBoxStyle::DropDownList);
-  for (const CampoPesquisa& c : kCampos) ComboBox1->Items().Add(c.item);
-  Label3 = Novo<ui::Label>(this, "Label3", "&Operador", p);
-  poe(Label3, 514, 6, 60, 16);
-  ComboBox2 = Novo<ui::ComboBox>(this, "ComboBox2", nullptr, p);
-  poe(ComboBox2, 514, 22, 100, 23);
-  ComboBox2->SetStyle(ui::ComboBoxStyle::DropDownList);
-  for (const std::string& o : kOperadoresTexto) ComboBox2->Items().Add(o);
-  Label4 = Novo<ui::Label>(this, "Label4", "Co&nteúdo", p);
-  poe(Label4, 622, 6, 60, 16);
-  Word_Search = Novo<ui::Edit>(this, "Word_Search", nullptr, p);
-  poe(Word_Search, 622, 22, 220, 23);
-  B_Pesquisa = Novo<ui::SpeedButton>(this, "B_Pesquisa", "&Pesquisa", p);
-  poe(B_Pesquisa, 850, 21, 90, 25);
-  RadioMaiuscula = Novo<ui::RadioButton>(this, "RadioMaiuscula", "&Maiúsculas", p);
-  poe(RadioMaiuscula, 622, 50, 95, 18);
-  RadioMinuscula = Novo<ui::RadioButton>(this, "RadioMinuscula", "Mi&núsculas", p);
-  poe(RadioMinuscula, 720, 50, 95, 18);
-  RadioIdentico = Novo<ui::RadioButton>(this, "RadioIdentico", "&Idêntico", p);
-  poe(RadioIdentico, 818, 50, 85, 18);
-  RadioMaiuscula->SetChecked(true);
-  CheckBox1 = Novo<ui::CheckBox>(this, "CheckBox1", "Abertos", p);
-  poe(CheckBox1, 8, 52, 80, 18);
-  CheckBox1->SetChecked(true);
-  CheckBox2 = Novo<ui::CheckBox>(this, "CheckBox2", "Liquidados", p);
-  poe(CheckBox2, 92, 52, 90, 18);
-  CheckBox3 = Novo<ui::CheckBox>(this, "CheckBox3", "Vencidos", p);
-  poe(CheckBox3, 186, 52, 85, 18);
-  CheckBox4 = Novo<ui::CheckBox>(this, "CheckBox4", "PagFor", p);
-  poe(CheckBox4, 275, 52, 75, 18);
-  B_Recibo = Novo<ui::SpeedButton>(this, "B_Recibo", "&Recibo", p);
-  poe(B_Recibo, 360, 48, 90, 25);
-  B_Recibo->SetHint("Imprime o recibo de pagamento");
-  b_solicitacao = Novo<ui::SpeedButton>(this, "b_solicitacao", "Solicitação de C&heque", p);
-  poe(b_solicitacao, 454, 48, 160, 25);
-  b_solicitacao->SetVisible(false);
-  Image1 = Novo<ui::Image>(this, "Image1", nullptr, p);
-  poe(Image1, 0, 0, 17, 16);
-  Image1->SetVisible(false);
-  Image2 = Novo<ui::Image>(this, "Image2", nullptr, p);
-  poe(Image2, 0, 0, 17, 16);
-  Image2->SetVisible(false);
-
-  DBGrid1 = Novo<ui::DBGrid>(this, "DBGrid1");
-  DBGrid1->SetAlign(ui::Align::Client);
-  DBGrid1->SetDataSource(DS_TituloPagar);
-  DBGrid1->SetReadOnly(true);
-  DBGrid1->SetOptions(DBGrid1->Options() | ui::dgMultiSelect | ui::dgTitleClick);
-  for (const ColunaGrid& c : kColunas) {
-    ui::DBGridColumn& col = DBGrid1->AddColumn(c.campo, c.titulo);
-    if (c.largura > 0) col.SetWidth(c.largura);
-  }
-  DBGrid1->OnTitleClick = [this](ui::DBGridColumn& c) { OnCliqueTitulo(c); };
-  DBGrid1->OnDblClick = ui::Method(this, &TF_Titulo_Pagar::B_AlteraClick);
-  Grid = DBGrid1;
-
-  if (auto* n3 = FindComponent("N3")) static_cast<ui::MenuItem*>(n3)->SetVisible(false);
-  Permisses1->SetVisible(false);
-  Permisses1->SetEnabled(false);
-  B_Print->SetEnabled(true);
-
-  Combo_Empresa->OnCloseUp = ui::Method(this, &TF_Titulo_Pagar::Combo_EmpresaCloseUp);
-  B_Pesquisa->OnClick = ui::Method(this, &TF_Titulo_Pagar::B_PesquisaClick);
-  ComboBox1->OnChange = ui::Method(this, &TF_Titulo_Pagar::ComboBox1Change);
-  CheckBox2->OnClick = ui::Method(this, &TF_Titulo_Pagar::CheckBox2Click);
-  CheckBox4->OnClick = ui::Method(this, &TF_Titulo_Pagar::CheckBox4Click);
+  ui::LoadStoredForm(*this, stored_forms::U_Titulo_Pagar, Ligacoes());
+  // The base's buttons are built in code; their actions are this window's.
   B_Novo->OnClick = ui::Method(this, &TF_Titulo_Pagar::B_NovoClick);
   B_Altera->OnClick = ui::Method(this, &TF_Titulo_Pagar::B_AlteraClick);
   B_Exclui->OnClick = ui::Method(this, &TF_Titulo_Pagar::B_ExcluiClick);
   B_Print->OnClick = ui::Method(this, &TF_Titulo_Pagar::B_PrintClick);
-  B_Recibo->OnClick = ui::Method(this, &TF_Titulo_Pagar::B_ReciboClick);
-  b_solicitacao->OnClick = ui::Method(this, &TF_Titulo_Pagar::b_solicitacaoClick);
-  OnCreate = ui::Method(this, &TF_Titulo_Pagar::FormCreate);
-  OnShow = ui::Method(this, &TF_Titulo_Pagar::FormShowTitulo);
-  OnKeyDown = ui::Method(this, &TF_Titulo_Pagar::FormKeyDown);
-
-  Q_TituloPagar->BeforeOpen = [this](data::DataSet& d) { Q_TituloPagarBeforeOpen(d); };
-  Q_TituloPagar->AfterOpen = [this](data::DataSet& d) { Q_TituloPagarAfterOpen(d); };
-  Q_TituloPagar->BeforeInsert = [this](data::DataSet& d) { Q_TituloPagarBeforeInsert(d); };
-  Q_TituloPagar->AfterInsert = [this](data::DataSet& d) { Q_TituloPagarAfterInsert(d); };
-  Q_TituloPagar->BeforePost = [this](data::DataSet& d) { Q_TituloPagarBeforePost(d); };
-  Q_TituloPagar->AfterEdit = [this](data::DataSet& d) { Q_TituloPagarAfterEdit(d); };
-  Q_TituloPagar->AfterPost = [this](data::DataSet& d) { Q_TituloPagarAfterPost(d); };
-  Q_TituloPagar->BeforeDelete = [this](data::DataSet& d) { Q_TituloPagarBeforeDelete(d); };
+  // The stored form's loader does not take the lookup combo's close-up yet.
+  Combo_Empresa->OnCloseUp = ui::Method(this, &TF_Titulo_Pagar::Combo_EmpresaCloseUp);
   MainTable = Q_TituloPagar;
+  Grid = DBGrid1;
 }
+
+void TF_Titulo_Pagar::DBGrid1TitleClick(ui::DBGridColumn& Column) { OnCliqueTitulo(Column); }
 
 TF_Titulo_Pagar::~TF_Titulo_Pagar() {
   if (F_Titulo_Pagar.get() == this) F_Titulo_Pagar = nullptr;
@@ -316,9 +198,7 @@ void TF_Titulo_Pagar::FormCreate(rtl::Component*) {
   }
 }
 
-void TF_Titulo_Pagar::FormDestroyTitulo(rtl::Component* Sender) { FormDestroy(Sender); }
-
-void TF_Titulo_Pagar::FormShowTitulo(rtl::Component* Sender) {
+void TF_Titulo_Pagar::FormShow(rtl::Component* Sender) {
   Q_Empresa->Close();
   Q_Empresa->Open();
   Combo_Empresa->SetKeyValue(rtl::Variant(0));

@@ -20,13 +20,6 @@ namespace payables {
 
 class TF_Titulo_Pagar_Detalhe;
 
-// The stored statements of the list.
-const std::string& SqlTituloPagar();
-const std::string& SqlEmpresas();
-const std::string& SqlInsereTitulo();
-const std::string& SqlAlteraTitulo();
-const std::string& SqlExcluiTitulo();
-
 // The criteria fragments switched on for the status boxes ("S"/"N") when no single title is asked.
 std::vector<std::string> FragmentosDeSituacao(const std::string& aberto, const std::string& liquidado,
                                               const std::string& vencido);
@@ -46,7 +39,7 @@ class TF_Titulo_Pagar : public forms::TF_EntryGrid2 {
   std::string sql_titulo_pagar;
   std::string v_origem = "O";
 
-  ui::Label* Label1;
+  ui::Label* Label1 = nullptr;
   ui::DBLookupComboBox* Combo_Empresa;
   ui::Label* Label2;
   ui::ComboBox* ComboBox1;
@@ -90,8 +83,8 @@ class TF_Titulo_Pagar : public forms::TF_EntryGrid2 {
   double hojeFixo = 0;
 
   void FormCreate(rtl::Component* Sender);
-  void FormShowTitulo(rtl::Component* Sender);
-  void FormDestroyTitulo(rtl::Component* Sender);
+  void FormShow(rtl::Component* Sender);
+  void DBGrid1TitleClick(ui::DBGridColumn& Column);
   void FormKeyDown(rtl::Component* Sender, ui::Word& Key, ui::ShiftState Shift);
   void Combo_EmpresaCloseUp(rtl::Component* Sender);
   void B_PesquisaClick(rtl::Component* Sender);

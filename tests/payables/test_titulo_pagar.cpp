@@ -11,6 +11,7 @@
 #include "payables/U_Titulo_Pagar.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
 #include "platform/data/Field.h"
+#include "platform/ui/forms/StoredForm.h"
 #include "tests/forms/DireitosTest.h"
 
 namespace {
@@ -273,6 +274,21 @@ TEST(TituloPagarCores, OverdueRedOpenBlueSettledDefault) {
     SCOPED_TRACE(c.nome);
     EXPECT_EQ(TF_Titulo_Pagar::CorDoTitulo(c.baixa, c.vencimento, hoje + 0.75), c.cor);
   }
+}
+
+}  // namespace
+
+namespace ui {
+extern const StoredFormTable velor_payables_forms;
+}
+
+namespace {
+
+// Every stored form of the title windows is loaded by its window (a fault in a file fails here).
+TEST_F(TituloPagar, EveryStoredFormOfTheTitleWindowsIsLoaded) {
+  for (int i = 0; i < ui::velor_payables_forms.count; ++i)
+    EXPECT_GT(ui::StoredFormLoads(*ui::velor_payables_forms.forms[i]), 0)
+        << ui::velor_payables_forms.forms[i]->path << " was loaded by no window";
 }
 
 }  // namespace
