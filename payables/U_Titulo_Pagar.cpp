@@ -97,11 +97,10 @@ std::vector<std::string> FragmentosDeSituacao(const std::string& aberto, const s
   return {};
 }
 
-namespace {
-using T = TF_Titulo_Pagar;
-const ui::Bindings& Ligacoes() {
+const ui::Bindings& TF_Titulo_Pagar::Ligacoes() {
+  using T = TF_Titulo_Pagar;
   static const ui::Bindings b = ui::MakeBindings<T>(
-      nullptr, {{"Q_Empresa", &T::Q_Empresa},
+      &TF_EntryGrid2::Ligacoes(), {{"Q_Empresa", &T::Q_Empresa},
                 {"DSEmpresa", &T::DSEmpresa},
                 {"Q_TituloPagar", &T::Q_TituloPagar},
                 {"UpdateSQL1", &T::UpdateSQL1},
@@ -151,7 +150,6 @@ const ui::Bindings& Ligacoes() {
                 {"Q_TituloPagarBeforeDelete", &T::Q_TituloPagarBeforeDelete}});
   return b;
 }
-}  // namespace
 
 TF_Titulo_Pagar::TF_Titulo_Pagar(rtl::Component* owner) : TF_EntryGrid2(owner) {
   ui::LoadStoredForm(*this, stored_forms::U_Titulo_Pagar, Ligacoes());

@@ -15,6 +15,7 @@
 #include "platform/ui/StdControls.h"
 #include "platform/ui/data/DBControls.h"
 #include "platform/ui/data/Grid.h"
+#include "platform/ui/forms/StoredForm.h"
 
 namespace payables {
 
@@ -34,6 +35,7 @@ class TF_Titulo_Pagar : public forms::TF_EntryGrid2 {
   explicit TF_Titulo_Pagar(rtl::Component* owner);
   ~TF_Titulo_Pagar() override;
   std::string ClassName() const override { return "TF_Titulo_Pagar"; }
+  static const ui::Bindings& Ligacoes();
 
   // Public fields the other title windows read.
   std::string sql_titulo_pagar;

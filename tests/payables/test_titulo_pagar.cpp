@@ -144,9 +144,7 @@ TEST_F(TituloPagar, StatusBoxesInterplay) {
   EXPECT_FALSE(f->CheckBox4->Checked());
 }
 
-// The sound title at the end needs the dialect's TRUNC of an untyped date (landing with the Oracle
-// dialect); the refusals above it pass already.
-TEST_F(TituloPagar, DISABLED_ANewTitleIsRefusedWithTheRuleThatFailsAndNothingIsWritten) {
+TEST_F(TituloPagar, ANewTitleIsRefusedWithTheRuleThatFailsAndNothingIsWritten) {
   f->Show();
   auto* d = payables::F_Titulo_Pagar_Detalhe.get();
   ASSERT_NE(d, nullptr);
@@ -221,8 +219,7 @@ TEST_F(TituloPagar, DISABLED_ANewTitleIsRefusedWithTheRuleThatFailsAndNothingIsW
             "D/00/1/./0.00");
 }
 
-// Needs the dialect's DECODE of nine arguments (the edit's approval refresh), landing with the Oracle dialect.
-TEST_F(TituloPagar, DISABLED_AnUnchangedLongNoteIsNotCutOnSave) {
+TEST_F(TituloPagar, AnUnchangedLongNoteIsNotCutOnSave) {
   f->Show();
   ASSERT_TRUE(f->Q_TituloPagar->Locate("SEQUENCIAL_TITULO_PAGAR", rtl::Variant(101)));
   data::Query& q = *f->Q_TituloPagar;
