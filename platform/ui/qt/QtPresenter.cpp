@@ -1877,7 +1877,7 @@ void QtPresenter::Impl::CreateDataWidget(Node& n, QWidget* parent) {
   rtl::Guarded<Control> g(n.control);
   switch (n.kind) {
     case Kind::Grid: {
-      auto* w = new GridWidget(parent);
+      auto* w = new GridWidget(parent, *n.control);
       n.widget = w;
       n.focus = w->Table();
       Own(w->Table()->viewport(), n);
@@ -1956,7 +1956,7 @@ void QtPresenter::Impl::GridAction(Control* grid, const std::function<void(Contr
 void QtPresenter::Impl::ApplyGrid(Node& n) {
   if (n.kind != Kind::Grid || !n.widget) return;
   Syncing s(*this);
-  static_cast<GridWidget*>(n.widget.data())->Show(SnapshotOf(*n.control));
+  static_cast<GridWidget*>(n.widget.data())->Sync();
 }
 
 void QtPresenter::Impl::ApplyLookup(Node& n) {
@@ -2012,9 +2012,33 @@ void QtPresenter::Impl::ApplyEditorRadio(Node& n, bool rebuild) {
   for (int i = 0; i < static_cast<int>(buttons.size()); ++i) buttons[i]->setChecked(i == m.ItemIndex());
 }
 
-void QtPresenter::GridChanged(Control& grid, cxCustomGridView*, GridChange) {
+void QtPresenter::GridChanged(Control& grid, cxCustomGridView*, GridChange what) {
   if (grid.Destroying()) return;
-  if (Node* n = d_->Find(&grid)) d_->ApplyGrid(*n);
+  Node* n = d_->Find(&grid);
+  if (!n || n->kind != Kind::Grid || !n->widget) return;
+  Impl::Syncing s(*d_);
+  auto* w = static_cast<GridWidget*>(n->widget.data());
+  switch (what) {
+    case GridChange::Layout:
+    case GridChange::Rows:
+    case GridChange::Sort: w->Reload(); break;
+    case GridChange::Editing: {
+      int row = w->Shown().focusedRow;  // the cell under the editor shows the field again
+      if (row >= 0) w->RowsChanged(row, row);
+      else w->Sync();
+      break;
+    }
+    case GridChange::Focus:
+    case GridChange::Footer: w->Sync(); break;
+  }
+}
+
+void QtPresenter::GridRowsChanged(Control& grid, cxCustomGridView*, int first, int last) {
+  if (grid.Destroying()) return;
+  Node* n = d_->Find(&grid);
+  if (!n || n->kind != Kind::Grid || !n->widget) return;
+  Impl::Syncing s(*d_);
+  static_cast<GridWidget*>(n->widget.data())->RowsChanged(first, last);
 }
 
 // ---------------------------------------------------------------- modal loops and screenshots
