@@ -707,6 +707,15 @@ void cxGridDBTableView::CurrentRecordChanged(bool posted) {
   if (first <= last) NotifyRows(first, last);
 }
 
+bool cxGridDBTableView::ShownBefore(int a, int b) const {
+  // The rows are in the full order: the keys, then RecNo, as the stable sort leaves ties.
+  for (const auto& [col, desc] : keys_) {
+    int c = CompareValues(col->ValueOf(a), col->ValueOf(b));
+    if (c != 0) return desc ? c > 0 : c < 0;
+  }
+  return a < b;
+}
+
 std::vector<std::pair<cxGridDBColumn*, bool>> cxGridDBTableView::SortKeys(const std::vector<cxGridDBColumn*>& groups) const {
   std::vector<std::pair<cxGridDBColumn*, bool>> keys;  // column, descending
   for (auto* g : groups) keys.emplace_back(g, g->SortOrder() == ui::SortOrder::Descending);
@@ -723,32 +732,36 @@ bool cxGridDBTableView::Reposition(int recNo, int& first, int& last) {
     first = 0, last = -1;  // was not shown, is not shown
     return true;
   }
-  if (old >= 0) rows_.erase(rows_.begin() + old);
-  int at = -1;
-  if (keep) {
-    auto keys = SortKeys({});
-    // The rows are in the full order (the keys, then RecNo, as the stable sort leaves ties).
-    auto it = std::lower_bound(rows_.begin(), rows_.end(), recNo, [&](const ViewRow& r, int rec) {
-      for (const auto& [col, desc] : keys) {
-        int c = CompareValues(col->ValueOf(r.RecNo), col->ValueOf(rec));
-        if (c != 0) return desc ? c > 0 : c < 0;
-      }
-      return r.RecNo < rec;
-    });
-    at = static_cast<int>(it - rows_.begin());
-    ViewRow row;
-    row.RecNo = recNo;
-    rows_.insert(it, row);
-  }
-  rowOf_[static_cast<size_t>(recNo)] = -1;
-  if (old < 0 || at < 0) {
-    // Shown or hidden by a filter: every row after it moved.
-    int from = std::min(old < 0 ? at : old, at < 0 ? old : at);
-    for (size_t i = static_cast<size_t>(from); i < rows_.size(); ++i) rowOf_[static_cast<size_t>(rows_[i].RecNo)] = static_cast<int>(i);
+  if (!keep || old < 0) {
+    // Shown or hidden by a filter: the row count changes and every row after it moves.
+    if (old >= 0) rows_.erase(rows_.begin() + old);
+    int at = old;
+    if (keep) {
+      at = static_cast<int>(std::lower_bound(rows_.begin(), rows_.end(), recNo,
+                                             [&](const ViewRow& r, int rec) { return ShownBefore(r.RecNo, rec); }) -
+                            rows_.begin());
+      ViewRow row;
+      row.RecNo = recNo;
+      rows_.insert(rows_.begin() + at, row);
+    }
+    rowOf_[static_cast<size_t>(recNo)] = -1;
+    for (size_t i = static_cast<size_t>(at); i < rows_.size(); ++i) rowOf_[static_cast<size_t>(rows_[i].RecNo)] = static_cast<int>(i);
     return false;
   }
+  // Where the record goes among the others, which keep their order: a binary search over the rows
+  // without it. Only the rows between its old and new place move.
+  int lo = 0, hi = static_cast<int>(rows_.size()) - 1;
+  while (lo < hi) {
+    int mid = (lo + hi) / 2;
+    int at = mid < old ? mid : mid + 1;
+    if (ShownBefore(rows_[static_cast<size_t>(at)].RecNo, recNo)) lo = mid + 1;
+    else hi = mid;
+  }
+  int at = lo;
   first = std::min(old, at);
   last = std::max(old, at);
+  if (at < old) std::rotate(rows_.begin() + at, rows_.begin() + old, rows_.begin() + old + 1);
+  else if (at > old) std::rotate(rows_.begin() + old, rows_.begin() + old + 1, rows_.begin() + at + 1);
   for (int i = first; i <= last; ++i) rowOf_[static_cast<size_t>(rows_[static_cast<size_t>(i)].RecNo)] = i;
   return true;
 }
@@ -903,6 +916,7 @@ void cxGridDBTableView::Rebuild() const {
   rowOf_.clear();
   builtCount_ = 0;
   grouped_ = false;
+  keys_.clear();
   data::DataSet* ds = DataSet();
   if (!ds || !ds->Active()) return;
   int n = ds->RecordCount();
@@ -917,6 +931,7 @@ void cxGridDBTableView::Rebuild() const {
   for (auto* g : GroupedColumns())
     if (g->DataBinding().Field()) groups.push_back(g);
   auto keys = SortKeys(groups);
+  keys_ = keys;
   if (!keys.empty()) {
     std::stable_sort(recs.begin(), recs.end(), [&](int a, int b) {
       for (const auto& [col, desc] : keys) {

@@ -507,6 +507,7 @@ class cxGridDBTableView : public cxCustomGridView {
   bool Passes(int recNo) const;
   // What orders the shown records (the grouping columns, then the sorting ones): column, descending.
   std::vector<std::pair<cxGridDBColumn*, bool>> SortKeys(const std::vector<cxGridDBColumn*>& groups) const;
+  bool ShownBefore(int a, int b) const;  // with the keys the rows were built with
   bool Reposition(int recNo, int& first, int& last);
   void NotifyRows(int first, int last);
   void RemoveColumn(cxGridDBColumn* c);
@@ -525,6 +526,7 @@ class cxGridDBTableView : public cxCustomGridView {
   mutable std::vector<int> rowOf_;  // by RecNo: the shown row, -1 when filtered out
   mutable int builtCount_ = 0;      // the record count rows_ was built from
   mutable bool grouped_ = false;
+  mutable std::vector<std::pair<cxGridDBColumn*, bool>> keys_;  // the order rows_ was built in
   mutable bool dirty_ = true;
   uint64_t stamp_ = 0;
   int editedRec_ = 0;  // the record whose edit the rows follow
