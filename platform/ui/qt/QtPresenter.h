@@ -63,6 +63,7 @@ class QtPresenter : public ui::Presenter, public ui::GridPresenter {
   void TimerChanged(Timer& timer) override;
   void SetScreenCursor(Cursor cursor) override;
   void Beep() override;
+  bool TextSize(const Control& control, const std::string& text, int& width, int& height) override;
   void ProcessEvents() override;
 
   // ---- ui::GridPresenter: the grid's table follows its rows, focus, sorting, editor and footer
