@@ -1,7 +1,18 @@
 # velor_static_library(NAME LIBS...): every *.cpp of the current folder, compiled once as PIC
-# and linked into each module (and the tests) as a static library.
+# and linked into each module (and the tests) as a static library. The folder's stored forms (*.form)
+# are compiled in too: ui::<NAME>_forms is the table of them all.
 function(velor_static_library name)
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB forms CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.form)
+  if(forms)
+    set(gen ${CMAKE_CURRENT_BINARY_DIR}/${name}_forms.cpp)
+    add_custom_command(OUTPUT ${gen}
+      COMMAND ${CMAKE_COMMAND} -DOUT=${gen} -DROOT=${CMAKE_SOURCE_DIR} -DTABLE=${name}_forms
+              "-DFORMS=${forms}" -P ${CMAKE_SOURCE_DIR}/cmake/EmbedForms.cmake
+      DEPENDS ${forms} ${CMAKE_SOURCE_DIR}/cmake/EmbedForms.cmake
+      COMMENT "Stored forms of ${name}" VERBATIM)
+    list(APPEND srcs ${gen})
+  endif()
   if(srcs)
     add_library(${name} STATIC ${srcs})
     target_link_libraries(${name} PUBLIC ${ARGN})

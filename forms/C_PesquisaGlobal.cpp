@@ -7,59 +7,50 @@
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/forms/StoredForm.h"
+
+namespace stored_forms {
+extern const ui::StoredFormText C_PesquisaGlobal;
+}
 
 namespace forms {
 
-TF_PesquisaGlobal::TF_PesquisaGlobal(rtl::Component* owner) : Form(owner) { BuildForm(); }
+namespace {
+using T = TF_PesquisaGlobal;
+const ui::Bindings& Ligacoes() {
+  static const ui::Bindings b = ui::MakeBindings<T>(
+      nullptr, {{"Query", &T::Query},
+                {"DataSource1", &T::DataSource1},
+                {"Panel_ToolBar", &T::Panel_ToolBar},
+                {"ToolBar1", &T::ToolBar1},
+                {"B_OK", &T::B_OK},
+                {"B_Cancela", &T::B_Cancela},
+                {"PopupMenu1", &T::PopupMenu1},
+                {"OK1", &T::OK1},
+                {"Cancela1", &T::Cancela1},
+                {"PopupMenu2", &T::PopupMenu2},
+                {"DBGrid1", &T::DBGrid1},
+                {"Panel1", &T::Panel1},
+                {"Label1", &T::Label1},
+                {"RadioButton1", &T::RadioButton1},
+                {"RadioButton2", &T::RadioButton2},
+                {"RadioButton3", &T::RadioButton3},
+                {"Word_Search", &T::Word_Search},
+                {"B_Pesquisa", &T::B_Pesquisa},
+                {"Pesquisar1", &T::Pesquisar1},
+                {"Localizar1", &T::Localizar1},
+                {"FormShow", &T::FormShow},
+                {"B_OKClick", &T::B_OKClick},
+                {"B_CancelaClick", &T::B_CancelaClick},
+                {"B_PesquisaClick", &T::B_PesquisaClick},
+                {"Localizar1Click", &T::Localizar1Click},
+                {"DBGrid1TitleClick", &T::DBGrid1TitleClick}});
+  return b;
+}
+}  // namespace
 
-void TF_PesquisaGlobal::BuildForm() {
-  static_cast<JanelaPesquisa&>(*this) = MontaJanela(*this, "F_PesquisaGlobal", 426, 336);
-  SetPosition(ui::FormPosition::ScreenCenter);
-
-  Panel1 = new ui::Panel(this);
-  Panel1->SetName("Panel1");
-  Panel1->SetParent(this);
-  Panel1->SetAlign(ui::Align::Top);
-  Panel1->SetHeight(64);
-  Label1 = new ui::Label(this);
-  Label1->SetName("Label1");
-  Label1->SetCaption("Modo de Pesquisa:");
-  Label1->SetParent(Panel1);
-  Label1->SetBounds(8, 8, 90, 13);
-  const char* nomes[] = {"RadioButton1", "RadioButton2", "RadioButton3"};
-  const char* captions[] = {"Conteúdo", "Iniciado por", "Finalizado por"};
-  ui::RadioButton** radios[] = {&RadioButton1, &RadioButton2, &RadioButton3};
-  for (int i = 0; i < 3; ++i) {
-    auto* r = new ui::RadioButton(this);
-    r->SetName(nomes[i]);
-    r->SetCaption(captions[i]);
-    r->SetParent(Panel1);
-    r->SetBounds(104 + 100 * i, 6, 96, 17);
-    *radios[i] = r;
-  }
-  RadioButton1->SetChecked(true);
-  Word_Search = new ui::Edit(this);
-  Word_Search->SetName("Word_Search");
-  Word_Search->SetParent(Panel1);
-  Word_Search->SetBounds(8, 32, 310, 21);
-  B_Pesquisa = new ui::Button(this);
-  B_Pesquisa->SetName("B_Pesquisa");
-  B_Pesquisa->SetCaption("&Pesquisar");
-  B_Pesquisa->SetParent(Panel1);
-  B_Pesquisa->SetBounds(326, 30, 90, 25);
-  B_Pesquisa->OnClick = ui::Method(this, &TF_PesquisaGlobal::B_PesquisaClick);
-
-  DBGrid1 = MontaGrade(*this, DataSource1);
-  DBGrid1->OnTitleClick = ui::Method(this, &TF_PesquisaGlobal::DBGrid1TitleClick);
-  DBGrid1->OnDblClick = ui::Method(this, &TF_PesquisaGlobal::B_OKClick);
-
-  // Enter, Esc and F3 belong to the grid; Enter in the search box searches.
-  std::tie(Pesquisar1, Localizar1) =
-      MontaMenus(*this, "Pesquisar1", "&Pesquisar", ui::Method(this, &TF_PesquisaGlobal::B_PesquisaClick),
-                 "Localizar1", "&Localizar", ui::Method(this, &TF_PesquisaGlobal::Localizar1Click));
-  DBGrid1->SetPopupMenu(PopupMenu1);
-  Word_Search->SetPopupMenu(PopupMenu2);
-  OnShow = ui::Method(this, &TF_PesquisaGlobal::FormShow);
+TF_PesquisaGlobal::TF_PesquisaGlobal(rtl::Component* owner) : Form(owner) {
+  ui::LoadStoredForm(*this, stored_forms::C_PesquisaGlobal, Ligacoes());
 }
 
 void TF_PesquisaGlobal::B_OKClick(rtl::Component*) { SetModalResult(ui::mrOk); }

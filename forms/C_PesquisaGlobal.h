@@ -45,9 +45,6 @@ class TF_PesquisaGlobal : public ui::Form, public JanelaPesquisa {
   void B_PesquisaClick(rtl::Component* Sender);
   void Localizar1Click(rtl::Component* Sender);
   void DBGrid1TitleClick(ui::DBGridColumn& Column);
-
- private:
-  void BuildForm();
 };
 
 // The statement ordered by campo: the text up to its first "where" and the condition after it

@@ -1,5 +1,6 @@
 #include "platform/ui/Properties.h"
 
+#include <array>
 #include <climits>
 
 #include "platform/rtl/Exceptions.h"
@@ -10,6 +11,7 @@
 #include "platform/ui/Editors.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Menus.h"
+#include "platform/ui/StdControls.h"
 
 namespace ui {
 
@@ -41,6 +43,219 @@ const char* const kNames[] = {"Name", "ClassName", "Tag", "Caption", "Text", "Hi
                               "TabVisible", "ActivePage", "TabStop", "TabOrder", "Focused", "Down", "Glyph",
                               "ShortCut", "ModalResult", "KeyPreview", "Value", "Interval", "Title", "Filter",
                               "FileName", "DefaultExt"};
+
+// An enumerated value by its stored name ("alTop"), without regard to case.
+template <class E>
+E ParseEnum(const std::string& v, std::initializer_list<std::pair<const char*, E>> names) {
+  for (const auto& [n, e] : names)
+    if (rtl::SameText(v, n)) return e;
+  throw rtl::EConvertError("'" + v + "' is not a valid value");
+}
+
+// "[biSystemMenu,biMinimize]" into bits.
+template <class Bits>
+Bits ParseSet(const std::string& v, std::initializer_list<std::pair<const char*, Bits>> names) {
+  std::string inner = rtl::Trim(v);
+  if (inner.size() < 2 || inner.front() != '[' || inner.back() != ']')
+    throw rtl::EConvertError("'" + v + "' is not a set ([a, b])");
+  Bits out = 0;
+  for (const std::string& part : rtl::Split(inner.substr(1, inner.size() - 2), ',')) {
+    const std::string e = rtl::Trim(part);
+    if (e.empty()) continue;
+    out |= ParseEnum<Bits>(e, names);
+  }
+  return out;
+}
+
+Align ParseAlign(const std::string& v) {
+  return ParseEnum<Align>(v, {{"alNone", Align::None}, {"alTop", Align::Top}, {"alBottom", Align::Bottom},
+                              {"alLeft", Align::Left}, {"alRight", Align::Right}, {"alClient", Align::Client}});
+}
+
+Alignment ParseAlignment(const std::string& v) {
+  return ParseEnum<Alignment>(v, {{"taLeftJustify", Alignment::LeftJustify},
+                                  {"taRightJustify", Alignment::RightJustify}, {"taCenter", Alignment::Center}});
+}
+
+PanelBevel ParsePanelBevel(const std::string& v) {
+  return ParseEnum<PanelBevel>(v, {{"bvNone", PanelBevel::None}, {"bvLowered", PanelBevel::Lowered},
+                                   {"bvRaised", PanelBevel::Raised}, {"bvSpace", PanelBevel::Space}});
+}
+
+BorderStyle ParseBorderStyle(const std::string& v) {
+  return ParseEnum<BorderStyle>(v, {{"bsNone", BorderStyle::None}, {"bsSingle", BorderStyle::Single},
+                                    {"bsSizeable", BorderStyle::Sizeable}, {"bsDialog", BorderStyle::Dialog},
+                                    {"bsToolWindow", BorderStyle::ToolWindow},
+                                    {"bsSizeToolWin", BorderStyle::SizeToolWin}});
+}
+
+ModalResult ParseModalResult(const std::string& v) {
+  int64_t n;
+  if (rtl::TryStrToInt(v, n)) return static_cast<ModalResult>(n);
+  return ParseEnum<ModalResult>(v, {{"mrNone", mrNone}, {"mrOk", mrOk}, {"mrCancel", mrCancel}, {"mrAbort", mrAbort},
+                                    {"mrRetry", mrRetry}, {"mrIgnore", mrIgnore}, {"mrYes", mrYes}, {"mrNo", mrNo}});
+}
+
+// "Left, Top, Width, Height".
+std::array<int, 4> ParseBounds(const std::string& v) {
+  const std::vector<std::string> parts = rtl::Split(v, ',');
+  if (parts.size() != 4) throw rtl::EConvertError("'" + v + "' is not Left, Top, Width, Height");
+  std::array<int, 4> out{};
+  for (size_t i = 0; i < 4; ++i) out[i] = ParseInt(rtl::Trim(parts[i]));
+  return out;
+}
+
+// The properties a stored form sets that a script does not read back: layout and kinds.
+bool SetDesignProperty(Control& c, const std::string& p, const std::string& v) {
+  auto is = [&](const char* name) { return rtl::SameText(p, name); };
+  if (is("Align")) c.SetAlign(ParseAlign(v));
+  else if (is("Bounds")) {
+    const auto b = ParseBounds(v);
+    c.SetBounds(b[0], b[1], b[2], b[3]);
+  } else if (is("ShowHint")) c.SetShowHint(ParseBool(v));
+  else if (is("Cursor")) {
+    int64_t n;
+    c.SetCursor(rtl::TryStrToInt(v, n) ? static_cast<Cursor>(n)
+                                       : ParseEnum<Cursor>(v, {{"crDefault", crDefault}, {"crArrow", crArrow},
+                                                               {"crCross", crCross}, {"crIBeam", crIBeam},
+                                                               {"crHourGlass", crHourGlass}, {"crSQLWait", crSQLWait},
+                                                               {"crNo", crNo}, {"crHelp", crHelp},
+                                                               {"crHandPoint", crHandPoint}, {"crSizeAll", crSizeAll}}));
+  } else if (auto* f = dynamic_cast<Form*>(&c)) {
+    if (is("ClientWidth")) f->SetClientWidth(ParseInt(v));
+    else if (is("ClientHeight")) f->SetClientHeight(ParseInt(v));
+    else if (is("BorderStyle")) f->SetBorderStyle(ParseBorderStyle(v));
+    else if (is("BorderIcons"))
+      f->SetBorderIcons(ParseSet<BorderIcons>(v, {{"biSystemMenu", biSystemMenu}, {"biMinimize", biMinimize},
+                                                  {"biMaximize", biMaximize}, {"biHelp", biHelp}}));
+    else if (is("Position"))
+      f->SetPosition(ParseEnum<FormPosition>(
+          v, {{"poDesigned", FormPosition::Designed}, {"poDefault", FormPosition::Default},
+              {"poDefaultPosOnly", FormPosition::DefaultPosOnly}, {"poDefaultSizeOnly", FormPosition::DefaultSizeOnly},
+              {"poScreenCenter", FormPosition::ScreenCenter}, {"poDesktopCenter", FormPosition::DesktopCenter},
+              {"poMainFormCenter", FormPosition::MainFormCenter},
+              {"poOwnerFormCenter", FormPosition::OwnerFormCenter}}));
+    else if (is("FormStyle"))
+      f->SetFormStyle(ParseEnum<FormStyle>(v, {{"fsNormal", FormStyle::Normal}, {"fsMDIChild", FormStyle::MDIChild},
+                                               {"fsMDIForm", FormStyle::MDIForm}, {"fsStayOnTop", FormStyle::StayOnTop}}));
+    else if (is("WindowState"))
+      f->SetWindowState(ParseEnum<WindowState>(
+          v, {{"wsNormal", WindowState::Normal}, {"wsMinimized", WindowState::Minimized},
+              {"wsMaximized", WindowState::Maximized}}));
+    else if (is("ModalResult")) f->SetModalResult(ParseModalResult(v));
+    else return false;
+  } else if (auto* x = dynamic_cast<CustomPanel*>(&c)) {
+    if (is("BevelOuter")) x->SetBevelOuter(ParsePanelBevel(v));
+    else if (is("BevelInner")) x->SetBevelInner(ParsePanelBevel(v));
+    else if (is("Alignment")) x->SetAlignment(ParseAlignment(v));
+    else return false;
+  } else if (auto* x = dynamic_cast<ToolBar*>(&c)) {
+    if (is("ButtonWidth")) x->SetButtonWidth(ParseInt(v));
+    else if (is("ButtonHeight")) x->SetButtonHeight(ParseInt(v));
+    else if (is("Flat")) x->SetFlat(ParseBool(v));
+    else if (is("ShowCaptions")) x->SetShowCaptions(ParseBool(v));
+    else return false;
+  } else if (auto* x = dynamic_cast<SpeedButton*>(&c)) {
+    if (is("Flat")) x->SetFlat(ParseBool(v));
+    else if (is("GroupIndex")) x->SetGroupIndex(ParseInt(v));
+    else if (is("AllowAllUp")) x->SetAllowAllUp(ParseBool(v));
+    else if (is("NumGlyphs")) x->SetNumGlyphs(ParseInt(v));
+    else if (is("Layout"))
+      x->SetLayout(ParseEnum<ButtonLayout>(v, {{"blGlyphLeft", ButtonLayout::GlyphLeft},
+                                               {"blGlyphRight", ButtonLayout::GlyphRight},
+                                               {"blGlyphTop", ButtonLayout::GlyphTop},
+                                               {"blGlyphBottom", ButtonLayout::GlyphBottom}}));
+    else return false;
+  } else if (auto* x = dynamic_cast<ToolButton*>(&c)) {
+    if (is("Style"))
+      x->SetStyle(ParseEnum<ToolButtonStyle>(v, {{"tbsButton", ToolButtonStyle::Button},
+                                                 {"tbsCheck", ToolButtonStyle::Check},
+                                                 {"tbsDropDown", ToolButtonStyle::DropDown},
+                                                 {"tbsSeparator", ToolButtonStyle::Separator},
+                                                 {"tbsDivider", ToolButtonStyle::Divider}}));
+    else if (is("ImageIndex")) x->SetImageIndex(ParseInt(v));
+    else return false;
+  } else if (auto* x = dynamic_cast<Bevel*>(&c)) {
+    if (is("Shape"))
+      x->SetShape(ParseEnum<BevelShape>(v, {{"bsBox", BevelShape::Box}, {"bsFrame", BevelShape::Frame},
+                                            {"bsTopLine", BevelShape::TopLine}, {"bsBottomLine", BevelShape::BottomLine},
+                                            {"bsLeftLine", BevelShape::LeftLine},
+                                            {"bsRightLine", BevelShape::RightLine}, {"bsSpacer", BevelShape::Spacer}}));
+    else if (is("Style"))
+      x->SetStyle(ParseEnum<BevelKind>(v, {{"bsLowered", BevelKind::Lowered}, {"bsRaised", BevelKind::Raised}}));
+    else return false;
+  } else if (auto* x = dynamic_cast<CustomLabel*>(&c)) {
+    if (is("AutoSize")) x->SetAutoSize(ParseBool(v));
+    else if (is("WordWrap")) x->SetWordWrap(ParseBool(v));
+    else if (is("Transparent")) x->SetTransparent(ParseBool(v));
+    else if (is("Alignment")) x->SetAlignment(ParseAlignment(v));
+    else return false;
+  } else if (auto* x = dynamic_cast<CustomComboBox*>(&c)) {
+    if (is("Style"))
+      x->SetStyle(ParseEnum<ComboBoxStyle>(v, {{"csDropDown", ComboBoxStyle::DropDown},
+                                               {"csSimple", ComboBoxStyle::Simple},
+                                               {"csDropDownList", ComboBoxStyle::DropDownList},
+                                               {"csOwnerDrawFixed", ComboBoxStyle::OwnerDrawFixed},
+                                               {"csOwnerDrawVariable", ComboBoxStyle::OwnerDrawVariable}}));
+    else if (is("Sorted")) x->SetSorted(ParseBool(v));
+    else if (is("DropDownCount")) x->SetDropDownCount(ParseInt(v));
+    else if (is("MaxLength")) x->SetMaxLength(ParseInt(v));
+    else return false;
+  } else if (auto* x = dynamic_cast<Button*>(&c)) {
+    if (is("Default")) x->SetDefault(ParseBool(v));
+    else if (is("Cancel")) x->SetCancel(ParseBool(v));
+    else if (is("ModalResult")) x->SetModalResult(ParseModalResult(v));
+    else return false;
+  } else if (auto* x = dynamic_cast<CustomEdit*>(&c)) {
+    auto* memo = dynamic_cast<CustomMemo*>(x);
+    if (is("MaxLength")) x->SetMaxLength(ParseInt(v));
+    else if (is("AutoSelect")) x->SetAutoSelect(ParseBool(v));
+    else if (is("CharCase"))
+      x->SetCharCase(ParseEnum<EditCharCase>(v, {{"ecNormal", EditCharCase::Normal},
+                                                 {"ecUpperCase", EditCharCase::UpperCase},
+                                                 {"ecLowerCase", EditCharCase::LowerCase}}));
+    else if (is("BorderStyle")) x->SetBorderStyle(ParseBorderStyle(v));
+    else if (memo && is("WantReturns")) memo->SetWantReturns(ParseBool(v));
+    else if (memo && is("WantTabs")) memo->SetWantTabs(ParseBool(v));
+    else if (memo && is("WordWrap")) memo->SetWordWrap(ParseBool(v));
+    else if (memo && is("ScrollBars"))
+      memo->SetScrollBars(ParseEnum<ScrollStyle>(v, {{"ssNone", ScrollStyle::None},
+                                                     {"ssHorizontal", ScrollStyle::Horizontal},
+                                                     {"ssVertical", ScrollStyle::Vertical},
+                                                     {"ssBoth", ScrollStyle::Both}}));
+    else if (auto* m = dynamic_cast<CustomMaskEdit*>(x); m && is("EditMask")) m->SetEditMask(v);
+    else return false;
+  } else if (auto* x = dynamic_cast<CustomCheckBox*>(&c)) {
+    if (is("AllowGrayed")) x->SetAllowGrayed(ParseBool(v));
+    else return false;
+  } else if (auto* x = dynamic_cast<CustomRadioGroup*>(&c)) {
+    if (is("Columns")) x->SetColumns(ParseInt(v));
+    else return false;
+  } else if (auto* x = dynamic_cast<Image*>(&c)) {
+    if (is("Stretch")) x->SetStretch(ParseBool(v));
+    else if (is("Center")) x->SetCenter(ParseBool(v));
+    else if (is("Transparent")) x->SetTransparent(ParseBool(v));
+    else if (is("Picture")) x->SetPicture(v);
+    else return false;
+  } else if (auto* x = dynamic_cast<TabSheet*>(&c)) {
+    if (is("PageIndex")) x->SetPageIndex(ParseInt(v));
+    else if (is("ImageIndex")) x->SetImageIndex(ParseInt(v));
+    else return false;
+  } else if (auto* x = dynamic_cast<Splitter*>(&c)) {
+    if (is("MinSize")) x->SetMinSize(ParseInt(v));
+    else return false;
+  } else if (auto* x = dynamic_cast<StatusBar*>(&c)) {
+    if (is("SimplePanel")) x->SetSimplePanel(ParseBool(v));
+    else if (is("SimpleText")) x->SetSimpleText(v);
+    else return false;
+  } else if (auto* x = dynamic_cast<CustomListBox*>(&c)) {
+    if (is("Sorted")) x->SetSorted(ParseBool(v));
+    else return false;
+  } else {
+    return false;
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -166,6 +381,9 @@ bool SetProperty(rtl::Component& comp, const std::string& p, const std::string& 
     else if (is("Enabled")) item->SetEnabled(ParseBool(v));
     else if (is("Checked")) item->SetChecked(ParseBool(v));
     else if (is("ShortCut")) item->SetShortCut(v);
+    else if (is("AutoCheck")) item->SetAutoCheck(ParseBool(v));
+    else if (is("RadioItem")) item->SetRadioItem(ParseBool(v));
+    else if (is("GroupIndex")) item->SetGroupIndex(ParseInt(v));
     else return false;
     return true;
   }
@@ -219,7 +437,7 @@ bool SetProperty(rtl::Component& comp, const std::string& p, const std::string& 
     else if (auto* x = dynamic_cast<CustomListBox*>(c)) x->SetItemIndex(ParseInt(v));
     else return false;
   } else if (is("KeyPreview") && dynamic_cast<Form*>(c)) static_cast<Form*>(c)->SetKeyPreview(ParseBool(v));
-  else return false;
+  else return SetDesignProperty(*c, p, v);
   return true;
 }
 

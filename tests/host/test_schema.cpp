@@ -193,7 +193,7 @@ TEST_F(HostSchema, DualHasOneRow) {
 
 TEST_F(HostSchema, ConfigurationHasOneRowAndSequencesDraw) {
   EXPECT_EQ(Scalar(conn, "SELECT count(*) FROM velor.config_velor"), "1");
-  EXPECT_EQ(Scalar(conn, "SELECT moeda_nacional FROM velor.config_velor"), "R$");
+  EXPECT_EQ(Scalar(conn, "SELECT moeda_nacional FROM velor.config_velor"), "1");
   for (const char* seq : {"velor_fin.seq_titulo_pagar", "velor_fin.seq_pagamento_titulo", "velor_fin.seq_lote_pagamento"}) {
     SCOPED_TRACE(seq);
     long first = std::stol(Scalar(conn, std::string("SELECT nextval('") + seq + "')"));

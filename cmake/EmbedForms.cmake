@@ -1,0 +1,22 @@
+# cmake -DOUT=file.cpp -DROOT=source-dir -DTABLE=name -DFORMS="a.form;b.form" -P EmbedForms.cmake
+# Writes the stored forms of a library as C++: one ui::StoredFormText per file, named after the file
+# (stored_forms::C_PesquisaGlobal for C_PesquisaGlobal.form), and a table of them all.
+set(out "// Generated from the .form files at build time; edit those.\n#include \"platform/ui/forms/StoredForm.h\"\n\nnamespace stored_forms {\n")
+set(names "")
+foreach(f IN LISTS FORMS)
+  get_filename_component(name ${f} NAME_WE)
+  file(RELATIVE_PATH rel ${ROOT} ${f})
+  file(READ ${f} text)
+  string(FIND "${text}" ")vform\"" clash)
+  if(NOT clash EQUAL -1)
+    message(FATAL_ERROR "${rel} holds the text )vform\"")
+  endif()
+  string(APPEND out "extern const ui::StoredFormText ${name};\nconst ui::StoredFormText ${name}{\"${rel}\", R\"vform(${text})vform\"};\n")
+  list(APPEND names "&${name}")
+endforeach()
+list(JOIN names ", " joined)
+list(LENGTH names count)
+string(APPEND out "const ui::StoredFormText* const kTable_${TABLE}[] = {${joined}};\n}  // namespace stored_forms\n\n")
+string(APPEND out "namespace ui {\nextern const StoredFormTable ${TABLE};\nconst StoredFormTable ${TABLE}{stored_forms::kTable_${TABLE}, ${count}};\n}  // namespace ui\n")
+file(WRITE ${OUT}.tmp "${out}")
+file(COPY_FILE ${OUT}.tmp ${OUT} ONLY_IF_DIFFERENT)

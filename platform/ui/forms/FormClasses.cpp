@@ -1,0 +1,655 @@
+#include "platform/ui/forms/FormClasses.h"
+
+#include <map>
+
+#include "platform/data/DataSource.h"
+#include "platform/data/Database.h"
+#include "platform/data/Field.h"
+#include "platform/data/Query.h"
+#include "platform/data/UpdateSQL.h"
+#include "platform/rtl/Formats.h"
+#include "platform/rtl/Strings.h"
+#include "platform/ui/ComControls.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Editors.h"
+#include "platform/ui/ExtControls.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/Properties.h"
+#include "platform/ui/StdControls.h"
+#include "platform/ui/Translation.h"
+#include "platform/ui/data/DBControls.h"
+#include "platform/ui/data/Grid.h"
+#include "platform/ui/forms/StoredForm.h"
+
+namespace ui {
+
+namespace {
+
+struct NoCase {
+  bool operator()(const std::string& a, const std::string& b) const {
+    return rtl::AnsiUpperCase(a) < rtl::AnsiUpperCase(b);
+  }
+};
+
+template <class T>
+rtl::Component* Make(rtl::Component* owner, rtl::Component*) {
+  return new T(owner);
+}
+
+rtl::Component* MakeView(rtl::Component* owner, rtl::Component* parent, bool banded) {
+  auto* grid = dynamic_cast<cxGrid*>(parent);
+  if (!grid) throw rtl::Exception("a grid view is nested in its cxGrid");
+  cxCustomGridView* v = banded ? new cxGridDBBandedTableView(owner) : new cxGridDBTableView(owner);
+  grid->AddView(v);
+  return v;
+}
+
+rtl::Component* MakeColumn(rtl::Component* owner, rtl::Component* parent) {
+  auto* view = dynamic_cast<cxGridDBTableView*>(parent);
+  if (!view) throw rtl::Exception("a grid column is nested in its view");
+  return view->CreateColumn();
+}
+
+std::map<std::string, ComponentFactory, NoCase>& Registry() {
+  static std::map<std::string, ComponentFactory, NoCase> r = [] {
+    std::map<std::string, ComponentFactory, NoCase> m;
+    m["TLabel"] = Make<Label>;
+    m["TEdit"] = Make<Edit>;
+    m["TMaskEdit"] = Make<MaskEdit>;
+    m["TMemo"] = Make<Memo>;
+    m["TButton"] = Make<Button>;
+    m["TBitBtn"] = Make<BitBtn>;
+    m["TSpeedButton"] = Make<SpeedButton>;
+    m["TCheckBox"] = Make<CheckBox>;
+    m["TRadioButton"] = Make<RadioButton>;
+    m["TRadioGroup"] = Make<RadioGroup>;
+    m["TGroupBox"] = Make<GroupBox>;
+    m["TComboBox"] = Make<ComboBox>;
+    m["TListBox"] = Make<ListBox>;
+    m["TPanel"] = Make<Panel>;
+    m["TBevel"] = Make<Bevel>;
+    m["TImage"] = Make<Image>;
+    m["TSplitter"] = Make<Splitter>;
+    m["TScrollBox"] = Make<ScrollBox>;
+    m["TPageControl"] = Make<PageControl>;
+    m["TTabSheet"] = Make<TabSheet>;
+    m["TToolBar"] = Make<ToolBar>;
+    m["TToolButton"] = Make<ToolButton>;
+    m["TStatusBar"] = Make<StatusBar>;
+    m["TDateEdit"] = Make<DateEdit>;
+    m["TCalcEdit"] = Make<CalcEdit>;
+    m["TTimer"] = Make<Timer>;
+    m["TMainMenu"] = Make<MainMenu>;
+    m["TPopupMenu"] = Make<PopupMenu>;
+    m["TMenuItem"] = Make<MenuItem>;
+    m["TOpenDialog"] = Make<OpenDialog>;
+    m["TSaveDialog"] = Make<SaveDialog>;
+    m["TLangDispatcher"] = Make<LangDispatcher>;
+    m["TTranslator"] = Make<Translator>;
+    m["TDBEdit"] = Make<DBEdit>;
+    m["TDBMemo"] = Make<DBMemo>;
+    m["TDBDateEdit"] = Make<DBDateEdit>;
+    m["TDBText"] = Make<DBText>;
+    m["TDBCheckBox"] = Make<DBCheckBox>;
+    m["TDBRadioGroup"] = Make<DBRadioGroup>;
+    m["TDBComboBox"] = Make<DBComboBox>;
+    m["TDBLookupComboBox"] = Make<DBLookupComboBox>;
+    m["TcxDBTextEdit"] = Make<cxDBTextEdit>;
+    m["TcxDBMemo"] = Make<cxDBMemo>;
+    m["TcxDBDateEdit"] = Make<cxDBDateEdit>;
+    m["TcxDBCalcEdit"] = Make<cxDBCalcEdit>;
+    m["TcxDBCheckBox"] = Make<cxDBCheckBox>;
+    m["TcxRadioGroup"] = Make<cxRadioGroup>;
+    m["TcxDBRadioGroup"] = Make<cxDBRadioGroup>;
+    m["TcxDBLookupComboBox"] = Make<cxDBLookupComboBox>;
+    m["TDBGrid"] = Make<DBGrid>;
+    m["TcxGrid"] = Make<cxGrid>;
+    m["TcxGridDBTableView"] = [](rtl::Component* o, rtl::Component* p) { return MakeView(o, p, false); };
+    m["TcxGridDBBandedTableView"] = [](rtl::Component* o, rtl::Component* p) { return MakeView(o, p, true); };
+    m["TcxGridDBColumn"] = MakeColumn;
+    m["TQuery"] = Make<data::Query>;
+    m["TDataSource"] = Make<data::DataSource>;
+    m["TDatabase"] = Make<data::Database>;
+    m["TUpdateSQL"] = Make<data::UpdateSQL>;
+    return m;
+  }();
+  return r;
+}
+
+template <class F>
+stored::EventFit Put(F& slot, const std::any* h) {
+  using stored::EventFit;
+  if (!h) return EventFit::Bound;
+  if (const F* f = std::any_cast<F>(h)) {
+    slot = *f;
+    return EventFit::Bound;
+  }
+  return EventFit::WrongType;
+}
+
+bool ParseBool(const std::string& s) {
+  if (rtl::SameText(s, "True")) return true;
+  if (rtl::SameText(s, "False")) return false;
+  throw rtl::EConvertError("'" + s + "' is not a valid boolean value");
+}
+
+int ParseInt(const std::string& s) {
+  int64_t v;
+  if (!rtl::TryStrToInt(s, v)) throw rtl::EConvertError("'" + s + "' is not a valid integer value");
+  return static_cast<int>(v);
+}
+
+Alignment ParseAlignment(const std::string& v) {
+  if (rtl::SameText(v, "taLeftJustify")) return Alignment::LeftJustify;
+  if (rtl::SameText(v, "taRightJustify")) return Alignment::RightJustify;
+  if (rtl::SameText(v, "taCenter")) return Alignment::Center;
+  throw rtl::EConvertError("'" + v + "' is not a valid alignment");
+}
+
+data::FieldType ParseFieldType(const std::string& v) {
+  static const std::pair<const char*, data::FieldType> kTypes[] = {
+      {"ftString", data::FieldType::String},     {"ftSmallint", data::FieldType::SmallInt},
+      {"ftInteger", data::FieldType::Integer},   {"ftLargeint", data::FieldType::LargeInt},
+      {"ftFloat", data::FieldType::Float},       {"ftBCD", data::FieldType::BCD},
+      {"ftCurrency", data::FieldType::Currency}, {"ftDate", data::FieldType::Date},
+      {"ftDateTime", data::FieldType::DateTime}, {"ftBoolean", data::FieldType::Boolean},
+      {"ftMemo", data::FieldType::Memo},         {"ftBlob", data::FieldType::Blob}};
+  for (const auto& [n, t] : kTypes)
+    if (rtl::SameText(v, n)) return t;
+  throw rtl::EConvertError("'" + v + "' is not a field type");
+}
+
+bool SetOption(bool& slot, const std::string& v) {
+  slot = ParseBool(v);
+  return true;
+}
+
+bool SetViewOption(cxGridDBTableView& view, const std::string& p, const std::string& v) {
+  auto is = [&](const char* n) { return rtl::SameText(p, n); };
+  auto& ov = view.OptionsView();
+  auto& od = view.OptionsData();
+  auto& oc = view.OptionsCustomize();
+  auto& os = view.OptionsSelection();
+  auto& ob = view.OptionsBehavior();
+  if (is("OptionsView.Footer")) return SetOption(ov.Footer, v);
+  if (is("OptionsView.GroupByBox")) return SetOption(ov.GroupByBox, v);
+  if (is("OptionsView.Header")) return SetOption(ov.Header, v);
+  if (is("OptionsView.Indicator")) return SetOption(ov.Indicator, v);
+  if (is("OptionsView.ColumnAutoWidth")) return SetOption(ov.ColumnAutoWidth, v);
+  if (is("OptionsView.GroupFooters")) return SetOption(ov.GroupFooters, v);
+  if (is("OptionsData.Editing")) return SetOption(od.Editing, v);
+  if (is("OptionsData.Inserting")) return SetOption(od.Inserting, v);
+  if (is("OptionsData.Deleting")) return SetOption(od.Deleting, v);
+  if (is("OptionsData.Appending")) return SetOption(od.Appending, v);
+  if (is("OptionsCustomize.ColumnSorting")) return SetOption(oc.ColumnSorting, v);
+  if (is("OptionsCustomize.ColumnFiltering")) return SetOption(oc.ColumnFiltering, v);
+  if (is("OptionsCustomize.ColumnGrouping")) return SetOption(oc.ColumnGrouping, v);
+  if (is("OptionsCustomize.ColumnMoving")) return SetOption(oc.ColumnMoving, v);
+  if (is("OptionsSelection.CellSelect")) return SetOption(os.CellSelect, v);
+  if (is("OptionsSelection.MultiSelect")) return SetOption(os.MultiSelect, v);
+  if (is("OptionsSelection.InvertSelect")) return SetOption(os.InvertSelect, v);
+  if (is("OptionsBehavior.ImmediateEditor")) return SetOption(ob.ImmediateEditor, v);
+  if (is("OptionsBehavior.IncSearch")) return SetOption(ob.IncSearch, v);
+  if (is("OptionsBehavior.FocusCellOnTab")) return SetOption(ob.FocusCellOnTab, v);
+  if (is("OptionsBehavior.GoToNextCellOnEnter")) return SetOption(ob.GoToNextCellOnEnter, v);
+  if (is("DataController.KeyFieldNames")) {
+    view.DataController().SetKeyFieldNames(v);
+    return true;
+  }
+  return false;
+}
+
+bool SetColumnProperty(cxGridDBColumn& c, const std::string& p, const std::string& v) {
+  auto is = [&](const char* n) { return rtl::SameText(p, n); };
+  ColumnProperties& pr = c.Properties();
+  if (is("Caption")) c.SetCaption(v);
+  else if (is("Visible")) c.SetVisible(ParseBool(v));
+  else if (is("Width")) c.SetWidth(ParseInt(v));
+  else if (is("HeaderAlignmentHorz")) c.SetHeaderAlignmentHorz(ParseAlignment(v));
+  else if (is("BandIndex")) c.SetBandIndex(ParseInt(v));
+  else if (is("DataBinding.FieldName")) c.DataBinding().SetFieldName(v);
+  else if (is("Summary.Footer")) {
+    // "skCount, 'Total:,0'": the footer's kind, then its format (which may hold commas).
+    const size_t comma = v.find(',');
+    const std::string kind = rtl::Trim(v.substr(0, comma));
+    static const std::pair<const char*, SummaryKind> kKinds[] = {{"skSum", SummaryKind::Sum},     {"skMin", SummaryKind::Min},
+                                                                 {"skMax", SummaryKind::Max},     {"skCount", SummaryKind::Count},
+                                                                 {"skAverage", SummaryKind::Average}};
+    for (const auto& [n, k] : kKinds)
+      if (rtl::SameText(kind, n)) {
+        c.GridView().DataController().Summary().AddFooter(&c, k, comma == std::string::npos ? "" : v.substr(comma + 1));
+        return true;
+      }
+    throw rtl::EConvertError("'" + kind + "' is not a summary kind");
+  }
+  else if (is("Options.Editing")) return SetOption(c.Options().Editing, v);
+  else if (is("Options.Focusing")) return SetOption(c.Options().Focusing, v);
+  else if (is("Options.Sorting")) return SetOption(c.Options().Sorting, v);
+  else if (is("Options.Filtering")) return SetOption(c.Options().Filtering, v);
+  else if (is("Options.Grouping")) return SetOption(c.Options().Grouping, v);
+  else if (is("Options.Moving")) return SetOption(c.Options().Moving, v);
+  else if (is("Properties.ReadOnly")) return SetOption(pr.ReadOnly, v);
+  else if (is("Properties.DisplayFormat")) pr.DisplayFormat = v;
+  else if (is("Properties.ValueChecked")) pr.ValueChecked = v;
+  else if (is("Properties.ValueUnchecked")) pr.ValueUnchecked = v;
+  else if (is("Properties.Items")) pr.Items = rtl::StringList(v).Lines();
+  else if (is("Properties.Alignment")) {
+    pr.Alignment = ParseAlignment(v);
+    pr.AlignmentSet = true;
+  } else if (is("Properties.Kind")) {
+    static const std::pair<const char*, ColumnEditor> kKinds[] = {
+        {"Text", ColumnEditor::Text},         {"CheckBox", ColumnEditor::CheckBox},
+        {"ButtonEdit", ColumnEditor::ButtonEdit}, {"CalcEdit", ColumnEditor::CalcEdit},
+        {"DateEdit", ColumnEditor::DateEdit}, {"Memo", ColumnEditor::Memo},
+        {"ComboBox", ColumnEditor::ComboBox}, {"LookupComboBox", ColumnEditor::LookupComboBox}};
+    for (const auto& [n, k] : kKinds)
+      if (rtl::SameText(v, n)) {
+        pr.Kind = k;
+        return true;
+      }
+    throw rtl::EConvertError("'" + v + "' is not an editor kind");
+  } else return false;
+  return true;
+}
+
+bool SetGridColumnProperty(DBGridColumn& c, const std::string& p, const std::string& v) {
+  auto is = [&](const char* n) { return rtl::SameText(p, n); };
+  if (is("FieldName")) c.SetFieldName(v);
+  else if (is("Title.Caption") || is("Title")) c.SetTitleCaption(v);
+  else if (is("Visible")) c.SetVisible(ParseBool(v));
+  else if (is("Width")) c.SetWidth(ParseInt(v));
+  else if (is("Alignment")) c.SetAlignment(ParseAlignment(v));
+  else if (is("ReadOnly")) c.SetReadOnly(ParseBool(v));
+  else return false;
+  return true;
+}
+
+bool SetFieldProperty(data::Field& f, const std::string& p, const std::string& v) {
+  auto is = [&](const char* n) { return rtl::SameText(p, n); };
+  if (is("DisplayLabel")) f.SetDisplayLabel(v);
+  else if (is("DisplayFormat")) f.SetDisplayFormat(v);
+  else if (is("EditFormat")) f.SetEditFormat(v);
+  else if (is("Visible")) f.SetVisible(ParseBool(v));
+  else if (is("ReadOnly")) f.SetReadOnly(ParseBool(v));
+  else if (is("Required")) f.SetRequired(ParseBool(v));
+  else if (is("Precision")) f.SetPrecision(ParseInt(v));
+  else return false;
+  return true;
+}
+
+DataBound* AsDataBound(rtl::Component& c) { return dynamic_cast<DataBound*>(&c); }
+
+}  // namespace
+
+void RegisterComponentClass(const std::string& className, ComponentFactory factory) {
+  Registry()[className] = std::move(factory);
+}
+
+const ComponentFactory* FindComponentClass(std::string_view className) {
+  auto& r = Registry();
+  auto it = r.find(std::string(className));
+  return it == r.end() ? nullptr : &it->second;
+}
+
+namespace stored {
+
+EventFit SetEvent(rtl::Component& c, std::string_view e, const std::any* h) {
+  auto is = [&](const char* n) { return rtl::SameText(e, n); };
+  if (e.size() < 5) return EventFit::NoSuchEvent;
+  if (auto* f = dynamic_cast<Form*>(&c)) {
+    if (is("OnCreate")) return Put(f->OnCreate, h);
+    if (is("OnShow")) return Put(f->OnShow, h);
+    if (is("OnActivate")) return Put(f->OnActivate, h);
+    if (is("OnDeactivate")) return Put(f->OnDeactivate, h);
+    if (is("OnCloseQuery")) return Put(f->OnCloseQuery, h);
+    if (is("OnClose")) return Put(f->OnClose, h);
+    if (is("OnHide")) return Put(f->OnHide, h);
+    if (is("OnDestroy")) return Put(f->OnDestroy, h);
+  }
+  if (auto* m = dynamic_cast<MenuItem*>(&c)) {
+    if (is("OnClick")) return Put(m->OnClick, h);
+    return EventFit::NoSuchEvent;
+  }
+  if (auto* m = dynamic_cast<PopupMenu*>(&c)) {
+    if (is("OnPopup")) return Put(m->OnPopup, h);
+    return EventFit::NoSuchEvent;
+  }
+  if (auto* t = dynamic_cast<Timer*>(&c)) {
+    if (is("OnTimer")) return Put(t->OnTimer, h);
+    return EventFit::NoSuchEvent;
+  }
+  if (auto* d = dynamic_cast<data::DataSet*>(&c)) {
+    static const std::pair<const char*, data::DataSet::Event data::DataSet::*> kEvents[] = {
+        {"BeforeOpen", &data::DataSet::BeforeOpen},     {"AfterOpen", &data::DataSet::AfterOpen},
+        {"BeforeClose", &data::DataSet::BeforeClose},   {"AfterClose", &data::DataSet::AfterClose},
+        {"BeforeInsert", &data::DataSet::BeforeInsert}, {"AfterInsert", &data::DataSet::AfterInsert},
+        {"BeforeEdit", &data::DataSet::BeforeEdit},     {"AfterEdit", &data::DataSet::AfterEdit},
+        {"BeforePost", &data::DataSet::BeforePost},     {"AfterPost", &data::DataSet::AfterPost},
+        {"BeforeCancel", &data::DataSet::BeforeCancel}, {"AfterCancel", &data::DataSet::AfterCancel},
+        {"BeforeDelete", &data::DataSet::BeforeDelete}, {"AfterDelete", &data::DataSet::AfterDelete},
+        {"BeforeScroll", &data::DataSet::BeforeScroll}, {"AfterScroll", &data::DataSet::AfterScroll},
+        {"OnNewRecord", &data::DataSet::OnNewRecord}};
+    for (const auto& [n, slot] : kEvents)
+      if (is(n)) return Put(d->*slot, h);
+    if (is("OnUpdateRecord")) return Put(d->OnUpdateRecord, h);
+    return EventFit::NoSuchEvent;
+  }
+  if (auto* s = dynamic_cast<data::DataSource*>(&c)) {
+    if (is("OnDataChange")) return Put(s->OnDataChange, h);
+    if (is("OnStateChange")) return Put(s->OnStateChange, h);
+    if (is("OnUpdateData")) return Put(s->OnUpdateData, h);
+    return EventFit::NoSuchEvent;
+  }
+  if (auto* v = dynamic_cast<cxGridDBTableView*>(&c)) {
+    if (is("OnFocusedRecordChanged")) return Put(v->OnFocusedRecordChanged, h);
+    if (is("OnCellClick")) return Put(v->OnCellClick, h);
+    if (is("OnColumnHeaderClick")) return Put(v->OnColumnHeaderClick, h);
+    if (is("OnFocusedItemChanged")) return Put(v->OnFocusedItemChanged, h);
+    return EventFit::NoSuchEvent;
+  }
+  if (auto* col = dynamic_cast<cxGridDBColumn*>(&c)) {
+    if (is("Properties.OnButtonClick")) return Put(col->Properties().OnButtonClick, h);
+    return EventFit::NoSuchEvent;
+  }
+  auto* ctl = dynamic_cast<Control*>(&c);
+  if (!ctl) return EventFit::NoSuchEvent;
+  if (is("OnClick")) return Put(ctl->OnClick, h);
+  if (is("OnDblClick")) return Put(ctl->OnDblClick, h);
+  if (auto* g = dynamic_cast<DBGrid*>(&c)) {
+    if (is("OnTitleClick")) return Put(g->OnTitleClick, h);
+    if (is("OnCellClick")) return Put(g->OnCellClick, h);
+    if (is("OnColEnter")) return Put(g->OnColEnter, h);
+  }
+  if (auto* w = dynamic_cast<WinControl*>(&c)) {
+    if (is("OnEnter")) return Put(w->OnEnter, h);
+    if (is("OnExit")) return Put(w->OnExit, h);
+    if (is("OnKeyDown")) return Put(w->OnKeyDown, h);
+    if (is("OnKeyUp")) return Put(w->OnKeyUp, h);
+    if (is("OnKeyPress")) return Put(w->OnKeyPress, h);
+  }
+  if (is("OnChange")) {
+    if (auto* x = dynamic_cast<CustomEdit*>(&c)) return Put(x->OnChange, h);
+    if (auto* x = dynamic_cast<CustomComboBox*>(&c)) return Put(x->OnChange, h);
+    if (auto* x = dynamic_cast<CustomEditor*>(&c)) return Put(x->OnChange, h);
+    if (auto* x = dynamic_cast<PageControl*>(&c)) return Put(x->OnChange, h);
+  }
+  if (auto* x = dynamic_cast<CustomComboBox*>(&c)) {
+    if (is("OnSelect")) return Put(x->OnSelect, h);
+    if (is("OnDropDown")) return Put(x->OnDropDown, h);
+    if (is("OnCloseUp")) return Put(x->OnCloseUp, h);
+  }
+  if (auto* x = dynamic_cast<PageControl*>(&c))
+    if (is("OnChanging")) return Put(x->OnChanging, h);
+  if (auto* x = dynamic_cast<TabSheet*>(&c)) {
+    if (is("OnShow")) return Put(x->OnShow, h);
+    if (is("OnHide")) return Put(x->OnHide, h);
+  }
+  return EventFit::NoSuchEvent;
+}
+
+bool IsReference(const rtl::Component& c, std::string_view p) {
+  auto is = [&](const char* n) { return rtl::SameText(p, n); };
+  if (is("PopupMenu") || is("FocusControl") || is("ActivePage") || is("Menu") || is("ActiveControl"))
+    return dynamic_cast<const Control*>(&c);
+  if (is("DataSource") || is("ListSource"))
+    return dynamic_cast<const DataBound*>(&c) || dynamic_cast<const DBGrid*>(&c) ||
+           dynamic_cast<const data::Query*>(&c) || dynamic_cast<const DBLookupComboBox*>(&c) ||
+           dynamic_cast<const cxDBLookupComboBox*>(&c);
+  if (is("DataSet")) return dynamic_cast<const data::DataSource*>(&c) || dynamic_cast<const data::UpdateSQL*>(&c);
+  if (is("UpdateObject")) return dynamic_cast<const data::DataSet*>(&c);
+  if (is("DataController.DataSource")) return dynamic_cast<const cxGridDBTableView*>(&c);
+  return false;
+}
+
+bool SetReference(rtl::Component& c, std::string_view p, rtl::Component* target) {
+  auto is = [&](const char* n) { return rtl::SameText(p, n); };
+  auto kind = [&](auto* typed) { return !target || typed; };
+  if (is("PopupMenu")) {
+    auto* m = dynamic_cast<PopupMenu*>(target);
+    if (!kind(m)) return false;
+    static_cast<Control&>(c).SetPopupMenu(m);
+    return true;
+  }
+  if (is("Menu")) {
+    auto* f = dynamic_cast<Form*>(&c);
+    auto* m = dynamic_cast<MainMenu*>(target);
+    if (!f || !kind(m)) return false;
+    f->SetMenu(m);
+    return true;
+  }
+  if (is("ActiveControl")) {
+    auto* f = dynamic_cast<Form*>(&c);
+    auto* w = dynamic_cast<WinControl*>(target);
+    if (!f || !kind(w)) return false;
+    f->SetActiveControl(w);
+    return true;
+  }
+  if (is("FocusControl")) {
+    auto* l = dynamic_cast<CustomLabel*>(&c);
+    auto* w = dynamic_cast<WinControl*>(target);
+    if (!l || !kind(w)) return false;
+    l->SetFocusControl(w);
+    return true;
+  }
+  if (is("ActivePage")) {
+    auto* pc = dynamic_cast<PageControl*>(&c);
+    auto* t = dynamic_cast<TabSheet*>(target);
+    if (!pc || !kind(t)) return false;
+    pc->SetActivePage(t);
+    return true;
+  }
+  if (is("DataSource") || is("ListSource") || is("DataController.DataSource")) {
+    auto* s = dynamic_cast<data::DataSource*>(target);
+    if (!kind(s)) return false;
+    if (is("ListSource")) {
+      if (auto* x = dynamic_cast<DBLookupComboBox*>(&c)) return x->SetListSource(s), true;
+      if (auto* x = dynamic_cast<cxDBLookupComboBox*>(&c)) return x->SetListSource(s), true;
+      return false;
+    }
+    if (auto* v = dynamic_cast<cxGridDBTableView*>(&c)) return v->DataController().SetDataSource(s), true;
+    if (auto* d = AsDataBound(c)) return d->SetDataSource(s), true;
+    if (auto* g = dynamic_cast<DBGrid*>(&c)) return g->SetDataSource(s), true;
+    if (auto* q = dynamic_cast<data::Query*>(&c)) return q->SetDataSource(s), true;
+    return false;
+  }
+  if (is("DataSet")) {
+    auto* d = dynamic_cast<data::DataSet*>(target);
+    if (!kind(d)) return false;
+    if (auto* s = dynamic_cast<data::DataSource*>(&c)) return s->SetDataSet(d), true;
+    if (auto* u = dynamic_cast<data::UpdateSQL*>(&c)) return u->SetDataSet(d), true;
+    return false;
+  }
+  if (is("UpdateObject")) {
+    auto* u = dynamic_cast<data::UpdateSQL*>(target);
+    if (!kind(u)) return false;
+    static_cast<data::DataSet&>(c).SetUpdateObject(u);
+    return true;
+  }
+  return false;
+}
+
+bool SetCollection(rtl::Component& c, std::string_view p, const std::vector<Item>& items, ItemError error,
+                   void* ctx) {
+  auto apply = [&](const Item& it, auto&& set) {
+    for (const Property& prop : it.properties) {
+      bool ok = false;
+      try {
+        ok = set(prop);
+      } catch (const rtl::Exception& e) {
+        error(ctx, prop.line, c.Name() + "." + std::string(p) + "." + prop.name + ": " + e.Message());
+      }
+      if (!ok) error(ctx, prop.line, c.Name() + "." + std::string(p) + ": an item has no property '" + prop.name + "'");
+    }
+  };
+  if (auto* g = dynamic_cast<DBGrid*>(&c); g && rtl::SameText(p, "Columns")) {
+    g->ClearColumns();
+    for (const Item& it : items) {
+      DBGridColumn& col = g->AddColumn("");
+      apply(it, [&](const Property& prop) { return SetGridColumnProperty(col, prop.name, prop.value.text); });
+    }
+    return true;
+  }
+  if (auto* t = dynamic_cast<Translator*>(&c)) {
+    // Captions, Hints and DialogCaptions: Name (one or more, by commas) and Texts (Portuguese, Spanish,
+    // English); Strings: Name and Texts; Properties: Name, Property and Texts.
+    const bool captions = rtl::SameText(p, "Captions"), hints = rtl::SameText(p, "Hints"),
+               dialogs = rtl::SameText(p, "DialogCaptions"), strings = rtl::SameText(p, "Strings"),
+               props = rtl::SameText(p, "Properties");
+    if (!captions && !hints && !dialogs && !strings && !props) return false;
+    for (const Item& it : items) {
+      std::string names, property;
+      const Property* texts = nullptr;
+      for (const Property& prop : it.properties) {
+        if (rtl::SameText(prop.name, "Name")) names = prop.value.text;
+        else if (rtl::SameText(prop.name, "Property") && props) property = prop.value.text;
+        else if (rtl::SameText(prop.name, "Texts")) texts = &prop;
+        else error(ctx, prop.line, c.Name() + "." + std::string(p) + ": an item has no property '" + prop.name + "'");
+      }
+      if (names.empty() || !texts || (props && property.empty()))
+        error(ctx, it.line, c.Name() + "." + std::string(p) + ": an item needs Name" +
+                                (props ? ", Property" : "") + " and Texts");
+      const std::vector<std::string> l =
+          texts->value.lines.empty() ? rtl::StringList(texts->value.text).Lines() : texts->value.lines;
+      if (l.size() != 3)
+        error(ctx, texts->line, c.Name() + "." + std::string(p) + ": Texts are three: Portuguese, Spanish, English");
+      const LangTexts lt{l[0], l[1], l[2]};
+      for (const std::string& n : rtl::Split(names, ',')) {
+        const std::string name = rtl::Trim(n);
+        if (captions) t->AddCaption(name, lt);
+        else if (hints) t->AddHint(name, lt);
+        else if (dialogs) t->AddDialogCaption(name, lt);
+        else if (strings) t->AddString(name, lt);
+        else t->AddProperty(name, property, lt);
+      }
+    }
+    return true;
+  }
+  if (auto* d = dynamic_cast<data::DataSet*>(&c); d && rtl::SameText(p, "Fields")) {
+    for (const Item& it : items) {
+      std::string name;
+      data::FieldType type = data::FieldType::String;
+      int size = 0;
+      Item rest;
+      try {
+        for (const Property& prop : it.properties) {
+          if (rtl::SameText(prop.name, "FieldName")) name = prop.value.text;
+          else if (rtl::SameText(prop.name, "DataType")) type = ParseFieldType(prop.value.text);
+          else if (rtl::SameText(prop.name, "Size")) size = ParseInt(prop.value.text);
+          else rest.properties.push_back(prop);
+        }
+      } catch (const rtl::Exception& e) {
+        error(ctx, it.line, c.Name() + ".Fields: " + e.Message());
+      }
+      if (name.empty()) error(ctx, it.line, c.Name() + ".Fields: an item without FieldName");
+      data::Field& f = d->AddField(name, type, size);
+      apply(rest, [&](const Property& prop) { return SetFieldProperty(f, prop.name, prop.value.text); });
+    }
+    return true;
+  }
+  return false;
+}
+
+void Place(rtl::Component& child, rtl::Component& parent, bool propertiesApplied) {
+  if (auto* item = dynamic_cast<MenuItem*>(&child)) {
+    if (propertiesApplied) return;
+    if (auto* m = dynamic_cast<Menu*>(&parent)) m->Items()->Add(item);
+    else if (auto* p = dynamic_cast<MenuItem*>(&parent)) p->Add(item);
+    else throw rtl::Exception("a menu item is nested in its menu or item");
+    return;
+  }
+  auto* ctl = dynamic_cast<Control*>(&child);
+  if (!ctl) return;
+  auto* host = dynamic_cast<WinControl*>(&parent);
+  if (!host) throw rtl::Exception("a control is nested in a windowed control");
+  if (auto* bar = dynamic_cast<ToolBar*>(host)) {
+    // Appended after its own properties, so that its width is known.
+    if (propertiesApplied) bar->Append(ctl);
+    return;
+  }
+  if (auto* sheet = dynamic_cast<TabSheet*>(ctl)) {
+    if (auto* pc = dynamic_cast<PageControl*>(host); pc && !propertiesApplied) sheet->SetPageControl(pc);
+    return;
+  }
+  if (!propertiesApplied) ctl->SetParent(host);
+}
+
+bool SetAnyProperty(rtl::Component& c, const std::string& p, const std::string& v) {
+  if (SetProperty(c, p, v)) return true;
+  auto is = [&](const char* n) { return rtl::SameText(p, n); };
+  if (auto* q = dynamic_cast<data::Query*>(&c)) {
+    if (is("DatabaseName")) q->SetDatabaseName(v);
+    else if (is("SQL")) q->SetSQL(v);
+    else if (is("CachedUpdates")) q->SetCachedUpdates(ParseBool(v));
+    else if (is("ReadOnly")) q->SetReadOnly(ParseBool(v));
+    else return false;
+    return true;
+  }
+  if (auto* u = dynamic_cast<data::UpdateSQL*>(&c)) {
+    if (is("ModifySQL")) u->ModifySQL().SetText(v);
+    else if (is("InsertSQL")) u->InsertSQL().SetText(v);
+    else if (is("DeleteSQL")) u->DeleteSQL().SetText(v);
+    else return false;
+    return true;
+  }
+  if (auto* s = dynamic_cast<data::DataSource*>(&c)) {
+    if (is("AutoEdit")) s->SetAutoEdit(ParseBool(v));
+    else if (is("Enabled")) s->SetEnabled(ParseBool(v));
+    else return false;
+    return true;
+  }
+  if (auto* d = dynamic_cast<data::Database*>(&c)) {
+    if (is("DatabaseName")) d->SetDatabaseName(v);
+    else if (is("DriverName")) d->SetDriverName(v);
+    else if (is("LoginPrompt")) d->SetLoginPrompt(ParseBool(v));
+    else if (is("SessionName")) d->SetSessionName(v);
+    else if (is("Params")) d->SetParams(rtl::StringList(v));
+    else return false;
+    return true;
+  }
+  if (auto* v2 = dynamic_cast<cxGridDBTableView*>(&c)) return SetViewOption(*v2, p, v);
+  if (auto* col = dynamic_cast<cxGridDBColumn*>(&c)) return SetColumnProperty(*col, p, v);
+  if (auto* g = dynamic_cast<DBGrid*>(&c)) {
+    if (is("ReadOnly")) g->SetReadOnly(ParseBool(v));
+    else if (is("Options")) {
+      static const std::pair<const char*, DBGridOptions> kOptions[] = {
+          {"dgEditing", dgEditing},           {"dgAlwaysShowEditor", dgAlwaysShowEditor},
+          {"dgTitles", dgTitles},             {"dgIndicator", dgIndicator},
+          {"dgColumnResize", dgColumnResize}, {"dgColLines", dgColLines},
+          {"dgRowLines", dgRowLines},         {"dgTabs", dgTabs},
+          {"dgRowSelect", dgRowSelect},       {"dgAlwaysShowSelection", dgAlwaysShowSelection},
+          {"dgConfirmDelete", dgConfirmDelete}, {"dgCancelOnExit", dgCancelOnExit},
+          {"dgMultiSelect", dgMultiSelect},   {"dgTitleClick", dgTitleClick},
+          {"dgTitleHotTrack", dgTitleHotTrack}};
+      std::string inner = rtl::Trim(v);
+      if (inner.size() < 2 || inner.front() != '[' || inner.back() != ']')
+        throw rtl::EConvertError("'" + v + "' is not a set ([a, b])");
+      DBGridOptions o = 0;
+      for (const std::string& part : rtl::Split(inner.substr(1, inner.size() - 2), ',')) {
+        const std::string e = rtl::Trim(part);
+        bool found = e.empty();
+        for (const auto& [n, bit] : kOptions)
+          if (rtl::SameText(e, n)) o |= bit, found = true;
+        if (!found) throw rtl::EConvertError("'" + e + "' is not a grid option");
+      }
+      g->SetOptions(o);
+    } else return false;
+    return true;
+  }
+  if (auto* d = AsDataBound(c)) {
+    if (is("DataField")) {
+      d->SetDataField(v);
+      return true;
+    }
+  }
+  if (is("ListField") || is("KeyField")) {
+    if (auto* x = dynamic_cast<DBLookupComboBox*>(&c)) {
+      is("ListField") ? x->SetListField(v) : x->SetKeyField(v);
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace stored
+}  // namespace ui

@@ -1,0 +1,37 @@
+#pragma once
+// What the loader needs to know per class beyond the properties by name: events, collections and the
+// properties that name another component. Layer internals.
+
+#include <any>
+#include <string>
+#include <string_view>
+
+#include "platform/rtl/Component.h"
+#include "platform/ui/forms/FormTree.h"
+
+namespace ui::stored {
+
+enum class EventFit { NoSuchEvent, Bound, WrongType };
+// Binds the handler (a std::function in a std::any) to the component's event of that name; with a
+// null handler, only tells whether the event exists.
+EventFit SetEvent(rtl::Component& c, std::string_view event, const std::any* handler);
+
+// A property whose value names a component of the window, set once every component exists.
+bool IsReference(const rtl::Component& c, std::string_view property);
+// false when the component has no such reference property or the target is of the wrong kind.
+bool SetReference(rtl::Component& c, std::string_view property, rtl::Component* target);
+
+// A collection (grid columns, dataset fields): the file's items replace the collection's. The error
+// callback names the item's line and what is wrong; false when the component has no such collection.
+using ItemError = void (*)(void* ctx, int line, const std::string& message);
+bool SetCollection(rtl::Component& c, std::string_view property, const std::vector<Item>& items, ItemError error,
+                   void* ctx);
+
+// Places a created component in the object the file nests it in: a control on its parent (appended
+// to a tool bar), a menu item in its menu. Controls on a tool bar are placed after their properties.
+void Place(rtl::Component& child, rtl::Component& parent, bool propertiesApplied);
+
+// The properties by name of the layers below the window layer's own (datasets, data-aware controls, grids).
+bool SetAnyProperty(rtl::Component& c, const std::string& property, const std::string& value);
+
+}  // namespace ui::stored

@@ -1,0 +1,185 @@
+#include "platform/ui/forms/StoredForm.h"
+
+#include <map>
+#include <memory>
+#include <unordered_map>
+
+#include "platform/rtl/Strings.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/forms/FormClasses.h"
+#include "platform/ui/forms/FormTree.h"
+
+namespace ui {
+
+const Binding* Bindings::FindHandler(std::string_view name) const {
+  for (const Bindings* b = this; b; b = b->base_)
+    for (const Binding& e : b->entries_)
+      if (e.handler && rtl::SameText(e.name, name)) return &e;
+  return nullptr;
+}
+
+namespace {
+
+struct Parsed {
+  std::unique_ptr<stored::Node> root;
+  int loads = 0;
+};
+
+// By the text itself: a form is parsed once, whichever copy of its descriptor names it.
+std::unordered_map<const char*, Parsed>& Cache() {
+  static std::unordered_map<const char*, Parsed> cache;
+  return cache;
+}
+
+struct Deferred {
+  rtl::Component* component;
+  const stored::Property* property;
+};
+
+class Loader {
+ public:
+  Loader(Form& window, const StoredFormText& form, const Bindings& bindings, const stored::Node& root)
+      : window_(window), form_(form), bindings_(bindings), root_(root) {}
+
+  void Run() {
+    if (!rtl::SameText(root_.className, window_.ClassName()) && !root_.className.empty())
+      Fail(root_.line, "the form is of " + root_.className + ", the window is a " + window_.ClassName());
+    // A second window of the same name in one owner stays unnamed here: its code names it (NomeiaJanela).
+    if (!rtl::SameText(window_.Name(), root_.name)) {
+      rtl::Component* other = window_.Owner() ? window_.Owner()->FindComponent(root_.name) : nullptr;
+      if (!other || other == &window_) window_.SetName(root_.name);
+    }
+    Apply(window_, root_);
+    for (const Deferred& d : deferred_) {
+      const stored::Property& p = *d.property;
+      rtl::Component* target = nullptr;
+      if (!p.value.text.empty() && !rtl::SameText(p.value.text, "nil")) {
+        target = rtl::SameText(p.value.text, window_.Name()) ? &window_ : window_.FindComponent(p.value.text);
+        if (!target) Fail(p.line, Describe(*d.component) + "." + p.name + ": no component '" + p.value.text + "'");
+      }
+      if (!stored::SetReference(*d.component, p.name, target))
+        Fail(p.line, Describe(*d.component) + "." + p.name + ": '" + p.value.text + "' is not of a kind it takes");
+    }
+    // The whole chain: a base class without a file of its own has its members in the derived file.
+    for (const Bindings* chain = &bindings_; chain; chain = chain->Base())
+      for (const Binding& b : chain->Entries()) {
+        if (!b.member) continue;
+        rtl::Component* c = rtl::SameText(b.name, window_.Name()) ? &window_ : window_.FindComponent(b.name);
+        if (!c) Fail(root_.line, "member " + b.name + ": the form has no component of that name");
+        if (!b.member(&window_, c))
+          Fail(root_.line, "member " + b.name + ": " + Describe(*c) + " is not of the member's type");
+      }
+  }
+
+  [[noreturn]] void Fail(int line, const std::string& message) const {
+    throw EStoredFormError(std::string(form_.path) + ":" + std::to_string(line) + ": " + root_.name + ": " +
+                           message);
+  }
+
+ private:
+  static std::string Describe(const rtl::Component& c) {
+    return (c.Name().empty() ? std::string("(unnamed)") : c.Name()) + " (" + c.ClassName() + ")";
+  }
+
+  void Apply(rtl::Component& c, const stored::Node& node) {
+    for (const stored::Property& p : node.properties) ApplyProperty(c, p);
+    for (const stored::Node& child : node.children) ApplyChild(c, child);
+  }
+
+  void ApplyChild(rtl::Component& parent, const stored::Node& n) {
+    if (n.inherited) {
+      rtl::Component* existing = window_.FindComponent(n.name);
+      if (!existing) Fail(n.line, "inherited " + n.name + ": the base window has no component of that name");
+      if (!n.className.empty() && !rtl::SameText(existing->ClassName(), n.className))
+        Fail(n.line, "inherited " + n.name + " is a " + existing->ClassName() + ", not a " + n.className);
+      Apply(*existing, n);
+      return;
+    }
+    const ComponentFactory* factory = FindComponentClass(n.className);
+    if (!factory) Fail(n.line, n.name + ": unknown class " + n.className);
+    rtl::Component* c = nullptr;
+    try {
+      c = (*factory)(&window_, &parent);
+      c->SetName(n.name);
+      stored::Place(*c, parent, false);
+    } catch (const EStoredFormError&) {
+      throw;
+    } catch (const rtl::Exception& e) {
+      delete c;
+      // The name's own check (SetName) found the clash; it is told in the file's terms.
+      if (window_.FindComponent(n.name)) Fail(n.line, "a component named " + n.name + " already exists");
+      Fail(n.line, n.name + " (" + n.className + "): " + e.Message());
+    }
+    Apply(*c, n);
+    stored::Place(*c, parent, true);
+  }
+
+  // Events are named On..., Before... or After... (also after a dot: Properties.OnButtonClick).
+  static bool MayBeEvent(const std::string& name) {
+    const size_t dot = name.rfind('.');
+    const std::string_view last = std::string_view(name).substr(dot == std::string::npos ? 0 : dot + 1);
+    auto starts = [&](std::string_view p) {
+      return last.size() > p.size() && rtl::SameText(std::string(last.substr(0, p.size())), std::string(p));
+    };
+    return starts("On") || starts("Before") || starts("After");
+  }
+
+  static void ItemFailed(void* ctx, int line, const std::string& m) { static_cast<Loader*>(ctx)->Fail(line, m); }
+
+  void ApplyProperty(rtl::Component& c, const stored::Property& p) {
+    const stored::Value& v = p.value;
+    if (MayBeEvent(p.name) && stored::SetEvent(c, p.name, nullptr) != stored::EventFit::NoSuchEvent) {
+      if (v.kind != stored::Value::Ident) Fail(p.line, Describe(c) + "." + p.name + ": an event names a handler");
+      const Binding* h = bindings_.FindHandler(v.text);
+      if (!h) Fail(p.line, Describe(c) + "." + p.name + ": the window has no handler '" + v.text + "'");
+      const std::any fn = h->handler(&window_);
+      if (stored::SetEvent(c, p.name, &fn) != stored::EventFit::Bound)
+        Fail(p.line, Describe(c) + "." + p.name + ": handler '" + v.text + "' does not fit the event");
+      return;
+    }
+    if (v.kind == stored::Value::Items) {
+      if (!stored::SetCollection(c, p.name, v.items, &Loader::ItemFailed, const_cast<Loader*>(this)))
+        Fail(p.line, Describe(c) + " has no collection '" + p.name + "'");
+      return;
+    }
+    if (stored::IsReference(c, p.name)) {
+      deferred_.push_back({&c, &p});
+      return;
+    }
+    bool set = false;
+    try {
+      set = stored::SetAnyProperty(c, p.name, v.text);
+    } catch (const rtl::Exception& e) {
+      Fail(p.line, Describe(c) + "." + p.name + ": " + e.Message());
+    }
+    if (!set) Fail(p.line, Describe(c) + " has no property '" + p.name + "'");
+  }
+
+  Form& window_;
+  const StoredFormText& form_;
+  const Bindings& bindings_;
+  const stored::Node& root_;
+  std::vector<Deferred> deferred_;
+};
+
+}  // namespace
+
+void LoadStoredForm(Form& window, const StoredFormText& form, const Bindings& bindings) {
+  Parsed& parsed = Cache()[form.text];
+  if (!parsed.root) {
+    try {
+      parsed.root = std::make_unique<stored::Node>(stored::Parse(form.text));
+    } catch (const stored::ParseError& e) {
+      throw EStoredFormError(std::string(form.path) + ":" + std::to_string(e.line) + ": " + e.message);
+    }
+  }
+  ++parsed.loads;
+  Loader(window, form, bindings, *parsed.root).Run();
+}
+
+int StoredFormLoads(const StoredFormText& form) {
+  auto it = Cache().find(form.text);
+  return it == Cache().end() ? 0 : it->second.loads;
+}
+
+}  // namespace ui
