@@ -20,6 +20,7 @@
 #include "platform/ui/data/Grid.h"
 #include "platform/ui/forms/StoredForm.h"
 #include "forms/C_PesquisaGlobal.h"
+#include "forms/C_Preview.h"
 
 namespace ui {
 extern const StoredFormTable velor_forms_forms;
@@ -266,6 +267,7 @@ TEST_F(StoredForms, EveryWindowOfTheModulesLoadsItsStoredForm) {
   using Cria = std::function<ui::Form*(rtl::Component*)>;
   const std::vector<std::pair<const char*, Cria>> janelas = {
       {"TF_PesquisaGlobal", [](rtl::Component* o) { return ui::CreateForm<forms::TF_PesquisaGlobal>(o); }},
+      {"TF_Preview", [](rtl::Component* o) { return ui::CreateForm<forms::TF_Preview>(o); }},
   };
   for (const auto& [nome, cria] : janelas) {
     SCOPED_TRACE(nome);
