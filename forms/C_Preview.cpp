@@ -267,10 +267,10 @@ void MostraRelatorio(report::Report& relatorio, TF_Preview::Zoom zoom) {
   try {
     f->Execute(relatorio);
   } catch (...) {
-    f->Release();
+    f->Free();
     throw;
   }
-  f->Release();
+  f->Free();
 }
 
 }  // namespace forms

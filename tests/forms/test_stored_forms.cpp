@@ -20,6 +20,8 @@
 #include "platform/ui/data/Grid.h"
 #include "platform/ui/forms/StoredForm.h"
 #include "forms/C_PesquisaGlobal.h"
+#include "forms/C_FiltroGlobal.h"
+#include "forms/C_InputBox.h"
 #include "forms/C_Preview.h"
 
 namespace ui {
@@ -268,6 +270,8 @@ TEST_F(StoredForms, EveryWindowOfTheModulesLoadsItsStoredForm) {
   const std::vector<std::pair<const char*, Cria>> janelas = {
       {"TF_PesquisaGlobal", [](rtl::Component* o) { return ui::CreateForm<forms::TF_PesquisaGlobal>(o); }},
       {"TF_Preview", [](rtl::Component* o) { return ui::CreateForm<forms::TF_Preview>(o); }},
+      {"TF_FiltroGlobal", [](rtl::Component* o) { return ui::CreateForm<forms::TF_FiltroGlobal>(o); }},
+      {"TF_InputBox", [](rtl::Component* o) { return ui::CreateForm<forms::TF_InputBox>(o); }},
   };
   for (const auto& [nome, cria] : janelas) {
     SCOPED_TRACE(nome);
