@@ -8,12 +8,15 @@
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
 #include <libpq-fe.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
+#include "contracts/Contracts.h"
 #include "host/VelorHostAttach.h"
 #include "platform/data/HostHandle.h"
 
@@ -146,6 +149,23 @@ void BM_LoadBaseline(benchmark::State& state) {
   }
 }
 
+// The contract registrations alone, into a runtime of their own, with the heap they keep (the
+// registries, the units' type information and the runtime) as a counter.
+void BM_RegisterContracts(benchmark::State& state) {
+  size_t bytes = 0;
+  for (auto _ : state) {
+    const size_t before = mallinfo2().uordblks;
+    auto rt = std::make_unique<soap::Runtime>();
+    contracts::RegisterContracts(*rt);
+    state.PauseTiming();
+    bytes = mallinfo2().uordblks - before;
+    rt.reset();
+    state.ResumeTiming();
+  }
+  state.counters["heap_bytes"] = static_cast<double>(bytes);
+}
+
+BENCHMARK(BM_RegisterContracts)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LoadToDBSync, finpayables, "finpayables/libfinpayables.so", false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LoadToDBSync, finpayments, "finpayments/libfinpayments.so", false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LoadToDBSync, finpayables_deps_resident, "finpayables/libfinpayables.so", true)

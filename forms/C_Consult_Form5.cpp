@@ -4,6 +4,10 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/ui/Application.h"
 
+namespace stored_forms {
+extern const ui::StoredFormText C_Consult_Form5;
+}
+
 namespace forms {
 
 std::string CampoEntreAspas(const std::string& campo) {
@@ -77,24 +81,26 @@ data::Query* QueryDaColuna(const ui::cxGridDBColumn& column) {
   return dynamic_cast<data::Query*>(column.GridView().DataSet());
 }
 
-TF_Consult_Form5::TF_Consult_Form5(rtl::Component* owner) : TF_Single_Form5(owner) { BuildForm(); }
+const ui::Bindings& TF_Consult_Form5::Ligacoes() {
+  using T = TF_Consult_Form5;
+  static const ui::Bindings b = ui::MakeBindings<T>(&TF_Single_Form5::Ligacoes(),
+                                                    {{"ToolButton_Divisor", &T::ToolButton_Divisor},
+                                                     {"B_Localiza", &T::B_Localiza},
+                                                     {"b_detalhe", &T::b_detalhe},
+                                                     {"b_imprime", &T::b_imprime},
+                                                     {"b_grafico", &T::b_grafico},
+                                                     {"PrintDialog1", &T::PrintDialog1},
+                                                     {"B_LocalizaClick", &T::B_LocalizaClick}});
+  return b;
+}
 
-void TF_Consult_Form5::BuildForm() {
-  SetName("F_Consult_Form5");
-  SetBorderIcons(ui::biSystemMenu | ui::biMinimize | ui::biMaximize);
-  B_Sair->SetHint("Fechar a janela");
-
-  ToolButton_Divisor = NovoDivisorToolBar(*this, ToolBar1, "ToolButton_Divisor");
-  B_Localiza = NovoBotaoToolBar(*this, ToolBar1, "B_Localiza", "&Localizar", "Localiza um registro");
-  b_detalhe = NovoBotaoToolBar(*this, ToolBar1, "b_detalhe", "&Detalhes", "Exibir detalhes do item selecionado");
-  b_imprime = NovoBotaoToolBar(*this, ToolBar1, "b_imprime", "&Imprime", "Imprimir os dados da consulta");
-  b_grafico = NovoBotaoToolBar(*this, ToolBar1, "b_grafico", "&Gráfico", "Exibir o gráfico da consulta");
-  b_grafico->SetVisible(false);
-
-  PrintDialog1 = new forms::PrintDialog(this);
-  PrintDialog1->SetName("PrintDialog1");
-
-  B_Localiza->OnClick = ui::Method(this, &TF_Consult_Form5::B_LocalizaClick);
+TF_Consult_Form5::TF_Consult_Form5(rtl::Component* owner) : TF_Single_Form5(owner) {
+  static const bool registrado = [] {
+    ui::RegisterComponentClass("TPrintDialog", [](rtl::Component* o, rtl::Component*) { return new PrintDialog(o); });
+    return true;
+  }();
+  (void)registrado;
+  ui::LoadStoredForm(*this, stored_forms::C_Consult_Form5, Ligacoes());
 }
 
 void TF_Consult_Form5::B_LocalizaClick(rtl::Component*) { SetActiveControl(nullptr); }

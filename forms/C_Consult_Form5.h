@@ -64,8 +64,8 @@ class TF_Consult_Form5 : public TF_Single_Form5 {
   void CliqueTitulo(ui::DBGridColumn& Column);
   void CliqueTitulo(ui::cxGridDBColumn& Column);
 
- private:
-  void BuildForm();
+ protected:
+  static const ui::Bindings& Ligacoes();
 };
 
 }  // namespace forms

@@ -10,6 +10,7 @@
 #include "platform/data/Database.h"
 #include "platform/data/Field.h"
 #include "platform/data/RecordSave.h"
+#include "platform/data/TransactionGuard.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/data/DBControls.h"
@@ -39,39 +40,34 @@ void LigaAoDespachante(ui::Translator& tradutor) {
   if (frame::DataModule_Library) tradutor.SetDispatcher(frame::DataModule_Library->siLangDispatcher_Main);
 }
 
-DetailGridBase::DetailGridBase(rtl::Component* owner, const char* name, const Textos& textos, bool separadores)
-    : ui::Form(owner) {
-  SetName(name);
-  SetCaption("<Inserir um Título>");
-  SetPosition(ui::FormPosition::ScreenCenter);
-  SetKeyPreview(true);
-  IniciaToolStrip(*this);
-  B_Novo = NovoBotaoToolBar(*this, ToolBar1, "B_Novo", "&Novo", textos.hintNovo);
-  B_Grava = NovoBotaoToolBar(*this, ToolBar1, "B_Grava", "&Grava", textos.hintGrava);
-  if (separadores) NovoDivisorToolBar(*this, ToolBar1, "Template_Separator1");
-  B_Sair = NovoBotaoToolBar(*this, ToolBar1, "B_Sair", "&Sair", textos.hintSair);
-  if (separadores) NovoDivisorToolBar(*this, ToolBar1, "Template_Separator2");
-
-  PopupMenu1 = new ui::PopupMenu(this);
-  PopupMenu1->SetName("PopupMenu1");
-  Novo1 = ui::NewItem(this, PopupMenu1->Items(), "Novo1", "&Novo", "Ins");
-  Grava1 = ui::NewItem(this, PopupMenu1->Items(), "Grava1", "&Grava", "Ctrl+S");
-  N1 = ui::NewLine(this, PopupMenu1->Items(), "N1");
-  Sair1 = ui::NewItem(this, PopupMenu1->Items(), "Sair1", "&Sair", "Esc");
-  SetPopupMenu(PopupMenu1);
-  PopupMenu2 = new ui::PopupMenu(this);
-  PopupMenu2->SetName("PopupMenu2");
-  Adiciona1 = ui::NewItem(this, PopupMenu2->Items(), "Adiciona1", "&Adiciona", "Ins");
-  Modifica1 = ui::NewItem(this, PopupMenu2->Items(), "Modifica1", "&Modifica", textos.atalhoModifica);
-  Exclui1 = ui::NewItem(this, PopupMenu2->Items(), "Exclui1", "&Exclui", "Ctrl+Del");
-
-  B_Sair->OnClick = ui::Method(this, &DetailGridBase::B_SairClick);
-  Novo1->OnClick = ui::Method(this, &DetailGridBase::Novo1Click);
-  Grava1->OnClick = ui::Method(this, &DetailGridBase::Grava1Click);
-  Sair1->OnClick = ui::Method(this, &DetailGridBase::Sair1Click);
-  OnActivate = ui::Method(this, &DetailGridBase::FormActivate);
-  OnClose = ui::Method(this, &DetailGridBase::FormClose);
-  OnKeyPress = ui::Method(this, &DetailGridBase::FormKeyPress);
+const ui::Bindings& DetailGridBase::Ligacoes() {
+  using T = DetailGridBase;
+  static const ui::Bindings b = ui::MakeBindings<T>(
+      nullptr, {
+       {"Panel_ToolBar", &T::Panel_ToolBar},
+       {"Panel_TopToolBar", &T::Panel_TopToolBar},
+       {"ToolBar1", &T::ToolBar1},
+       {"Bevel_Panel", &T::Bevel_Panel},
+       {"B_Novo", &T::B_Novo},
+       {"B_Grava", &T::B_Grava},
+       {"B_Sair", &T::B_Sair},
+       {"PopupMenu1", &T::PopupMenu1},
+       {"Novo1", &T::Novo1},
+       {"Grava1", &T::Grava1},
+       {"N1", &T::N1},
+       {"Sair1", &T::Sair1},
+       {"PopupMenu2", &T::PopupMenu2},
+       {"Adiciona1", &T::Adiciona1},
+       {"Modifica1", &T::Modifica1},
+       {"Exclui1", &T::Exclui1},
+       {"B_SairClick", &T::B_SairClick},
+       {"Novo1Click", &T::Novo1Click},
+       {"Grava1Click", &T::Grava1Click},
+       {"Sair1Click", &T::Sair1Click},
+       {"FormActivate", &T::FormActivate},
+       {"FormClose", &T::FormClose},
+       {"FormKeyPress", &T::FormKeyPress}});
+  return b;
 }
 
 void DetailGridBase::Altera() { MainTable->Edit(); }
@@ -235,18 +231,15 @@ void DetailGridBase::ExcluiRegistroAtual(data::Query& MTable) {
   MainTable = &MTable;
   data::Database* db = MTable.UpdateDatabase();
   if (!db) throw rtl::EDatabaseError("The dataset has no database to save to");
-  if (!db->InTransaction()) db->StartTransaction();
+  data::TransactionGuard tx(db);
   const data::Bookmark excluido = MTable.GetBookmark();
   try {
     MTable.Delete();
     if (MTable.CachedUpdates()) MTable.ApplyUpdates();
     if (OnCommit) OnCommit(true);
-    if (db->InTransaction()) db->Commit();
+    tx.Commit();
   } catch (...) {
-    try {
-      if (db->InTransaction()) db->Rollback();
-    } catch (...) {
-    }
+    tx.Rollback();
     // Only the delete is taken back: other changes waiting in the cache are the caller's.
     try {
       if (MTable.CachedUpdates() && MTable.Active()) MTable.RevertDelete(excluido);

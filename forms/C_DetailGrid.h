@@ -15,6 +15,7 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/Translation.h"
+#include "platform/ui/forms/StoredForm.h"
 
 namespace forms {
 
@@ -90,15 +91,11 @@ class DetailGridBase : public ui::Form {
   void FormKeyPress(rtl::Component* Sender, ui::Char& Key);
 
  protected:
-  struct Textos {
-    const char* hintNovo;
-    const char* hintGrava;
-    const char* hintSair;
-    const char* atalhoModifica;
-  };
-  DetailGridBase(rtl::Component* owner, const char* name, const Textos& textos, bool separadores);
+  // The family's file builds the window: the strip with B_Novo, B_Grava and B_Sair, PopupMenu1 and
+  // PopupMenu2.
+  explicit DetailGridBase(rtl::Component* owner) : ui::Form(owner) {}
+  static const ui::Bindings& Ligacoes();
 
-  // How the window is being used while it shows: only an editing use may save or ask to.
   enum class Uso { Edicao, SomenteLeitura, Consulta };
   Uso uso_ = Uso::Edicao;
 

@@ -2,16 +2,26 @@
 
 #include "platform/ui/Dialogs.h"
 
+namespace stored_forms {
+extern const ui::StoredFormText C_DetailGrid2;
+}
+
 namespace forms {
 
-TF_DetailGrid2::TF_DetailGrid2(rtl::Component* owner)
-    : DetailGridBase(owner, "F_DetailGrid2",
-                     {"Grava e insere um novo registro", "Grava e fecha a tela", "Fechar a tela", "Alt+Enter"}, false) {
-  siLang_F_DetailGrid2 = NovoTradutor(*this, "siLang_F_DetailGrid2");
-  B_Novo->OnClick = ui::Method(this, &TF_DetailGrid2::B_NovoClick);
-  B_Grava->OnClick = ui::Method(this, &TF_DetailGrid2::B_GravaClick);
-  OnCreate = ui::Method(this, &TF_DetailGrid2::FormCreate);
-  OnShow = ui::Method(this, &TF_DetailGrid2::FormShow);
+const ui::Bindings& TF_DetailGrid2::Ligacoes() {
+  using T = TF_DetailGrid2;
+  static const ui::Bindings b = ui::MakeBindings<T>(
+      &DetailGridBase::Ligacoes(), {
+       {"siLang_F_DetailGrid2", &T::siLang_F_DetailGrid2},
+       {"B_NovoClick", &T::B_NovoClick},
+       {"B_GravaClick", &T::B_GravaClick},
+       {"FormCreate", &T::FormCreate},
+       {"FormShow", &T::FormShow}});
+  return b;
+}
+
+TF_DetailGrid2::TF_DetailGrid2(rtl::Component* owner) : DetailGridBase(owner) {
+  ui::LoadStoredForm(*this, stored_forms::C_DetailGrid2, Ligacoes());
   LigaAoDespachante(*siLang_F_DetailGrid2);
 }
 

@@ -32,6 +32,9 @@ class TF_DetailGrid2 : public DetailGridBase {
   void NovoDaFamilia() override { Novo(); }
   void GravaDaFamilia() override { Grava(); }
   std::string PerguntaGravar() const override { return "Dados alterados. Deseja gravar o registro?"; }
+
+ protected:
+  static const ui::Bindings& Ligacoes();
 };
 
 }  // namespace forms

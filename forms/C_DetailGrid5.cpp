@@ -3,30 +3,29 @@
 #include "forms/C_Consult_Form5.h"
 #include "platform/ui/Dialogs.h"
 
+namespace stored_forms {
+extern const ui::StoredFormText C_DetailGrid5;
+}
+
 namespace forms {
 
-TF_DetailGrid5::TF_DetailGrid5(rtl::Component* owner)
-    : DetailGridBase(owner, "F_DetailGrid5",
-                     {"Gravar e inserir um registro", "Gravar e fechar a tela", "Fechar a janela", "Enter"}, true) {
-  SetBorderStyle(ui::BorderStyle::Single);
-  Template_Separator1 = static_cast<ui::ToolButton*>(FindComponent("Template_Separator1"));
-  Template_Separator2 = static_cast<ui::ToolButton*>(FindComponent("Template_Separator2"));
+const ui::Bindings& TF_DetailGrid5::Ligacoes() {
+  using T = TF_DetailGrid5;
+  static const ui::Bindings b = ui::MakeBindings<T>(
+      &DetailGridBase::Ligacoes(), {
+       {"Template_Separator1", &T::Template_Separator1},
+       {"Template_Separator2", &T::Template_Separator2},
+       {"siLang_F_DetailGrid5", &T::siLang_F_DetailGrid5},
+       {"B_NovoClick", &T::B_NovoClick},
+       {"B_GravaClick", &T::B_GravaClick},
+       {"FormCreate", &T::FormCreate},
+       {"FormShow", &T::FormShow}});
+  return b;
+}
 
-  siLang_F_DetailGrid5 = NovoTradutor(*this, "siLang_F_DetailGrid5");
-  ui::Translator& t = *siLang_F_DetailGrid5;
-  for (const char* c : {"B_Novo", "Novo1"}) t.AddCaption(c, {"&Novo", "&Nuevo", "&New"});
-  for (const char* c : {"B_Sair", "Sair1"}) t.AddCaption(c, {"&Sair", "&Salir", "E&xit"});
-  t.AddCaption("Adiciona1", {"&Adiciona", "&Añade", "&Adds"});
-  t.AddCaption("Exclui1", {"&Exclui", "&Borra", "&Delete"});
-  t.AddString("IDS_0", {"Deseja excluir registro?", "Desea borrar el registro?", "Do you delete record?"});
-  t.AddString("IDS_1",
-              {"Dados alterados. Deseja gravar o registro?", "Desea gravar el registro?", "Do you save record?"});
-
-  B_Novo->OnClick = ui::Method(this, &TF_DetailGrid5::B_NovoClick);
-  B_Grava->OnClick = ui::Method(this, &TF_DetailGrid5::B_GravaClick);
-  OnCreate = ui::Method(this, &TF_DetailGrid5::FormCreate);
-  OnShow = ui::Method(this, &TF_DetailGrid5::FormShow);
-  LigaAoDespachante(t);
+TF_DetailGrid5::TF_DetailGrid5(rtl::Component* owner) : DetailGridBase(owner) {
+  ui::LoadStoredForm(*this, stored_forms::C_DetailGrid5, Ligacoes());
+  LigaAoDespachante(*siLang_F_DetailGrid5);
 }
 
 void TF_DetailGrid5::NovoRegistro(data::Query& MTable) { AbreNovoRegistro(MTable, true); }

@@ -38,6 +38,9 @@ class TF_DetailGrid5 : public DetailGridBase {
   void GravaDaFamilia() override { Grava(); }
   std::string PerguntaGravar() const override { return siLang_F_DetailGrid5->GetString("IDS_1"); }
   void ExecutaOnExitAoFechar() override { ExecutaOnExit(); }
+
+ protected:
+  static const ui::Bindings& Ligacoes();
 };
 
 }  // namespace forms

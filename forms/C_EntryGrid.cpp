@@ -21,49 +21,38 @@ void RecusaSeHaAlteracoesPendentes(const data::DataSet& query, const char* mensa
   }
 }
 
-EntryGridBase::EntryGridBase(rtl::Component* owner, const char* name) : ui::Form(owner) {
-  SetName(name);
-  SetCaption("<Inserir um Título>");
-  SetPosition(ui::FormPosition::ScreenCenter);
-  OnDestroy = ui::Method(this, &EntryGridBase::FormDestroy);
-}
-
-void EntryGridBase::IniciaToolBar() {
-  IniciaToolStrip(*this);
-  B_Novo = NovoBotaoToolBar(*this, ToolBar1, "B_Novo", "&Novo", "Cria um novo registro");
-  B_Altera = NovoBotaoToolBar(*this, ToolBar1, "B_Altera", "&Altera", "Altera o registro corrente");
-  B_Exclui = NovoBotaoToolBar(*this, ToolBar1, "B_Exclui", "&Exclui", "Exclui o registro corrente");
-  B_Altera->OnClick = ui::Method(this, &EntryGridBase::B_AlteraClick);
-  B_Exclui->OnClick = ui::Method(this, &EntryGridBase::B_ExcluiClick);
-}
-
-void EntryGridBase::AcabaToolBar(const char* hintSair) {
-  NovoDivisorToolBar(*this, ToolBar1, "ToolButton1");
-  B_Filtro = NovoBotaoToolBar(*this, ToolBar1, "B_Filtro", "&Filtro", "Filtra os dados");
-  B_Print = NovoBotaoToolBar(*this, ToolBar1, "B_Print", "&Imprime", "Imprime relatório de conferência");
-  NovoDivisorToolBar(*this, ToolBar1, "ToolButton2");
-  B_Sair = NovoBotaoToolBar(*this, ToolBar1, "B_Sair", "&Sair", hintSair);
-  B_Sair->OnClick = ui::Method(this, &EntryGridBase::B_SairClick);
-}
-
-void EntryGridBase::CriaMenu(const char* atalhoSair) {
-  PopupMenu1 = new ui::PopupMenu(this);
-  PopupMenu1->SetName("PopupMenu1");
-  ui::MenuItem* raiz = PopupMenu1->Items();
-  auto item = [&](const char* name, const char* caption, const char* atalho, ui::SpeedButton* botao) {
-    ui::MenuItem* m = ui::NewItem(this, raiz, name, caption, atalho);
-    m->OnClick = [botao](rtl::Component*) { botao->Click(); };
-    return m;
-  };
-  Novo1 = item("Novo1", "&Novo", "Ins", B_Novo);
-  Altera1 = item("Altera1", "&Altera", "Alt+Enter", B_Altera);
-  Exclui1 = item("Exclui1", "&Exclui", "Ctrl+Del", B_Exclui);
-  ui::NewLine(this, raiz, "N1");
-  Filtro1 = item("Filtro1", "&Filtro", "Ctrl+F", B_Filtro);
-  Imprime1 = item("Imprime1", "&Imprime", "Ctrl+P", B_Print);
-  ui::NewLine(this, raiz, "N2");
-  Sair1 = item("Sair1", "&Sair", atalhoSair, B_Sair);
-  SetPopupMenu(PopupMenu1);
+const ui::Bindings& EntryGridBase::Ligacoes() {
+  using T = EntryGridBase;
+  static const ui::Bindings b = ui::MakeBindings<T>(
+      nullptr, {
+       {"Panel_ToolBar", &T::Panel_ToolBar},
+       {"Panel_TopToolBar", &T::Panel_TopToolBar},
+       {"ToolBar1", &T::ToolBar1},
+       {"Bevel_Panel", &T::Bevel_Panel},
+       {"B_Novo", &T::B_Novo},
+       {"B_Altera", &T::B_Altera},
+       {"B_Exclui", &T::B_Exclui},
+       {"B_Filtro", &T::B_Filtro},
+       {"B_Print", &T::B_Print},
+       {"B_Sair", &T::B_Sair},
+       {"PopupMenu1", &T::PopupMenu1},
+       {"Novo1", &T::Novo1},
+       {"Altera1", &T::Altera1},
+       {"Exclui1", &T::Exclui1},
+       {"Filtro1", &T::Filtro1},
+       {"Imprime1", &T::Imprime1},
+       {"Sair1", &T::Sair1},
+       {"B_SairClick", &T::B_SairClick},
+       {"B_AlteraClick", &T::B_AlteraClick},
+       {"B_ExcluiClick", &T::B_ExcluiClick},
+       {"FormDestroy", &T::FormDestroy},
+       {"Novo1Click", &T::Novo1Click},
+       {"Altera1Click", &T::Altera1Click},
+       {"Exclui1Click", &T::Exclui1Click},
+       {"Filtro1Click", &T::Filtro1Click},
+       {"Imprime1Click", &T::Imprime1Click},
+       {"Sair1Click", &T::Sair1Click}});
+  return b;
 }
 
 void EntryGridBase::B_SairClick(rtl::Component*) { Close(); }

@@ -16,6 +16,7 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/data/Grid.h"
+#include "platform/ui/forms/StoredForm.h"
 
 namespace forms {
 
@@ -68,17 +69,21 @@ class EntryGridBase : public ui::Form {
   ui::MenuItem* Sair1;
 
   void B_SairClick(rtl::Component* Sender);
+  // The menu items click their buttons.
+  void Novo1Click(rtl::Component*) { B_Novo->Click(); }
+  void Altera1Click(rtl::Component*) { B_Altera->Click(); }
+  void Exclui1Click(rtl::Component*) { B_Exclui->Click(); }
+  void Filtro1Click(rtl::Component*) { B_Filtro->Click(); }
+  void Imprime1Click(rtl::Component*) { B_Print->Click(); }
+  void Sair1Click(rtl::Component*) { B_Sair->Click(); }
   void B_AlteraClick(rtl::Component* Sender);  // the derived window binds its own
   void B_ExcluiClick(rtl::Component* Sender);  // the derived window binds its own
   void FormDestroy(rtl::Component* Sender);
 
  protected:
-  EntryGridBase(rtl::Component* owner, const char* name);
-  // The tool strip and the buttons up to B_Exclui; then the window adds its own, and AcabaToolBar the rest.
-  void IniciaToolBar();
-  void AcabaToolBar(const char* hintSair);
-  // The menu items, each clicking its button; Sair1 with its shortcut.
-  void CriaMenu(const char* atalhoSair);
+  // The family's file builds the window: the strip from B_Novo to B_Sair and PopupMenu1.
+  explicit EntryGridBase(rtl::Component* owner) : ui::Form(owner) {}
+  static const ui::Bindings& Ligacoes();
   void LeDireitos();
   // The listing of the first grid or view that is set; nothing when none is.
   void Imprime(bool sempreListagem5, const std::string& titulo);

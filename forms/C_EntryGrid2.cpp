@@ -12,6 +12,10 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 
+namespace stored_forms {
+extern const ui::StoredFormText C_EntryGrid2;
+}
+
 namespace forms {
 
 FiltroGlobalHook& ExecutaFiltroGlobal() {
@@ -19,20 +23,22 @@ FiltroGlobalHook& ExecutaFiltroGlobal() {
   return hook;
 }
 
-TF_EntryGrid2::TF_EntryGrid2(rtl::Component* owner) : EntryGridBase(owner, "F_EntryGrid2") {
-  SetKeyPreview(true);
-  IniciaToolBar();
-  AcabaToolBar("Fechar a tela");
-  ToolButton1 = static_cast<ui::ToolButton*>(FindComponent("ToolButton1"));
-  ToolButton2 = static_cast<ui::ToolButton*>(FindComponent("ToolButton2"));
-  B_Print->SetEnabled(false);
-  CriaMenu("Alt+F4");
-  ui::NewLine(this, PopupMenu1->Items(), "N3");
-  Permisses1 = ui::NewItem(this, PopupMenu1->Items(), "Permisses1", "Permissões");
-  B_Filtro->OnClick = ui::Method(this, &TF_EntryGrid2::B_FiltroClick);
-  B_Print->OnClick = ui::Method(this, &TF_EntryGrid2::B_PrintClick);
-  OnShow = ui::Method(this, &TF_EntryGrid2::FormShow);
-  OnKeyPress = ui::Method(this, &TF_EntryGrid2::FormKeyPress);
+const ui::Bindings& TF_EntryGrid2::Ligacoes() {
+  using T = TF_EntryGrid2;
+  static const ui::Bindings b = ui::MakeBindings<T>(
+      &EntryGridBase::Ligacoes(), {
+       {"ToolButton1", &T::ToolButton1},
+       {"ToolButton2", &T::ToolButton2},
+       {"Permisses1", &T::Permisses1},
+       {"FormShow", &T::FormShow},
+       {"FormKeyPress", &T::FormKeyPress},
+       {"B_FiltroClick", &T::B_FiltroClick},
+       {"B_PrintClick", &T::B_PrintClick}});
+  return b;
+}
+
+TF_EntryGrid2::TF_EntryGrid2(rtl::Component* owner) : EntryGridBase(owner) {
+  ui::LoadStoredForm(*this, stored_forms::C_EntryGrid2, Ligacoes());
 }
 
 void TF_EntryGrid2::FormShow(rtl::Component*) {

@@ -73,6 +73,9 @@ class TF_EntryGrid2 : public EntryGridBase {
 
  private:
   void Filtra(bool oculto, const std::string& condicao);
+
+ protected:
+  static const ui::Bindings& Ligacoes();
 };
 
 }  // namespace forms

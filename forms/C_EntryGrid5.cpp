@@ -5,6 +5,10 @@
 #include "platform/data/Field.h"
 #include "platform/ui/Application.h"
 
+namespace stored_forms {
+extern const ui::StoredFormText C_EntryGrid5;
+}
+
 namespace forms {
 
 FiltroGlobal2Hook& ExecutaFiltroGlobal2() {
@@ -12,75 +16,32 @@ FiltroGlobal2Hook& ExecutaFiltroGlobal2() {
   return hook;
 }
 
-TF_EntryGrid5::TF_EntryGrid5(rtl::Component* owner) : EntryGridBase(owner, "F_EntryGrid5") {
-  SetCaption("EntryGrid5");
-  IniciaToolBar();
-  NovoDivisorToolBar(*this, ToolBar1, "ToolButton3");
-  B_Localiza = NovoBotaoToolBar(*this, ToolBar1, "B_Localiza", "&Localiza", "Localiza um registro");
-  B_Pesquisa_Principal = NovoBotaoToolBar(*this, ToolBar1, "B_Pesquisa_Principal", "&Pesquisa", "");
-  B_Pesquisa_Principal->SetVisible(false);
-  AcabaToolBar("Fechar a janela");
-  CriaMenu("Alt+F4");
+const ui::Bindings& TF_EntryGrid5::Ligacoes() {
+  using T = TF_EntryGrid5;
+  static const ui::Bindings b = ui::MakeBindings<T>(
+      &EntryGridBase::Ligacoes(), {
+       {"MainTable", &T::Q_MainTable},
+       {"MainTable", &T::MainTable},
+       {"UPD_MainTable", &T::UPD_MainTable},
+       {"DS_MainTable", &T::DS_MainTable},
+       {"Q_Criterio_Filtro2", &T::Q_Criterio_Filtro2},
+       {"Upd_Criterio", &T::Upd_Criterio},
+       {"B_Localiza", &T::B_Localiza},
+       {"B_Pesquisa_Principal", &T::B_Pesquisa_Principal},
+       {"siLang_F_EntryGrid5", &T::siLang_F_EntryGrid5},
+       {"FormShow", &T::FormShow},
+       {"FormClose", &T::FormClose},
+       {"FormKeyPress", &T::FormKeyPress},
+       {"B_LocalizaClick", &T::B_LocalizaClick},
+       {"B_FiltroClick", &T::B_FiltroClick},
+       {"B_PrintClick", &T::B_PrintClick},
+       {"MainTableChanged", &T::MainTableChanged}});
+  return b;
+}
 
-  Q_MainTable = new data::Query(this);
-  Q_MainTable->SetName("MainTable");
-  Q_MainTable->SetDatabaseName("Data_Base");
-  Q_MainTable->SetCachedUpdates(true);
-  UPD_MainTable = new data::UpdateSQL(this);
-  UPD_MainTable->SetName("UPD_MainTable");
-  Q_MainTable->SetUpdateObject(UPD_MainTable);
-  DS_MainTable = new data::DataSource(this);
-  DS_MainTable->SetName("DS_MainTable");
-  DS_MainTable->SetDataSet(Q_MainTable);
-  MainTable = Q_MainTable;
-  Q_MainTable->AfterOpen = [this](data::DataSet&) { Ativa_Desativa_Botoes(); };
-  Q_MainTable->AfterPost = [this](data::DataSet&) { Ativa_Desativa_Botoes(); };
-  Q_MainTable->AfterDelete = [this](data::DataSet&) { Ativa_Desativa_Botoes(); };
-
-  // Rows that live only in the window: the update object writes nothing.
-  Q_Criterio_Filtro2 = new data::Query(this);
-  Q_Criterio_Filtro2->SetName("Q_Criterio_Filtro2");
-  Q_Criterio_Filtro2->SetDatabaseName("Data_base");
-  Q_Criterio_Filtro2->SetCachedUpdates(true);
-  Q_Criterio_Filtro2->SQL().Add("select rpad(' ',2) conector,");
-  Q_Criterio_Filtro2->SQL().Add("       rpad(' ',30) campo,");
-  Q_Criterio_Filtro2->SQL().Add("       rpad(' ',15) operador,");
-  Q_Criterio_Filtro2->SQL().Add("       rpad(' ',40) valor1,");
-  Q_Criterio_Filtro2->SQL().Add("       rpad(' ',40) valor2");
-  Q_Criterio_Filtro2->SQL().Add("from dual");
-  Q_Criterio_Filtro2->SQL().Add("where 1 = 0");
-  Upd_Criterio = new data::UpdateSQL(this);
-  Upd_Criterio->SetName("Upd_Criterio");
-  Upd_Criterio->ModifySQL().Add("/* inserido para permitir alterar */");
-  Upd_Criterio->InsertSQL().Add("/* inserido para permitir inserir */");
-  Upd_Criterio->DeleteSQL().Add("/* inserido para permitir excluir */");
-  Q_Criterio_Filtro2->SetUpdateObject(Upd_Criterio);
-
-  siLang_F_EntryGrid5 = NovoTradutor(*this, "siLang_F_EntryGrid5");
-  ui::Translator& t = *siLang_F_EntryGrid5;
-  for (const char* c : {"B_Novo", "Novo1"}) t.AddCaption(c, {"&Novo", "&Nuevo", "&New"});
-  for (const char* c : {"B_Altera", "Altera1"}) t.AddCaption(c, {"&Altera", "&Edita", "&Edit"});
-  for (const char* c : {"B_Exclui", "Exclui1"}) t.AddCaption(c, {"&Exclui", "&Borra", "&Delete"});
-  t.AddCaption("B_Localiza", {"&Localiza", "En&contra", "&Find"});
-  for (const char* c : {"B_Filtro", "Filtro1"}) t.AddCaption(c, {"&Filtro", "&Filtro", "&Filter"});
-  for (const char* c : {"B_Print", "Imprime1"}) t.AddCaption(c, {"&Imprime", "&Imprime", "&Print"});
-  for (const char* c : {"B_Sair", "Sair1"}) t.AddCaption(c, {"&Sair", "&Salir", "E&xit"});
-  t.AddString("IDS_0", {"Listagem ", "Listado", "Report"});
-  t.AddDialogCaption("Yes", {"&Sim", "&Si", "&Yes"});
-  t.AddDialogCaption("No", {"&Não", "&No", "&No"});
-  t.AddDialogCaption("Cancel", {"Cancela", "Cancela", "Cancel"});
-  t.AddDialogCaption("Confirm", {"Confirmação", "", "Confirm"});
-  t.AddDialogCaption("Error", {"Erro", "Error", "Error"});
-  t.AddDialogCaption("Information", {"Informação", "Informacíon", "Information"});
-  t.AddDialogCaption("Warning", {"Advertência", "", "Warning"});
-
-  B_Localiza->OnClick = ui::Method(this, &TF_EntryGrid5::B_LocalizaClick);
-  B_Filtro->OnClick = ui::Method(this, &TF_EntryGrid5::B_FiltroClick);
-  B_Print->OnClick = ui::Method(this, &TF_EntryGrid5::B_PrintClick);
-  OnShow = ui::Method(this, &TF_EntryGrid5::FormShow);
-  OnClose = ui::Method(this, &TF_EntryGrid5::FormClose);
-  OnKeyPress = ui::Method(this, &TF_EntryGrid5::FormKeyPress);
-  LigaAoDespachante(t);
+TF_EntryGrid5::TF_EntryGrid5(rtl::Component* owner) : EntryGridBase(owner) {
+  ui::LoadStoredForm(*this, stored_forms::C_EntryGrid5, Ligacoes());
+  LigaAoDespachante(*siLang_F_EntryGrid5);
 }
 
 void TF_EntryGrid5::FormShow(rtl::Component*) {

@@ -49,12 +49,16 @@ class TF_EntryGrid5 : public EntryGridBase {
   void B_LocalizaClick(rtl::Component* Sender);
   void B_FiltroClick(rtl::Component* Sender);
   void B_PrintClick(rtl::Component* Sender);
+  void MainTableChanged(data::DataSet&) { Ativa_Desativa_Botoes(); }
 
   // The kept criteria rows, by position.
   LinhasCriterio CriteriosGuardados();
 
  private:
   void GuardaCriterios(const LinhasCriterio& linhas);
+
+ protected:
+  static const ui::Bindings& Ligacoes();
 };
 
 }  // namespace forms

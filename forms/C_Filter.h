@@ -23,8 +23,7 @@ class TFilter : public ui::Form {
   void B_CancelaClick(rtl::Component* Sender);
   void FormKeyPress(rtl::Component* Sender, ui::Char& Key);
 
- private:
-  void BuildForm();
+  static const ui::Bindings& Ligacoes();
 };
 
 }  // namespace forms

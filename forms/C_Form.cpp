@@ -4,6 +4,10 @@
 #include "platform/ui/data/DBControls.h"
 #include "platform/ui/data/Grid.h"
 
+namespace stored_forms {
+extern const ui::StoredFormText C_Form;
+}
+
 namespace forms {
 
 std::string NomeFormAtual;
@@ -37,21 +41,8 @@ void CloseOnce::Close(ui::Form& form) {
   closing_ = false;
 }
 
-CloseParts BuildCloseParts(ui::Form& form, ui::ToolBar* toolBar, const char* hint, const char* sairCaption,
-                           bool glyphTop) {
-  form.SetBorderStyle(ui::BorderStyle::Sizeable);
-  form.SetBorderIcons(ui::biSystemMenu | ui::biMinimize);
-  form.SetKeyPreview(true);
-  CloseParts p;
-  p.B_Sair = NovoBotaoToolBar(form, toolBar, "B_Sair", "&Sair", hint, glyphTop);
-  p.PopupMenu3 = new ui::PopupMenu(&form);
-  p.PopupMenu3->SetName("PopupMenu3");
-  p.Sair1 = ui::NewItem(&form, p.PopupMenu3->Items(), "Sair1", sairCaption, "Esc");
-  form.SetPopupMenu(p.PopupMenu3);
-  return p;
+TF_Single_Form::TF_Single_Form(rtl::Component* owner) : SimpleWindow(owner, kEnterSingleForm) {
+  ui::LoadStoredForm(*this, stored_forms::C_Form, Ligacoes());
 }
-
-TF_Single_Form::TF_Single_Form(rtl::Component* owner)
-    : SimpleWindow(owner, "F_Single_Form", "Cerra la pantalla", "&Salir", false, kEnterSingleForm) {}
 
 }  // namespace forms

@@ -7,6 +7,7 @@
 #include "forms/C_Global_Form.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Menus.h"
+#include "platform/ui/forms/StoredForm.h"
 
 namespace forms {
 
@@ -33,22 +34,13 @@ class CloseOnce {
   bool closing_ = false;
 };
 
-// The close button at the end of ToolBar1 and the pop-up menu whose Sair1 (Esc) clicks it; the form
-// gets the settings of the simple windows (sizeable, system menu and minimise, key preview).
-struct CloseParts {
-  ui::SpeedButton* B_Sair;
-  ui::PopupMenu* PopupMenu3;
-  ui::MenuItem* Sair1;
-};
-CloseParts BuildCloseParts(ui::Form& form, ui::ToolBar* toolBar, const char* hint, const char* sairCaption,
-                           bool glyphTop);
-
 // The name of the window shown last by a window of the simple families; cleared when such a window
 // is destroyed.
 extern std::string NomeFormAtual;
 
 // What the simple windows of both families add to their family's root: the close button and Esc,
-// the creation step, the Enter handling of the family and the name of the shown window.
+// the creation step, the Enter handling of the family and the name of the shown window. The
+// family's window loads its file (C_Form.form, C_Form5.form) with these bindings.
 template <class Root>
 class SimpleWindow : public Root {
  public:
@@ -65,18 +57,18 @@ class SimpleWindow : public Root {
   void FormKeyPress(rtl::Component*, ui::Char& Key) { TrataEnter(*this, Key, mode_); }
 
  protected:
-  SimpleWindow(rtl::Component* owner, const char* name, const char* hint, const char* sairCaption, bool glyphTop,
-               EnterMode mode)
-      : Root(owner), mode_(mode) {
-    this->SetName(name);
-    CloseParts p = BuildCloseParts(*this, this->ToolBar1, hint, sairCaption, glyphTop);
-    B_Sair = p.B_Sair;
-    PopupMenu3 = p.PopupMenu3;
-    Sair1 = p.Sair1;
-    B_Sair->OnClick = ui::Method(this, &SimpleWindow::B_SairClick);
-    Sair1->OnClick = ui::Method(this, &SimpleWindow::Sair1Click);
-    this->OnCreate = ui::Method(this, &SimpleWindow::FormCreate);
-    this->OnKeyPress = ui::Method(this, &SimpleWindow::FormKeyPress);
+  SimpleWindow(rtl::Component* owner, EnterMode mode) : Root(owner), mode_(mode) {}
+  // The family's file adds the close button, its menu and the creation and key handlers below.
+  static const ui::Bindings& Ligacoes() {
+    using T = SimpleWindow;
+    static const ui::Bindings b = ui::MakeBindings<T>(&Root::Ligacoes(), {{"B_Sair", &T::B_Sair},
+                                                                         {"PopupMenu3", &T::PopupMenu3},
+                                                                         {"Sair1", &T::Sair1},
+                                                                         {"B_SairClick", &T::B_SairClick},
+                                                                         {"Sair1Click", &T::Sair1Click},
+                                                                         {"FormCreate", &T::FormCreate},
+                                                                         {"FormKeyPress", &T::FormKeyPress}});
+    return b;
   }
   void DoShow() override {
     NomeFormAtual = this->Name();

@@ -1,5 +1,9 @@
 #include "forms/C_Global_Form.h"
 
+namespace stored_forms {
+extern const ui::StoredFormText C_Global_Form;
+}
+
 namespace forms {
 
 ToolStrip BuildToolStrip(ui::Form& form) {
@@ -65,17 +69,18 @@ ui::ToolButton* NovoDivisorToolBar(ui::Form& form, ui::ToolBar* toolBar, const c
   return d;
 }
 
-TF_Global_Form::TF_Global_Form(rtl::Component* owner) : ui::Form(owner) { BuildForm(); }
+const ui::Bindings& TF_Global_Form::Ligacoes() {
+  using T = TF_Global_Form;
+  static const ui::Bindings b = ui::MakeBindings<T>(nullptr, {{"Panel_ToolBar", &T::Panel_ToolBar},
+                                                             {"Panel_TopToolBar", &T::Panel_TopToolBar},
+                                                             {"ToolBar1", &T::ToolBar1},
+                                                             {"Bevel_Panel", &T::Bevel_Panel},
+                                                             {"B_SairClick", &T::B_SairClick}});
+  return b;
+}
 
-void TF_Global_Form::BuildForm() {
-  SetName("F_Global_Form");
-  SetCaption("<Inserir um Título>");
-  SetBorderStyle(ui::BorderStyle::Single);
-  SetPosition(ui::FormPosition::ScreenCenter);
-  // A usable size for a window that gives none of its own; the derived windows set theirs.
-  SetClientWidth(640);
-  SetClientHeight(420);
-  IniciaToolStrip(*this);
+TF_Global_Form::TF_Global_Form(rtl::Component* owner) : ui::Form(owner) {
+  ui::LoadStoredForm(*this, stored_forms::C_Global_Form, Ligacoes());
 }
 
 void TF_Global_Form::B_SairClick(rtl::Component*) { Close(); }

@@ -6,6 +6,7 @@
 #include "platform/ui/ComControls.h"
 #include "platform/ui/ExtControls.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/forms/StoredForm.h"
 
 namespace forms {
 
@@ -21,8 +22,7 @@ class TF_Global_Form : public ui::Form {
 
   void B_SairClick(rtl::Component* Sender);
 
- private:
-  void BuildForm();
+  static const ui::Bindings& Ligacoes();
 };
 
 // The tool strip both families share: Panel_ToolBar (white, top, 37 high) holding Panel_TopToolBar,

@@ -1,27 +1,23 @@
 #include "forms/C_Global_Form5.h"
 
+namespace stored_forms {
+extern const ui::StoredFormText C_Global_Form5;
+}
+
 namespace forms {
 
-TF_Global_Form5::TF_Global_Form5(rtl::Component* owner) : ui::Form(owner) { BuildForm(); }
+const ui::Bindings& TF_Global_Form5::Ligacoes() {
+  using T = TF_Global_Form5;
+  static const ui::Bindings b = ui::MakeBindings<T>(nullptr, {{"Panel_ToolBar", &T::Panel_ToolBar},
+                                                             {"Panel_TopToolBar", &T::Panel_TopToolBar},
+                                                             {"ToolBar1", &T::ToolBar1},
+                                                             {"Bevel_Panel", &T::Bevel_Panel},
+                                                             {"Panel_Separator_1", &T::Panel_Separator_1}});
+  return b;
+}
 
-void TF_Global_Form5::BuildForm() {
-  SetName("F_Global_Form5");
-  SetCaption("<Inserir um Título>");
-  SetBorderStyle(ui::BorderStyle::Single);
-  SetPosition(ui::FormPosition::ScreenCenter);
-  // A usable size for a window that gives none of its own; the derived windows set theirs.
-  SetClientWidth(640);
-  SetClientHeight(420);
-  SetFontColor(ui::clWhite);
-  IniciaToolStrip(*this);
-
-  Panel_Separator_1 = new ui::Panel(this);
-  Panel_Separator_1->SetName("Panel_Separator_1");
-  Panel_Separator_1->SetCaption("");
-  Panel_Separator_1->SetBevelOuter(ui::PanelBevel::None);
-  Panel_Separator_1->SetColor(ui::clWhite);
-  Panel_Separator_1->SetBounds(0, 0, 5, 26);
-  ToolBar1->Append(Panel_Separator_1);
+TF_Global_Form5::TF_Global_Form5(rtl::Component* owner) : ui::Form(owner) {
+  ui::LoadStoredForm(*this, stored_forms::C_Global_Form5, Ligacoes());
 }
 
 }  // namespace forms

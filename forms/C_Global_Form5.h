@@ -18,8 +18,7 @@ class TF_Global_Form5 : public ui::Form {
   ui::Bevel* Bevel_Panel;
   ui::Panel* Panel_Separator_1;
 
- private:
-  void BuildForm();
+  static const ui::Bindings& Ligacoes();
 };
 
 }  // namespace forms

@@ -1,29 +1,23 @@
 #include "forms/C_PesquisaGlobal2.h"
 
-namespace forms {
-
-TF_PesquisaGlobal2::TF_PesquisaGlobal2(rtl::Component* owner)
-    : TF_PesquisaPainel(owner, "F_PesquisaGlobal2", 705, 440,
-                        {"Contendo", "Iniciado", "Finalizado", "=", "<", "<=", ">", ">=", "<>"}) {
-  BuildForm();
+namespace stored_forms {
+extern const ui::StoredFormText C_PesquisaGlobal2;
 }
 
-void TF_PesquisaGlobal2::BuildForm() {
-  SetPosition(ui::FormPosition::ScreenCenter);
-  B_Pesquisa = new ui::Button(this);
-  B_Pesquisa->SetName("B_Pesquisa");
-  B_Pesquisa->SetCaption("&Pesquisar");
-  B_Pesquisa->SetParent(Panel1);
-  B_Pesquisa->SetBounds(492, 6, 90, 25);
-  B_Pesquisa->OnClick = ui::Method(this, &TF_PesquisaGlobal2::PesquisaClick);
+namespace forms {
 
-  // Esc and F3 act anywhere; Enter inside the search panel searches, elsewhere it chooses.
-  std::tie(Pesquisar1, Localizar1) =
-      MontaMenus(*this, "Pesquisar1", "&Pesquisar", ui::Method(this, &TF_PesquisaGlobal2::PesquisaClick), "Localizar1",
-                 "&Localizar", ui::Method(this, &TF_PesquisaGlobal2::PesquisaEGrade));
-  SetPopupMenu(PopupMenu1);
-  Panel1->SetPopupMenu(PopupMenu2);
-  OnShow = ui::Method(this, &TF_PesquisaGlobal2::FormShow);
+const ui::Bindings& TF_PesquisaGlobal2::Ligacoes() {
+  using T = TF_PesquisaGlobal2;
+  static const ui::Bindings b = ui::MakeBindings<T>(&TF_PesquisaPainel::Ligacoes(),
+                                                    {{"B_Pesquisa", &T::B_Pesquisa},
+                                                     {"Pesquisar1", &T::Pesquisar1},
+                                                     {"Localizar1", &T::Localizar1},
+                                                     {"FormShow", &T::FormShow}});
+  return b;
+}
+
+TF_PesquisaGlobal2::TF_PesquisaGlobal2(rtl::Component* owner) : TF_PesquisaPainel(owner) {
+  ui::LoadStoredForm(*this, stored_forms::C_PesquisaGlobal2, Ligacoes());
 }
 
 void TF_PesquisaGlobal2::FormShow(rtl::Component*) {

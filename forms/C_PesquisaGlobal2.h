@@ -25,7 +25,7 @@ class TF_PesquisaGlobal2 : public TF_PesquisaPainel {
   void MostraBotaoPesquisa(bool visivel) override { B_Pesquisa->SetVisible(visivel); }
 
  private:
-  void BuildForm();
+  static const ui::Bindings& Ligacoes();
 };
 
 }  // namespace forms

@@ -4,28 +4,27 @@
 #include "platform/data/Field.h"
 #include "platform/rtl/Strings.h"
 
-namespace forms {
-
-TF_PesquisaGlobal5::TF_PesquisaGlobal5(rtl::Component* owner)
-    : TF_PesquisaPainel(owner, "F_PesquisaGlobal5", 540, 438,
-                        {"Iniciado", "Finalizado", "Contendo", "=", "<", "<=", ">", ">=", "<>"}) {
-  BuildForm();
+namespace stored_forms {
+extern const ui::StoredFormText C_PesquisaGlobal5;
 }
 
-void TF_PesquisaGlobal5::BuildForm() {
-  B_Localiza = NovoBotaoToolBar(*this, ToolBar1, "B_Localiza", "&Localizar", "");
-  B_Localiza->SetEnabled(false);
-  B_Localiza->OnClick = ui::Method(this, &TF_PesquisaGlobal5::PesquisaClick);
-  Word_Search->OnChange = ui::Method(this, &TF_PesquisaGlobal5::Word_SearchChange);
+namespace forms {
 
-  // Esc and F3 act anywhere; Enter in the search box searches, elsewhere it chooses.
-  std::tie(Pesquisar1, Localizar1) =
-      MontaMenus(*this, "Localizar1", "&Localizar", ui::Method(this, &TF_PesquisaGlobal5::PesquisaClick), "Localizar2",
-                 "Localizar", ui::Method(this, &TF_PesquisaGlobal5::PesquisaEGrade));
-  SetPopupMenu(PopupMenu1);
-  Word_Search->SetPopupMenu(PopupMenu2);
-  OnShow = ui::Method(this, &TF_PesquisaGlobal5::FormShow);
-  Query->AfterOpen = [this](data::DataSet& ds) { EscondeRowid(ds); };
+const ui::Bindings& TF_PesquisaGlobal5::Ligacoes() {
+  using T = TF_PesquisaGlobal5;
+  // The search item is Localizar1 (F3) and the Enter item Localizar2.
+  static const ui::Bindings b = ui::MakeBindings<T>(&TF_PesquisaPainel::Ligacoes(),
+                                                    {{"B_Localiza", &T::B_Localiza},
+                                                     {"Localizar1", &T::Pesquisar1},
+                                                     {"Localizar2", &T::Localizar1},
+                                                     {"FormShow", &T::FormShow},
+                                                     {"Word_SearchChange", &T::Word_SearchChange},
+                                                     {"EscondeRowid", &T::EscondeRowid}});
+  return b;
+}
+
+TF_PesquisaGlobal5::TF_PesquisaGlobal5(rtl::Component* owner) : TF_PesquisaPainel(owner) {
+  ui::LoadStoredForm(*this, stored_forms::C_PesquisaGlobal5, Ligacoes());
 }
 
 void TF_PesquisaGlobal5::EscondeRowid(data::DataSet& ds) {

@@ -29,7 +29,7 @@ class TF_PesquisaGlobal5 : public TF_PesquisaPainel {
   void DepoisDaPesquisa() override;
 
  private:
-  void BuildForm();
+  static const ui::Bindings& Ligacoes();
   void EscondeRowid(data::DataSet& ds);
 };
 

@@ -7,105 +7,67 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 
+namespace stored_forms {
+extern const ui::StoredFormText C_PesquisaGlobal5Report;
+}
+
 namespace forms {
 
-namespace {
-ui::SpeedButton* NovoBotaoPainel(ui::Form& f, ui::WinControl* parent, const char* nome, const char* hint, int left) {
-  auto* b = new ui::SpeedButton(&f);
-  b->SetName(nome);
-  b->SetHint(hint);
-  b->SetShowHint(true);
-  b->SetFlat(true);
-  b->SetParent(parent);
-  b->SetBounds(left, 2, 23, 22);
+const ui::Bindings& TF_PesquisaGlobal5Report::Ligacoes() {
+  using T = TF_PesquisaGlobal5Report;
+  static const ui::Bindings b = ui::MakeBindings<T>(
+      nullptr, {
+       {"Query", &T::Query},
+       {"DataSource1", &T::DataSource1},
+       {"Panel_ToolBar", &T::Panel_ToolBar},
+       {"ToolBar1", &T::ToolBar1},
+       {"B_OK", &T::B_OK},
+       {"B_Cancela", &T::B_Cancela},
+       {"PopupMenu1", &T::PopupMenu1},
+       {"OK1", &T::OK1},
+       {"Cancela1", &T::Cancela1},
+       {"PopupMenu2", &T::PopupMenu2},
+       {"Panel1", &T::Panel1},
+       {"ComboBox1", &T::ComboBox1},
+       {"ComboBox2", &T::ComboBox2},
+       {"Word_Search", &T::Word_Search},
+       {"RadioMaiuscula", &T::RadioMaiuscula},
+       {"RadioMinuscula", &T::RadioMinuscula},
+       {"RadioIdentico", &T::RadioIdentico},
+       {"Upd_Query", &T::Upd_Query},
+       {"B_Localiza", &T::B_Localiza},
+       {"B_Tabela", &T::B_Tabela},
+       {"pnlAtivo", &T::pnlAtivo},
+       {"chkAtivos", &T::chkAtivos},
+       {"chkInativos", &T::chkInativos},
+       {"pnlMultiplasSelecao", &T::pnlMultiplasSelecao},
+       {"b_SelecionarTodos", &T::b_SelecionarTodos},
+       {"b_DesmarcarTodos", &T::b_DesmarcarTodos},
+       {"b_InverterSelecao", &T::b_InverterSelecao},
+       {"cxGrid1", &T::cxGrid1},
+       {"cxGrid1DBTableView1", &T::cxGrid1DBTableView1},
+       {"grdColunSelecionado", &T::grdColunSelecionado},
+       {"grdAtivo", &T::grdAtivo},
+       {"Localizar1", &T::Localizar1},
+       {"Localizar2", &T::Localizar2},
+       {"B_OKClick", &T::B_OKClick},
+       {"B_CancelaClick", &T::B_CancelaClick},
+       {"B_LocalizaClick", &T::B_LocalizaClick},
+       {"Localizar2Click", &T::Localizar2Click},
+       {"Word_SearchChange", &T::Word_SearchChange},
+       {"chkClick", &T::chkClick},
+       {"b_SelecionarTodosClick", &T::b_SelecionarTodosClick},
+       {"b_DesmarcarTodosClick", &T::b_DesmarcarTodosClick},
+       {"b_InverterSelecaoClick", &T::b_InverterSelecaoClick},
+       {"cxGrid1DblClick", &T::cxGrid1DblClick},
+       {"FormShow", &T::FormShow}});
   return b;
 }
-ui::CheckBox* NovoCheck(ui::Form& f, ui::WinControl* parent, const char* nome, const char* caption, int left) {
-  auto* c = new ui::CheckBox(&f);
-  c->SetName(nome);
-  c->SetCaption(caption);
-  c->SetParent(parent);
-  c->SetBounds(left, 4, 80, 17);
-  return c;
-}
-}  // namespace
 
-TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(rtl::Component* owner) : Form(owner) { BuildForm(); }
-
-void TF_PesquisaGlobal5Report::BuildForm() {
-  static_cast<JanelaPesquisa&>(*this) = MontaJanela(*this, "F_PesquisaGlobal5Report", 526, 380);
-  // The marks live only in this copy of the rows: the update object writes nothing.
-  Query->SetCachedUpdates(true);
-  Upd_Query = new data::UpdateSQL(this);
-  Upd_Query->SetName("Upd_Query");
-  Query->SetUpdateObject(Upd_Query);
-  B_Localiza = NovoBotaoToolBar(*this, ToolBar1, "B_Localiza", "&Localizar", "Localiza um registro");
-  B_Localiza->SetEnabled(false);
-  B_Tabela = NovoBotaoToolBar(*this, ToolBar1, "B_Tabela", "&Tabela", "");
-  B_Tabela->SetVisible(false);
-  B_Localiza->OnClick = ui::Method(this, &TF_PesquisaGlobal5Report::B_LocalizaClick);
-
-  static_cast<PainelPesquisa&>(*this) =
-      MontaPainel(*this, {"Iniciado", "Finalizado", "Contendo", "=", "<", "<=", ">", ">=", "<>"});
-  Word_Search->OnChange = ui::Method(this, &TF_PesquisaGlobal5Report::Word_SearchChange);
-
-  pnlAtivo = new ui::Panel(this);
-  pnlAtivo->SetName("pnlAtivo");
-  pnlAtivo->SetParent(this);
-  pnlAtivo->SetAlign(ui::Align::Top);
-  pnlAtivo->SetHeight(25);
-  chkAtivos = NovoCheck(*this, pnlAtivo, "chkAtivos", "Ativos", 8);
-  chkInativos = NovoCheck(*this, pnlAtivo, "chkInativos", "Inativos", 96);
-  chkAtivos->OnClick = ui::Method(this, &TF_PesquisaGlobal5Report::chkClick);
-  chkInativos->OnClick = ui::Method(this, &TF_PesquisaGlobal5Report::chkClick);
-
-  pnlMultiplasSelecao = new ui::Panel(this);
-  pnlMultiplasSelecao->SetName("pnlMultiplasSelecao");
-  pnlMultiplasSelecao->SetParent(this);
-  pnlMultiplasSelecao->SetAlign(ui::Align::Bottom);
-  pnlMultiplasSelecao->SetHeight(26);
-  b_SelecionarTodos = NovoBotaoPainel(*this, pnlMultiplasSelecao, "b_SelecionarTodos", "Selecionar Todos", 4);
-  b_DesmarcarTodos = NovoBotaoPainel(*this, pnlMultiplasSelecao, "b_DesmarcarTodos", "Desmarcar Todos", 28);
-  b_InverterSelecao = NovoBotaoPainel(*this, pnlMultiplasSelecao, "b_InverterSelecao", "Inverter Seleção", 52);
-  b_SelecionarTodos->OnClick = ui::Method(this, &TF_PesquisaGlobal5Report::b_SelecionarTodosClick);
-  b_DesmarcarTodos->OnClick = ui::Method(this, &TF_PesquisaGlobal5Report::b_DesmarcarTodosClick);
-  b_InverterSelecao->OnClick = ui::Method(this, &TF_PesquisaGlobal5Report::b_InverterSelecaoClick);
-
-  cxGrid1 = new ui::cxGrid(this);
-  cxGrid1->SetName("cxGrid1");
-  cxGrid1->SetParent(this);
-  cxGrid1->SetAlign(ui::Align::Client);
-  cxGrid1->OnDblClick = ui::Method(this, &TF_PesquisaGlobal5Report::cxGrid1DblClick);
-  cxGrid1DBTableView1 = cxGrid1->CreateView<ui::cxGridDBTableView>("cxGrid1DBTableView1");
-  cxGrid1DBTableView1->DataController().SetDataSource(DataSource1);
-  cxGrid1DBTableView1->OptionsView().GroupByBox = false;
-  cxGrid1DBTableView1->OptionsData().Inserting = false;
-  cxGrid1DBTableView1->OptionsData().Deleting = false;
-  grdColunSelecionado = cxGrid1DBTableView1->CreateColumn("grdColunSelecionado");
-  grdColunSelecionado->Properties().Kind = ui::ColumnEditor::CheckBox;
-  grdColunSelecionado->Properties().ValueChecked = "1";
-  grdColunSelecionado->Properties().ValueUnchecked = "0";
-  grdColunSelecionado->SetWidth(41);
-  grdColunSelecionado->SetHeaderAlignmentHorz(ui::Alignment::Center);
-  for (int i = 1; i <= kColunasDados; ++i) {
-    auto* c = cxGrid1DBTableView1->CreateColumn("cxGrid1DBTableView1Column" + std::to_string(i));
-    c->Properties().ReadOnly = true;
-    c->Options().Editing = false;
-    c->SetHeaderAlignmentHorz(ui::Alignment::Center);
-    grdColunas.push_back(c);
-  }
-  grdAtivo = cxGrid1DBTableView1->CreateColumn("grdAtivo");
-  grdAtivo->Properties().ReadOnly = true;
-  grdAtivo->Options().Editing = false;
-  grdAtivo->SetVisible(false);
-
-  // Esc, F3 and Enter act anywhere; Enter in the search box searches.
-  std::tie(Localizar1, Localizar2) =
-      MontaMenus(*this, "Localizar1", "&Localizar", ui::Method(this, &TF_PesquisaGlobal5Report::B_LocalizaClick),
-                 "Localizar2", "Localizar", ui::Method(this, &TF_PesquisaGlobal5Report::Localizar2Click));
-  SetPopupMenu(PopupMenu1);
-  Word_Search->SetPopupMenu(PopupMenu2);
-  OnShow = ui::Method(this, &TF_PesquisaGlobal5Report::FormShow);
+TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(rtl::Component* owner) : Form(owner) {
+  ui::LoadStoredForm(*this, stored_forms::C_PesquisaGlobal5Report, Ligacoes());
+  for (int i = 1; i <= kColunasDados; ++i)
+    grdColunas.push_back(static_cast<ui::cxGridDBColumn*>(FindComponent("cxGrid1DBTableView1Column" + std::to_string(i))));
 }
 
 void TF_PesquisaGlobal5Report::B_OKClick(rtl::Component*) { SetModalResult(ui::mrOk); }

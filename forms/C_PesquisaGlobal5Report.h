@@ -79,7 +79,7 @@ class TF_PesquisaGlobal5Report : public ui::Form, public JanelaPesquisa, public 
   void FormShow(rtl::Component* Sender);
 
  private:
-  void BuildForm();
+  static const ui::Bindings& Ligacoes();
   void Marca(int (*novo)(const rtl::Variant& atual));
   std::unique_ptr<rtl::StringList> Escolhidos();
 

@@ -107,16 +107,6 @@ class FechaAoSair {
  private:
   data::Query& q_;
 };
-
-ui::RadioButton* NovoRadio(ui::Form& f, ui::WinControl* parent, const char* nome, const char* caption, int left,
-                           int top) {
-  auto* r = new ui::RadioButton(&f);
-  r->SetName(nome);
-  r->SetCaption(caption);
-  r->SetParent(parent);
-  r->SetBounds(left, top, 90, 17);
-  return r;
-}
 }  // namespace
 
 void SelecionaItem(ui::ComboBox& combo, int indice) {
@@ -134,83 +124,6 @@ void RetiraItem(ui::ComboBox& combo, const std::string& nome) {
     }
 }
 
-JanelaPesquisa MontaJanela(ui::Form& f, const char* nome, int largura, int altura) {
-  f.SetName(nome);
-  f.SetCaption("Pesquisa ");
-  f.SetClientWidth(largura);
-  f.SetClientHeight(altura);
-  f.SetBorderIcons(ui::biSystemMenu);
-  JanelaPesquisa j;
-  j.Query = new data::Query(&f);
-  j.Query->SetName("Query");
-  j.Query->SetDatabaseName("Data_Base");
-  j.DataSource1 = new data::DataSource(&f);
-  j.DataSource1->SetName("DataSource1");
-  j.DataSource1->SetDataSet(j.Query);
-  j.Panel_ToolBar = new ui::Panel(&f);
-  j.Panel_ToolBar->SetName("Panel_ToolBar");
-  j.Panel_ToolBar->SetParent(&f);
-  j.Panel_ToolBar->SetAlign(ui::Align::Top);
-  j.Panel_ToolBar->SetHeight(30);
-  j.ToolBar1 = new ui::ToolBar(&f);
-  j.ToolBar1->SetName("ToolBar1");
-  j.ToolBar1->SetParent(j.Panel_ToolBar);
-  j.ToolBar1->SetAlign(ui::Align::Client);
-  j.ToolBar1->SetFlat(true);
-  j.ToolBar1->SetShowCaptions(true);
-  j.B_OK = NovoBotaoToolBar(f, j.ToolBar1, "B_OK", "&OK", "");
-  j.B_Cancela = NovoBotaoToolBar(f, j.ToolBar1, "B_Cancela", "&Cancela", "");
-  j.B_OK->OnClick = [&f](rtl::Component*) { f.SetModalResult(ui::mrOk); };
-  j.B_Cancela->OnClick = [&f](rtl::Component*) { f.SetModalResult(ui::mrCancel); };
-  return j;
-}
-
-std::pair<ui::MenuItem*, ui::MenuItem*> JanelaPesquisa::MontaMenus(ui::Form& f, const char* nomePesquisa,
-                                                                   const char* captionPesquisa,
-                                                                   ui::NotifyEvent pesquisa, const char* nomeEnter,
-                                                                   const char* captionEnter, ui::NotifyEvent enter) {
-  PopupMenu1 = new ui::PopupMenu(&f);
-  PopupMenu1->SetName("PopupMenu1");
-  ui::MenuItem* itemPesquisa = ui::NewItem(&f, PopupMenu1->Items(), nomePesquisa, captionPesquisa, "F3", pesquisa);
-  OK1 = ui::NewItem(&f, PopupMenu1->Items(), "OK1", "OK", "Enter",
-                    [&f](rtl::Component*) { f.SetModalResult(ui::mrOk); });
-  Cancela1 = ui::NewItem(&f, PopupMenu1->Items(), "Cancela1", "Cancela", "Esc",
-                         [&f](rtl::Component*) { f.SetModalResult(ui::mrCancel); });
-  PopupMenu2 = new ui::PopupMenu(&f);
-  PopupMenu2->SetName("PopupMenu2");
-  ui::MenuItem* itemEnter = ui::NewItem(&f, PopupMenu2->Items(), nomeEnter, captionEnter, "Enter", enter);
-  return {itemPesquisa, itemEnter};
-}
-
-PainelPesquisa MontaPainel(ui::Form& f, const std::vector<const char*>& operadores) {
-  PainelPesquisa p;
-  p.Panel1 = new ui::Panel(&f);
-  p.Panel1->SetName("Panel1");
-  p.Panel1->SetParent(&f);
-  p.Panel1->SetAlign(ui::Align::Top);
-  p.Panel1->SetHeight(64);
-  auto combo = [&f, &p](const char* nome, int left, int largura) {
-    auto* c = new ui::ComboBox(&f);
-    c->SetName(nome);
-    c->SetParent(p.Panel1);
-    c->SetStyle(ui::ComboBoxStyle::DropDownList);
-    c->SetBounds(left, 8, largura, 21);
-    return c;
-  };
-  p.ComboBox1 = combo("ComboBox1", 8, 160);
-  p.ComboBox2 = combo("ComboBox2", 176, 100);
-  for (const char* op : operadores) p.ComboBox2->Items().Add(op);
-  p.Word_Search = new ui::Edit(&f);
-  p.Word_Search->SetName("Word_Search");
-  p.Word_Search->SetParent(p.Panel1);
-  p.Word_Search->SetBounds(284, 8, 200, 21);
-  p.RadioMaiuscula = NovoRadio(f, p.Panel1, "RadioMaiuscula", "&Maiúsculas", 8, 38);
-  p.RadioMinuscula = NovoRadio(f, p.Panel1, "RadioMinuscula", "Mi&núsculas", 104, 38);
-  p.RadioIdentico = NovoRadio(f, p.Panel1, "RadioIdentico", "&Idêntico", 200, 38);
-  p.RadioMaiuscula->SetChecked(true);
-  return p;
-}
-
 CaixaPesquisa PainelPesquisa::Caixa() const {
   if (RadioMaiuscula->Checked()) return CaixaPesquisa::Maiusculas;
   if (RadioMinuscula->Checked()) return CaixaPesquisa::Minusculas;
@@ -221,26 +134,32 @@ std::string PainelPesquisa::Condicao() const {
   return CondicaoPesquisa(ComboBox1->Text(), Caixa(), ComboBox2->Text(), Word_Search->Text());
 }
 
-ui::DBGrid* MontaGrade(ui::Form& f, data::DataSource* fonte) {
-  auto* g = new ui::DBGrid(&f);
-  g->SetName("DBGrid1");
-  g->SetParent(&f);
-  g->SetAlign(ui::Align::Client);
-  g->SetDataSource(fonte);
-  g->SetReadOnly(true);
-  g->SetOptions(ui::dgTitles | ui::dgIndicator | ui::dgColumnResize | ui::dgColLines | ui::dgRowLines | ui::dgTabs |
-                ui::dgTitleClick);
-  return g;
-}
-
-TF_PesquisaPainel::TF_PesquisaPainel(rtl::Component* owner, const char* nome, int largura, int altura,
-                                     const std::vector<const char*>& operadores)
-    : Form(owner) {
-  static_cast<JanelaPesquisa&>(*this) = MontaJanela(*this, nome, largura, altura);
-  static_cast<PainelPesquisa&>(*this) = MontaPainel(*this, operadores);
-  DBGrid1 = MontaGrade(*this, DataSource1);
-  DBGrid1->OnTitleClick = ui::Method(this, &TF_PesquisaPainel::DBGrid1TitleClick);
-  DBGrid1->OnDblClick = ui::Method(this, &TF_PesquisaPainel::B_OKClick);
+const ui::Bindings& TF_PesquisaPainel::Ligacoes() {
+  using T = TF_PesquisaPainel;
+  static const ui::Bindings b = ui::MakeBindings<T>(nullptr, {{"Query", &T::Query},
+                                                             {"DataSource1", &T::DataSource1},
+                                                             {"Panel_ToolBar", &T::Panel_ToolBar},
+                                                             {"ToolBar1", &T::ToolBar1},
+                                                             {"B_OK", &T::B_OK},
+                                                             {"B_Cancela", &T::B_Cancela},
+                                                             {"PopupMenu1", &T::PopupMenu1},
+                                                             {"OK1", &T::OK1},
+                                                             {"Cancela1", &T::Cancela1},
+                                                             {"PopupMenu2", &T::PopupMenu2},
+                                                             {"Panel1", &T::Panel1},
+                                                             {"ComboBox1", &T::ComboBox1},
+                                                             {"ComboBox2", &T::ComboBox2},
+                                                             {"Word_Search", &T::Word_Search},
+                                                             {"RadioMaiuscula", &T::RadioMaiuscula},
+                                                             {"RadioMinuscula", &T::RadioMinuscula},
+                                                             {"RadioIdentico", &T::RadioIdentico},
+                                                             {"DBGrid1", &T::DBGrid1},
+                                                             {"B_OKClick", &T::B_OKClick},
+                                                             {"B_CancelaClick", &T::B_CancelaClick},
+                                                             {"PesquisaClick", &T::PesquisaClick},
+                                                             {"PesquisaEGrade", &T::PesquisaEGrade},
+                                                             {"DBGrid1TitleClick", &T::DBGrid1TitleClick}});
+  return b;
 }
 
 void TF_PesquisaPainel::B_OKClick(rtl::Component*) { SetModalResult(ui::mrOk); }

@@ -14,6 +14,7 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/data/Grid.h"
+#include "platform/ui/forms/StoredForm.h"
 
 namespace forms {
 
@@ -51,8 +52,8 @@ void SelecionaItem(ui::ComboBox& combo, int indice);
 // Removes the item of that name (without regard to case), the selection staying on its item.
 void RetiraItem(ui::ComboBox& combo, const std::string& nome);
 
-// The parts every search dialog has: its query on "Data_Base" with a data source, and a tool bar
-// with "&OK" and "&Cancela"; MontaJanela also gives the window its name, caption and client size.
+// The parts every search dialog has (its file builds them): its query on "Data_Base" with a data
+// source, and a tool bar with "&OK" and "&Cancela".
 struct JanelaPesquisa {
   data::Query* Query = nullptr;
   data::DataSource* DataSource1 = nullptr;
@@ -65,13 +66,7 @@ struct JanelaPesquisa {
   ui::MenuItem* OK1 = nullptr;
   ui::MenuItem* Cancela1 = nullptr;
   ui::PopupMenu* PopupMenu2 = nullptr;
-  // Builds both menus; gives back the search item and the Enter item.
-  std::pair<ui::MenuItem*, ui::MenuItem*> MontaMenus(ui::Form& f, const char* nomePesquisa,
-                                                     const char* captionPesquisa, ui::NotifyEvent pesquisa,
-                                                     const char* nomeEnter, const char* captionEnter,
-                                                     ui::NotifyEvent enter);
 };
-JanelaPesquisa MontaJanela(ui::Form& f, const char* nome, int largura, int altura);
 
 // The search panel of the dialogs that build a condition: column, operator, text and case.
 struct PainelPesquisa {
@@ -86,10 +81,6 @@ struct PainelPesquisa {
   // The condition line for the panel's column, operator, text and case option.
   std::string Condicao() const;
 };
-PainelPesquisa MontaPainel(ui::Form& f, const std::vector<const char*>& operadores);
-
-// The read-only list with titles that a click orders.
-ui::DBGrid* MontaGrade(ui::Form& f, data::DataSource* fonte);
 
 // pgWordSearch shows the search panel; pgSingle the list only.
 enum pgStyle { pgSingle, pgWordSearch };
@@ -117,8 +108,10 @@ class TF_PesquisaPainel : public ui::Form, public JanelaPesquisa, public PainelP
   void DBGrid1TitleClick(ui::DBGridColumn& Column);
 
  protected:
-  TF_PesquisaPainel(rtl::Component* owner, const char* nome, int largura, int altura,
-                    const std::vector<const char*>& operadores);
+  // The derived dialog's file builds the window, the panel, the grid and the menus.
+  explicit TF_PesquisaPainel(rtl::Component* owner) : Form(owner) {}
+  // The parts and handlers every panel dialog has; each dialog names its own search and Enter items.
+  static const ui::Bindings& Ligacoes();
   rtl::Variant Abre(const std::string& SQL, int ResultField, int DefaultField, int DefaultOperator, pgStyle Style,
                     const std::string& OrderField, bool omiteRowid);
   virtual void DepoisDaPesquisa() {}

@@ -6,6 +6,7 @@
 // run from the host's unload call, or from the library's destructor when the host closes the
 // module without it.
 
+#include "contracts/Contracts.h"
 #include "frame/U_Library.h"
 #include "host/VelorHostAttach.h"
 #include "platform/ui/script/HostAttach.h"
@@ -15,7 +16,12 @@
 namespace {
 
 void Carrega(void (*onApplication)(ui::Application&)) {
-  if (!frame::LibraryLoaded()) frame::InitLibrary({}, onApplication);
+  if (!frame::LibraryLoaded()) frame::InitLibrary({&contracts::RegisterModuleContracts}, onApplication);
+}
+
+// The frame's state, and the contract registries' under the "soap:" keys.
+std::string EstadoDoModulo(std::string_view chave) {
+  return chave.starts_with("soap:") ? contracts::ModuleState(chave) : frame::EstadoDoModulo(chave);
 }
 
 __attribute__((destructor)) void Descarrega() {
@@ -35,7 +41,7 @@ VELOR_EXPORT void DBSync(void* Reservado, VelorHostDb* Handle, void* Reservado2)
 VELOR_EXPORT void LibExit() { frame::LibExit(); }
 
 VELOR_EXPORT int velor_host_attach(const VelorHostOptions* options, VelorHostModule* module) {
-  return uiscript::HostAttach(options, module, {&Carrega, &frame::EstadoDoModulo, &frame::UnloadLibrary});
+  return uiscript::HostAttach(options, module, {&Carrega, &EstadoDoModulo, &frame::UnloadLibrary});
 }
 
 }  // extern "C"

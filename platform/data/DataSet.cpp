@@ -1,9 +1,12 @@
 #include "platform/data/DataSet.h"
 
+#include "platform/data/TransactionGuard.h"
+
 #include <algorithm>
 
 #include "platform/data/Database.h"
 #include "platform/data/DataSource.h"
+#include "platform/data/TransactionGuard.h"
 #include "platform/data/UpdateSQL.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Strings.h"
@@ -723,25 +726,14 @@ void DataSet::ApplyUpdates() {
   if (pending.empty()) return;
   std::sort(pending.begin(), pending.end(), [](const Row* a, const Row* b) { return a->changeSeq < b->changeSeq; });
   data::Database* db = UpdateDatabase();
-  const bool own = db && db->Connected() && !db->InTransaction();
-  if (own) db->StartTransaction();
-  try {
-    for (Row* r : pending) {
-      UpdateKind kind = r->status == data::UpdateStatus::Inserted  ? UpdateKind::Insert
-                        : r->status == data::UpdateStatus::Deleted ? UpdateKind::Delete
-                                                                    : UpdateKind::Modify;
-      ApplyRecord(*r, kind);
-    }
-    if (own) db->Commit();
-  } catch (...) {
-    if (own && db->InTransaction()) {
-      try {
-        db->Rollback();
-      } catch (...) {
-      }
-    }
-    throw;
+  TransactionGuard tx(db && db->Connected() ? db : nullptr);
+  for (Row* r : pending) {
+    UpdateKind kind = r->status == data::UpdateStatus::Inserted  ? UpdateKind::Insert
+                      : r->status == data::UpdateStatus::Deleted ? UpdateKind::Delete
+                                                                  : UpdateKind::Modify;
+    ApplyRecord(*r, kind);
   }
+  tx.Commit();
 }
 
 void DataSet::CommitUpdates() {

@@ -140,6 +140,7 @@ void Database::Attach(PGconn* conn) {
   extraTypes_.clear();
   // Once per connection: DBSync binds the same handle twice.
   if (conn == packagesConn_) return;
+  ExecInternal(conn, std::string(SessionSetup()).c_str());
   PackageRegistry packages;
   PgResult r = ExecInternal(conn, std::string(PackageRegistry::LoadQuery()).c_str());
   for (int i = 0; i < PQntuples(r.get()); ++i) packages.Add(PQgetvalue(r.get(), i, 0), PQgetvalue(r.get(), i, 1));
@@ -236,6 +237,8 @@ void Database::StartTransaction() {
 }
 
 void Database::Commit() {
+  if (conn_ && PQstatus(conn_) != CONNECTION_OK)
+    throw rtl::EDBEngineError("The connection to the database was lost: the changes were not saved", "08006");
   if (!InTransaction()) throw rtl::EDatabaseError("No transaction is active");
   CommitTransaction(conn_);
 }

@@ -132,6 +132,14 @@ class Lexer {
       size_t e = s_.find('\n', i_ + 2);
       i_ = e == std::string_view::npos ? n : e;
       kind = Tok::Comment;
+    } else if ((c == 'q' || c == 'Q') && d == '\'' && i_ + 2 < n) {
+      // q'[...]': the closing bracket (or the same character) followed by a quote ends it.
+      const char open = s_[i_ + 2];
+      const char close = open == '[' ? ']' : open == '{' ? '}' : open == '(' ? ')' : open == '<' ? '>' : open;
+      size_t e = i_ + 3;
+      while (e + 1 < n && !(s_[e] == close && s_[e + 1] == '\'')) ++e;
+      i_ = e + 1 < n ? e + 2 : n;
+      kind = Tok::String;
     } else if (c == '\'' || c == '"') {
       ++i_;  // a doubled quote stands for itself
       while (i_ < n) {
@@ -291,6 +299,483 @@ constexpr std::string_view kPlsqlOnly[] = {"IF",   "LOOP", "WHILE", "FOR",   "BE
 
 constexpr std::string_view kSecretMask = "********";
 
+// Oracle column aliases that PostgreSQL takes only after AS (its key words that are no bare label).
+constexpr std::string_view kAliasNeedsAs[] = {"ARRAY", "CHAR",   "CHARACTER", "DAY",    "FILTER", "HOUR",
+                                              "ISNULL", "MINUTE", "MONTH",    "NOTNULL", "OVER",   "OVERLAPS",
+                                              "PRECISION", "SECOND", "VALUE", "VARYING", "WINDOW", "WITHIN",
+                                              "WITHOUT", "YEAR"};
+// Words after which a name starts an expression rather than naming one.
+constexpr std::string_view kNotExpression[] = {"SELECT", "DISTINCT", "UNIQUE", "ALL", "AS", "AND", "OR", "NOT",
+                                               "CASE", "WHEN", "THEN", "ELSE", "IS", "IN", "LIKE", "BETWEEN", "PRIOR"};
+
+// ---------------------------------------------------------------------------------------------
+// Oracle forms PostgreSQL lacks, rewritten into Oracle text that the translation below then carries
+// like any other: outer joins marked "(+)", ROWNUM, DECODE beyond orafce's reach, NVL of an untyped
+// NULL, GREATEST/LEAST, TRIM, '' and q-quoted literals.
+
+// The text of a q-quoted literal: q'[...]', q'{...}', q'(...)', q'<...>' or q'X...X'.
+std::string_view QBody(std::string_view s) {
+  if (s.size() < 5) return {};
+  return s.substr(3, s.size() - 5);
+}
+
+class TokenText {
+ public:
+  explicit TokenText(std::string_view s) : s_(s), toks_(Tokenize(s)), depth_(toks_.size()) {
+    int d = 0;
+    for (size_t i = 0; i < toks_.size(); ++i) {
+      if (IsSym(i, ")") && d > 0) --d;
+      depth_[i] = d;
+      if (IsSym(i, "(")) ++d;
+    }
+  }
+  size_t size() const { return toks_.size(); }
+  std::string_view Text(size_t i) const { return s_.substr(toks_[i].pos, toks_[i].len); }
+  Tok Kind(size_t i) const { return toks_[i].kind; }
+  int Depth(size_t i) const { return depth_[i]; }
+  size_t Pos(size_t i) const { return i < toks_.size() ? toks_[i].pos : s_.size(); }
+  size_t End(size_t i) const { return toks_[i].pos + toks_[i].len; }
+  bool Sig(size_t i) const { return toks_[i].kind != Tok::Space && toks_[i].kind != Tok::Comment; }
+  size_t NextSig(size_t i, size_t end) const {
+    while (i < end && !Sig(i)) ++i;
+    return i;
+  }
+  size_t PrevSig(size_t i, size_t begin) const {
+    while (i > begin)
+      if (Sig(--i)) return i;
+    return kNone;
+  }
+  bool IsSym(size_t i, std::string_view s) const {
+    return i < toks_.size() && toks_[i].kind == Tok::Symbol && Text(i) == s;
+  }
+  bool IsWord(size_t i, std::string_view w) const {
+    return i < toks_.size() && toks_[i].kind == Tok::Ident && EqualsCi(Text(i), w);
+  }
+  template <size_t N>
+  bool IsWordIn(size_t i, const std::string_view (&words)[N]) const {
+    return i < toks_.size() && toks_[i].kind == Tok::Ident && InCi(Text(i), words);
+  }
+  // A word standing alone: not the part of a dotted name.
+  bool IsFreeWord(size_t i, std::string_view w) const {
+    if (!IsWord(i, w)) return false;
+    return !(i > 0 && IsSym(i - 1, ".")) && !(i + 1 < toks_.size() && IsSym(i + 1, "."));
+  }
+  // "(+)" at i (blanks allowed inside): the index of its ")", or kNone.
+  size_t OuterMark(size_t i) const {
+    if (!IsSym(i, "(")) return kNone;
+    size_t p = NextSig(i + 1, toks_.size());
+    if (!IsSym(p, "+")) return kNone;
+    size_t c = NextSig(p + 1, toks_.size());
+    return IsSym(c, ")") ? c : kNone;
+  }
+  // The ")" that closes the "(" at i (or the end).
+  size_t Close(size_t i) const {
+    for (size_t j = i + 1; j < toks_.size(); ++j)
+      if (IsSym(j, ")") && depth_[j] == depth_[i]) return j;
+    return toks_.size();
+  }
+  // Source text of tokens [b, e), blanks around trimmed.
+  std::string_view Span(size_t b, size_t e) const {
+    b = NextSig(b, e);
+    size_t last = PrevSig(e, b);
+    if (b >= e || last == kNone) return {};
+    return s_.substr(toks_[b].pos, End(last) - toks_[b].pos);
+  }
+  // The argument spans of a call whose "(" is at open.
+  std::vector<std::pair<size_t, size_t>> Args(size_t open) const {
+    std::vector<std::pair<size_t, size_t>> args;
+    size_t close = Close(open), from = open + 1;
+    for (size_t j = open + 1; j < close; ++j)
+      if (IsSym(j, ",") && depth_[j] == depth_[open] + 1) {
+        args.emplace_back(from, j);
+        from = j + 1;
+      }
+    if (NextSig(from, close) < close || !args.empty()) args.emplace_back(from, close);
+    return args;
+  }
+  // One significant token in [b, e) that is NULL, '' or a parameter.
+  bool UntypedAtom(size_t b, size_t e) const {
+    size_t f = NextSig(b, e);
+    if (f >= e || NextSig(f + 1, e) < e) return false;
+    return IsWord(f, "NULL") || Text(f) == "''" || toks_[f].kind == Tok::Placeholder;
+  }
+  bool NullAtom(size_t b, size_t e) const {
+    size_t f = NextSig(b, e);
+    return f < e && NextSig(f + 1, e) >= e && (IsWord(f, "NULL") || Text(f) == "''");
+  }
+
+  static constexpr size_t kNone = static_cast<size_t>(-1);
+
+ private:
+  std::string_view s_;
+  std::vector<Token> toks_;
+  std::vector<int> depth_;
+};
+
+constexpr std::string_view kSetOperators[] = {"UNION", "INTERSECT", "MINUS", "EXCEPT"};
+constexpr std::string_view kAfterWhere[] = {"GROUP", "HAVING", "ORDER", "CONNECT", "START", "FOR",
+                                            "LIMIT", "OFFSET", "FETCH", "WINDOW", "MODEL"};
+
+struct Unsupported {
+  std::string message;
+};
+
+// One query block: SELECT ... up to the ")" that encloses it, a set operator or the end.
+struct Level {
+  size_t select = 0, from = TokenText::kNone, where = TokenText::kNone, whereEnd = 0, end = 0;
+  bool orderBy = false;
+};
+
+Level LevelAt(const TokenText& t, size_t s) {
+  Level lv;
+  lv.select = s;
+  const int d = t.Depth(s);
+  size_t j = s + 1;
+  for (; j < t.size(); ++j) {
+    if (t.Depth(j) < d) break;
+    if (t.Depth(j) > d) continue;
+    if (t.IsSym(j, ";") || t.IsWordIn(j, kSetOperators)) break;
+    if (t.IsWord(j, "SELECT")) break;  // a set member written without a set operator: not ours
+    if (lv.from == TokenText::kNone && t.IsWord(j, "FROM")) lv.from = j;
+    else if (lv.where == TokenText::kNone && t.IsWord(j, "WHERE")) lv.where = j;
+    else if (t.IsWordIn(j, kAfterWhere)) {
+      if (lv.where != TokenText::kNone && lv.whereEnd == 0) lv.whereEnd = j;
+      if (t.IsWord(j, "ORDER")) lv.orderBy = true;
+    }
+  }
+  lv.end = j;
+  if (lv.where != TokenText::kNone && lv.whereEnd == 0) lv.whereEnd = j;
+  return lv;
+}
+
+// The conditions joined by AND at the level of the WHERE (the AND of BETWEEN excepted).
+std::vector<std::pair<size_t, size_t>> Conjuncts(const TokenText& t, const Level& lv) {
+  std::vector<std::pair<size_t, size_t>> out;
+  const int d = t.Depth(lv.where);
+  size_t from = lv.where + 1;
+  bool between = false;
+  for (size_t j = lv.where + 1; j < lv.whereEnd; ++j) {
+    if (t.Depth(j) != d) continue;
+    if (t.IsWord(j, "BETWEEN")) between = true;
+    if (!t.IsWord(j, "AND")) continue;
+    if (between) {
+      between = false;
+      continue;
+    }
+    out.emplace_back(from, j);
+    from = j + 1;
+  }
+  out.emplace_back(from, lv.whereEnd);
+  return out;
+}
+
+// The innermost query block of every token: the index of its SELECT (kNone outside any).
+std::vector<size_t> Owners(const TokenText& t) {
+  std::vector<size_t> owner(t.size(), TokenText::kNone);
+  std::vector<size_t> byDepth(1, TokenText::kNone);
+  for (size_t i = 0; i < t.size(); ++i) {
+    const size_t d = static_cast<size_t>(t.Depth(i));
+    if (byDepth.size() < d + 2) byDepth.resize(d + 2, TokenText::kNone);
+    if (t.IsSym(i, "(")) byDepth[d + 1] = TokenText::kNone;
+    if (t.IsWord(i, "SELECT")) byDepth[d] = i;
+    size_t k = d + 1;
+    while (k-- > 0)
+      if (byDepth[k] != TokenText::kNone) break;
+    owner[i] = k < byDepth.size() ? byDepth[k] : TokenText::kNone;
+    if (t.IsSym(i, ")")) byDepth[d + 1] = TokenText::kNone;
+  }
+  return owner;
+}
+
+// A name as Oracle compares it.
+std::string NameKey(const TokenText& t, size_t i) {
+  return t.Kind(i) == Tok::QuotedIdent ? Unquote(t.Text(i)) : ToUpper(t.Text(i));
+}
+
+struct FromItem {
+  size_t b, e;
+  std::string alias;
+};
+
+// Rewrites one query block that has "(+)" or ROWNUM among its conditions. False when none has.
+bool RewriteOneLevel(std::string& text) {
+  TokenText t(text);
+  std::vector<size_t> owner = Owners(t);
+  for (size_t s = 0; s < t.size(); ++s) {
+    if (!t.IsWord(s, "SELECT")) continue;
+    Level lv = LevelAt(t, s);
+    if (lv.where == TokenText::kNone) continue;
+    std::vector<std::pair<size_t, size_t>> conds = Conjuncts(t, lv);
+    bool any = false;
+    for (auto [b, e] : conds)
+      for (size_t j = b; j < e && !any; ++j)
+        any = owner[j] == s && (t.OuterMark(j) != TokenText::kNone || t.IsFreeWord(j, "ROWNUM"));
+    if (!any) continue;
+
+    // FROM items and their names.
+    if (lv.from == TokenText::kNone) throw Unsupported{"Oracle outer join (+) without a FROM clause"};
+    std::vector<FromItem> items;
+    {
+      const int d = t.Depth(lv.from);
+      size_t from = lv.from + 1;
+      bool joins = false;  // (+) and JOIN in one FROM clause: not carried (no item matches below)
+      for (size_t j = lv.from + 1; j <= lv.where; ++j) {
+        if (j < lv.where && t.Depth(j) == d && t.IsWord(j, "JOIN")) joins = true;
+        if (j == lv.where || (t.IsSym(j, ",") && t.Depth(j) == d)) {
+          items.push_back({from, j, {}});
+          from = j + 1;
+        }
+      }
+      if (joins) items.clear();
+      for (FromItem& it : items) {
+        size_t last = t.PrevSig(it.e, it.b);
+        if (last != TokenText::kNone) it.alias = NameKey(t, last);
+      }
+    }
+
+    std::vector<std::string> kept;  // conditions that stay in WHERE
+    std::vector<std::vector<std::string>> on(items.size());
+    std::vector<std::vector<size_t>> needs(items.size());
+    std::string limit;
+    auto itemOf = [&](const std::string& name) -> size_t {
+      for (size_t k = 0; k < items.size(); ++k)
+        if (items[k].alias == name) return k;
+      return TokenText::kNone;
+    };
+    for (auto [b, e] : conds) {
+      std::string cond;
+      size_t outer = TokenText::kNone;
+      bool rownum = false;
+      size_t copied = b;
+      for (size_t j = b; j < e; ++j) {
+        if (owner[j] != s) continue;
+        if (t.IsFreeWord(j, "ROWNUM")) rownum = true;
+        size_t close = t.OuterMark(j);
+        if (close == TokenText::kNone) continue;
+        size_t col = t.PrevSig(j, b);
+        size_t dot = col == TokenText::kNone ? col : t.PrevSig(col, b);
+        if (dot == TokenText::kNone || !t.IsSym(dot, ".") || dot == b)
+          throw Unsupported{"Oracle outer join (+) on a column without its table alias: write ALIAS.COLUMN(+)"};
+        size_t k = itemOf(NameKey(t, dot - 1));
+        if (k == TokenText::kNone)
+          throw Unsupported{"Oracle outer join (+) on " + std::string(t.Text(dot - 1)) +
+                            ", which is no table of its FROM clause (or the FROM clause uses JOIN)"};
+        if (outer != TokenText::kNone && outer != k)
+          throw Unsupported{"Oracle outer join (+) on two tables in one condition"};
+        outer = k;
+        cond.append(text, t.Pos(copied), t.Pos(j) - t.Pos(copied));
+        copied = close + 1;
+        j = close;
+      }
+      cond.append(text, t.Pos(copied), t.Pos(e) - t.Pos(copied));
+      std::string_view trimmed = cond;
+      while (!trimmed.empty() && IsSpace(trimmed.front())) trimmed.remove_prefix(1);
+      while (!trimmed.empty() && IsSpace(trimmed.back())) trimmed.remove_suffix(1);
+      if (rownum) {
+        if (outer != TokenText::kNone) throw Unsupported{"ROWNUM in an outer join condition"};
+        if (lv.orderBy)
+          throw Unsupported{"ROWNUM in a query with ORDER BY: Oracle numbers the rows before sorting; "
+                            "filter ROWNUM in an outer query"};
+        if (!limit.empty()) throw Unsupported{"ROWNUM in more than one condition"};
+        size_t f = t.NextSig(b, e), op = t.NextSig(f + 1, e);
+        size_t last = t.PrevSig(e, b), op2 = t.PrevSig(last, b);
+        std::string bound;
+        bool one = false;
+        if (t.IsFreeWord(f, "ROWNUM") && op < e) {
+          std::string_view rest = t.Span(op + 1, e);
+          one = rest == "1";
+          if (t.IsSym(op, "<=") || (t.IsSym(op, "=") && one)) bound = "(" + std::string(rest) + ")";
+          else if (t.IsSym(op, "<")) bound = "(" + std::string(rest) + ") - 1";
+        } else if (t.IsFreeWord(last, "ROWNUM") && op2 != TokenText::kNone) {
+          std::string_view rest = t.Span(b, op2);
+          one = rest == "1";
+          if (t.IsSym(op2, ">=") || (t.IsSym(op2, "=") && one)) bound = "(" + std::string(rest) + ")";
+          else if (t.IsSym(op2, ">")) bound = "(" + std::string(rest) + ") - 1";
+        }
+        if (bound.empty())
+          throw Unsupported{"ROWNUM is carried only as ROWNUM < n, ROWNUM <= n or ROWNUM = 1 among the "
+                            "conditions of a WHERE clause"};
+        limit = " LIMIT " + bound;
+        continue;
+      }
+      if (outer != TokenText::kNone) {
+        on[outer].emplace_back(trimmed);
+        // The other tables the condition names come before the outer-joined one.
+        for (size_t j = b; j + 1 < e; ++j) {
+          if (owner[j] != s || !(t.Kind(j) == Tok::Ident || t.Kind(j) == Tok::QuotedIdent) || !t.IsSym(j + 1, "."))
+            continue;
+          size_t k = itemOf(NameKey(t, j));
+          if (k != TokenText::kNone && k != outer) needs[outer].push_back(k);
+        }
+      } else {
+        kept.emplace_back(trimmed);
+      }
+    }
+
+    // Inner tables first, as written; each outer-joined table after the tables its conditions name.
+    std::string from;
+    if (std::any_of(on.begin(), on.end(), [](const auto& v) { return !v.empty(); })) {
+      std::vector<bool> placed(items.size(), false);
+      std::vector<size_t> order;
+      for (size_t k = 0; k < items.size(); ++k)
+        if (on[k].empty()) order.push_back(k), placed[k] = true;
+      while (order.size() < items.size()) {
+        size_t next = TokenText::kNone;
+        for (size_t k = 0; k < items.size() && next == TokenText::kNone; ++k)
+          if (!placed[k] && std::all_of(needs[k].begin(), needs[k].end(), [&](size_t n) { return placed[n]; }))
+            next = k;
+        if (next == TokenText::kNone) throw Unsupported{"Oracle outer joins (+) that depend on each other in a circle"};
+        placed[next] = true;
+        order.push_back(next);
+      }
+      for (size_t n = 0; n < order.size(); ++n) {
+        const size_t k = order[n];
+        std::string_view item = t.Span(items[k].b, items[k].e);
+        if (n == 0) {
+          from += item;
+        } else if (on[k].empty()) {
+          from += " CROSS JOIN ";
+          from += item;
+        } else {
+          from += " LEFT JOIN ";
+          from += item;
+          from += " ON ";
+          for (size_t c = 0; c < on[k].size(); ++c) from += (c ? " AND " : "") + on[k][c];
+        }
+      }
+      if (order.empty() || !on[order.front()].empty())
+        throw Unsupported{"Oracle outer join (+) with no inner table to join to"};
+    }
+
+    std::string out(text, 0, t.Pos(from.empty() ? lv.where : lv.from + 1));
+    if (!from.empty()) out += " " + from + " ";
+    if (!kept.empty()) {
+      out += "WHERE ";
+      for (size_t c = 0; c < kept.size(); ++c) out += (c ? " AND " : "") + kept[c];
+    }
+    out += ' ';
+    out.append(text, t.Pos(lv.whereEnd), t.Pos(lv.end) - t.Pos(lv.whereEnd));
+    while (!out.empty() && IsSpace(out.back())) out.pop_back();
+    out += limit;
+    if (lv.end < t.size()) out += ' ';
+    out.append(text, t.Pos(lv.end), std::string::npos);
+    text = std::move(out);
+    return true;
+  }
+  return false;
+}
+
+// Function forms, one pass; true when something changed (a nested DECODE waits for the next pass).
+bool RewriteCalls(std::string& text) {
+  TokenText t(text);
+  std::string out;
+  size_t copied = 0;
+  bool changed = false;
+  auto replace = [&](size_t b, size_t e, std::string_view with) {
+    out.append(text, copied, t.Pos(b) - copied);
+    out += with;
+    copied = e < t.size() ? t.Pos(e) : text.size();
+    changed = true;
+  };
+  for (size_t i = 0; i < t.size(); ++i) {
+    const Tok k = t.Kind(i);
+    if (k == Tok::String) {
+      std::string_view s = t.Text(i);
+      if (s == "''") replace(i, i + 1, "NULL");  // Oracle's empty string is NULL
+      else if (s[0] == 'q' || s[0] == 'Q') replace(i, i + 1, QuoteLiteral(QBody(s)));
+      continue;
+    }
+    if (k != Tok::Ident) continue;
+    const size_t open = t.NextSig(i + 1, t.size());
+    const bool call = t.IsSym(open, "(") && !(i > 0 && t.IsSym(i - 1, "."));
+    if (t.IsFreeWord(i, "ROWNUM")) {
+      size_t n = t.NextSig(i + 1, t.size());
+      bool alone = n >= t.size() || t.IsSym(n, ",") || t.IsWord(n, "FROM");
+      replace(i, i + 1, alone ? "row_number() OVER () \"ROWNUM\"" : "row_number() OVER ()");
+    } else if (t.IsFreeWord(i, "ROWID")) {
+      replace(i, i + 1, "ctid");
+    } else if (call && (t.IsWord(i, "GREATEST") || t.IsWord(i, "LEAST"))) {
+      replace(i, i + 1, t.IsWord(i, "GREATEST") ? "compat.greatest" : "compat.least");
+    } else if (call && t.IsWord(i, "NVL")) {
+      auto args = t.Args(open);
+      if (args.size() == 2 && (t.NullAtom(args[0].first, args[0].second) || t.NullAtom(args[1].first, args[1].second)))
+        replace(i, i + 1, "COALESCE");
+    } else if (call && t.IsWord(i, "TRIM")) {
+      const size_t close = t.Close(open);
+      bool plain = true;
+      for (size_t j = open + 1; j < close && plain; ++j)
+        plain = !(t.Depth(j) == t.Depth(open) + 1 &&
+                  (t.IsWord(j, "FROM") || t.IsWord(j, "LEADING") || t.IsWord(j, "TRAILING") || t.IsWord(j, "BOTH")));
+      if (plain) replace(i, i + 1, "compat.trim_text");
+    } else if (call && t.IsWord(i, "DECODE")) {
+      auto args = t.Args(open);
+      if (args.size() < 3) continue;
+      // orafce's DECODE covers up to three pairs of typed values.
+      bool untyped = false;
+      for (auto [b, e] : args) untyped = untyped || t.UntypedAtom(b, e);
+      if (args.size() <= 8 && !untyped) continue;
+      auto arg = [&](size_t a) { return std::string(t.Span(args[a].first, args[a].second)); };
+      auto atom = [&](size_t a) {
+        size_t f = t.NextSig(args[a].first, args[a].second);
+        return t.NextSig(f + 1, args[a].second) >= args[a].second;
+      };
+      const std::string e = atom(0) ? arg(0) : "(" + arg(0) + ")";
+      std::string c = "CASE";
+      size_t a = 1;
+      for (; a + 1 < args.size(); a += 2) {
+        const size_t f = t.NextSig(args[a].first, args[a].second);
+        if (t.NullAtom(args[a].first, args[a].second))
+          c += " WHEN " + e + " IS NULL";
+        else if (atom(a) && (t.Kind(f) == Tok::String || t.Kind(f) == Tok::Number))
+          c += " WHEN " + e + " = " + arg(a);
+        else
+          c += " WHEN " + e + " IS NOT DISTINCT FROM " + (atom(a) ? arg(a) : "(" + arg(a) + ")");
+        c += " THEN " + arg(a + 1);
+      }
+      if (a < args.size()) c += " ELSE " + arg(a);
+      c += " END";
+      replace(i, t.Close(open) + 1, c);
+      i = t.Close(open);
+    }
+  }
+  if (changed) {
+    out.append(text, copied, std::string::npos);
+    text = std::move(out);
+  }
+  return changed;
+}
+
+// What PostgreSQL cannot run or would run with another meaning. A construct that is not carried
+// raises Unsupported, naming it.
+std::string RewriteOracleForms(std::string_view sql) {
+  std::string text(sql);
+  bool levels = false, calls = false;
+  {
+    TokenText t(text);
+    for (size_t i = 0; i < t.size() && !(levels && calls); ++i) {
+      if (t.OuterMark(i) != TokenText::kNone || t.IsFreeWord(i, "ROWNUM")) levels = true;
+      if (t.Kind(i) == Tok::String && (t.Text(i) == "''" || t.Text(i)[0] == 'q' || t.Text(i)[0] == 'Q')) calls = true;
+      if (t.Kind(i) == Tok::Ident &&
+          (t.IsWord(i, "ROWNUM") || t.IsWord(i, "ROWID") || t.IsWord(i, "GREATEST") || t.IsWord(i, "LEAST") ||
+           t.IsWord(i, "NVL") || t.IsWord(i, "TRIM") || t.IsWord(i, "DECODE")))
+        calls = true;
+    }
+  }
+  if (levels)
+    for (int guard = 0; guard < 256 && RewriteOneLevel(text); ++guard) {
+    }
+  if (calls)
+    for (int guard = 0; guard < 64 && RewriteCalls(text); ++guard) {
+    }
+  if (levels) {
+    TokenText t(text);
+    for (size_t i = 0; i < t.size(); ++i)
+      if (t.OuterMark(i) != TokenText::kNone)
+        throw Unsupported{"Oracle outer join (+) outside the WHERE clause of a query"};
+  }
+  return text;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Translation
 
@@ -300,6 +785,7 @@ class Translator {
       : src_(scan.text), paramCount_(scan.names.size()), packages_(packages), toks_(Tokenize(scan.text)) {}
 
   Translation Run() {
+    if (IsWord(NextSig(0, toks_.size()), "DECLARE")) PlsqlUnsupported("DECLARE");
     if (!SetRole(0, toks_.size()) && !Block()) Statement(0, toks_.size(), false);
     return std::move(out_);
   }
@@ -428,7 +914,10 @@ class Translator {
     for (size_t i = first + 1; i < last; ++i) {
       if (IsSymbol(i, "(")) ++depth;
       if (IsSymbol(i, ")")) --depth;
-      if (IsSymbol(i, ":=")) return false;
+      if (IsSymbol(i, ":=")) {
+        PlsqlUnsupported(":=");
+        return false;
+      }
       if (depth == 0 && IsSymbol(i, ";")) {
         inner.emplace_back(from, i);
         from = i + 1;
@@ -437,7 +926,10 @@ class Translator {
     if (NextSig(from, last) != last) return false;  // a last statement without ";"
     for (auto [b, e] : inner) {
       size_t f = NextSig(b, e);
-      if (f < e && IsWordIn(f, kPlsqlOnly)) return false;
+      if (f < e && IsWordIn(f, kPlsqlOnly)) {
+        PlsqlUnsupported(ToUpper(Text(f)));
+        return false;
+      }
     }
     for (auto [b, e] : inner) {
       size_t f = NextSig(b, e);
@@ -445,6 +937,27 @@ class Translator {
       if (!SetRole(b, e)) Statement(b, e, true);
     }
     return true;
+  }
+
+  // PostgreSQL runs no PL/SQL: a block is carried as its calls and statements, one by one.
+  void PlsqlUnsupported(const std::string& construct) {
+    out_.unsupported = "PL/SQL block with " + construct +
+                       " is not carried by the database layer: put the logic in a stored routine and call it";
+  }
+
+  // The token can end an expression, so that a name after it is an alias.
+  bool EndsExpression(size_t i) const {
+    switch (toks_[i].kind) {
+      case Tok::Number:
+      case Tok::String:
+      case Tok::Placeholder:
+      case Tok::QuotedIdent:
+        return true;
+      case Tok::Ident:
+        return !IsWordIn(i, kNotExpression);
+      default:
+        return IsSymbol(i, ")");
+    }
   }
 
   // A procedure call: a name with at most one argument list and nothing after it.
@@ -523,7 +1036,9 @@ class Translator {
           std::string_view s = Text(i);
           if (s == "(") {
             size_t n = NextSig(i + 1, end);
-            bool query = IsWord(n, "SELECT") || IsWord(n, "WITH");
+            size_t q = n;  // "((SELECT ...) UNION (SELECT ...))" is a query, too
+            while (IsSymbol(q, "(")) q = NextSig(q + 1, end);
+            bool query = IsWord(q, "SELECT") || IsWord(q, "WITH");
             bool tableRef = prev != npos && (IsWordIn(prev, kTableRefStart) ||
                                              (IsSymbol(prev, ",") && frames.back().clause == Clause::From));
             frames.push_back(Frame{query, query && tableRef && frames.back().query, Clause::Other});
@@ -577,6 +1092,13 @@ class Translator {
       else if (EqualsCi(w, "FROM")) frame.clause = Clause::From;
       else if (InCi(w, kEndsFrom)) frame.clause = Clause::Other;
 
+      // "1 YEAR": a column alias that PostgreSQL reads only after AS.
+      if (frame.clause == Clause::Select && InCi(w, kAliasNeedsAs) && prev != npos && EndsExpression(prev) &&
+          (next == end || IsSymbol(next, ",") || IsWord(next, "FROM"))) {
+        emit("AS ");
+        sql += w;
+        return i;
+      }
       auto rw = std::find_if(std::begin(kWords), std::end(kWords),
                              [&](const WordRewrite& r) { return EqualsCi(w, r.oracle); });
       if (rw != std::end(kWords) && !(rw->pseudoColumn && (args || IsSymbol(last + 1, ".")))) {
@@ -650,7 +1172,17 @@ ParamScan ScanParams(std::string_view oracleSql) {
 }
 
 Translation Translate(const ParamScan& scanned, const PackageRegistry& packages) {
-  return Translator(scanned, packages).Run();
+  ParamScan rewritten;
+  try {
+    rewritten.text = RewriteOracleForms(scanned.text);
+  } catch (const Unsupported& u) {
+    Translation t;
+    t.unsupported = u.message;
+    return t;
+  }
+  if (rewritten.text == scanned.text) return Translator(scanned, packages).Run();
+  rewritten.names = scanned.names;
+  return Translator(rewritten, packages).Run();
 }
 
 void PackageRegistry::Add(std::string_view schema, std::string_view package) {
@@ -672,6 +1204,11 @@ std::string_view PackageRegistry::LoadQuery() {
          "FROM pg_catalog.pg_namespace "
          "WHERE pg_catalog.strpos(nspname, '__') > 1 "
          "AND pg_catalog.length(nspname) > pg_catalog.strpos(nspname, '__') + 1";
+}
+
+std::string_view SessionSetup() {
+  return "SET search_path = compat_oracle, compat, oracle, pg_catalog, public; "
+         "SET DateStyle = ISO, DMY; SET IntervalStyle = postgres";
 }
 
 std::string RedactSecrets(std::string_view sql) {

@@ -38,6 +38,9 @@ struct PgStatement {
 // as one unit (under one savepoint) to keep the block's atomicity.
 struct Translation {
   std::vector<PgStatement> statements;
+  // An Oracle construct the adapter does not carry, named for the person who wrote it; when set,
+  // the text must not run (statements may hold it as written).
+  std::string unsupported;
 };
 
 // Schemas of the host's packages: an Oracle name SCHEMA.PACKAGE.ROUTINE is called as
@@ -55,6 +58,11 @@ class PackageRegistry {
 };
 
 Translation Translate(const ParamScan& scanned, const PackageRegistry& packages);
+
+// What makes a PostgreSQL session read the system's Oracle text: Oracle's operators first on the
+// search path (compat_oracle: 7/2 = 3.5, date - date in days), and the date style the layer reads.
+// Sent once per connection, before any of the system's statements.
+std::string_view SessionSetup();
 
 // Text safe to show or log: a "SET ROLE ... IDENTIFIED BY <password>" keeps everything but the password,
 // which becomes "********". Apply it to the Oracle text and to ParamScan::text (both hold the password).

@@ -1,5 +1,7 @@
 #include "platform/data/Param.h"
 
+#include <cmath>
+
 #include "platform/data/Field.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Formats.h"
@@ -48,6 +50,26 @@ WireValue Text(std::string s, Oid fallback = 0) {
   w.text = std::move(s);
   w.fallbackType = fallback;
   return w;
+}
+
+Oid NullType(FieldType t) {
+  switch (t) {
+    case FieldType::SmallInt:
+    case FieldType::Integer:
+    case FieldType::LargeInt:
+    case FieldType::Float:
+    case FieldType::Currency:
+    case FieldType::BCD:
+      return oid::kNumeric;
+    case FieldType::Date:
+    case FieldType::Time:
+    case FieldType::DateTime:
+      return oid::kTimestamp;
+    case FieldType::Blob:
+      return oid::kBytea;
+    default:
+      return oid::kText;
+  }
 }
 
 }  // namespace
@@ -137,7 +159,12 @@ void Param::Assign(const Param& other) {
 WireValue Param::ToWire() const {
   if (value_.IsEmpty() && dataType_ == FieldType::Unknown)
     throw rtl::EDatabaseError("No value for parameter '" + name_ + "'");
-  if (value_.IsNullOrEmpty()) return {};
+  if (value_.IsNullOrEmpty()) {
+    // An untyped NULL the server cannot type (":P IS NULL") is sent again with the parameter's type.
+    WireValue null;
+    null.fallbackType = NullType(dataType_);
+    return null;
+  }
   if (!exact_.empty()) return Text(exact_, oid::kNumeric);
   // The value as the parameter's type, in canonical text.
   switch (dataType_) {
@@ -150,6 +177,8 @@ WireValue Param::ToWire() const {
       if (value_.IsStringKind() && value_.RawString().empty()) return {};
       if (value_.Type() == rtl::VarType::Currency || value_.IsOrdinal())
         return Text(*value_.ToWireText(), oid::kNumeric);
+      if (!std::isfinite(value_.AsDouble()))
+        throw rtl::EDatabaseError("Parameter '" + name_ + "' is not a number (NaN or infinity) and cannot be stored");
       return Text(rtl::FloatToCanonical(value_.AsDouble()), oid::kNumeric);
     case FieldType::Currency:
     case FieldType::BCD:
@@ -175,6 +204,8 @@ WireValue Param::ToWire() const {
   // parameter goes in canonical form.
   if (value_.IsStringKind() || value_.Type() == rtl::VarType::Blob) {
     if (value_.RawString().empty()) return {};
+    if (value_.RawString().find('\0') != std::string::npos)
+      throw rtl::EDatabaseError("Parameter '" + name_ + "' holds text with a NUL character, which the database cannot store");
     return Text(value_.RawString(), oid::kText);
   }
   // A number held by a text parameter, refused untyped (12.5 against an integer column), is retried

@@ -79,7 +79,9 @@ PgResult RunOne(PGconn* conn, const PgStatement& st, const std::vector<WireValue
       lengths[j] = v.text ? static_cast<int>(v.text->size()) : 0;
       anyBinary = true;
     } else {
-      types[j] = typed ? v.fallbackType : 0;
+      // Dates go typed from the start: a date selected back (":D X") is a date, and "||" writes it
+      // in its NLS form.
+      types[j] = typed || (v.fallbackType == oid::kTimestamp && v.text) ? v.fallbackType : 0;
       formats[j] = 0;
       lengths[j] = 0;
     }
@@ -120,7 +122,7 @@ std::vector<std::string> Secrets(const Translation& tr) {
 }
 
 bool AnyFallback(const std::vector<WireValue>& values) {
-  return std::any_of(values.begin(), values.end(), [](const WireValue& v) { return v.fallbackType != 0 && v.text; });
+  return std::any_of(values.begin(), values.end(), [](const WireValue& v) { return v.fallbackType != 0; });
 }
 
 }  // namespace
@@ -192,6 +194,7 @@ void CommitTransaction(PGconn* conn) {
 }
 
 ExecOutcome ExecuteTranslation(PGconn* conn, const Translation& tr, const std::vector<WireValue>& values) {
+  if (!tr.unsupported.empty()) throw rtl::EDatabaseError(tr.unsupported);
   if (tr.statements.empty()) return {};
   const bool active = InTransaction(conn);
   const bool own = !active && tr.statements.size() > 1;

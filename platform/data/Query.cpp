@@ -311,7 +311,8 @@ void Query::Prepare() {
 
 bool Query::HasStatements() {
   data::Database& db = CheckDatabase();
-  return !TranslationFor(db).statements.empty();
+  const Translation& t = TranslationFor(db);
+  return !t.statements.empty() || !t.unsupported.empty();  // an unsupported text raises when run
 }
 
 void Query::SetDataSource(data::DataSource* source) {

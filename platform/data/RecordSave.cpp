@@ -2,6 +2,7 @@
 
 #include "platform/data/DataSet.h"
 #include "platform/data/Database.h"
+#include "platform/data/TransactionGuard.h"
 #include "platform/rtl/Exceptions.h"
 
 namespace data {
@@ -14,27 +15,17 @@ Database& DatabaseOf(DataSet& ds) {
   return *db;
 }
 
-void RollbackQuietly(Database& db) {
-  if (!db.InTransaction()) return;
-  try {
-    db.Rollback();
-  } catch (...) {
-    // The original error is the one to report.
-  }
-}
-
 }  // namespace
 
 void SaveRecord(DataSet& ds, const std::function<void(bool)>& onCommit) {
-  Database& db = DatabaseOf(ds);
-  if (!db.InTransaction()) db.StartTransaction();
+  TransactionGuard tx(&DatabaseOf(ds));
   try {
     if (ds.State() == DataSetState::Edit || ds.State() == DataSetState::Insert) ds.Post();
     if (ds.CachedUpdates()) ds.ApplyUpdates();
     if (onCommit) onCommit(false);
-    if (db.InTransaction()) db.Commit();
+    tx.Commit();
   } catch (...) {
-    RollbackQuietly(db);
+    tx.Rollback();
     try {
       if (ds.Active()) ds.Edit();
     } catch (...) {
@@ -45,15 +36,14 @@ void SaveRecord(DataSet& ds, const std::function<void(bool)>& onCommit) {
 }
 
 void DeleteRecord(DataSet& ds, const std::function<void(bool)>& onCommit) {
-  Database& db = DatabaseOf(ds);
-  if (!db.InTransaction()) db.StartTransaction();
+  TransactionGuard tx(&DatabaseOf(ds));
   try {
     ds.Delete();
     if (ds.CachedUpdates()) ds.ApplyUpdates();
     if (onCommit) onCommit(true);
-    if (db.InTransaction()) db.Commit();
+    tx.Commit();
   } catch (...) {
-    RollbackQuietly(db);
+    tx.Rollback();
     try {
       if (ds.CachedUpdates() && ds.Active()) ds.CancelUpdates();
     } catch (...) {

@@ -470,6 +470,41 @@ bool SetCollection(rtl::Component& c, std::string_view p, const std::vector<Item
     }
     return true;
   }
+  if (auto* t = dynamic_cast<Translator*>(&c)) {
+    // Captions, Hints and DialogCaptions: Name (one or more, by commas) and Texts (Portuguese, Spanish,
+    // English); Strings: Name and Texts; Properties: Name, Property and Texts.
+    const bool captions = rtl::SameText(p, "Captions"), hints = rtl::SameText(p, "Hints"),
+               dialogs = rtl::SameText(p, "DialogCaptions"), strings = rtl::SameText(p, "Strings"),
+               props = rtl::SameText(p, "Properties");
+    if (!captions && !hints && !dialogs && !strings && !props) return false;
+    for (const Item& it : items) {
+      std::string names, property;
+      const Property* texts = nullptr;
+      for (const Property& prop : it.properties) {
+        if (rtl::SameText(prop.name, "Name")) names = prop.value.text;
+        else if (rtl::SameText(prop.name, "Property") && props) property = prop.value.text;
+        else if (rtl::SameText(prop.name, "Texts")) texts = &prop;
+        else error(ctx, prop.line, c.Name() + "." + std::string(p) + ": an item has no property '" + prop.name + "'");
+      }
+      if (names.empty() || !texts || (props && property.empty()))
+        error(ctx, it.line, c.Name() + "." + std::string(p) + ": an item needs Name" +
+                                (props ? ", Property" : "") + " and Texts");
+      const std::vector<std::string> l =
+          texts->value.lines.empty() ? rtl::StringList(texts->value.text).Lines() : texts->value.lines;
+      if (l.size() != 3)
+        error(ctx, texts->line, c.Name() + "." + std::string(p) + ": Texts are three: Portuguese, Spanish, English");
+      const LangTexts lt{l[0], l[1], l[2]};
+      for (const std::string& n : rtl::Split(names, ',')) {
+        const std::string name = rtl::Trim(n);
+        if (captions) t->AddCaption(name, lt);
+        else if (hints) t->AddHint(name, lt);
+        else if (dialogs) t->AddDialogCaption(name, lt);
+        else if (strings) t->AddString(name, lt);
+        else t->AddProperty(name, property, lt);
+      }
+    }
+    return true;
+  }
   if (auto* d = dynamic_cast<data::DataSet*>(&c); d && rtl::SameText(p, "Fields")) {
     for (const Item& it : items) {
       std::string name;

@@ -228,6 +228,7 @@ class Parser {
         if (cur_.kind != Tok::String) Fail("a quoted line or ')' expected");
         if (!first) v.text += "\r\n";
         v.text += cur_.text;
+        v.lines.push_back(cur_.text);
         first = false;
         Advance();
       }

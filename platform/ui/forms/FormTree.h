@@ -15,6 +15,7 @@ struct Value {
   Kind kind = Text;
   std::string text;         // every kind but Items: what the properties layer is given
   std::vector<Item> items;  // Items
+  std::vector<std::string> lines;  // Lines given as quoted strings, each kept (an empty last one too)
 };
 
 struct Property {

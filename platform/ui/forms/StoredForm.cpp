@@ -56,13 +56,15 @@ class Loader {
       if (!stored::SetReference(*d.component, p.name, target))
         Fail(p.line, Describe(*d.component) + "." + p.name + ": '" + p.value.text + "' is not of a kind it takes");
     }
-    for (const Binding& b : bindings_.Entries()) {
-      if (!b.member) continue;
-      rtl::Component* c = rtl::SameText(b.name, window_.Name()) ? &window_ : window_.FindComponent(b.name);
-      if (!c) Fail(root_.line, "member " + b.name + ": the form has no component of that name");
-      if (!b.member(&window_, c))
-        Fail(root_.line, "member " + b.name + ": " + Describe(*c) + " is not of the member's type");
-    }
+    // The whole chain: a base class without a file of its own has its members in the derived file.
+    for (const Bindings* chain = &bindings_; chain; chain = chain->Base())
+      for (const Binding& b : chain->Entries()) {
+        if (!b.member) continue;
+        rtl::Component* c = rtl::SameText(b.name, window_.Name()) ? &window_ : window_.FindComponent(b.name);
+        if (!c) Fail(root_.line, "member " + b.name + ": the form has no component of that name");
+        if (!b.member(&window_, c))
+          Fail(root_.line, "member " + b.name + ": " + Describe(*c) + " is not of the member's type");
+      }
   }
 
   [[noreturn]] void Fail(int line, const std::string& message) const {

@@ -57,8 +57,8 @@ class Bindings {
  public:
   Bindings(const Bindings* base, std::vector<Binding> entries) : base_(base), entries_(std::move(entries)) {}
   const Binding* FindHandler(std::string_view name) const;
-  // The members of this class only (the base's were bound when the base's file was loaded).
   const std::vector<Binding>& Entries() const { return entries_; }
+  const Bindings* Base() const { return base_; }
 
  private:
   const Bindings* base_;

@@ -263,3 +263,29 @@ TEST_F(CachedUpdates, RefreshRecordRefusesARecordWithUnsavedChanges) {
 }
 
 }  // namespace
+
+namespace {
+
+// The server goes away inside the commit hook: the save must not pass for done.
+TEST_F(CachedUpdates, ASaveThatLosesItsConnectionRaisesAndKeepsTheEdits) {
+  MakeChanges();
+  PGconn* other = Db().Connect();
+  const std::string pid = std::to_string(PQbackendPID(conn));
+  try {
+    data::SaveRecord(*q, [&](bool) {
+      testsupport::Exec(other, "SELECT pg_terminate_backend(" + pid + ", 5000)");
+      try {  // a hook that swallows its own failure; libpq now knows the connection is gone
+        NewQuery("select 1 from dual")->Open();
+      } catch (const rtl::EDatabaseError&) {
+      }
+    });
+    FAIL() << "the save reported success";
+  } catch (const rtl::EDatabaseError& e) {
+    EXPECT_NE(e.Message().find("connection to the database was lost"), std::string::npos) << e.Message();
+  }
+  PQfinish(other);
+  EXPECT_TRUE(q->UpdatesPending()) << "the edits wait to be saved again";
+  EXPECT_EQ(Cache(), "1:A 3:c 4:d");
+}
+
+}  // namespace

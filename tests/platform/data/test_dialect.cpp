@@ -78,6 +78,11 @@ struct Outcome {
 // values bound as untyped text.
 Outcome RunTranslation(PGconn* conn, const Translation& t, const std::vector<std::string>& values) {
   Outcome out;
+  if (!t.unsupported.empty()) {
+    out.ok = false;
+    out.error = t.unsupported;
+    return out;
+  }
   for (const PgStatement& s : t.statements) {
     std::vector<const char*> bound;
     for (int p : s.params) bound.push_back(static_cast<size_t>(p) < values.size() ? values[p].c_str() : nullptr);
@@ -304,6 +309,114 @@ TEST_F(DialectServer, SystemTextsTranslateAndRun) {
       else
         EXPECT_EQ(o.row[i], c.row[i]) << "column " << i;
     }
+  }
+}
+
+// What Oracle gives under the module's settings, for the forms the title and DDA queries use and an
+// Oracle developer writes. Run in order on one connection, on the tables made here.
+TEST_F(DialectServer, OracleFormsGiveOraclesResults) {
+  testsupport::Exec(conn, std::string(data::SessionSetup()));
+  testsupport::Exec(conn, "CALL velor.set_nls_parameters()");
+  testsupport::Exec(conn,
+                    "CREATE TEMP TABLE tt (id integer, nome varchar(20), data timestamp(0), valor numeric(12,2));"
+                    "CREATE TEMP TABLE tb (id integer, tipo varchar(1), obs varchar(20) NOT NULL);"
+                    "INSERT INTO tt VALUES (1, 'João', '2024-06-10', 10), (2, 'MARIA', '2024-06-20', 20),"
+                    " (3, 'ação', '2024-06-30', 30);"
+                    "INSERT INTO tb VALUES (1, 'A', 'um'), (1, 'B', 'dois'), (2, 'B', 'tres')");
+  struct Form {
+    std::string oracle;
+    std::vector<std::string> row;  // first row; for a failure: a part of the message
+    std::vector<std::string> values = {};
+    bool fails = false;
+  };
+  const Form forms[] = {
+      // Outer joins marked (+): a condition on the outer table's constant, chains, inline views.
+      {"SELECT COUNT(*) FROM tt A, tb B WHERE A.ID = B.ID(+) AND B.TIPO(+) = 'A'", {"3"}},
+      {"SELECT A.ID, NVL(B.OBS, '-') FROM tt A, tb B WHERE B.ID (+) = A.ID AND B.TIPO (+) = 'B' AND A.ID = 3",
+       {"3", "-"}},
+      {"SELECT A.ID, NVL(C.NOME, 'nenhum') FROM tt C, tb B, tt A WHERE A.ID = B.ID(+) AND C.ID(+) = B.ID "
+       "AND A.ID = 3",
+       {"3", "nenhum"}},
+      {"SELECT A.ID, V.N FROM tt A, (SELECT ID, COUNT(*) N FROM tb GROUP BY ID) V "
+       "WHERE A.ID = V.ID(+) AND A.ID BETWEEN 2 AND 3 AND V.N IS NULL",
+       {"3", kNull}},
+      {"SELECT COUNT(*) FROM tt A, tb B WHERE A.ID = B.ID(+) AND B.ID IS NULL", {"1"}},
+      // The shape of the title list: a grouped UNION ALL view, joins on joined tables, DECODE of four
+      // pairs, parameters in the conditions, criteria fragments.
+      {"SELECT T.ID, DECODE(NVL(B.TIPO, 'N'), 'N', 'Pendente', 'V', 'Vistado', 'A', 'Aprovado', 'R', 'Não Aprovado') "
+       "SITUACAO, OV.N, NVL(X.OBS, '?') FROM tt T, tb B, tb X, "
+       "(SELECT ID, COUNT(*) N FROM (SELECT ID FROM tb WHERE TIPO = 'A' UNION ALL SELECT ID FROM tb WHERE TIPO = 'B') "
+       "GROUP BY ID) OV WHERE T.ID = OV.ID(+) AND B.ID(+) = T.ID AND B.TIPO(+) = 'A' AND X.ID(+) = B.ID "
+       "AND X.TIPO(+) = :TIPO /*CRITERIO-01(I)*/ AND T.ID = :CHAVE /*CRITERIO-01(F)*/",
+       {"2", "Pendente", "1", "?"},
+       {"B", "2"}},
+      // ROWNUM.
+      {"SELECT COUNT(*) FROM (SELECT ID FROM tt WHERE ROWNUM <= 2)", {"2"}},
+      {"SELECT COUNT(*) FROM (SELECT ID FROM tt WHERE ID > 0 AND ROWNUM < :N)", {"2"}, {"3"}},
+      {"SELECT ROWNUM, ID FROM (SELECT ID FROM tt ORDER BY ID DESC) WHERE ROWNUM = 1", {"1", "3"}},
+      {"SELECT ID FROM tt WHERE ROWNUM <= 2 ORDER BY ID", {"ROWNUM in a query with ORDER BY"}, {}, true},
+      {"SELECT ID FROM tt WHERE ROWNUM > 2", {"ROWNUM is carried only as"}, {}, true},
+      {"SELECT COUNT(ROWID) FROM tt", {"3"}},
+      // DECODE of any arity; NULL matches NULL.
+      {"SELECT DECODE(3, 1, 'a', 2, 'b', 3, 'c', 4, 'd', 5, 'e', 'z'), DECODE(9, 1, 'a', 2, 'b', 3, 'c', 4, 'd') "
+       "FROM DUAL",
+       {"c", kNull}},
+      {"SELECT DECODE(NULL, NULL, 'a', 'b'), DECODE(2.5, NULL, 0, 2.5) FROM DUAL", {"a", "2.5"}},
+      // MINUS.
+      {"SELECT COUNT(*) FROM (SELECT ID FROM tt MINUS SELECT ID FROM tb)", {"1"}},
+      // Numbers divide as Oracle's.
+      {"SELECT 7/2, COUNT(*)/2, :P/2, 1/4 FROM tt", {"3.5", "1.5", "3.5", "0.25"}, {"7"}},
+      // Dates: DATE - DATE in days, DATE +/- a fraction of a day, RR years.
+      {"SELECT CASE WHEN SYSDATE - (SYSDATE - 1/24) = 1/24 THEN 'ok' END, TO_CHAR(TRUNC(SYSDATE) + 1/2, 'HH24:MI'), "
+       "TO_DATE('20/06/2024 18:00', 'DD/MM/YYYY HH24:MI') - TO_DATE('15/06/2024', 'DD/MM/YYYY') FROM DUAL",
+       {"ok", "12:00", "5.75"}},
+      {"SELECT COUNT(*) FROM tt WHERE TO_DATE('01/07/2024', 'DD/MM/YYYY') - DATA > 15", {"1"}},
+      {"SELECT TRUNC(DATA) - TRUNC(DATA - 3), TO_CHAR(TO_DATE('15/06/23', 'DD/MM/RR'), 'DD/MM/YYYY'), "
+       "TO_CHAR(TO_DATE('15/06/73', 'DD/MM/RR'), 'YYYY') FROM tt WHERE ID = 1",
+       {"3", "15/06/2023", "1973"}},
+      // '' is NULL.
+      {"SELECT NVL2(CASE WHEN '' IS NULL THEN 1 END, 'null', 'text'), NVL(TRIM('  '), 'x'), NVL('', 'x'), "
+       "NVL(NULL, NULL), REPLACE('a-b-c', '-') FROM DUAL",
+       {"null", "x", "x", kNull, "abc"}},
+      {"INSERT INTO tb (ID, TIPO, OBS) VALUES (9, '', 'nove')", {}},
+      {"SELECT COUNT(*) FROM tb WHERE TIPO IS NULL", {"1"}},
+      {"UPDATE tb SET OBS = '' WHERE ID = 9", {"null value in column \"obs\""}, {}, true},
+      // Letter case folds accents.
+      {"SELECT UPPER('ação'), LOWER('JOÃO'), COUNT(*) FROM tt WHERE UPPER(NOME) LIKE UPPER('%joão%')",
+       {"AÇÃO", "joão", "1"}},
+      // NLS text forms.
+      {"SELECT TO_CHAR(1234.5, 'FM999G990D00'), TO_CHAR(0.5), 'Total: ' || 1.5, TO_NUMBER('12,5'), "
+       "TO_CHAR(1234.5, 'FM9,990.00') FROM DUAL",
+       {"1.234,50", ",5", "Total: 1,5", "12.5", "1,234.50"}},
+      // GREATEST and LEAST over NULL.
+      {"SELECT NVL(GREATEST(1, NULL), -1), NVL(LEAST(5, NULL), -1), GREATEST(1, 3, 2), LEAST('b', 'a') FROM DUAL",
+       {"-1", "-1", "3", "a"}},
+      // q-literals, a parenthesized set in FROM, aliases that are PostgreSQL key words.
+      {"SELECT q'[it's :X]', Q'{a}b}' FROM DUAL", {"it's :X", "a}b"}},
+      {"SELECT COUNT(*) FROM ((SELECT 1 X FROM DUAL) UNION (SELECT 2 X FROM DUAL))", {"2"}},
+      {"SELECT 1 VALUE, 2 YEAR, 3 DAY, SYSDATE MONTH FROM DUAL", {"1", "2", "3", "*"}},
+      // Not carried: named, never a server syntax error.
+      {"BEGIN IF 1 = 1 THEN NULL; END IF; END;", {"PL/SQL block with IF"}, {}, true},
+      {"DECLARE X NUMBER; BEGIN NULL; END;", {"PL/SQL block with DECLARE"}, {}, true},
+      {"SELECT COUNT(*) FROM tt A JOIN tb B ON A.ID = B.ID, tb C WHERE C.ID(+) = A.ID", {"outer join (+)"}, {}, true},
+      {"SELECT COUNT(*) FROM tt A, tb B WHERE A.ID = ID(+)", {"ALIAS.COLUMN(+)"}, {}, true},
+  };
+  for (const Form& f : forms) {
+    SCOPED_TRACE(f.oracle);
+    ParamScan scan = data::ScanParams(f.oracle);
+    std::vector<std::string> values = f.values;
+    values.resize(scan.names.size(), "");
+    Outcome o = RunTranslation(conn, data::Translate(scan, packages_), values);
+    if (f.fails) {
+      ASSERT_FALSE(o.ok);
+      EXPECT_NE(o.error.find(f.row.at(0)), std::string::npos) << o.error;
+      continue;
+    }
+    ASSERT_TRUE(o.ok) << o.error;
+    if (f.row.empty()) continue;
+    ASSERT_EQ(o.row.size(), f.row.size());
+    for (size_t i = 0; i < f.row.size(); ++i)
+      if (f.row[i] != "*") EXPECT_EQ(o.row[i], f.row[i]) << "column " << i;
   }
 }
 

@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "platform/data/StatementObserver.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exceptions.h"
@@ -108,6 +110,63 @@ TEST_F(Params, UntypedNumbersGetATypeOnlyWhereTheServerCannotResolveThem) {
   q->Close();
   q->ParamByName("X").SetAsString("abc");
   EXPECT_THROW(q->Open(), rtl::EDBEngineError);
+}
+
+}  // namespace
+
+namespace {
+
+// NULL values, dates and numbers through the layer, as the module's statements bind them.
+TEST_F(Params, NullsDatesAndNumbersBindAsOracleReadsThem) {
+  auto nls = NewQuery("BEGIN VELOR.SET_NLS_PARAMETERS; END;");
+  nls->ExecSQL();
+  struct Bind {
+    const char* sql;
+    data::FieldType type;  // of the parameter P, bound NULL unless value is set
+    const char* value;
+    const char* shown;     // DisplayText of the first column
+  };
+  const Bind cases[] = {
+      {"select nvl(:P, 0) x from dual", data::FieldType::Float, nullptr, "0"},
+      {"select case when :P is null then 'nulo' end x from dual", data::FieldType::String, nullptr, "nulo"},
+      {"select count(*) x from dual where (:P is null or 1 = :P)", data::FieldType::Integer, nullptr, "1"},
+      {"select decode(:P, null, 0, :P) x from dual", data::FieldType::Float, nullptr, "0"},
+      {"select decode(:P, null, 0, :P) x from dual", data::FieldType::Float, "2,5", "2,5"},
+      {"select :P / 2 x from dual", data::FieldType::Integer, "7", "3,5"},
+      {"select 7/2 x from dual", data::FieldType::Unknown, nullptr, "3,5"},
+  };
+  for (const Bind& c : cases) {
+    SCOPED_TRACE(c.sql);
+    auto q = NewQuery(c.sql);
+    if (q->ParamCount() > 0) {
+      data::Param& p = q->ParamByName("P");
+      p.SetDataType(c.type);
+      if (c.value) p.SetValue(rtl::Variant(std::string(c.value)));
+      else p.SetValue(rtl::Variant::Null());
+    }
+    ASSERT_NO_THROW(q->Open());
+    EXPECT_EQ(q->FieldByName("X").DisplayText(), c.shown);
+  }
+  // A date selected back is a date.
+  auto d = NewQuery("select :D x, :D || ' - ' y from dual");
+  d->ParamByName("D").SetAsDateTime(rtl::EncodeDate(2024, 6, 15));
+  d->Open();
+  EXPECT_EQ(d->FieldByName("X").AsDateTime(), rtl::EncodeDate(2024, 6, 15));
+  EXPECT_EQ(d->FieldByName("Y").AsString(), "15/06/2024 - ");
+}
+
+TEST_F(Params, ValuesTheDatabaseCannotHoldAreRefused) {
+  Exec("CREATE TEMP TABLE pv (t varchar(20), n numeric)");
+  auto q = NewQuery("insert into pv (t, n) values (:T, :N)");
+  q->ParamByName("T").SetAsString(std::string("ab\0cd", 5));
+  q->ParamByName("N").SetAsFloat(1);
+  EXPECT_THROW(q->ExecSQL(), rtl::EDatabaseError);
+  q->ParamByName("T").SetAsString("ok");
+  q->ParamByName("N").SetAsFloat(std::nan(""));
+  EXPECT_THROW(q->ExecSQL(), rtl::EDatabaseError);
+  q->ParamByName("N").SetAsFloat(HUGE_VAL);
+  EXPECT_THROW(q->ExecSQL(), rtl::EDatabaseError);
+  EXPECT_EQ(Scalar("select count(*) from pv"), "0");
 }
 
 }  // namespace

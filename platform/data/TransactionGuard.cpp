@@ -1,0 +1,34 @@
+#include "platform/data/TransactionGuard.h"
+
+#include "platform/data/Database.h"
+
+namespace data {
+
+TransactionGuard::TransactionGuard(Database* db) : db_(db) {
+  if (db_ && !db_->InTransaction()) {
+    db_->StartTransaction();
+    owns_ = true;
+  }
+}
+
+TransactionGuard::~TransactionGuard() {
+  if (!done_) Rollback();
+}
+
+void TransactionGuard::Commit() {
+  done_ = true;
+  // Not "if (InTransaction())": a lost connection has no transaction, and its work is not saved.
+  if (owns_) db_->Commit();
+}
+
+void TransactionGuard::Rollback() noexcept {
+  done_ = true;
+  if (!owns_ || !db_->InTransaction()) return;
+  try {
+    db_->Rollback();
+  } catch (...) {
+    // The work's error is the one to report.
+  }
+}
+
+}  // namespace data

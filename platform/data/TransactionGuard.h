@@ -1,0 +1,32 @@
+#pragma once
+// The one transaction frame of every save and delete: joins the caller's transaction or owns one,
+// commits only what it owns, and rolls its own back quietly when the work fails (the work's error
+// is the one to report). Cached changes stay pending until the caller commits them to the cache
+// after Commit, so a rollback leaves the user's edits waiting to be saved again.
+
+namespace data {
+
+class Database;
+
+class TransactionGuard {
+ public:
+  // db may be null or unconnected: then the guard owns nothing and does nothing.
+  explicit TransactionGuard(Database* db);
+  ~TransactionGuard();
+  TransactionGuard(const TransactionGuard&) = delete;
+  TransactionGuard& operator=(const TransactionGuard&) = delete;
+
+  // Commits an owned transaction; raises when it cannot (the connection was lost, the server had
+  // rolled it back). A joined transaction is the caller's to commit.
+  void Commit();
+  // Rolls an owned transaction back now, quietly.
+  void Rollback() noexcept;
+  bool Owns() const { return owns_; }
+
+ private:
+  Database* db_;
+  bool owns_ = false;
+  bool done_ = false;
+};
+
+}  // namespace data
