@@ -186,7 +186,9 @@ TEST_F(FiltroGlobal, AStatementTheCheckRefusesKeepsTheDialogOpen) {
       ASSERT_EQ(presenter.Messages().size(), antes + 1);
       const std::string m = presenter.Messages().back().Text;
       EXPECT_EQ(m.rfind(kErroFiltro, 0), 0u) << m;
-      if (!motivo.empty()) EXPECT_EQ(m, kErroFiltro + motivo);
+      if (!motivo.empty()) {
+        EXPECT_EQ(m, kErroFiltro + motivo);
+      }
       EXPECT_TRUE(f.Visible()) << "the dialog stays open";
     }
     // A semicolon inside a literal is text, not a statement.

@@ -269,7 +269,9 @@ TEST_F(Listagem, PreviewPageBoxButtonsKeysAndZoom) {
       user.Key(box, t.key);
       EXPECT_EQ(v.AbsolutePageNo(), t.pagina);
       EXPECT_EQ(box.Text(), std::to_string(t.pagina));
-      if (t.fundo) EXPECT_EQ(v.VertPosition(), v.VertRange());
+      if (t.fundo) {
+        EXPECT_EQ(v.VertPosition(), v.VertRange());
+      }
     }
     EXPECT_GT(v.VertPosition(), 0) << "Down scrolls one step";
     // A page outside the report goes to the last one; Enter goes there without a beep.

@@ -21,6 +21,7 @@
 #include "platform/ui/forms/StoredForm.h"
 #include "forms/C_PesquisaGlobal.h"
 #include "forms/C_FiltroGlobal.h"
+#include "forms/C_FiltroGlobal2.h"
 #include "forms/C_InputBox.h"
 #include "forms/C_Preview.h"
 
@@ -272,6 +273,7 @@ TEST_F(StoredForms, EveryWindowOfTheModulesLoadsItsStoredForm) {
       {"TF_Preview", [](rtl::Component* o) { return ui::CreateForm<forms::TF_Preview>(o); }},
       {"TF_FiltroGlobal", [](rtl::Component* o) { return ui::CreateForm<forms::TF_FiltroGlobal>(o); }},
       {"TF_InputBox", [](rtl::Component* o) { return ui::CreateForm<forms::TF_InputBox>(o); }},
+      {"TF_FiltroGlobal2", [](rtl::Component* o) { return ui::CreateForm<forms::TF_FiltroGlobal2>(o); }},
   };
   for (const auto& [nome, cria] : janelas) {
     SCOPED_TRACE(nome);
