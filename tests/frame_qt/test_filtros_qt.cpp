@@ -5,6 +5,7 @@
 #include <QPointer>
 
 #include "forms/C_FiltroGlobal.h"
+#include "forms/C_FiltroGlobal2.h"
 #include "forms/C_InputBox.h"
 #include "forms/C_Preview.h"
 #include "platform/report/Report.h"
@@ -41,6 +42,17 @@ TEST_F(FiltrosQt, TheBuilderAndTheInputBoxShowTheirControls) {
   ShowAndWait(*b);
   EXPECT_FALSE(Shot(*b, "F_InputBox").isNull());
   b->Free();
+
+  auto* g = ui::CreateForm<forms::TF_FiltroGlobal2>(&app());
+  for (int i = 0; i < 3; ++i) g->B_InsereClick(nullptr);
+  g->Grade[1].conector->SetItemIndex(1);
+  g->Grade[2].operador->SetItemIndex(g->Grade[2].operador->Items().IndexOf("ENTRE"));
+  g->Grade[0].valor1->SetText("Alfa");
+  ShowAndWait(*g);
+  QImage img2 = Shot(*g, "F_FiltroGlobal2");
+  EXPECT_FALSE(img2.isNull());
+  EXPECT_GE(img2.width(), 600);
+  g->Free();
   EXPECT_TRUE(errors.empty());
 }
 
