@@ -13,6 +13,8 @@ std::string RemoveEspacosDireita(std::string_view texto);
 
 // The character repeated; '' when quantidade <= 0.
 std::string RepeteCaractere(char caractere, int quantidade);
+// That many spaces; '' when quantidade <= 0.
+inline std::string Espacos(int quantidade) { return RepeteCaractere(' ', quantidade); }
 
 // The trimmed text preceded by zeros up to tamanho characters; a longer text is not shortened.
 std::string CompletaZeros(std::string_view texto, int tamanho);

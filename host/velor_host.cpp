@@ -14,16 +14,26 @@
 #include <vector>
 
 #include "host/HostSession.h"
+#include "host/custody/CustodyRun.h"
 
 namespace {
 
 const char* kUsage =
     "usage: velor-host --db CONNINFO --module PATH/libMODULE.so --call ENTRY [--modal]\n"
     "                  [--param NAME=VALUE ...] [--script FILE] [--screenshot FILE.png]\n"
-    "                  [--clock-offset SECONDS]\n";
+    "                  [--clock-offset SECONDS]\n"
+    "       the custody exports of libfinpayments.so work on the host's custody windows:\n"
+    "         --call ex_remessa_custodia_cheque_bradesco --batch KEY --folder DIR\n"
+    "             the stored custody batch KEY's remittance file, written into DIR\n"
+    "         --call ex_retorno_custodia_cheque_bradesco --return KEY --file PATH\n"
+    "             the bank's return file PATH read into the stored return record KEY\n";
+
+constexpr const char* kRemessa = "ex_remessa_custodia_cheque_bradesco";
+constexpr const char* kRetorno = "ex_retorno_custodia_cheque_bradesco";
 
 struct Options {
   std::string db, module, call, script, screenshot;
+  std::string batch, folder, returnKey, file;  // the custody exports' windows
   bool modal = false;
   long clockOffset = 0;
   bool hasClockOffset = false;
@@ -44,6 +54,10 @@ Options ParseArgs(int argc, char** argv) {
     else if (a == "--modal") o.modal = true;
     else if (a == "--script") o.script = value();
     else if (a == "--screenshot") o.screenshot = value();
+    else if (a == "--batch") o.batch = value();
+    else if (a == "--folder") o.folder = value();
+    else if (a == "--return") o.returnKey = value();
+    else if (a == "--file") o.file = value();
     else if (a == "--param") {
       const std::string p = value();
       const size_t eq = p.find('=');
@@ -64,6 +78,10 @@ Options ParseArgs(int argc, char** argv) {
   }
   if (o.db.empty() || o.module.empty() || o.call.empty()) throw host::EHostFailure("--db, --module and --call are required");
   if (!o.script.empty() && !o.screenshot.empty()) throw host::EHostFailure("--screenshot needs the Qt presenter (no --script)");
+  if (o.call == kRemessa && (o.batch.empty() || o.folder.empty()))
+    throw host::EHostFailure(std::string(kRemessa) + " needs --batch KEY and --folder DIR");
+  if (o.call == kRetorno && (o.returnKey.empty() || o.file.empty()))
+    throw host::EHostFailure(std::string(kRetorno) + " needs --return KEY and --file PATH");
   return o;
 }
 
@@ -79,6 +97,20 @@ void Report(void* context, int kind, const char* text) {
   auto* mismatches = static_cast<int*>(context);
   if (kind == VELOR_REPORT_MISMATCH) ++*mismatches;
   std::cerr << "velor-host: " << text << '\n';
+}
+
+// The entry point with its own argument list; a custody export works on the host's window.
+void CallEntry(const Options& o, void* symbol, host::HostConnection& conn) {
+  namespace hc = host::custody;
+  hc::Desfecho d = hc::Desfecho::Concluido;
+  if (o.call == kRemessa) {
+    d = hc::EnviaRemessa(conn.Handle(), reinterpret_cast<hc::RemessaFn>(symbol), o.batch, o.folder);
+  } else if (o.call == kRetorno) {
+    d = hc::ProcessaRetorno(conn.Handle(), reinterpret_cast<hc::RetornoFn>(symbol), o.returnKey, o.file);
+  } else {
+    reinterpret_cast<host::WindowEntryFn>(symbol)(nullptr, o.modal ? 1 : 0);
+  }
+  if (d == hc::Desfecho::Recusado) std::cerr << "velor-host: " << o.call << " refused (silent abort)\n";
 }
 
 }  // namespace
@@ -103,7 +135,7 @@ int main(int argc, char** argv) {
     else qapp = std::make_unique<QApplication>(argc, argv);
 
     host::LoadedModule module(o.module);
-    auto entry = reinterpret_cast<host::WindowEntryFn>(module.Require(o.call));
+    void* const symbol = module.Require(o.call);
     VelorHostOptions options{};
     options.abi_version = VELOR_HOST_ABI_VERSION;
     options.presenter = o.script.empty() ? VELOR_PRESENTER_QT : VELOR_PRESENTER_HEADLESS;
@@ -119,7 +151,7 @@ int main(int argc, char** argv) {
     try {
       module.DBSync(nullptr, conn.Handle(), nullptr);
       step = o.call.c_str();
-      entry(nullptr, o.modal ? 1 : 0);
+      CallEntry(o, symbol, conn);
       if (module.Finish() != 0 && mismatches == 0) ++mismatches;
     } catch (const std::exception& e) {
       std::cerr << "velor-host: " << step << " raised: " << e.what() << '\n';

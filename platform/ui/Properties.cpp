@@ -114,7 +114,15 @@ bool SetDesignProperty(Control& c, const std::string& p, const std::string& v) {
     const auto b = ParseBounds(v);
     c.SetBounds(b[0], b[1], b[2], b[3]);
   } else if (is("ShowHint")) c.SetShowHint(ParseBool(v));
-  else if (auto* f = dynamic_cast<Form*>(&c)) {
+  else if (is("Cursor")) {
+    int64_t n;
+    c.SetCursor(rtl::TryStrToInt(v, n) ? static_cast<Cursor>(n)
+                                       : ParseEnum<Cursor>(v, {{"crDefault", crDefault}, {"crArrow", crArrow},
+                                                               {"crCross", crCross}, {"crIBeam", crIBeam},
+                                                               {"crHourGlass", crHourGlass}, {"crSQLWait", crSQLWait},
+                                                               {"crNo", crNo}, {"crHelp", crHelp},
+                                                               {"crHandPoint", crHandPoint}, {"crSizeAll", crSizeAll}}));
+  } else if (auto* f = dynamic_cast<Form*>(&c)) {
     if (is("ClientWidth")) f->SetClientWidth(ParseInt(v));
     else if (is("ClientHeight")) f->SetClientHeight(ParseInt(v));
     else if (is("BorderStyle")) f->SetBorderStyle(ParseBorderStyle(v));

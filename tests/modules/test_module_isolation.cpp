@@ -52,7 +52,10 @@ class Modules : public testsupport::DbTest {};
 TEST_F(Modules, ExportOnlyTheirEntryPoints) {
   EXPECT_EQ(DynamicExports(FINPAYABLES_SO),
             (std::set<std::string>{"DBSync", "LibExit", "Ex_F_IntegracaoDDA", "velor_host_attach"}));
-  EXPECT_EQ(DynamicExports(FINPAYMENTS_SO), (std::set<std::string>{"DBSync", "LibExit", "velor_host_attach"}));
+  EXPECT_EQ(DynamicExports(FINPAYMENTS_SO),
+            (std::set<std::string>{"DBSync", "LibExit", "ex_parametro_pagamento_eletronico",
+                                   "ex_remessa_custodia_cheque_bradesco", "ex_retorno_custodia_cheque_bradesco",
+                                   "velor_host_attach"}));
 }
 
 TEST_F(Modules, TwoModulesInOneProcessShareNoState) {

@@ -1,0 +1,139 @@
+// velor-host with finpayments' custody exports: the host's windows built over a stored batch or
+// return header, the module's dialogs answered by the script, the outcome checked with sql steps
+// and from a connection of the test's own.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/epayments/CustodyFixture.h"
+#include "tests/support/TestDb.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class CustodyHost : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    conn = db.Connect();
+    testsupport::Exec(conn, custodytest::kFixture);
+    dir = fs::temp_directory_path() / ("velor-custody-host-" + std::to_string(::getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override {
+    PQfinish(conn);
+    fs::remove_all(dir);
+  }
+  std::string Path(const std::string& name) const { return (dir / name).string(); }
+  void Write(const std::string& path, const std::string& text) const { std::ofstream(path, std::ios::binary) << text; }
+  // velor-host on finpayments with that call, its arguments and the script's steps: exit code and output.
+  std::pair<int, std::string> Host(const std::string& call, const std::vector<std::string>& args,
+                                   const std::string& script) {
+    Write(Path("script.txt"), script);
+    std::string cmd = std::string(VELOR_HOST_EXE) + " --db '" + db.Conninfo() + "' --module " + FINPAYMENTS_SO +
+                      " --call " + call + " --script " + Path("script.txt");
+    for (const std::string& a : args) cmd += " '" + a + "'";
+    std::string out;
+    FILE* p = popen((cmd + " 2>&1").c_str(), "r");
+    char buf[4096];
+    while (size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+    const int st = pclose(p);
+    return {WIFEXITED(st) ? WEXITSTATUS(st) : -1, out};
+  }
+
+  testsupport::TestDatabase db;
+  PGconn* conn = nullptr;
+  fs::path dir;
+};
+
+std::string Line(std::initializer_list<std::pair<int, std::string>> fields) {
+  std::string l(250, ' ');
+  for (const auto& [col, text] : fields) l.replace(static_cast<size_t>(col - 1), text.size(), text);
+  return l + "\r\n";
+}
+
+TEST_F(CustodyHost, RemittanceOfAStoredBatch) {
+  auto [code, out] = Host("ex_remessa_custodia_cheque_bradesco", {"--batch", "42", "--folder", dir.string()},
+                          "sql \"SELECT SITUACAO FROM VELOR_FIN.CUSTODIA_CHEQUE WHERE ID_CUSTODIA_CHEQUE = 42\" \"E\"\n");
+  EXPECT_EQ(code, 0) << out;
+  std::ifstream in(Path("CUSTODIA42.TXT"), std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  const std::string bytes = s.str();
+  ASSERT_EQ(bytes.size(), 5u * 252);
+  EXPECT_EQ(bytes.substr(0, 17), "020240201CUSTODIA");
+  EXPECT_EQ(bytes.substr(4 * 252, 26), "920240201CUSTODIA000000003");
+}
+
+TEST_F(CustodyHost, AnEmptyBatchIsRefusedAfterItsMessage) {
+  testsupport::Exec(conn, "INSERT INTO velor_fin.custodia_cheque VALUES (43, 1, '2024-02-02', NULL, 'A')");
+  auto [code, out] = Host("ex_remessa_custodia_cheque_bradesco", {"--batch", "43", "--folder", dir.string()},
+                          "message error \"O lote de custódia não tem cheques. Nenhum arquivo foi gerado.\"\n"
+                          "answer OK\n"
+                          "sql \"SELECT SITUACAO FROM VELOR_FIN.CUSTODIA_CHEQUE WHERE ID_CUSTODIA_CHEQUE = 43\" \"A\"\n");
+  EXPECT_EQ(code, 0) << out;
+  EXPECT_NE(out.find("ex_remessa_custodia_cheque_bradesco refused (silent abort)"), std::string::npos) << out;
+  EXPECT_FALSE(fs::exists(Path("CUSTODIA43.TXT")));
+}
+
+TEST_F(CustodyHost, ReturnFileIntoAStoredHeaderCommittedByTheHost) {
+  const std::string header = Line({{48, "0123"}, {56, "0000004567"}, {78, "COMPE"}});
+  Write(Path("RET.TXT"), header + Line({{1, "018237123450000004567897000123300"}, {132, "0000000001001"}}) +
+                             Line({{1, "01800100012000000999888900077770"}, {51, "1"}, {132, "0000000001003"}}) +
+                             Line({{1, std::string(47, '9')}}));
+  const char* count = "SELECT COUNT(*) FROM VELOR_FIN.CUSTODIA_CHEQUE_RETORNO_ITEM WHERE ID_CUSTODIA_CHEQUE_RETORNO = 7";
+  auto [code, out] = Host("ex_retorno_custodia_cheque_bradesco", {"--return", "7", "--file", Path("RET.TXT")},
+                          std::string("sql \"") + count + "\" \"2\"\n");
+  EXPECT_EQ(code, 0) << out;
+  EXPECT_EQ(testsupport::Scalar(conn, count), "2");
+  EXPECT_EQ(testsupport::Scalar(conn, "SELECT nome_arquivo FROM velor_fin.custodia_cheque_retorno WHERE id_custodia_cheque_retorno = 7"),
+            Path("RET.TXT"));
+
+  // The same file again: every item was returned already; nothing more is stored.
+  auto [again, out2] = Host("ex_retorno_custodia_cheque_bradesco", {"--return", "7", "--file", Path("RET.TXT")},
+                            "message error \"Não foi possível importar os dados do arquivo selecionado! Existem "
+                            "registros que já foram importados anteriormente. Linha: 2\"\n"
+                            "answer OK\n" +
+                                std::string("sql \"") + count + "\" \"2\"\n");
+  EXPECT_EQ(again, 0) << out2;
+  EXPECT_EQ(testsupport::Scalar(conn, count), "2");
+}
+
+TEST_F(CustodyHost, CommandLineAndTheParameterExport) {
+  struct Case {
+    const char* call;
+    std::vector<std::string> args;
+    const char* says;
+  } cases[] = {
+      {"ex_remessa_custodia_cheque_bradesco", {"--batch", "42"}, "needs --batch KEY and --folder DIR"},
+      {"ex_retorno_custodia_cheque_bradesco", {"--file", "/tmp/x"}, "needs --return KEY and --file PATH"},
+      {"ex_remessa_custodia_cheque_bradesco", {"--batch", "999", "--folder", "/tmp"}, "no custody batch 999"},
+      {"ex_retorno_custodia_cheque_bradesco", {"--return", "999", "--file", "/tmp/x"}, "no custody return 999"},
+      {"ex_parametro_pagamento_eletronico", {"--modal"},
+       "A janela de parâmetros de pagamento eletrônico ainda não está disponível neste módulo."},
+  };
+  for (const Case& c : cases) {
+    auto [code, out] = Host(c.call, c.args, "");
+    EXPECT_EQ(code, 2) << c.call << "\n" << out;
+    EXPECT_NE(out.find(c.says), std::string::npos) << out;
+  }
+  FILE* p = popen((std::string(VELOR_HOST_EXE) + " --help").c_str(), "r");
+  std::string help;
+  char buf[4096];
+  while (size_t n = std::fread(buf, 1, sizeof buf, p)) help.append(buf, n);
+  pclose(p);
+  EXPECT_NE(help.find("--call ex_remessa_custodia_cheque_bradesco --batch KEY --folder DIR"), std::string::npos);
+  EXPECT_NE(help.find("--call ex_retorno_custodia_cheque_bradesco --return KEY --file PATH"), std::string::npos);
+}
+
+}  // namespace
