@@ -29,9 +29,13 @@
 #include "forms/C_Form.h"
 #include "forms/C_Form5.h"
 #include "forms/C_PesquisaGlobal.h"
+#include "forms/C_FiltroGlobal.h"
+#include "forms/C_FiltroGlobal2.h"
+#include "forms/C_InputBox.h"
 #include "forms/C_PesquisaGlobal2.h"
 #include "forms/C_PesquisaGlobal5.h"
 #include "forms/C_PesquisaGlobal5Report.h"
+#include "forms/C_Preview.h"
 #include "frame/U_Erro.h"
 #include "frame/U_ProcessarContabilizacaoInconsistencia.h"
 
@@ -301,6 +305,10 @@ TEST_F(StoredForms, EveryWindowOfTheModulesLoadsItsStoredForm) {
       {"TF_Erro", &Nova<frame::TF_Erro>},
       {"TF_ProcessarContabilizacaoInconsistencia", &Nova<frame::TF_ProcessarContabilizacaoInconsistencia>},
       {"TF_IntegracaoDDA", &Nova<dda::TF_IntegracaoDDA>},
+      {"TF_Preview", &Nova<forms::TF_Preview>},
+      {"TF_FiltroGlobal", &Nova<forms::TF_FiltroGlobal>},
+      {"TF_FiltroGlobal2", &Nova<forms::TF_FiltroGlobal2>},
+      {"TF_InputBox", &Nova<forms::TF_InputBox>},
   };
   for (const auto& [nome, cria] : janelas) {
     SCOPED_TRACE(nome);

@@ -15,6 +15,7 @@
 #include "platform/ui/ExtControls.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Menus.h"
+#include "platform/ui/NumEdit.h"
 #include "platform/ui/Properties.h"
 #include "platform/ui/StdControls.h"
 #include "platform/ui/Translation.h"
@@ -56,6 +57,7 @@ std::map<std::string, ComponentFactory, NoCase>& Registry() {
     std::map<std::string, ComponentFactory, NoCase> m;
     m["TLabel"] = Make<Label>;
     m["TEdit"] = Make<Edit>;
+    m["TNumEdit"] = Make<NumEdit>;
     m["TMaskEdit"] = Make<MaskEdit>;
     m["TMemo"] = Make<Memo>;
     m["TButton"] = Make<Button>;

@@ -40,6 +40,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/ComControls.h"
 #include "platform/ui/Editors.h"
+#include "platform/ui/NumEdit.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/User.h"
@@ -1001,6 +1002,7 @@ void QtPresenter::Impl::ApplyStyle(Node& n) {
       le->setEchoMode(e.PasswordChar() != 0 ? QLineEdit::Password : QLineEdit::Normal);
       le->setFrame(e.GetBorderStyle() != BorderStyle::None);
       if (auto* mask = dynamic_cast<CustomMaskEdit*>(&e)) le->setPlaceholderText(MaskPlaceholder(mask->EditMask()));
+      if (auto* num = dynamic_cast<NumEdit*>(&e)) le->setAlignment(AlignmentOf(num->GetAlignment()) | Qt::AlignVCenter);
       break;
     }
     case Kind::Memo: {
