@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "host/HostSession.h"
 #include "host/custody/CustodyRun.h"
 
@@ -125,14 +127,34 @@ int main(int argc, char** argv) {
   }
   int mismatches = 0;
   bool hostFailed = false;
+  std::string runtimeDir;
+  struct RemoveDir {
+    const std::string& dir;
+    ~RemoveDir() {
+      if (!dir.empty()) rmdir(dir.c_str());
+    }
+  } removeRuntimeDir{runtimeDir};
   std::unique_ptr<QApplication> qapp;
   try {
     host::HostConnection conn(o.db);
     conn.LeaveSessionParams(o.params);
     if (o.hasClockOffset) conn.SetClockOffset(o.clockOffset);
     std::string script;
-    if (!o.script.empty()) script = ReadFile(o.script);
-    else qapp = std::make_unique<QApplication>(argc, argv);
+    if (!o.script.empty()) {
+      script = ReadFile(o.script);
+      // The real host is a desktop program: reports measure their text with its fonts even when a
+      // script stands in for the person, so the script mode runs a GUI application off the screen.
+      qputenv("QT_QPA_PLATFORM", "offscreen");
+      if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        // Without one Qt warns on the standard error, which a script's caller reads as the run's report.
+        char dir[] = "/tmp/velor-host-runtime.XXXXXX";
+        if (mkdtemp(dir)) {
+          runtimeDir = dir;
+          qputenv("XDG_RUNTIME_DIR", dir);
+        }
+      }
+    }
+    qapp = std::make_unique<QApplication>(argc, argv);
 
     host::LoadedModule module(o.module);
     // "window:NAME": the test route to a window that no business export opens.

@@ -99,4 +99,25 @@ TEST_F(HostTitulos, TheListFiltersByCompanyAndStatusAndOpensATitle) {
   EXPECT_EQ(code, 0) << out;
 }
 
+// The list's "Imprime" lays the listing out through the report layer (which measures text with the
+// host's fonts, also when a script stands in for the person) and shows it in the preview.
+TEST_F(HostTitulos, TheListPrintsItsListingIntoThePreview) {
+  auto [code, out] = Lista(
+      "window F_Titulo_Pagar\n"
+      "expect F_Titulo_Pagar.DBGrid1.RowCount \"6\"\n"
+      "click F_Titulo_Pagar.B_Print\n"
+      "window F_Preview\n"
+      "expect F_Preview.Caption \"Visualização\"\n"
+      "expect F_Preview.NumEdit1.Text \"1\"\n"
+      "click F_Preview.B_Ultima\n"
+      "expect F_Preview.NumEdit1.Text \"1\"\n"
+      "click F_Preview.B_Sair\n"
+      "closed F_Preview\n"
+      "sql \"SELECT count(*) FROM velor_fin.titulo_pagar\" \"13\"\n"
+      "click F_Titulo_Pagar.B_Sair\n"
+      "closed F_Titulo_Pagar\n");
+  EXPECT_EQ(code, 0) << out;
+}
+
 }  // namespace
+
