@@ -139,6 +139,7 @@ const ui::Bindings& TF_Titulo_Pagar::Ligacoes() {
                 {"B_ReciboClick", &T::B_ReciboClick},
                 {"b_solicitacaoClick", &T::b_solicitacaoClick},
                 {"DBGrid1TitleClick", &T::DBGrid1TitleClick},
+                {"DBGrid1DrawColumnCell", &T::DBGrid1DrawColumnCell},
                 {"B_AlteraClick", &T::B_AlteraClick},
                 {"Q_TituloPagarBeforeOpen", &T::Q_TituloPagarBeforeOpen},
                 {"Q_TituloPagarAfterOpen", &T::Q_TituloPagarAfterOpen},
@@ -366,6 +367,19 @@ ui::Color TF_Titulo_Pagar::CorDoTitulo(const rtl::Variant& dataBaixa, const rtl:
   if (!dataVencimento.IsNullOrEmpty() && std::floor(hoje) > std::floor(dataVencimento.AsDateTime()))
     return ui::clRed;
   return ui::clBlue;
+}
+
+void TF_Titulo_Pagar::DBGrid1DrawColumnCell(ui::DBGridCellDrawing& Cell) {
+  if (Cell.Selected)
+    Cell.FontColor = ui::clWhite;
+  else if (ui::Color cor = CorDoTitulo(Cell.Value("DATA_BAIXA"), Cell.Value("DATA_VENCIMENTO"), Hoje()); cor != 0)
+    Cell.FontColor = cor;
+  if (Cell.Column->Index() == kColunaPagFor) {
+    const rtl::Variant retorno = Cell.Value("RETORNO");
+    Cell.Glyph = !retorno.IsNullOrEmpty() && retorno.AsInteger() != 0 ? Image2 : Image1;
+    Cell.GlyphLeft = 14;
+    Cell.GlyphTop = 2;
+  }
 }
 
 void TF_Titulo_Pagar::DBGrid1MouseUp(rtl::Component*) {

@@ -100,6 +100,7 @@ class TF_Titulo_Pagar : public forms::TF_EntryGrid2 {
   void B_ReciboClick(rtl::Component* Sender);
   void b_solicitacaoClick(rtl::Component* Sender);
   void DBGrid1MouseUp(rtl::Component* Sender);
+  void DBGrid1DrawColumnCell(ui::DBGridCellDrawing& Cell);
 
   // Dataset handlers.
   void Q_TituloPagarBeforeOpen(data::DataSet& DataSet);

@@ -99,6 +99,28 @@ TEST_F(HostTitulos, TheListFiltersByCompanyAndStatusAndOpensATitle) {
   EXPECT_EQ(code, 0) << out;
 }
 
+// A click on a column title sorts the list by it, ascending, a second one descending; the first row
+// is then the server's first in that order.
+TEST_F(HostTitulos, AClickOnAColumnTitleSortsTheList) {
+  const std::string abertos =
+      "FROM velor_fin.titulo_pagar WHERE data_baixa IS NULL AND data_vencimento >= current_date";
+  auto [code, out] = Lista(
+      "window F_Titulo_Pagar\n"
+      "expect F_Titulo_Pagar.DBGrid1.RowCount \"6\"\n"
+      "header F_Titulo_Pagar.DBGrid1 \"Número\"\n"
+      "select F_Titulo_Pagar.DBGrid1 1\n"
+      "sql \"SELECT numero_titulo " + abertos + " ORDER BY numero_titulo ASC LIMIT 1\" \"000123/1\"\n"
+      "expect F_Titulo_Pagar.DBGrid1.NUMERO_TITULO \"000123/1\"\n"
+      "header F_Titulo_Pagar.DBGrid1 NUMERO_TITULO\n"
+      "select F_Titulo_Pagar.DBGrid1 1\n"
+      "sql \"SELECT numero_titulo " + abertos + " ORDER BY numero_titulo DESC LIMIT 1\" \"REC-17\"\n"
+      "expect F_Titulo_Pagar.DBGrid1.NUMERO_TITULO \"REC-17\"\n"
+      "expect F_Titulo_Pagar.DBGrid1.RowCount \"6\"\n"
+      "click F_Titulo_Pagar.B_Sair\n"
+      "closed F_Titulo_Pagar\n");
+  EXPECT_EQ(code, 0) << out;
+}
+
 // The list's "Imprime" lays the listing out through the report layer (which measures text with the
 // host's fonts, also when a script stands in for the person) and shows it in the preview.
 TEST_F(HostTitulos, TheListPrintsItsListingIntoThePreview) {

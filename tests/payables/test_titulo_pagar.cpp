@@ -11,6 +11,7 @@
 #include "payables/U_Titulo_Pagar.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
 #include "platform/data/Field.h"
+#include "platform/ui/data/GridUser.h"
 #include "platform/ui/forms/StoredForm.h"
 #include "tests/forms/DireitosTest.h"
 
@@ -118,6 +119,42 @@ TEST_F(TituloPagar, StatusBoxesCompanyAndSearchChooseTheTitles) {
   EXPECT_EQ(f->Q_TituloPagar->FieldByName("RAZAO_SOCIAL_FORNECEDOR").AsString(), "Aços Paulista Ltda");
   EXPECT_EQ(f->Q_TituloPagar->FieldByName("OBSERVACAO").AsString().size(), 255u);
   EXPECT_EQ(f->Q_TituloPagar->FieldByName("RETORNO").AsString(), "0");
+}
+
+// The grid draws past-due open titles in red, other open ones in blue, settled ones as the grid's
+// default, the focused cell in white; the "PagFor" column carries the not-returned glyph.
+TEST_F(TituloPagar, TheGridColoursTitlesByDueDateAndSettlementAndDrawsThePagForGlyph) {
+  f->Show();
+  for (ui::CheckBox* c : {f->CheckBox1, f->CheckBox2, f->CheckBox3}) c->SetChecked(true);
+  user.Click(*f->B_Pesquisa);
+  ui::DBGrid& g = *f->DBGrid1;
+  auto linha = [&](int chave) {
+    for (int r = 0; r < g.RowCount(); ++r)
+      if (g.CellValue(r, 1).AsInteger() == chave) return r;
+    ADD_FAILURE() << "no row for " << chave;
+    return 0;
+  };
+  const struct {
+    int chave;
+    ui::Color cor;
+  } casos[] = {{101, ui::clBlue}, {102, ui::clRed}, {103, ui::clDefault}, {104, ui::clBlue}, {106, ui::clBlue}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.chave);
+    const int r = linha(c.chave);
+    for (int col : {0, 5, 10}) {
+      EXPECT_EQ(g.CellDrawing(r, col).FontColor, c.cor);
+    }
+    EXPECT_EQ(g.CellDrawing(r, 0).Glyph, nullptr);
+    const ui::DBGridCellDrawing pagfor = g.CellDrawing(r, 10);
+    EXPECT_EQ(pagfor.Glyph, f->Image1);
+    EXPECT_EQ(pagfor.GlyphLeft, 14);
+    EXPECT_EQ(pagfor.GlyphTop, 2);
+  }
+  // Focused, the grid's selected cell turns white; the row's other cells keep the title's colour.
+  ui::GridUser().SelectRow(g, linha(102) + 1);
+  ASSERT_TRUE(g.Focused());
+  EXPECT_EQ(g.CellDrawing(linha(102), g.SelectedIndex()).FontColor, ui::clWhite);
+  EXPECT_EQ(g.CellDrawing(linha(102), g.SelectedIndex() == 0 ? 1 : 0).FontColor, ui::clRed);
 }
 
 TEST_F(TituloPagar, OnlyOwnTitlesWhenTheEmployeeRowSaysSo) {

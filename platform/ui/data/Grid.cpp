@@ -236,6 +236,20 @@ rtl::Variant DBGrid::CellValue(int row, int column) const {
   return link_.DataSet()->ValueAt(row + 1, f->Index());
 }
 
+DBGridCellDrawing DBGrid::CellDrawing(int row, int column) const {
+  DBGridCellDrawing d;
+  d.Row = row;
+  d.Column = Effective().at(static_cast<size_t>(column)).get();
+  d.Selected = Focused() && row == FocusedRow() && column == selectedIndex_;
+  d.Value = [this, row](const std::string& fieldName) {
+    data::Field& f = link_.DataSet()->FieldByName(fieldName);
+    if (row == FocusedRow()) return f.Value();
+    return link_.DataSet()->ValueAt(row + 1, f.Index());
+  };
+  if (OnDrawColumnCell && link_.Active()) OnDrawColumnCell(d);
+  return d;
+}
+
 void DBGrid::FocusRow(int row) {
   if (!link_.Active()) throw EInvalidOperation(Name() + " shows no data");
   if (row < 0 || row >= RowCount()) throw EInvalidOperation(Name() + " has no row " + std::to_string(row + 1));

@@ -33,6 +33,7 @@ class cxGridDBTableView;
 class cxGridDBColumn;
 class DataController;
 class DBGrid;
+class Image;
 
 // What changed in a grid, for a presenter that shows grids.
 enum class GridChange { Layout, Rows, Focus, Sort, Editing, Footer };
@@ -77,6 +78,19 @@ class DBGridColumn {
   bool visible_ = true, readOnly_ = false;
   int width_ = 64;
   ui::Alignment alignment_ = ui::Alignment::LeftJustify;
+};
+
+// One cell as the grid is about to draw it: a draw-cell handler reads the row's values and may set
+// the text and background colours and a glyph drawn over the cell (clDefault keeps the grid's own).
+struct DBGridCellDrawing {
+  int Row = 0;  // from 0
+  DBGridColumn* Column = nullptr;
+  bool Selected = false;  // the focused cell of the focused grid
+  std::function<rtl::Variant(const std::string& fieldName)> Value;  // the row's value of any field
+  Color FontColor = clDefault;
+  Color BrushColor = clDefault;
+  const Image* Glyph = nullptr;
+  int GlyphLeft = 0, GlyphTop = 0;  // from the cell's top-left corner
 };
 
 // DBGrid option bits.
@@ -129,10 +143,13 @@ class DBGrid : public CustomControl {
   void CancelEditor();  // drops it
   void TitleClick(int column);
   bool CanEditCell(int column) const;
+  // How a cell is drawn: the grid's defaults as OnDrawColumnCell leaves them.
+  DBGridCellDrawing CellDrawing(int row, int column) const;
 
   std::function<void(DBGridColumn&)> OnTitleClick;
   std::function<void(DBGridColumn&)> OnCellClick;
   NotifyEvent OnColEnter;
+  std::function<void(DBGridCellDrawing&)> OnDrawColumnCell;
 
   bool DoExit() override;
   void KeyDown(Word& key, ShiftState shift) override;

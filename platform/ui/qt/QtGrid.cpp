@@ -1,6 +1,9 @@
 #include "platform/ui/qt/QtGrid.h"
 
+#include <QBrush>
+#include <QColor>
 #include <QHeaderView>
+#include <QPixmap>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,6 +13,7 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include "platform/ui/ExtControls.h"
 #include "platform/ui/data/Grid.h"
 
 namespace ui::qt {
@@ -160,6 +164,30 @@ QString GridTableModel::CellText(int row, int column) const {
   });
 }
 
+QVariant GridTableModel::Drawn(int row, int column, int role) const {
+  auto* g = dynamic_cast<DBGrid*>(grid_.get());
+  if (!g) return {};
+  const GridShown::Column& col = shown_.columns[static_cast<size_t>(column)];
+  return Quietly([&]() -> QVariant {
+    DBGridCellDrawing d = g->CellDrawing(row, col.modelIndex);
+    auto colour = [](Color c) -> QVariant {
+      if (c == clDefault || c == clNone) return {};
+      Color rgb = ColorToRGB(c);
+      return QBrush(QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF));
+    };
+    if (role == Qt::ForegroundRole) return colour(d.FontColor);
+    if (role == Qt::BackgroundRole) return colour(d.BrushColor);
+    if (!d.Glyph) return {};
+    QPixmap pm;
+    const std::string& bytes = d.Glyph->PictureData();
+    if (!bytes.empty())
+      pm.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<uint>(bytes.size()));
+    else if (!d.Glyph->Picture().empty())
+      pm.load(Q(d.Glyph->Picture()));
+    return pm.isNull() ? QVariant() : QVariant(pm);
+  });
+}
+
 int GridTableModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : shown_.rowCount; }
 
 int GridTableModel::columnCount(const QModelIndex& parent) const {
@@ -186,6 +214,9 @@ QVariant GridTableModel::data(const QModelIndex& index, int role) const {
              : text == c->Properties().ValueUnchecked ? Qt::Unchecked
                                                       : Qt::PartiallyChecked;
     }
+    case Qt::ForegroundRole:
+    case Qt::BackgroundRole:
+    case Qt::DecorationRole: return Drawn(row, index.column(), role);
     case Qt::FontRole: {
       if (!IsGroup(row)) return {};
       QFont f;

@@ -71,6 +71,8 @@ class GridTableModel : public QAbstractTableModel {
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
  private:
+  // The classic grid's draw-cell colours and glyph, as its OnDrawColumnCell leaves them.
+  QVariant Drawn(int row, int column, int role) const;
   rtl::Guarded<Control> grid_;
   GridShown shown_;
 };

@@ -78,7 +78,7 @@ struct Shape {
 };
 constexpr Shape kShapes[] = {
     {"click", "w"},   {"type", "ws"},    {"key", "ww"},     {"focus", "w"},  {"choose", "ws"},
-    {"cell", "wwws"}, {"select", "ww"},  {"message", "ws"}, {"answer", "w"}, {"file", "*"},
+    {"cell", "wwws"}, {"select", "ww"},  {"header", "w*"},  {"message", "ws"}, {"answer", "w"}, {"file", "*"},
     {"window", "w"},  {"closed", "w"},   {"expect", "ws"},  {"sql", "ss"},
 };
 
@@ -187,6 +187,11 @@ struct ScriptRunner::Impl {
       if (auto* g = dynamic_cast<const ui::cxGrid*>(&c))
         if (ui::cxGridDBTableView* v = g->TableView()) return std::to_string(ui::ViewData(*v).RowCount());
     }
+    // A classic grid's column, by its field name: the focused row's cell as shown.
+    if (auto* g = const_cast<ui::DBGrid*>(dynamic_cast<const ui::DBGrid*>(&c)); g && g->FocusedRow() >= 0)
+      for (int i = 0; i < g->ColumnCount(); ++i)
+        if (rtl::SameText(g->Columns(i).FieldName(), prop))
+          return g->CellText(g->FocusedRow(), i);
 #endif
     return std::nullopt;
   }
@@ -229,11 +234,12 @@ struct ScriptRunner::Impl {
         user.Focus(As<ui::WinControl>(Target(a[0], form), "a control that takes the focus"));
       } else if (s.verb == "choose") {
         user.Choose(As<ui::Control>(Target(a[0], form), "a control"), a[1]);
-      } else if (s.verb == "cell" || s.verb == "select") {
+      } else if (s.verb == "cell" || s.verb == "select" || s.verb == "header") {
 #ifdef VELOR_SCRIPT_GRID
         ui::GridUser grid;
         ui::Control& g = As<ui::Control>(Target(a[0], form), "a grid");
         if (s.verb == "cell") grid.Cell(g, std::stoi(a[1]), a[2], a[3]);
+        else if (s.verb == "header") grid.ClickHeader(g, a[1]);
         else grid.SelectRow(g, std::stoi(a[1]));
 #else
         Mismatch(&s, "not supported yet: this build has no grid layer");

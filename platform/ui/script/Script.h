@@ -7,6 +7,7 @@
 //
 //   click WIN.COMP | type WIN.COMP "text" | key WIN[.COMP] KEY | focus WIN.COMP
 //   choose WIN.COMP "item" | cell WIN.GRID ROW COLUMN "text" | select WIN.GRID ROW
+//   header WIN.GRID COLUMN (a click on the column's title; COLUMN by field name or "caption")
 //   message KIND "text" [answer BUTTON] | file "path" | file cancel
 //   window WIN | closed WIN | expect WIN[.COMP].PROPERTY "value" | sql "statement" "value"
 //
