@@ -70,6 +70,11 @@ const CampoPesquisa kCampos[] = {
 };
 
 constexpr int kColunaPagFor = 10;
+// The "PagFor" column's glyphs: a title with no electronic payment awaiting its return, and one with.
+const char* const kGlyphSemRetorno =
+    R"(/* XPM */ static char* g[] = {"10 10 2 1",". c None","# c #808080","...####...","..#....#..",".#......#.","#........#","#........#","#........#","#........#",".#......#.","..#....#..","...####..."};)";
+const char* const kGlyphAguardandoRetorno =
+    R"(/* XPM */ static char* g[] = {"10 10 2 1",". c None","# c #008000","...####...","..######..",".########.","##########","##########","##########","##########",".########.","..######..","...####..."};)";
 
 // A query of its own over "Data_Base", freed on return.
 std::unique_ptr<data::Query> Consulta(const std::string& sql) {
@@ -178,6 +183,8 @@ rtl::TDateTime TF_Titulo_Pagar::Hoje() const {
 void TF_Titulo_Pagar::FormCreate(rtl::Component*) {
   auto* detalhe = ui::CreateForm<TF_Titulo_Pagar_Detalhe>(this, DS_TituloPagar);
   F_Titulo_Pagar_Detalhe = detalhe;
+  if (Image1->PictureData().empty()) Image1->SetPictureData(kGlyphSemRetorno);
+  if (Image2->PictureData().empty()) Image2->SetPictureData(kGlyphAguardandoRetorno);
   detalhe->MainTable = Q_TituloPagar;
   MainTable = Q_TituloPagar;
   v_origem = "O";
