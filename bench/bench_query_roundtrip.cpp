@@ -49,9 +49,11 @@ PGconn* Connect() {
   return c;
 }
 
+// state.range(0): 1 runs the statements inside a transaction (BEGIN once before the loop).
 void BM_BareLibpq(benchmark::State& state) {
   PGconn* conn = Connect();
   if (!conn) return state.SkipWithError("no connection");
+  if (state.range(0)) PQclear(PQexec(conn, "BEGIN"));
   const char* values[1] = {"1259"};
   for (auto _ : state) {
     PGresult* r = PQexecParams(conn, kPgSql, 1, nullptr, values, nullptr, nullptr, 0);
@@ -62,6 +64,31 @@ void BM_BareLibpq(benchmark::State& state) {
     }
     for (int c = 0; c < PQnfields(r); ++c) benchmark::DoNotOptimize(PQgetvalue(r, 0, c));
     PQclear(r);
+  }
+  PQfinish(conn);
+}
+
+// The floor of Oracle's statement-level atomicity: savepoint, statement and release in one
+// pipelined round trip, by hand.
+void BM_BareLibpqSavepointPipeline(benchmark::State& state) {
+  PGconn* conn = Connect();
+  if (!conn) return state.SkipWithError("no connection");
+  PQclear(PQexec(conn, "BEGIN"));
+  const char* values[1] = {"1259"};
+  for (auto _ : state) {
+    PQenterPipelineMode(conn);
+    PQsendQueryParams(conn, "SAVEPOINT s", 0, nullptr, nullptr, nullptr, nullptr, 0);
+    PQsendQueryParams(conn, kPgSql, 1, nullptr, values, nullptr, nullptr, 0);
+    PQsendQueryParams(conn, "RELEASE SAVEPOINT s", 0, nullptr, nullptr, nullptr, nullptr, 0);
+    PQpipelineSync(conn);
+    for (int k = 0; k < 3; ++k)
+      while (PGresult* r = PQgetResult(conn)) {
+        if (PQresultStatus(r) == PGRES_TUPLES_OK)
+          for (int c = 0; c < PQnfields(r); ++c) benchmark::DoNotOptimize(PQgetvalue(r, 0, c));
+        PQclear(r);
+      }
+    PQclear(PQgetResult(conn));  // the sync
+    PQexitPipelineMode(conn);
   }
   PQfinish(conn);
 }
@@ -77,6 +104,7 @@ void BM_DataLayerQuery(benchmark::State& state) {
     data::Query q(nullptr);
     q.SetDatabaseName("data_base");
     q.SetSQL(kOracleSql);
+    if (state.range(0)) db.StartTransaction();
     for (auto _ : state) {
       q.Close();
       q.ParamByName("ID").SetAsInteger(1259);
@@ -96,8 +124,9 @@ void BM_DataLayerQuery(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_BareLibpq)->MinTime(2.0);
-BENCHMARK(BM_DataLayerQuery)->MinTime(2.0);
+BENCHMARK(BM_BareLibpq)->ArgName("in_transaction")->Arg(0)->Arg(1)->MinTime(2.0);
+BENCHMARK(BM_BareLibpqSavepointPipeline)->MinTime(2.0);
+BENCHMARK(BM_DataLayerQuery)->ArgName("in_transaction")->Arg(0)->Arg(1)->MinTime(2.0);
 
 int main(int argc, char** argv) {
   const char* server = std::getenv("VELOR_TEST_PG");

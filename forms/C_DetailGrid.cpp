@@ -30,12 +30,6 @@ DireitosUsuario LeDireitosUsuario(rtl::Component& owner) {
   return d;
 }
 
-ui::Translator* NovoTradutor(ui::Form& form, const char* name) {
-  auto* t = new ui::Translator(&form);
-  t->SetName(name);
-  return t;
-}
-
 void LigaAoDespachante(ui::Translator& tradutor) {
   if (frame::DataModule_Library) tradutor.SetDispatcher(frame::DataModule_Library->siLangDispatcher_Main);
 }

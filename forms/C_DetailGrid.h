@@ -32,9 +32,7 @@ struct DireitosUsuario {
 // Runs the rights query on a query owned by owner over "Data_Base", freed afterwards also on error.
 DireitosUsuario LeDireitosUsuario(rtl::Component& owner);
 
-// The translator every window of the framework binds to the module's dispatcher (when the data
-// module exists).
-ui::Translator* NovoTradutor(ui::Form& form, const char* name);
+// Binds a window's translator to the module's dispatcher (when the data module exists).
 void LigaAoDespachante(ui::Translator& tradutor);
 
 // One control state the view-only mode changed.

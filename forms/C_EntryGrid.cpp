@@ -1,13 +1,14 @@
 #include "forms/C_EntryGrid.h"
 
 #include "forms/C_Global_Form.h"
+#include "forms/C_Listagem.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/ui/Dialogs.h"
 
 namespace forms {
 
 ListagemHook& ExecutaListagem() {
-  static ListagemHook hook;
+  static ListagemHook hook = MostraListagem;
   return hook;
 }
 

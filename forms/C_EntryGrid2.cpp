@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "forms/C_Consult_Form5.h"
+#include "forms/C_FiltroGlobal.h"
 #include "forms/C_Form.h"
 #include "platform/data/Field.h"
 #include "platform/data/Param.h"
@@ -18,7 +19,7 @@ extern const ui::StoredFormText C_EntryGrid2;
 namespace forms {
 
 FiltroGlobalHook& ExecutaFiltroGlobal() {
-  static FiltroGlobalHook hook;
+  static FiltroGlobalHook hook = FiltraComFiltroGlobal;
   return hook;
 }
 

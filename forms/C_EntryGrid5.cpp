@@ -1,6 +1,7 @@
 #include "forms/C_EntryGrid5.h"
 
 #include "forms/C_Consult_Form5.h"
+#include "forms/C_FiltroGlobal2.h"
 #include "forms/C_Form.h"
 #include "platform/data/Field.h"
 #include "platform/ui/Application.h"
@@ -12,7 +13,7 @@ extern const ui::StoredFormText C_EntryGrid5;
 namespace forms {
 
 FiltroGlobal2Hook& ExecutaFiltroGlobal2() {
-  static FiltroGlobal2Hook hook;
+  static FiltroGlobal2Hook hook = FiltraComFiltroGlobal2;
   return hook;
 }
 

@@ -25,29 +25,4 @@ class TF_Global_Form : public ui::Form {
   static const ui::Bindings& Ligacoes();
 };
 
-// The tool strip both families share: Panel_ToolBar (white, top, 37 high) holding Panel_TopToolBar,
-// ToolBar1 (white, buttons 70 by 26) and Bevel_Panel.
-struct ToolStrip {
-  ui::Panel* Panel_ToolBar;
-  ui::Panel* Panel_TopToolBar;
-  ui::ToolBar* ToolBar1;
-  ui::Bevel* Bevel_Panel;
-};
-ToolStrip BuildToolStrip(ui::Form& form);
-// Builds the strip on a window that keeps its parts in members of the same names.
-template <class Window>
-void IniciaToolStrip(Window& form) {
-  ToolStrip t = BuildToolStrip(form);
-  form.Panel_ToolBar = t.Panel_ToolBar;
-  form.Panel_TopToolBar = t.Panel_TopToolBar;
-  form.ToolBar1 = t.ToolBar1;
-  form.Bevel_Panel = t.Bevel_Panel;
-}
-
-// A speed button of the tool strip (bold navy caption, flat, hint shown), appended to the bar.
-ui::SpeedButton* NovoBotaoToolBar(ui::Form& form, ui::ToolBar* toolBar, const char* name, const char* caption,
-                                  const char* hint, bool glyphTop = true);
-// A divider between groups of buttons, appended to the bar.
-ui::ToolButton* NovoDivisorToolBar(ui::Form& form, ui::ToolBar* toolBar, const char* name);
-
 }  // namespace forms

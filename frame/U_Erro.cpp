@@ -7,6 +7,11 @@
 #include "platform/data/Query.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/forms/StoredForm.h"
+
+namespace stored_forms {
+extern const ui::StoredFormText U_Erro;
+}
 
 namespace frame {
 
@@ -54,54 +59,22 @@ void MensagemSimples(const std::string& texto) noexcept {
 
 }  // namespace
 
-TF_Erro::TF_Erro(rtl::Component* owner) : ui::Form(owner) { BuildForm(); }
-
-void TF_Erro::BuildForm() {
-  SetName("F_Erro");
-  SetCaption("Mensagem");
-  SetBorderStyle(ui::BorderStyle::None);
-  SetColor(ui::clWhite);
-  SetPosition(ui::FormPosition::ScreenCenter);
-  SetBounds(0, 0, 420, 200);
-
-  Image1 = new ui::Image(this);
-  Image1->SetName("Image1");
-  Image1->SetParent(this);
-  Image1->SetAlign(ui::Align::Client);
-  Image1->SetStretch(true);
-  Image2 = new ui::Image(this);
-  Image2->SetName("Image2");
-  Image2->SetParent(this);
-  Image2->SetBounds(16, 16, 32, 32);
-
-  PopupMenu1 = new ui::PopupMenu(this);
-  PopupMenu1->SetName("PopupMenu1");
-  Copiarinformaestcnicas1 =
-      ui::NewItem(this, PopupMenu1->Items(), "Copiarinformaestcnicas1", "Copiar informações técnicas");
-  Fechar1 = ui::NewItem(this, PopupMenu1->Items(), "Fechar1", "Fechar", "Enter");
-
-  Memo1 = new ui::Memo(this);
-  Memo1->SetName("Memo1");
-  Memo1->SetParent(this);
-  Memo1->SetBounds(64, 16, 340, 130);
-  Memo1->SetReadOnly(true);
-  Memo1->SetBorderStyle(ui::BorderStyle::None);
-  Memo1->SetColor(ui::clWhite);
-  Memo1->SetFontColor(ui::clNavy);
-  Memo1->SetPopupMenu(PopupMenu1);
-
-  SpeedButton1 = new ui::SpeedButton(this);
-  SpeedButton1->SetName("SpeedButton1");
-  SpeedButton1->SetParent(this);
-  SpeedButton1->SetCaption("&OK");
-  SpeedButton1->SetCursor(ui::crHandPoint);
-  SpeedButton1->SetBounds(330, 160, 75, 25);
-  SetActiveControl(Memo1);
-
-  SpeedButton1->OnClick = ui::Method(this, &TF_Erro::SpeedButton1Click);
-  Fechar1->OnClick = ui::Method(this, &TF_Erro::SpeedButton1Click);
-  Copiarinformaestcnicas1->OnClick = ui::Method(this, &TF_Erro::Copiarinformaestcnicas1Click);
+const ui::Bindings& TF_Erro::Ligacoes() {
+  using T = TF_Erro;
+  static const ui::Bindings b = ui::MakeBindings<T>(nullptr, {{"Image1", &T::Image1},
+                                                             {"Image2", &T::Image2},
+                                                             {"Memo1", &T::Memo1},
+                                                             {"SpeedButton1", &T::SpeedButton1},
+                                                             {"PopupMenu1", &T::PopupMenu1},
+                                                             {"Copiarinformaestcnicas1", &T::Copiarinformaestcnicas1},
+                                                             {"Fechar1", &T::Fechar1},
+                                                             {"SpeedButton1Click", &T::SpeedButton1Click},
+                                                             {"Copiarinformaestcnicas1Click",
+                                                              &T::Copiarinformaestcnicas1Click}});
+  return b;
 }
+
+TF_Erro::TF_Erro(rtl::Component* owner) : ui::Form(owner) { ui::LoadStoredForm(*this, stored_forms::U_Erro, Ligacoes()); }
 
 void TF_Erro::Translate(rtl::Component*, const rtl::Exception& E) noexcept {
   const std::string texto = E.Message();

@@ -12,6 +12,7 @@
 #include "platform/ui/ExtControls.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Menus.h"
+#include "platform/ui/forms/StoredForm.h"
 
 namespace frame {
 
@@ -40,7 +41,7 @@ class TF_Erro : public ui::Form {
   std::string InformacoesTecnicas() const;
 
  private:
-  void BuildForm();
+  static const ui::Bindings& Ligacoes();
   void MostraErro(const std::string& texto);
   void TrataContabilizacao(const std::string& texto);
 

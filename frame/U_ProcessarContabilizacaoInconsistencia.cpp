@@ -9,6 +9,10 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Formats.h"
 
+namespace stored_forms {
+extern const ui::StoredFormText U_ProcessarContabilizacaoInconsistencia;
+}
+
 namespace frame {
 
 rtl::Guarded<TF_ProcessarContabilizacaoInconsistencia> F_ProcessarContabilizacaoInconsistencia;
@@ -57,67 +61,35 @@ FabricaDispositivo& DispositivoImpressao() {
 
 // ------------------------------------------------------------------ the window
 
+const ui::Bindings& TF_ProcessarContabilizacaoInconsistencia::Ligacoes() {
+  using T = TF_ProcessarContabilizacaoInconsistencia;
+  static const ui::Bindings b = ui::MakeBindings<T>(
+      &TF_Single_Form5::Ligacoes(), {
+       {"ToolButton_Divisor", &T::ToolButton_Divisor},
+       {"B_Imprime", &T::B_Imprime},
+       {"Q_Inconsistencia", &T::Q_Inconsistencia},
+       {"DS_Inconsistencia", &T::DS_Inconsistencia},
+       {"cxGrid1", &T::cxGrid1},
+       {"cxGrid1DBTableView1", &T::cxGrid1DBTableView1},
+       {"cxGrid1DBTableView1CODIGO_EMPRESA", &T::cxGrid1DBTableView1CODIGO_EMPRESA},
+       {"cxGrid1DBTableView1DATA", &T::cxGrid1DBTableView1DATA},
+       {"cxGrid1DBTableView1CHAVE", &T::cxGrid1DBTableView1CHAVE},
+       {"cxGrid1DBTableView1ESPECIE", &T::cxGrid1DBTableView1ESPECIE},
+       {"cxGrid1DBTableView1DOCUMENTO", &T::cxGrid1DBTableView1DOCUMENTO},
+       {"cxGrid1DBTableView1DESCRICAO", &T::cxGrid1DBTableView1DESCRICAO},
+       {"FormCreate", &T::FormCreate},
+       {"B_ImprimeClick", &T::B_ImprimeClick}});
+  return b;
+}
+
 TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistencia(rtl::Component* owner)
     : TF_Single_Form5(owner) {
-  BuildForm();
+  ui::LoadStoredForm(*this, stored_forms::U_ProcessarContabilizacaoInconsistencia, Ligacoes());
+  Q_Relatorio.SetDataSource(DS_Inconsistencia);
   BuildReport();
 }
 
 TF_ProcessarContabilizacaoInconsistencia::~TF_ProcessarContabilizacaoInconsistencia() = default;
-
-void TF_ProcessarContabilizacaoInconsistencia::BuildForm() {
-  SetName("F_ProcessarContabilizacaoInconsistencia");
-  SetCaption("Inconsistências Contábeis");
-  SetBorderIcons(ui::biSystemMenu | ui::biMinimize | ui::biMaximize);
-  SetBounds(0, 0, 780, 460);
-
-  ToolButton_Divisor = forms::NovoDivisorToolBar(*this, ToolBar1, "ToolButton_Divisor");
-  B_Imprime = forms::NovoBotaoToolBar(*this, ToolBar1, "B_Imprime", "&Imprime", "Imprimir o relatório");
-
-  Q_Inconsistencia = new data::Query(this);
-  Q_Inconsistencia->SetName("Q_Inconsistencia");
-  Q_Inconsistencia->SetDatabaseName("Data_Base");
-  Q_Inconsistencia->SQL().SetText(
-      "select i.*,\r\n"
-      "substr(i.descricao_erro, 1, 250) descricao\r\n"
-      "from velor_fis.inconsistencia_contabilizacao i\r\n"
-      "order by i.data, i.especie\r\n");
-  DS_Inconsistencia = new data::DataSource(this);
-  DS_Inconsistencia->SetName("DS_Inconsistencia");
-  DS_Inconsistencia->SetDataSet(Q_Inconsistencia);
-
-  cxGrid1 = new ui::cxGrid(this);
-  cxGrid1->SetName("cxGrid1");
-  cxGrid1->SetParent(this);
-  cxGrid1->SetAlign(ui::Align::Client);
-  cxGrid1DBTableView1 = cxGrid1->CreateView<ui::cxGridDBTableView>("cxGrid1DBTableView1");
-  cxGrid1DBTableView1->DataController().SetDataSource(DS_Inconsistencia);
-  cxGrid1DBTableView1->OptionsView().Footer = true;
-  cxGrid1DBTableView1->OptionsView().GroupByBox = false;
-  cxGrid1DBTableView1->OptionsData().Editing = false;
-  cxGrid1DBTableView1->OptionsData().Inserting = false;
-  cxGrid1DBTableView1->OptionsData().Deleting = false;
-  auto coluna = [this](const char* field, const char* caption, int width) {
-    ui::cxGridDBColumn& c =
-        cxGrid1DBTableView1->AddColumn(field, caption, std::string("cxGrid1DBTableView1") + field);
-    c.SetHeaderAlignmentHorz(ui::Alignment::Center);
-    c.SetWidth(width);
-    return &c;
-  };
-  cxGrid1DBTableView1CODIGO_EMPRESA = coluna("CODIGO_EMPRESA", "Empresa", 60);
-  cxGrid1DBTableView1DATA = coluna("DATA", "Data", 80);
-  cxGrid1DBTableView1CHAVE = coluna("CHAVE", "Chave", 70);
-  cxGrid1DBTableView1ESPECIE = coluna("ESPECIE", "Espécie", 60);
-  cxGrid1DBTableView1DOCUMENTO = coluna("DOCUMENTO", "Documento", 90);
-  cxGrid1DBTableView1DESCRICAO = coluna("DESCRICAO", "Descrição", 400);
-  cxGrid1DBTableView1->DataController().Summary().AddFooter(cxGrid1DBTableView1CODIGO_EMPRESA, ui::SummaryKind::Count,
-                                                            "Total:,0");
-
-  Q_Relatorio.SetDataSource(DS_Inconsistencia);
-
-  OnCreate = ui::Method(this, &TF_ProcessarContabilizacaoInconsistencia::FormCreate);
-  B_Imprime->OnClick = ui::Method(this, &TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick);
-}
 
 void TF_ProcessarContabilizacaoInconsistencia::BuildReport() {
   using namespace report;

@@ -72,7 +72,7 @@ class TF_ProcessarContabilizacaoInconsistencia : public forms::TF_Single_Form5 {
   void RelatorioBeforePrint(report::Report& Sender);
 
  private:
-  void BuildForm();
+  static const ui::Bindings& Ligacoes();
   void BuildReport();
 };
 

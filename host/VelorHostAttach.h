@@ -52,6 +52,11 @@ typedef struct VelorHostModule {
   // with every window it still owns, then the presenter. (A module closed without it runs them from
   // its library destructor.)
   void (*unload)(void);
+  // The test route to a window that no business export opens (the title list, the bank registry):
+  // creates the window of that stored name, owned by the application object, and shows it (modal:
+  // runs until it closes). Returns 0, or -1 when the module has no such window. Null in a module
+  // without such windows; velor-host reaches it with --call window:NAME.
+  int (*open_window)(const char* name, int modal);
 } VelorHostModule;
 
 typedef int (*VelorHostAttachFn)(const VelorHostOptions* options, VelorHostModule* module);

@@ -19,7 +19,7 @@
 namespace {
 
 const char* kUsage =
-    "usage: velor-host --db CONNINFO --module PATH/libMODULE.so --call ENTRY [--modal]\n"
+    "usage: velor-host --db CONNINFO --module PATH/libMODULE.so --call ENTRY|window:NAME [--modal]\n"
     "                  [--param NAME=VALUE ...] [--script FILE] [--screenshot FILE.png]\n"
     "                  [--clock-offset SECONDS]\n"
     "       the custody exports of libfinpayments.so work on the host's custody windows:\n"
@@ -135,7 +135,9 @@ int main(int argc, char** argv) {
     else qapp = std::make_unique<QApplication>(argc, argv);
 
     host::LoadedModule module(o.module);
-    void* const symbol = module.Require(o.call);
+    // "window:NAME": the test route to a window that no business export opens.
+    const bool janela = o.call.rfind("window:", 0) == 0;
+    void* const symbol = janela ? nullptr : module.Require(o.call);
     VelorHostOptions options{};
     options.abi_version = VELOR_HOST_ABI_VERSION;
     options.presenter = o.script.empty() ? VELOR_PRESENTER_QT : VELOR_PRESENTER_HEADLESS;
@@ -151,7 +153,12 @@ int main(int argc, char** argv) {
     try {
       module.DBSync(nullptr, conn.Handle(), nullptr);
       step = o.call.c_str();
-      CallEntry(o, symbol, conn);
+      if (janela) {
+        if (!module.Attached().open_window || module.Attached().open_window(o.call.c_str() + 7, o.modal ? 1 : 0) != 0)
+          throw host::EHostFailure("the module has no window " + o.call.substr(7));
+      } else {
+        CallEntry(o, symbol, conn);
+      }
       if (module.Finish() != 0 && mismatches == 0) ++mismatches;
     } catch (const std::exception& e) {
       std::cerr << "velor-host: " << step << " raised: " << e.what() << '\n';

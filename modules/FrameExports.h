@@ -41,7 +41,12 @@ VELOR_EXPORT void DBSync(void* Reservado, VelorHostDb* Handle, void* Reservado2)
 VELOR_EXPORT void LibExit() { frame::LibExit(); }
 
 VELOR_EXPORT int velor_host_attach(const VelorHostOptions* options, VelorHostModule* module) {
-  return uiscript::HostAttach(options, module, {&Carrega, &EstadoDoModulo, &frame::UnloadLibrary});
+  const int r = uiscript::HostAttach(options, module, {&Carrega, &EstadoDoModulo, &frame::UnloadLibrary});
+#ifdef VELOR_TEST_WINDOWS
+  // The module's windows that only the test route opens (defined before this header is included).
+  if (r == 0 && module) module->open_window = &VELOR_TEST_WINDOWS;
+#endif
+  return r;
 }
 
 }  // extern "C"

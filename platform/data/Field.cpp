@@ -45,6 +45,31 @@ std::string LocalizeExact(const std::string& exact) {
   return s;
 }
 
+// A fraction of 16 digits or more is the tail of a division (1/3*3 is 0.99999999999999999999 on the
+// server), which Oracle's clients show rounded as a double; stored amounts never have one.
+bool DivisionTail(const std::string& exact) {
+  size_t dot = exact.find('.');
+  return dot != std::string::npos && exact.size() - dot - 1 >= 16;
+}
+
+// A formatted number past a double's 15 digits ("12.345.678.901.234.600") with its integer digits
+// put back from the server's text.
+std::string WithExactDigits(std::string formatted, const std::string& exact) {
+  std::string digits;
+  for (char ch : exact.substr(0, exact.find('.')))
+    if (ch >= '0' && ch <= '9') digits += ch;
+  while (digits.size() > 1 && digits[0] == '0') digits.erase(0, 1);
+  const char dec = rtl::Formats().DecimalSeparator;
+  size_t end = formatted.find(dec);
+  if (end == std::string::npos) end = formatted.size();
+  size_t count = 0;
+  for (size_t i = 0; i < end; ++i) count += formatted[i] >= '0' && formatted[i] <= '9';
+  if (count != digits.size()) return formatted;
+  for (size_t i = 0, k = 0; i < end; ++i)
+    if (formatted[i] >= '0' && formatted[i] <= '9') formatted[i] = digits[k++];
+  return formatted;
+}
+
 bool IsTextKind(const rtl::Variant& v) { return v.IsStringKind() || v.Type() == rtl::VarType::Blob; }
 
 }  // namespace
@@ -248,12 +273,15 @@ std::string Field::FormatValue(const Datum& c, TextMode mode) const {
     case FieldType::SmallInt:
     case FieldType::Integer:
     case FieldType::LargeInt:
-      return fmt.empty() ? rtl::IntToStr(v.AsInt64()) : rtl::FormatFloat(fmt, static_cast<double>(v.AsInt64()));
+      return fmt.empty() ? rtl::IntToStr(v.AsInt64())
+                         : WithExactDigits(rtl::FormatFloat(fmt, static_cast<double>(v.AsInt64())),
+                                           rtl::IntToStr(v.AsInt64()));
     case FieldType::Float:
-      if (fmt.empty()) return c.exact.empty() ? rtl::FloatToStr(v.AsDouble()) : LocalizeExact(c.exact);
-      if (!c.exact.empty())
-        if (auto exact = rtl::Currency::ParseCanonical(c.exact)) return rtl::FormatCurr(fmt, *exact);
-      return rtl::FormatFloat(fmt, v.AsDouble());
+      if (c.exact.empty() || DivisionTail(c.exact))
+        return fmt.empty() ? rtl::FloatToStr(v.AsDouble()) : rtl::FormatFloat(fmt, v.AsDouble());
+      if (fmt.empty()) return LocalizeExact(c.exact);
+      if (auto exact = rtl::Currency::ParseCanonical(c.exact)) return rtl::FormatCurr(fmt, *exact);
+      return WithExactDigits(rtl::FormatFloat(fmt, v.AsDouble()), c.exact);
     case FieldType::Currency:
     case FieldType::BCD:
       return fmt.empty() ? rtl::CurrToStr(v.AsCurrency()) : rtl::FormatCurr(fmt, v.AsCurrency());

@@ -38,13 +38,27 @@ bool Retryable(const PGresult* r) {
   return std::any_of(kStates.begin(), kStates.end(), [&](const char* s) { return state == s; });
 }
 
+// The rows a text touched: a block's statements add up, so that an update object written as a block
+// is judged by all it did, not by its last statement.
+void Count(ExecOutcome& out, const PGresult* r) {
+  const char* tuples = PQcmdTuples(const_cast<PGresult*>(r));
+  if (!tuples || !*tuples) return;
+  const long n = std::strtol(tuples, nullptr, 10);
+  out.rowsAffected = out.rowsAffected < 0 ? n : out.rowsAffected + n;
+}
+
 struct Attempt {
   ExecOutcome outcome;
   PgResult error;  // the failing statement's result (null result: connection failure) when failed
   bool failed = false;
 };
 
-PgResult RunOne(PGconn* conn, const PgStatement& st, const std::vector<WireValue>& values, bool typed) {
+Attempt RunAll(PGconn* conn, const Translation& tr, const std::vector<WireValue>& values, bool typed);
+
+// Runs one statement; with send, queues it in the connection's pipeline instead (the result is
+// null then, and false if it could not be queued comes back as a null result too).
+PgResult RunOne(PGconn* conn, const PgStatement& st, const std::vector<WireValue>& values, bool typed,
+                bool send = false, bool* sent = nullptr) {
   const size_t n = st.params.size() + st.secretValues.size();
   // Small statements bind from the stack; a long list of parameters from the heap.
   constexpr size_t kInline = 16;
@@ -93,8 +107,85 @@ PgResult RunOne(PGconn* conn, const PgStatement& st, const std::vector<WireValue
     formats[j] = 0;
     lengths[j] = 0;
   }
+  if (send) {
+    *sent = PQsendQueryParams(conn, st.sql.c_str(), static_cast<int>(n), n ? types : nullptr, n ? vals : nullptr,
+                              anyBinary ? lengths : nullptr, anyBinary ? formats : nullptr, 0) == 1;
+    return nullptr;
+  }
   return PgResult(PQexecParams(conn, st.sql.c_str(), static_cast<int>(n), n ? types : nullptr, n ? vals : nullptr,
                                anyBinary ? lengths : nullptr, anyBinary ? formats : nullptr, 0));
+}
+
+const PgStatement kSavepoint{"SAVEPOINT velor_statement", {}, {}};
+const PgStatement kRelease{"RELEASE SAVEPOINT velor_statement", {}, {}};
+
+// Inside a transaction: the savepoint, the statements and the release go in one round trip (libpq's
+// pipeline). On the first failure the server skips the rest; the transaction is then in error, for
+// the caller to roll back to the savepoint. Falls back to one statement at a time where the
+// pipeline cannot be used.
+Attempt RunPipelined(PGconn* conn, const Translation& tr, const std::vector<WireValue>& values, bool& released) {
+  Attempt a;
+  released = false;
+  if (PQpipelineStatus(conn) != PQ_PIPELINE_OFF || PQenterPipelineMode(conn) != 1) {
+    PgResult sp = RunOne(conn, kSavepoint, values, false);
+    if (!Succeeded(sp.get())) {
+      a.failed = true;
+      a.error = std::move(sp);
+      return a;
+    }
+    a = RunAll(conn, tr, values, false);
+    return a;
+  }
+  bool ok = true;
+  RunOne(conn, kSavepoint, values, false, true, &ok);
+  for (const PgStatement& st : tr.statements)
+    if (ok) RunOne(conn, st, values, false, true, &ok);
+  if (ok) RunOne(conn, kRelease, values, false, true, &ok);
+  if (!ok || PQpipelineSync(conn) != 1) {
+    // Nothing usable was queued: the connection is gone or broken.
+    PQexitPipelineMode(conn);
+    a.failed = true;
+    return a;
+  }
+  const size_t queued = tr.statements.size() + 2;
+  for (size_t k = 0; k < queued; ++k) {
+    PgResult last;
+    while (PGresult* r = PQgetResult(conn)) last.reset(r);
+    if (a.failed) continue;
+    if (!last || (PQresultStatus(last.get()) != PGRES_COMMAND_OK && PQresultStatus(last.get()) != PGRES_TUPLES_OK &&
+                  PQresultStatus(last.get()) != PGRES_EMPTY_QUERY)) {
+      a.failed = true;
+      a.error = std::move(last);
+      continue;
+    }
+    if (k == 0) continue;
+    if (k == queued - 1) {
+      released = true;
+      continue;
+    }
+    Count(a.outcome, last.get());
+    a.outcome.result = std::move(last);
+  }
+  // The sync's own result, then back to ordinary mode.
+  while (PGresult* r = PQgetResult(conn)) {
+    bool sync = PQresultStatus(r) == PGRES_PIPELINE_SYNC;
+    PQclear(r);
+    if (sync) break;
+  }
+  PQexitPipelineMode(conn);
+  return a;
+}
+
+// SAVEPOINT, ROLLBACK [TO], RELEASE and COMMIT written by the system run as they are: under a
+// statement savepoint they would be released with it, or commit and then fail the release.
+bool TransactionControl(const Translation& tr) {
+  if (tr.statements.size() != 1) return false;
+  std::string_view sql = tr.statements[0].sql;
+  size_t e = 0;
+  while (e < sql.size() && std::isalpha(static_cast<unsigned char>(sql[e]))) ++e;
+  std::string word(sql.substr(0, e));
+  for (char& c : word) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return word == "SAVEPOINT" || word == "ROLLBACK" || word == "RELEASE" || word == "COMMIT";
 }
 
 Attempt RunAll(PGconn* conn, const Translation& tr, const std::vector<WireValue>& values, bool typed) {
@@ -106,8 +197,7 @@ Attempt RunAll(PGconn* conn, const Translation& tr, const std::vector<WireValue>
       a.error = std::move(r);
       return a;
     }
-    const char* tuples = PQcmdTuples(r.get());
-    a.outcome.rowsAffected = tuples && *tuples ? std::strtol(tuples, nullptr, 10) : -1;
+    Count(a.outcome, r.get());
     a.outcome.result = std::move(r);
   }
   return a;
@@ -201,20 +291,27 @@ ExecOutcome ExecuteTranslation(PGconn* conn, const Translation& tr, const std::v
   const bool canRetry = AnyFallback(values);
   auto fail = [&](Attempt& a) { RaiseServerError(conn, a.error.get(), Secrets(tr)); };
 
-  if (active) {
-    ExecInternal(conn, "SAVEPOINT velor_statement");
+  if (active && TransactionControl(tr)) {
     Attempt a = RunAll(conn, tr, values, false);
+    if (a.failed) fail(a);
+    return std::move(a.outcome);
+  }
+  if (active) {
+    bool released = false;
+    Attempt a = RunPipelined(conn, tr, values, released);
+    if (a.failed && !a.error && PQstatus(conn) != CONNECTION_OK) fail(a);
     if (a.failed && canRetry && Retryable(a.error.get())) {
       ExecInternal(conn, "ROLLBACK TO SAVEPOINT velor_statement");
       Attempt typed = RunAll(conn, tr, values, true);
       if (!typed.failed) a = std::move(typed);
+      released = false;
     }
     if (a.failed) {
       // Undo this statement only; the caller's transaction goes on.
       PgResult undo(PQexec(conn, "ROLLBACK TO SAVEPOINT velor_statement; RELEASE SAVEPOINT velor_statement"));
       fail(a);
     }
-    ExecInternal(conn, "RELEASE SAVEPOINT velor_statement");
+    if (!released) ExecInternal(conn, "RELEASE SAVEPOINT velor_statement");
     return std::move(a.outcome);
   }
   if (own) {

@@ -1,6 +1,7 @@
 #include "platform/data/Query.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -168,7 +169,13 @@ Datum ReadCell(const PGresult* r, int row, int col, FieldType type, Oid typeOid,
         else BadValue(text, "number");
       }
       c.value = rtl::Variant(v);
-      if (typeOid != oid::kFloat4 && typeOid != oid::kFloat8 && PlainDecimal(text, len)) c.exact.assign(text, len);
+      if (typeOid != oid::kFloat4 && typeOid != oid::kFloat8 && PlainDecimal(text, len)) {
+        c.exact.assign(text, len);
+        // A whole number past a double's 53 bits keeps every digit in Value().
+        int64_t whole = 0;
+        if (std::fabs(v) >= 9007199254740992.0 && std::from_chars(text, text + len, whole).ptr == text + len)
+          c.value = rtl::Variant(whole);
+      }
       break;
     }
     case FieldType::BCD:

@@ -39,8 +39,13 @@ const int64_t kEpochDays = DaysFromCivil(1899, 12, 30);  // TDateTime 0 in days 
 
 // The calendar day and the time of day of a value, in milliseconds. Before 1899-12-30 the fraction
 // still counts forward from midnight (-1.25 is 1899-12-29 06:00), as the original keeps them.
+// Only years 1 to 9999 are dates: beyond them the day count leaves the calendar arithmetic's range.
+constexpr double kMinDateTime = -693593.0;  // 0001-01-01
+constexpr double kMaxDateTime = 2958466.0;  // 10000-01-01, excluded
+
 void Split(TDateTime value, int64_t& day, int64_t& msOfDay) {
-  if (!std::isfinite(value)) throw EConvertError("Invalid date/time value");
+  if (!std::isfinite(value) || value <= kMinDateTime - 1.0 || value >= kMaxDateTime)
+    throw EConvertError("Invalid date/time value");
   double whole = std::trunc(value);
   day = static_cast<int64_t>(whole);
   msOfDay = std::llround(std::fabs(value - whole) * kMsecsPerDay);
@@ -141,6 +146,8 @@ int64_t DateTimeToMsecs(TDateTime value) {
 }
 
 TDateTime MsecsToDateTime(int64_t msecs) {
+  if (msecs < static_cast<int64_t>(kMinDateTime) * kMsPerDay || msecs >= static_cast<int64_t>(kMaxDateTime) * kMsPerDay)
+    throw EConvertError("Invalid date/time value");
   int64_t day = msecs / kMsPerDay;
   int64_t ms = msecs % kMsPerDay;
   if (ms < 0) {
@@ -163,6 +170,8 @@ TDateTime Date() { return DateOf(Now()); }
 TDateTime IncDay(TDateTime value, int days) {
   int64_t d, ms;
   Split(value, d, ms);
+  if (d + days < static_cast<int64_t>(kMinDateTime) || d + days >= static_cast<int64_t>(kMaxDateTime))
+    throw EConvertError("Invalid date/time value");
   return Join(d + days, ms);
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/ui/Presenter.h"
+
 namespace ui {
 
 // ---------------------------------------------------------------- TabSheet
@@ -48,6 +50,7 @@ void TabSheet::SetTabVisible(bool v) {
   if (v == tabVisible_) return;
   tabVisible_ = v;
   Changed(Prop::TabVisible);
+  if (pageControl_) pageControl_->Realign();
 }
 
 int TabSheet::TabIndex() const {
@@ -80,6 +83,7 @@ void PageControl::InsertPage(TabSheet* page) {
   if (!active_) SetActivePage(page);
   else page->SetVisible(false);
   Changed(Prop::Items);
+  Realign();  // the first tab makes room for the tab row
 }
 
 void PageControl::RemovePage(TabSheet* page) {
@@ -193,5 +197,25 @@ void StatusBar::SetPanelText(int index, const std::string& text) {
   panels_.at(static_cast<size_t>(index)).Text = text;
   Changed(Prop::Panels);
 }
+
+
+int PageControl::TabHeight() const {
+  bool tabs = std::any_of(pages_.begin(), pages_.end(), [](TabSheet* p) { return p->TabVisible(); });
+  if (!tabs) return 0;
+  int w = 0, h = 0;
+  Presenter* p = CurrentPresenter();
+  if (p && p->TextSize(*this, "Ag", w, h)) return h + 8;
+  return 22;
+}
+
+void PageControl::AlignArea(int& left, int& top, int& width, int& height) const {
+  int h = TabHeight();
+  left = 2;
+  top = h + 2;
+  width = Width() - 4;
+  height = Height() - h - 4;
+}
+
+bool PageControl::FillsAlignArea(const Control& child) const { return dynamic_cast<const TabSheet*>(&child) != nullptr; }
 
 }  // namespace ui

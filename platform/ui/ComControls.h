@@ -63,6 +63,11 @@ class PageControl : public WinControl {
   CanChangeEvent OnChanging;
   NotifyEvent OnChange;
 
+  // The pages fill the area under the tabs (the tabs as high as the presenter measures a caption).
+  void AlignArea(int& left, int& top, int& width, int& height) const override;
+  bool FillsAlignArea(const Control& child) const override;
+  int TabHeight() const;  // 0 without a visible tab
+
  private:
   friend class TabSheet;
   void InsertPage(TabSheet* page);

@@ -24,9 +24,15 @@ void Control::SetParent(WinControl* parent) {
     for (const Control* c = parent; c; c = c->parent_)
       if (c == this) throw EInvalidOperation("A control cannot have itself or its child as its parent");
   }
+  WinControl* old = parent_;
   if (parent_) parent_->RemoveControl(this);
   if (parent) parent->InsertControl(this);
   Changed(Prop::Parent);
+  if (align_ != ui::Align::None || (parent && parent->FillsAlignArea(*this))) {
+    if (old && !old->Destroying()) old->Realign();
+    if (parent) parent->Realign();
+  }
+  AdjustSize();
 }
 
 Form* Control::GetParentForm() const {
@@ -39,6 +45,7 @@ void Control::SetVisible(bool v) {
   if (v == visible_) return;
   visible_ = v;
   Changed(Prop::Visible);
+  if (align_ != ui::Align::None && parent_) parent_->Realign();
 }
 
 void Control::SetEnabled(bool v) {
@@ -57,6 +64,7 @@ void Control::SetFont(const ui::Font& f) {
   if (f == font_) return;
   font_ = f;
   Changed(Prop::Font);
+  AdjustSize();
 }
 
 void Control::SetFontColor(Color c) {
@@ -73,23 +81,30 @@ void Control::SetFontBold(bool bold) {
 
 void Control::SetBounds(int left, int top, int width, int height) {
   if (left == left_ && top == top_ && width == width_ && height == height_) return;
+  bool resized = width != width_ || height != height_;
   left_ = left;
   top_ = top;
   width_ = width;
   height_ = height;
   Changed(Prop::Bounds);
+  AdjustSize();
+  // An aligned control keeps only what its alignment leaves it (its height at the top, ...).
+  if (align_ != ui::Align::None && visible_ && parent_) parent_->Realign();
+  if (resized && IsWindowed()) static_cast<WinControl*>(this)->Realign();
 }
 
 void Control::SetAlign(ui::Align a) {
   if (a == align_) return;
   align_ = a;
   Changed(Prop::Align);
+  if (parent_) parent_->Realign();
 }
 
 void Control::SetText(const std::string& s) {
   if (s == text_) return;
   text_ = s;
   Changed(Prop::Caption);
+  AdjustSize();
 }
 
 void Control::SetHint(const std::string& s) {
@@ -152,6 +167,64 @@ void WinControl::RemoveControl(Control* c) {
   controls_.erase(std::remove(controls_.begin(), controls_.end(), c), controls_.end());
   tabList_.erase(std::remove(tabList_.begin(), tabList_.end(), c), tabList_.end());
   c->parent_ = nullptr;
+  if (c->align_ != ui::Align::None && !Destroying()) Realign();
+}
+
+void WinControl::AlignArea(int& left, int& top, int& width, int& height) const {
+  left = top = 0;
+  width = Width();
+  height = Height();
+}
+
+void WinControl::Realign() {
+  if (aligning_ || Destroying()) return;
+  std::vector<Control*> aligned[6];
+  std::vector<Control*> filling;
+  for (Control* c : controls_) {
+    if (c->Destroying()) continue;
+    if (FillsAlignArea(*c)) filling.push_back(c);
+    else if (c->align_ != ui::Align::None && c->visible_) aligned[static_cast<int>(c->align_)].push_back(c);
+  }
+  auto by = [](auto key) { return [key](Control* a, Control* b) { return key(*a) < key(*b); }; };
+  std::stable_sort(aligned[int(Align::Top)].begin(), aligned[int(Align::Top)].end(), by([](Control& c) { return c.top_; }));
+  std::stable_sort(aligned[int(Align::Bottom)].begin(), aligned[int(Align::Bottom)].end(),
+                   by([](Control& c) { return -(c.top_ + c.height_); }));
+  std::stable_sort(aligned[int(Align::Left)].begin(), aligned[int(Align::Left)].end(), by([](Control& c) { return c.left_; }));
+  std::stable_sort(aligned[int(Align::Right)].begin(), aligned[int(Align::Right)].end(),
+                   by([](Control& c) { return -(c.left_ + c.width_); }));
+  int x, y, w, h;
+  AlignArea(x, y, w, h);
+  int left = x, top = y, right = x + std::max(0, w), bottom = y + std::max(0, h);
+  aligning_ = true;
+  auto place = [](Control* c, int l, int t, int cw, int ch) { c->SetBounds(l, t, std::max(0, cw), std::max(0, ch)); };
+  try {
+    for (Control* c : filling) place(c, x, y, w, h);
+    for (Control* c : aligned[int(Align::Top)]) {
+      int ch = c->height_;
+      place(c, left, top, right - left, ch);
+      top += ch;
+    }
+    for (Control* c : aligned[int(Align::Bottom)]) {
+      int ch = c->height_;
+      place(c, left, bottom - ch, right - left, ch);
+      bottom -= ch;
+    }
+    for (Control* c : aligned[int(Align::Left)]) {
+      int cw = c->width_;
+      place(c, left, top, cw, bottom - top);
+      left += cw;
+    }
+    for (Control* c : aligned[int(Align::Right)]) {
+      int cw = c->width_;
+      place(c, right - cw, top, cw, bottom - top);
+      right -= cw;
+    }
+    for (Control* c : aligned[int(Align::Client)]) place(c, left, top, right - left, bottom - top);
+  } catch (...) {
+    aligning_ = false;
+    throw;
+  }
+  aligning_ = false;
 }
 
 bool WinControl::ContainsControl(const Control* c) const {

@@ -112,6 +112,9 @@ class Control : public rtl::Component {
  protected:
   // Tells the presenter that a property changed.
   void Changed(Prop p);
+  // A kind that sizes itself to its text (an auto-sized label) does it here; runs when the text,
+  // the font or the bounds change.
+  virtual void AdjustSize() {}
   void SetTextRaw(const std::string& s) { text_ = s; }
 
  private:
@@ -186,6 +189,17 @@ class WinControl : public Control {
   // Keys the control takes for itself before the window's dialog keys (a memo takes Enter).
   virtual bool WantsKey(Word key, ShiftState shift) const { return false; }
 
+  // The align step: the children with an Align share the align area, Top ones first (in their
+  // order from the top), then Bottom, Left, Right, and Client ones take what is left. It runs
+  // whenever the container's size or a child's alignment, visibility or bounds change, so the
+  // model always holds where every control is.
+  void Realign();
+  // The part of the control its aligned children share, in its own coordinates: all of it; a
+  // panel less its bevels, a group box less its caption and frame, ...
+  virtual void AlignArea(int& left, int& top, int& width, int& height) const;
+  // A child the container always gives its whole align area (a page control's sheets).
+  virtual bool FillsAlignArea(const Control& child) const { return false; }
+
  private:
   friend class Control;
   void InsertControl(Control* c);
@@ -193,6 +207,7 @@ class WinControl : public Control {
   std::vector<Control*> controls_;
   std::vector<WinControl*> tabList_;
   bool tabStop_ = true;
+  bool aligning_ = false;
 };
 
 // A windowed control that is a plain container: it holds children and takes no focus by Tab.

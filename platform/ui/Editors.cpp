@@ -95,4 +95,16 @@ std::string CustomCalcEdit::Validate(const std::string& s) {
   return t;
 }
 
+
+void CustomEditor::AlignArea(int& left, int& top, int& width, int& height) const {
+  left = top = kFrame;
+  width = Width() - 2 * kFrame;
+  height = Height() - 2 * kFrame;
+}
+
+void CustomDateEdit::AlignArea(int& left, int& top, int& width, int& height) const {
+  CustomEditor::AlignArea(left, top, width, height);
+  width -= kDropButtonWidth;
+}
+
 }  // namespace ui

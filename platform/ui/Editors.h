@@ -54,6 +54,8 @@ class InnerEdit : public CustomEdit {
 
 class CustomEditor : public WinControl {
  public:
+  static constexpr int kFrame = 2;
+  void AlignArea(int& left, int& top, int& width, int& height) const override;  // inside the frame
   explicit CustomEditor(rtl::Component* owner);
   std::string ClassName() const override { return "TcxCustomEdit"; }
   EditorProperties& Properties() { return properties_; }
@@ -106,6 +108,8 @@ class CustomDateEdit : public CustomTextEditor {
   // The date shown, or nullopt when the text is empty.
   std::optional<rtl::TDateTime> Date() const;
   void SetDate(std::optional<rtl::TDateTime> d);
+  static constexpr int kDropButtonWidth = 17;
+  void AlignArea(int& left, int& top, int& width, int& height) const override;  // left of the drop button
 
  protected:
   std::string Validate(const std::string& s) override;

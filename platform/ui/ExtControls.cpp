@@ -80,4 +80,12 @@ void Timer::Tick() {
   ProtectedCall(this, [&] { OnTimer(this); });
 }
 
+
+void CustomPanel::AlignArea(int& left, int& top, int& width, int& height) const {
+  int b = (bevelOuter_ != PanelBevel::None ? 1 : 0) + (bevelInner_ != PanelBevel::None ? 1 : 0);
+  left = top = b;
+  width = Width() - 2 * b;
+  height = Height() - 2 * b;
+}
+
 }  // namespace ui

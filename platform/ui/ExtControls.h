@@ -96,11 +96,12 @@ class CustomPanel : public CustomControl {
   using CustomControl::CustomControl;
   std::string ClassName() const override { return "TCustomPanel"; }
   PanelBevel BevelOuter() const { return bevelOuter_; }
-  void SetBevelOuter(PanelBevel b) { bevelOuter_ = b; Changed(Prop::Style); }
+  void SetBevelOuter(PanelBevel b) { bevelOuter_ = b; Changed(Prop::Style); Realign(); }
   PanelBevel BevelInner() const { return bevelInner_; }
-  void SetBevelInner(PanelBevel b) { bevelInner_ = b; Changed(Prop::Style); }
+  void SetBevelInner(PanelBevel b) { bevelInner_ = b; Changed(Prop::Style); Realign(); }
   ui::Alignment GetAlignment() const { return alignment_; }
   void SetAlignment(ui::Alignment a) { alignment_ = a; Changed(Prop::Style); }
+  void AlignArea(int& left, int& top, int& width, int& height) const override;  // inside the bevels
 
  private:
   PanelBevel bevelOuter_ = PanelBevel::Raised, bevelInner_ = PanelBevel::None;

@@ -94,6 +94,10 @@ class Presenter {
   virtual void TimerChanged(Timer& timer) {}
   virtual void SetScreenCursor(Cursor cursor) {}
   virtual void Beep() {}
+  // The size a control's text takes in its font (an auto-sized label, a page control's tabs):
+  // the model lays out, the presenter only measures. False: it cannot tell (the model keeps
+  // the bounds it has).
+  virtual bool TextSize(const Control& control, const std::string& text, int& width, int& height) { return false; }
   // Application::ProcessMessages: let the toolkit deliver what is pending.
   virtual void ProcessEvents() {}
 };

@@ -11,6 +11,7 @@
 #include "platform/ui/Editors.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Menus.h"
+#include "platform/ui/NumEdit.h"
 #include "platform/ui/StdControls.h"
 
 namespace ui {
@@ -113,7 +114,15 @@ bool SetDesignProperty(Control& c, const std::string& p, const std::string& v) {
     const auto b = ParseBounds(v);
     c.SetBounds(b[0], b[1], b[2], b[3]);
   } else if (is("ShowHint")) c.SetShowHint(ParseBool(v));
-  else if (auto* f = dynamic_cast<Form*>(&c)) {
+  else if (is("Cursor")) {
+    int64_t n;
+    c.SetCursor(rtl::TryStrToInt(v, n) ? static_cast<Cursor>(n)
+                                       : ParseEnum<Cursor>(v, {{"crDefault", crDefault}, {"crArrow", crArrow},
+                                                               {"crCross", crCross}, {"crIBeam", crIBeam},
+                                                               {"crHourGlass", crHourGlass}, {"crSQLWait", crSQLWait},
+                                                               {"crNo", crNo}, {"crHelp", crHelp},
+                                                               {"crHandPoint", crHandPoint}, {"crSizeAll", crSizeAll}}));
+  } else if (auto* f = dynamic_cast<Form*>(&c)) {
     if (is("ClientWidth")) f->SetClientWidth(ParseInt(v));
     else if (is("ClientHeight")) f->SetClientHeight(ParseInt(v));
     else if (is("BorderStyle")) f->SetBorderStyle(ParseBorderStyle(v));
@@ -197,6 +206,21 @@ bool SetDesignProperty(Control& c, const std::string& p, const std::string& v) {
     if (is("Default")) x->SetDefault(ParseBool(v));
     else if (is("Cancel")) x->SetCancel(ParseBool(v));
     else if (is("ModalResult")) x->SetModalResult(ParseModalResult(v));
+    else return false;
+  } else if (auto* x = dynamic_cast<NumEdit*>(&c)) {
+    auto number = [&] {
+      auto d = rtl::ParseCanonicalFloat(v);
+      if (!d) throw rtl::EConvertError("'" + v + "' is not a number");
+      return *d;
+    };
+    if (is("Value")) x->SetValue(number());
+    else if (is("Decimals")) x->SetDecimals(ParseInt(v));
+    else if (is("Alignment")) x->SetAlignment(ParseAlignment(v));
+    else if (is("ShowSeparator")) x->SetShowSeparator(ParseBool(v));
+    else if (is("MinValue")) x->SetMinValue(number());
+    else if (is("MaxValue")) x->SetMaxValue(number());
+    else if (is("AutoSelect")) x->SetAutoSelect(ParseBool(v));
+    else if (is("MaxLength")) x->SetMaxLength(ParseInt(v));
     else return false;
   } else if (auto* x = dynamic_cast<CustomEdit*>(&c)) {
     auto* memo = dynamic_cast<CustomMemo*>(x);
@@ -356,6 +380,7 @@ std::optional<std::string> GetProperty(const rtl::Component& comp, const std::st
   if (is("Value")) {
     if (auto* e = dynamic_cast<const CustomCalcEdit*>(c)) return e->Text();
     if (auto* e = dynamic_cast<const CustomDateEdit*>(c)) return e->Text();
+    if (auto* e = dynamic_cast<const NumEdit*>(c)) return rtl::FloatToStr(e->Value());
   }
   return std::nullopt;
 }

@@ -6,6 +6,7 @@
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/Presenter.h"
 
 namespace ui {
 
@@ -121,6 +122,7 @@ std::string CustomEdit::ApplyCharCase(const std::string& s) const {
 void CustomEdit::SetText(const std::string& s) {
   std::string t = ApplyCharCase(s);
   if (t == Control::Text()) return;
+  ClearUndo();
   Control::SetText(t);
   modified_ = false;
   selStart_ = 0;
@@ -189,6 +191,16 @@ void CustomEdit::ReplaceRange(int start, int len, const std::u32string& with) {
   int caret = ReplaceText(t, start, len, with, maxLength_);
   std::string text = ApplyCharCase(U32ToUtf8(t));
   bool changed = text != Control::Text();
+  if (changed) {
+    // A character typed where the last one went continues one undo step; a blank ends the word.
+    bool typing = len == 0 && with.size() == 1 && with[0] != U' ';
+    if (!(typing && typingEnd_ == start)) {
+      undo_.push_back({Control::Text(), selStart_, selLength_});
+      if (undo_.size() > 100) undo_.erase(undo_.begin());
+    }
+    redo_.clear();
+    typingEnd_ = typing ? caret : -1;
+  }
   Control::SetText(text);
   modified_ = modified_ || changed;
   selStart_ = caret;
@@ -230,8 +242,98 @@ void CustomEdit::PasteFromClipboard() {
   if (CanType()) SetSelText(Clipboard().AsText());
 }
 
+void CustomEdit::ClearUndo() {
+  undo_.clear();
+  redo_.clear();
+  typingEnd_ = -1;
+}
+
+void CustomEdit::Restore(std::vector<EditState>& from, std::vector<EditState>& to) {
+  if (from.empty() || !CanType()) return;
+  to.push_back({Control::Text(), selStart_, selLength_});
+  EditState s = std::move(from.back());
+  from.pop_back();
+  typingEnd_ = -1;
+  bool changed = s.text != Control::Text();
+  Control::SetText(s.text);
+  modified_ = modified_ || changed;
+  selStart_ = std::clamp(s.selStart, 0, Utf8Length(s.text));
+  selLength_ = std::clamp(s.selLength, 0, Utf8Length(s.text) - selStart_);
+  caretAtStart_ = false;
+  Changed(Prop::Selection);
+  if (changed) Change();
+}
+
+void CustomEdit::Undo() { Restore(undo_, redo_); }
+
+void CustomEdit::Redo() { Restore(redo_, undo_); }
+
+namespace {
+
+// Words as the caret moves over them with Ctrl: a word is a run of letters and digits (or of other
+// non-blank characters); Ctrl+Right goes to the start of the next word, Ctrl+Left to the start of
+// this one or the one before.
+int WordClass(char32_t c) {
+  if (c == U' ' || c == U'\t' || c == U'\r' || c == U'\n') return 0;
+  bool alnum = (c >= U'0' && c <= U'9') || (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z') || c == U'_' || c >= 0xC0;
+  return alnum ? 1 : 2;
+}
+
+int NextWord(const std::u32string& t, int pos) {
+  int n = static_cast<int>(t.size());
+  if (pos >= n) return n;
+  int cls = WordClass(t[static_cast<size_t>(pos)]);
+  while (pos < n && cls != 0 && WordClass(t[static_cast<size_t>(pos)]) == cls) ++pos;
+  while (pos < n && WordClass(t[static_cast<size_t>(pos)]) == 0) ++pos;
+  return pos;
+}
+
+int PreviousWord(const std::u32string& t, int pos) {
+  while (pos > 0 && WordClass(t[static_cast<size_t>(pos - 1)]) == 0) --pos;
+  if (pos == 0) return 0;
+  int cls = WordClass(t[static_cast<size_t>(pos - 1)]);
+  while (pos > 0 && WordClass(t[static_cast<size_t>(pos - 1)]) == cls) --pos;
+  return pos;
+}
+
+}  // namespace
+
 void CustomEdit::KeyDown(Word& key, ShiftState shift) {
   int length = Utf8Length(Text());
+  bool ctrl = (shift & ssCtrl) && !(shift & ssAlt), sh = (shift & ssShift) != 0;
+  if (ctrl && (key == 'Z' || key == 'Y')) {
+    if (key == 'Y' || sh) Redo();
+    else Undo();
+    return;
+  }
+  if (key == VK_INSERT && (ctrl || sh) && !(ctrl && sh)) {
+    if (ctrl) CopyToClipboard();
+    else PasteFromClipboard();
+    return;
+  }
+  if (key == VK_DELETE && sh && !ctrl) {
+    CutToClipboard();
+    return;
+  }
+  if (ctrl && (key == VK_LEFT || key == VK_RIGHT)) {
+    std::u32string t = Utf8ToU32(Text());
+    int caret = CaretPos();
+    MoveCaret(key == VK_LEFT ? PreviousWord(t, caret) : NextWord(t, caret), sh);
+    return;
+  }
+  if (ctrl && (key == VK_BACK || key == VK_DELETE)) {
+    // A word delete takes the selection, else the caret's way to the word's edge.
+    if (!CanType()) return;
+    if (selLength_ > 0) {
+      ClearSelection();
+      return;
+    }
+    std::u32string t = Utf8ToU32(Text());
+    int caret = CaretPos();
+    if (key == VK_BACK) ReplaceRange(PreviousWord(t, caret), caret - PreviousWord(t, caret), U"");
+    else ReplaceRange(caret, NextWord(t, caret) - caret, U"");
+    return;
+  }
   if (key == VK_DELETE) {
     if (!CanType()) return;
     if (selLength_ > 0) ClearSelection();
@@ -653,6 +755,24 @@ void CustomListBox::KeyDown(Word& key, ShiftState shift) {
   if (items_.Count() == 0) return;
   if (key == VK_DOWN) Select(std::min(itemIndex_ + 1, items_.Count() - 1));
   else if (key == VK_UP) Select(std::max(itemIndex_ - 1, 0));
+}
+
+// ---------------------------------------------------------------- the align step of these kinds
+
+void CustomLabel::AdjustSize() {
+  if (!autoSize_ || wordWrap_) return;
+  Presenter* p = CurrentPresenter();
+  int w = 0, h = 0;
+  if (!p || !p->TextSize(*this, StripHotkey(Caption()), w, h)) return;
+  int left = alignment_ == ui::Alignment::RightJustify ? Left() + Width() - w : Left();
+  SetBounds(left, Top(), w, h);
+}
+
+void CustomGroupBox::AlignArea(int& left, int& top, int& width, int& height) const {
+  left = 2;
+  top = 15;
+  width = Width() - 4;
+  height = Height() - 17;
 }
 
 }  // namespace ui

@@ -26,11 +26,19 @@ class CustomLabel : public GraphicControl {
   ui::Alignment GetAlignment() const { return alignment_; }
   void SetAlignment(ui::Alignment a) { alignment_ = a; Changed(Prop::Style); }
   bool AutoSize() const { return autoSize_; }
-  void SetAutoSize(bool v) { autoSize_ = v; }
+  void SetAutoSize(bool v) {
+    autoSize_ = v;
+    AdjustSize();
+  }
   bool WordWrap() const { return wordWrap_; }
-  void SetWordWrap(bool v) { wordWrap_ = v; Changed(Prop::Style); }
+  void SetWordWrap(bool v) { wordWrap_ = v; Changed(Prop::Style); AdjustSize(); }
   bool Transparent() const { return transparent_; }
   void SetTransparent(bool v) { transparent_ = v; Changed(Prop::Style); }
+
+ protected:
+  // Auto-sized without word wrap: as big as the caption in the font, as the presenter measures
+  // it; a right-justified label keeps its right edge.
+  void AdjustSize() override;
 
  private:
   rtl::Guarded<WinControl> focusControl_;
@@ -85,6 +93,12 @@ class CustomEdit : public WinControl {
   void CopyToClipboard();
   void CutToClipboard();
   void PasteFromClipboard();
+  // What a person typed, deleted, cut or pasted can be taken back (a run of typed characters as
+  // one step) and done again; a text set by code starts the history anew.
+  bool CanUndo() const { return !undo_.empty(); }
+  void Undo();
+  void Redo();
+  void ClearUndo();
 
   // Whether a person's typing reaches the text: effectively enabled and not read-only, and the
   // kind agrees (EditCanModify).
@@ -121,6 +135,13 @@ class CustomEdit : public WinControl {
   bool modified_ = false;
   int selStart_ = 0, selLength_ = 0;
   bool caretAtStart_ = false;
+  struct EditState {
+    std::string text;
+    int selStart, selLength;
+  };
+  void Restore(std::vector<EditState>& from, std::vector<EditState>& to);
+  std::vector<EditState> undo_, redo_;
+  int typingEnd_ = -1;  // where the run of typed characters ends (-1: no run)
 };
 
 class Edit : public CustomEdit {
@@ -275,6 +296,7 @@ class CustomGroupBox : public CustomControl {
  public:
   using CustomControl::CustomControl;
   std::string ClassName() const override { return "TCustomGroupBox"; }
+  void AlignArea(int& left, int& top, int& width, int& height) const override;  // under the caption
 };
 
 class GroupBox : public CustomGroupBox {

@@ -390,7 +390,7 @@ TEST_F(EntryGrid, PrintingListsTheFirstGridOrViewThatIsSet) {
   EXPECT_EQ(pedidos[1].grid, l5->G_Empresa);
   EXPECT_TRUE(pedidos[1].listagem5);
   EXPECT_EQ(pedidos[1].titulo, "Listagem Empresas");
-  EXPECT_EQ(pedidos[2].titulo, "ReportEmpresas");
+  EXPECT_EQ(pedidos[2].titulo, "Report Empresas");
   EXPECT_EQ(l5->B_Print->Caption(), "&Print");
 }
 

@@ -19,10 +19,28 @@
 #include "platform/ui/User.h"
 #include "platform/ui/data/Grid.h"
 #include "platform/ui/forms/StoredForm.h"
+#include "dda/U_IntegracaoDDA.h"
+#include "forms/C_Consult_Form5.h"
+#include "forms/C_DetailGrid2.h"
+#include "forms/C_DetailGrid5.h"
+#include "forms/C_EntryGrid2.h"
+#include "forms/C_EntryGrid5.h"
+#include "forms/C_Filter.h"
+#include "forms/C_Form.h"
+#include "forms/C_Form5.h"
 #include "forms/C_PesquisaGlobal.h"
+#include "forms/C_FiltroGlobal.h"
+#include "forms/C_FiltroGlobal2.h"
+#include "forms/C_InputBox.h"
+#include "forms/C_PesquisaGlobal2.h"
+#include "forms/C_PesquisaGlobal5.h"
+#include "forms/C_PesquisaGlobal5Report.h"
+#include "forms/C_Preview.h"
+#include "frame/U_Erro.h"
+#include "frame/U_ProcessarContabilizacaoInconsistencia.h"
 
 namespace ui {
-extern const StoredFormTable velor_forms_forms;
+extern const StoredFormTable velor_forms_forms, velor_frame_forms, velor_dda_forms;
 }
 
 namespace {
@@ -260,20 +278,49 @@ TEST_P(StoredFormErrors, NameTheFileTheLineTheWindowAndTheName) {
 INSTANTIATE_TEST_SUITE_P(Casos, StoredFormErrors, ::testing::ValuesIn(kErrors),
                          [](const auto& info) { return std::string(info.param.name); });
 
+template <class T>
+ui::Form* Nova(rtl::Component* owner) {
+  return new T(owner);
+}
+
 // The module's self-check: every window with a stored form is created once, so that a fault in any
 // file fails here; every embedded file must have been loaded by some window.
 TEST_F(StoredForms, EveryWindowOfTheModulesLoadsItsStoredForm) {
-  using Cria = std::function<ui::Form*(rtl::Component*)>;
-  const std::vector<std::pair<const char*, Cria>> janelas = {
-      {"TF_PesquisaGlobal", [](rtl::Component* o) { return ui::CreateForm<forms::TF_PesquisaGlobal>(o); }},
+  // Built only: the creation steps of some open their queries, and loading is what is checked here.
+  const std::vector<std::pair<const char*, ui::Form* (*)(rtl::Component*)>> janelas = {
+      {"TF_Global_Form", &Nova<forms::TF_Global_Form>},
+      {"TF_Global_Form5", &Nova<forms::TF_Global_Form5>},
+      {"TF_Single_Form", &Nova<forms::TF_Single_Form>},
+      {"TF_Single_Form5", &Nova<forms::TF_Single_Form5>},
+      {"TFilter", &Nova<forms::TFilter>},
+      {"TF_PesquisaGlobal", &Nova<forms::TF_PesquisaGlobal>},
+      {"TF_PesquisaGlobal2", &Nova<forms::TF_PesquisaGlobal2>},
+      {"TF_PesquisaGlobal5", &Nova<forms::TF_PesquisaGlobal5>},
+      {"TF_PesquisaGlobal5Report", &Nova<forms::TF_PesquisaGlobal5Report>},
+      {"TF_DetailGrid2", &Nova<forms::TF_DetailGrid2>},
+      {"TF_DetailGrid5", &Nova<forms::TF_DetailGrid5>},
+      {"TF_EntryGrid2", &Nova<forms::TF_EntryGrid2>},
+      {"TF_EntryGrid5", &Nova<forms::TF_EntryGrid5>},
+      {"TF_Consult_Form5", &Nova<forms::TF_Consult_Form5>},
+      {"TF_Erro", &Nova<frame::TF_Erro>},
+      {"TF_ProcessarContabilizacaoInconsistencia", &Nova<frame::TF_ProcessarContabilizacaoInconsistencia>},
+      {"TF_IntegracaoDDA", &Nova<dda::TF_IntegracaoDDA>},
+      {"TF_Preview", &Nova<forms::TF_Preview>},
+      {"TF_FiltroGlobal", &Nova<forms::TF_FiltroGlobal>},
+      {"TF_FiltroGlobal2", &Nova<forms::TF_FiltroGlobal2>},
+      {"TF_InputBox", &Nova<forms::TF_InputBox>},
   };
   for (const auto& [nome, cria] : janelas) {
     SCOPED_TRACE(nome);
     ui::Form* f = nullptr;
-    EXPECT_NO_THROW(f = cria(app_.get()));
+    try {
+      f = cria(app_.get());
+    } catch (const ui::EStoredFormError& e) {
+      ADD_FAILURE() << e.Message();
+    }
     if (f) f->Free();
   }
-  for (const ui::StoredFormTable* t : {&ui::velor_forms_forms})
+  for (const ui::StoredFormTable* t : {&ui::velor_forms_forms, &ui::velor_frame_forms, &ui::velor_dda_forms})
     for (int i = 0; i < t->count; ++i)
       EXPECT_GT(ui::StoredFormLoads(*t->forms[i]), 0) << t->forms[i]->path << " was loaded by no window";
 }

@@ -7,7 +7,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPointer>
-#include <QTableWidget>
+#include <QTableView>
 
 #include "FrameQtTest.h"
 #include "forms/C_Consult_Form5.h"
@@ -44,7 +44,7 @@ class ListaQt : public FrameQtTest {
   }
   std::string Column(int column) {
     std::string out;
-    for (int r = 0; r < table->rowCount(); ++r) out += (r ? " " : "") + table->item(r, column)->text().toStdString();
+    for (int r = 0; r < table->model()->rowCount(); ++r) out += (r ? " " : "") + table->model()->index(r, column).data().toString().toStdString();
     return out;
   }
   QPoint CellCenter(int row, int column) { return table->visualRect(table->model()->index(row, column)).center(); }
@@ -62,7 +62,7 @@ class ListaQt : public FrameQtTest {
   }
 
   ui::qt::GridWidget* grid = nullptr;
-  QTableWidget* table = nullptr;
+  QTableView* table = nullptr;
 };
 
 TEST_F(ListaQt, TheInconsistencyListShowsItsRowsAndFooterFollowsClicksAndClosesWithEsc) {
@@ -77,20 +77,20 @@ TEST_F(ListaQt, TheInconsistencyListShowsItsRowsAndFooterFollowsClicksAndClosesW
   table = grid->Table();
 
   // The view's columns and the session's rows, ordered by date and kind.
-  ASSERT_EQ(table->columnCount(), 6);
+  ASSERT_EQ(table->model()->columnCount(), 6);
   const char* titulos[] = {"Empresa", "Data", "Chave", "Espécie", "Documento", "Descrição"};
-  for (int c = 0; c < 6; ++c) EXPECT_EQ(table->horizontalHeaderItem(c)->text().toStdString(), titulos[c]);
+  for (int c = 0; c < 6; ++c) EXPECT_EQ(table->model()->headerData(c, Qt::Horizontal).toString().toStdString(), titulos[c]);
   EXPECT_EQ(table->columnWidth(5), 400);
-  ASSERT_EQ(table->rowCount(), 3);
+  ASSERT_EQ(table->model()->rowCount(), 3);
   EXPECT_EQ(Column(3), "CTE NFE NFS");
   EXPECT_EQ(Column(2), "815 4711 99");
   EXPECT_EQ(Column(0), "77 77 77");
-  EXPECT_EQ(table->item(0, 5)->text().toStdString(), "Centro de custo obrigatório");
+  EXPECT_EQ(table->model()->index(0, 5).data().toString().toStdString(), "Centro de custo obrigatório");
   ASSERT_TRUE(grid->Footer()->isVisible());
   EXPECT_EQ(FooterText(0), "Total:3");
   EXPECT_EQ(f.cxGrid1DBTableView1->DataController().Summary().FooterText(*f.cxGrid1DBTableView1CODIGO_EMPRESA),
             "Total:3");
-  EXPECT_EQ(table->currentRow(), 0);
+  EXPECT_EQ(table->currentIndex().row(), 0);
 
   // A click on the key's title sorts the model by it, numerically, and the table follows.
   ClickHeader(2);
@@ -107,7 +107,7 @@ TEST_F(ListaQt, TheInconsistencyListShowsItsRowsAndFooterFollowsClicksAndClosesW
 
   // A click on a row moves the dataset to it.
   QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, CellCenter(2, 4));
-  EXPECT_EQ(table->currentRow(), 2);
+  EXPECT_EQ(table->currentIndex().row(), 2);
   EXPECT_EQ(f.Q_Inconsistencia->FieldByName("CHAVE").AsString(), "4711");
   EXPECT_EQ(f.Q_Inconsistencia->FieldByName("DOCUMENTO").AsString(), "DOC-1");
   EXPECT_EQ(f.FocusedControl(), f.cxGrid1);
@@ -173,8 +173,8 @@ TEST_F(ListaQt, ABareConsultationWindowShowsAtAUsableSize) {
   grid = dynamic_cast<ui::qt::GridWidget*>(presenter.WidgetOf(*f->Grid));
   ASSERT_NE(grid, nullptr);
   table = grid->Table();
-  ASSERT_EQ(table->rowCount(), 1);
-  EXPECT_EQ(table->item(0, 1)->text().toStdString(), "Indústria Teste Ltda");
+  ASSERT_EQ(table->model()->rowCount(), 1);
+  EXPECT_EQ(table->model()->index(0, 1).data().toString().toStdString(), "Indústria Teste Ltda");
   EXPECT_EQ(FooterText(0), "Total:1");
 
   QDir().mkpath(VELOR_SHOT_DIR);

@@ -100,14 +100,35 @@ void DBGrid::Link::ActiveChanged() {
   grid_.Notify(GridChange::Layout);
 }
 
-void DBGrid::Link::DataSetChanged() { grid_.Notify(GridChange::Rows); }
+void DBGrid::Link::DataSetChanged() {
+  // The post or cancel of the edit of one record changes that row only.
+  data::DataSet* ds = DataSet();
+  int rec = grid_.editedRec_;
+  grid_.editedRec_ = 0;
+  if (rec > 0 && ds && ds->RecNo() == rec && ds->RecordCount() == grid_.editedCount_ &&
+      ds->State() != data::DataSetState::Insert)
+    grid_.NotifyRow(rec - 1);
+  else
+    grid_.Notify(GridChange::Rows);
+}
 
 void DBGrid::Link::DataSetScrolled(int) {
   grid_.editing_ = false;  // the post before the move wrote the cell (UpdateData)
   grid_.Notify(GridChange::Focus);
 }
 
-void DBGrid::Link::RecordChanged(data::Field*) { grid_.Notify(GridChange::Rows); }
+void DBGrid::Link::RecordChanged(data::Field*) {
+  data::DataSet* ds = DataSet();
+  int rec = ds && ds->Active() && ds->State() != data::DataSetState::Insert ? ds->RecNo() : -1;
+  if (rec <= 0) {
+    grid_.editedRec_ = 0;
+    grid_.Notify(GridChange::Rows);
+    return;
+  }
+  grid_.editedRec_ = rec;
+  grid_.editedCount_ = ds->RecordCount();
+  grid_.NotifyRow(rec - 1);
+}
 
 void DBGrid::Link::UpdateData() {
   if (grid_.editing_) grid_.PostEditor();
@@ -124,6 +145,12 @@ void DBGrid::Notify(GridChange what) {
   if (Destroying()) return;
   Changed(PropOf(what));
   TellGridPresenter(*this, nullptr, what);
+}
+
+void DBGrid::NotifyRow(int row) {
+  if (Destroying()) return;
+  Changed(Prop::Items);
+  if (auto* gp = dynamic_cast<GridPresenter*>(CurrentPresenter())) gp->GridRowsChanged(*this, nullptr, row, row);
 }
 
 void DBGrid::SetReadOnly(bool v) {
@@ -458,6 +485,16 @@ rtl::Variant cxGridDBColumn::ValueOf(int recNo) const {
 
 rtl::Variant SummaryItem::Value() const {
   if (!view_) return rtl::Variant::Null();
+  // Footers are read on every repaint; they change only with the rows or their values.
+  if (cache_ && cache_->stamp == view_->RowsStamp() && cache_->kind == Kind && cache_->fieldName == FieldName &&
+      cache_->column == Column)
+    return cache_->value;
+  rtl::Variant v = Compute();
+  cache_ = Cache{view_->RowsStamp(), Kind, FieldName, Column, v};
+  return v;
+}
+
+rtl::Variant SummaryItem::Compute() const {
   const ViewData& vd = view_->ViewData();
   const cxGridDBColumn* source = Column;
   data::DataSet* ds = view_->DataSet();
@@ -543,13 +580,13 @@ class DataController::Link : public data::DataLink {
     view_.CancelEditor();
     view_.Invalidate(GridChange::Layout);
   }
-  void DataSetChanged() override { view_.Invalidate(GridChange::Rows); }
+  void DataSetChanged() override { view_.CurrentRecordChanged(true); }
   void DataSetScrolled(int) override {
     view_.CancelEditor();  // the post before the move wrote the cell (UpdateData)
     view_.Notify(GridChange::Focus);
     if (view_.OnFocusedRecordChanged) view_.OnFocusedRecordChanged(view_);
   }
-  void RecordChanged(data::Field*) override { view_.Invalidate(GridChange::Rows); }
+  void RecordChanged(data::Field*) override { view_.CurrentRecordChanged(false); }
   void UpdateData() override { view_.PostEditor(); }
 
  private:
@@ -604,9 +641,8 @@ rtl::Variant ViewData::Value(int row, const cxGridDBColumn& column) const {
 
 int ViewData::RowOfRecNo(int recNo) const {
   view_.Rebuild();
-  for (size_t i = 0; i < view_.rows_.size(); ++i)
-    if (!view_.rows_[i].IsGroup && view_.rows_[i].RecNo == recNo) return static_cast<int>(i);
-  return -1;
+  if (recNo <= 0 || recNo >= static_cast<int>(view_.rowOf_.size())) return -1;
+  return view_.rowOf_[static_cast<size_t>(recNo)];
 }
 
 // ====================================================================== views
@@ -640,7 +676,94 @@ void cxGridDBTableView::Notify(GridChange what) {
 
 void cxGridDBTableView::Invalidate(GridChange what) {
   dirty_ = true;
+  ++stamp_;
+  editedRec_ = 0;
   Notify(what);
+}
+
+void cxGridDBTableView::NotifyRows(int first, int last) {
+  if (destroying_ || Destroying() || !grid_) return;
+  grid_->ViewRowsChanged(this, first, last);
+}
+
+void cxGridDBTableView::CurrentRecordChanged(bool posted) {
+  data::DataSet* ds = DataSet();
+  int rec = ds && ds->Active() ? ds->RecNo() : -1;
+  // A change of the whole dataset (a refresh, an insert, a delete, an edit of another record)
+  // recomputes the rows; the edit of the current record moves only that record.
+  bool single = !dirty_ && !grouped_ && rec > 0 && ds->State() != data::DataSetState::Insert &&
+                ds->RecordCount() == builtCount_ && (!posted || rec == editedRec_);
+  if (!single) {
+    Invalidate(GridChange::Rows);
+    return;
+  }
+  ++stamp_;
+  editedRec_ = posted ? 0 : rec;
+  int first = 0, last = 0;
+  if (!Reposition(rec, first, last)) {
+    Notify(GridChange::Rows);
+    return;
+  }
+  if (first <= last) NotifyRows(first, last);
+}
+
+bool cxGridDBTableView::ShownBefore(int a, int b) const {
+  // The rows are in the full order: the keys, then RecNo, as the stable sort leaves ties.
+  for (const auto& [col, desc] : keys_) {
+    int c = CompareValues(col->ValueOf(a), col->ValueOf(b));
+    if (c != 0) return desc ? c > 0 : c < 0;
+  }
+  return a < b;
+}
+
+std::vector<std::pair<cxGridDBColumn*, bool>> cxGridDBTableView::SortKeys(const std::vector<cxGridDBColumn*>& groups) const {
+  std::vector<std::pair<cxGridDBColumn*, bool>> keys;  // column, descending
+  for (auto* g : groups) keys.emplace_back(g, g->SortOrder() == ui::SortOrder::Descending);
+  for (auto* s : SortedColumns())
+    if (s->groupIndex_ < 0 && s->SortOrder() != ui::SortOrder::None && s->DataBinding().Field())
+      keys.emplace_back(s, s->SortOrder() == ui::SortOrder::Descending);
+  return keys;
+}
+
+bool cxGridDBTableView::Reposition(int recNo, int& first, int& last) {
+  int old = rowOf_[static_cast<size_t>(recNo)];
+  bool keep = Passes(recNo);
+  if (old < 0 && !keep) {
+    first = 0, last = -1;  // was not shown, is not shown
+    return true;
+  }
+  if (!keep || old < 0) {
+    // Shown or hidden by a filter: the row count changes and every row after it moves.
+    if (old >= 0) rows_.erase(rows_.begin() + old);
+    int at = old;
+    if (keep) {
+      at = static_cast<int>(std::lower_bound(rows_.begin(), rows_.end(), recNo,
+                                             [&](const ViewRow& r, int rec) { return ShownBefore(r.RecNo, rec); }) -
+                            rows_.begin());
+      ViewRow row;
+      row.RecNo = recNo;
+      rows_.insert(rows_.begin() + at, row);
+    }
+    rowOf_[static_cast<size_t>(recNo)] = -1;
+    for (size_t i = static_cast<size_t>(at); i < rows_.size(); ++i) rowOf_[static_cast<size_t>(rows_[i].RecNo)] = static_cast<int>(i);
+    return false;
+  }
+  // Where the record goes among the others, which keep their order: a binary search over the rows
+  // without it. Only the rows between its old and new place move.
+  int lo = 0, hi = static_cast<int>(rows_.size()) - 1;
+  while (lo < hi) {
+    int mid = (lo + hi) / 2;
+    int at = mid < old ? mid : mid + 1;
+    if (ShownBefore(rows_[static_cast<size_t>(at)].RecNo, recNo)) lo = mid + 1;
+    else hi = mid;
+  }
+  int at = lo;
+  first = std::min(old, at);
+  last = std::max(old, at);
+  if (at < old) std::rotate(rows_.begin() + at, rows_.begin() + old, rows_.begin() + old + 1);
+  else if (at > old) std::rotate(rows_.begin() + old, rows_.begin() + old + 1, rows_.begin() + at + 1);
+  for (int i = first; i <= last; ++i) rowOf_[static_cast<size_t>(rows_[static_cast<size_t>(i)].RecNo)] = i;
+  return true;
 }
 
 cxGridDBColumn* cxGridDBTableView::CreateColumn(const std::string& name) {
@@ -755,7 +878,7 @@ bool Like(const std::string& text, const std::string& pattern) {
   return pi == p.size();
 }
 
-bool Passes(FilterOp op, const rtl::Variant& v, const rtl::Variant& want) {
+bool PassesFilter(FilterOp op, const rtl::Variant& v, const rtl::Variant& want) {
   switch (op) {
     case FilterOp::Null: return v.IsNullOrEmpty();
     case FilterOp::NotNull: return !v.IsNullOrEmpty();
@@ -779,33 +902,36 @@ bool Passes(FilterOp op, const rtl::Variant& v, const rtl::Variant& want) {
 
 }  // namespace
 
+bool cxGridDBTableView::Passes(int recNo) const {
+  for (auto* c : columns_)
+    if (c->filter_ && c->DataBinding().Field() && !PassesFilter(c->filter_->op, c->ValueOf(recNo), c->filter_->value))
+      return false;
+  return true;
+}
+
 void cxGridDBTableView::Rebuild() const {
   if (!dirty_) return;
   dirty_ = false;
   rows_.clear();
+  rowOf_.clear();
+  builtCount_ = 0;
+  grouped_ = false;
+  keys_.clear();
   data::DataSet* ds = DataSet();
   if (!ds || !ds->Active()) return;
   int n = ds->RecordCount();
+  builtCount_ = n;
+  rowOf_.assign(static_cast<size_t>(n) + 1, -1);
   std::vector<int> recs;
   recs.reserve(static_cast<size_t>(n));
-  for (int r = 1; r <= n; ++r) {
-    bool keep = true;
-    for (auto* c : columns_)
-      if (c->filter_ && c->DataBinding().Field() && !Passes(c->filter_->op, c->ValueOf(r), c->filter_->value)) {
-        keep = false;
-        break;
-      }
-    if (keep) recs.push_back(r);
-  }
+  for (int r = 1; r <= n; ++r)
+    if (Passes(r)) recs.push_back(r);
   // Only the grouping columns bound to a field make group levels.
   std::vector<cxGridDBColumn*> groups;
   for (auto* g : GroupedColumns())
     if (g->DataBinding().Field()) groups.push_back(g);
-  std::vector<std::pair<cxGridDBColumn*, bool>> keys;  // column, descending
-  for (auto* g : groups) keys.emplace_back(g, g->SortOrder() == ui::SortOrder::Descending);
-  for (auto* s : SortedColumns())
-    if (s->groupIndex_ < 0 && s->SortOrder() != ui::SortOrder::None && s->DataBinding().Field())
-      keys.emplace_back(s, s->SortOrder() == ui::SortOrder::Descending);
+  auto keys = SortKeys(groups);
+  keys_ = keys;
   if (!keys.empty()) {
     std::stable_sort(recs.begin(), recs.end(), [&](int a, int b) {
       for (const auto& [col, desc] : keys) {
@@ -816,6 +942,7 @@ void cxGridDBTableView::Rebuild() const {
     });
   }
   int levels = static_cast<int>(groups.size());
+  grouped_ = levels > 0;
   std::vector<size_t> open(groups.size(), 0);  // the group row heading each level
   int prev = 0;
   for (int r : recs) {
@@ -838,6 +965,7 @@ void cxGridDBTableView::Rebuild() const {
     ViewRow row;
     row.Level = levels;
     row.RecNo = r;
+    rowOf_[static_cast<size_t>(r)] = static_cast<int>(rows_.size());
     rows_.push_back(row);
     for (int l = 0; l < levels; ++l) ++rows_[open[static_cast<size_t>(l)]].GroupRecordCount;
     prev = r;
@@ -913,7 +1041,7 @@ void cxGridDBTableView::PostEditor() {
   if (f) f->SetText(text);  // a refusal leaves the editor open with the text typed
   editColumn_ = nullptr;
   editText_.clear();
-  Invalidate(GridChange::Editing);
+  Notify(GridChange::Editing);  // the field's change already placed the record
 }
 
 void cxGridDBTableView::CancelEditor() {
@@ -1018,6 +1146,12 @@ void cxGrid::ViewChanged(cxCustomGridView* view, GridChange what) {
   if (Destroying()) return;
   Changed(PropOf(what));
   TellGridPresenter(*this, view, what);
+}
+
+void cxGrid::ViewRowsChanged(cxCustomGridView* view, int first, int last) {
+  if (Destroying()) return;
+  Changed(Prop::Items);
+  if (auto* gp = dynamic_cast<GridPresenter*>(CurrentPresenter())) gp->GridRowsChanged(*this, view, first, last);
 }
 
 }  // namespace ui

@@ -42,6 +42,12 @@ class GridPresenter {
   virtual ~GridPresenter() = default;
   // view is nullptr for the classic grid.
   virtual void GridChanged(Control& grid, cxCustomGridView* view, GridChange what) = 0;
+  // Only the shown rows first..last (from 0) changed: their cells, or which records they show; the
+  // row count is the same and no other row moved. A presenter that repaints rows can touch just
+  // these; the default treats it as any change of the rows.
+  virtual void GridRowsChanged(Control& grid, cxCustomGridView* view, int first, int last) {
+    GridChanged(grid, view, GridChange::Rows);
+  }
 };
 
 // ====================================================================== the classic data grid
@@ -147,6 +153,7 @@ class DBGrid : public CustomControl {
     DBGrid& grid_;
   };
   void Notify(GridChange what);
+  void NotifyRow(int row);
   const std::vector<std::unique_ptr<DBGridColumn>>& Effective() const;
   Link link_{*this};
   std::vector<std::unique_ptr<DBGridColumn>> columns_;
@@ -158,6 +165,7 @@ class DBGrid : public CustomControl {
   bool editing_ = false;
   int editColumn_ = -1;
   std::string editText_;
+  int editedRec_ = 0, editedCount_ = 0;  // the record being edited, and the record count then
 };
 
 // ====================================================================== the grid pack's grid
@@ -295,7 +303,17 @@ class SummaryItem {
  private:
   friend class cxGridDBTableView;
   friend class DataSummary;
+  rtl::Variant Compute() const;
   cxGridDBTableView* view_ = nullptr;
+  // The value of the last read, with what it was computed from.
+  struct Cache {
+    uint64_t stamp;
+    SummaryKind kind;
+    std::string fieldName;
+    const cxGridDBColumn* column;
+    rtl::Variant value;
+  };
+  mutable std::optional<Cache> cache_;
 };
 
 class DataSummary {
@@ -474,6 +492,11 @@ class cxGridDBTableView : public cxCustomGridView {
   void Invalidate(GridChange what);  // the rows are recomputed on the next read
   void Notify(GridChange what);
   data::DataSet* DataSet() const;
+  // The dataset's current record changed its values (posted: the edit ended). Moves just that
+  // record to where its values now put it, when the rows are known and not grouped.
+  void CurrentRecordChanged(bool posted);
+  // Counts every change of the shown rows or their values (the footers recompute when it moves).
+  uint64_t RowsStamp() const { return stamp_; }
 
  private:
   friend class cxGridDBColumn;
@@ -481,6 +504,12 @@ class cxGridDBTableView : public cxCustomGridView {
   friend class ui::ViewData;
   friend class SummaryItem;
   void Rebuild() const;
+  bool Passes(int recNo) const;
+  // What orders the shown records (the grouping columns, then the sorting ones): column, descending.
+  std::vector<std::pair<cxGridDBColumn*, bool>> SortKeys(const std::vector<cxGridDBColumn*>& groups) const;
+  bool ShownBefore(int a, int b) const;  // with the keys the rows were built with
+  bool Reposition(int recNo, int& first, int& last);
+  void NotifyRows(int first, int last);
   void RemoveColumn(cxGridDBColumn* c);
   void Renumber(std::vector<cxGridDBColumn*> ordered, bool sorting);
 
@@ -494,7 +523,13 @@ class cxGridDBTableView : public cxCustomGridView {
   rtl::Guarded<cxGridDBColumn> focusedColumn_;
   ui::ViewData viewData_{*this};
   mutable std::vector<ViewRow> rows_;
+  mutable std::vector<int> rowOf_;  // by RecNo: the shown row, -1 when filtered out
+  mutable int builtCount_ = 0;      // the record count rows_ was built from
+  mutable bool grouped_ = false;
+  mutable std::vector<std::pair<cxGridDBColumn*, bool>> keys_;  // the order rows_ was built in
   mutable bool dirty_ = true;
+  uint64_t stamp_ = 0;
+  int editedRec_ = 0;  // the record whose edit the rows follow
   cxGridDBColumn* editColumn_ = nullptr;
   std::string editText_;
   bool destroying_ = false;
@@ -560,6 +595,7 @@ class cxGrid : public CustomControl {
 
   // ---- for the layer ----
   void ViewChanged(cxCustomGridView* view, GridChange what);
+  void ViewRowsChanged(cxCustomGridView* view, int first, int last);
 
  private:
   std::vector<std::unique_ptr<cxGridLevel>> levels_;

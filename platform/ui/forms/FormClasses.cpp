@@ -15,6 +15,7 @@
 #include "platform/ui/ExtControls.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Menus.h"
+#include "platform/ui/NumEdit.h"
 #include "platform/ui/Properties.h"
 #include "platform/ui/StdControls.h"
 #include "platform/ui/Translation.h"
@@ -56,6 +57,7 @@ std::map<std::string, ComponentFactory, NoCase>& Registry() {
     std::map<std::string, ComponentFactory, NoCase> m;
     m["TLabel"] = Make<Label>;
     m["TEdit"] = Make<Edit>;
+    m["TNumEdit"] = Make<NumEdit>;
     m["TMaskEdit"] = Make<MaskEdit>;
     m["TMemo"] = Make<Memo>;
     m["TButton"] = Make<Button>;
@@ -209,6 +211,20 @@ bool SetColumnProperty(cxGridDBColumn& c, const std::string& p, const std::strin
   else if (is("HeaderAlignmentHorz")) c.SetHeaderAlignmentHorz(ParseAlignment(v));
   else if (is("BandIndex")) c.SetBandIndex(ParseInt(v));
   else if (is("DataBinding.FieldName")) c.DataBinding().SetFieldName(v);
+  else if (is("Summary.Footer")) {
+    // "skCount, 'Total:,0'": the footer's kind, then its format (which may hold commas).
+    const size_t comma = v.find(',');
+    const std::string kind = rtl::Trim(v.substr(0, comma));
+    static const std::pair<const char*, SummaryKind> kKinds[] = {{"skSum", SummaryKind::Sum},     {"skMin", SummaryKind::Min},
+                                                                 {"skMax", SummaryKind::Max},     {"skCount", SummaryKind::Count},
+                                                                 {"skAverage", SummaryKind::Average}};
+    for (const auto& [n, k] : kKinds)
+      if (rtl::SameText(kind, n)) {
+        c.GridView().DataController().Summary().AddFooter(&c, k, comma == std::string::npos ? "" : v.substr(comma + 1));
+        return true;
+      }
+    throw rtl::EConvertError("'" + kind + "' is not a summary kind");
+  }
   else if (is("Options.Editing")) return SetOption(c.Options().Editing, v);
   else if (is("Options.Focusing")) return SetOption(c.Options().Focusing, v);
   else if (is("Options.Sorting")) return SetOption(c.Options().Sorting, v);
@@ -365,6 +381,8 @@ EventFit SetEvent(rtl::Component& c, std::string_view e, const std::any* h) {
     if (is("OnDropDown")) return Put(x->OnDropDown, h);
     if (is("OnCloseUp")) return Put(x->OnCloseUp, h);
   }
+  if (auto* x = dynamic_cast<DBLookupComboBox*>(&c))
+    if (is("OnCloseUp")) return Put(x->OnCloseUp, h);
   if (auto* x = dynamic_cast<PageControl*>(&c))
     if (is("OnChanging")) return Put(x->OnChanging, h);
   if (auto* x = dynamic_cast<TabSheet*>(&c)) {
@@ -376,7 +394,8 @@ EventFit SetEvent(rtl::Component& c, std::string_view e, const std::any* h) {
 
 bool IsReference(const rtl::Component& c, std::string_view p) {
   auto is = [&](const char* n) { return rtl::SameText(p, n); };
-  if (is("PopupMenu") || is("FocusControl") || is("ActivePage") || is("Menu")) return dynamic_cast<const Control*>(&c);
+  if (is("PopupMenu") || is("FocusControl") || is("ActivePage") || is("Menu") || is("ActiveControl"))
+    return dynamic_cast<const Control*>(&c);
   if (is("DataSource") || is("ListSource"))
     return dynamic_cast<const DataBound*>(&c) || dynamic_cast<const DBGrid*>(&c) ||
            dynamic_cast<const data::Query*>(&c) || dynamic_cast<const DBLookupComboBox*>(&c) ||
@@ -401,6 +420,13 @@ bool SetReference(rtl::Component& c, std::string_view p, rtl::Component* target)
     auto* m = dynamic_cast<MainMenu*>(target);
     if (!f || !kind(m)) return false;
     f->SetMenu(m);
+    return true;
+  }
+  if (is("ActiveControl")) {
+    auto* f = dynamic_cast<Form*>(&c);
+    auto* w = dynamic_cast<WinControl*>(target);
+    if (!f || !kind(w)) return false;
+    f->SetActiveControl(w);
     return true;
   }
   if (is("FocusControl")) {

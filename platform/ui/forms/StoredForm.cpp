@@ -44,7 +44,11 @@ class Loader {
   void Run() {
     if (!rtl::SameText(root_.className, window_.ClassName()) && !root_.className.empty())
       Fail(root_.line, "the form is of " + root_.className + ", the window is a " + window_.ClassName());
-    if (!rtl::SameText(window_.Name(), root_.name)) window_.SetName(root_.name);
+    // A second window of the same name in one owner stays unnamed here: its code names it (NomeiaJanela).
+    if (!rtl::SameText(window_.Name(), root_.name)) {
+      rtl::Component* other = window_.Owner() ? window_.Owner()->FindComponent(root_.name) : nullptr;
+      if (!other || other == &window_) window_.SetName(root_.name);
+    }
     Apply(window_, root_);
     for (const Deferred& d : deferred_) {
       const stored::Property& p = *d.property;
@@ -83,15 +87,14 @@ class Loader {
   }
 
   void ApplyChild(rtl::Component& parent, const stored::Node& n) {
-    rtl::Component* existing = window_.FindComponent(n.name);
     if (n.inherited) {
+      rtl::Component* existing = window_.FindComponent(n.name);
       if (!existing) Fail(n.line, "inherited " + n.name + ": the base window has no component of that name");
       if (!n.className.empty() && !rtl::SameText(existing->ClassName(), n.className))
         Fail(n.line, "inherited " + n.name + " is a " + existing->ClassName() + ", not a " + n.className);
       Apply(*existing, n);
       return;
     }
-    if (existing) Fail(n.line, "a component named " + n.name + " already exists");
     const ComponentFactory* factory = FindComponentClass(n.className);
     if (!factory) Fail(n.line, n.name + ": unknown class " + n.className);
     rtl::Component* c = nullptr;
@@ -103,17 +106,29 @@ class Loader {
       throw;
     } catch (const rtl::Exception& e) {
       delete c;
+      // The name's own check (SetName) found the clash; it is told in the file's terms.
+      if (window_.FindComponent(n.name)) Fail(n.line, "a component named " + n.name + " already exists");
       Fail(n.line, n.name + " (" + n.className + "): " + e.Message());
     }
     Apply(*c, n);
     stored::Place(*c, parent, true);
   }
 
+  // Events are named On..., Before... or After... (also after a dot: Properties.OnButtonClick).
+  static bool MayBeEvent(const std::string& name) {
+    const size_t dot = name.rfind('.');
+    const std::string_view last = std::string_view(name).substr(dot == std::string::npos ? 0 : dot + 1);
+    auto starts = [&](std::string_view p) {
+      return last.size() > p.size() && rtl::SameText(std::string(last.substr(0, p.size())), std::string(p));
+    };
+    return starts("On") || starts("Before") || starts("After");
+  }
+
   static void ItemFailed(void* ctx, int line, const std::string& m) { static_cast<Loader*>(ctx)->Fail(line, m); }
 
   void ApplyProperty(rtl::Component& c, const stored::Property& p) {
     const stored::Value& v = p.value;
-    if (stored::SetEvent(c, p.name, nullptr) != stored::EventFit::NoSuchEvent) {
+    if (MayBeEvent(p.name) && stored::SetEvent(c, p.name, nullptr) != stored::EventFit::NoSuchEvent) {
       if (v.kind != stored::Value::Ident) Fail(p.line, Describe(c) + "." + p.name + ": an event names a handler");
       const Binding* h = bindings_.FindHandler(v.text);
       if (!h) Fail(p.line, Describe(c) + "." + p.name + ": the window has no handler '" + v.text + "'");

@@ -6,7 +6,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QScrollBar>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -30,11 +30,10 @@ Qt::Alignment AlignOf(Alignment a) {
 constexpr int kCellButtonWidth = 17;
 constexpr int kFooterHeight = 20;
 
-GridShown SnapshotOf(DBGrid& g) {
+GridShown ShownOf(DBGrid& g) {
   GridShown s;
   s.header = (g.Options() & dgTitles) != 0;
   std::vector<int> shownOf(static_cast<size_t>(g.ColumnCount()), -1);
-  std::vector<int> modelOf;
   for (int i = 0; i < g.ColumnCount(); ++i) {
     DBGridColumn& c = g.Columns(i);
     if (!c.Visible()) continue;
@@ -44,18 +43,11 @@ GridShown SnapshotOf(DBGrid& g) {
     col.width = c.Width();
     col.cell = AlignOf(c.GetAlignment());
     col.editable = g.CanEditCell(i);
+    col.modelIndex = i;
     shownOf[static_cast<size_t>(i)] = static_cast<int>(s.columns.size());
-    modelOf.push_back(i);
     s.columns.push_back(std::move(col));
   }
-  for (int r = 0; r < g.RowCount(); ++r) {
-    GridShown::Row row;
-    for (int m : modelOf) {
-      row.cells.push_back(Q(g.CellText(r, m)));
-      row.checks.push_back(-1);
-    }
-    s.rows.push_back(std::move(row));
-  }
+  s.rowCount = g.RowCount();
   s.focusedRow = g.FocusedRow();
   if (g.SelectedIndex() >= 0 && g.SelectedIndex() < g.ColumnCount())
     s.focusedColumn = shownOf[static_cast<size_t>(g.SelectedIndex())];
@@ -66,15 +58,14 @@ GridShown SnapshotOf(DBGrid& g) {
   return s;
 }
 
-GridShown SnapshotOf(cxGrid& g) {
+GridShown ShownOf(cxGrid& g) {
   GridShown s;
   cxGridDBTableView* v = g.TableView();
   if (!v) return s;
   s.header = v->OptionsView().Header;
   s.footer = v->OptionsView().Footer;
-  std::vector<cxGridDBColumn*> cols;
-  for (int i = 0; i < v->VisibleColumnCount(); ++i) cols.push_back(v->VisibleColumns(i));
-  for (cxGridDBColumn* c : cols) {
+  for (int i = 0; i < v->VisibleColumnCount(); ++i) {
+    cxGridDBColumn* c = v->VisibleColumns(i);
     GridShown::Column col;
     col.key = c->DataBinding().FieldName().empty() ? c->Caption() : c->DataBinding().FieldName();
     col.caption = Q(c->Caption());
@@ -86,59 +77,150 @@ GridShown SnapshotOf(cxGrid& g) {
     col.editable = v->CanEditCell(*c) && !col.check;
     col.sort = c->SortOrder() == SortOrder::Ascending ? 1 : c->SortOrder() == SortOrder::Descending ? 2 : 0;
     if (s.footer) col.footer = Q(v->DataController().Summary().FooterText(*c));
-    s.columns.push_back(std::move(col));
-  }
-  const ViewData& vd = v->ViewData();
-  for (int r = 0; r < vd.RowCount(); ++r) {
-    const ViewRow& vr = vd.Rows(r);
-    GridShown::Row row;
-    row.group = vr.IsGroup;
-    if (vr.IsGroup) row.groupText = QString(vr.Level * 4, QChar(' ')) + Q(vr.GroupText);
-    else
-      for (cxGridDBColumn* c : cols) {
-        std::string text = vd.DisplayText(r, *c);
-        if (c->Properties().Kind == ColumnEditor::CheckBox) {
-          row.checks.push_back(text == c->Properties().ValueChecked ? 1 : text == c->Properties().ValueUnchecked ? 0 : 2);
-          row.cells.push_back(QString());
-        } else {
-          row.checks.push_back(-1);
-          row.cells.push_back(Q(text));
-        }
-      }
-    s.rows.push_back(std::move(row));
-  }
-  s.focusedRow = v->FocusedRowIndex();
-  for (size_t i = 0; i < cols.size(); ++i) {
-    if (cols[i] == v->FocusedColumn()) s.focusedColumn = static_cast<int>(i);
-    if (v->Editing() && cols[i] == v->EditingColumn()) {
-      s.editColumn = static_cast<int>(i);
+    col.source = c;
+    if (c == v->FocusedColumn()) s.focusedColumn = i;
+    if (v->Editing() && c == v->EditingColumn()) {
+      s.editColumn = i;
       s.editText = Q(v->EditText());
     }
+    s.columns.push_back(std::move(col));
   }
+  s.rowCount = v->ViewData().RowCount();
+  for (cxGridDBColumn* c : v->GroupedColumns())
+    if (c->DataBinding().Field()) s.grouped = true;
+  s.focusedRow = v->FocusedRowIndex();
   return s;
+}
+
+// Whatever a cell's text costs, the model is never let to throw into Qt's painting.
+template <class F>
+auto Quietly(F&& f) -> decltype(f()) {
+  try {
+    return f();
+  } catch (...) {
+    return {};
+  }
 }
 
 }  // namespace
 
-GridShown SnapshotOf(Control& grid) {
-  if (auto* g = dynamic_cast<DBGrid*>(&grid)) return SnapshotOf(*g);
-  if (auto* g = dynamic_cast<cxGrid*>(&grid)) return SnapshotOf(*g);
+GridShown ShownOf(Control& grid) {
+  return Quietly([&]() -> GridShown {
+    if (auto* g = dynamic_cast<DBGrid*>(&grid)) return ShownOf(*g);
+    if (auto* g = dynamic_cast<cxGrid*>(&grid)) return ShownOf(*g);
+    return {};
+  });
+}
+
+// ---------------------------------------------------------------- GridTableModel
+
+GridTableModel::GridTableModel(QObject* parent, Control& grid) : QAbstractTableModel(parent), grid_(&grid) {}
+
+void GridTableModel::Take(GridShown s, bool reload) {
+  bool columns = s.columns.size() != shown_.columns.size();
+  for (size_t i = 0; !columns && i < s.columns.size(); ++i)
+    columns = s.columns[i].caption != shown_.columns[i].caption || s.columns[i].key != shown_.columns[i].key;
+  if (reload || columns || s.rowCount != shown_.rowCount) {
+    beginResetModel();
+    shown_ = std::move(s);
+    endResetModel();
+    return;
+  }
+  bool headers = false;
+  for (size_t i = 0; !headers && i < s.columns.size(); ++i)
+    headers = s.columns[i].header != shown_.columns[i].header || s.columns[i].sort != shown_.columns[i].sort;
+  shown_ = std::move(s);
+  if (headers && !shown_.columns.empty())
+    Q_EMIT headerDataChanged(Qt::Horizontal, 0, static_cast<int>(shown_.columns.size()) - 1);
+}
+
+void GridTableModel::RowsChanged(int first, int last) {
+  if (shown_.columns.empty() || first > last) return;
+  Q_EMIT dataChanged(index(first, 0), index(last, static_cast<int>(shown_.columns.size()) - 1));
+}
+
+bool GridTableModel::IsGroup(int row) const {
+  auto* g = dynamic_cast<cxGrid*>(grid_.get());
+  cxGridDBTableView* v = g ? g->TableView() : nullptr;
+  return v && shown_.grouped && Quietly([&] { return v->ViewData().Rows(row).IsGroup; });
+}
+
+QString GridTableModel::CellText(int row, int column) const {
+  if (column < 0 || column >= static_cast<int>(shown_.columns.size())) return {};
+  const GridShown::Column& col = shown_.columns[static_cast<size_t>(column)];
+  return Quietly([&]() -> QString {
+    if (auto* g = dynamic_cast<DBGrid*>(grid_.get())) return Q(g->CellText(row, col.modelIndex));
+    auto* g = dynamic_cast<cxGrid*>(grid_.get());
+    cxGridDBTableView* v = g ? g->TableView() : nullptr;
+    auto* c = static_cast<cxGridDBColumn*>(col.source.get());
+    if (!v || !c) return {};
+    const ViewRow& r = v->ViewData().Rows(row);
+    if (r.IsGroup) return column == 0 ? QString(r.Level * 4, QChar(' ')) + Q(r.GroupText) : QString();
+    return Q(c->DisplayTextOf(r.RecNo));
+  });
+}
+
+int GridTableModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : shown_.rowCount; }
+
+int GridTableModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(shown_.columns.size());
+}
+
+QVariant GridTableModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.column() >= static_cast<int>(shown_.columns.size())) return {};
+  const GridShown::Column& col = shown_.columns[static_cast<size_t>(index.column())];
+  int row = index.row();
+  switch (role) {
+    case Qt::DisplayRole: {
+      if (col.check && !IsGroup(row)) return QString();
+      QString text = CellText(row, index.column());
+      if (col.button && !IsGroup(row)) text += QStringLiteral("  \u2026");
+      return text;
+    }
+    case Qt::TextAlignmentRole: return IsGroup(row) ? QVariant() : QVariant(col.cell);
+    case Qt::CheckStateRole: {
+      auto* c = static_cast<cxGridDBColumn*>(col.source.get());
+      if (!col.check || !c || IsGroup(row)) return {};
+      std::string text = CellText(row, index.column()).toStdString();
+      return text == c->Properties().ValueChecked     ? Qt::Checked
+             : text == c->Properties().ValueUnchecked ? Qt::Unchecked
+                                                      : Qt::PartiallyChecked;
+    }
+    case Qt::FontRole: {
+      if (!IsGroup(row)) return {};
+      QFont f;
+      f.setBold(true);
+      return f;
+    }
+    default: return {};
+  }
+}
+
+QVariant GridTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation != Qt::Horizontal || section < 0 || section >= static_cast<int>(shown_.columns.size())) return {};
+  const GridShown::Column& col = shown_.columns[static_cast<size_t>(section)];
+  if (role == Qt::DisplayRole) return col.caption;
+  if (role == Qt::TextAlignmentRole) return QVariant(col.header);
   return {};
 }
 
 // ---------------------------------------------------------------- GridWidget
 
-GridWidget::GridWidget(QWidget* parent) : QFrame(parent) {
+GridWidget::GridWidget(QWidget* parent, Control& grid) : QFrame(parent), grid_(&grid) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  table_ = new QTableWidget(this);
+  table_ = new QTableView(this);
+  model_ = new GridTableModel(this, grid);
+  table_->setModel(model_);
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);  // the model edits; the widget shows
   table_->setSelectionBehavior(QAbstractItemView::SelectRows);
   table_->setSelectionMode(QAbstractItemView::SingleSelection);
   table_->setSortingEnabled(false);
   table_->setFocusPolicy(Qt::StrongFocus);
+  table_->setWordWrap(false);
   table_->verticalHeader()->hide();
+  table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   table_->verticalHeader()->setDefaultSectionSize(18);
   table_->horizontalHeader()->setSectionsClickable(true);
   table_->horizontalHeader()->setHighlightSections(false);
@@ -170,36 +252,49 @@ GridWidget::GridWidget(QWidget* parent) : QFrame(parent) {
   QObject::connect(editor_, &QLineEdit::returnPressed, this, [this] {
     if (showing_) return;
     if (OnPost) OnPost();
-    if (editor_->isVisible() && shown_.editColumn < 0) CloseEditor();
+    if (editor_->isVisible() && Shown().editColumn < 0) CloseEditor();
   });
 }
 
 QWidget* GridWidget::FocusWidget() const { return editor_->isVisible() ? static_cast<QWidget*>(editor_) : table_; }
 
-void GridWidget::Show(const GridShown& s) {
+void GridWidget::Reload() {
+  if (grid_) Show(ShownOf(*grid_), true);
+}
+
+void GridWidget::Sync() {
+  if (grid_) Show(ShownOf(*grid_), false);
+}
+
+void GridWidget::RowsChanged(int first, int last) {
+  if (!grid_) return;
+  GridShown s = ShownOf(*grid_);
+  if (s.rowCount != Shown().rowCount || s.grouped) {
+    Show(std::move(s), true);
+    return;
+  }
   ++showing_;
-  bool layoutChanged = s.columns.size() != shown_.columns.size();
-  for (size_t i = 0; !layoutChanged && i < s.columns.size(); ++i)
-    layoutChanged = s.columns[i].caption != shown_.columns[i].caption || s.columns[i].width != shown_.columns[i].width;
-  shown_ = s;
-  int cols = static_cast<int>(s.columns.size());
-  table_->clearSpans();
-  table_->setColumnCount(cols);
-  table_->setRowCount(static_cast<int>(s.rows.size()));
+  model_->RowsChanged(first, last);
+  --showing_;
+  Show(std::move(s), false);
+}
+
+void GridWidget::Show(GridShown s, bool reload) {
+  ++showing_;
+  const GridShown& old = Shown();
+  bool widths = s.columns.size() != old.columns.size();
+  for (size_t i = 0; !widths && i < s.columns.size(); ++i)
+    widths = s.columns[i].caption != old.columns[i].caption || s.columns[i].width != old.columns[i].width;
+  model_->Take(std::move(s), reload);
+  const GridShown& now = Shown();
+  int cols = static_cast<int>(now.columns.size());
   QHeaderView* header = table_->horizontalHeader();
-  header->setVisible(s.header);
+  header->setVisible(now.header);
   int sortSection = -1;
   Qt::SortOrder sortOrder = Qt::AscendingOrder;
   for (int c = 0; c < cols; ++c) {
-    const GridShown::Column& col = s.columns[static_cast<size_t>(c)];
-    auto* item = table_->horizontalHeaderItem(c);
-    if (!item) {
-      item = new QTableWidgetItem();
-      table_->setHorizontalHeaderItem(c, item);
-    }
-    item->setText(col.caption);
-    item->setTextAlignment(col.header);
-    if (layoutChanged) table_->setColumnWidth(c, col.width);
+    const GridShown::Column& col = now.columns[static_cast<size_t>(c)];
+    if (widths || reload) table_->setColumnWidth(c, col.width);
     if (col.sort && sortSection < 0) {
       sortSection = c;
       sortOrder = col.sort == 1 ? Qt::AscendingOrder : Qt::DescendingOrder;
@@ -207,43 +302,28 @@ void GridWidget::Show(const GridShown& s) {
   }
   header->setSortIndicatorShown(sortSection >= 0);
   header->setSortIndicator(sortSection, sortOrder);
-  for (int r = 0; r < static_cast<int>(s.rows.size()); ++r) {
-    const GridShown::Row& row = s.rows[static_cast<size_t>(r)];
-    for (int c = 0; c < cols; ++c) {
-      auto* item = table_->item(r, c);
-      if (!item) {
-        item = new QTableWidgetItem();
-        table_->setItem(r, c, item);
-      }
-      item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-      item->setData(Qt::CheckStateRole, QVariant());
-      if (row.group) {
-        item->setText(c == 0 ? row.groupText : QString());
-        QFont f = item->font();
-        f.setBold(true);
-        item->setFont(f);
-        continue;
-      }
-      item->setFont(QFont());
-      const GridShown::Column& col = s.columns[static_cast<size_t>(c)];
-      item->setText(row.cells[static_cast<size_t>(c)]);
-      item->setTextAlignment(col.cell);
-      int check = row.checks[static_cast<size_t>(c)];
-      if (check >= 0)
-        item->setData(Qt::CheckStateRole, check == 1 ? Qt::Checked : check == 0 ? Qt::Unchecked : Qt::PartiallyChecked);
-      if (col.button) item->setText(item->text() + QStringLiteral("  \u2026"));
-    }
-    if (row.group && cols > 1) table_->setSpan(r, 0, 1, cols);
+  if (reload) {
+    // Group rows span the table; only a grouped view has any.
+    if (!spans_.empty()) table_->clearSpans();
+    spans_.clear();
+    if (now.grouped && cols > 1)
+      for (int r = 0; r < now.rowCount; ++r)
+        if (model_->IsGroup(r)) {
+          table_->setSpan(r, 0, 1, cols);
+          spans_.push_back(r);
+        }
   }
-  if (s.focusedRow >= 0 && s.focusedRow < table_->rowCount()) {
-    int c = s.focusedColumn >= 0 && s.focusedColumn < cols ? s.focusedColumn : 0;
-    table_->setCurrentCell(s.focusedRow, c, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-  } else {
-    table_->clearSelection();
-    table_->setCurrentItem(nullptr);
+  QItemSelectionModel* sel = table_->selectionModel();
+  if (now.focusedRow >= 0 && now.focusedRow < now.rowCount && cols > 0) {
+    int c = now.focusedColumn >= 0 && now.focusedColumn < cols ? now.focusedColumn : 0;
+    QModelIndex at = model_->index(now.focusedRow, c);
+    if (sel->currentIndex() != at || !sel->isRowSelected(now.focusedRow, QModelIndex()))
+      sel->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  } else if (sel->currentIndex().isValid() || sel->hasSelection()) {
+    sel->clear();
   }
   // The footer's labels, one under each column.
-  footer_->setVisible(s.footer);
+  footer_->setVisible(now.footer);
   while (static_cast<int>(footerLabels_.size()) < cols) {
     auto* l = new QLabel(footer_);
     l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -252,25 +332,26 @@ void GridWidget::Show(const GridShown& s) {
   }
   for (size_t i = 0; i < footerLabels_.size(); ++i) {
     bool used = static_cast<int>(i) < cols;
-    footerLabels_[i]->setVisible(used && s.footer);
+    footerLabels_[i]->setVisible(used && now.footer);
     if (used) {
-      footerLabels_[i]->setText(s.columns[i].footer);
-      footerLabels_[i]->setAlignment(s.columns[i].cell);
+      footerLabels_[i]->setText(now.columns[i].footer);
+      footerLabels_[i]->setAlignment(now.columns[i].cell);
     }
   }
   PlaceFooter();
-  if (s.editColumn >= 0 && s.focusedRow >= 0) {
-    OpenEditor(s.focusedRow, s.editColumn, s.editText);
-  } else if (editor_->isVisible() && !(untouched_ && editRow_ == s.focusedRow && editColumn_ == s.focusedColumn)) {
+  if (now.editColumn >= 0 && now.focusedRow >= 0) {
+    OpenEditor(now.focusedRow, now.editColumn, now.editText);
+  } else if (editor_->isVisible() && !(untouched_ && editRow_ == now.focusedRow && editColumn_ == now.focusedColumn)) {
     CloseEditor();  // posted, cancelled or moved away; an editor opened without typing stays
   }
   --showing_;
 }
 
 bool GridWidget::StartTyping(const QString& text) {
-  int row = shown_.focusedRow, column = shown_.focusedColumn;
-  if (row < 0 || column < 0 || row >= static_cast<int>(shown_.rows.size())) return false;
-  if (shown_.rows[static_cast<size_t>(row)].group || !shown_.columns[static_cast<size_t>(column)].editable) return false;
+  const GridShown& s = Shown();
+  int row = s.focusedRow, column = s.focusedColumn;
+  if (row < 0 || column < 0 || row >= s.rowCount) return false;
+  if (model_->IsGroup(row) || !s.columns[static_cast<size_t>(column)].editable) return false;
   OpenEditor(row, column, text);
   untouched_ = false;
   if (OnTyped) OnTyped(row, column, text.toUtf8().toStdString());
@@ -296,14 +377,14 @@ void GridWidget::CloseEditor() {
 }
 
 void GridWidget::PlaceEditor() {
-  if (editRow_ < 0 || editRow_ >= table_->rowCount() || editColumn_ >= table_->columnCount()) return;
-  editor_->setGeometry(table_->visualRect(table_->model()->index(editRow_, editColumn_)));
+  if (editRow_ < 0 || editRow_ >= model_->rowCount() || editColumn_ >= model_->columnCount()) return;
+  editor_->setGeometry(table_->visualRect(model_->index(editRow_, editColumn_)));
 }
 
 void GridWidget::PlaceFooter() {
   QHeaderView* header = table_->horizontalHeader();
   int x0 = table_->frameWidth();
-  for (size_t i = 0; i < footerLabels_.size() && static_cast<int>(i) < table_->columnCount(); ++i) {
+  for (size_t i = 0; i < footerLabels_.size() && static_cast<int>(i) < model_->columnCount(); ++i) {
     int c = static_cast<int>(i);
     footerLabels_[i]->setGeometry(x0 + header->sectionViewportPosition(c), 0, header->sectionSize(c), kFooterHeight);
   }
@@ -319,7 +400,7 @@ bool GridWidget::eventFilter(QObject* o, QEvent* e) {
   if (o == editor_) {
     if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
       if (OnCancel) OnCancel();
-      if (editor_->isVisible() && shown_.editColumn < 0) CloseEditor();
+      if (editor_->isVisible() && Shown().editColumn < 0) CloseEditor();
       return true;
     }
     return false;
@@ -335,8 +416,8 @@ bool GridWidget::eventFilter(QObject* o, QEvent* e) {
       QModelIndex index = table_->indexAt(p);
       if (!index.isValid()) return true;
       int row = index.row(), column = index.column();
-      const GridShown::Column& col = shown_.columns.at(static_cast<size_t>(column));
-      bool group = shown_.rows.at(static_cast<size_t>(row)).group;
+      const GridShown::Column& col = Shown().columns.at(static_cast<size_t>(column));
+      bool group = model_->IsGroup(row);
       QRect cell = table_->visualRect(index);
       if (!group && col.check && OnCheckClicked) OnCheckClicked(row, column);
       else if (!group && col.button && p.x() >= cell.right() - kCellButtonWidth && OnButtonClicked) OnButtonClicked(row, column);
@@ -348,10 +429,9 @@ bool GridWidget::eventFilter(QObject* o, QEvent* e) {
       QModelIndex index = table_->indexAt(me->position().toPoint());
       if (!index.isValid()) return true;
       int row = index.row(), column = index.column();
-      const GridShown::Column& col = shown_.columns.at(static_cast<size_t>(column));
-      if (row == shown_.focusedRow && col.editable && !shown_.rows.at(static_cast<size_t>(row)).group)
-      {
-        OpenEditor(row, column, shown_.rows[static_cast<size_t>(row)].cells.at(static_cast<size_t>(column)));
+      const GridShown::Column& col = Shown().columns.at(static_cast<size_t>(column));
+      if (row == Shown().focusedRow && col.editable && !model_->IsGroup(row)) {
+        OpenEditor(row, column, model_->CellText(row, column));
         untouched_ = true;  // editing starts when the text changes
       }
       return true;

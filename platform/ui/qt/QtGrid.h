@@ -1,10 +1,14 @@
 #pragma once
 // The grids as people see them: a table per grid with its header, the rows in the order the model
 // shows them (a group row spans the table), the focused cell, sort markers and a footer row of
-// summaries under the table. The widget only shows a snapshot of the model; what a person does is
-// handed to callbacks (the presenter routes them through ui::GridUser) and the next snapshot shows
-// what the model made of it. Also the presenter's widgets for the data-aware lists.
+// summaries under the table. The table reads its cells from the model's grid as it paints them
+// (GridTableModel), so a grid of 100,000 rows costs what its visible rows cost; the presenter tells
+// the widget what changed (a reload, some rows, the focus) and nothing else is touched. What a
+// person does is handed to callbacks (the presenter routes them through ui::GridUser) and the
+// widget then follows what the model made of it. Also the presenter's widgets for the data-aware
+// lists.
 
+#include <QAbstractTableModel>
 #include <QComboBox>
 #include <QFrame>
 #include <QString>
@@ -12,9 +16,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/rtl/Component.h"
+
 class QLabel;
 class QLineEdit;
-class QTableWidget;
+class QTableView;
 
 namespace ui {
 class Control;
@@ -22,7 +28,8 @@ class Control;
 
 namespace ui::qt {
 
-// What a grid shows, read from a DBGrid or a cxGrid's table view.
+// What a grid shows besides its cells, read from a DBGrid or a cxGrid's table view: a handful of
+// columns and the focus, read again whenever the grid changes.
 struct GridShown {
   struct Column {
     std::string key;  // how ui::GridUser names it: the field, else the caption
@@ -32,15 +39,12 @@ struct GridShown {
     bool check = false, button = false, editable = false;
     int sort = 0;  // 0 none, 1 ascending, 2 descending
     QString footer;
-  };
-  struct Row {
-    bool group = false;
-    QString groupText;
-    std::vector<QString> cells;
-    std::vector<int> checks;  // check-box cells: 0 unchecked, 1 checked, 2 neither; others -1
+    rtl::Guarded<rtl::Component> source;  // the grid pack's column; nullptr for the classic grid's
+    int modelIndex = -1;                  // the classic grid's column index
   };
   std::vector<Column> columns;
-  std::vector<Row> rows;
+  int rowCount = 0;
+  bool grouped = false;  // some rows are group rows
   int focusedRow = -1, focusedColumn = -1;
   int editColumn = -1;  // the cell editor open on the focused row (-1: none)
   QString editText;
@@ -48,18 +52,45 @@ struct GridShown {
 };
 
 // Nothing for a control that is no grid.
-GridShown SnapshotOf(Control& grid);
+GridShown ShownOf(Control& grid);
+
+// The cells of a grid, read from the model as the table asks for them.
+class GridTableModel : public QAbstractTableModel {
+ public:
+  GridTableModel(QObject* parent, Control& grid);
+  const GridShown& Shown() const { return shown_; }
+  // Columns and rows anew; false when only the frame (focus, footer, editor) changed.
+  void Take(GridShown s, bool reload);
+  void RowsChanged(int first, int last);
+  bool IsGroup(int row) const;
+  QString CellText(int row, int column) const;
+
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+  int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+ private:
+  rtl::Guarded<Control> grid_;
+  GridShown shown_;
+};
 
 class GridWidget : public QFrame {
  public:
-  explicit GridWidget(QWidget* parent);
-  QTableWidget* Table() const { return table_; }
+  GridWidget(QWidget* parent, Control& grid);
+  QTableView* Table() const { return table_; }
+  GridTableModel* Model() const { return model_; }
   QWidget* Footer() const { return footer_; }
   QLineEdit* Editor() const { return editor_; }
   // Where the keyboard focus belongs: the open cell editor, else the table.
   QWidget* FocusWidget() const;
-  const GridShown& Shown() const { return shown_; }
-  void Show(const GridShown& s);
+  const GridShown& Shown() const { return model_->Shown(); }
+  // Reads the grid again: everything (a new row set, columns, order or filter), or only its frame
+  // (focus, editor, sort markers, footer) with the rows as they are.
+  void Reload();
+  void Sync();
+  // Only these rows changed (their cells, or which records they show).
+  void RowsChanged(int first, int last);
   // A character typed on the table: opens the editor of the focused cell with it (false when that
   // cell takes no typing).
   bool StartTyping(const QString& text);
@@ -78,17 +109,20 @@ class GridWidget : public QFrame {
   void resizeEvent(QResizeEvent* e) override;
 
  private:
+  void Show(GridShown s, bool reload);
   void OpenEditor(int row, int column, const QString& text);
   void CloseEditor();
   void PlaceEditor();
   void PlaceFooter();
-  QTableWidget* table_;
+  rtl::Guarded<Control> grid_;
+  QTableView* table_;
+  GridTableModel* model_;
   QWidget* footer_;
   std::vector<QLabel*> footerLabels_;
   QLineEdit* editor_;
   int editRow_ = -1, editColumn_ = -1;
   bool untouched_ = false;  // opened by a double click, nothing typed yet
-  GridShown shown_;
+  std::vector<int> spans_;  // the group rows spanning the table
   int showing_ = 0;
 };
 

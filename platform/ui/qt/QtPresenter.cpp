@@ -40,6 +40,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/ComControls.h"
 #include "platform/ui/Editors.h"
+#include "platform/ui/NumEdit.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/User.h"
@@ -60,6 +61,16 @@ std::string S(const QString& s) { return s.toUtf8().toStdString(); }
 QColor ToQColor(Color c) {
   Color rgb = ColorToRGB(c);
   return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
+}
+
+QFont ToQFont(const ui::Font& f) {
+  QFont font(Q(f.Name));
+  font.setPointSize(std::max(1, f.Size));
+  font.setBold(f.Bold);
+  font.setItalic(f.Italic);
+  font.setUnderline(f.Underline);
+  font.setStrikeOut(f.StrikeOut);
+  return font;
 }
 
 Qt::CursorShape ShapeOf(Cursor c) {
@@ -201,7 +212,6 @@ bool ClicksBySignal(Kind k) {
   }
 }
 
-constexpr int kDropButtonWidth = 17;
 
 }  // namespace
 
@@ -283,6 +293,16 @@ struct QtPresenter::Impl : QObject {
       else ReportUnhandled(std::current_exception());
     }
   }
+  // A widget's signal that may be a person's action on a control: never while the presenter mirrors
+  // the model, nor for a control that is gone; the action runs guarded, and the widget shows the
+  // model's state again afterwards (whatever the model refused).
+  template <class F>
+  void FromPerson(const rtl::Guarded<Control>& g, F&& act) noexcept {
+    if (syncing || !g) return;
+    Control* target = g.get();
+    Person([&] { act(*target); });
+    Resync(g.get());
+  }
   void Finish() noexcept {
     Person([] {
       if (Application* app = Application::Current()) app->ProcessMessages();
@@ -358,8 +378,8 @@ struct QtPresenter::Impl : QObject {
   void GridAction(Control* grid, const std::function<void(Control&)>& action);
 
   // ---- layout
-  QRect ClientRect(Node& n);
   void Layout(Node& n, bool deep = false);
+  void PlaceSelf(Node& n);
   void LayoutRadioButtons(Node& n, bool deep);
   void Place(Node& child, const QRect& g, bool deep);
   void LayoutParent(Control& c);
@@ -480,12 +500,7 @@ void QtPresenter::Impl::Build(Control& c, Node& parent) {
 void QtPresenter::Impl::CreateWidget(Node& n, QWidget* parent) {
   Control& c = *n.control;
   rtl::Guarded<Control> g(&c);
-  auto clicked = [this, g] {
-    if (syncing || !g) return;
-    Control* target = g.get();
-    Person([&] { user.Click(*target); });
-    Resync(g.get());
-  };
+  auto clicked = [this, g] { FromPerson(g, [&](Control& c) { user.Click(c); }); };
   switch (n.kind) {
     case Kind::Label: {
       auto* w = new QLabel(parent);
@@ -498,12 +513,8 @@ void QtPresenter::Impl::CreateWidget(Node& n, QWidget* parent) {
       n.widget = n.focus = w;
       // Keys reach the model; what else edits the widget (a paste from its own menu, a drop)
       // goes to the model as typed text.
-      QObject::connect(w, &QLineEdit::textEdited, w, [this, g](const QString& t) {
-        if (syncing || !g) return;
-        Control* target = g.get();
-        Person([&] { user.Type(*target, S(t)); });
-        Resync(g.get());
-      });
+      QObject::connect(w, &QLineEdit::textEdited, w,
+                       [this, g](const QString& t) { FromPerson(g, [&](Control& c) { user.Type(c, S(t)); }); });
       QObject::connect(w, &QLineEdit::selectionChanged, w, [this, g] { SelectionFromWidget(g.get()); });
       QObject::connect(w, &QLineEdit::cursorPositionChanged, w, [this, g] { SelectionFromWidget(g.get()); });
       break;
@@ -513,16 +524,13 @@ void QtPresenter::Impl::CreateWidget(Node& n, QWidget* parent) {
       n.widget = n.focus = w;
       Own(w->viewport(), n);
       QObject::connect(w, &QPlainTextEdit::textChanged, w, [this, g, w] {
-        if (syncing || !g) return;
-        std::string text = S(w->toPlainText());
+        if (syncing) return;
         std::string crlf;
-        for (char ch : text) {
+        for (char ch : S(w->toPlainText())) {
           if (ch == '\n') crlf += '\r';
           crlf += ch;
         }
-        Control* target = g.get();
-        Person([&] { user.Type(*target, crlf); });
-        Resync(g.get());
+        FromPerson(g, [&](Control& c) { user.Type(c, crlf); });
       });
       QObject::connect(w, &QPlainTextEdit::cursorPositionChanged, w, [this, g] { SelectionFromWidget(g.get()); });
       break;
@@ -571,11 +579,9 @@ void QtPresenter::Impl::CreateWidget(Node& n, QWidget* parent) {
       n.widget = n.focus = w;
       Own(w->viewport(), n);
       QObject::connect(w, &QListWidget::itemClicked, w, [this, g](QListWidgetItem* item) {
-        if (syncing || !g || !item) return;
-        Control* target = g.get();
+        if (!item) return;
         QString text = item->text();
-        Person([&] { user.Choose(*target, S(text)); });
-        Resync(g.get());
+        FromPerson(g, [&](Control& c) { user.Choose(c, S(text)); });
       });
       break;
     }
@@ -794,7 +800,6 @@ void QtPresenter::Impl::ApplyText(Node& n) {
     case Kind::EditorRadio: static_cast<QGroupBox*>(w)->setTitle(Q(c.Caption())); break;
     default: break;
   }
-  if (n.kind == Kind::Label && static_cast<CustomLabel&>(c).AutoSize()) LayoutParent(c);
 }
 
 void QtPresenter::Impl::ApplySelection(Node& n) {
@@ -997,6 +1002,7 @@ void QtPresenter::Impl::ApplyStyle(Node& n) {
       le->setEchoMode(e.PasswordChar() != 0 ? QLineEdit::Password : QLineEdit::Normal);
       le->setFrame(e.GetBorderStyle() != BorderStyle::None);
       if (auto* mask = dynamic_cast<CustomMaskEdit*>(&e)) le->setPlaceholderText(MaskPlaceholder(mask->EditMask()));
+      if (auto* num = dynamic_cast<NumEdit*>(&e)) le->setAlignment(AlignmentOf(num->GetAlignment()) | Qt::AlignVCenter);
       break;
     }
     case Kind::Memo: {
@@ -1019,12 +1025,8 @@ void QtPresenter::Impl::ApplyStyle(Node& n) {
         if (QLineEdit* le = cb->lineEdit()) {
           Own(le, n);
           rtl::Guarded<Control> g(&c);
-          QObject::connect(le, &QLineEdit::textEdited, le, [this, g](const QString& t) {
-            if (syncing || !g) return;
-            Control* target = g.get();
-            Person([&] { user.Type(*target, S(t)); });
-            Resync(g.get());
-          });
+          QObject::connect(le, &QLineEdit::textEdited, le,
+                           [this, g](const QString& t) { FromPerson(g, [&](Control& c) { user.Type(c, S(t)); }); });
           QObject::connect(le, &QLineEdit::selectionChanged, le, [this, g] { SelectionFromWidget(g.get()); });
           QObject::connect(le, &QLineEdit::cursorPositionChanged, le, [this, g] { SelectionFromWidget(g.get()); });
         }
@@ -1123,20 +1125,13 @@ void QtPresenter::Impl::ApplyFont(Node& n) {
   const ui::Font& f = c.GetFont();
   if (n.kind != Kind::Form && c.Parent() && c.Parent()->GetFont() == f && !n.widget->testAttribute(Qt::WA_SetFont))
     return;  // inherited from the container, as Qt passes fonts down
-  QFont font(Q(f.Name));
-  font.setPointSize(std::max(1, f.Size));
-  font.setBold(f.Bold);
-  font.setItalic(f.Italic);
-  font.setUnderline(f.Underline);
-  font.setStrikeOut(f.StrikeOut);
-  n.widget->setFont(font);
+  n.widget->setFont(ToQFont(f));
   QPalette pal = n.widget->palette();
   QColor text = ToQColor(f.FontColor);
   pal.setColor(QPalette::WindowText, text);
   pal.setColor(QPalette::Text, text);
   pal.setColor(QPalette::ButtonText, text);
   n.widget->setPalette(pal);
-  if (n.kind == Kind::Label) LayoutParent(c);
 }
 
 void QtPresenter::Impl::ApplyGlyph(Node& n) {
@@ -1216,7 +1211,7 @@ void QtPresenter::Impl::SyncTabs(Node& n) {
   }
   for (int t = 0; t < bar->count(); ++t) bar->setTabEnabled(t, pc->Pages(bar->tabData(t).toInt())->Enabled());
   if (current >= 0) bar->setCurrentIndex(current);
-  pw->ArrangeBar();
+  pw->ArrangeBar(pc->TabHeight());
   Layout(n);
 }
 
@@ -1313,10 +1308,7 @@ void QtPresenter::Impl::Apply(Node& n, Prop p) {
   }
   switch (p) {
     case Prop::Caption: ApplyText(n); break;
-    case Prop::Visible:
-      n.widget->setVisible(c.Visible());
-      if (c.GetAlign() != Align::None || n.kind == Kind::TabSheet) LayoutParent(c);
-      break;
+    case Prop::Visible: n.widget->setVisible(c.Visible()); break;
     case Prop::Enabled:
       n.widget->setEnabled(c.Enabled());
       if (n.kind == Kind::TabSheet)
@@ -1325,8 +1317,7 @@ void QtPresenter::Impl::Apply(Node& n, Prop p) {
     case Prop::ReadOnly: ApplyReadOnly(n); break;
     case Prop::Color: ApplyColor(n); break;
     case Prop::Font: ApplyFont(n); break;
-    case Prop::Bounds:
-    case Prop::Align: LayoutParent(c); break;
+    case Prop::Bounds: PlaceSelf(n); break;
     case Prop::Hint: n.widget->setToolTip(Q(c.Hint())); break;
     case Prop::Cursor: n.widget->setCursor(ShapeOf(c.GetCursor())); break;
     case Prop::Checked:
@@ -1367,34 +1358,6 @@ void QtPresenter::Impl::Apply(Node& n, Prop p) {
 
 // ---------------------------------------------------------------- layout
 
-QRect QtPresenter::Impl::ClientRect(Node& n) {
-  QWidget* w = n.client;
-  QRect r = w->rect();
-  switch (n.kind) {
-    case Kind::GroupBox:
-    case Kind::RadioGroup: r.adjust(2, 15, -2, -2); break;
-    case Kind::Panel: {
-      int b = static_cast<PanelWidget*>(w)->BevelWidth();
-      r.adjust(b, b, -b, -b);
-      break;
-    }
-    case Kind::PageControl: r = static_cast<PagesWidget*>(w)->PageArea(); break;
-    case Kind::Editor: {
-      int f = static_cast<QFrame*>(w)->frameWidth();
-      r.adjust(f, f, -f, -f);
-      if (n.extra) {
-        r.setRight(r.right() - kDropButtonWidth);
-        n.extra->setGeometry(r.right() + 1, f, kDropButtonWidth, std::max(0, w->height() - 2 * f));
-      }
-      break;
-    }
-    default: break;
-  }
-  if (r.width() < 0) r.setWidth(0);
-  if (r.height() < 0) r.setHeight(0);
-  return r;
-}
-
 void QtPresenter::Impl::Place(Node& child, const QRect& g, bool deep) {
   QWidget* w = child.widget;
   if (!w) return;
@@ -1403,66 +1366,22 @@ void QtPresenter::Impl::Place(Node& child, const QRect& g, bool deep) {
   if (deep || old != g.size()) Layout(child, deep);
 }
 
+// Every control sits where the model's align step put it; only the radio group's own buttons and a
+// date edit's drop button are the presenter's.
 void QtPresenter::Impl::Layout(Node& n, bool deep) {
   auto* wc = dynamic_cast<WinControl*>(n.control);
   if (!wc || !n.client) return;
-  if (n.kind == Kind::PageControl) static_cast<PagesWidget*>(n.widget.data())->ArrangeBar();
-  QRect r = ClientRect(n);
-  std::vector<Node*> aligned[6];
+  if (n.kind == Kind::PageControl) static_cast<PagesWidget*>(n.widget.data())->ArrangeBar(static_cast<PageControl*>(wc)->TabHeight());
+  if (n.kind == Kind::Editor && n.extra) {
+    int f = CustomEditor::kFrame, bw = CustomDateEdit::kDropButtonWidth;
+    n.extra->setGeometry(std::max(0, n.widget->width() - f - bw), f, bw, std::max(0, n.widget->height() - 2 * f));
+  }
   for (int i = 0; i < wc->ControlCount(); ++i) {
     Control* ch = wc->Controls(i);
     Node* cn = Find(ch);
     if (!cn || !cn->widget || cn->kind == Kind::GroupButton) continue;
-    if (cn->kind == Kind::TabSheet) {
-      Place(*cn, r, deep);
-      continue;
-    }
-    Align a = ch->GetAlign();
-    if (a == Align::None || !ch->Visible()) {
-      int w = ch->Width(), h = ch->Height();
-      if (cn->kind == Kind::Label) {
-        auto* l = static_cast<CustomLabel*>(ch);
-        if (l->AutoSize() && !l->WordWrap()) {
-          QSize hint = cn->widget->sizeHint();
-          w = hint.width();
-          h = hint.height();
-        }
-      }
-      Place(*cn, QRect(ch->Left(), ch->Top(), std::max(0, w), std::max(0, h)), deep);
-      continue;
-    }
-    aligned[static_cast<int>(a)].push_back(cn);
+    Place(*cn, QRect(ch->Left(), ch->Top(), std::max(0, ch->Width()), std::max(0, ch->Height())), deep);
   }
-  auto by = [](auto key) { return [key](Node* a, Node* b) { return key(*a->control) < key(*b->control); }; };
-  std::stable_sort(aligned[int(Align::Top)].begin(), aligned[int(Align::Top)].end(), by([](Control& c) { return c.Top(); }));
-  std::stable_sort(aligned[int(Align::Bottom)].begin(), aligned[int(Align::Bottom)].end(),
-                   by([](Control& c) { return -(c.Top() + c.Height()); }));
-  std::stable_sort(aligned[int(Align::Left)].begin(), aligned[int(Align::Left)].end(), by([](Control& c) { return c.Left(); }));
-  std::stable_sort(aligned[int(Align::Right)].begin(), aligned[int(Align::Right)].end(),
-                   by([](Control& c) { return -(c.Left() + c.Width()); }));
-  int left = r.left(), top = r.top(), right = r.left() + r.width(), bottom = r.top() + r.height();
-  for (Node* cn : aligned[int(Align::Top)]) {
-    int h = cn->control->Height();
-    Place(*cn, QRect(left, top, std::max(0, right - left), h), deep);
-    top += h;
-  }
-  for (Node* cn : aligned[int(Align::Bottom)]) {
-    int h = cn->control->Height();
-    Place(*cn, QRect(left, bottom - h, std::max(0, right - left), h), deep);
-    bottom -= h;
-  }
-  for (Node* cn : aligned[int(Align::Left)]) {
-    int w = cn->control->Width();
-    Place(*cn, QRect(left, top, w, std::max(0, bottom - top)), deep);
-    left += w;
-  }
-  for (Node* cn : aligned[int(Align::Right)]) {
-    int w = cn->control->Width();
-    Place(*cn, QRect(right - w, top, w, std::max(0, bottom - top)), deep);
-    right -= w;
-  }
-  for (Node* cn : aligned[int(Align::Client)])
-    Place(*cn, QRect(left, top, std::max(0, right - left), std::max(0, bottom - top)), deep);
   if (n.kind == Kind::RadioGroup) LayoutRadioButtons(n, deep);
 }
 
@@ -1483,6 +1402,16 @@ void QtPresenter::Impl::LayoutRadioButtons(Node& n, bool deep) {
     if (!bn) continue;
     Place(*bn, QRect((i / perColumn) * width + 8, (i % perColumn) * height + topMargin, std::max(0, width), height), deep);
   }
+}
+
+void QtPresenter::Impl::PlaceSelf(Node& n) {
+  Control& c = *n.control;
+  WinControl* p = c.Parent();
+  if (!p || p->Destroying() || !Find(p) || n.kind == Kind::GroupButton) {
+    if (n.kind == Kind::GroupButton) LayoutParent(c);
+    return;
+  }
+  Place(n, QRect(c.Left(), c.Top(), std::max(0, c.Width()), std::max(0, c.Height())), false);
 }
 
 void QtPresenter::Impl::LayoutParent(Control& c) {
@@ -1725,11 +1654,8 @@ bool QtPresenter::Impl::HandleKey(Control& c, QObject* o, QKeyEvent* e) {
 // A person's pick in a combo's list is a choice by the item's text.
 void QtPresenter::Impl::ChooseOnActivated(QComboBox* w, Control& c) {
   QObject::connect(w, &QComboBox::activated, w, [this, g = rtl::Guarded<Control>(&c), w](int index) {
-    if (syncing || !g) return;
-    Control* target = g.get();
     QString item = w->itemText(index);
-    Person([&] { user.Choose(*target, S(item)); });
-    Resync(g.get());
+    FromPerson(g, [&](Control& target) { user.Choose(target, S(item)); });
   });
 }
 
@@ -1877,7 +1803,7 @@ void QtPresenter::Impl::CreateDataWidget(Node& n, QWidget* parent) {
   rtl::Guarded<Control> g(n.control);
   switch (n.kind) {
     case Kind::Grid: {
-      auto* w = new GridWidget(parent);
+      auto* w = new GridWidget(parent, *n.control);
       n.widget = w;
       n.focus = w->Table();
       Own(w->Table()->viewport(), n);
@@ -1924,12 +1850,7 @@ void QtPresenter::Impl::CreateDataWidget(Node& n, QWidget* parent) {
       auto* w = new QCheckBox(parent);
       w->setFocusPolicy(Qt::TabFocus);
       n.widget = n.focus = w;
-      QObject::connect(w, &QCheckBox::clicked, w, [this, g] {
-        if (syncing || !g) return;
-        Control* target = g.get();
-        Person([&] { user.Click(*target); });
-        Resync(g.get());
-      });
+      QObject::connect(w, &QCheckBox::clicked, w, [this, g] { FromPerson(g, [&](Control& c) { user.Click(c); }); });
       break;
     }
     case Kind::EditorRadio: {
@@ -1956,7 +1877,7 @@ void QtPresenter::Impl::GridAction(Control* grid, const std::function<void(Contr
 void QtPresenter::Impl::ApplyGrid(Node& n) {
   if (n.kind != Kind::Grid || !n.widget) return;
   Syncing s(*this);
-  static_cast<GridWidget*>(n.widget.data())->Show(SnapshotOf(*n.control));
+  static_cast<GridWidget*>(n.widget.data())->Sync();
 }
 
 void QtPresenter::Impl::ApplyLookup(Node& n) {
@@ -2012,9 +1933,33 @@ void QtPresenter::Impl::ApplyEditorRadio(Node& n, bool rebuild) {
   for (int i = 0; i < static_cast<int>(buttons.size()); ++i) buttons[i]->setChecked(i == m.ItemIndex());
 }
 
-void QtPresenter::GridChanged(Control& grid, cxCustomGridView*, GridChange) {
+void QtPresenter::GridChanged(Control& grid, cxCustomGridView*, GridChange what) {
   if (grid.Destroying()) return;
-  if (Node* n = d_->Find(&grid)) d_->ApplyGrid(*n);
+  Node* n = d_->Find(&grid);
+  if (!n || n->kind != Kind::Grid || !n->widget) return;
+  Impl::Syncing s(*d_);
+  auto* w = static_cast<GridWidget*>(n->widget.data());
+  switch (what) {
+    case GridChange::Layout:
+    case GridChange::Rows:
+    case GridChange::Sort: w->Reload(); break;
+    case GridChange::Editing: {
+      int row = w->Shown().focusedRow;  // the cell under the editor shows the field again
+      if (row >= 0) w->RowsChanged(row, row);
+      else w->Sync();
+      break;
+    }
+    case GridChange::Focus:
+    case GridChange::Footer: w->Sync(); break;
+  }
+}
+
+void QtPresenter::GridRowsChanged(Control& grid, cxCustomGridView*, int first, int last) {
+  if (grid.Destroying()) return;
+  Node* n = d_->Find(&grid);
+  if (!n || n->kind != Kind::Grid || !n->widget) return;
+  Impl::Syncing s(*d_);
+  static_cast<GridWidget*>(n->widget.data())->RowsChanged(first, last);
 }
 
 // ---------------------------------------------------------------- modal loops and screenshots
@@ -2245,6 +2190,13 @@ void QtPresenter::SetScreenCursor(Cursor cursor) {
 }
 
 void QtPresenter::Beep() { QApplication::beep(); }
+
+bool QtPresenter::TextSize(const Control& control, const std::string& text, int& width, int& height) {
+  QFontMetrics fm(ToQFont(control.GetFont()));
+  width = fm.horizontalAdvance(Q(text));
+  height = fm.height();
+  return true;
+}
 
 void QtPresenter::ProcessEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 

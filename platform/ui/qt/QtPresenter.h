@@ -63,10 +63,12 @@ class QtPresenter : public ui::Presenter, public ui::GridPresenter {
   void TimerChanged(Timer& timer) override;
   void SetScreenCursor(Cursor cursor) override;
   void Beep() override;
+  bool TextSize(const Control& control, const std::string& text, int& width, int& height) override;
   void ProcessEvents() override;
 
   // ---- ui::GridPresenter: the grid's table follows its rows, focus, sorting, editor and footer
   void GridChanged(Control& grid, cxCustomGridView* view, GridChange what) override;
+  void GridRowsChanged(Control& grid, cxCustomGridView* view, int first, int last) override;
 
   // ---- what shows the model (nullptr when not built): for tests and the host's tools
   QWidget* WindowOf(const Form& form) const;   // the window's top-level widget

@@ -117,15 +117,10 @@ PagesWidget::PagesWidget(QWidget* parent) : QWidget(parent), bar_(new QTabBar(th
   bar_->setExpanding(false);
 }
 
-void PagesWidget::ArrangeBar() {
-  int h = bar_->count() > 0 ? bar_->sizeHint().height() : 0;
+void PagesWidget::ArrangeBar(int height) {
+  int h = bar_->count() > 0 ? height : 0;
   bar_->setVisible(h > 0);
   bar_->setGeometry(2, 0, std::max(0, std::min(width() - 4, bar_->sizeHint().width())), h);
-}
-
-QRect PagesWidget::PageArea() const {
-  int h = bar_->count() > 0 ? bar_->sizeHint().height() : 0;
-  return QRect(2, h + 2, std::max(0, width() - 4), std::max(0, height() - h - 4));
 }
 
 }  // namespace ui::qt

@@ -72,8 +72,7 @@ class PagesWidget : public QWidget {
  public:
   explicit PagesWidget(QWidget* parent);
   QTabBar* Bar() const { return bar_; }
-  QRect PageArea() const;  // in this widget's coordinates
-  void ArrangeBar();
+  void ArrangeBar(int height);  // as high as the model's tabs
 
  private:
   QTabBar* bar_;

@@ -176,3 +176,27 @@ TEST_F(Fields, ValidateMayRefuseAndChangeFollows) {
 }
 
 }  // namespace
+
+namespace {
+
+class BigNumbers : public datatest::DataTest {};
+
+// Numbers past a double's 15 digits keep their digits; a division's tail shows as Oracle's clients do.
+TEST_F(BigNumbers, KeepEveryDigitAndRoundTheTailOfADivision) {
+  auto nls = NewQuery("BEGIN VELOR.SET_NLS_PARAMETERS; END;");
+  nls->ExecSQL();
+  auto q = NewQuery("select 12345678901234567 big, -12345678901234567 neg, cast(123456789012345678 as numeric) num, 1/3*3 tail from dual");
+  q->Open();
+  EXPECT_EQ(q->FieldByName("BIG").DisplayText(), "12345678901234567");
+  EXPECT_EQ(q->FieldByName("BIG").Value().AsInt64(), 12345678901234567);
+  EXPECT_EQ(q->FieldByName("NEG").Value().AsInt64(), -12345678901234567);
+  q->FieldByName("BIG").SetDisplayFormat("#,##0");
+  EXPECT_EQ(q->FieldByName("BIG").DisplayText(), "12.345.678.901.234.567");
+  EXPECT_EQ(q->FieldByName("NUM").Value().AsInt64(), 123456789012345678);
+  q->FieldByName("NUM").SetDisplayFormat("#,##0.00");
+  EXPECT_EQ(q->FieldByName("NUM").DisplayText(), "123.456.789.012.345.678,00");
+  EXPECT_EQ(q->FieldByName("TAIL").DisplayText(), "1");
+  EXPECT_DOUBLE_EQ(q->FieldByName("TAIL").AsFloat(), 1.0);
+}
+
+}  // namespace

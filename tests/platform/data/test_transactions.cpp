@@ -57,3 +57,28 @@ TEST_F(Transactions, ABlockOfSeveralStatementsRunsAsOne) {
 }
 
 }  // namespace
+
+namespace {
+
+// Transaction control the system writes as SQL text, and blocks judged by all they did.
+TEST_F(Transactions, SavepointsAndCommitWrittenAsTextWorkAsOracles) {
+  auto run = [&](const std::string& sql) { NewQuery(sql)->ExecSQL(); };
+  db->StartTransaction();
+  Insert(1);
+  run("SAVEPOINT ANTES_DOIS");
+  Insert(2);
+  run("ROLLBACK TO SAVEPOINT ANTES_DOIS");
+  Insert(3);
+  EXPECT_NO_THROW(run("COMMIT"));
+  EXPECT_FALSE(db->InTransaction());
+  EXPECT_EQ(Scalar("select string_agg(id::text, ',' order by id) from tx_t"), "1,3");
+
+  // A block whose last statement touches no row still reports the rows the others touched.
+  db->StartTransaction();
+  auto block = NewQuery("BEGIN UPDATE tx_t SET id = id WHERE id = 3; DELETE FROM tx_t WHERE id = 99; END;");
+  block->ExecSQL();
+  EXPECT_EQ(block->RowsAffected(), 1);
+  db->Commit();
+}
+
+}  // namespace

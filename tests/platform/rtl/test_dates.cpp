@@ -56,6 +56,24 @@ TEST(DateTime, InvalidDatesAndTimes) {
   EXPECT_FALSE(IsLeapYear(1900));
 }
 
+// Values outside years 1 to 9999 are refused, never decoded.
+TEST(DateTime, ValuesOutsideTheCalendarRaise) {
+  const double outside[] = {1e300, -1e300, 2958466.0, -693594.5, 1e19};
+  for (double v : outside) {
+    SCOPED_TRACE(v);
+    int y, m, d, h, mi, s, ms;
+    EXPECT_THROW(DecodeDate(v, y, m, d), EConvertError);
+    EXPECT_THROW(DecodeTime(v, h, mi, s, ms), EConvertError);
+    EXPECT_THROW(FormatDateTime("dd/mm/yyyy", v), EConvertError);
+    EXPECT_THROW(IncDay(v, 1), EConvertError);
+  }
+  EXPECT_THROW(IncDay(EncodeDate(9999, 12, 31), 1), EConvertError);
+  EXPECT_THROW(IncDay(EncodeDate(1, 1, 1), -1), EConvertError);
+  EXPECT_THROW(MsecsToDateTime(INT64_MAX), EConvertError);
+  EXPECT_EQ(DateOf(EncodeDate(9999, 12, 31) + 0.5), EncodeDate(9999, 12, 31));
+  EXPECT_EQ(DateOf(EncodeDate(1, 1, 1)), EncodeDate(1, 1, 1));
+}
+
 TEST(DateTime, TimeFractions) {
   EXPECT_EQ(EncodeTime(3, 0, 0, 0), 0.125);
   EXPECT_EQ(EncodeTime(12, 0, 0, 0), 0.5);

@@ -110,6 +110,66 @@ TEST_F(EditingKeys, ShiftKeysSelectFromTheAnchorInAnEdit) {
   EXPECT_EQ(w->E_Nome->Text(), "xdef");
 }
 
+TEST_F(EditingKeys, WordMovesWordDeletesUndoAndClipboardKeysWorkInEditsAndMemos) {
+  struct Case {
+    const char* keys;  // from the caret after "Banco do" in "Banco do Brasil SA"
+    const char* text;
+    int selStart, selLength;
+    const char* clipboard = "";
+  };
+  const Case cases[] = {
+      {"Ctrl+Left", "Banco do Brasil SA", 6, 0},
+      {"Ctrl+Left Ctrl+Left", "Banco do Brasil SA", 0, 0},
+      {"Ctrl+Right", "Banco do Brasil SA", 9, 0},
+      {"Ctrl+Right Ctrl+Right Ctrl+Right", "Banco do Brasil SA", 18, 0},
+      {"Ctrl+Shift+Left", "Banco do Brasil SA", 6, 2},
+      {"Ctrl+Shift+Right Ctrl+Shift+Right", "Banco do Brasil SA", 8, 8},
+      {"Ctrl+Backspace", "Banco  Brasil SA", 6, 0},
+      {"Ctrl+Delete", "Banco doBrasil SA", 8, 0},
+      {"Ctrl+Backspace Ctrl+Z", "Banco do Brasil SA", 8, 0},
+      {"Ctrl+Backspace Ctrl+Z Ctrl+Y", "Banco  Brasil SA", 6, 0},
+      {"Ctrl+Backspace Ctrl+Z Ctrl+Shift+Z", "Banco  Brasil SA", 6, 0},
+      {"Ctrl+Shift+Left Ctrl+Insert End Shift+Insert", "Banco do Brasil SAdo", 20, 0, "do"},
+      {"Ctrl+Shift+Left Shift+Delete", "Banco  Brasil SA", 6, 0, "do"},
+      {"Ctrl+A Ctrl+C End Ctrl+V", "Banco do Brasil SABanco do Brasil SA", 36, 0, "Banco do Brasil SA"},
+      {"Ctrl+Shift+Left Ctrl+X Ctrl+Z", "Banco do Brasil SA", 6, 2, "do"},
+      {"Shift+Home Ctrl+Delete", " Brasil SA", 0, 0},
+  };
+  for (ui::CustomEdit* e : std::vector<ui::CustomEdit*>{w->E_Nome, w->M_Obs}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(e->Name() + ": " + c.keys);
+      ui::Clipboard().Clear();
+      user.Focus(*e);
+      e->SetText("Banco do Brasil SA");
+      e->SetSelStart(8);
+      Keys(*e, c.keys);
+      EXPECT_EQ(e->Text(), c.text);
+      EXPECT_EQ(e->SelStart(), c.selStart);
+      EXPECT_EQ(e->SelLength(), c.selLength);
+      EXPECT_EQ(ui::Clipboard().AsText(), c.clipboard);
+    }
+  }
+  // A run of typed characters is one step to take back; a text set by code starts anew.
+  w->E_Nome->SetText("");
+  user.TypeKeys(*w->E_Nome, "Itau");
+  Keys(*w->E_Nome, "Space");
+  user.TypeKeys(*w->E_Nome, "SA");
+  Keys(*w->E_Nome, "Ctrl+Z");
+  EXPECT_EQ(w->E_Nome->Text(), "Itau ");
+  Keys(*w->E_Nome, "Ctrl+Z Ctrl+Z");
+  EXPECT_EQ(w->E_Nome->Text(), "");
+  w->E_Nome->SetText("codigo");
+  EXPECT_FALSE(w->E_Nome->CanUndo());
+  Keys(*w->E_Nome, "Ctrl+Z");
+  EXPECT_EQ(w->E_Nome->Text(), "codigo");
+  // A read-only edit moves its caret by words but loses nothing to a word delete or an undo.
+  w->E_Nome->SetReadOnly(true);
+  w->E_Nome->SetSelStart(6);
+  Keys(*w->E_Nome, "Ctrl+Backspace Ctrl+Left");
+  EXPECT_EQ(w->E_Nome->Text(), "codigo");
+  EXPECT_EQ(w->E_Nome->SelStart(), 0);
+}
+
 TEST_F(EditingKeys, UpAndDownMoveBetweenTheLinesOfAMemo) {
   // "primeira" 0-8, CR LF, "ab" 10-12, CR LF, "terceira" 14-22
   struct Case {

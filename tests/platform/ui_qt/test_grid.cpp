@@ -11,7 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QTableWidget>
+#include <QTableView>
 
 #include "QtUiTest.h"
 #include "platform/data/Database.h"
@@ -156,7 +156,7 @@ class QtGrid : public testsupport::DbTest {
   // The table's first column, row by row.
   std::string Codes() {
     std::string out;
-    for (int r = 0; r < table->rowCount(); ++r) out += (r ? " " : "") + table->item(r, 0)->text().toStdString();
+    for (int r = 0; r < table->model()->rowCount(); ++r) out += (r ? " " : "") + table->model()->index(r, 0).data().toString().toStdString();
     return out;
   }
   std::string ModelCodes() {
@@ -165,7 +165,7 @@ class QtGrid : public testsupport::DbTest {
     for (int r = 0; r < vd.RowCount(); ++r) out += (r ? " " : "") + vd.DisplayText(r, *form->ColCodigo);
     return out;
   }
-  std::string Cell(int row, int column) { return table->item(row, column)->text().toStdString(); }
+  std::string Cell(int row, int column) { return table->model()->index(row, column).data().toString().toStdString(); }
   QPoint CellCenter(int row, int column) { return table->visualRect(table->model()->index(row, column)).center(); }
   void ClickHeader(int section) {
     QHeaderView* h = table->horizontalHeader();
@@ -190,17 +190,17 @@ class QtGrid : public testsupport::DbTest {
   TF_Pedidos* form = nullptr;
   QWidget* top = nullptr;
   ui::qt::GridWidget* grid = nullptr;
-  QTableWidget* table = nullptr;
+  QTableView* table = nullptr;
 };
 
 TEST_F(QtGrid, TheTableShowsTheViewsColumnsRowsAndFooters) {
-  ASSERT_EQ(table->columnCount(), 5);
+  ASSERT_EQ(table->model()->columnCount(), 5);
   const char* captions[] = {"Código", "Nome", "Valor", "Ativo", "UF"};
-  for (int c = 0; c < 5; ++c) EXPECT_EQ(table->horizontalHeaderItem(c)->text().toStdString(), captions[c]);
-  EXPECT_TRUE(table->horizontalHeaderItem(2)->textAlignment() & Qt::AlignRight);
-  EXPECT_TRUE(table->horizontalHeaderItem(1)->textAlignment() & Qt::AlignLeft);
+  for (int c = 0; c < 5; ++c) EXPECT_EQ(table->model()->headerData(c, Qt::Horizontal).toString().toStdString(), captions[c]);
+  EXPECT_TRUE(table->model()->headerData(2, Qt::Horizontal, Qt::TextAlignmentRole).toInt() & Qt::AlignRight);
+  EXPECT_TRUE(table->model()->headerData(1, Qt::Horizontal, Qt::TextAlignmentRole).toInt() & Qt::AlignLeft);
   EXPECT_EQ(table->columnWidth(1), 180);
-  ASSERT_EQ(table->rowCount(), 5);
+  ASSERT_EQ(table->model()->rowCount(), 5);
   EXPECT_EQ(Codes(), "1 2 3 4 5");
   struct Shown {
     int row, column;
@@ -210,13 +210,13 @@ TEST_F(QtGrid, TheTableShowsTheViewsColumnsRowsAndFooters) {
     SCOPED_TRACE(s.text);
     EXPECT_EQ(Cell(s.row, s.column), s.text);
   }
-  EXPECT_TRUE(table->item(0, 2)->textAlignment() & Qt::AlignRight) << "numbers align right";
-  EXPECT_EQ(table->item(0, 3)->checkState(), Qt::Checked);
-  EXPECT_EQ(table->item(1, 3)->checkState(), Qt::Unchecked);
+  EXPECT_TRUE(table->model()->index(0, 2).data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight) << "numbers align right";
+  EXPECT_EQ(table->model()->index(0, 3).data(Qt::CheckStateRole).toInt(), Qt::Checked);
+  EXPECT_EQ(table->model()->index(1, 3).data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
   ASSERT_TRUE(grid->Footer()->isVisible());
   EXPECT_EQ(FooterText(0), "Total:5");
   EXPECT_EQ(FooterText(2), "1.001.244,50");
-  EXPECT_EQ(table->currentRow(), 0) << "the dataset's record is the focused row";
+  EXPECT_EQ(table->currentIndex().row(), 0) << "the dataset's record is the focused row";
 
   // A filter in the model narrows the table and its footer.
   form->ColValor->SetFilterText("> 100");
@@ -225,8 +225,8 @@ TEST_F(QtGrid, TheTableShowsTheViewsColumnsRowsAndFooters) {
   form->ColValor->ClearFilter();
   // Groups show as rows spanning the table.
   form->ColAtivo->SetGroupIndex(0);
-  ASSERT_EQ(table->rowCount(), 7);
-  EXPECT_EQ(table->columnSpan(0, 0), table->columnCount());
+  ASSERT_EQ(table->model()->rowCount(), 7);
+  EXPECT_EQ(table->columnSpan(0, 0), table->model()->columnCount());
   EXPECT_NE(Cell(0, 0).find("Ativo"), std::string::npos);
   EXPECT_TRUE(errors.empty());
 }
@@ -252,7 +252,7 @@ TEST_F(QtGrid, HeaderClicksOnTheRealHeaderSortTheModelAndTheTableFollows) {
   }
   EXPECT_EQ(form->ColNome->SortOrder(), ui::SortOrder::Ascending);
   EXPECT_EQ(form->ColValor->SortOrder(), ui::SortOrder::None);
-  EXPECT_EQ(table->item(table->currentRow(), 0)->text().toStdString(), F("CODIGO").AsString())
+  EXPECT_EQ(table->model()->index(table->currentIndex().row(), 0).data().toString().toStdString(), F("CODIGO").AsString())
       << "the focus stays on the dataset's record";
 
   // A column that may not sort keeps the order, and the marker where the model has it.
@@ -269,8 +269,8 @@ TEST_F(QtGrid, RowClicksMoveTheDatasetAndTheDataControlsFollow) {
   ClickHeader(1);  // by name: 3 1 2 4 5
   QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, CellCenter(3, 1));
   EXPECT_EQ(F("CODIGO").AsInteger(), 4);
-  EXPECT_EQ(table->currentRow(), 3);
-  EXPECT_EQ(table->currentColumn(), 1);
+  EXPECT_EQ(table->currentIndex().row(), 3);
+  EXPECT_EQ(table->currentIndex().column(), 1);
   EXPECT_EQ(form->View->FocusedColumn(), form->ColNome);
   EXPECT_EQ(form->FocusedControl(), form->Grid) << "the click focused the grid in the model";
   EXPECT_EQ(QApplication::focusWidget(), table);
@@ -279,7 +279,7 @@ TEST_F(QtGrid, RowClicksMoveTheDatasetAndTheDataControlsFollow) {
   // A check-box cell toggles its field at once; the cell button runs the column's handler.
   QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, CellCenter(3, 3));
   EXPECT_EQ(F("ATIVO").AsString(), "S");
-  EXPECT_EQ(table->item(3, 3)->checkState(), Qt::Checked);
+  EXPECT_EQ(table->model()->index(3, 3).data(Qt::CheckStateRole).toInt(), Qt::Checked);
   std::vector<int> buttons;
   form->ColUF->Properties().OnButtonClick = [&](ui::cxGridDBColumn&, int b) { buttons.push_back(b); };
   QRect uf = table->visualRect(table->model()->index(0, 4));

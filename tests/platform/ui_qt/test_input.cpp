@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -163,6 +164,75 @@ TEST_F(QtUiTest, TypingGoesThroughTheModel) {
   EXPECT_EQ(Widget<QComboBox>(*w->CB_Uf)->currentText(), "RJ");
   EXPECT_EQ(log, (Log{"CB_Uf RJ"}));
   EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(QtUiTest, TheEditingKeysAPersonExpectsWorkInEveryTextWidgetThroughTheModel) {
+  auto* w = ui::CreateForm<TF_Cliente>(&app, &log);
+  ShowAndWait(*w);
+  struct Key {
+    Qt::Key key;
+    Qt::KeyboardModifiers mods;
+  };
+  const Qt::KeyboardModifiers ctrl = Qt::ControlModifier, ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+  struct Case {
+    const char* what;
+    std::vector<Key> keys;  // from the caret after "Banco do" in "Banco do Brasil"
+    const char* text;
+    int caret;
+  };
+  const Case cases[] = {
+      {"word left", {{Qt::Key_Left, ctrl}}, "Banco do Brasil", 6},
+      {"word right", {{Qt::Key_Right, ctrl}}, "Banco do Brasil", 9},
+      {"word delete backwards", {{Qt::Key_Backspace, ctrl}}, "Banco  Brasil", 6},
+      {"undo", {{Qt::Key_Backspace, ctrl}, {Qt::Key_Z, ctrl}}, "Banco do Brasil", 8},
+      {"redo", {{Qt::Key_Backspace, ctrl}, {Qt::Key_Z, ctrl}, {Qt::Key_Z, ctrlShift}}, "Banco  Brasil", 6},
+      {"select a word, cut, paste at the end",
+       {{Qt::Key_Left, ctrlShift}, {Qt::Key_X, ctrl}, {Qt::Key_End, Qt::NoModifier}, {Qt::Key_V, ctrl}},
+       "Banco  Brasildo", 15},
+      {"select to the start, type over it", {{Qt::Key_Home, Qt::ShiftModifier}, {Qt::Key_X, Qt::NoModifier}}, "x Brasil", 1},
+      {"select all, delete", {{Qt::Key_A, ctrl}, {Qt::Key_Delete, Qt::NoModifier}}, "", 0},
+  };
+  for (ui::CustomEdit* e : std::vector<ui::CustomEdit*>{w->E_Nome, w->M_Obs}) {
+    QWidget* widget = presenter.FocusWidgetOf(*e);
+    ASSERT_NE(widget, nullptr);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(e->Name() + std::string(": ") + c.what);
+      user.Focus(*e);
+      e->SetText("Banco do Brasil");
+      e->SetSelStart(8);
+      for (const Key& k : c.keys) QTest::keyClick(widget, k.key, k.mods);
+      EXPECT_EQ(e->Text(), c.text);
+      EXPECT_EQ(e->SelStart(), c.caret);
+      QString shown = qobject_cast<QLineEdit*>(widget) ? qobject_cast<QLineEdit*>(widget)->text()
+                                                        : qobject_cast<QPlainTextEdit*>(widget)->toPlainText();
+      EXPECT_EQ(shown.toStdString(), c.text) << "the widget shows the model's text";
+      if (auto* le = qobject_cast<QLineEdit*>(widget)) EXPECT_EQ(le->cursorPosition(), c.caret);
+    }
+  }
+  EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(QtUiTest, AnAutoSizedLabelTakesItsTextsSizeInTheModel) {
+  auto* w = ui::CreateForm<TF_Cliente>(&app, &log);
+  auto* l = new ui::Label(w);
+  l->SetName("L_Medida");
+  l->SetParent(w);
+  l->SetBounds(300, 8, 10, 10);
+  l->SetCaption("Razão social do fornecedor");
+  ShowAndWait(*w);
+  auto* ql = Widget<QLabel>(*l);
+  ASSERT_NE(ql, nullptr);
+  EXPECT_EQ(l->Width(), ql->fontMetrics().horizontalAdvance(ql->text()));
+  EXPECT_EQ(l->Height(), ql->fontMetrics().height());
+  EXPECT_EQ(ql->geometry(), QRect(l->Left(), l->Top(), l->Width(), l->Height())) << "the widget sits where the model says";
+  int before = l->Width();
+  l->SetFontBold(true);
+  l->SetCaption("Razão social do fornecedor e mais");
+  EXPECT_GT(l->Width(), before);
+  EXPECT_EQ(ql->width(), l->Width());
+  l->SetAutoSize(false);
+  l->SetWidth(40);
+  EXPECT_EQ(ql->width(), 40);
 }
 
 TEST_F(QtUiTest, AnEditableComboBoxTypesThroughTheModelAndItsKeyFilter) {

@@ -1,0 +1,263 @@
+// A DDA return file of 100,000 bills imported through the DDA window's "&Importar" (every bill
+// stored, pre-linked, the file's text stored, committed) against PostgreSQL's COPY of the same item
+// rows into the same table; the process's peak memory after the import; and a 1,000-bill file, the
+// daily size, imported by one whole call of the host program.
+// Needs the test server: VELOR_TEST_PG="host=... port=..." (scripts/db start prints it).
+
+#include <benchmark/benchmark.h>
+#include <libpq-fe.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "dda/GeradorRetornoDDA.h"
+#include "dda/U_ImportacaoDDABradescoCNAB240.h"
+#include "dda/U_IntegracaoDDA.h"
+#include "platform/data/Database.h"
+#include "platform/data/HostHandle.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/HeadlessPresenter.h"
+#include "platform/ui/User.h"
+
+namespace {
+
+std::string g_server, g_dbname;
+
+bool Admin(const std::string& sql) {
+  PGconn* c = PQconnectdb((g_server + " user=velor_admin dbname=postgres").c_str());
+  bool ok = PQstatus(c) == CONNECTION_OK;
+  if (ok) {
+    PGresult* r = PQexec(c, sql.c_str());
+    ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+    if (!ok) std::fprintf(stderr, "%s: %s", sql.c_str(), PQresultErrorMessage(r));
+    PQclear(r);
+  }
+  PQfinish(c);
+  return ok;
+}
+
+std::string Conninfo() { return g_server + " user=velor_app dbname=" + g_dbname; }
+
+void Exec(PGconn* c, const std::string& sql) {
+  PGresult* r = PQexec(c, sql.c_str());
+  if (PQresultStatus(r) != PGRES_COMMAND_OK && PQresultStatus(r) != PGRES_TUPLES_OK)
+    std::fprintf(stderr, "%s\n", PQresultErrorMessage(r));
+  PQclear(r);
+}
+
+// 1,000 suppliers, and for every bill an open title of its supplier with its value and due date.
+std::vector<std::string> Arquivo(int bills) {
+  dda::ArquivoGerado a;
+  a.sequencia = bills;
+  a.boletos.reserve(static_cast<size_t>(bills));
+  for (int i = 0; i < bills; ++i) {
+    dda::BoletoGerado b;
+    char cnpj[16];
+    std::snprintf(cnpj, sizeof cnpj, "%08d000100", 10000000 + i % 1000);
+    b.cnpj = cnpj;
+    b.nome = "Fornecedor " + std::to_string(i % 1000) + " Ltda";
+    b.valor = 1000 + i;
+    b.banco = i % 3 == 0 ? 341 : 237;
+    b.numero = "NF" + std::to_string(i);
+    b.comH = i % 10 == 0;
+    b.codigoDesconto2 = '2';
+    b.desconto2 = 150;
+    a.boletos.push_back(b);
+  }
+  return dda::GeraCNAB240(a, 237);
+}
+
+void Fixture(PGconn* c, int bills) {
+  Exec(c, "INSERT INTO velor_fis.empresa (codigo_empresa, razao_social, cgc) VALUES (1, 'Empresa', '12345678000195')"
+          " ON CONFLICT DO NOTHING;"
+          "INSERT INTO velor_fin.especie_titulo VALUES (1, 'DUP', 'DUPLICATA') ON CONFLICT DO NOTHING;"
+          "INSERT INTO velor_fin.parametro_eletronico_dda (utiliza_dda, tipo_banco, layout) VALUES (1, 'BR', 'CNAB240');"
+          "INSERT INTO velor_mat.fornecedor (codigo_fornecedor, razao_social, cgc)"
+          " SELECT 10000 + g, 'Fornecedor ' || g, lpad((10000000 + g)::text, 8, '0') || '000100'"
+          "   FROM generate_series(0, 999) g;");
+  Exec(c, "INSERT INTO velor_fin.titulo_pagar (sequencial_titulo_pagar, codigo_fornecedor, data_vencimento,"
+          " data_vencimento_original, valor, sequencial_especie_titulo, codigo_empresa, codigo_empresa_local)"
+          " SELECT 100000 + g, 10000 + g % 1000, '2026-12-20', '2026-12-20', (1000 + g) / 100.0, 1, 1, 1"
+          "   FROM generate_series(0, " + std::to_string(bills - 1) + ") g;"
+          "ANALYZE;");
+}
+
+struct Janela {
+  ui::HeadlessPresenter presenter;
+  std::unique_ptr<ui::Application> app;
+  VelorHostDb handle{};
+  std::unique_ptr<data::Database> db;
+  PGconn* conn;
+  dda::TF_IntegracaoDDA* janela;
+  ui::User user;
+  explicit Janela(PGconn* c) : conn(c) {
+    app = std::make_unique<ui::Application>();
+    app->SetPresenter(&presenter);
+    handle = VelorHostDb{"Default", conn};
+    db = std::make_unique<data::Database>();
+    db->SetDatabaseName("Data_Base");
+    db->SetHandle(&handle);
+    janela = ui::CreateForm<dda::TF_IntegracaoDDA>(app.get());
+    janela->Show();
+  }
+  ~Janela() {
+    app.reset();
+    db.reset();
+  }
+  // The importer that "&Importar" calls for these parameters, on the window as the click leaves it
+  // (the list's reading afterwards is the list window's own cost).
+  void Importador(const std::string& arquivo) {
+    janela->OpenDialog1->FileName = arquivo;
+    presenter.ExpectMessage(ui::MsgDlgType::Information, "Importação do Arquivo Concluída.");
+    dda::ImportaDDABradescoCNAB240(*janela);
+  }
+  void Importa(const std::string& arquivo) {
+    presenter.ExpectFile(arquivo);
+    presenter.ExpectMessage(ui::MsgDlgType::Information, "Importação do Arquivo Concluída.");
+    user.Click(*janela->b_imprime);
+  }
+};
+
+const char* kLimpa = "DELETE FROM velor_fin.importacao_dda_item; DELETE FROM velor_fin.importacao_dda";
+
+void Limpa(PGconn* c) {
+  Exec(c, kLimpa);
+  Exec(c, "VACUUM ANALYZE velor_fin.importacao_dda_item");
+  Exec(c, "VACUUM ANALYZE velor_fin.importacao_dda");
+}
+
+void BM_ImportaArquivo100k(benchmark::State& state) {
+  const int bills = static_cast<int>(state.range(0));
+  const std::string arquivo = "/tmp/bench-dda-" + std::to_string(getpid()) + ".ret";
+  dda::GravaArquivo(arquivo, Arquivo(bills));
+  PGconn* c = PQconnectdb(Conninfo().c_str());
+  Limpa(c);
+  {
+    Janela j(c);
+    for (auto _ : state) {
+      j.Importador(arquivo);
+      state.PauseTiming();
+      PGconn* o = PQconnectdb(Conninfo().c_str());
+      Limpa(o);
+      PQfinish(o);
+      state.ResumeTiming();
+    }
+    if (!j.presenter.Verify()) state.SkipWithError("the import did not end as expected");
+  }
+  struct rusage ru;
+  getrusage(RUSAGE_SELF, &ru);
+  state.counters["peak_rss_MB"] = static_cast<double>(ru.ru_maxrss) / 1024.0;
+  state.counters["bills"] = bills;
+  PQfinish(c);
+  std::filesystem::remove(arquivo);
+}
+
+// The yardstick: the same item rows, as the import wrote them, copied into the same table in one
+// transaction.
+void BM_CopyDosItens100k(benchmark::State& state) {
+  const int bills = static_cast<int>(state.range(0));
+  const std::string arquivo = "/tmp/bench-dda-c-" + std::to_string(getpid()) + ".ret";
+  dda::GravaArquivo(arquivo, Arquivo(bills));
+  PGconn* c = PQconnectdb(Conninfo().c_str());
+  Limpa(c);
+  {
+    Janela j(c);
+    j.Importa(arquivo);
+  }
+  const char* colunas =
+      "id_importacao_dda, sequencial_titulo_pagar, tipo_inscricao_fornecedor, codigo_fornecedor, cnpj_fornecedor,"
+      " nome_fornecedor, cnpj_filial, codigo_banco_fornecedor, agencia_fornecedor, digito_agencia_fornecedor,"
+      " numero_conta_fornecedor, digito_conta_fornecedor, numero_pagamento, carteira, nosso_numero, seu_numero,"
+      " data_vencimento, data_emissao_doc, valor_doc, valor_pagamento, valor_desconto, valor_acrescimo, tipo_documento,"
+      " numero_nota_fiscal, serie_nota_fiscal, modalidade_pagamento, data_efetivacao_pag, moeda, situacao_agendamento,"
+      " tipo_movimento, codigo_movimento, finalidade_doc, tipo_conta, reconhecimento_divida, codigo_motivo_alegacao,"
+      " digito_codigo_barra, campo_livre, codigo_barra_boleto, id_tipo_codbar, fator_vencimento";
+  std::string dados;
+  {
+    PGresult* r = PQexec(c, (std::string("COPY (SELECT ") + colunas +
+                             " FROM velor_fin.importacao_dda_item ORDER BY id_importacao_dda_item) TO STDOUT").c_str());
+    PQclear(r);
+    char* buf;
+    int n;
+    while ((n = PQgetCopyData(c, &buf, 0)) > 0) {
+      dados.append(buf, static_cast<size_t>(n));
+      PQfreemem(buf);
+    }
+    PQclear(PQgetResult(c));
+  }
+  Exec(c, "DELETE FROM velor_fin.importacao_dda_item");
+  for (auto _ : state) {
+    Exec(c, "BEGIN");
+    PGresult* r = PQexec(c, (std::string("COPY velor_fin.importacao_dda_item (") + colunas + ") FROM STDIN").c_str());
+    PQclear(r);
+    for (size_t i = 0; i < dados.size(); i += 1 << 20)
+      PQputCopyData(c, dados.data() + i, static_cast<int>(std::min<size_t>(1 << 20, dados.size() - i)));
+    PQputCopyEnd(c, nullptr);
+    PQclear(PQgetResult(c));
+    Exec(c, "COMMIT");
+    state.PauseTiming();
+    Exec(c, "DELETE FROM velor_fin.importacao_dda_item");
+    Exec(c, "VACUUM ANALYZE velor_fin.importacao_dda_item");
+    state.ResumeTiming();
+  }
+  Limpa(c);
+  PQfinish(c);
+  std::filesystem::remove(arquivo);
+}
+
+// The daily file through the host program: start, module load, window, import, close.
+void BM_HostComArquivo1000(benchmark::State& state) {
+  const std::string base = "/tmp/bench-dda-h-" + std::to_string(getpid());
+  dda::GravaArquivo(base + ".ret", Arquivo(1000));
+  std::ofstream(base + ".txt") << "click F_IntegracaoDDA.b_imprime\nfile \"" << base
+                               << ".ret\"\nmessage information \"Importação do Arquivo Concluída.\"\nanswer OK\n"
+                                  "click F_IntegracaoDDA.B_Sair\nclosed F_IntegracaoDDA\n";
+  const std::string cmd = std::string(VELOR_HOST_EXE) + " --db '" + Conninfo() + "' --module " + FINPAYABLES_SO +
+                          " --call Ex_F_IntegracaoDDA --modal --script " + base + ".txt >/dev/null 2>&1";
+  PGconn* c = PQconnectdb(Conninfo().c_str());
+  Limpa(c);
+  int falhas = 0;
+  for (auto _ : state) {
+    falhas += std::system(cmd.c_str()) != 0;
+    state.PauseTiming();
+    Limpa(c);
+    state.ResumeTiming();
+  }
+  if (falhas) state.SkipWithError("the host call failed");
+  PQfinish(c);
+  for (const char* s : {".ret", ".txt"}) std::filesystem::remove(base + s);
+}
+
+BENCHMARK(BM_ImportaArquivo100k)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_CopyDosItens100k)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_HostComArquivo1000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const char* s = std::getenv("VELOR_TEST_PG");
+  if (!s || !*s) {
+    std::fprintf(stderr, "VELOR_TEST_PG is not set (scripts/db start prints it)\n");
+    return 2;
+  }
+  g_server = s;
+  g_dbname = "bench_dda_" + std::to_string(getpid());
+  if (!Admin("CREATE DATABASE " + g_dbname + " TEMPLATE velor_template")) return 2;
+  {
+    PGconn* c = PQconnectdb(Conninfo().c_str());
+    Fixture(c, 100000);
+    PQfinish(c);
+  }
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  Admin("DROP DATABASE IF EXISTS " + g_dbname + " WITH (FORCE)");
+  return 0;
+}

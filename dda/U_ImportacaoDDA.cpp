@@ -1,0 +1,471 @@
+#include "dda/U_ImportacaoDDA.h"
+
+#include <libpq-fe.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "dda/U_IntegracaoDDA.h"
+#include "frame/U_VELOR.h"
+#include "platform/data/Database.h"
+#include "platform/data/Field.h"
+#include "platform/data/PgDriver.h"
+#include "platform/data/Query.h"
+#include "platform/rtl/Strings.h"
+#include "platform/rtl/TextFile.h"
+#include "platform/ui/Dialogs.h"
+
+namespace dda {
+
+// ============================================================================ the import
+
+namespace {
+
+using ui::MessageDlg;
+using ui::MsgDlgType;
+
+std::string LeArquivo(const std::string& caminho) {
+  std::ifstream f(caminho, std::ios::binary | std::ios::ate);
+  if (!f) throw rtl::EInOutError("Não foi possível abrir o arquivo \"" + caminho + "\".");
+  std::string s(static_cast<size_t>(f.tellg()), '\0');
+  f.seekg(0);
+  if (!f.read(s.data(), static_cast<std::streamsize>(s.size())))
+    throw rtl::EInOutError("Não foi possível ler o arquivo \"" + caminho + "\".");
+  // A text value cannot hold a NUL: a file with one would be stored cut short.
+  if (s.find('\0') != std::string::npos)
+    throw rtl::EConvertError("O arquivo \"" + caminho + "\" contém um caractere nulo e não é um arquivo texto.");
+  return s;
+}
+
+void Vincula(data::Query& q, const char* nome, const Valor& v) {
+  data::Param& p = q.ParamByName(nome);
+  if (v) p.SetAsString(*v);
+  else p.SetValue(rtl::Variant::Null());
+}
+
+// The barcode layout rows of the banks of one file, read once per bank and field name.
+class LeiautesDoBanco : public LeiautesBoleto {
+ public:
+  explicit LeiautesDoBanco(data::Query& q) : q_(q) {}
+  std::optional<LinhaBoleto> Linha(int64_t banco, std::string_view nomeCampo) override {
+    auto chave = std::make_pair(banco, std::string(nomeCampo));
+    auto it = cache_.find(chave);
+    if (it != cache_.end()) return it->second;
+    q_.Close();
+    q_.ParamByName("codigo_banco").SetAsString(std::to_string(banco));
+    q_.ParamByName("nome_campo").SetAsString(std::string(nomeCampo));
+    q_.Open();
+    std::optional<LinhaBoleto> r;
+    if (!q_.IsEmpty()) {
+      LinhaBoleto l;
+      auto inteiro = [&](const char* campo) -> std::optional<int64_t> {
+        data::Field& f = q_.FieldByName(campo);
+        if (f.IsNull()) return std::nullopt;
+        return f.Value().AsInt64();
+      };
+      l.posicao = inteiro("POSICAO");
+      l.tamanho = inteiro("TAMANHO");
+      data::Field& t = q_.FieldByName("ID_TIPO_CODBAR");
+      if (!t.IsNull()) l.idTipoCodbar = NumeroCanonico(std::to_string(t.Value().AsInt64()));
+      r = l;
+    }
+    q_.Close();
+    cache_.emplace(std::move(chave), r);
+    return r;
+  }
+
+ private:
+  data::Query& q_;
+  std::map<std::pair<int64_t, std::string>, std::optional<LinhaBoleto>> cache_;
+};
+
+void EscapaCopia(std::string& out, const Valor& v) {
+  if (!v) {
+    out += "\\N";
+    return;
+  }
+  for (char c : *v) {
+    switch (c) {
+      case '\\': out += "\\\\"; break;
+      case '\t': out += "\\t"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      default: out += c;
+    }
+  }
+}
+
+PGconn* Conexao(data::Database& db) { return db.CheckedConnection(); }
+
+data::PgResult Executa(PGconn* conn, const char* sql, const std::vector<std::string>& params) {
+  std::vector<const char*> valores;
+  for (const std::string& p : params) valores.push_back(p.c_str());
+  data::PgResult r(PQexecParams(conn, sql, static_cast<int>(valores.size()), nullptr, valores.data(), nullptr,
+                                nullptr, 0));
+  const ExecStatusType st = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
+  if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) data::RaiseServerError(conn, r.get(), {});
+  return r;
+}
+
+std::string ArrayTexto(const std::vector<const Valor*>& valores) {
+  std::string s = "{";
+  for (size_t i = 0; i < valores.size(); ++i) {
+    if (i) s += ',';
+    const Valor& v = *valores[i];
+    if (!v) {
+      s += "NULL";
+      continue;
+    }
+    s += '"';
+    for (char c : *v) {
+      if (c == '"' || c == '\\') s += '\\';
+      s += c;
+    }
+    s += '"';
+  }
+  return s + "}";
+}
+
+// The bills of one file and their item rows, kept compact until they are written together: the
+// supplier groups of all roots in one statement, the open titles that fit each bill in another,
+// then every row in one COPY. The rows, their order, the pre-links and the suppliers are those that
+// one statement per bill gives: the bills take titles in file order, each the fitting title with the
+// earliest due date that no item, earlier ones of this file included, points to.
+class GravadorItens : public DestinoItens {
+ public:
+  explicit GravadorItens(std::string idImportacao) : idImportacao_(std::move(idImportacao)) {}
+
+  void Conta(const ItemDDA& c) override {
+    contas_.push_back({c.raiz, c[VALOR_DOC], c[DATA_VENCIMENTO]});
+  }
+  void Insere(const ItemDDA& item) override {
+    Linha l;
+    l.conta = contas_.empty() ? 0 : static_cast<uint32_t>(contas_.size() - 1);
+    l.ini = static_cast<uint32_t>(buf_.size());
+    EscapaCopia(buf_, item[TIPO_INSCRICAO_FORNECEDOR]);
+    l.meio = static_cast<uint32_t>(buf_.size());
+    for (int c = CNPJ_FORNECEDOR; c < kColunasItem; ++c) {
+      buf_ += '\t';
+      EscapaCopia(buf_, item[static_cast<Coluna>(c)]);
+    }
+    buf_ += '\n';
+    l.fim = static_cast<uint32_t>(buf_.size());
+    linhas_.push_back(l);
+  }
+
+  size_t Itens() const { return linhas_.size(); }
+
+  // Pre-links the bills against the titles of the company and writes every row.
+  void Grava(data::Database& db, const std::string& empresa) {
+    PGconn* conn = Conexao(db);
+    PreVincula(conn, empresa);
+    EscreveLinhas(conn);
+    DeixaUltimoGrupo();
+  }
+
+ private:
+  struct ContaDDA {
+    Valor raiz, valor, vencimento;
+  };
+  struct Linha {
+    uint32_t conta, ini, meio, fim;
+  };
+  struct Vinculo {
+    Valor titulo, fornecedor;
+  };
+
+  void PreVincula(PGconn* conn, const std::string& empresa) {
+    vinculos_.assign(contas_.size(), {});
+    if (contas_.empty()) return;
+    // Supplier groups: every supplier whose CNPJ or head-office CNPJ begins with a root, its own
+    // CNPJ ranking before the head office's.
+    std::vector<const Valor*> raizes;
+    {
+      std::unordered_set<std::string> vistas;
+      for (const ContaDDA& c : contas_)
+        if (c.raiz && vistas.insert(*c.raiz).second) raizes.push_back(&c.raiz);
+    }
+    data::PgResult g = Executa(conn,
+        "SELECT r.raiz, f.codigo_fornecedor::text, min(f.ordem) AS ordem "
+        "  FROM unnest($1::text[]) AS r (raiz) "
+        "  JOIN (SELECT codigo_fornecedor, substr(velor.so_numero(cgc), 1, 8) AS raiz, 1 AS ordem FROM velor_mat.fornecedor "
+        "        UNION ALL "
+        "        SELECT codigo_fornecedor, substr(velor.so_numero(cgc_matriz), 1, 8), 2 FROM velor_mat.fornecedor) f "
+        "    ON f.raiz = r.raiz "
+        " GROUP BY r.raiz, f.codigo_fornecedor "
+        " ORDER BY r.raiz, min(f.ordem), f.codigo_fornecedor",
+        {ArrayTexto(raizes)});
+    for (int i = 0, n = PQntuples(g.get()); i < n; ++i)
+      grupos_[PQgetvalue(g.get(), i, 0)].push_back(PQgetvalue(g.get(), i, 1));
+
+    std::vector<const Valor*> rs, vs, ds;
+    std::string ns = "{";
+    for (size_t i = 0; i < contas_.size(); ++i) {
+      if (i) ns += ',';
+      ns += std::to_string(i);
+      rs.push_back(&contas_[i].raiz);
+      vs.push_back(&contas_[i].valor);
+      ds.push_back(&contas_[i].vencimento);
+    }
+    ns += '}';
+    // The server takes the bills of an array for a handful of rows and would look the titles up
+    // bill by bill; for a large file hashed joins do the whole file at once.
+    const bool grande = contas_.size() > 5000;
+    if (grande) Executa(conn, "SET LOCAL enable_nestloop = off", {});
+    data::PgResult t = Executa(conn,
+        "WITH conta AS (SELECT * FROM unnest($1::int[], $2::text[], $3::numeric[], $4::timestamp[]) "
+        "                 AS c (n, raiz, valor, vencimento)), "
+        "     grupo AS (SELECT DISTINCT substr(velor.so_numero(f.cgc), 1, 8) AS raiz, f.codigo_fornecedor "
+        "                 FROM velor_mat.fornecedor f "
+        "               UNION "
+        "               SELECT substr(velor.so_numero(f.cgc_matriz), 1, 8), f.codigo_fornecedor "
+        "                 FROM velor_mat.fornecedor f) "
+        "SELECT c.n, t.sequencial_titulo_pagar::text, t.codigo_fornecedor::text "
+        "  FROM conta c "
+        "  JOIN grupo g ON g.raiz = c.raiz "
+        "  JOIN velor_fin.titulo_pagar t ON t.codigo_fornecedor = g.codigo_fornecedor "
+        " WHERE t.valor = c.valor "
+        "   AND (c.vencimento IS NULL OR t.data_vencimento_original = c.vencimento) "
+        "   AND t.codigo_empresa_local = $5::numeric "
+        "   AND t.data_baixa IS NULL "
+        "   AND NOT EXISTS (SELECT 1 FROM velor_fin.importacao_dda_item d "
+        "                    WHERE d.sequencial_titulo_pagar = t.sequencial_titulo_pagar) "
+        "   AND NOT EXISTS (SELECT 1 FROM velor_fin.titulo_pagar_modalidade m "
+        "                    WHERE m.sequencial_titulo_pagar = t.sequencial_titulo_pagar) "
+        " ORDER BY c.n, t.data_vencimento, t.sequencial_titulo_pagar",
+        {ns, ArrayTexto(rs), ArrayTexto(vs), ArrayTexto(ds), empresa});
+    if (grande) Executa(conn, "SET LOCAL enable_nestloop = on", {});
+    std::unordered_set<std::string> tomados;
+    const int n = PQntuples(t.get());
+    for (int i = 0; i < n;) {
+      const int conta = std::atoi(PQgetvalue(t.get(), i, 0));
+      bool achou = false;
+      for (; i < n && std::atoi(PQgetvalue(t.get(), i, 0)) == conta; ++i) {
+        if (achou) continue;
+        std::string titulo = PQgetvalue(t.get(), i, 1);
+        if (tomados.insert(titulo).second) {
+          vinculos_[static_cast<size_t>(conta)] = {titulo, std::string(PQgetvalue(t.get(), i, 2))};
+          achou = true;
+        }
+      }
+    }
+    for (size_t i = 0; i < contas_.size(); ++i) {
+      if (vinculos_[i].titulo || !contas_[i].raiz) continue;
+      auto it = grupos_.find(*contas_[i].raiz);
+      if (it != grupos_.end() && !it->second.empty()) vinculos_[i].fornecedor = it->second.front();
+    }
+  }
+
+  void EscreveLinhas(PGconn* conn) {
+    if (linhas_.empty()) return;
+    std::string sql = "COPY velor_fin.importacao_dda_item (";
+    for (int c = ID_IMPORTACAO_DDA; c < kColunasItem; ++c) {
+      if (c > ID_IMPORTACAO_DDA) sql += ", ";
+      sql += rtl::LowerCase(kNomeColuna[static_cast<size_t>(c)]);
+    }
+    sql += ") FROM STDIN";
+    data::PgResult r(PQexec(conn, sql.c_str()));
+    if (!r || PQresultStatus(r.get()) != PGRES_COPY_IN) data::RaiseServerError(conn, r.get(), {});
+    std::string bloco;
+    bloco.reserve(1 << 20);
+    auto envia = [&] {
+      if (!bloco.empty() && PQputCopyData(conn, bloco.data(), static_cast<int>(bloco.size())) != 1)
+        data::RaiseServerError(conn, nullptr, {});
+      bloco.clear();
+    };
+    for (const Linha& l : linhas_) {
+      const Vinculo& v = vinculos_[l.conta];
+      bloco += idImportacao_;
+      bloco += '\t';
+      EscapaCopia(bloco, v.titulo);
+      bloco += '\t';
+      bloco.append(buf_, l.ini, l.meio - l.ini);
+      bloco += '\t';
+      EscapaCopia(bloco, v.fornecedor);
+      bloco.append(buf_, l.meio, l.fim - l.meio);
+      if (bloco.size() >= (1 << 20)) envia();
+    }
+    envia();
+    if (PQputCopyEnd(conn, nullptr) != 1) data::RaiseServerError(conn, nullptr, {});
+    data::PgResult fim(PQgetResult(conn));
+    const bool ok = fim && PQresultStatus(fim.get()) == PGRES_COMMAND_OK;
+    while (data::PgResult resto{PQgetResult(conn)}) {
+    }
+    if (!ok) data::RaiseServerError(conn, fim.get(), {});
+  }
+
+  // What one statement per bill leaves behind: the scratch list under key 0 holds the supplier
+  // group of the last bill.
+  void DeixaUltimoGrupo() {
+    frame::LimpaClausulaIn(0);
+    if (contas_.empty() || !contas_.back().raiz) return;
+    auto it = grupos_.find(*contas_.back().raiz);
+    if (it == grupos_.end()) return;
+    for (const std::string& f : it->second) frame::InsereClausulaIn(0, rtl::Variant(std::stod(f)));
+  }
+
+  std::string idImportacao_;
+  std::vector<ContaDDA> contas_;
+  std::vector<Linha> linhas_;
+  std::string buf_;
+  std::vector<Vinculo> vinculos_;
+  std::unordered_map<std::string, std::vector<std::string>> grupos_;
+};
+
+// The company of the file: the companies whose CNPJ has the header's digits. The company chosen in
+// the window wins when it is among them; with all companies chosen, only a company the user may
+// choose is taken.
+std::optional<std::string> EmpresaDoArquivo(const std::string& cnpj, const std::string& escolhida) {
+  data::Query q;
+  q.SetDatabaseName("Data_Base");
+  q.SQL().Add("SELECT E.CODIGO_EMPRESA,");
+  q.SQL().Add("       CASE WHEN E.CODIGO_EMPRESA IN (SELECT P.CODIGO_EMPRESA FROM VELOR.EMPRESAS_PERMITIDAS P)");
+  q.SQL().Add("            THEN 1 ELSE 0 END PERMITIDA");
+  q.SQL().Add("  FROM VELOR_FIS.EMPRESA E");
+  q.SQL().Add(" WHERE TO_CHAR(velor.so_numero(cgc),'FM000000000000000') = TO_CHAR(velor.so_numero(:cgc),'FM000000000000000')");
+  q.SQL().Add(" ORDER BY E.CODIGO_EMPRESA");
+  q.ParamByName("cgc").SetAsString(cnpj);
+  q.Open();
+  if (q.IsEmpty()) {
+    MessageDlg(kMsgCnpjDesconhecido, MsgDlgType::Warning, ui::mbOK);
+    throw rtl::EAbort();
+  }
+  std::optional<std::string> primeira, permitida;
+  for (q.First(); !q.Eof(); q.Next()) {
+    const std::string codigo = std::to_string(q.FieldByName("CODIGO_EMPRESA").Value().AsInt64());
+    const bool ok = q.FieldByName("PERMITIDA").AsInteger() == 1;
+    if (!primeira) primeira = codigo;
+    if (ok && !permitida) permitida = codigo;
+    if (escolhida != "0" && codigo == escolhida && ok) return codigo;
+  }
+  if (escolhida == "0" && permitida) return permitida;
+  MessageDlg(kMsgEmpresaDiferente, MsgDlgType::Warning, ui::mbOK);
+  throw rtl::EAbort();
+}
+
+// The key of an earlier import of the same file, when there is one. Every identity column compares
+// null-safely: an agreement code left blank is stored as null.
+std::optional<std::string> ImportacaoAnterior(const LeiauteDDA& leiaute, const CabecalhoDDA& cab) {
+  data::Query q;
+  q.SetDatabaseName("Data_Base");
+  q.SQL().Add("SELECT ID_IMPORTACAO_DDA FROM VELOR_FIN.IMPORTACAO_DDA");
+  q.SQL().Add(" WHERE CODIGO_BANCO = :CODIGO_BANCO");
+  q.SQL().Add("   AND NUMERO_RETORNO_BANCO = :NUMERO_RETORNO_BANCO");
+  q.SQL().Add("   AND DATA_ARQUIVO = :DATA_ARQUIVO");
+  if (leiaute.IdentificaPorComunicacao()) {
+    q.SQL().Add("   AND (CODIGO_COMUNICACAO = :CODIGO_COMUNICACAO OR (CODIGO_COMUNICACAO IS NULL AND :CODIGO_COMUNICACAO IS NULL))");
+    Vincula(q, "CODIGO_COMUNICACAO", cab.codigoComunicacao);
+  } else {
+    q.SQL().Add("   AND (CODIGO_CONVENIO_BANCO = :CODIGO_CONVENIO_BANCO OR (CODIGO_CONVENIO_BANCO IS NULL AND :CODIGO_CONVENIO_BANCO IS NULL))");
+    Vincula(q, "CODIGO_CONVENIO_BANCO", cab.convenio);
+  }
+  q.SQL().Add(" ORDER BY ID_IMPORTACAO_DDA");
+  q.ParamByName("CODIGO_BANCO").SetAsString(std::to_string(leiaute.Banco()));
+  q.ParamByName("NUMERO_RETORNO_BANCO").SetAsString(cab.numeroRetorno);
+  q.ParamByName("DATA_ARQUIVO").SetAsString(cab.dataArquivo);
+  q.Open();
+  if (q.IsEmpty()) return std::nullopt;
+  return std::to_string(q.FieldByName("ID_IMPORTACAO_DDA").Value().AsInt64());
+}
+
+std::string Juntas(const std::vector<std::string_view>& linhas) {
+  size_t n = 0;
+  for (std::string_view l : linhas) n += l.size() + 2;
+  std::string s;
+  s.reserve(n);
+  for (std::string_view l : linhas) {
+    s += l;
+    s += "\r\n";
+  }
+  return s;
+}
+
+}  // namespace
+
+void ImportaArquivoDDA(TF_IntegracaoDDA& janela, const LeiauteDDA& leiaute) {
+  const std::string caminho = janela.OpenDialog1->FileName;
+  const std::string conteudo = LeArquivo(caminho);
+  const std::vector<std::string_view> linhas = SeparaLinhas(conteudo);
+
+  if (!EstruturaValida(leiaute, linhas)) {
+    MessageDlg(kMsgEstruturaInvalida, MsgDlgType::Error, ui::mbOK);
+    throw rtl::EAbort();
+  }
+  const Registro cabecalho(linhas.empty() ? std::string_view() : linhas.front(), 1);
+  if (leiaute.EhRemessa(cabecalho)) {
+    MessageDlg(kMsgNaoEhRetorno, MsgDlgType::Warning, ui::mbOK);
+    throw rtl::EAbort();
+  }
+  const CabecalhoDDA cab = leiaute.LeCabecalho(cabecalho);
+
+  // The earlier import is undone only inside the transaction of the new one, so that a refusal or a
+  // failure further on keeps it.
+  const std::optional<std::string> anterior = ImportacaoAnterior(leiaute, cab);
+  if (anterior && MessageDlg(kMsgJaImportado, MsgDlgType::Confirmation, ui::mbYesNo) != ui::mrYes)
+    throw rtl::EAbort();
+
+  const std::string escolhida = std::to_string(janela.Q_Empresa->FieldByName("CODIGO_EMPRESA").Value().AsInt64());
+  const std::string empresa = *EmpresaDoArquivo(cab.cnpj, escolhida);
+
+  data::Query& lista = *janela.Q_IntegracaoDDA;
+  data::Database& db = *lista.Database();
+  if (!db.InTransaction()) db.StartTransaction();
+  try {
+    if (anterior) {
+      data::Query undo;
+      undo.SetDatabaseName("Data_Base");
+      undo.SQL().Add("BEGIN");
+      undo.SQL().Add("  VELOR_FIN.PKG_IMPORTACAO_DDA_ITEM.DESFAZER_IMPORTACAO_DDA(:ID_IMPORTACAO_DDA);");
+      undo.SQL().Add("END;");
+      undo.ParamByName("ID_IMPORTACAO_DDA").SetAsString(*anterior);
+      undo.ExecSQL();
+    }
+
+    const std::string id = NumeroCanonico(std::to_string(static_cast<int64_t>(frame::RetornaSequencial("VELOR_FIN.SQ_IMPORTACAO_DDA"))));
+    data::Query& ins = *janela.Q_InsereImpotacaoDDA;
+    ins.Close();
+    ins.ParamByName("ID_IMPORTACAO_DDA").SetAsString(id);
+    ins.ParamByName("CODIGO_EMPRESA").SetAsString(empresa);
+    ins.ParamByName("CODIGO_BANCO").SetAsString(std::to_string(leiaute.Banco()));
+    Vincula(ins, "CODIGO_COMUNICACAO", cab.codigoComunicacao);
+    ins.ParamByName("NUMERO_RETORNO_BANCO").SetAsString(cab.numeroRetorno);
+    ins.ParamByName("DATA_ARQUIVO").SetAsString(cab.dataArquivo);
+    Vincula(ins, "CODIGO_CONVENIO_BANCO", cab.convenio);
+    ins.ExecSQL();
+
+    GravadorItens gravador(id);
+    LeiautesDoBanco boletos(*janela.Q_Banco);
+    leiaute.LeItens(linhas, boletos, gravador);
+    gravador.Grava(db, empresa);
+
+    // The whole file is tens of megabytes: it goes to the server as it is, without the copies the
+    // layer's parameters make.
+    Executa(Conexao(db), "UPDATE VELOR_FIN.IMPORTACAO_DDA SET ARQUIVO = $1 WHERE ID_IMPORTACAO_DDA = $2",
+            {AnsiParaUtf8(Juntas(linhas)), id});
+
+    if (lista.Active() && lista.CachedUpdates() && lista.UpdatesPending()) lista.ApplyUpdates();
+    db.Commit();
+    if (lista.Active() && lista.CachedUpdates()) lista.CommitUpdates();
+  } catch (const EBoletoNaoConfigurado& e) {
+    if (db.InTransaction()) db.Rollback();
+    MessageDlg(e.what(), MsgDlgType::Warning, ui::mbOK);
+    throw rtl::EAbort();
+  } catch (...) {
+    if (db.InTransaction()) db.Rollback();
+    try {
+      if (lista.Active() && !lista.IsEmpty()) lista.Edit();
+    } catch (...) {
+    }
+    throw;
+  }
+  // Told only once it is stored.
+  MessageDlg(kMsgConcluida, MsgDlgType::Information, ui::mbOK);
+}
+
+}  // namespace dda

@@ -1,0 +1,46 @@
+#include "forms/C_InputBox.h"
+
+#include "platform/ui/Application.h"
+#include "platform/ui/forms/StoredForm.h"
+
+namespace stored_forms {
+extern const ui::StoredFormText C_InputBox;
+}
+
+namespace forms {
+
+namespace {
+using T = TF_InputBox;
+const ui::Bindings& Ligacoes() {
+  static const ui::Bindings b = ui::MakeBindings<T>(
+      nullptr, {{"L_Prompt", &T::L_Prompt}, {"E_Valor", &T::E_Valor}, {"B_OK", &T::B_OK}, {"B_Cancela", &T::B_Cancela}});
+  return b;
+}
+}  // namespace
+
+TF_InputBox::TF_InputBox(rtl::Component* owner) : Form(owner) {
+  ui::LoadStoredForm(*this, stored_forms::C_InputBox, Ligacoes());
+}
+
+std::optional<std::string> InputQuery(const std::string& caption, const std::string& prompt, const std::string& padrao) {
+  auto* f = ui::CreateForm<TF_InputBox>(ui::Application::Current());
+  std::optional<std::string> r;
+  try {
+    f->SetCaption(caption);
+    f->L_Prompt->SetCaption(prompt);
+    f->E_Valor->SetText(padrao);
+    f->SetActiveControl(f->E_Valor);
+    if (f->ShowModal() == ui::mrOk) r = f->E_Valor->Text();
+  } catch (...) {
+    f->Free();
+    throw;
+  }
+  f->Free();
+  return r;
+}
+
+std::string InputBox(const std::string& caption, const std::string& prompt, const std::string& padrao) {
+  return InputQuery(caption, prompt, padrao).value_or(padrao);
+}
+
+}  // namespace forms

@@ -1,0 +1,276 @@
+#include "forms/C_Preview.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QBuffer>
+#include <QPagedPaintDevice>
+#include <QPainter>
+
+#include "frame/U_ProcessarContabilizacaoInconsistencia.h"
+#include "platform/report/Render.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/forms/StoredForm.h"
+
+namespace stored_forms {
+extern const ui::StoredFormText C_Preview;
+}
+
+namespace forms {
+
+// ---------------------------------------------------------------- the viewer
+
+namespace {
+constexpr double kPxPorMm = 96.0 / 25.4;  // at 100 per cent
+constexpr int kPaginaPorTecla = 10;       // scroll steps of Page Up / Page Down
+}  // namespace
+
+void ppViewer::SetDocument(report::Document doc) {
+  doc_ = std::move(doc);
+  cache_.clear();
+  page_ = 0;
+  hpos_ = vpos_ = 0;
+  Paint();
+  if (OnPageChange) OnPageChange();
+  SetStatus(HasDocument() ? "Página 1 de " + std::to_string(PageCount()) : "Nenhuma página");
+}
+
+void ppViewer::GotoPage(int number) {
+  if (!HasDocument()) return;
+  const int alvo = std::clamp(number, 1, PageCount()) - 1;
+  if (alvo != page_) {
+    page_ = alvo;
+    hpos_ = vpos_ = 0;
+    Paint();
+    SetStatus("Página " + std::to_string(AbsolutePageNo()) + " de " + std::to_string(PageCount()));
+  }
+  // The page box shows the real page also after a number outside the report.
+  if (OnPageChange) OnPageChange();
+}
+
+int ppViewer::AreaWidth() const { return area_ && area_->Width() > 0 ? area_->Width() : 760; }
+int ppViewer::AreaHeight() const { return area_ && area_->Height() > 0 ? area_->Height() : 480; }
+
+int ppViewer::ZoomPercentage() const {
+  if (!HasDocument() || zoom_ == ZoomSetting::Percentage) return percentage_;
+  const double w = doc_.setup.Width() * kPxPorMm, h = doc_.setup.Height() * kPxPorMm;
+  const double largura = (AreaWidth() - 2.0 * kEspaco) / w;
+  const double fator = zoom_ == ZoomSetting::PageWidth ? largura : std::min(largura, (AreaHeight() - 2.0 * kEspaco) / h);
+  return std::max(5, static_cast<int>(fator * 100));
+}
+
+void ppViewer::SetZoom(ZoomSetting z, int percentage) {
+  zoom_ = z;
+  percentage_ = percentage;
+  ScrollTo(hpos_, vpos_);
+  Paint();
+}
+
+QSize ppViewer::PageSize() const {
+  const double f = ZoomPercentage() / 100.0 * kPxPorMm;
+  return QSize(static_cast<int>(std::lround(doc_.setup.Width() * f)), static_cast<int>(std::lround(doc_.setup.Height() * f)));
+}
+
+int ppViewer::VertRange() const {
+  return HasDocument() ? std::max(0, PageSize().height() + 2 * kEspaco - AreaHeight()) : 0;
+}
+int ppViewer::HorzRange() const {
+  return HasDocument() ? std::max(0, PageSize().width() + 2 * kEspaco - AreaWidth()) : 0;
+}
+
+void ppViewer::ScrollTo(int h, int v) {
+  const int nh = std::clamp(h, 0, HorzRange()), nv = std::clamp(v, 0, VertRange());
+  if (nh == hpos_ && nv == vpos_) return;
+  hpos_ = nh;
+  vpos_ = nv;
+  Paint();
+}
+
+void ppViewer::Paint() {
+  if (!target_ || !HasDocument()) return;
+  const int pct = ZoomPercentage();
+  auto chave = std::make_pair(page_, pct);
+  auto it = cache_.find(chave);
+  if (it == cache_.end()) {
+    if (cache_.size() > 8) cache_.clear();
+    it = cache_.emplace(chave, report::RenderPageImage(doc_, page_, 96.0 * pct / 100.0)).first;
+  }
+  QImage area(AreaWidth(), AreaHeight(), QImage::Format_RGB32);
+  area.fill(QColor(128, 128, 128));
+  {
+    QPainter p(&area);
+    p.drawImage(kEspaco - hpos_, kEspaco - vpos_, it->second);
+  }
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  area.save(&buffer, "PNG");
+  target_->SetPictureData(std::string(bytes.constData(), static_cast<size_t>(bytes.size())));
+}
+
+void ppViewer::SetStatus(const std::string& s) {
+  if (s == status_) return;
+  status_ = s;
+  if (OnStatusChange) OnStatusChange();
+}
+
+// ---------------------------------------------------------------- the window
+
+namespace {
+using T = TF_Preview;
+const ui::Bindings& Ligacoes() {
+  static const ui::Bindings b = ui::MakeBindings<T>(
+      nullptr, {{"Panel_ToolBar", &T::Panel_ToolBar},
+                {"ToolBar1", &T::ToolBar1},
+                {"B_Sair", &T::B_Sair},
+                {"B_Imprime", &T::B_Imprime},
+                {"GroupBox_Paginacao", &T::GroupBox_Paginacao},
+                {"B_Primeira", &T::B_Primeira},
+                {"B_Anterior", &T::B_Anterior},
+                {"NumEdit1", &T::NumEdit1},
+                {"B_Proxima", &T::B_Proxima},
+                {"B_Ultima", &T::B_Ultima},
+                {"GroupBox_Zoom", &T::GroupBox_Zoom},
+                {"ZivudiComboBox1", &T::ZivudiComboBox1},
+                {"Panel1", &T::Panel1},
+                {"L_Status", &T::L_Status},
+                {"ppViewer1", &T::ppViewer1},
+                {"Image_Pagina", &T::Image_Pagina},
+                {"PopupMenu1", &T::PopupMenu1},
+                {"Imprime1", &T::Imprime1},
+                {"IrParaPagina1", &T::IrParaPagina1},
+                {"Zoom1", &T::Zoom1},
+                {"Sair1", &T::Sair1},
+                {"FormShow", &T::FormShow},
+                {"B_SairClick", &T::B_SairClick},
+                {"B_ImprimeClick", &T::B_ImprimeClick},
+                {"B_PrimeiraClick", &T::B_PrimeiraClick},
+                {"B_AnteriorClick", &T::B_AnteriorClick},
+                {"B_ProximaClick", &T::B_ProximaClick},
+                {"B_UltimaClick", &T::B_UltimaClick},
+                {"NumEdit1Enter", &T::NumEdit1Enter},
+                {"NumEdit1Exit", &T::NumEdit1Exit},
+                {"NumEdit1KeyDown", &T::NumEdit1KeyDown},
+                {"NumEdit1KeyPress", &T::NumEdit1KeyPress},
+                {"ZivudiComboBox1Change", &T::ZivudiComboBox1Change},
+                {"IrParaPagina1Click", &T::IrParaPagina1Click},
+                {"Zoom1Click", &T::Zoom1Click}});
+  return b;
+}
+}  // namespace
+
+TF_Preview::TF_Preview(rtl::Component* owner) : Form(owner) {
+  ui::LoadStoredForm(*this, stored_forms::C_Preview, Ligacoes());
+  Viewer.SetTarget(Image_Pagina, ppViewer1);
+  Viewer.OnPageChange = [this] { NumEdit1->SetValue(Viewer.AbsolutePageNo()); };
+  Viewer.OnStatusChange = [this] { L_Status->SetCaption(Viewer.Status()); };
+}
+
+void TF_Preview::Execute(report::Report& Report) {
+  report_ = &Report;
+  ShowModal();
+}
+
+void TF_Preview::FormShow(rtl::Component*) {
+  Executed = false;
+  ZivudiComboBox1->SetItemIndex(ZoomInicial == Zoom::PaginaInteira ? 1 : 0);
+  Viewer.SetZoom(ZoomInicial == Zoom::PaginaInteira ? ppViewer::ZoomSetting::WholePage
+                                                    : ppViewer::ZoomSetting::PageWidth);
+  SetActiveControl(NumEdit1);
+}
+
+void TF_Preview::NumEdit1Enter(rtl::Component*) {
+  if (Executed || !report_) return;
+  Executed = true;
+  ++Geracoes;
+  Viewer.SetDocument(report_->Prepare());
+}
+
+void TF_Preview::VaiParaPaginaDigitada() { Viewer.GotoPage(static_cast<int>(NumEdit1->Value())); }
+
+void TF_Preview::NumEdit1Exit(rtl::Component*) { VaiParaPaginaDigitada(); }
+
+void TF_Preview::NumEdit1KeyPress(rtl::Component*, ui::Char& Key) {
+  // Enter went to the page in the key-down step; the number filter would only beep at it.
+  if (Key == U'\r') Key = 0;
+}
+
+void TF_Preview::NumEdit1KeyDown(rtl::Component*, ui::Word& Key, ui::ShiftState Shift) {
+  const bool ctrl = Shift == ui::ssCtrl;
+  const int passo = ppViewer::kPasso;
+  ppViewer& v = Viewer;
+  switch (Key) {
+    case ui::VK_RETURN: VaiParaPaginaDigitada(); break;
+    case ui::VK_PRIOR:
+      if (v.VertPosition() > 0) {
+        v.ScrollBy(0, -kPaginaPorTecla * passo);
+      } else if (v.AbsolutePageNo() > 1) {
+        v.PriorPage();
+        v.ScrollTo(v.HorzPosition(), v.VertRange());
+      }
+      break;
+    case ui::VK_NEXT:
+      if (v.VertPosition() < v.VertRange()) v.ScrollBy(0, kPaginaPorTecla * passo);
+      else if (v.AbsolutePageNo() < v.PageCount()) v.NextPage();
+      break;
+    case ui::VK_HOME:
+      if (ctrl) v.FirstPage();
+      else v.ScrollTo(v.HorzPosition(), 0);
+      break;
+    case ui::VK_END:
+      if (ctrl) v.LastPage();
+      else v.ScrollTo(v.HorzPosition(), v.VertRange());
+      break;
+    case ui::VK_UP: v.ScrollBy(0, -passo); break;
+    case ui::VK_DOWN: v.ScrollBy(0, passo); break;
+    case ui::VK_LEFT: v.ScrollBy(-passo, 0); break;
+    case ui::VK_RIGHT: v.ScrollBy(passo, 0); break;
+    default: return;
+  }
+  Key = 0;
+}
+
+void TF_Preview::ZivudiComboBox1Change(rtl::Component*) {
+  static const int percentuais[] = {10, 25, 50, 75, 100, 150};
+  const int i = ZivudiComboBox1->ItemIndex();
+  if (i == 0) Viewer.SetZoom(ppViewer::ZoomSetting::PageWidth);
+  else if (i == 1) Viewer.SetZoom(ppViewer::ZoomSetting::WholePage);
+  else if (i == 2) Viewer.SetZoom(ppViewer::ZoomSetting::Percentage, 100);
+  else if (i >= 3 && i <= 8) Viewer.SetZoom(ppViewer::ZoomSetting::Percentage, percentuais[i - 3]);
+  if (NumEdit1->CanFocus()) NumEdit1->SetFocus();
+}
+
+void TF_Preview::B_SairClick(rtl::Component*) { Close(); }
+
+void TF_Preview::B_ImprimeClick(rtl::Component*) {
+  if (!Viewer.HasDocument()) return;
+  auto dispositivo = frame::DispositivoImpressao()();
+  report::PrintDocument(Viewer.Document(), *dispositivo);
+}
+
+void TF_Preview::B_PrimeiraClick(rtl::Component*) { Viewer.FirstPage(); }
+void TF_Preview::B_AnteriorClick(rtl::Component*) { Viewer.PriorPage(); }
+void TF_Preview::B_ProximaClick(rtl::Component*) { Viewer.NextPage(); }
+void TF_Preview::B_UltimaClick(rtl::Component*) { Viewer.LastPage(); }
+
+void TF_Preview::IrParaPagina1Click(rtl::Component*) {
+  if (NumEdit1->CanFocus()) NumEdit1->SetFocus();
+}
+
+void TF_Preview::Zoom1Click(rtl::Component*) {
+  if (ZivudiComboBox1->CanFocus()) ZivudiComboBox1->SetFocus();
+}
+
+void MostraRelatorio(report::Report& relatorio, TF_Preview::Zoom zoom) {
+  auto* f = ui::CreateForm<TF_Preview>(ui::Application::Current());
+  f->ZoomInicial = zoom;
+  try {
+    f->Execute(relatorio);
+  } catch (...) {
+    f->Free();
+    throw;
+  }
+  f->Free();
+}
+
+}  // namespace forms

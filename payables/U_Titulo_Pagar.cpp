@@ -1,0 +1,828 @@
+#include "payables/U_Titulo_Pagar.h"
+
+#include <cmath>
+#include <memory>
+
+#include "forms/C_Form.h"
+#include "frame/U_VELOR.h"
+#include "payables/U_Titulo_Pagar_Detalhe.h"
+#include "platform/data/Database.h"
+#include "platform/data/Field.h"
+#include "platform/data/Param.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Formats.h"
+#include "platform/rtl/Strings.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/forms/StoredForm.h"
+
+namespace stored_forms {
+extern const ui::StoredFormText U_Titulo_Pagar;
+}
+
+namespace payables {
+
+rtl::Guarded<TF_Titulo_Pagar> F_Titulo_Pagar;
+
+AcaoTitulos& ExecutaRecibo() {
+  static AcaoTitulos hook;
+  return hook;
+}
+AcaoTitulos& ExecutaSolicitacaoCheque() {
+  static AcaoTitulos hook;
+  return hook;
+}
+
+namespace {
+
+const std::vector<std::string> kTodosFragmentos = {
+    "CRITERIO-A",  "CRITERIO-B",  "CRITERIO-C",  "CRITERIO-D",  "CRITERIO-U",  "CRITERIO-U2",
+    "CRITERIO-E",  "CRITERIO-F",  "CRITERIO-00", "CRITERIO-01", "CRITERIO-02", "CRITERIO-03",
+    "CRITERIO-04", "CRITERIO-05", "CRITERIO-06", "CRITERIO-07", "CRITERIO-08", "CRITERIO-09",
+    "CRITERIO-10", "CRITERIO-11", "CRITERIO-12", "CRITERIO-13", "CRITERIO-R"};
+
+const std::vector<std::string> kOperadoresTexto = {"Contendo", "Iniciado", "Finalizado", "=", "<",
+                                                   "<=",       ">",        ">=",         "<>"};
+const std::vector<std::string> kOperadoresComparacao = {"=", "<", "<=", ">", ">=", "<>"};
+
+// The search fields by position: item, parameter, and how the text converts.
+enum class Conversao { Texto, Numero, Data };
+struct CampoPesquisa {
+  const char* item;
+  const char* parametro;
+  Conversao conversao;
+};
+const CampoPesquisa kCampos[] = {
+    {"Numero_Titulo", "NUMERO_TITULO", Conversao::Texto},
+    {"Sequencial_Titulo_Pagar", "CHAVE", Conversao::Numero},
+    {"Codigo_Especie", "CODIGO_ESPECIE", Conversao::Texto},
+    {"Numero_Titulo_Banco", "NUMERO_TITULO_BANCO", Conversao::Texto},
+    {"Favorecido", "FAVORECIDO", Conversao::Texto},
+    {"Nome_Fantasia_Fornecedor", "NOME_FANTASIA", Conversao::Texto},
+    {"Data_Emissao", "DATA_EMISSAO", Conversao::Data},
+    {"Data_Vencimento", "DATA_VENCIMENTO", Conversao::Data},
+    {"Data_Baixa", "DATA_BAIXA", Conversao::Data},
+    {"Valor", "VALOR", Conversao::Numero},
+    {"Código Fornecedor", "CODIGO_FORNECEDOR", Conversao::Texto},
+    {"No. Ordem Venda", "NUMERO_ORDEM_VENDA", Conversao::Texto},
+    {"No. Referência Frigorifico", "NUMERO_REFERENCIA_FRIGORIFICO", Conversao::Texto},
+    {"No. Referência Cliente", "NUMERO_REFERENCIA_CLIENTE", Conversao::Texto},
+};
+
+constexpr int kColunaPagFor = 10;
+
+// A query of its own over "Data_Base", freed on return.
+std::unique_ptr<data::Query> Consulta(const std::string& sql) {
+  auto q = std::make_unique<data::Query>();
+  q->SetDatabaseName("Data_Base");
+  q->SetSQL(sql);
+  return q;
+}
+
+std::string UsuarioSessao() { return rtl::UpperCase(rtl::Trim(frame::RetornaUsuario())); }
+
+bool Vazio(const data::Field& f) { return f.IsNull() || rtl::Trim(f.AsString()).empty(); }
+
+}  // namespace
+
+std::vector<std::string> FragmentosDeSituacao(const std::string& aberto, const std::string& liquidado,
+                                              const std::string& vencido) {
+  const bool a = aberto == "S", l = liquidado == "S", v = vencido == "S";
+  if (a && !l && !v) return {"CRITERIO-A", "CRITERIO-B"};
+  if (a && l && !v) return {"CRITERIO-F"};
+  if (a && !l && v) return {"CRITERIO-A"};
+  if (!a && l && !v) return {"CRITERIO-D"};
+  if (!a && l && v) return {"CRITERIO-C"};
+  if (!a && !l && v) return {"CRITERIO-A", "CRITERIO-C"};
+  return {};
+}
+
+const ui::Bindings& TF_Titulo_Pagar::Ligacoes() {
+  using T = TF_Titulo_Pagar;
+  static const ui::Bindings b = ui::MakeBindings<T>(
+      &TF_EntryGrid2::Ligacoes(), {{"Q_Empresa", &T::Q_Empresa},
+                {"DSEmpresa", &T::DSEmpresa},
+                {"Q_TituloPagar", &T::Q_TituloPagar},
+                {"UpdateSQL1", &T::UpdateSQL1},
+                {"DS_TituloPagar", &T::DS_TituloPagar},
+                {"Q_BloqueiaAlteracaoTitulo", &T::Q_BloqueiaAlteracaoTitulo},
+                {"Q_Ocorrencias", &T::Q_Ocorrencias},
+                {"Q_ValidaEmpresa", &T::Q_ValidaEmpresa},
+                {"Label1", &T::Label1},
+                {"Combo_Empresa", &T::Combo_Empresa},
+                {"Label2", &T::Label2},
+                {"ComboBox1", &T::ComboBox1},
+                {"Label3", &T::Label3},
+                {"ComboBox2", &T::ComboBox2},
+                {"Label4", &T::Label4},
+                {"Word_Search", &T::Word_Search},
+                {"B_Pesquisa", &T::B_Pesquisa},
+                {"RadioMaiuscula", &T::RadioMaiuscula},
+                {"RadioMinuscula", &T::RadioMinuscula},
+                {"RadioIdentico", &T::RadioIdentico},
+                {"CheckBox1", &T::CheckBox1},
+                {"CheckBox2", &T::CheckBox2},
+                {"CheckBox3", &T::CheckBox3},
+                {"CheckBox4", &T::CheckBox4},
+                {"B_Recibo", &T::B_Recibo},
+                {"b_solicitacao", &T::b_solicitacao},
+                {"Image1", &T::Image1},
+                {"Image2", &T::Image2},
+                {"DBGrid1", &T::DBGrid1},
+                {"FormCreate", &T::FormCreate},
+                {"FormShow", &T::FormShow},
+                {"FormKeyDown", &T::FormKeyDown},
+                {"B_PesquisaClick", &T::B_PesquisaClick},
+                {"ComboBox1Change", &T::ComboBox1Change},
+                {"CheckBox2Click", &T::CheckBox2Click},
+                {"CheckBox4Click", &T::CheckBox4Click},
+                {"B_ReciboClick", &T::B_ReciboClick},
+                {"b_solicitacaoClick", &T::b_solicitacaoClick},
+                {"DBGrid1TitleClick", &T::DBGrid1TitleClick},
+                {"B_AlteraClick", &T::B_AlteraClick},
+                {"Q_TituloPagarBeforeOpen", &T::Q_TituloPagarBeforeOpen},
+                {"Q_TituloPagarAfterOpen", &T::Q_TituloPagarAfterOpen},
+                {"Q_TituloPagarBeforeInsert", &T::Q_TituloPagarBeforeInsert},
+                {"Q_TituloPagarAfterInsert", &T::Q_TituloPagarAfterInsert},
+                {"Q_TituloPagarBeforePost", &T::Q_TituloPagarBeforePost},
+                {"Q_TituloPagarAfterEdit", &T::Q_TituloPagarAfterEdit},
+                {"Q_TituloPagarAfterPost", &T::Q_TituloPagarAfterPost},
+                {"Q_TituloPagarBeforeDelete", &T::Q_TituloPagarBeforeDelete}});
+  return b;
+}
+
+TF_Titulo_Pagar::TF_Titulo_Pagar(rtl::Component* owner) : TF_EntryGrid2(owner) {
+  ui::LoadStoredForm(*this, stored_forms::U_Titulo_Pagar, Ligacoes());
+  // The base's buttons are built in code; their actions are this window's.
+  B_Novo->OnClick = ui::Method(this, &TF_Titulo_Pagar::B_NovoClick);
+  B_Altera->OnClick = ui::Method(this, &TF_Titulo_Pagar::B_AlteraClick);
+  B_Exclui->OnClick = ui::Method(this, &TF_Titulo_Pagar::B_ExcluiClick);
+  B_Print->OnClick = ui::Method(this, &TF_Titulo_Pagar::B_PrintClick);
+  // The stored form's loader does not take the lookup combo's close-up yet.
+  Combo_Empresa->OnCloseUp = ui::Method(this, &TF_Titulo_Pagar::Combo_EmpresaCloseUp);
+  MainTable = Q_TituloPagar;
+  Grid = DBGrid1;
+}
+
+void TF_Titulo_Pagar::DBGrid1TitleClick(ui::DBGridColumn& Column) { OnCliqueTitulo(Column); }
+
+TF_Titulo_Pagar::~TF_Titulo_Pagar() {
+  if (F_Titulo_Pagar.get() == this) F_Titulo_Pagar = nullptr;
+}
+
+rtl::TDateTime TF_Titulo_Pagar::Hoje() const {
+  return hojeFixo != 0 ? hojeFixo : rtl::Date();
+}
+
+void TF_Titulo_Pagar::FormCreate(rtl::Component*) {
+  auto* detalhe = ui::CreateForm<TF_Titulo_Pagar_Detalhe>(this, DS_TituloPagar);
+  F_Titulo_Pagar_Detalhe = detalhe;
+  detalhe->MainTable = Q_TituloPagar;
+  MainTable = Q_TituloPagar;
+  v_origem = "O";
+  sql_titulo_pagar = Q_TituloPagar->SQL().Text();
+  Q_BloqueiaAlteracaoTitulo->Close();
+  Q_BloqueiaAlteracaoTitulo->ParamByName("CODIGO_EMPRESA").SetValue(frame::RetornaEmpresaAtual());
+  Q_BloqueiaAlteracaoTitulo->Open();
+  // Until a search sets them, the parameters ask for every open title of every company.
+  for (const char* p : {"EMPRESA", "CHAVE", "RETORNO_PAGFOR"}) Q_TituloPagar->ParamByName(p).SetAsInteger(0);
+  Q_TituloPagar->ParamByName("ABERTO").SetAsString("S");
+  Q_TituloPagar->ParamByName("LIQUIDADO").SetAsString("N");
+  Q_TituloPagar->ParamByName("VENCIDO").SetAsString("N");
+  // The search parameters start empty: Null, bound.
+  for (int i = 0; i < Q_TituloPagar->ParamCount(); ++i) {
+    data::Param& p = Q_TituloPagar->Params().Items(i);
+    if (!p.Bound()) p.SetValue(rtl::Variant::Null());
+  }
+}
+
+void TF_Titulo_Pagar::FormShow(rtl::Component* Sender) {
+  Q_Empresa->Close();
+  Q_Empresa->Open();
+  Combo_Empresa->SetKeyValue(rtl::Variant(0));
+  ComboBox1->SetItemIndex(0);
+  ComboBox2->SetItemIndex(0);
+  B_PesquisaClick(Sender);
+  B_Recibo->SetVisible(frame::RetornaValorConfig("Recibo_Titulo_Pagar").AsString() == "1");
+  v_origem = "T";
+  TF_EntryGrid2::FormShow(Sender);
+}
+
+void TF_Titulo_Pagar::FormKeyDown(rtl::Component* Sender, ui::Word& Key, ui::ShiftState) {
+  if (Key == ui::VK_F9) B_PesquisaClick(Sender);
+}
+
+double TF_Titulo_Pagar::EmpresaEscolhida() const {
+  const rtl::Variant k = Combo_Empresa->KeyValue();
+  return k.IsNullOrEmpty() ? 0 : k.AsDouble();
+}
+
+void TF_Titulo_Pagar::DefineParametrosBusca() {
+  Q_TituloPagar->ParamByName("EMPRESA").SetAsFloat(EmpresaEscolhida());
+  Q_TituloPagar->ParamByName("USUARIO").SetAsString(UsuarioSessao());
+  Q_TituloPagar->ParamByName("CHAVE").SetAsInteger(0);
+  Q_TituloPagar->ParamByName("ABERTO").SetAsString(CheckBox1->Checked() ? "S" : "N");
+  Q_TituloPagar->ParamByName("LIQUIDADO").SetAsString(CheckBox2->Checked() ? "S" : "N");
+  Q_TituloPagar->ParamByName("VENCIDO").SetAsString(CheckBox3->Checked() ? "S" : "N");
+}
+
+void TF_Titulo_Pagar::B_PesquisaClick(rtl::Component*) {
+  forms::RecusaSeHaAlteracoesPendentes(*Q_TituloPagar, forms::kMsgFiltroPendente);
+  ui::CursorGuard ampulheta;
+  Q_TituloPagar->Close();
+  // Restoring the text drops the values of the parameters the fragments removed; keep them.
+  std::vector<std::pair<std::string, rtl::Variant>> valores;
+  for (int i = 0; i < Q_TituloPagar->ParamCount(); ++i) {
+    data::Param& p = Q_TituloPagar->Params().Items(i);
+    valores.emplace_back(p.Name(), p.Value());
+  }
+  Q_TituloPagar->SetSQL(sql_titulo_pagar);
+  for (auto& [nome, valor] : valores)
+    if (data::Param* p = Q_TituloPagar->Params().FindParam(nome)) p->SetValue(valor);
+  DefineParametrosBusca();
+  Q_TituloPagar->ParamByName("RETORNO_PAGFOR").SetAsInteger(CheckBox4->Checked() ? 1 : 0);
+  Q_TituloPagar->Open();
+}
+
+void TF_Titulo_Pagar::Combo_EmpresaCloseUp(rtl::Component*) {
+  Q_TituloPagar->Close();
+  DefineParametrosBusca();
+  Q_TituloPagar->Open();
+}
+
+void TF_Titulo_Pagar::ComboBox1Change(rtl::Component*) {
+  const int p = ComboBox1->ItemIndex();
+  const bool comparacao = p == 1 || (p >= 6 && p <= 9);
+  ComboBox2->Items().Clear();
+  for (const std::string& o : comparacao ? kOperadoresComparacao : kOperadoresTexto) ComboBox2->Items().Add(o);
+  ComboBox2->SetItemIndex(0);
+}
+
+void TF_Titulo_Pagar::CheckBox4Click(rtl::Component*) {
+  if (!CheckBox4->Checked()) return;
+  CheckBox1->SetChecked(true);
+  CheckBox3->SetChecked(true);
+  CheckBox2->SetChecked(false);
+}
+
+void TF_Titulo_Pagar::CheckBox2Click(rtl::Component*) { CheckBox4->SetChecked(false); }
+
+bool TF_Titulo_Pagar::SomenteTitulosDoUsuario() {
+  auto q = Consulta("SELECT visualizar_titulo_pagar FROM velor_rh.funcionario WHERE username = trim(user)");
+  q->Open();
+  return q->IsEmpty() || q->Fields(0)->IsNull() || q->Fields(0)->AsFloat() == 0;
+}
+
+void TF_Titulo_Pagar::AplicaOperadorPesquisa(const std::string& fragmento) {
+  const std::string op = ComboBox2->Text();
+  const bool like = op == "Contendo" || op == "Iniciado" || op == "Finalizado";
+  rtl::StringList linhas;
+  linhas.SetText(Q_TituloPagar->SQL().Text());
+  for (int i = 0; i < linhas.Count(); ++i)
+    if (linhas[i].find(fragmento) != std::string::npos)
+      linhas.Set(i, frame::SubstituiTexto(linhas[i], "=", like ? "LIKE" : op));
+  Q_TituloPagar->SetSQL(linhas.Text());
+}
+
+void TF_Titulo_Pagar::Q_TituloPagarBeforeOpen(data::DataSet&) {
+  data::Query& q = *Q_TituloPagar;
+  // Switching fragments rewrites the text, which drops the parameters that went; keep the values.
+  std::vector<std::pair<std::string, rtl::Variant>> valores;
+  for (int i = 0; i < q.ParamCount(); ++i) valores.emplace_back(q.Params().Items(i).Name(), q.Params().Items(i).Value());
+  auto restaura = [&] {
+    for (auto& [nome, valor] : valores)
+      if (data::Param* p = q.Params().FindParam(nome)) {
+        if (!p->Bound() || p->IsNull()) p->SetValue(valor);
+      }
+    for (int i = 0; i < q.ParamCount(); ++i)
+      if (!q.Params().Items(i).Bound()) q.Params().Items(i).SetValue(rtl::Variant::Null());
+  };
+  frame::AtivaCriteriosSQL(q, kTodosFragmentos, false);
+  restaura();
+  rtl::TDateTime hoje = frame::RetornaDataHoraServidor();
+  q.ParamByName("HOJE").SetAsDateTime(rtl::TDateTime(std::floor(hoje)));
+  q.ParamByName("USUARIO").SetAsString(UsuarioSessao());
+
+  std::vector<std::string> liga;
+  if (SomenteTitulosDoUsuario()) liga.push_back("CRITERIO-U");
+  liga.push_back("CRITERIO-U2");
+  const rtl::Variant empresa = q.ParamByName("EMPRESA").Value();
+  if (!empresa.IsNullOrEmpty() && empresa.AsDouble() != 0) liga.push_back("CRITERIO-E");
+  const rtl::Variant pagfor = q.ParamByName("RETORNO_PAGFOR").Value();
+  if (!pagfor.IsNullOrEmpty() && pagfor.AsDouble() == 1) liga.push_back("CRITERIO-R");
+  const rtl::Variant chave = q.ParamByName("CHAVE").Value();
+  if (!chave.IsNullOrEmpty() && chave.AsDouble() != 0) {
+    liga.push_back("CRITERIO-01");
+  } else {
+    for (std::string& f : FragmentosDeSituacao(q.ParamByName("ABERTO").AsString(), q.ParamByName("LIQUIDADO").AsString(),
+                                               q.ParamByName("VENCIDO").AsString()))
+      liga.push_back(std::move(f));
+  }
+  frame::AtivaCriteriosSQL(q, liga, true);
+  restaura();
+
+  const std::string texto = Word_Search->Text();
+  if (texto.empty()) return;
+  const int p = ComboBox1->ItemIndex();
+  if (p < 0 || p >= static_cast<int>(std::size(kCampos))) return;
+  const std::string nome = std::string("CRITERIO-") + (p < 10 ? "0" : "") + std::to_string(p);
+  frame::AtivaCriteriosSQL(q, {nome}, true);
+  AplicaOperadorPesquisa(nome);
+  restaura();
+
+  std::string valor = rtl::Trim(texto);
+  if (RadioMaiuscula->Checked()) valor = rtl::AnsiUpperCase(valor);
+  else if (RadioMinuscula->Checked()) valor = rtl::AnsiLowerCase(valor);
+  const std::string op = ComboBox2->Text();
+  if (op == "Contendo") valor = "%" + valor + "%";
+  else if (op == "Iniciado") valor += "%";
+  else if (op == "Finalizado") valor = "%" + valor;
+
+  data::Param& par = q.ParamByName(kCampos[p].parametro);
+  switch (kCampos[p].conversao) {
+    case Conversao::Texto: par.SetAsString(valor); break;
+    case Conversao::Numero: par.SetAsFloat(rtl::StrToFloat(valor)); break;
+    case Conversao::Data: par.SetAsDateTime(rtl::StrToDate(valor)); break;
+  }
+}
+
+void TF_Titulo_Pagar::Q_TituloPagarAfterOpen(data::DataSet& d) {
+  for (const char* c : {"VALOR", "VALOR_TITULO", "Valor_Pago", "VALOR_LIQUIDO", "DESPESAS", "ABATIMENTO", "DESCONTO",
+                        "MULTA", "MORA_DIARIA", "JUROS_MULTA", "JUROS_MORA", "DESCONTO_DIARIO", "VALOR_JUROS",
+                        "VALOR_CARTEIRA", "TAXA_BOLETO", "VALOR_ATUALIZADO", "VALOR_TOTAL", "VALOR_ATUALIZADO_DOLAR",
+                        "VALOR_LIQUIDO_DOLAR"})
+    if (data::Field* f = d.FindField(c)) f->SetDisplayFormat(",0.00");
+  for (const char* c : {"VALOR_FECHAMENTO_CAMBIO", "VALOR_CAMBIO", "COTACAO_HOJE"})
+    if (data::Field* f = d.FindField(c)) f->SetDisplayFormat(",0.0000");
+  if (data::Field* f = d.FindField("RETORNO")) {
+    if (DBGrid1->ColumnCount() > kColunaPagFor) DBGrid1->Columns(kColunaPagFor).SetAlignment(ui::Alignment::Center);
+    (void)f;
+  }
+}
+
+ui::Color TF_Titulo_Pagar::CorDoTitulo(const rtl::Variant& dataBaixa, const rtl::Variant& dataVencimento,
+                                       rtl::TDateTime hoje) {
+  if (!dataBaixa.IsNullOrEmpty()) return 0;
+  if (!dataVencimento.IsNullOrEmpty() && std::floor(hoje) > std::floor(dataVencimento.AsDateTime()))
+    return ui::clRed;
+  return ui::clBlue;
+}
+
+void TF_Titulo_Pagar::DBGrid1MouseUp(rtl::Component*) {
+  if (DBGrid1->ColumnCount() > kColunaPagFor) DBGrid1->Columns(kColunaPagFor).SetWidth(40);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The list's buttons
+// ---------------------------------------------------------------------------------------------
+
+void TF_Titulo_Pagar::B_NovoClick(rtl::Component*) {
+  TF_Titulo_Pagar_Detalhe* d = F_Titulo_Pagar_Detalhe.get();
+  if (!d) return;
+  d->AtivaOuDesativa = true;
+  d->b_parcela->SetEnabled(true);
+  d->NovoRegistro(*Q_TituloPagar);
+}
+
+void TF_Titulo_Pagar::B_AlteraClick(rtl::Component*) {
+  TF_Titulo_Pagar_Detalhe* d = F_Titulo_Pagar_Detalhe.get();
+  if (!d || Q_TituloPagar->IsEmpty()) return;
+  bool livre = Q_TituloPagar->FieldByName("EXISTE_APROVACAO").AsFloat() == 0 &&
+               Q_TituloPagar->FieldByName("EXISTE_VISTO").AsFloat() == 0;
+  if (!livre) {
+    Q_BloqueiaAlteracaoTitulo->Close();
+    Q_BloqueiaAlteracaoTitulo->ParamByName("CODIGO_EMPRESA").SetValue(Q_TituloPagar->FieldByName("CODIGO_EMPRESA").Value());
+    Q_BloqueiaAlteracaoTitulo->Open();
+    livre = !Q_BloqueiaAlteracaoTitulo->IsEmpty() && !Q_BloqueiaAlteracaoTitulo->Fields(0)->IsNull() &&
+            Q_BloqueiaAlteracaoTitulo->Fields(0)->AsFloat() != 0;
+  }
+  const rtl::Variant chave = Q_TituloPagar->FieldByName("SEQUENCIAL_TITULO_PAGAR").Value();
+  if (livre) {
+    d->AtivaOuDesativa = true;
+    d->b_parcela->SetEnabled(false);
+    d->AlteraRegistro(*Q_TituloPagar);
+  } else {
+    d->AtivaOuDesativa = false;
+    d->ShowModal();
+  }
+  d->Q_Total->Close();
+  d->Q_Total->ParamByName("Chave").SetValue(chave);
+  d->Q_Total->Open();
+}
+
+void TF_Titulo_Pagar::B_ExcluiClick(rtl::Component*) {
+  TF_Titulo_Pagar_Detalhe* d = F_Titulo_Pagar_Detalhe.get();
+  if (!d || Q_TituloPagar->IsEmpty()) return;
+  d->AtivaOuDesativa = true;
+  d->ExcluiRegistro(*Q_TituloPagar);
+}
+
+void TF_Titulo_Pagar::B_PrintClick(rtl::Component* Sender) {
+  if (Sender != B_Print) return;
+  Q_TituloPagar->DisableControls();
+  struct Reativa {
+    data::Query* q;
+    ~Reativa() { q->EnableControls(); }
+  } reativa{Q_TituloPagar};
+  forms::PedidoListagem pedido;
+  pedido.janela = this;
+  pedido.grid = DBGrid1;
+  pedido.titulo = "Listagem de Títulos a Pagar";
+  if (forms::ExecutaListagem()) forms::ExecutaListagem()(pedido);
+}
+
+void TF_Titulo_Pagar::B_ReciboClick(rtl::Component*) {
+  if (ExecutaRecibo()) ExecutaRecibo()(*this);
+}
+
+void TF_Titulo_Pagar::b_solicitacaoClick(rtl::Component*) {
+  if (ExecutaSolicitacaoCheque()) ExecutaSolicitacaoCheque()(*this);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The title rules
+// ---------------------------------------------------------------------------------------------
+
+int TF_Titulo_Pagar::RetornaDiasEmissaoAvulso() {
+  auto q = Consulta(
+      " SELECT C.VALOR_N "
+      "  FROM VELOR_FIS.PARAMETRO_CONTABIL C "
+      "  WHERE C.NOME = 'p$dias_emissao_titulo_avulso'");
+  q->Open();
+  if (q->IsEmpty() || q->Fields(0)->IsNull()) return 0;
+  return static_cast<int>(q->Fields(0)->AsFloat());
+}
+
+bool TF_Titulo_Pagar::habilitarDataEmissao(data::DataSet& dataSet) {
+  if (dataSet.State() != data::DataSetState::Insert) return false;
+  if (dataSet.FieldByName("Origem").AsString().rfind("D", 0) != 0) return false;
+  return RetornaDiasEmissaoAvulso() > 0;
+}
+
+bool TF_Titulo_Pagar::ValidaDataEmissao(data::DataSet& dataSet) {
+  if (!habilitarDataEmissao(dataSet)) return true;
+  const int n = RetornaDiasEmissaoAvulso();
+  const double t = std::floor(Hoje());
+  const data::Field& f = dataSet.FieldByName("data_emissao");
+  const double e = f.IsNull() ? -1e9 : std::floor(f.AsDateTime());
+  if (e >= t - n && e <= t) {
+    if (TF_Titulo_Pagar_Detalhe* d = F_Titulo_Pagar_Detalhe.get()) {
+      d->DBDateEdit1->SetEnabled(false);
+      d->DBDateEdit1->SetColor(ui::clBtnFace);
+    }
+    return true;
+  }
+  ui::MessageDlg("Data de Emissão não permitida!\r Informe uma data entre " +
+                     rtl::DateToStr(rtl::TDateTime(t - n)) + " e " + rtl::DateToStr(rtl::TDateTime(t)),
+                 ui::MsgDlgType::Warning, ui::mbOK);
+  return false;
+}
+
+void TF_Titulo_Pagar::Recusa(const std::string& texto, ui::MsgDlgType tipo, ui::WinControl* foco) {
+  ui::MessageDlg(texto, tipo, ui::mbOK);
+  if (foco && foco->CanFocus()) foco->SetFocus();
+  rtl::Abort();
+}
+
+void TF_Titulo_Pagar::Q_TituloPagarBeforeInsert(data::DataSet& d) {
+  // A holder opened on one title (never shown) edits that title or nothing: with no title to see,
+  // an edit must not turn into a new one.
+  if (v_origem == "O" && d.IsEmpty())
+    throw rtl::Exception("Título não encontrado ou não permitido para este usuário.");
+}
+
+void TF_Titulo_Pagar::Q_TituloPagarAfterInsert(data::DataSet& d) {
+  {
+    auto q = Consulta("SELECT /*PRG #4043*/ VELOR_FIN.SQ_TITULO_PAGAR.NEXTVAL SEQUENCIAL FROM DUAL");
+    q->Open();
+    d.FieldByName("SEQUENCIAL_TITULO_PAGAR").SetValue(q->Fields(0)->Value());
+  }
+  const rtl::Variant atual = frame::RetornaEmpresaAtual();
+  const double escolhida = EmpresaEscolhida();
+  const rtl::Variant empresa = escolhida != 0 ? rtl::Variant(escolhida) : atual;
+  d.FieldByName("CODIGO_EMPRESA").SetValue(empresa);
+  d.FieldByName("RAZAO_SOCIAL_EMPRESA")
+      .SetValue(frame::RetornaValorCampo("VELOR_FIS.EMPRESA", "RAZAO_SOCIAL", "CODIGO_EMPRESA", "", empresa));
+  rtl::Variant local;
+  {
+    auto q = Consulta(
+        "SELECT CODIGO_EMPRESA_LOCAL_TIT_PAGAR "
+        " FROM VELOR_FIN.PARAMETROS\n"
+        "WHERE CODIGO_EMPRESA =:codigo_empresa ");
+    q->ParamByName("codigo_empresa").SetValue(atual);
+    q->Open();
+    local = q->IsEmpty() || q->Fields(0)->IsNull() ? atual : q->Fields(0)->Value();
+  }
+  d.FieldByName("CODIGO_EMPRESA_LOCAL").SetValue(local);
+  d.FieldByName("RAZAO_SOCIAL_LOCAL")
+      .SetValue(frame::RetornaValorCampo("VELOR_FIS.EMPRESA", "RAZAO_SOCIAL", "CODIGO_EMPRESA", "", local));
+  d.FieldByName("CODIGO_USUARIO").SetAsInteger(frame::RetornaCodigoUsuario());
+  d.FieldByName("ORIGEM").SetAsString("D");
+  d.FieldByName("USUARIO_CRIACAO").SetAsString(frame::RetornaUsuario());
+  d.FieldByName("MODALIDADE_PAGAMENTO").SetAsString("00");
+  for (const char* c : {"Valor", "Valor_Pago", "VALOR_LIQUIDO", "DESPESAS", "ABATIMENTO", "DESCONTO", "MULTA",
+                        "MORA_DIARIA", "JUROS_MULTA", "JUROS_MORA", "DESCONTO_DIARIO", "VALOR_JUROS", "VALOR_CARTEIRA",
+                        "TAXA_BOLETO", "VALOR_FECHAMENTO_CAMBIO"})
+    d.FieldByName(c).SetAsInteger(0);
+  d.FieldByName("TIPO_DESCONTO").SetAsString("P");
+  d.FieldByName("DESC_TIPO_DESCONTO").SetAsString("%");
+  {
+    // The preferred species first (DUP, TIT, then the others by code), so the first row is chosen.
+    auto q = Consulta(
+        "select /*PRG #4043*/ sequencial_especie_titulo, codigo_especie from (\n"
+        "select e.sequencial_especie_titulo, e.codigo_especie, 1 preferencia from velor_fin.especie_titulo e\n"
+        " where e.codigo_especie = 'DUP' and exists (select 1 from velor_fin.especie_titulo_usuario eu\n"
+        "   where eu.id_especie_titulo = e.sequencial_especie_titulo and eu.usuario = :usuario)\n"
+        "union all\n"
+        "select e.sequencial_especie_titulo, e.codigo_especie, 2 from velor_fin.especie_titulo e\n"
+        " where e.codigo_especie = 'TIT' and exists (select 1 from velor_fin.especie_titulo_usuario eu\n"
+        "   where eu.id_especie_titulo = e.sequencial_especie_titulo and eu.usuario = :usuario)\n"
+        "union all\n"
+        "select e.sequencial_especie_titulo, e.codigo_especie, 3 from velor_fin.especie_titulo e\n"
+        " where e.codigo_especie not in ('DUP','TIT') and exists (select 1 from velor_fin.especie_titulo_usuario eu\n"
+        "   where eu.id_especie_titulo = e.sequencial_especie_titulo and eu.usuario = :usuario)\n"
+        " order by 3, 2, 1) x");
+    q->ParamByName("usuario").SetAsString(UsuarioSessao());
+    q->Open();
+    if (q->IsEmpty()) {
+      d.FieldByName("SEQUENCIAL_ESPECIE_TITULO").SetAsInteger(0);
+      d.FieldByName("CODIGO_ESPECIE").Clear();
+    } else {
+      d.FieldByName("SEQUENCIAL_ESPECIE_TITULO").SetValue(q->Fields(0)->Value());
+      d.FieldByName("CODIGO_ESPECIE").SetValue(q->Fields(1)->Value());
+      auto e = Consulta("SELECT /*PRG #4043*/ descricao FROM VELOR_FIN.ESPECIE_TITULO where codigo_especie = :especie");
+      e->ParamByName("especie").SetValue(q->Fields(1)->Value());
+      e->Open();
+      if (!e->IsEmpty()) d.FieldByName("Descricao_Especie_Titulo").SetValue(e->Fields(0)->Value());
+    }
+  }
+  {
+    auto q = Consulta(
+        "SELECT /*PRG #4043*/ E.codigo_indice, I.descricao, I.mascara FROM VELOR_FIS.EMPRESA E, VELOR_FIN.INDICE I "
+        "WHERE I.CODIGO_INDICE = E.CODIGO_INDICE AND E.CODIGO_EMPRESA = :codigo_empresa");
+    q->ParamByName("codigo_empresa").SetValue(empresa);
+    q->Open();
+    if (!q->IsEmpty()) {
+      d.FieldByName("codigo_indice").SetValue(q->Fields(0)->Value());
+      d.FieldByName("descricao_indice").SetValue(q->Fields(1)->Value());
+    }
+  }
+  const std::string formato = d.FieldByName("VALOR").DisplayFormat();
+  for (const char* c : {"MULTA", "MORA_DIARIA", "DESPESAS", "ABATIMENTO"}) d.FieldByName(c).SetDisplayFormat(formato);
+  d.FieldByName("DATA_EMISSAO").SetAsDateTime(rtl::TDateTime(std::floor(Hoje())));
+}
+
+void TF_Titulo_Pagar::Q_TituloPagarBeforePost(data::DataSet& d) {
+  TF_Titulo_Pagar_Detalhe* det = F_Titulo_Pagar_Detalhe.get();
+  if (d.FieldByName("MODALIDADE_PAGAMENTO").IsNull()) d.FieldByName("MODALIDADE_PAGAMENTO").SetAsString("00");
+  if (d.FieldByName("RAZAO_SOCIAL_FORNECEDOR").IsNull())
+    Recusa("Fornecedor inexistente ou inativo!", ui::MsgDlgType::Error);
+  {
+    const rtl::Variant especie = frame::RetornaValorCampo("VELOR_FIN.ESPECIE_TITULO", "SEQUENCIAL_ESPECIE_TITULO",
+                                                          "CODIGO_ESPECIE", "", d.FieldByName("Codigo_Especie").Value());
+    if (especie.IsNullOrEmpty())
+      Recusa("Espécie de título não permitida para o usuário! Por favor, verifique!", ui::MsgDlgType::Error,
+             det ? det->DBEdit15 : nullptr);
+    d.FieldByName("SEQUENCIAL_ESPECIE_TITULO").SetValue(especie);
+  }
+  {
+    auto q = Consulta(
+        "SELECT /*PRG #4043*/ SUBSTR(VELOR_FIN.DESCRICAO_TITULO(:SEQUENCIAL_TITULO_PAGAR),0,40) favorecido FROM DUAL");
+    q->ParamByName("SEQUENCIAL_TITULO_PAGAR").SetValue(d.FieldByName("SEQUENCIAL_TITULO_PAGAR").Value());
+    q->Open();
+    d.FieldByName("FAVORECIDO").SetValue(q->Fields(0)->Value());
+  }
+  const std::string origem = d.FieldByName("ORIGEM").AsString();
+  if (origem == "C") {
+    int64_t matricula = 0;
+    if (!rtl::TryStrToInt(rtl::Trim(d.FieldByName("DOCUMENTO").AsString()), matricula))
+      Recusa("A matrícula informada não pertence a mesma empresa do título!", ui::MsgDlgType::Error);
+    auto q = Consulta(
+        "select /*PRG #4043*/ M.id_pessoa_contratante Contratante, M.id_matricula\n"
+        "  from VELOR_ACAD.MATRICULA M, VELOR_ACAD.SERIE S, VELOR_ACAD.CURSO C\n"
+        " where M.Id_Serie = S.Id_Serie and S.ID_CURSO = C.Id_Curso\n"
+        "   and C.Codigo_Empresa = :codigo_empresa and M.id_matricula = :id_matricula");
+    q->ParamByName("codigo_empresa").SetValue(d.FieldByName("CODIGO_EMPRESA").Value());
+    q->ParamByName("id_matricula").SetAsFloat(static_cast<double>(matricula));
+    q->Open();
+    if (q->IsEmpty() || q->Fields(0)->IsNull())
+      Recusa("A matrícula informada não pertence a mesma empresa do título!", ui::MsgDlgType::Error);
+  }
+  if (det && det->Q_Custo_Titulo_Pagar->Active() && !det->Q_Custo_Titulo_Pagar->IsEmpty()) {
+    auto q = Consulta(
+        "select /*PRG #4043*/ dias_vencimento_futuro_pagar, "
+        "dias_minimo_vencimento, "
+        "(trunc(:data_vencimento) - trunc(:data_emissao)) dias "
+        " from velor_fin.parametros "
+        " where codigo_empresa = :empresa ");
+    q->ParamByName("data_vencimento").SetValue(d.FieldByName("DATA_VENCIMENTO").Value());
+    q->ParamByName("data_emissao").SetValue(d.FieldByName("DATA_EMISSAO").Value());
+    q->ParamByName("empresa").SetValue(d.FieldByName("CODIGO_EMPRESA_LOCAL").Value());
+    q->Open();
+    if (!q->IsEmpty()) {
+      const double futuro = q->Fields(0)->AsFloat();
+      if (futuro > 0 && futuro < q->Fields(2)->AsFloat())
+        Recusa("Data vencimento maior que " + q->Fields(0)->AsString() + " dias!", ui::MsgDlgType::Information);
+    }
+  }
+  {
+    auto q = Consulta(
+        "select /*PRG #4043*/ situacao, id_entidade from velor_mat.fornecedor where codigo_fornecedor = "
+        ":codigo_fornecedor");
+    q->ParamByName("codigo_fornecedor").SetValue(d.FieldByName("CODIGO_FORNECEDOR").Value());
+    q->Open();
+    if (!q->IsEmpty()) {
+      if (q->Fields(0)->AsString() == "I") Recusa("ATENÇÃO: Este fornecedor está inativo !", ui::MsgDlgType::Error);
+      if (!q->Fields(1)->IsNull() && frame::RetornaEntidadeAtiva(q->Fields(1)->AsFloat()) == 0)
+        Recusa("Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ",
+               ui::MsgDlgType::Error);
+    }
+  }
+  if (origem == "T") {
+    const data::Field* cambio = d.FindField("CONTRATO_CAMBIO");
+    const bool semCambio = !cambio || cambio->IsNull() || cambio->AsFloat() == 0;
+    const data::Field& idCambio = d.FieldByName("id_contrato_cambio");
+    if (semCambio && (idCambio.IsNull() || idCambio.AsFloat() == 0)) {
+      const data::Field& contrato = d.FieldByName("id_contrato");
+      if (contrato.IsNull() || contrato.AsFloat() == 0)
+        Recusa("É necessário informar o contrato !", ui::MsgDlgType::Warning);
+      auto q = Consulta(
+          " select /*PRG #4043*/ id_contrato\n"
+          "   from VELOR_FIN.CONTRATO C, VELOR_FIN.TIPO_CONTRATO T\n"
+          "  where C.id_tipo_contrato = T.id_tipo_contrato\n"
+          "    and T.tipo              in ('FO', 'DP','CG')\n"
+          "    and C.id_contrato = :p_id_contrato\n"
+          "    and nvl(C.codigo_fornecedor,:p_fornecedor) = :p_fornecedor");
+      q->ParamByName("p_id_contrato").SetValue(contrato.Value());
+      q->ParamByName("p_fornecedor").SetValue(d.FieldByName("CODIGO_FORNECEDOR").Value());
+      q->Open();
+      if (q->IsEmpty()) Recusa("Este contrato não pertence a este fornecedor !", ui::MsgDlgType::Warning);
+    }
+  }
+  {
+    Q_Ocorrencias->Close();
+    Q_Ocorrencias->ParamByName("sequencial_titulo_pagar").SetValue(d.FieldByName("SEQUENCIAL_TITULO_PAGAR").Value());
+    Q_Ocorrencias->Open();
+    const double soma = Q_Ocorrencias->Fields(0)->IsNull() ? 0 : Q_Ocorrencias->Fields(0)->AsFloat();
+    data::Field& abat = d.FieldByName("ABATIMENTO");
+    if (abat.IsNull() || abat.AsFloat() != soma) abat.SetAsFloat(soma);
+  }
+  auto permitida = [&](const rtl::Variant& empresa) {
+    Q_ValidaEmpresa->Close();
+    Q_ValidaEmpresa->ParamByName("codigo_empresa").SetValue(empresa);
+    Q_ValidaEmpresa->Open();
+    return !Q_ValidaEmpresa->IsEmpty();
+  };
+  if (!permitida(d.FieldByName("CODIGO_EMPRESA").Value()))
+    Recusa("Empresa não permitida para este usuário! ", ui::MsgDlgType::Error);
+  if (!permitida(d.FieldByName("CODIGO_EMPRESA_LOCAL").Value()))
+    Recusa("Local de Cobrança não permitido para este usuário! ", ui::MsgDlgType::Error);
+  {
+    const data::Field& desc = d.FieldByName("DESCONTO");
+    if (!desc.IsNull() && desc.AsFloat() != 0 && d.FieldByName("DATA_DESCONTO").IsNull())
+      Recusa("Foi informado Desconto para este Título mas não foi informado a Data Limite do Desconto. Por favor, "
+             "verifique!",
+             ui::MsgDlgType::Error, det ? det->DBDateEdit4 : nullptr);
+  }
+  {
+    auto q = Consulta(
+        "SELECT 1 FROM VELOR_FIN.ESPECIE_TITULO_USUARIO EU WHERE EU.ID_ESPECIE_TITULO = :SEQUENCIAL_ESPECIE_TITULO\n"
+        "AND EU.USUARIO = :USUARIO");
+    q->ParamByName("SEQUENCIAL_ESPECIE_TITULO").SetValue(d.FieldByName("SEQUENCIAL_ESPECIE_TITULO").Value());
+    q->ParamByName("USUARIO").SetAsString(UsuarioSessao());
+    q->Open();
+    if (q->IsEmpty())
+      Recusa("Espécie de título não permitida para o usuário! Por favor, verifique!", ui::MsgDlgType::Error,
+             det ? det->DBEdit15 : nullptr);
+  }
+  d.FieldByName("TIPO_DESCONTO").SetAsString(d.FieldByName("DESC_TIPO_DESCONTO").AsString() == "%" ? "P" : "V");
+  if (!ValidaDataEmissao(d)) rtl::Abort();
+  {
+    const data::Field& fav = d.FieldByName("CODIGO_FAVORECIDO");
+    if (fav.IsNull() || fav.AsFloat() <= 0) {
+      d.FieldByName("ID_CONTA_CORRENTE_ENTIDADE").Clear();
+    } else {
+      auto q = Consulta(
+          "SELECT ID_CONTA_CORRENTE_ENTIDADE  "
+          "  FROM VELOR_FIN.CONTA_CORRENTE_ENTIDADE CCE ,"
+          "       VELOR_MAT.FORNECEDOR F, VELOR_MAT.FORNECEDOR FAV"
+          " WHERE CCE.ID_ENTIDADE = F.ID_ENTIDADE "
+          "  AND FAV.ID_ENTIDADE = CCE.ID_ENTIDADE_FAVORECIDO "
+          "  AND F.CODIGO_FORNECEDOR    = :CODIGO_FORNECEDOR  "
+          "  AND FAV.CODIGO_FORNECEDOR   = :CODIGO_FAVORECIDO  "
+          " ORDER BY ID_CONTA_CORRENTE_ENTIDADE");
+      q->ParamByName("CODIGO_FORNECEDOR").SetValue(d.FieldByName("CODIGO_FORNECEDOR").Value());
+      q->ParamByName("CODIGO_FAVORECIDO").SetValue(fav.Value());
+      q->Open();
+      if (q->IsEmpty()) d.FieldByName("ID_CONTA_CORRENTE_ENTIDADE").Clear();
+      else d.FieldByName("ID_CONTA_CORRENTE_ENTIDADE").SetValue(q->Fields(0)->Value());
+    }
+  }
+  if (d.State() == data::DataSetState::Edit) {
+    const data::Field& fav = d.FieldByName("CODIGO_FAVORECIDO");
+    const rtl::Variant antes = fav.OldValue();
+    const bool mudou = antes.IsNullOrEmpty() != fav.IsNull() ||
+                       (!fav.IsNull() && antes.AsString() != fav.AsString());
+    if (mudou) {
+      auto q = Consulta(
+          "SELECT /*PRG #4043*/ situacao_aprovacao "
+          "  FROM velor_fin.titulo_pagar"
+          " WHERE sequencial_titulo_pagar = :sequencial_titulo_pagar");
+      q->ParamByName("sequencial_titulo_pagar").SetValue(d.FieldByName("SEQUENCIAL_TITULO_PAGAR").Value());
+      q->Open();
+      if (!q->IsEmpty() && q->Fields(0)->AsString() == "A")
+        Recusa("Atenção! O Favorecido não pode ser alterado com o Título Aprovado, caso necessário desfaça o "
+               "processo de aprovação!",
+               ui::MsgDlgType::Error);
+    }
+  }
+}
+
+void TF_Titulo_Pagar::AtualizaOrigens() {
+  TF_Titulo_Pagar_Detalhe* det = F_Titulo_Pagar_Detalhe.get();
+  if (!det) return;
+  ui::RadioGroup& rg = *det->RG_Origem;
+  const bool conversao = Q_TituloPagar->FieldByName("Origem").AsString() == "O";
+  rg.SetEnabled(!conversao);
+  for (int i = 0; i < rg.ButtonCount(); ++i) rg.Buttons(i)->SetEnabled(true);
+  auto desliga = [&](const char* v) {
+    int i = det->IndiceOrigem(v);
+    if (i >= 0 && i < rg.ButtonCount()) rg.Buttons(i)->SetEnabled(false);
+  };
+  if (!conversao) desliga("O");
+  desliga("L");
+  desliga("A");
+  det->desabilita_origem_avulso();
+}
+
+void TF_Titulo_Pagar::Q_TituloPagarAfterEdit(data::DataSet& d) {
+  d.FieldByName("VALOR_LIQUIDO").SetDisplayFormat("##,###,##0.00");
+  AtualizaOrigens();
+  auto q = Consulta(
+      "SELECT /*PRG #4043*/ situacao_aprovacao,  DECODE(SITUACAO_APROVACAO,'N', 'Pendente',"
+      "'V', 'Vistado', 'A', 'Aprovado', 'R', 'Não Aprovado') SITUACAO, DATA_VENCIMENTO"
+      "  FROM VELOR_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR");
+  q->ParamByName("SEQUENCIAL_TITULO_PAGAR").SetValue(d.FieldByName("SEQUENCIAL_TITULO_PAGAR").Value());
+  q->Open();
+  if (q->IsEmpty()) return;
+  d.FieldByName("situacao_aprovacao").SetValue(q->Fields(0)->Value());
+  d.FieldByName("situacao").SetValue(q->Fields(1)->Value());
+  if (d.FieldByName("data_vencimento").AsString() != q->Fields(2)->AsString())
+    d.FieldByName("data_vencimento").SetValue(q->Fields(2)->Value());
+}
+
+void TF_Titulo_Pagar::Q_TituloPagarAfterPost(data::DataSet& d) {
+  TF_Titulo_Pagar_Detalhe* det = F_Titulo_Pagar_Detalhe.get();
+  if (!det) return;
+  det->GeraCustoTituloPagar();
+  if (frame::RetornaValorConfig("utiliza_replicacao_dados").AsString() == "1" &&
+      !d.FieldByName("codigo_empresa").IsNull()) {
+    det->DBEdit20->SetReadOnly(true);
+    det->DBEdit20->SetColor(ui::clBtnFace);
+    det->b_Empresa->SetEnabled(false);
+  }
+  AtualizaOrigens();
+}
+
+void TF_Titulo_Pagar::Q_TituloPagarBeforeDelete(data::DataSet& d) {
+  if (v_origem != "O") {
+    const std::string o = d.FieldByName("ORIGEM").AsString();
+    if (o == "M" || o == "T" || o == "A" || o == "O")
+      Recusa("Atenção! Só é permitido excluir Títulos de Origem Notas de Entrada, Contratos, Adiantamentos e "
+             "Conversão por suas respectivas Telas!",
+             ui::MsgDlgType::Information);
+  }
+  if (frame::RetornaValorConfig("APROVACAO_PAGAMENTO").AsString() != "1") return;
+  auto q = Consulta(
+      "Select /*PRG #4043*/ count(decode(tipo,'A',1)) aprovado,"
+      "count(decode(tipo,'V',1)) vistado,"
+      "count(decode(tipo,'R',1)) reprovado\n"
+      "from velor_fin.titulo_pagar_aprovacao\n"
+      "where sequencial_titulo_pagar = :sequencial");
+  q->ParamByName("sequencial").SetValue(d.FieldByName("SEQUENCIAL_TITULO_PAGAR").Value());
+  q->Open();
+  if (q->Fields(0)->AsFloat() > 0) Recusa("Atenção! Não é permitido excluir um título já aprovado!", ui::MsgDlgType::Information);
+  if (q->Fields(1)->AsFloat() > 0) Recusa("Atenção! Não é permitido excluir um título já vistado!", ui::MsgDlgType::Information);
+  if (q->Fields(2)->AsFloat() > 0) Recusa("Atenção! Não é permitido excluir um título reprovado!", ui::MsgDlgType::Information);
+}
+
+void TF_Titulo_Pagar::Registra_Log_Velor(std::string& log, const std::string& action, const std::string& form) {
+  if (frame::RetornaValorConfig("ativa_log_auditoria").AsString() != "0") return;
+  data::Database* db = Q_TituloPagar->Database();
+  if (!db) return;
+  // A savepoint instead of a commit: the record goes with the caller's transaction, never ends it.
+  try {
+    auto q = Consulta(
+        "insert /*PRG #4043*/ into VELOR.LOG_VELOR (USUARIO, DATA, FORM, ACTION, OBSERVACAO) "
+        "values (USER, sysdate, :form, :action, :log)");
+    q->ParamByName("form").SetAsString(form);
+    q->ParamByName("action").SetAsString(action);
+    q->ParamByName("log").SetAsString(log);
+    q->ExecSQL();
+  } catch (const std::exception&) {
+    // The audit record never reports an error.
+  }
+  log.clear();
+}
+
+}  // namespace payables

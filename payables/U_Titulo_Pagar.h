@@ -1,0 +1,129 @@
+#pragma once
+// The payable-title list and the title dataset that every title window reads and writes: the
+// company, status and search filters, the grid with its overdue colouring, the rules that run when
+// a title is created, saved or deleted, and the listing.
+
+#include <string>
+#include <vector>
+
+#include "forms/C_EntryGrid2.h"
+#include "platform/data/DataSource.h"
+#include "platform/data/Query.h"
+#include "platform/data/UpdateSQL.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/ui/Presenter.h"
+#include "platform/ui/StdControls.h"
+#include "platform/ui/data/DBControls.h"
+#include "platform/ui/data/Grid.h"
+#include "platform/ui/forms/StoredForm.h"
+
+namespace payables {
+
+class TF_Titulo_Pagar_Detalhe;
+
+// The criteria fragments switched on for the status boxes ("S"/"N") when no single title is asked.
+std::vector<std::string> FragmentosDeSituacao(const std::string& aberto, const std::string& liquidado,
+                                              const std::string& vencido);
+
+// The receipt and cheque-request buttons of the list; the receipts' unit fills them.
+using AcaoTitulos = std::function<void(class TF_Titulo_Pagar&)>;
+AcaoTitulos& ExecutaRecibo();
+AcaoTitulos& ExecutaSolicitacaoCheque();
+
+class TF_Titulo_Pagar : public forms::TF_EntryGrid2 {
+ public:
+  explicit TF_Titulo_Pagar(rtl::Component* owner);
+  ~TF_Titulo_Pagar() override;
+  std::string ClassName() const override { return "TF_Titulo_Pagar"; }
+  static const ui::Bindings& Ligacoes();
+
+  // Public fields the other title windows read.
+  std::string sql_titulo_pagar;
+  std::string v_origem = "O";
+
+  ui::Label* Label1 = nullptr;
+  ui::DBLookupComboBox* Combo_Empresa;
+  ui::Label* Label2;
+  ui::ComboBox* ComboBox1;
+  ui::Label* Label3;
+  ui::ComboBox* ComboBox2;
+  ui::Label* Label4;
+  ui::Edit* Word_Search;
+  ui::RadioButton* RadioMaiuscula;
+  ui::RadioButton* RadioMinuscula;
+  ui::RadioButton* RadioIdentico;
+  ui::SpeedButton* B_Pesquisa;
+  ui::CheckBox* CheckBox1;
+  ui::CheckBox* CheckBox2;
+  ui::CheckBox* CheckBox3;
+  ui::CheckBox* CheckBox4;
+  ui::DBGrid* DBGrid1;
+  ui::SpeedButton* B_Recibo;
+  ui::SpeedButton* b_solicitacao;
+  ui::Image* Image1;
+  ui::Image* Image2;
+  data::Query* Q_Empresa;
+  data::DataSource* DSEmpresa;
+  data::Query* Q_TituloPagar;
+  data::DataSource* DS_TituloPagar;
+  data::UpdateSQL* UpdateSQL1;
+  data::Query* Q_BloqueiaAlteracaoTitulo;
+  data::Query* Q_Ocorrencias;
+  data::Query* Q_ValidaEmpresa;
+
+  // Whether the issue date of a new title may be typed.
+  bool habilitarDataEmissao(data::DataSet& dataSet);
+  static int RetornaDiasEmissaoAvulso();
+  // The issue date of a new loose title within the allowed days; shows its own message.
+  bool ValidaDataEmissao(data::DataSet& dataSet);
+  void Registra_Log_Velor(std::string& log, const std::string& action, const std::string& form);
+  // Only titles the connected user created, by the user's employee row.
+  static bool SomenteTitulosDoUsuario();
+
+  // The workstation's today, for the new title's issue date and the grid colours (tests move it).
+  rtl::TDateTime Hoje() const;
+  double hojeFixo = 0;
+
+  void FormCreate(rtl::Component* Sender);
+  void FormShow(rtl::Component* Sender);
+  void DBGrid1TitleClick(ui::DBGridColumn& Column);
+  void FormKeyDown(rtl::Component* Sender, ui::Word& Key, ui::ShiftState Shift);
+  void Combo_EmpresaCloseUp(rtl::Component* Sender);
+  void B_PesquisaClick(rtl::Component* Sender);
+  void ComboBox1Change(rtl::Component* Sender);
+  void CheckBox2Click(rtl::Component* Sender);
+  void CheckBox4Click(rtl::Component* Sender);
+  void B_NovoClick(rtl::Component* Sender);
+  void B_AlteraClick(rtl::Component* Sender);
+  void B_ExcluiClick(rtl::Component* Sender);
+  void B_PrintClick(rtl::Component* Sender);
+  void B_ReciboClick(rtl::Component* Sender);
+  void b_solicitacaoClick(rtl::Component* Sender);
+  void DBGrid1MouseUp(rtl::Component* Sender);
+
+  // Dataset handlers.
+  void Q_TituloPagarBeforeOpen(data::DataSet& DataSet);
+  void Q_TituloPagarAfterOpen(data::DataSet& DataSet);
+  void Q_TituloPagarAfterInsert(data::DataSet& DataSet);
+  void Q_TituloPagarBeforeInsert(data::DataSet& DataSet);
+  void Q_TituloPagarBeforePost(data::DataSet& DataSet);
+  void Q_TituloPagarAfterEdit(data::DataSet& DataSet);
+  void Q_TituloPagarAfterPost(data::DataSet& DataSet);
+  void Q_TituloPagarBeforeDelete(data::DataSet& DataSet);
+
+  // The colour of a title's text in the grid: red past due, blue open, default (0) settled.
+  static ui::Color CorDoTitulo(const rtl::Variant& dataBaixa, const rtl::Variant& dataVencimento,
+                               rtl::TDateTime hoje);
+
+ private:
+  double EmpresaEscolhida() const;
+  void DefineParametrosBusca();
+  void AplicaOperadorPesquisa(const std::string& fragmento);
+  void AtualizaOrigens();
+  void Recusa(const std::string& texto, ui::MsgDlgType tipo, ui::WinControl* foco = nullptr);
+  rtl::Variant favorecidoAntes_;
+};
+
+extern rtl::Guarded<TF_Titulo_Pagar> F_Titulo_Pagar;
+
+}  // namespace payables

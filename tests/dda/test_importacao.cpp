@@ -1,0 +1,265 @@
+// Importing return files from the DDA window against the server: "&Importar" with the file dialog
+// and the messages answered as a person would, the rows checked with SQL. A refused file stores
+// nothing; an accepted one stores every bill, pre-linked, and the file's text.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "dda/GeradorRetornoDDA.h"
+#include "dda/U_ImportacaoDDA.h"
+#include "dda/U_IntegracaoDDA.h"
+#include "platform/rtl/TextFile.h"
+#include "tests/dda/FixtureDDA.h"
+#include "tests/forms/FormsTest.h"
+
+namespace {
+
+using namespace dda;
+using testsupport::Exec;
+using testsupport::Scalar;
+using ui::MsgDlgType;
+
+class ImportacaoDDA : public formstest::FormsTest {
+ protected:
+  void SetUp() override {
+    FormsTest::SetUp();
+    Exec(conn, kFixtureDDA);
+    Parametro("BR", "CNAB240");
+  }
+  void TearDown() override {
+    for (const std::string& f : files_) std::filesystem::remove(f);
+    FormsTest::TearDown();
+  }
+  void Parametro(const std::string& tipo, const std::string& layout) {
+    Exec(conn, "DELETE FROM velor_fin.parametro_eletronico_dda");
+    if (!tipo.empty())
+      Exec(conn, "INSERT INTO velor_fin.parametro_eletronico_dda (utiliza_dda, tipo_banco, layout) VALUES (1, '" + tipo +
+                     "', '" + layout + "')");
+  }
+  std::string Arquivo(const std::vector<std::string>& linhas) {
+    const std::string p = std::filesystem::temp_directory_path() /
+                          ("dda-" + std::to_string(getpid()) + "-" + std::to_string(files_.size()) + ".ret");
+    GravaArquivo(p, linhas);
+    files_.push_back(p);
+    return p;
+  }
+  TF_IntegracaoDDA& Janela(int empresa = 1) {
+    if (!janela_) {
+      janela_ = ui::CreateForm<TF_IntegracaoDDA>(&app);
+      janela_->Show();
+    }
+    janela_->EscolheEmpresa(rtl::Variant(empresa));
+    return *janela_;
+  }
+  // "&Importar" on that file, every dialog it must show answered in order.
+  void Importa(const std::string& arquivo, const std::vector<std::pair<MsgDlgType, std::string>>& mensagens,
+               int empresa = 1, ui::ModalResult resposta = ui::mrYes) {
+    TF_IntegracaoDDA& j = Janela(empresa);
+    presenter.ExpectFile(arquivo);
+    for (const auto& [tipo, texto] : mensagens)
+      presenter.ExpectMessage(tipo, texto, tipo == MsgDlgType::Confirmation ? resposta : ui::mrOk);
+    user.Click(*j.b_imprime);
+    EXPECT_EQ(presenter.PendingExpectations(), 0u) << arquivo;
+  }
+  std::string Q(const std::string& sql) { return Scalar(conn, sql); }
+
+  static std::vector<std::string> Arquivo240(int banco = 237) {
+    ArquivoGerado a;
+    BoletoGerado b;
+    b.valor = 10000;
+    b.vencimento = "2026-12-20";
+    b.nome = "Açaí Ômega Œuvres";
+    BoletoGerado c = b;  // the same group, value and due date
+    BoletoGerado d = b;  // a title with a payment modality, not taken
+    d.valor = 20000;
+    BoletoGerado e = b;  // no supplier
+    e.cnpj = "99888777000166";
+    e.comH = true;
+    e.codigoDesconto2 = '2';
+    e.desconto2 = 1000;
+    a.boletos = {b, c, d, e};
+    return GeraCNAB240(a, banco);
+  }
+
+  std::vector<std::string> files_;
+  TF_IntegracaoDDA* janela_ = nullptr;
+};
+
+TEST_F(ImportacaoDDA, EveryBillIsStoredPreLinkedWithTheFileText) {
+  const std::vector<std::string> linhas = Arquivo240();
+  const std::string arquivo = Arquivo(linhas);
+  Importa(arquivo, {{MsgDlgType::Information, kMsgConcluida}});
+  EXPECT_EQ(Q("SELECT count(*) FROM velor_fin.importacao_dda"), "1");
+  EXPECT_EQ(Q("SELECT codigo_empresa || '/' || codigo_banco || '/' || codigo_comunicacao || '/' || numero_retorno_banco"
+              " || '/' || to_char(data_arquivo, 'YYYY-MM-DD') || '/' || codigo_convenio_banco FROM velor_fin.importacao_dda"),
+            "1/237/1/1/2026-12-15/CONV0001");
+  // In file order: the earliest due date first, then the next free title; a title with a payment
+  // modality and another company's or a settled title are never taken.
+  EXPECT_EQ(Q("SELECT string_agg(coalesce(sequencial_titulo_pagar::text, '-') || ':' ||"
+              " coalesce(codigo_fornecedor::text, '-') || ':' || valor_doc || ':' || coalesce(valor_desconto::text, '-'),"
+              " ' ' ORDER BY id_importacao_dda_item) FROM velor_fin.importacao_dda_item"),
+            "501:1001:100.00:- 502:1002:100.00:- -:1001:200.00:- -:-:100.00:10.00");
+  EXPECT_EQ(Q("SELECT nome_fornecedor FROM velor_fin.importacao_dda_item ORDER BY id_importacao_dda_item LIMIT 1"),
+            "Açaí Ômega Œuvres");
+  EXPECT_EQ(Q("SELECT modalidade_pagamento || '/' || moeda || '/' || finalidade_doc || '/' || tipo_conta || '/' ||"
+              " id_tipo_codbar || '/' || fator_vencimento || '/' || valor_pagamento || '/' || length(codigo_barra_boleto)"
+              " FROM velor_fin.importacao_dda_item ORDER BY id_importacao_dda_item LIMIT 1"),
+            "30/9/3/1/" + Q("SELECT id_tipo_codbar FROM velor_fin.tipo_codbar WHERE codigo_banco = 237") +
+                "/" + CodigoBarrasGerado(BoletoGerado()).substr(5, 4) + "/100.00/44");
+  EXPECT_EQ(Q("SELECT arquivo FROM velor_fin.importacao_dda"), rtl::Cp1252ToUtf8(TextoDoArquivo(linhas)));
+  EXPECT_EQ(Q("SELECT count(*) FROM velor.clausula_in WHERE chave = 0"), "0");  // the last bill's group: none
+  // The list shows them again.
+  EXPECT_EQ(janela_->Q_IntegracaoDDA->RecordCount(), 4);
+}
+
+TEST_F(ImportacaoDDA, ARefusedFileStoresNothing) {
+  struct Caso {
+    const char* nome;
+    std::vector<std::string> linhas;
+    std::vector<std::pair<MsgDlgType, std::string>> mensagens;
+    int empresa = 1;
+  };
+  auto muda = [](std::vector<std::string> l, auto f) {
+    f(l);
+    return l;
+  };
+  const std::vector<std::string> ok = Arquivo240();
+  std::vector<Caso> casos = {
+      {"a short last line", muda(ok, [](auto& l) { l.back().pop_back(); }), {{MsgDlgType::Error, kMsgEstruturaInvalida}}},
+      {"an empty last line", muda(ok, [](auto& l) { l.push_back(""); }), {{MsgDlgType::Error, kMsgEstruturaInvalida}}},
+      {"an H before any G", muda(ok, [](auto& l) { std::swap(l[2], l[6]); }), {{MsgDlgType::Error, kMsgEstruturaInvalida}}},
+      {"a remittance", muda(ok, [](auto& l) { l[0][142] = '1'; }), {{MsgDlgType::Warning, kMsgNaoEhRetorno}}},
+      {"an unknown company", muda(ok, [](auto& l) { l[0].replace(18, 14, "11111111000111"); }),
+       {{MsgDlgType::Warning, kMsgCnpjDesconhecido}}},
+      {"another company chosen", ok, {{MsgDlgType::Warning, kMsgEmpresaDiferente}}, 2},
+      {"an empty file", {}, {{MsgDlgType::Error, "Linha 1, colunas 144-151: \"\" não é uma data válida."}}},
+      {"a bad value in the last bill", muda(ok, [](auto& l) { l[l.size() - 4][120] = 'x'; }),
+       {{MsgDlgType::Error, "Linha 6, colunas 116-130: \"00000x000010000\" não é um valor válido."}}},
+      {"a bank without a slip layout", muda(ok, [](auto& l) {
+         BoletoGerado b;
+         b.banco = 748;
+         l[l.size() - 4].replace(17, 44, CodigoBarrasGerado(b));
+       }),
+       {{MsgDlgType::Warning, MsgBoletoNaoConfigurado("748")}}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    Importa(Arquivo(c.linhas), c.mensagens, c.empresa);
+    EXPECT_EQ(Q("SELECT count(*) FROM velor_fin.importacao_dda"), "0");
+    EXPECT_EQ(Q("SELECT count(*) FROM velor_fin.importacao_dda_item"), "0");
+    EXPECT_EQ(Q("SELECT count(*) FROM pg_stat_activity WHERE pid = pg_backend_pid() AND state = 'idle in transaction'"), "0");
+  }
+}
+
+TEST_F(ImportacaoDDA, TheSameFileAgain) {
+  const std::string arquivo = Arquivo(Arquivo240());
+  Importa(arquivo, {{MsgDlgType::Information, kMsgConcluida}});
+  const std::string primeiro = Q("SELECT id_importacao_dda FROM velor_fin.importacao_dda");
+  // No: the first import stays as it was.
+  Importa(arquivo, {{MsgDlgType::Confirmation, kMsgJaImportado}}, 1, ui::mrNo);
+  EXPECT_EQ(Q("SELECT string_agg(id_importacao_dda::text, ',') FROM velor_fin.importacao_dda"), primeiro);
+  // Yes, then a refusal of the company: the earlier import is kept.
+  Importa(arquivo, {{MsgDlgType::Confirmation, kMsgJaImportado}, {MsgDlgType::Warning, kMsgEmpresaDiferente}}, 2);
+  EXPECT_EQ(Q("SELECT string_agg(id_importacao_dda::text, ',') FROM velor_fin.importacao_dda"), primeiro);
+  EXPECT_EQ(Q("SELECT count(*) FROM velor_fin.importacao_dda_item"), "4");
+  // Yes: undone and imported anew, with the same pre-links.
+  Importa(arquivo, {{MsgDlgType::Confirmation, kMsgJaImportado}, {MsgDlgType::Information, kMsgConcluida}});
+  EXPECT_NE(Q("SELECT string_agg(id_importacao_dda::text, ',') FROM velor_fin.importacao_dda"), primeiro);
+  EXPECT_EQ(Q("SELECT string_agg(coalesce(sequencial_titulo_pagar::text, '-'), ' ' ORDER BY id_importacao_dda_item)"
+              " FROM velor_fin.importacao_dda_item"),
+            "501 502 - -");
+  // A blank agreement code is recognised too.
+  std::vector<std::string> semConvenio = Arquivo240();
+  semConvenio[0].replace(32, 20, std::string(20, ' '));
+  semConvenio[0].replace(157, 6, "000009");
+  const std::string outro = Arquivo(semConvenio);
+  Importa(outro, {{MsgDlgType::Information, kMsgConcluida}});
+  Importa(outro, {{MsgDlgType::Confirmation, kMsgJaImportado}}, 1, ui::mrNo);
+}
+
+TEST_F(ImportacaoDDA, CompaniesSharingTheCnpjAndAllCompanies) {
+  const std::string arquivo = Arquivo(Arquivo240());
+  Importa(arquivo, {{MsgDlgType::Information, kMsgConcluida}}, 4);  // the chosen one of the two
+  EXPECT_EQ(Q("SELECT codigo_empresa FROM velor_fin.importacao_dda"), "4");
+  // All companies: the pre-link keeps to the file's company.
+  Exec(conn, "DELETE FROM velor_fin.importacao_dda_item; DELETE FROM velor_fin.importacao_dda");
+  Importa(arquivo, {{MsgDlgType::Information, kMsgConcluida}}, 0);
+  EXPECT_EQ(Q("SELECT codigo_empresa FROM velor_fin.importacao_dda"), "1");
+  EXPECT_EQ(Q("SELECT string_agg(coalesce(sequencial_titulo_pagar::text, '-'), ' ' ORDER BY id_importacao_dda_item)"
+              " FROM velor_fin.importacao_dda_item"),
+            "501 502 - -");
+  // A company the user may not choose is refused, also under all companies.
+  Exec(conn, "DELETE FROM velor_fin.importacao_dda_item; DELETE FROM velor_fin.importacao_dda;"
+             "INSERT INTO velor.usuario_empresa VALUES (upper(session_user), 2)");
+  Importa(arquivo, {{MsgDlgType::Warning, kMsgEmpresaDiferente}}, 0);
+  EXPECT_EQ(Q("SELECT count(*) FROM velor_fin.importacao_dda"), "0");
+}
+
+TEST_F(ImportacaoDDA, TheOtherTwoLayouts) {
+  Parametro("BR", "CNAB500");
+  ArquivoGerado a;
+  BoletoGerado b;
+  a.boletos = {b};
+  Importa(Arquivo(GeraCNAB500(a)), {{MsgDlgType::Information, kMsgConcluida}});
+  EXPECT_EQ(Q("SELECT codigo_banco || '/' || codigo_comunicacao || '/' || coalesce(codigo_convenio_banco, '-')"
+              " FROM velor_fin.importacao_dda"),
+            "237/4711/-");
+  EXPECT_EQ(Q("SELECT sequencial_titulo_pagar || '/' || cnpj_filial || '/' || numero_conta_fornecedor"
+              " FROM velor_fin.importacao_dda_item"),
+            "501/0001/98765");
+
+  Parametro("SA", "CNAB240");
+  janela_->Q_ParametrosDDA->Close();
+  janela_->Q_ParametrosDDA->Open();
+  Importa(Arquivo(Arquivo240(33)), {{MsgDlgType::Information, kMsgConcluida}});
+  EXPECT_EQ(Q("SELECT coalesce(codigo_comunicacao::text, '-') FROM velor_fin.importacao_dda WHERE codigo_banco = 33"),
+            "-");
+  EXPECT_EQ(Q("SELECT string_agg(modalidade_pagamento, ' ' ORDER BY id_importacao_dda_item) FROM velor_fin.importacao_dda_item"
+              " i JOIN velor_fin.importacao_dda d USING (id_importacao_dda) WHERE d.codigo_banco = 33"),
+            "31 31 31 31");  // Bradesco's slips in Santander's file
+}
+
+TEST_F(ImportacaoDDA, TheWindowsImportStep) {
+  struct Caso {
+    const char* tipo;
+    const char* layout;
+    const char* mensagem;
+  } casos[] = {
+      {"BR", "CNAB600", kMsgLayoutBradesco},
+      {"SA", "CNAB500", kMsgLayoutSantander},
+      {"XX", "CNAB240", kMsgLayoutOutroBanco},
+      {"", "", kMsgLayoutOutroBanco},
+  };
+  const std::string arquivo = Arquivo(Arquivo240());
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.tipo);
+    Parametro(c.tipo, c.layout);
+    TF_IntegracaoDDA& j = Janela();
+    j.Q_ParametrosDDA->Close();
+    j.Q_ParametrosDDA->Open();
+    j.Q_IntegracaoDDA->Close();
+    presenter.ExpectFile(arquivo);
+    presenter.ExpectMessage(MsgDlgType::Error, c.mensagem);
+    user.Click(*j.b_imprime);
+    EXPECT_TRUE(j.Q_IntegracaoDDA->Active());  // listed again
+  }
+  TF_IntegracaoDDA& j = Janela();
+  j.Q_IntegracaoDDA->Close();
+  presenter.ExpectFileCancel();
+  user.Click(*j.b_imprime);
+  EXPECT_FALSE(j.Q_IntegracaoDDA->Active());
+  presenter.ExpectFile("");
+  presenter.ExpectMessage(MsgDlgType::Error, kMsgArquivoNaoInformado);
+  user.Click(*j.b_imprime);
+  presenter.ExpectFile("/nonexistent/retorno.ret");
+  presenter.ExpectMessage(MsgDlgType::Error, kMsgArquivoInexistente);
+  user.Click(*j.b_imprime);
+  EXPECT_EQ(j.OpenDialog1->Title, "Selecione o arquivo a ser importado");
+  EXPECT_FALSE(j.Q_IntegracaoDDA->Active());
+}
+
+}  // namespace

@@ -1,0 +1,291 @@
+// The payable-title list through a person's hands against the real server: which titles the
+// status boxes, the company and the search show, and the rules a new title meets when it is saved,
+// checked from a second connection.
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "payables/U_Titulo_Pagar.h"
+#include "payables/U_Titulo_Pagar_Detalhe.h"
+#include "platform/data/Field.h"
+#include "platform/ui/forms/StoredForm.h"
+#include "tests/forms/DireitosTest.h"
+
+namespace {
+
+using testsupport::Exec;
+using testsupport::Scalar;
+using payables::TF_Titulo_Pagar;
+
+class TituloPagar : public formstest::DireitosTest {
+ protected:
+  void SetUp() override {
+    DireitosTest::SetUp();
+    Direitos(0, 0, 0);
+    Exec(conn, R"SQL(
+      DELETE FROM velor_fin.titulo_pagar; DELETE FROM velor_mat.fornecedor; DELETE FROM velor_ven.entidade;
+      DELETE FROM velor_fin.especie_titulo; DELETE FROM velor_fin.parametros; DELETE FROM velor_rh.funcionario;
+      DELETE FROM velor_fis.empresa; DELETE FROM velor_fin.indice;
+      INSERT INTO velor_fin.indice VALUES (1, 'REAL', ',0.00', 'R$');
+      INSERT INTO velor_fis.empresa (codigo_empresa, razao_social, codigo_indice) VALUES (1, 'Matriz', 1), (2, 'Filial', 1);
+      INSERT INTO velor_fin.parametros (codigo_empresa, codigo_empresa_local_tit_pagar) VALUES (1, 1), (2, 1);
+      INSERT INTO velor_fin.especie_titulo VALUES (1, 'DUP', 'DUPLICATA'), (2, 'TIT', 'TÍTULO'), (3, 'NFS', 'NOTA');
+      INSERT INTO velor_fin.especie_titulo_usuario VALUES (1, 'VELOR_APP'), (2, 'VELOR_APP');
+      INSERT INTO velor_ven.entidade VALUES (1, 'Fornecedor Um', 1), (2, 'Inativo', 0);
+      INSERT INTO velor_mat.fornecedor (codigo_fornecedor, razao_social, nome_fantasia, situacao, id_entidade)
+        VALUES (10, 'Aços Paulista Ltda', 'Aços', 'A', 1), (11, 'Fornecedor Parado', 'Parado', 'I', 1),
+               (12, 'Entidade Inativa', 'EI', 'A', 2);
+      -- 101 open, due ahead; 102 open, past due; 103 settled; 104 due today; 105 species not allowed;
+      -- 106 of company 2; 107 created by another user.
+      INSERT INTO velor_fin.titulo_pagar (sequencial_titulo_pagar, codigo_fornecedor, data_vencimento, valor,
+          numero_titulo, sequencial_especie_titulo, codigo_empresa, codigo_indice, codigo_empresa_local,
+          usuario_criacao, data_baixa, observacao)
+      VALUES (101, 10, current_date + 10, 100, 'AB-1', 1, 1, 1, 1, 'VELOR_APP', NULL, repeat('x', 300)),
+             (102, 10, current_date - 10, 250.5, 'AB-2', 2, 1, 1, 1, 'VELOR_APP', NULL, NULL),
+             (103, 10, current_date - 20, 80, 'CD-3', 1, 1, 1, 1, 'VELOR_APP', current_date - 21, NULL),
+             (104, 10, current_date, 90, 'CD-4', 1, 1, 1, 1, 'VELOR_APP', NULL, NULL),
+             (105, 10, current_date + 5, 70, 'EF-5', 3, 1, 1, 1, 'VELOR_APP', NULL, NULL),
+             (106, 10, current_date + 5, 60, 'EF-6', 1, 2, 1, 1, 'VELOR_APP', NULL, NULL),
+             (107, 10, current_date + 5, 50, 'EF-7', 1, 1, 1, 1, 'OUTRO', NULL, NULL);
+    )SQL");
+    f = ui::CreateForm<TF_Titulo_Pagar>(&app);
+    payables::F_Titulo_Pagar = f;
+  }
+
+  std::set<int> Chaves() {
+    std::set<int> out;
+    data::Query& q = *f->Q_TituloPagar;
+    for (q.First(); !q.Eof(); q.Next()) out.insert(static_cast<int>(q.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsFloat()));
+    return out;
+  }
+  // What another session sees.
+  std::string Outra(const std::string& sql) {
+    PGconn* outra = Db().Connect();
+    std::string r = Scalar(outra, sql);
+    PQfinish(outra);
+    return r;
+  }
+
+  TF_Titulo_Pagar* f = nullptr;
+};
+
+TEST_F(TituloPagar, StatusBoxesCompanyAndSearchChooseTheTitles) {
+  f->Show();
+  struct Caso {
+    const char* nome;
+    bool abertos, liquidados, vencidos, pagfor;
+    int empresa;          // the company combo's key
+    int campo;            // search field, -1 none
+    const char* operador;
+    const char* texto;
+    std::set<int> esperado;
+  };
+  const std::vector<Caso> casos = {
+      {"open, not yet due (today included)", true, false, false, false, 0, -1, "", "", {101, 104, 106}},
+      {"past due only", false, false, true, false, 0, -1, "", "", {102}},
+      {"open and past due", true, false, true, false, 0, -1, "", "", {101, 102, 104, 106}},
+      {"settled", false, true, false, false, 0, -1, "", "", {103}},
+      {"everything", true, true, true, false, 0, -1, "", "", {101, 102, 103, 104, 106}},
+      {"nothing ticked is everything", false, false, false, false, 0, -1, "", "", {101, 102, 103, 104, 106}},
+      {"one company", true, true, true, false, 2, -1, "", "", {106}},
+      {"number containing, upper-cased", true, true, true, false, 0, 0, "Contendo", "ab", {101, 102}},
+      {"value at least", true, true, true, false, 0, 9, ">=", "100", {101, 102}},
+      {"key equal", true, true, true, false, 0, 1, "=", "103", {103}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    f->CheckBox1->SetChecked(c.abertos);
+    f->CheckBox2->SetChecked(c.liquidados);
+    f->CheckBox3->SetChecked(c.vencidos);
+    f->CheckBox4->SetChecked(c.pagfor);
+    f->Combo_Empresa->SetKeyValue(rtl::Variant(c.empresa));
+    if (c.campo >= 0) {
+      user.Choose(*f->ComboBox1, f->ComboBox1->Items()[c.campo]);
+      user.Choose(*f->ComboBox2, c.operador);
+    }
+    user.Type(*f->Word_Search, c.texto);
+    user.Click(*f->B_Pesquisa);
+    EXPECT_EQ(Chaves(), c.esperado);
+  }
+  // The open title's computed columns.
+  user.Type(*f->Word_Search, "");
+  user.Click(*f->B_Pesquisa);
+  ASSERT_TRUE(f->Q_TituloPagar->Locate("SEQUENCIAL_TITULO_PAGAR", rtl::Variant(101)));
+  EXPECT_EQ(f->Q_TituloPagar->FieldByName("SITUACAO").AsString(), "Pendente");
+  EXPECT_EQ(f->Q_TituloPagar->FieldByName("RAZAO_SOCIAL_FORNECEDOR").AsString(), "Aços Paulista Ltda");
+  EXPECT_EQ(f->Q_TituloPagar->FieldByName("OBSERVACAO").AsString().size(), 255u);
+  EXPECT_EQ(f->Q_TituloPagar->FieldByName("RETORNO").AsString(), "0");
+}
+
+TEST_F(TituloPagar, OnlyOwnTitlesWhenTheEmployeeRowSaysSo) {
+  Exec(conn, "INSERT INTO velor_rh.funcionario (id_funcionario, username, visualizar_titulo_pagar) "
+             "VALUES (1, 'VELOR_APP', 1)");
+  f->Show();
+  f->CheckBox1->SetChecked(true);
+  f->CheckBox3->SetChecked(true);
+  user.Click(*f->B_Pesquisa);
+  EXPECT_TRUE(Chaves().count(107));
+  Exec(conn, "UPDATE velor_rh.funcionario SET visualizar_titulo_pagar = 0");
+  user.Click(*f->B_Pesquisa);
+  EXPECT_FALSE(Chaves().count(107));
+  EXPECT_TRUE(Chaves().count(101));
+}
+
+TEST_F(TituloPagar, StatusBoxesInterplay) {
+  f->CheckBox2->SetChecked(true);
+  f->CheckBox4->SetChecked(true);
+  EXPECT_TRUE(f->CheckBox1->Checked());
+  EXPECT_TRUE(f->CheckBox3->Checked());
+  EXPECT_FALSE(f->CheckBox2->Checked());
+  f->CheckBox2->SetChecked(true);
+  EXPECT_FALSE(f->CheckBox4->Checked());
+}
+
+TEST_F(TituloPagar, ANewTitleIsRefusedWithTheRuleThatFailsAndNothingIsWritten) {
+  f->Show();
+  auto* d = payables::F_Titulo_Pagar_Detalhe.get();
+  ASSERT_NE(d, nullptr);
+  struct Caso {
+    const char* nome;
+    std::function<void(data::Query&)> prepara;
+    ui::MsgDlgType tipo;
+    const char* mensagem;
+    ui::WinControl* foco;
+  };
+  const std::vector<Caso> casos = {
+      {"no supplier", [](data::Query& q) { q.FieldByName("RAZAO_SOCIAL_FORNECEDOR").Clear(); },
+       ui::MsgDlgType::Error, "Fornecedor inexistente ou inativo!", nullptr},
+      {"species code without a row", [](data::Query& q) { q.FieldByName("CODIGO_ESPECIE").SetAsString("ZZZ"); },
+       ui::MsgDlgType::Error, "Espécie de título não permitida para o usuário! Por favor, verifique!", d->DBEdit15},
+      {"species not allowed", [](data::Query& q) { q.FieldByName("CODIGO_ESPECIE").SetAsString("NFS"); },
+       ui::MsgDlgType::Error, "Espécie de título não permitida para o usuário! Por favor, verifique!", d->DBEdit15},
+      {"inactive supplier", [](data::Query& q) { q.FieldByName("CODIGO_FORNECEDOR").SetAsInteger(11); },
+       ui::MsgDlgType::Error, "ATENÇÃO: Este fornecedor está inativo !", nullptr},
+      {"inactive entity", [](data::Query& q) { q.FieldByName("CODIGO_FORNECEDOR").SetAsInteger(12); },
+       ui::MsgDlgType::Error,
+       "Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ", nullptr},
+      {"enrolment not a number", [](data::Query& q) {
+         q.FieldByName("ORIGEM").SetAsString("C");
+         q.FieldByName("DOCUMENTO").SetAsString("12a");
+       },
+       ui::MsgDlgType::Error, "A matrícula informada não pertence a mesma empresa do título!", nullptr},
+      {"contract missing", [](data::Query& q) { q.FieldByName("ORIGEM").SetAsString("T"); },
+       ui::MsgDlgType::Warning, "É necessário informar o contrato !", nullptr},
+      {"discount without limit date", [](data::Query& q) { q.FieldByName("DESCONTO").SetAsInteger(5); },
+       ui::MsgDlgType::Error,
+       "Foi informado Desconto para este Título mas não foi informado a Data Limite do Desconto. Por favor, "
+       "verifique!",
+       d->DBDateEdit4},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    presenter.ExpectModal("F_Titulo_Pagar_Detalhe", [&](ui::Form&) {
+      data::Query& q = *f->Q_TituloPagar;
+      EXPECT_EQ(q.FieldByName("CODIGO_ESPECIE").AsString(), "DUP") << "the preferred species";
+      EXPECT_EQ(q.FieldByName("ORIGEM").AsString(), "D");
+      EXPECT_EQ(q.FieldByName("CODIGO_EMPRESA_LOCAL").AsString(), "1");
+      q.FieldByName("CODIGO_FORNECEDOR").SetAsInteger(10);
+      q.FieldByName("RAZAO_SOCIAL_FORNECEDOR").SetAsString("Aços Paulista Ltda");
+      q.FieldByName("NUMERO_TITULO").SetAsString("NOVO-1");
+      q.FieldByName("DATA_VENCIMENTO").SetAsDateTime(rtl::Date() + 30);
+      q.FieldByName("VALOR").SetAsInteger(500);
+      c.prepara(q);
+      presenter.ExpectMessage(c.tipo, c.mensagem);
+      user.Click(*d->B_Grava);
+      EXPECT_EQ(q.State(), data::DataSetState::Insert) << "the record stays in edit";
+      if (c.foco) EXPECT_EQ(d->ActiveControl(), c.foco);
+      EXPECT_EQ(Outra("SELECT count(*) FROM velor_fin.titulo_pagar WHERE numero_titulo = 'NOVO-1'"), "0");
+      presenter.ExpectMessage(ui::MsgDlgType::Confirmation, "Dados alterados. Deseja gravar o registro?", ui::mrNo);
+      d->SetModalResult(ui::mrCancel);
+    });
+    user.Click(*f->B_Novo);
+  }
+  // A sound title is written, with its defaults.
+  presenter.ExpectModal("F_Titulo_Pagar_Detalhe", [&](ui::Form&) {
+    data::Query& q = *f->Q_TituloPagar;
+    q.FieldByName("CODIGO_FORNECEDOR").SetAsInteger(10);
+    q.FieldByName("RAZAO_SOCIAL_FORNECEDOR").SetAsString("Aços Paulista Ltda");
+    q.FieldByName("NUMERO_TITULO").SetAsString("NOVO-1");
+    q.FieldByName("DATA_VENCIMENTO").SetAsDateTime(rtl::Date() + 30);
+    q.FieldByName("VALOR").SetAsInteger(500);
+    user.Click(*d->B_Grava);
+  });
+  user.Click(*f->B_Novo);
+  EXPECT_EQ(Outra("SELECT origem || '/' || modalidade_pagamento || '/' || sequencial_especie_titulo || '/' || "
+                  "numero_titulo_banco || '/' || abatimento FROM velor_fin.titulo_pagar WHERE numero_titulo = 'NOVO-1'"),
+            "D/00/1/./0.00");
+}
+
+TEST_F(TituloPagar, AnUnchangedLongNoteIsNotCutOnSave) {
+  f->Show();
+  ASSERT_TRUE(f->Q_TituloPagar->Locate("SEQUENCIAL_TITULO_PAGAR", rtl::Variant(101)));
+  data::Query& q = *f->Q_TituloPagar;
+  q.Edit();
+  q.FieldByName("RAZAO_SOCIAL_FORNECEDOR").SetAsString("Aços Paulista Ltda");
+  q.FieldByName("NUMERO_TITULO").SetAsString("AB-1X");
+  q.Post();
+  q.ApplyUpdates();
+  q.CommitUpdates();
+  EXPECT_EQ(Outra("SELECT numero_titulo || ':' || length(observacao) FROM velor_fin.titulo_pagar "
+                  "WHERE sequencial_titulo_pagar = 101"),
+            "AB-1X:300");
+}
+
+TEST_F(TituloPagar, TheHolderOfATitleTheUserMayNotSeeIsEmptyAndTakesNoNewRecord) {
+  // As the DDA window uses it: never shown, opened on one title.
+  data::Query& q = *f->Q_TituloPagar;
+  q.Close();
+  q.ParamByName("EMPRESA").SetAsInteger(1);
+  q.ParamByName("CHAVE").SetAsInteger(105);
+  for (const char* p : {"ABERTO", "LIQUIDADO", "VENCIDO"}) q.ParamByName(p).SetAsString("S");
+  q.Open();
+  EXPECT_TRUE(q.IsEmpty());
+  EXPECT_THROW(q.Edit(), rtl::Exception);
+  EXPECT_NE(q.State(), data::DataSetState::Insert);
+  q.Close();
+  q.ParamByName("CHAVE").SetAsInteger(103);
+  q.Open();
+  EXPECT_EQ(Chaves(), std::set<int>{103}) << "a single title ignores the status boxes";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TituloPagarCores, OverdueRedOpenBlueSettledDefault) {
+  const double hoje = 46000;
+  struct Caso {
+    const char* nome;
+    rtl::Variant baixa, vencimento;
+    ui::Color cor;
+  } casos[] = {
+      {"due yesterday, open", rtl::Variant::Null(), rtl::Variant::FromDate(hoje - 1), ui::clRed},
+      {"due today, open: not yet past due", rtl::Variant::Null(), rtl::Variant::FromDate(hoje), ui::clBlue},
+      {"due tomorrow, open", rtl::Variant::Null(), rtl::Variant::FromDate(hoje + 1), ui::clBlue},
+      {"past due but settled", rtl::Variant::FromDate(hoje - 3), rtl::Variant::FromDate(hoje - 5), 0},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    EXPECT_EQ(TF_Titulo_Pagar::CorDoTitulo(c.baixa, c.vencimento, hoje + 0.75), c.cor);
+  }
+}
+
+}  // namespace
+
+namespace ui {
+extern const StoredFormTable velor_payables_forms;
+}
+
+namespace {
+
+// Every stored form of the title windows is loaded by its window (a fault in a file fails here).
+TEST_F(TituloPagar, EveryStoredFormOfTheTitleWindowsIsLoaded) {
+  for (int i = 0; i < ui::velor_payables_forms.count; ++i)
+    EXPECT_GT(ui::StoredFormLoads(*ui::velor_payables_forms.forms[i]), 0)
+        << ui::velor_payables_forms.forms[i]->path << " was loaded by no window";
+}
+
+}  // namespace
