@@ -1,5 +1,6 @@
 -- The electronic-payment parameters: the users of electronic payment and their rights, the
--- parameters of each bank account, the INSS payment codes, the DDA row and its allowed users.
+-- parameters of each bank account and the INSS payment codes (the DDA row and its allowed users
+-- are in 150_velor_fin_dda.sql).
 
 CREATE TABLE IF NOT EXISTS velor_fin.tipo_baixa (
   codigo_tipo_baixa numeric PRIMARY KEY,
@@ -67,27 +68,6 @@ CREATE TABLE IF NOT EXISTS velor_rh.parametro_pagamento_inss (
   descricao                   varchar(1000)
 );
 
-CREATE SEQUENCE IF NOT EXISTS velor_fin.sq_parametro_eletronico_dda;
-CREATE TABLE IF NOT EXISTS velor_fin.parametro_eletronico_dda (
-  id_parametro_eletronico_dda numeric(12) PRIMARY KEY DEFAULT nextval('velor_fin.sq_parametro_eletronico_dda'),
-  utiliza_dda                 numeric(1) NOT NULL DEFAULT 0 CHECK (utiliza_dda IN (0, 1)),
-  tipo_banco                  varchar(2),
-  layout                      varchar(10),
-  utiliza_similaridade        numeric(1) DEFAULT 0,
-  margem_valor                numeric(7,2),
-  ocorrencia_desconto         numeric(12),
-  ocorrencia_acrescimo        numeric(12)
-);
-CREATE SEQUENCE IF NOT EXISTS velor_fin.sq_parametro_dda_usuario;
--- usuario: the account's name in upper case, as USER gives it.
-CREATE TABLE IF NOT EXISTS velor_fin.parametro_dda_usuario (
-  id_parametro_dda_usuario    numeric(12) PRIMARY KEY DEFAULT nextval('velor_fin.sq_parametro_dda_usuario'),
-  id_parametro_eletronico_dda numeric(12) NOT NULL
-                              REFERENCES velor_fin.parametro_eletronico_dda ON DELETE CASCADE,
-  usuario                     varchar(30) NOT NULL,
-  UNIQUE (id_parametro_eletronico_dda, usuario)
-);
-
 -- The database accounts and the roles granted to them, in the catalogue's shape: names in upper
 -- case; a grant whose privilege is an account is a role held by the grantee.
 CREATE SCHEMA IF NOT EXISTS sys;
@@ -102,8 +82,7 @@ GRANT SELECT ON sys."user$", sys."sysauth$" TO velor_user;
 
 GRANT SELECT, INSERT, UPDATE, DELETE ON velor_fin.tipo_baixa, velor_fin.historico_bancario,
   velor_fin.especie_movimento, velor_fin.usuario_pagamento_eletronico, velor_fin.v_usuario_pagamento_eletronico,
-  velor_fin.parametro_pagamento_eletronico, velor_rh.parametro_pagamento_inss,
-  velor_fin.parametro_eletronico_dda, velor_fin.parametro_dda_usuario TO velor_user;
+  velor_fin.parametro_pagamento_eletronico, velor_rh.parametro_pagamento_inss TO velor_user;
 GRANT SELECT ON velor_fin.v_parametro_pagamento TO velor_user;
-GRANT USAGE, SELECT, UPDATE ON SEQUENCE velor_fin.sq_usuario_pago_eletronico, velor_rh.sq_parametro_pagamento_inss,
-  velor_fin.sq_parametro_eletronico_dda, velor_fin.sq_parametro_dda_usuario TO velor_user;
+GRANT USAGE, SELECT, UPDATE ON SEQUENCE velor_fin.sq_usuario_pago_eletronico, velor_rh.sq_parametro_pagamento_inss
+  TO velor_user;
