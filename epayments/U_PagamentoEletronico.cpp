@@ -1,15 +1,13 @@
 #include "epayments/U_PagamentoEletronico.h"
 
+#include "epayments/U_Parametro_Pagamento_Eletronico.h"
 #include "epayments/U_RemessaCustodiaChequeBradesco.h"
 #include "epayments/U_RetornoCustodiaChequeBradesco.h"
 #include "platform/rtl/Exceptions.h"
 
 namespace epayments {
 
-void ex_parametro_pagamento_eletronico(void*, int) {
-  // The parameter window is not part of this build yet: say so rather than return as if it had shown.
-  throw rtl::Exception("A janela de parâmetros de pagamento eletrônico ainda não está disponível neste módulo.");
-}
+void ex_parametro_pagamento_eletronico(void*, int Modal) { AbreParametroPagamentoEletronico(Modal); }
 
 void ex_remessa_custodia_cheque_bradesco(custody::RemessaCustodiaCheque** F_RemessaCustodiaCheque) {
   GeraRemessaCustodiaChequeBradesco(F_RemessaCustodiaCheque);

@@ -109,6 +109,29 @@ TEST_F(CustodyHost, ReturnFileIntoAStoredHeaderCommittedByTheHost) {
   EXPECT_EQ(testsupport::Scalar(conn, count), "2");
 }
 
+TEST_F(CustodyHost, ParameterWindowChangesTheDdaRowAndClosesWritingExactlyThat) {
+  testsupport::Exec(conn,
+                    "DELETE FROM velor_fin.parametro_dda_usuario; DELETE FROM velor_fin.parametro_eletronico_dda;"
+                    "INSERT INTO velor_fin.parametro_eletronico_dda (id_parametro_eletronico_dda, utiliza_dda, "
+                    "tipo_banco, layout) VALUES (5, 1, 'BR', 'CNAB500');"
+                    "DELETE FROM velor_fin.usuario_pagamento_eletronico;"
+                    "INSERT INTO velor_fin.usuario_pagamento_eletronico (sequencial_usuario_eletronico, nome) "
+                    "VALUES (1, 'ANA');");
+  auto [code, out] = Host("ex_parametro_pagamento_eletronico", {},
+                          "window F_Parametro_Pagamento_Eletronico\n"
+                          "expect F_Parametro_Pagamento_Eletronico.Caption \"Parâmetros Pagamento Eletrônico\"\n"
+                          "click F_Parametro_Pagamento_Eletronico.TabSheet4\n"
+                          "choose F_Parametro_Pagamento_Eletronico.cmbLayout \"CNAB 240\"\n"
+                          "click F_Parametro_Pagamento_Eletronico.B_Sair\n"
+                          "message confirmation \"Deseja gravar os dados alterados na aba \\\"DDA\\\"?\"\n"
+                          "answer Yes\n"
+                          "sql \"SELECT utiliza_dda || tipo_banco || layout FROM velor_fin.parametro_eletronico_dda\" "
+                          "\"1BRCNAB240\"\n"
+                          "sql \"SELECT count(*) FROM velor_fin.usuario_pagamento_eletronico\" \"1\"\n");
+  EXPECT_EQ(code, 0) << out;
+  EXPECT_EQ(testsupport::Scalar(conn, "SELECT layout FROM velor_fin.parametro_eletronico_dda"), "CNAB240");
+}
+
 TEST_F(CustodyHost, CommandLineAndTheParameterExport) {
   struct Case {
     const char* call;
@@ -119,8 +142,6 @@ TEST_F(CustodyHost, CommandLineAndTheParameterExport) {
       {"ex_retorno_custodia_cheque_bradesco", {"--file", "/tmp/x"}, "needs --return KEY and --file PATH"},
       {"ex_remessa_custodia_cheque_bradesco", {"--batch", "999", "--folder", "/tmp"}, "no custody batch 999"},
       {"ex_retorno_custodia_cheque_bradesco", {"--return", "999", "--file", "/tmp/x"}, "no custody return 999"},
-      {"ex_parametro_pagamento_eletronico", {"--modal"},
-       "A janela de parâmetros de pagamento eletrônico ainda não está disponível neste módulo."},
   };
   for (const Case& c : cases) {
     auto [code, out] = Host(c.call, c.args, "");

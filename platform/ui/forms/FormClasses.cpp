@@ -691,6 +691,12 @@ bool SetAnyProperty(rtl::Component& c, const std::string& p, const std::string& 
       return true;
     }
   }
+  if (is("ValueChecked") || is("ValueUnchecked")) {
+    if (auto* x = dynamic_cast<DBCheckBox*>(&c)) {
+      is("ValueChecked") ? x->SetValueChecked(v) : x->SetValueUnchecked(v);
+      return true;
+    }
+  }
   if (is("ListField") || is("KeyField")) {
     if (auto* x = KindCast<DBLookupComboBox*>(&c)) {
       is("ListField") ? x->SetListField(v) : x->SetKeyField(v);

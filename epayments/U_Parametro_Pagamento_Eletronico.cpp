@@ -1,0 +1,457 @@
+#include "epayments/U_Parametro_Pagamento_Eletronico.h"
+
+#include <array>
+
+#include "forms/C_DetailGrid.h"
+#include "forms/C_PesquisaGlobal.h"
+#include "frame/U_Library.h"
+#include "frame/U_VELOR.h"
+#include "platform/data/Database.h"
+#include "platform/data/Field.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Dialogs.h"
+
+namespace stored_forms {
+extern const ui::StoredFormText U_Parametro_Pagamento_Eletronico;
+}
+
+namespace epayments {
+
+rtl::Guarded<TF_Parametro_Pagamento_Eletronico> F_Parametro_Pagamento_Eletronico;
+
+namespace {
+
+constexpr const char* kMarcaOrdem = "/* Clausula ORDER BY */";
+// The occurrences a discount or a surcharge may record.
+constexpr const char* kFiltroDesconto =
+    "TIPO_COMPLEMENTO = 'N' AND CAMPO_MODIFICACAO = 'A' AND TIPO_MODIFICACAO = 'A' AND ATUALIZA_TITULO = 1";
+constexpr const char* kFiltroAcrescimo =
+    "TIPO_COMPLEMENTO = 'N' AND CAMPO_MODIFICACAO IN ('V','X') AND TIPO_MODIFICACAO = 'A' AND ATUALIZA_TITULO = 1";
+
+bool Ligado(const data::Field& f) { return !f.IsNull() && f.AsFloat() != 0; }
+
+void Aviso(const std::string& texto) { ui::MessageDlg(texto, ui::MsgDlgType::Warning, ui::mbOK); }
+
+}  // namespace
+
+const ui::Bindings& TF_Parametro_Pagamento_Eletronico::Ligacoes() {
+  using T = TF_Parametro_Pagamento_Eletronico;
+  static const ui::Bindings b = ui::MakeBindings<T>(
+      &TF_Single_Form::Ligacoes(),
+      {{"PageControl1", &T::PageControl1}, {"TabSheet1", &T::TabSheet1}, {"TabSheet2", &T::TabSheet2},
+       {"TabSheet3", &T::TabSheet3}, {"TabSheet4", &T::TabSheet4}, {"b_adiciona", &T::b_adiciona},
+       {"b_modifica", &T::b_modifica}, {"b_exclui", &T::b_exclui}, {"SpeedButton1", &T::SpeedButton1},
+       {"SpeedButton2", &T::SpeedButton2}, {"SpeedButton3", &T::SpeedButton3}, {"SpeedButton4", &T::SpeedButton4},
+       {"SpeedButton5", &T::SpeedButton5}, {"SpeedButton6", &T::SpeedButton6}, {"DBGrid1", &T::DBGrid1},
+       {"DBGrid2", &T::DBGrid2}, {"DBGrid3", &T::DBGrid3}, {"PopupMenuUsuario", &T::PopupMenuUsuario},
+       {"Adiciona1", &T::Adiciona1}, {"Modifica1", &T::Modifica1}, {"Exclui1", &T::Exclui1},
+       {"Q_Usuario_Pagamento", &T::Q_Usuario_Pagamento}, {"DS_Usuario_Pagamento", &T::DS_Usuario_Pagamento},
+       {"Upd_Usuario_Pagamento", &T::Upd_Usuario_Pagamento}, {"Q_Parametro", &T::Q_Parametro},
+       {"DS_Parametro", &T::DS_Parametro}, {"Upd_Parametro", &T::Upd_Parametro},
+       {"Q_ParametroPagamentoINSS", &T::Q_ParametroPagamentoINSS},
+       {"DS_ParametroPagamentoINSS", &T::DS_ParametroPagamentoINSS},
+       {"Upd_ParametroPagamentoINSS", &T::Upd_ParametroPagamentoINSS}, {"DBCheckBox1", &T::DBCheckBox1},
+       {"cmdEntidade", &T::cmdEntidade}, {"cmbLayout", &T::cmbLayout},
+       {"cbUtilizaSimilaridade", &T::cbUtilizaSimilaridade}, {"lbMargem", &T::lbMargem},
+       {"lbMargemPerc", &T::lbMargemPerc}, {"lbOcorrenciaDesconto", &T::lbOcorrenciaDesconto},
+       {"lbOcorrenciaAcrescimo", &T::lbOcorrenciaAcrescimo}, {"edt_Margem", &T::edt_Margem},
+       {"edt_OcorrenciaDesconto", &T::edt_OcorrenciaDesconto}, {"edt_OcorrenciaAcrescimo", &T::edt_OcorrenciaAcrescimo},
+       {"b_OcorrenciaDesconto", &T::b_OcorrenciaDesconto}, {"b_OcorrenciaAcrescimo", &T::b_OcorrenciaAcrescimo},
+       {"DBT_OrorrenciaDesconto", &T::DBT_OrorrenciaDesconto}, {"DBT_OcorrenciaAcrescimo", &T::DBT_OcorrenciaAcrescimo},
+       {"gbUsuariosSimilaridade", &T::gbUsuariosSimilaridade}, {"grd_UsuariosSimilaridade", &T::grd_UsuariosSimilaridade},
+       {"sbIncluirUsuario", &T::sbIncluirUsuario}, {"sbExcluirUsuario", &T::sbExcluirUsuario},
+       {"Q_EntidadeDDA", &T::Q_EntidadeDDA}, {"DS_EntidadeDDA", &T::DS_EntidadeDDA}, {"Q_CNAB", &T::Q_CNAB},
+       {"DS_CNAB", &T::DS_CNAB}, {"Q_ParametrosDDA", &T::Q_ParametrosDDA}, {"dsParametrosDDA", &T::dsParametrosDDA},
+       {"updParametrosDDA", &T::updParametrosDDA}, {"Q_UsuarioSimilaridade", &T::Q_UsuarioSimilaridade},
+       {"DS_UsuarioSimilaridade", &T::DS_UsuarioSimilaridade}, {"Up_UsuarioSimilaridade", &T::Up_UsuarioSimilaridade},
+       {"FormCreate", &T::FormCreate}, {"FormShow", &T::FormShow}, {"FormClose", &T::FormClose},
+       {"B_SairClickDDA", &T::B_SairClickDDA}, {"PageControl1Change", &T::PageControl1Change},
+       {"GridTitleClick", &T::GridTitleClick}, {"b_adicionaClick", &T::b_adicionaClick},
+       {"b_modificaClick", &T::b_modificaClick}, {"b_excluiClick", &T::b_excluiClick},
+       {"Adiciona1Click", &T::Adiciona1Click}, {"Modifica1Click", &T::Modifica1Click},
+       {"Exclui1Click", &T::Exclui1Click}, {"SpeedButton1Click", &T::SpeedButton1Click},
+       {"SpeedButton2Click", &T::SpeedButton2Click}, {"SpeedButton3Click", &T::SpeedButton3Click},
+       {"SpeedButton4Click", &T::SpeedButton4Click}, {"SpeedButton5Click", &T::SpeedButton5Click},
+       {"SpeedButton6Click", &T::SpeedButton6Click},
+       {"Q_Usuario_PagamentoAfterInsert", &T::Q_Usuario_PagamentoAfterInsert},
+       {"Q_Usuario_PagamentoBeforePost", &T::Q_Usuario_PagamentoBeforePost},
+       {"Q_ParametroAfterInsert", &T::Q_ParametroAfterInsert}, {"Q_ParametroAfterPost", &T::Q_ParametroAfterPost},
+       {"Q_ParametroPagamentoINSSAfterInsert", &T::Q_ParametroPagamentoINSSAfterInsert},
+       {"Q_ParametrosDDAAfterOpen", &T::Q_ParametrosDDAAfterOpen},
+       {"Q_ParametrosDDAAfterScroll", &T::Q_ParametrosDDAAfterScroll},
+       {"Q_ParametrosDDABeforePost", &T::Q_ParametrosDDABeforePost},
+       {"Q_ParametrosDDAAfterPost", &T::Q_ParametrosDDAAfterPost},
+       {"Q_UsuarioSimilaridadeAfterPost", &T::Q_UsuarioSimilaridadeAfterPost},
+       {"cbUtilizaSimilaridadeClick", &T::cbUtilizaSimilaridadeClick},
+       {"edt_OcorrenciaDescontoExit", &T::edt_OcorrenciaDescontoExit},
+       {"edt_OcorrenciaAcrescimoExit", &T::edt_OcorrenciaAcrescimoExit},
+       {"b_OcorrenciaDescontoClick", &T::b_OcorrenciaDescontoClick},
+       {"b_OcorrenciaAcrescimoClick", &T::b_OcorrenciaAcrescimoClick},
+       {"sbIncluirUsuarioClick", &T::sbIncluirUsuarioClick}, {"sbExcluirUsuarioClick", &T::sbExcluirUsuarioClick}});
+  return b;
+}
+
+TF_Parametro_Pagamento_Eletronico::TF_Parametro_Pagamento_Eletronico(rtl::Component* owner)
+    : TF_Single_Form(owner) {
+  ui::LoadStoredForm(*this, stored_forms::U_Parametro_Pagamento_Eletronico, Ligacoes());
+}
+
+bool TF_Parametro_Pagamento_Eletronico::Editando(const data::DataSet& d) const {
+  return d.State() == data::DataSetState::Edit || d.State() == data::DataSetState::Insert;
+}
+
+bool TF_Parametro_Pagamento_Eletronico::VerificaPermissao(const std::string& Acao, const std::string&) {
+  const forms::DireitosUsuario d = forms::LeDireitosUsuario(*this);
+  if (Acao == "insert") return !d.NO_Insert;
+  if (Acao == "update") return !d.NO_Update;
+  if (Acao == "delete") return !d.NO_Delete;
+  return false;
+}
+
+// ------------------------------------------------------------------ lifecycle
+
+void TF_Parametro_Pagamento_Eletronico::FormCreate(rtl::Component* Sender) {
+  TF_Single_Form::FormCreate(Sender);
+  Q_Parametro->Open();
+  Q_Usuario_Pagamento->Open();
+  // Only an existing row is put in edit: an empty list starts no row that closing would store.
+  if (!Q_Parametro->IsEmpty()) Q_Parametro->Edit();
+  auto dialogo = [this](const char* nome) {
+    auto* d = new forms::TF_DetailGrid2(this);
+    d->SetName(nome);
+    return d;
+  };
+  F_Detalhe = dialogo("F_Parametro_Pagamento_Eletronico_Detalhe");
+  F_Detalhe_Banco = dialogo("F_Parametro_Pagamento_Eletronico_Detalhe_Banco");
+  F_INSS = dialogo("F_Parametro_Pagamento_Eletronico_INSS");
+}
+
+void TF_Parametro_Pagamento_Eletronico::FormShow(rtl::Component*) {
+  if (!Q_Usuario_Pagamento->Active()) Q_Usuario_Pagamento->Open();
+  Q_ParametroPagamentoINSS->Open();
+  const forms::DireitosUsuario d = forms::LeDireitosUsuario(*this);
+  for (auto [botoes, direito] :
+       {std::pair{std::array{b_adiciona, SpeedButton1, SpeedButton4}, !d.NO_Insert},
+        std::pair{std::array{b_modifica, SpeedButton2, SpeedButton5}, !d.NO_Update},
+        std::pair{std::array{b_exclui, SpeedButton3, SpeedButton6}, !d.NO_Delete}})
+    for (ui::SpeedButton* b : botoes) b->SetEnabled(direito);
+  PageControl1->SetActivePage(TabSheet1);
+  // The DDA tab.
+  Q_EntidadeDDA->Close();
+  Q_EntidadeDDA->Open();
+  Q_CNAB->Close();
+  Q_CNAB->Open();
+  Q_ParametrosDDA->Close();
+  Q_ParametrosDDA->Open();
+  // With no DDA row there is nothing to edit: no row is started that could not be stored.
+  TabSheet4->SetEnabled(!Q_ParametrosDDA->IsEmpty());
+  if (!Q_ParametrosDDA->IsEmpty()) Q_ParametrosDDA->Edit();
+}
+
+void TF_Parametro_Pagamento_Eletronico::B_SairClickDDA(rtl::Component* Sender) {
+  if (Q_ParametrosDDA->Active() && Editando(*Q_ParametrosDDA)) {
+    if (ui::MessageDlg("Deseja gravar os dados alterados na aba \"DDA\"?", ui::MsgDlgType::Confirmation,
+                       ui::mbYesNo) == ui::mrYes && frame::DadosAlterados(Q_ParametrosDDA))
+      Q_ParametrosDDA->Post();
+    else
+      Q_ParametrosDDA->Cancel();
+  }
+  B_SairClick(Sender);
+}
+
+void TF_Parametro_Pagamento_Eletronico::FormClose(rtl::Component*, ui::CloseAction&) {
+  PageControl1->SetActivePage(TabSheet1);
+  if (Q_ParametrosDDA->Active() && Editando(*Q_ParametrosDDA)) {
+    // A visit that changed nothing writes nothing.
+    if (frame::DadosAlterados(Q_ParametrosDDA)) Q_ParametrosDDA->Post();
+    else Q_ParametrosDDA->Cancel();
+  }
+  if (Q_Parametro->Active()) {
+    if (Editando(*Q_Parametro)) {
+      if (frame::DadosAlterados(Q_Parametro)) Q_Parametro->Post();
+      else Q_Parametro->Cancel();
+    } else if (Q_Parametro->UpdatesPending()) {
+      Q_Parametro->ApplyUpdates();
+      Q_Parametro->CommitUpdates();
+    }
+  }
+}
+
+void TF_Parametro_Pagamento_Eletronico::PageControl1Change(rtl::Component*) {
+  if (Q_ParametrosDDA->Active() && !Q_ParametrosDDA->IsEmpty())
+    HabilitaSimilaridade(Ligado(Q_ParametrosDDA->FieldByName("UTILIZA_SIMILARIDADE")));
+}
+
+// ------------------------------------------------------------------ list tabs
+
+void TF_Parametro_Pagamento_Eletronico::OrdenaColunaGrid(ui::DBGridColumn& Column) {
+  data::Field* campo = Column.Field();
+  if (!campo) return;
+  auto* query = dynamic_cast<data::Query*>(campo->DataSet());
+  if (!query) return;
+  ui::CursorGuard espera(ui::crSQLWait);
+  std::string texto = query->SQL().Text();
+  const size_t marca = texto.find(kMarcaOrdem);
+  if (marca != std::string::npos)
+    texto.erase(marca);
+  else
+    texto = "SELECT * FROM (" + texto + ") X\r\n";
+  std::string nome;
+  for (char c : campo->FieldName()) nome += c == '"' ? std::string("\"\"") : std::string(1, c);
+  texto += std::string(kMarcaOrdem) + "\r\nORDER BY \"" + nome + "\"\r\n";
+  query->SQL().SetText(texto);
+  query->Open();
+}
+
+void TF_Parametro_Pagamento_Eletronico::GridTitleClick(ui::DBGridColumn& Column) { OrdenaColunaGrid(Column); }
+
+void TF_Parametro_Pagamento_Eletronico::b_adicionaClick(rtl::Component*) { F_Detalhe->NovoRegistro(*Q_Usuario_Pagamento); }
+void TF_Parametro_Pagamento_Eletronico::b_modificaClick(rtl::Component*) { F_Detalhe->AlteraRegistro(*Q_Usuario_Pagamento); }
+void TF_Parametro_Pagamento_Eletronico::b_excluiClick(rtl::Component*) { F_Detalhe->ExcluiRegistro(*Q_Usuario_Pagamento); }
+void TF_Parametro_Pagamento_Eletronico::Adiciona1Click(rtl::Component* s) { if (b_adiciona->Enabled()) b_adicionaClick(s); }
+void TF_Parametro_Pagamento_Eletronico::Modifica1Click(rtl::Component* s) { if (b_modifica->Enabled()) b_modificaClick(s); }
+void TF_Parametro_Pagamento_Eletronico::Exclui1Click(rtl::Component* s) { if (b_exclui->Enabled()) b_excluiClick(s); }
+// The other two tabs follow their buttons' rights as well.
+void TF_Parametro_Pagamento_Eletronico::SpeedButton1Click(rtl::Component*) {
+  if (SpeedButton1->Enabled()) F_Detalhe_Banco->NovoRegistro(*Q_Parametro);
+}
+void TF_Parametro_Pagamento_Eletronico::SpeedButton2Click(rtl::Component*) {
+  if (SpeedButton2->Enabled()) F_Detalhe_Banco->AlteraRegistro(*Q_Parametro);
+}
+void TF_Parametro_Pagamento_Eletronico::SpeedButton3Click(rtl::Component*) {
+  if (SpeedButton3->Enabled()) F_Detalhe_Banco->ExcluiRegistro(*Q_Parametro);
+}
+void TF_Parametro_Pagamento_Eletronico::SpeedButton4Click(rtl::Component*) {
+  if (SpeedButton4->Enabled()) F_INSS->NovoRegistro(*Q_ParametroPagamentoINSS);
+}
+void TF_Parametro_Pagamento_Eletronico::SpeedButton5Click(rtl::Component*) {
+  if (SpeedButton5->Enabled()) F_INSS->AlteraRegistro(*Q_ParametroPagamentoINSS);
+}
+void TF_Parametro_Pagamento_Eletronico::SpeedButton6Click(rtl::Component*) {
+  if (SpeedButton6->Enabled()) F_INSS->ExcluiRegistro(*Q_ParametroPagamentoINSS);
+}
+
+namespace {
+constexpr const char* kDireitos[] = {"AJUSTE_LISTA_TITULO", "APROVA_PAGAMENTO", "CANCELA_APROVACAO", "ENVIA_BANCO",
+                                     "PROCESSA_RETORNO"};
+}
+
+void TF_Parametro_Pagamento_Eletronico::Q_Usuario_PagamentoAfterInsert(data::DataSet& DataSet) {
+  DataSet.FieldByName("SEQUENCIAL_USUARIO_ELETRONICO")
+      .SetAsFloat(frame::RetornaSequencial("VELOR_FIN.SQ_USUARIO_PAGO_ELETRONICO"));
+  for (const char* d : kDireitos) DataSet.FieldByName(d).SetAsInteger(0);
+}
+
+void TF_Parametro_Pagamento_Eletronico::Q_Usuario_PagamentoBeforePost(data::DataSet& DataSet) {
+  for (const char* d : kDireitos)
+    DataSet.FieldByName(std::string("DESCRICAO_") + d).SetAsString(Ligado(DataSet.FieldByName(d)) ? "Sim" : "Não");
+}
+
+void TF_Parametro_Pagamento_Eletronico::Q_ParametroAfterInsert(data::DataSet& DataSet) {
+  for (const char* f : {"FILTRA_DATA_PAGAMENTO", "PADRAO", "PERMITE_TITULOS_VENCIDOS"})
+    DataSet.FieldByName(f).SetAsInteger(0);
+}
+
+void TF_Parametro_Pagamento_Eletronico::Q_ParametroAfterPost(data::DataSet& DataSet) {
+  Q_Parametro->ApplyUpdates();
+  if (!DataSet.FieldByName("PADRAO").IsNull() && DataSet.FieldByName("PADRAO").AsInteger() == 1) {
+    // Both the bank and the account must differ: another account of the same bank keeps its flag.
+    data::Query bloco(nullptr);
+    bloco.SetDatabaseName("Data_Base");
+    bloco.SQL().SetText(
+        "UPDATE VELOR_FIN.PARAMETRO_PAGAMENTO_ELETRONICO SET PADRAO = 0\r\n"
+        " WHERE PADRAO = 1 AND CODIGO_BANCO <> :CODIGO_BANCO\r\n"
+        "   AND SEQUENCIAL_CONTA_CORRENTE <> :SEQUENCIAL_CONTA_CORRENTE\r\n");
+    bloco.ParamByName("CODIGO_BANCO").SetValue(DataSet.FieldByName("CODIGO_BANCO").Value());
+    bloco.ParamByName("SEQUENCIAL_CONTA_CORRENTE").SetValue(DataSet.FieldByName("SEQUENCIAL_CONTA_CORRENTE").Value());
+    bloco.ExecSQL();
+    if (data::Database* db = Q_Parametro->UpdateDatabase(); db && db->InTransaction()) db->Commit();
+  }
+  Q_Parametro->CommitUpdates();
+  Q_Parametro->Close();
+  Q_Parametro->Open();
+}
+
+void TF_Parametro_Pagamento_Eletronico::Q_ParametroPagamentoINSSAfterInsert(data::DataSet& DataSet) {
+  DataSet.FieldByName("ID_PARAMETRO_PAGAMENTO_INSS")
+      .SetAsFloat(frame::RetornaSequencial("velor_rh.sq_parametro_pagamento_inss"));
+}
+
+// ------------------------------------------------------------------ DDA tab
+
+void TF_Parametro_Pagamento_Eletronico::Q_ParametrosDDAAfterOpen(data::DataSet& DataSet) {
+  DataSet.FieldByName("MARGEM_VALOR").SetDisplayFormat(",0.00");
+}
+
+void TF_Parametro_Pagamento_Eletronico::Q_ParametrosDDAAfterScroll(data::DataSet& DataSet) {
+  Q_UsuarioSimilaridade->Close();
+  Q_UsuarioSimilaridade->ParamByName("ID_PARAMETRO_ELETRONICO_DDA")
+      .SetValue(DataSet.FieldByName("ID_PARAMETRO_ELETRONICO_DDA").Value());
+  Q_UsuarioSimilaridade->Open();
+  HabilitaSimilaridade(Ligado(DataSet.FieldByName("UTILIZA_SIMILARIDADE")));
+}
+
+void TF_Parametro_Pagamento_Eletronico::HabilitaSimilaridade(bool Habilita) {
+  for (ui::Control* c : std::initializer_list<ui::Control*>{
+           lbMargem, lbMargemPerc, lbOcorrenciaDesconto, lbOcorrenciaAcrescimo, edt_Margem, edt_OcorrenciaDesconto,
+           edt_OcorrenciaAcrescimo, b_OcorrenciaDesconto, b_OcorrenciaAcrescimo, DBT_OrorrenciaDesconto,
+           DBT_OcorrenciaAcrescimo, gbUsuariosSimilaridade, sbIncluirUsuario, sbExcluirUsuario})
+    c->SetEnabled(Habilita);
+  for (ui::DBEdit* e : {edt_Margem, edt_OcorrenciaDesconto, edt_OcorrenciaAcrescimo})
+    e->SetColor(Habilita ? ui::clWindow : ui::clMenu);
+  if (!Habilita && Q_ParametrosDDA->Active() && Editando(*Q_ParametrosDDA)) {
+    for (const char* f : {"OCORRENCIA_DESCONTO", "DESCRICAO_OCORRENCIA_DESCONTO", "OCORRENCIA_ACRESCIMO",
+                          "DESCRICAO_OCORRENCIA_ACRESCIMO"})
+      if (!Q_ParametrosDDA->FieldByName(f).IsNull()) Q_ParametrosDDA->FieldByName(f).Clear();
+  }
+}
+
+void TF_Parametro_Pagamento_Eletronico::Q_ParametrosDDABeforePost(data::DataSet& DataSet) {
+  data::Field& utiliza = DataSet.FieldByName("UTILIZA_DDA");
+  if (utiliza.IsNull()) utiliza.SetAsInteger(0);
+  auto vazio = [&](const char* f) { return DataSet.FieldByName(f).IsNull() || DataSet.FieldByName(f).AsString().empty(); };
+  if (utiliza.AsInteger() == 1) {
+    if (vazio("TIPO_BANCO")) {
+      Aviso("É necessário informar a Entidade Financeira da Aba \"DDA\" .Por favor verifique!");
+      rtl::Abort();
+    }
+    if (vazio("LAYOUT")) {
+      Aviso("É necessário informar o Leiaute da Aba \"DDA\" .Por favor verifique!");
+      rtl::Abort();
+    }
+  }
+  const data::Field& similaridade = DataSet.FieldByName("UTILIZA_SIMILARIDADE");
+  if (similaridade.IsNull() || similaridade.AsInteger() != 1) return;
+  const data::Field& margem = DataSet.FieldByName("MARGEM_VALOR");
+  if (margem.IsNull() || !(margem.AsFloat() > 0)) {
+    Aviso("O valor do campo \"Margem\" na aba \"DDA\" deve ser maior que zero");
+    rtl::Abort();
+  }
+  if (DataSet.FieldByName("OCORRENCIA_DESCONTO").IsNull()) {
+    Aviso("É necessário informar o campo \"Ocorrência Desconto\" na aba \"DDA\"");
+    rtl::Abort();
+  }
+  if (DataSet.FieldByName("OCORRENCIA_ACRESCIMO").IsNull()) {
+    Aviso("É necessário informar o campo \"Ocorrência Acréscimo\" na aba \"DDA\"");
+    rtl::Abort();
+  }
+}
+
+void TF_Parametro_Pagamento_Eletronico::Q_ParametrosDDAAfterPost(data::DataSet&) {
+  Q_ParametrosDDA->ApplyUpdates();
+  Q_ParametrosDDA->CommitUpdates();
+}
+
+void TF_Parametro_Pagamento_Eletronico::Q_UsuarioSimilaridadeAfterPost(data::DataSet&) {
+  Q_UsuarioSimilaridade->ApplyUpdates();
+  Q_UsuarioSimilaridade->CommitUpdates();
+}
+
+void TF_Parametro_Pagamento_Eletronico::cbUtilizaSimilaridadeClick(rtl::Component*) {
+  if (!cbUtilizaSimilaridade->Checked() && Q_UsuarioSimilaridade->Active() && !Q_UsuarioSimilaridade->IsEmpty()) {
+    Aviso("Para desatiovar o parâmetro \"Utiliza similaridade na identificação do Título a Pagar\", é necessário "
+          "remover todos os \"Usuários Permitidos\" primeiro.");
+    Q_ParametrosDDA->Edit();
+    Q_ParametrosDDA->FieldByName("UTILIZA_SIMILARIDADE").SetAsInteger(1);
+    rtl::Abort();
+  }
+  HabilitaSimilaridade(cbUtilizaSimilaridade->Checked());
+}
+
+void TF_Parametro_Pagamento_Eletronico::VerificaOcorrencia(ui::DBEdit& Edit, const char* Campo,
+                                                           const char* CampoDescricao, const char* Filtro) {
+  if (Edit.Text().empty() || !Editando(*Q_ParametrosDDA)) return;
+  Q_ParametrosDDA->UpdateRecord();
+  const rtl::Variant descricao = frame::RetornaValorCampo("VELOR_FIN.OCORRENCIA_PAGAR", "DESCRICAO",
+                                                          "ID_OCORRENCIA_PAGAR", Filtro,
+                                                          Q_ParametrosDDA->FieldByName(Campo).Value());
+  if (descricao.IsNull() || descricao.AsString().empty()) {
+    Aviso("Ocorrência não encontrada");
+    Q_ParametrosDDA->FieldByName(Campo).Clear();
+    Q_ParametrosDDA->FieldByName(CampoDescricao).Clear();
+    Edit.Clear();
+    rtl::Abort();
+  }
+  Q_ParametrosDDA->FieldByName(CampoDescricao).SetValue(descricao);
+}
+
+void TF_Parametro_Pagamento_Eletronico::edt_OcorrenciaDescontoExit(rtl::Component*) {
+  VerificaOcorrencia(*edt_OcorrenciaDesconto, "OCORRENCIA_DESCONTO", "DESCRICAO_OCORRENCIA_DESCONTO", kFiltroDesconto);
+}
+void TF_Parametro_Pagamento_Eletronico::edt_OcorrenciaAcrescimoExit(rtl::Component*) {
+  VerificaOcorrencia(*edt_OcorrenciaAcrescimo, "OCORRENCIA_ACRESCIMO", "DESCRICAO_OCORRENCIA_ACRESCIMO",
+                     kFiltroAcrescimo);
+}
+
+void TF_Parametro_Pagamento_Eletronico::PesquisaOcorrencia(ui::DBEdit& Edit, const char* Campo,
+                                                           const char* CampoDescricao, const char* Filtro) {
+  Edit.SetFocus();
+  forms::TF_PesquisaGlobal& p = *frame::F_PesquisaGlobal;
+  p.Query->Close();
+  p.Query->SQL().SetText(std::string("SELECT DESCRICAO \"Descrição\", ID_OCORRENCIA_PAGAR \"Código\"\r\n"
+                                     "  FROM VELOR_FIN.OCORRENCIA_PAGAR\r\n WHERE ") +
+                         Filtro + "\r\n   AND DESCRICAO LIKE :WordSearch\r\n ORDER BY DESCRICAO\r\n");
+  p.ResultField = 2;
+  p.WordSearch = true;
+  const rtl::Variant codigo = p.Open();
+  if (codigo.IsNull()) return;
+  Q_ParametrosDDA->Edit();
+  Q_ParametrosDDA->FieldByName(Campo).SetValue(codigo);
+  VerificaOcorrencia(Edit, Campo, CampoDescricao, Filtro);
+}
+
+void TF_Parametro_Pagamento_Eletronico::b_OcorrenciaDescontoClick(rtl::Component*) {
+  PesquisaOcorrencia(*edt_OcorrenciaDesconto, "OCORRENCIA_DESCONTO", "DESCRICAO_OCORRENCIA_DESCONTO", kFiltroDesconto);
+}
+void TF_Parametro_Pagamento_Eletronico::b_OcorrenciaAcrescimoClick(rtl::Component*) {
+  PesquisaOcorrencia(*edt_OcorrenciaAcrescimo, "OCORRENCIA_ACRESCIMO", "DESCRICAO_OCORRENCIA_ACRESCIMO",
+                     kFiltroAcrescimo);
+}
+
+void TF_Parametro_Pagamento_Eletronico::sbIncluirUsuarioClick(rtl::Component*) {
+  forms::TF_PesquisaGlobal& p = *frame::F_PesquisaGlobal;
+  p.Query->Close();
+  p.Query->SQL().SetText(
+      "SELECT U.NAME \"Nome\", U.USER_NO \"Código\"\r\n"
+      "  FROM SYS.\"user$\" U\r\n"
+      " WHERE EXISTS (SELECT 1 FROM SYS.\"sysauth$\" A, SYS.\"user$\" R\r\n"
+      "                WHERE A.GRANTEE_NO = U.USER_NO AND R.USER_NO = A.PRIVILEGE_NO)\r\n"
+      "   AND U.NAME NOT IN (SELECT USUARIO FROM VELOR_FIN.PARAMETRO_DDA_USUARIO\r\n"
+      "                       WHERE ID_PARAMETRO_ELETRONICO_DDA = :ID_PARAMETRO_ELETRONICO_DDA)\r\n"
+      "   AND U.NAME LIKE :WordSearch\r\n"
+      " ORDER BY U.NAME\r\n");
+  p.Query->ParamByName("ID_PARAMETRO_ELETRONICO_DDA")
+      .SetValue(Q_ParametrosDDA->FieldByName("ID_PARAMETRO_ELETRONICO_DDA").Value());
+  p.ResultField = 1;
+  p.WordSearch = true;
+  const rtl::Variant nome = p.Open();
+  if (nome.IsNull()) return;
+  Q_UsuarioSimilaridade->Append();
+  Q_UsuarioSimilaridade->FieldByName("ID_PARAMETRO_DDA_USUARIO")
+      .SetAsFloat(frame::RetornaSequencial("VELOR_FIN.SQ_PARAMETRO_DDA_USUARIO"));
+  Q_UsuarioSimilaridade->FieldByName("ID_PARAMETRO_ELETRONICO_DDA")
+      .SetValue(Q_ParametrosDDA->FieldByName("ID_PARAMETRO_ELETRONICO_DDA").Value());
+  Q_UsuarioSimilaridade->FieldByName("USUARIO").SetValue(nome);
+  Q_UsuarioSimilaridade->Post();
+}
+
+void TF_Parametro_Pagamento_Eletronico::sbExcluirUsuarioClick(rtl::Component*) {
+  if (Q_UsuarioSimilaridade->IsEmpty()) return;
+  if (ui::MessageDlg("Deseja excluir o usuário?", ui::MsgDlgType::Confirmation, ui::mbYesNo) != ui::mrYes) return;
+  Q_UsuarioSimilaridade->Delete();
+}
+
+// ------------------------------------------------------------------ entry
+
+void AbreParametroPagamentoEletronico(int Modal) {
+  if (TF_Parametro_Pagamento_Eletronico* aberta = F_Parametro_Pagamento_Eletronico.get(); aberta && aberta->Visible()) {
+    aberta->Show();
+    return;
+  }
+  if (F_Parametro_Pagamento_Eletronico) rtl::FreeAndNil(F_Parametro_Pagamento_Eletronico);
+  ui::App().CreateForm(F_Parametro_Pagamento_Eletronico);
+  frame::ExibeFormulario(F_Parametro_Pagamento_Eletronico.get(), Modal != 0);
+}
+
+}  // namespace epayments

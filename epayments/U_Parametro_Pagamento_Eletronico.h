@@ -1,0 +1,151 @@
+#pragma once
+// The electronic-payment parameters: the users of electronic payment and their rights, the
+// parameters of each bank account, the INSS payment codes and the DDA row with the users allowed
+// to use the similarity search.
+
+#include <string>
+
+#include "forms/C_DetailGrid2.h"
+#include "forms/C_Form.h"
+#include "platform/data/DataSource.h"
+#include "platform/data/Query.h"
+#include "platform/data/UpdateSQL.h"
+#include "platform/ui/ComControls.h"
+#include "platform/ui/ExtControls.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/StdControls.h"
+#include "platform/ui/data/DBControls.h"
+#include "platform/ui/data/Grid.h"
+
+namespace epayments {
+
+class TF_Parametro_Pagamento_Eletronico : public forms::TF_Single_Form {
+ public:
+  explicit TF_Parametro_Pagamento_Eletronico(rtl::Component* owner);
+  std::string ClassName() const override { return "TF_Parametro_Pagamento_Eletronico"; }
+
+  ui::PageControl* PageControl1;
+  ui::TabSheet* TabSheet1;
+  ui::TabSheet* TabSheet2;
+  ui::TabSheet* TabSheet3;
+  ui::TabSheet* TabSheet4;
+  ui::SpeedButton* b_adiciona;
+  ui::SpeedButton* b_modifica;
+  ui::SpeedButton* b_exclui;
+  ui::SpeedButton* SpeedButton1;
+  ui::SpeedButton* SpeedButton2;
+  ui::SpeedButton* SpeedButton3;
+  ui::SpeedButton* SpeedButton4;
+  ui::SpeedButton* SpeedButton5;
+  ui::SpeedButton* SpeedButton6;
+  ui::DBGrid* DBGrid1;
+  ui::DBGrid* DBGrid2;
+  ui::DBGrid* DBGrid3;
+  ui::PopupMenu* PopupMenuUsuario;
+  ui::MenuItem* Adiciona1;
+  ui::MenuItem* Modifica1;
+  ui::MenuItem* Exclui1;
+  data::Query* Q_Usuario_Pagamento;
+  data::DataSource* DS_Usuario_Pagamento;
+  data::UpdateSQL* Upd_Usuario_Pagamento;
+  data::Query* Q_Parametro;
+  data::DataSource* DS_Parametro;
+  data::UpdateSQL* Upd_Parametro;
+  data::Query* Q_ParametroPagamentoINSS;
+  data::DataSource* DS_ParametroPagamentoINSS;
+  data::UpdateSQL* Upd_ParametroPagamentoINSS;
+
+  // The DDA tab.
+  ui::DBCheckBox* DBCheckBox1;
+  ui::DBLookupComboBox* cmdEntidade;
+  ui::DBLookupComboBox* cmbLayout;
+  ui::DBCheckBox* cbUtilizaSimilaridade;
+  ui::Label* lbMargem;
+  ui::Label* lbMargemPerc;
+  ui::Label* lbOcorrenciaDesconto;
+  ui::Label* lbOcorrenciaAcrescimo;
+  ui::DBEdit* edt_Margem;
+  ui::DBEdit* edt_OcorrenciaDesconto;
+  ui::DBEdit* edt_OcorrenciaAcrescimo;
+  ui::SpeedButton* b_OcorrenciaDesconto;
+  ui::SpeedButton* b_OcorrenciaAcrescimo;
+  ui::DBText* DBT_OrorrenciaDesconto;
+  ui::DBText* DBT_OcorrenciaAcrescimo;
+  ui::GroupBox* gbUsuariosSimilaridade;
+  ui::DBGrid* grd_UsuariosSimilaridade;
+  ui::SpeedButton* sbIncluirUsuario;
+  ui::SpeedButton* sbExcluirUsuario;
+  data::Query* Q_EntidadeDDA;
+  data::DataSource* DS_EntidadeDDA;
+  data::Query* Q_CNAB;
+  data::DataSource* DS_CNAB;
+  data::Query* Q_ParametrosDDA;
+  data::DataSource* dsParametrosDDA;
+  data::UpdateSQL* updParametrosDDA;
+  data::Query* Q_UsuarioSimilaridade;
+  data::DataSource* DS_UsuarioSimilaridade;
+  data::UpdateSQL* Up_UsuarioSimilaridade;
+
+  forms::TF_DetailGrid2* F_Detalhe;
+  forms::TF_DetailGrid2* F_Detalhe_Banco;
+  forms::TF_DetailGrid2* F_INSS;
+
+  // Whether the session user may do the action ("insert", "update", "delete") here: the
+  // framework's rights of the program the host runs.
+  bool VerificaPermissao(const std::string& Acao, const std::string& NomeForm);
+  void OrdenaColunaGrid(ui::DBGridColumn& Column);
+  // Switches the similarity controls on or off together.
+  void HabilitaSimilaridade(bool Habilita);
+
+  void FormCreate(rtl::Component* Sender);
+  void FormShow(rtl::Component* Sender);
+  void FormClose(rtl::Component* Sender, ui::CloseAction& Action);
+  void B_SairClickDDA(rtl::Component* Sender);
+  void PageControl1Change(rtl::Component* Sender);
+  void GridTitleClick(ui::DBGridColumn& Column);
+  void b_adicionaClick(rtl::Component* Sender);
+  void b_modificaClick(rtl::Component* Sender);
+  void b_excluiClick(rtl::Component* Sender);
+  void Adiciona1Click(rtl::Component* Sender);
+  void Modifica1Click(rtl::Component* Sender);
+  void Exclui1Click(rtl::Component* Sender);
+  void SpeedButton1Click(rtl::Component* Sender);
+  void SpeedButton2Click(rtl::Component* Sender);
+  void SpeedButton3Click(rtl::Component* Sender);
+  void SpeedButton4Click(rtl::Component* Sender);
+  void SpeedButton5Click(rtl::Component* Sender);
+  void SpeedButton6Click(rtl::Component* Sender);
+  void Q_Usuario_PagamentoAfterInsert(data::DataSet& DataSet);
+  void Q_Usuario_PagamentoBeforePost(data::DataSet& DataSet);
+  void Q_ParametroAfterInsert(data::DataSet& DataSet);
+  void Q_ParametroAfterPost(data::DataSet& DataSet);
+  void Q_ParametroPagamentoINSSAfterInsert(data::DataSet& DataSet);
+  void Q_ParametrosDDAAfterOpen(data::DataSet& DataSet);
+  void Q_ParametrosDDAAfterScroll(data::DataSet& DataSet);
+  void Q_ParametrosDDABeforePost(data::DataSet& DataSet);
+  void Q_ParametrosDDAAfterPost(data::DataSet& DataSet);
+  void Q_UsuarioSimilaridadeAfterPost(data::DataSet& DataSet);
+  void cbUtilizaSimilaridadeClick(rtl::Component* Sender);
+  void edt_OcorrenciaDescontoExit(rtl::Component* Sender);
+  void edt_OcorrenciaAcrescimoExit(rtl::Component* Sender);
+  void b_OcorrenciaDescontoClick(rtl::Component* Sender);
+  void b_OcorrenciaAcrescimoClick(rtl::Component* Sender);
+  void sbIncluirUsuarioClick(rtl::Component* Sender);
+  void sbExcluirUsuarioClick(rtl::Component* Sender);
+
+ protected:
+  static const ui::Bindings& Ligacoes();
+
+ private:
+  bool Editando(const data::DataSet& d) const;
+  void VerificaOcorrencia(ui::DBEdit& Edit, const char* Campo, const char* CampoDescricao, const char* Filtro);
+  void PesquisaOcorrencia(ui::DBEdit& Edit, const char* Campo, const char* CampoDescricao, const char* Filtro);
+};
+
+// The window the last call created; null once it is gone.
+extern rtl::Guarded<TF_Parametro_Pagamento_Eletronico> F_Parametro_Pagamento_Eletronico;
+
+// Opens the window (Modal non-zero: modally, then freed); a window already open is brought to the front.
+void AbreParametroPagamentoEletronico(int Modal);
+
+}  // namespace epayments

@@ -1,0 +1,53 @@
+// The electronic-payment parameter window on real Qt widgets: one screenshot per tab.
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <filesystem>
+
+#include "epayments/U_Parametro_Pagamento_Eletronico.h"
+#include "tests/frame_qt/FrameQtTest.h"
+
+namespace {
+
+class ParametroPagamentoQt : public frameqttest::FrameQtTest {
+ protected:
+  void SetUp() override {
+    FrameQtTest::SetUp();
+    testsupport::Exec(conn, R"SQL(
+INSERT INTO velor_fin.banco (codigo_banco, nome) VALUES (237, 'Bradesco') ON CONFLICT DO NOTHING;
+INSERT INTO velor_fin.agencia VALUES (901, 237, '0100', 'Centro') ON CONFLICT DO NOTHING;
+INSERT INTO velor_fin.conta_corrente (sequencial_conta_corrente, sequencial_agencia, numero_conta, nome)
+  VALUES (9001, 901, '1111', 'Movimento') ON CONFLICT DO NOTHING;
+INSERT INTO velor_fin.parametro_pagamento_eletronico (codigo_banco, sequencial_conta_corrente, quantidade_aprovacao, padrao)
+  VALUES (237, 9001, 2, 1) ON CONFLICT DO NOTHING;
+INSERT INTO velor_fin.usuario_pagamento_eletronico (sequencial_usuario_eletronico, nome, envia_banco, aprova_pagamento)
+  VALUES (1, 'ANA', 1, 1), (2, 'BRUNO', 0, 1) ON CONFLICT DO NOTHING;
+INSERT INTO velor_rh.parametro_pagamento_inss VALUES (1, '2100', 'Empresas em geral') ON CONFLICT DO NOTHING;
+INSERT INTO velor_fin.parametro_eletronico_dda (id_parametro_eletronico_dda, utiliza_dda, tipo_banco, layout,
+  utiliza_similaridade, margem_valor) VALUES (5, 1, 'BR', 'CNAB500', 1, 2.5) ON CONFLICT DO NOTHING;
+INSERT INTO velor_fin.parametro_dda_usuario VALUES (1, 5, 'ANA') ON CONFLICT DO NOTHING;
+)SQL");
+    std::filesystem::create_directories(VELOR_SHOT_DIR);
+  }
+};
+
+TEST_F(ParametroPagamentoQt, EachTabAsAPersonSeesIt) {
+  app().CreateForm(epayments::F_Parametro_Pagamento_Eletronico);
+  epayments::TF_Parametro_Pagamento_Eletronico& w = *epayments::F_Parametro_Pagamento_Eletronico;
+  ASSERT_NE(ShowAndWait(w), nullptr);
+  ui::TabSheet* abas[] = {w.TabSheet1, w.TabSheet2, w.TabSheet3, w.TabSheet4};
+  for (int i = 0; i < 4; ++i) {
+    w.PageControl1->SetActivePage(abas[i]);
+    const std::string path = std::string(VELOR_SHOT_DIR) + "/F_Parametro_Pagamento_Eletronico_" + std::to_string(i + 1) + ".png";
+    ASSERT_NE(ShowAndWait(w), nullptr);
+    EXPECT_TRUE(presenter.SaveScreenshot(w, path));
+    EXPECT_GT(DistinctColours(QImage(QString::fromStdString(path))), 8) << path;
+  }
+  EXPECT_TRUE(errors.empty());
+  w.Q_ParametrosDDA->Cancel();
+  w.Close();
+}
+
+}  // namespace
