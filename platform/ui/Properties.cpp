@@ -10,6 +10,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Editors.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/KindCast.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/NumEdit.h"
 #include "platform/ui/StdControls.h"
@@ -122,7 +123,7 @@ bool SetDesignProperty(Control& c, const std::string& p, const std::string& v) {
                                                                {"crHourGlass", crHourGlass}, {"crSQLWait", crSQLWait},
                                                                {"crNo", crNo}, {"crHelp", crHelp},
                                                                {"crHandPoint", crHandPoint}, {"crSizeAll", crSizeAll}}));
-  } else if (auto* f = dynamic_cast<Form*>(&c)) {
+  } else if (auto* f = KindCast<Form*>(&c)) {
     if (is("ClientWidth")) f->SetClientWidth(ParseInt(v));
     else if (is("ClientHeight")) f->SetClientHeight(ParseInt(v));
     else if (is("BorderStyle")) f->SetBorderStyle(ParseBorderStyle(v));
@@ -145,18 +146,18 @@ bool SetDesignProperty(Control& c, const std::string& p, const std::string& v) {
               {"wsMaximized", WindowState::Maximized}}));
     else if (is("ModalResult")) f->SetModalResult(ParseModalResult(v));
     else return false;
-  } else if (auto* x = dynamic_cast<CustomPanel*>(&c)) {
+  } else if (auto* x = KindCast<CustomPanel*>(&c)) {
     if (is("BevelOuter")) x->SetBevelOuter(ParsePanelBevel(v));
     else if (is("BevelInner")) x->SetBevelInner(ParsePanelBevel(v));
     else if (is("Alignment")) x->SetAlignment(ParseAlignment(v));
     else return false;
-  } else if (auto* x = dynamic_cast<ToolBar*>(&c)) {
+  } else if (auto* x = KindCast<ToolBar*>(&c)) {
     if (is("ButtonWidth")) x->SetButtonWidth(ParseInt(v));
     else if (is("ButtonHeight")) x->SetButtonHeight(ParseInt(v));
     else if (is("Flat")) x->SetFlat(ParseBool(v));
     else if (is("ShowCaptions")) x->SetShowCaptions(ParseBool(v));
     else return false;
-  } else if (auto* x = dynamic_cast<SpeedButton*>(&c)) {
+  } else if (auto* x = KindCast<SpeedButton*>(&c)) {
     if (is("Flat")) x->SetFlat(ParseBool(v));
     else if (is("GroupIndex")) x->SetGroupIndex(ParseInt(v));
     else if (is("AllowAllUp")) x->SetAllowAllUp(ParseBool(v));
@@ -167,7 +168,7 @@ bool SetDesignProperty(Control& c, const std::string& p, const std::string& v) {
                                                {"blGlyphTop", ButtonLayout::GlyphTop},
                                                {"blGlyphBottom", ButtonLayout::GlyphBottom}}));
     else return false;
-  } else if (auto* x = dynamic_cast<ToolButton*>(&c)) {
+  } else if (auto* x = KindCast<ToolButton*>(&c)) {
     if (is("Style"))
       x->SetStyle(ParseEnum<ToolButtonStyle>(v, {{"tbsButton", ToolButtonStyle::Button},
                                                  {"tbsCheck", ToolButtonStyle::Check},
@@ -176,7 +177,7 @@ bool SetDesignProperty(Control& c, const std::string& p, const std::string& v) {
                                                  {"tbsDivider", ToolButtonStyle::Divider}}));
     else if (is("ImageIndex")) x->SetImageIndex(ParseInt(v));
     else return false;
-  } else if (auto* x = dynamic_cast<Bevel*>(&c)) {
+  } else if (auto* x = KindCast<Bevel*>(&c)) {
     if (is("Shape"))
       x->SetShape(ParseEnum<BevelShape>(v, {{"bsBox", BevelShape::Box}, {"bsFrame", BevelShape::Frame},
                                             {"bsTopLine", BevelShape::TopLine}, {"bsBottomLine", BevelShape::BottomLine},
@@ -185,13 +186,13 @@ bool SetDesignProperty(Control& c, const std::string& p, const std::string& v) {
     else if (is("Style"))
       x->SetStyle(ParseEnum<BevelKind>(v, {{"bsLowered", BevelKind::Lowered}, {"bsRaised", BevelKind::Raised}}));
     else return false;
-  } else if (auto* x = dynamic_cast<CustomLabel*>(&c)) {
+  } else if (auto* x = KindCast<CustomLabel*>(&c)) {
     if (is("AutoSize")) x->SetAutoSize(ParseBool(v));
     else if (is("WordWrap")) x->SetWordWrap(ParseBool(v));
     else if (is("Transparent")) x->SetTransparent(ParseBool(v));
     else if (is("Alignment")) x->SetAlignment(ParseAlignment(v));
     else return false;
-  } else if (auto* x = dynamic_cast<CustomComboBox*>(&c)) {
+  } else if (auto* x = KindCast<CustomComboBox*>(&c)) {
     if (is("Style"))
       x->SetStyle(ParseEnum<ComboBoxStyle>(v, {{"csDropDown", ComboBoxStyle::DropDown},
                                                {"csSimple", ComboBoxStyle::Simple},
@@ -202,12 +203,12 @@ bool SetDesignProperty(Control& c, const std::string& p, const std::string& v) {
     else if (is("DropDownCount")) x->SetDropDownCount(ParseInt(v));
     else if (is("MaxLength")) x->SetMaxLength(ParseInt(v));
     else return false;
-  } else if (auto* x = dynamic_cast<Button*>(&c)) {
+  } else if (auto* x = KindCast<Button*>(&c)) {
     if (is("Default")) x->SetDefault(ParseBool(v));
     else if (is("Cancel")) x->SetCancel(ParseBool(v));
     else if (is("ModalResult")) x->SetModalResult(ParseModalResult(v));
     else return false;
-  } else if (auto* x = dynamic_cast<NumEdit*>(&c)) {
+  } else if (auto* x = KindCast<NumEdit*>(&c)) {
     auto number = [&] {
       auto d = rtl::ParseCanonicalFloat(v);
       if (!d) throw rtl::EConvertError("'" + v + "' is not a number");
@@ -222,8 +223,8 @@ bool SetDesignProperty(Control& c, const std::string& p, const std::string& v) {
     else if (is("AutoSelect")) x->SetAutoSelect(ParseBool(v));
     else if (is("MaxLength")) x->SetMaxLength(ParseInt(v));
     else return false;
-  } else if (auto* x = dynamic_cast<CustomEdit*>(&c)) {
-    auto* memo = dynamic_cast<CustomMemo*>(x);
+  } else if (auto* x = KindCast<CustomEdit*>(&c)) {
+    auto* memo = KindCast<CustomMemo*>(x);
     if (is("MaxLength")) x->SetMaxLength(ParseInt(v));
     else if (is("AutoSelect")) x->SetAutoSelect(ParseBool(v));
     else if (is("CharCase"))
@@ -239,32 +240,32 @@ bool SetDesignProperty(Control& c, const std::string& p, const std::string& v) {
                                                      {"ssHorizontal", ScrollStyle::Horizontal},
                                                      {"ssVertical", ScrollStyle::Vertical},
                                                      {"ssBoth", ScrollStyle::Both}}));
-    else if (auto* m = dynamic_cast<CustomMaskEdit*>(x); m && is("EditMask")) m->SetEditMask(v);
+    else if (auto* m = KindCast<CustomMaskEdit*>(x); m && is("EditMask")) m->SetEditMask(v);
     else return false;
-  } else if (auto* x = dynamic_cast<CustomCheckBox*>(&c)) {
+  } else if (auto* x = KindCast<CustomCheckBox*>(&c)) {
     if (is("AllowGrayed")) x->SetAllowGrayed(ParseBool(v));
     else return false;
-  } else if (auto* x = dynamic_cast<CustomRadioGroup*>(&c)) {
+  } else if (auto* x = KindCast<CustomRadioGroup*>(&c)) {
     if (is("Columns")) x->SetColumns(ParseInt(v));
     else return false;
-  } else if (auto* x = dynamic_cast<Image*>(&c)) {
+  } else if (auto* x = KindCast<Image*>(&c)) {
     if (is("Stretch")) x->SetStretch(ParseBool(v));
     else if (is("Center")) x->SetCenter(ParseBool(v));
     else if (is("Transparent")) x->SetTransparent(ParseBool(v));
     else if (is("Picture")) x->SetPicture(v);
     else return false;
-  } else if (auto* x = dynamic_cast<TabSheet*>(&c)) {
+  } else if (auto* x = KindCast<TabSheet*>(&c)) {
     if (is("PageIndex")) x->SetPageIndex(ParseInt(v));
     else if (is("ImageIndex")) x->SetImageIndex(ParseInt(v));
     else return false;
-  } else if (auto* x = dynamic_cast<Splitter*>(&c)) {
+  } else if (auto* x = KindCast<Splitter*>(&c)) {
     if (is("MinSize")) x->SetMinSize(ParseInt(v));
     else return false;
-  } else if (auto* x = dynamic_cast<StatusBar*>(&c)) {
+  } else if (auto* x = KindCast<StatusBar*>(&c)) {
     if (is("SimplePanel")) x->SetSimplePanel(ParseBool(v));
     else if (is("SimpleText")) x->SetSimpleText(v);
     else return false;
-  } else if (auto* x = dynamic_cast<CustomListBox*>(&c)) {
+  } else if (auto* x = KindCast<CustomListBox*>(&c)) {
     if (is("Sorted")) x->SetSorted(ParseBool(v));
     else return false;
   } else {
@@ -281,7 +282,7 @@ rtl::Component* FindComponentPath(rtl::Component* root, const std::string& path)
     if (!c) return nullptr;
     rtl::Component* next = c->FindComponent(part);
     if (!next && rtl::SameText(part, "Inner"))
-      if (auto* e = dynamic_cast<CustomTextEditor*>(c)) next = e->InnerEdit();
+      if (auto* e = KindCast<CustomTextEditor*>(c)) next = e->InnerEdit();
     c = next;
   }
   return c;
@@ -293,7 +294,7 @@ std::optional<std::string> GetProperty(const rtl::Component& comp, const std::st
   if (is("ClassName")) return comp.ClassName();
   if (is("Tag")) return std::to_string(comp.Tag());
 
-  if (auto* item = dynamic_cast<const MenuItem*>(&comp)) {
+  if (auto* item = KindCast<const MenuItem*>(&comp)) {
     if (is("Caption")) return item->Caption();
     if (is("Visible")) return B(item->Visible());
     if (is("Enabled")) return B(item->Enabled());
@@ -302,19 +303,19 @@ std::optional<std::string> GetProperty(const rtl::Component& comp, const std::st
     if (is("Hint")) return item->Hint();
     return std::nullopt;
   }
-  if (auto* d = dynamic_cast<const OpenDialog*>(&comp)) {
+  if (auto* d = KindCast<const OpenDialog*>(&comp)) {
     if (is("Title")) return d->Title;
     if (is("Filter")) return d->Filter;
     if (is("FileName")) return d->FileName;
     if (is("DefaultExt")) return d->DefaultExt;
     return std::nullopt;
   }
-  if (auto* t = dynamic_cast<const Timer*>(&comp)) {
+  if (auto* t = KindCast<const Timer*>(&comp)) {
     if (is("Enabled")) return B(t->Enabled());
     if (is("Interval")) return std::to_string(t->Interval());
     return std::nullopt;
   }
-  auto* c = dynamic_cast<const Control*>(&comp);
+  auto* c = KindCast<const Control*>(&comp);
   if (!c) return std::nullopt;
   if (is("Caption") || is("Text")) return c->Text();
   if (is("Hint")) return c->Hint();
@@ -322,7 +323,7 @@ std::optional<std::string> GetProperty(const rtl::Component& comp, const std::st
   if (is("Enabled")) return B(c->Enabled());
   if (is("Showing")) return B(c->IsShowing());
   if (is("Color")) {
-    if (auto* e = dynamic_cast<const CustomEditor*>(c)) return ColorToString(e->Style().GetColor());
+    if (auto* e = KindCast<const CustomEditor*>(c)) return ColorToString(e->Style().GetColor());
     return ColorToString(c->GetColor());
   }
   if (is("Left")) return std::to_string(c->Left());
@@ -332,55 +333,55 @@ std::optional<std::string> GetProperty(const rtl::Component& comp, const std::st
   if (is("Cursor")) return std::to_string(c->GetCursor());
   if (is("FontColor")) return ColorToString(c->GetFont().FontColor);
   if (is("FontBold")) return B(c->GetFont().Bold);
-  if (auto* w = dynamic_cast<const WinControl*>(c)) {
+  if (auto* w = KindCast<const WinControl*>(c)) {
     if (is("TabStop")) return B(w->TabStop());
     if (is("TabOrder")) return std::to_string(w->TabOrder());
     if (is("Focused")) return B(w->Focused());
   }
   if (is("ReadOnly")) {
-    if (auto* e = dynamic_cast<const CustomEdit*>(c)) return B(e->ReadOnly());
-    if (auto* e = dynamic_cast<const CustomEditor*>(c)) return B(e->Properties().ReadOnly());
+    if (auto* e = KindCast<const CustomEdit*>(c)) return B(e->ReadOnly());
+    if (auto* e = KindCast<const CustomEditor*>(c)) return B(e->Properties().ReadOnly());
     return std::nullopt;
   }
   if (is("Checked")) {
-    if (auto* b = dynamic_cast<const CustomCheckBox*>(c)) return B(b->Checked());
-    if (auto* b = dynamic_cast<const RadioButton*>(c)) return B(b->Checked());
-    if (auto* b = dynamic_cast<const SpeedButton*>(c)) return B(b->Down());
+    if (auto* b = KindCast<const CustomCheckBox*>(c)) return B(b->Checked());
+    if (auto* b = KindCast<const RadioButton*>(c)) return B(b->Checked());
+    if (auto* b = KindCast<const SpeedButton*>(c)) return B(b->Down());
     return std::nullopt;
   }
   if (is("State"))
-    if (auto* b = dynamic_cast<const CustomCheckBox*>(c))
+    if (auto* b = KindCast<const CustomCheckBox*>(c))
       return b->State() == CheckBoxState::Checked ? "cbChecked" : b->State() == CheckBoxState::Grayed ? "cbGrayed" : "cbUnchecked";
   if (is("Down"))
-    if (auto* b = dynamic_cast<const SpeedButton*>(c)) return B(b->Down());
+    if (auto* b = KindCast<const SpeedButton*>(c)) return B(b->Down());
   if (is("Glyph"))
-    if (auto* b = dynamic_cast<const SpeedButton*>(c)) return b->Glyph();
+    if (auto* b = KindCast<const SpeedButton*>(c)) return b->Glyph();
   if (is("ItemIndex") || is("Items")) {
     const rtl::StringList* items = nullptr;
     int index = -1;
-    if (auto* x = dynamic_cast<const CustomComboBox*>(c)) items = &x->Items(), index = x->ItemIndex();
-    else if (auto* x = dynamic_cast<const CustomRadioGroup*>(c)) items = &x->Items(), index = x->ItemIndex();
-    else if (auto* x = dynamic_cast<const CustomListBox*>(c)) items = &x->Items(), index = x->ItemIndex();
-    else if (auto* x = dynamic_cast<const PageControl*>(c); x && is("ItemIndex")) return std::to_string(x->ActivePageIndex());
+    if (auto* x = KindCast<const CustomComboBox*>(c)) items = &x->Items(), index = x->ItemIndex();
+    else if (auto* x = KindCast<const CustomRadioGroup*>(c)) items = &x->Items(), index = x->ItemIndex();
+    else if (auto* x = KindCast<const CustomListBox*>(c)) items = &x->Items(), index = x->ItemIndex();
+    else if (auto* x = KindCast<const PageControl*>(c); x && is("ItemIndex")) return std::to_string(x->ActivePageIndex());
     if (!items) return std::nullopt;
     return is("Items") ? JoinLines(*items) : std::to_string(index);
   }
   if (is("Lines"))
-    if (auto* m = dynamic_cast<const CustomMemo*>(c)) return JoinLines(m->Lines());
+    if (auto* m = KindCast<const CustomMemo*>(c)) return JoinLines(m->Lines());
   if (is("TabVisible"))
-    if (auto* t = dynamic_cast<const TabSheet*>(c)) return B(t->TabVisible());
+    if (auto* t = KindCast<const TabSheet*>(c)) return B(t->TabVisible());
   if (is("ActivePage"))
-    if (auto* pc = dynamic_cast<const PageControl*>(c)) return pc->ActivePage() ? pc->ActivePage()->Name() : "";
+    if (auto* pc = KindCast<const PageControl*>(c)) return pc->ActivePage() ? pc->ActivePage()->Name() : "";
   if (is("ModalResult")) {
-    if (auto* f = dynamic_cast<const Form*>(c)) return std::to_string(f->ModalResult());
-    if (auto* b = dynamic_cast<const Button*>(c)) return std::to_string(b->ModalResult());
+    if (auto* f = KindCast<const Form*>(c)) return std::to_string(f->ModalResult());
+    if (auto* b = KindCast<const Button*>(c)) return std::to_string(b->ModalResult());
   }
   if (is("KeyPreview"))
-    if (auto* f = dynamic_cast<const Form*>(c)) return B(f->KeyPreview());
+    if (auto* f = KindCast<const Form*>(c)) return B(f->KeyPreview());
   if (is("Value")) {
-    if (auto* e = dynamic_cast<const CustomCalcEdit*>(c)) return e->Text();
-    if (auto* e = dynamic_cast<const CustomDateEdit*>(c)) return e->Text();
-    if (auto* e = dynamic_cast<const NumEdit*>(c)) return rtl::FloatToStr(e->Value());
+    if (auto* e = KindCast<const CustomCalcEdit*>(c)) return e->Text();
+    if (auto* e = KindCast<const CustomDateEdit*>(c)) return e->Text();
+    if (auto* e = KindCast<const NumEdit*>(c)) return rtl::FloatToStr(e->Value());
   }
   return std::nullopt;
 }
@@ -391,7 +392,7 @@ bool SetProperty(rtl::Component& comp, const std::string& p, const std::string& 
     comp.SetTag(ParseInt(v));
     return true;
   }
-  if (auto* item = dynamic_cast<MenuItem*>(&comp)) {
+  if (auto* item = KindCast<MenuItem*>(&comp)) {
     if (is("Caption")) item->SetCaption(v);
     else if (is("Hint")) item->SetHint(v);
     else if (is("Visible")) item->SetVisible(ParseBool(v));
@@ -404,7 +405,7 @@ bool SetProperty(rtl::Component& comp, const std::string& p, const std::string& 
     else return false;
     return true;
   }
-  if (auto* d = dynamic_cast<OpenDialog*>(&comp)) {
+  if (auto* d = KindCast<OpenDialog*>(&comp)) {
     if (is("Title")) d->Title = v;
     else if (is("Filter")) d->Filter = v;
     else if (is("FileName")) d->FileName = v;
@@ -412,20 +413,20 @@ bool SetProperty(rtl::Component& comp, const std::string& p, const std::string& 
     else return false;
     return true;
   }
-  if (auto* t = dynamic_cast<Timer*>(&comp)) {
+  if (auto* t = KindCast<Timer*>(&comp)) {
     if (is("Enabled")) t->SetEnabled(ParseBool(v));
     else if (is("Interval")) t->SetInterval(ParseInt(v));
     else return false;
     return true;
   }
-  auto* c = dynamic_cast<Control*>(&comp);
+  auto* c = KindCast<Control*>(&comp);
   if (!c) return false;
   if (is("Caption") || is("Text")) c->SetText(v);
   else if (is("Hint")) c->SetHint(v);
   else if (is("Visible")) c->SetVisible(ParseBool(v));
   else if (is("Enabled")) c->SetEnabled(ParseBool(v));
   else if (is("Color")) {
-    if (auto* e = dynamic_cast<CustomEditor*>(c)) e->Style().SetColor(StringToColor(v));
+    if (auto* e = KindCast<CustomEditor*>(c)) e->Style().SetColor(StringToColor(v));
     else c->SetColor(StringToColor(v));
   } else if (is("Left")) c->SetLeft(ParseInt(v));
   else if (is("Top")) c->SetTop(ParseInt(v));
@@ -433,27 +434,27 @@ bool SetProperty(rtl::Component& comp, const std::string& p, const std::string& 
   else if (is("Height")) c->SetHeight(ParseInt(v));
   else if (is("FontColor")) c->SetFontColor(StringToColor(v));
   else if (is("FontBold")) c->SetFontBold(ParseBool(v));
-  else if (is("TabStop") && dynamic_cast<WinControl*>(c)) static_cast<WinControl*>(c)->SetTabStop(ParseBool(v));
-  else if (is("ReadOnly") && dynamic_cast<CustomEdit*>(c)) static_cast<CustomEdit*>(c)->SetReadOnly(ParseBool(v));
-  else if (is("ReadOnly") && dynamic_cast<CustomEditor*>(c))
+  else if (is("TabStop") && KindCast<WinControl*>(c)) static_cast<WinControl*>(c)->SetTabStop(ParseBool(v));
+  else if (is("ReadOnly") && KindCast<CustomEdit*>(c)) static_cast<CustomEdit*>(c)->SetReadOnly(ParseBool(v));
+  else if (is("ReadOnly") && KindCast<CustomEditor*>(c))
     static_cast<CustomEditor*>(c)->Properties().SetReadOnly(ParseBool(v));
-  else if (is("Checked") && dynamic_cast<CustomCheckBox*>(c)) static_cast<CustomCheckBox*>(c)->SetChecked(ParseBool(v));
-  else if (is("Checked") && dynamic_cast<RadioButton*>(c)) static_cast<RadioButton*>(c)->SetChecked(ParseBool(v));
-  else if (is("Down") && dynamic_cast<SpeedButton*>(c)) static_cast<SpeedButton*>(c)->SetDown(ParseBool(v));
-  else if (is("Glyph") && dynamic_cast<SpeedButton*>(c)) static_cast<SpeedButton*>(c)->SetGlyph(v);
-  else if (is("TabVisible") && dynamic_cast<TabSheet*>(c)) static_cast<TabSheet*>(c)->SetTabVisible(ParseBool(v));
+  else if (is("Checked") && KindCast<CustomCheckBox*>(c)) static_cast<CustomCheckBox*>(c)->SetChecked(ParseBool(v));
+  else if (is("Checked") && KindCast<RadioButton*>(c)) static_cast<RadioButton*>(c)->SetChecked(ParseBool(v));
+  else if (is("Down") && KindCast<SpeedButton*>(c)) static_cast<SpeedButton*>(c)->SetDown(ParseBool(v));
+  else if (is("Glyph") && KindCast<SpeedButton*>(c)) static_cast<SpeedButton*>(c)->SetGlyph(v);
+  else if (is("TabVisible") && KindCast<TabSheet*>(c)) static_cast<TabSheet*>(c)->SetTabVisible(ParseBool(v));
   else if (is("Items") || is("Lines")) {
-    if (auto* x = dynamic_cast<CustomComboBox*>(c)) x->Items().SetText(v);
-    else if (auto* x = dynamic_cast<CustomRadioGroup*>(c)) x->Items().SetText(v);
-    else if (auto* x = dynamic_cast<CustomListBox*>(c)) x->Items().SetText(v);
-    else if (auto* x = dynamic_cast<CustomMemo*>(c)) x->Lines().SetText(v);
+    if (auto* x = KindCast<CustomComboBox*>(c)) x->Items().SetText(v);
+    else if (auto* x = KindCast<CustomRadioGroup*>(c)) x->Items().SetText(v);
+    else if (auto* x = KindCast<CustomListBox*>(c)) x->Items().SetText(v);
+    else if (auto* x = KindCast<CustomMemo*>(c)) x->Lines().SetText(v);
     else return false;
   } else if (is("ItemIndex")) {
-    if (auto* x = dynamic_cast<CustomComboBox*>(c)) x->SetItemIndex(ParseInt(v));
-    else if (auto* x = dynamic_cast<CustomRadioGroup*>(c)) x->SetItemIndex(ParseInt(v));
-    else if (auto* x = dynamic_cast<CustomListBox*>(c)) x->SetItemIndex(ParseInt(v));
+    if (auto* x = KindCast<CustomComboBox*>(c)) x->SetItemIndex(ParseInt(v));
+    else if (auto* x = KindCast<CustomRadioGroup*>(c)) x->SetItemIndex(ParseInt(v));
+    else if (auto* x = KindCast<CustomListBox*>(c)) x->SetItemIndex(ParseInt(v));
     else return false;
-  } else if (is("KeyPreview") && dynamic_cast<Form*>(c)) static_cast<Form*>(c)->SetKeyPreview(ParseBool(v));
+  } else if (is("KeyPreview") && KindCast<Form*>(c)) static_cast<Form*>(c)->SetKeyPreview(ParseBool(v));
   else return SetDesignProperty(*c, p, v);
   return true;
 }

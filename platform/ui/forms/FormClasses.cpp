@@ -1,6 +1,8 @@
 #include "platform/ui/forms/FormClasses.h"
 
 #include <map>
+#include <typeinfo>
+#include <vector>
 
 #include "platform/data/DataSource.h"
 #include "platform/data/Database.h"
@@ -14,6 +16,7 @@
 #include "platform/ui/Editors.h"
 #include "platform/ui/ExtControls.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/KindCast.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/NumEdit.h"
 #include "platform/ui/Properties.h"
@@ -280,7 +283,7 @@ bool SetFieldProperty(data::Field& f, const std::string& p, const std::string& v
   return true;
 }
 
-DataBound* AsDataBound(rtl::Component& c) { return dynamic_cast<DataBound*>(&c); }
+DataBound* AsDataBound(rtl::Component& c) { return KindCast<DataBound*>(&c); }
 
 }  // namespace
 
@@ -299,7 +302,7 @@ namespace stored {
 EventFit SetEvent(rtl::Component& c, std::string_view e, const std::any* h) {
   auto is = [&](const char* n) { return rtl::SameText(e, n); };
   if (e.size() < 5) return EventFit::NoSuchEvent;
-  if (auto* f = dynamic_cast<Form*>(&c)) {
+  if (auto* f = KindCast<Form*>(&c)) {
     if (is("OnCreate")) return Put(f->OnCreate, h);
     if (is("OnShow")) return Put(f->OnShow, h);
     if (is("OnActivate")) return Put(f->OnActivate, h);
@@ -309,19 +312,19 @@ EventFit SetEvent(rtl::Component& c, std::string_view e, const std::any* h) {
     if (is("OnHide")) return Put(f->OnHide, h);
     if (is("OnDestroy")) return Put(f->OnDestroy, h);
   }
-  if (auto* m = dynamic_cast<MenuItem*>(&c)) {
+  if (auto* m = KindCast<MenuItem*>(&c)) {
     if (is("OnClick")) return Put(m->OnClick, h);
     return EventFit::NoSuchEvent;
   }
-  if (auto* m = dynamic_cast<PopupMenu*>(&c)) {
+  if (auto* m = KindCast<PopupMenu*>(&c)) {
     if (is("OnPopup")) return Put(m->OnPopup, h);
     return EventFit::NoSuchEvent;
   }
-  if (auto* t = dynamic_cast<Timer*>(&c)) {
+  if (auto* t = KindCast<Timer*>(&c)) {
     if (is("OnTimer")) return Put(t->OnTimer, h);
     return EventFit::NoSuchEvent;
   }
-  if (auto* d = dynamic_cast<data::DataSet*>(&c)) {
+  if (auto* d = KindCast<data::DataSet*>(&c)) {
     static const std::pair<const char*, data::DataSet::Event data::DataSet::*> kEvents[] = {
         {"BeforeOpen", &data::DataSet::BeforeOpen},     {"AfterOpen", &data::DataSet::AfterOpen},
         {"BeforeClose", &data::DataSet::BeforeClose},   {"AfterClose", &data::DataSet::AfterClose},
@@ -337,34 +340,34 @@ EventFit SetEvent(rtl::Component& c, std::string_view e, const std::any* h) {
     if (is("OnUpdateRecord")) return Put(d->OnUpdateRecord, h);
     return EventFit::NoSuchEvent;
   }
-  if (auto* s = dynamic_cast<data::DataSource*>(&c)) {
+  if (auto* s = KindCast<data::DataSource*>(&c)) {
     if (is("OnDataChange")) return Put(s->OnDataChange, h);
     if (is("OnStateChange")) return Put(s->OnStateChange, h);
     if (is("OnUpdateData")) return Put(s->OnUpdateData, h);
     return EventFit::NoSuchEvent;
   }
-  if (auto* v = dynamic_cast<cxGridDBTableView*>(&c)) {
+  if (auto* v = KindCast<cxGridDBTableView*>(&c)) {
     if (is("OnFocusedRecordChanged")) return Put(v->OnFocusedRecordChanged, h);
     if (is("OnCellClick")) return Put(v->OnCellClick, h);
     if (is("OnColumnHeaderClick")) return Put(v->OnColumnHeaderClick, h);
     if (is("OnFocusedItemChanged")) return Put(v->OnFocusedItemChanged, h);
     return EventFit::NoSuchEvent;
   }
-  if (auto* col = dynamic_cast<cxGridDBColumn*>(&c)) {
+  if (auto* col = KindCast<cxGridDBColumn*>(&c)) {
     if (is("Properties.OnButtonClick")) return Put(col->Properties().OnButtonClick, h);
     return EventFit::NoSuchEvent;
   }
-  auto* ctl = dynamic_cast<Control*>(&c);
+  auto* ctl = KindCast<Control*>(&c);
   if (!ctl) return EventFit::NoSuchEvent;
   if (is("OnClick")) return Put(ctl->OnClick, h);
   if (is("OnDblClick")) return Put(ctl->OnDblClick, h);
-  if (auto* g = dynamic_cast<DBGrid*>(&c)) {
+  if (auto* g = KindCast<DBGrid*>(&c)) {
     if (is("OnTitleClick")) return Put(g->OnTitleClick, h);
     if (is("OnCellClick")) return Put(g->OnCellClick, h);
     if (is("OnColEnter")) return Put(g->OnColEnter, h);
     if (is("OnDrawColumnCell")) return Put(g->OnDrawColumnCell, h);
   }
-  if (auto* w = dynamic_cast<WinControl*>(&c)) {
+  if (auto* w = KindCast<WinControl*>(&c)) {
     if (is("OnEnter")) return Put(w->OnEnter, h);
     if (is("OnExit")) return Put(w->OnExit, h);
     if (is("OnKeyDown")) return Put(w->OnKeyDown, h);
@@ -372,21 +375,21 @@ EventFit SetEvent(rtl::Component& c, std::string_view e, const std::any* h) {
     if (is("OnKeyPress")) return Put(w->OnKeyPress, h);
   }
   if (is("OnChange")) {
-    if (auto* x = dynamic_cast<CustomEdit*>(&c)) return Put(x->OnChange, h);
-    if (auto* x = dynamic_cast<CustomComboBox*>(&c)) return Put(x->OnChange, h);
-    if (auto* x = dynamic_cast<CustomEditor*>(&c)) return Put(x->OnChange, h);
-    if (auto* x = dynamic_cast<PageControl*>(&c)) return Put(x->OnChange, h);
+    if (auto* x = KindCast<CustomEdit*>(&c)) return Put(x->OnChange, h);
+    if (auto* x = KindCast<CustomComboBox*>(&c)) return Put(x->OnChange, h);
+    if (auto* x = KindCast<CustomEditor*>(&c)) return Put(x->OnChange, h);
+    if (auto* x = KindCast<PageControl*>(&c)) return Put(x->OnChange, h);
   }
-  if (auto* x = dynamic_cast<CustomComboBox*>(&c)) {
+  if (auto* x = KindCast<CustomComboBox*>(&c)) {
     if (is("OnSelect")) return Put(x->OnSelect, h);
     if (is("OnDropDown")) return Put(x->OnDropDown, h);
     if (is("OnCloseUp")) return Put(x->OnCloseUp, h);
   }
-  if (auto* x = dynamic_cast<DBLookupComboBox*>(&c))
+  if (auto* x = KindCast<DBLookupComboBox*>(&c))
     if (is("OnCloseUp")) return Put(x->OnCloseUp, h);
-  if (auto* x = dynamic_cast<PageControl*>(&c))
+  if (auto* x = KindCast<PageControl*>(&c))
     if (is("OnChanging")) return Put(x->OnChanging, h);
-  if (auto* x = dynamic_cast<TabSheet*>(&c)) {
+  if (auto* x = KindCast<TabSheet*>(&c)) {
     if (is("OnShow")) return Put(x->OnShow, h);
     if (is("OnHide")) return Put(x->OnHide, h);
   }
@@ -396,14 +399,14 @@ EventFit SetEvent(rtl::Component& c, std::string_view e, const std::any* h) {
 bool IsReference(const rtl::Component& c, std::string_view p) {
   auto is = [&](const char* n) { return rtl::SameText(p, n); };
   if (is("PopupMenu") || is("FocusControl") || is("ActivePage") || is("Menu") || is("ActiveControl"))
-    return dynamic_cast<const Control*>(&c);
+    return KindCast<const Control*>(&c);
   if (is("DataSource") || is("ListSource"))
-    return dynamic_cast<const DataBound*>(&c) || dynamic_cast<const DBGrid*>(&c) ||
-           dynamic_cast<const data::Query*>(&c) || dynamic_cast<const DBLookupComboBox*>(&c) ||
-           dynamic_cast<const cxDBLookupComboBox*>(&c);
-  if (is("DataSet")) return dynamic_cast<const data::DataSource*>(&c) || dynamic_cast<const data::UpdateSQL*>(&c);
-  if (is("UpdateObject")) return dynamic_cast<const data::DataSet*>(&c);
-  if (is("DataController.DataSource")) return dynamic_cast<const cxGridDBTableView*>(&c);
+    return KindCast<const DataBound*>(&c) || KindCast<const DBGrid*>(&c) ||
+           KindCast<const data::Query*>(&c) || KindCast<const DBLookupComboBox*>(&c) ||
+           KindCast<const cxDBLookupComboBox*>(&c);
+  if (is("DataSet")) return KindCast<const data::DataSource*>(&c) || KindCast<const data::UpdateSQL*>(&c);
+  if (is("UpdateObject")) return KindCast<const data::DataSet*>(&c);
+  if (is("DataController.DataSource")) return KindCast<const cxGridDBTableView*>(&c);
   return false;
 }
 
@@ -411,62 +414,62 @@ bool SetReference(rtl::Component& c, std::string_view p, rtl::Component* target)
   auto is = [&](const char* n) { return rtl::SameText(p, n); };
   auto kind = [&](auto* typed) { return !target || typed; };
   if (is("PopupMenu")) {
-    auto* m = dynamic_cast<PopupMenu*>(target);
+    auto* m = KindCast<PopupMenu*>(target);
     if (!kind(m)) return false;
     static_cast<Control&>(c).SetPopupMenu(m);
     return true;
   }
   if (is("Menu")) {
-    auto* f = dynamic_cast<Form*>(&c);
-    auto* m = dynamic_cast<MainMenu*>(target);
+    auto* f = KindCast<Form*>(&c);
+    auto* m = KindCast<MainMenu*>(target);
     if (!f || !kind(m)) return false;
     f->SetMenu(m);
     return true;
   }
   if (is("ActiveControl")) {
-    auto* f = dynamic_cast<Form*>(&c);
-    auto* w = dynamic_cast<WinControl*>(target);
+    auto* f = KindCast<Form*>(&c);
+    auto* w = KindCast<WinControl*>(target);
     if (!f || !kind(w)) return false;
     f->SetActiveControl(w);
     return true;
   }
   if (is("FocusControl")) {
-    auto* l = dynamic_cast<CustomLabel*>(&c);
-    auto* w = dynamic_cast<WinControl*>(target);
+    auto* l = KindCast<CustomLabel*>(&c);
+    auto* w = KindCast<WinControl*>(target);
     if (!l || !kind(w)) return false;
     l->SetFocusControl(w);
     return true;
   }
   if (is("ActivePage")) {
-    auto* pc = dynamic_cast<PageControl*>(&c);
-    auto* t = dynamic_cast<TabSheet*>(target);
+    auto* pc = KindCast<PageControl*>(&c);
+    auto* t = KindCast<TabSheet*>(target);
     if (!pc || !kind(t)) return false;
     pc->SetActivePage(t);
     return true;
   }
   if (is("DataSource") || is("ListSource") || is("DataController.DataSource")) {
-    auto* s = dynamic_cast<data::DataSource*>(target);
+    auto* s = KindCast<data::DataSource*>(target);
     if (!kind(s)) return false;
     if (is("ListSource")) {
-      if (auto* x = dynamic_cast<DBLookupComboBox*>(&c)) return x->SetListSource(s), true;
-      if (auto* x = dynamic_cast<cxDBLookupComboBox*>(&c)) return x->SetListSource(s), true;
+      if (auto* x = KindCast<DBLookupComboBox*>(&c)) return x->SetListSource(s), true;
+      if (auto* x = KindCast<cxDBLookupComboBox*>(&c)) return x->SetListSource(s), true;
       return false;
     }
-    if (auto* v = dynamic_cast<cxGridDBTableView*>(&c)) return v->DataController().SetDataSource(s), true;
+    if (auto* v = KindCast<cxGridDBTableView*>(&c)) return v->DataController().SetDataSource(s), true;
     if (auto* d = AsDataBound(c)) return d->SetDataSource(s), true;
-    if (auto* g = dynamic_cast<DBGrid*>(&c)) return g->SetDataSource(s), true;
-    if (auto* q = dynamic_cast<data::Query*>(&c)) return q->SetDataSource(s), true;
+    if (auto* g = KindCast<DBGrid*>(&c)) return g->SetDataSource(s), true;
+    if (auto* q = KindCast<data::Query*>(&c)) return q->SetDataSource(s), true;
     return false;
   }
   if (is("DataSet")) {
-    auto* d = dynamic_cast<data::DataSet*>(target);
+    auto* d = KindCast<data::DataSet*>(target);
     if (!kind(d)) return false;
-    if (auto* s = dynamic_cast<data::DataSource*>(&c)) return s->SetDataSet(d), true;
-    if (auto* u = dynamic_cast<data::UpdateSQL*>(&c)) return u->SetDataSet(d), true;
+    if (auto* s = KindCast<data::DataSource*>(&c)) return s->SetDataSet(d), true;
+    if (auto* u = KindCast<data::UpdateSQL*>(&c)) return u->SetDataSet(d), true;
     return false;
   }
   if (is("UpdateObject")) {
-    auto* u = dynamic_cast<data::UpdateSQL*>(target);
+    auto* u = KindCast<data::UpdateSQL*>(target);
     if (!kind(u)) return false;
     static_cast<data::DataSet&>(c).SetUpdateObject(u);
     return true;
@@ -487,7 +490,7 @@ bool SetCollection(rtl::Component& c, std::string_view p, const std::vector<Item
       if (!ok) error(ctx, prop.line, c.Name() + "." + std::string(p) + ": an item has no property '" + prop.name + "'");
     }
   };
-  if (auto* g = dynamic_cast<DBGrid*>(&c); g && rtl::SameText(p, "Columns")) {
+  if (auto* g = KindCast<DBGrid*>(&c); g && rtl::SameText(p, "Columns")) {
     g->ClearColumns();
     for (const Item& it : items) {
       DBGridColumn& col = g->AddColumn("");
@@ -495,7 +498,7 @@ bool SetCollection(rtl::Component& c, std::string_view p, const std::vector<Item
     }
     return true;
   }
-  if (auto* t = dynamic_cast<Translator*>(&c)) {
+  if (auto* t = KindCast<Translator*>(&c)) {
     // Captions, Hints and DialogCaptions: Name (one or more, by commas) and Texts (Portuguese, Spanish,
     // English); Strings: Name and Texts; Properties: Name, Property and Texts.
     const bool captions = rtl::SameText(p, "Captions"), hints = rtl::SameText(p, "Hints"),
@@ -530,7 +533,7 @@ bool SetCollection(rtl::Component& c, std::string_view p, const std::vector<Item
     }
     return true;
   }
-  if (auto* d = dynamic_cast<data::DataSet*>(&c); d && rtl::SameText(p, "Fields")) {
+  if (auto* d = KindCast<data::DataSet*>(&c); d && rtl::SameText(p, "Fields")) {
     for (const Item& it : items) {
       std::string name;
       data::FieldType type = data::FieldType::String;
@@ -555,34 +558,76 @@ bool SetCollection(rtl::Component& c, std::string_view p, const std::vector<Item
   return false;
 }
 
+namespace {
+
+enum class Placing { Nothing, InMenu, InMenuItem, NotInMenu, OnToolBar, OnPageControl, NotInWinControl, OnParent };
+
+// Depends only on the two classes: found once per pair, so that a window's components are placed
+// without walking the class hierarchy each time.
+Placing PlacingOf(const rtl::Component& child, const rtl::Component& parent) {
+  if (KindCast<const MenuItem*>(&child)) {
+    if (KindCast<const Menu*>(&parent)) return Placing::InMenu;
+    if (KindCast<const MenuItem*>(&parent)) return Placing::InMenuItem;
+    return Placing::NotInMenu;
+  }
+  auto* ctl = KindCast<const Control*>(&child);
+  if (!ctl) return Placing::Nothing;
+  auto* host = KindCast<const WinControl*>(&parent);
+  if (!host) return Placing::NotInWinControl;
+  if (KindCast<const ToolBar*>(host)) return Placing::OnToolBar;
+  if (KindCast<const TabSheet*>(ctl))
+    return KindCast<const PageControl*>(host) ? Placing::OnPageControl : Placing::Nothing;
+  return Placing::OnParent;
+}
+
+Placing CachedPlacingOf(const rtl::Component& child, const rtl::Component& parent) {
+  struct Entry {
+    const std::type_info* child;
+    const std::type_info* parent;
+    Placing placing;
+  };
+  static std::vector<Entry> known;
+  const std::type_info* c = &typeid(child);
+  const std::type_info* p = &typeid(parent);
+  for (const Entry& e : known)
+    if (e.child == c && e.parent == p) return e.placing;
+  const Placing placing = PlacingOf(child, parent);
+  known.push_back({c, p, placing});
+  return placing;
+}
+
+}  // namespace
+
 void Place(rtl::Component& child, rtl::Component& parent, bool propertiesApplied) {
-  if (auto* item = dynamic_cast<MenuItem*>(&child)) {
-    if (propertiesApplied) return;
-    if (auto* m = dynamic_cast<Menu*>(&parent)) m->Items()->Add(item);
-    else if (auto* p = dynamic_cast<MenuItem*>(&parent)) p->Add(item);
-    else throw rtl::Exception("a menu item is nested in its menu or item");
-    return;
+  switch (CachedPlacingOf(child, parent)) {
+    case Placing::Nothing: return;
+    case Placing::InMenu:
+      if (!propertiesApplied) static_cast<Menu&>(parent).Items()->Add(static_cast<MenuItem*>(&child));
+      return;
+    case Placing::InMenuItem:
+      if (!propertiesApplied) static_cast<MenuItem&>(parent).Add(static_cast<MenuItem*>(&child));
+      return;
+    case Placing::NotInMenu:
+      if (propertiesApplied) return;
+      throw rtl::Exception("a menu item is nested in its menu or item");
+    case Placing::NotInWinControl: throw rtl::Exception("a control is nested in a windowed control");
+    case Placing::OnToolBar:
+      // Appended after its own properties, so that its width is known.
+      if (propertiesApplied) static_cast<ToolBar&>(parent).Append(static_cast<Control*>(&child));
+      return;
+    case Placing::OnPageControl:
+      if (!propertiesApplied) static_cast<TabSheet&>(child).SetPageControl(static_cast<PageControl*>(&parent));
+      return;
+    case Placing::OnParent:
+      if (!propertiesApplied) static_cast<Control&>(child).SetParent(static_cast<WinControl*>(&parent));
+      return;
   }
-  auto* ctl = dynamic_cast<Control*>(&child);
-  if (!ctl) return;
-  auto* host = dynamic_cast<WinControl*>(&parent);
-  if (!host) throw rtl::Exception("a control is nested in a windowed control");
-  if (auto* bar = dynamic_cast<ToolBar*>(host)) {
-    // Appended after its own properties, so that its width is known.
-    if (propertiesApplied) bar->Append(ctl);
-    return;
-  }
-  if (auto* sheet = dynamic_cast<TabSheet*>(ctl)) {
-    if (auto* pc = dynamic_cast<PageControl*>(host); pc && !propertiesApplied) sheet->SetPageControl(pc);
-    return;
-  }
-  if (!propertiesApplied) ctl->SetParent(host);
 }
 
 bool SetAnyProperty(rtl::Component& c, const std::string& p, const std::string& v) {
   if (SetProperty(c, p, v)) return true;
   auto is = [&](const char* n) { return rtl::SameText(p, n); };
-  if (auto* q = dynamic_cast<data::Query*>(&c)) {
+  if (auto* q = KindCast<data::Query*>(&c)) {
     if (is("DatabaseName")) q->SetDatabaseName(v);
     else if (is("SQL")) q->SetSQL(v);
     else if (is("CachedUpdates")) q->SetCachedUpdates(ParseBool(v));
@@ -590,20 +635,20 @@ bool SetAnyProperty(rtl::Component& c, const std::string& p, const std::string& 
     else return false;
     return true;
   }
-  if (auto* u = dynamic_cast<data::UpdateSQL*>(&c)) {
+  if (auto* u = KindCast<data::UpdateSQL*>(&c)) {
     if (is("ModifySQL")) u->ModifySQL().SetText(v);
     else if (is("InsertSQL")) u->InsertSQL().SetText(v);
     else if (is("DeleteSQL")) u->DeleteSQL().SetText(v);
     else return false;
     return true;
   }
-  if (auto* s = dynamic_cast<data::DataSource*>(&c)) {
+  if (auto* s = KindCast<data::DataSource*>(&c)) {
     if (is("AutoEdit")) s->SetAutoEdit(ParseBool(v));
     else if (is("Enabled")) s->SetEnabled(ParseBool(v));
     else return false;
     return true;
   }
-  if (auto* d = dynamic_cast<data::Database*>(&c)) {
+  if (auto* d = KindCast<data::Database*>(&c)) {
     if (is("DatabaseName")) d->SetDatabaseName(v);
     else if (is("DriverName")) d->SetDriverName(v);
     else if (is("LoginPrompt")) d->SetLoginPrompt(ParseBool(v));
@@ -612,9 +657,9 @@ bool SetAnyProperty(rtl::Component& c, const std::string& p, const std::string& 
     else return false;
     return true;
   }
-  if (auto* v2 = dynamic_cast<cxGridDBTableView*>(&c)) return SetViewOption(*v2, p, v);
-  if (auto* col = dynamic_cast<cxGridDBColumn*>(&c)) return SetColumnProperty(*col, p, v);
-  if (auto* g = dynamic_cast<DBGrid*>(&c)) {
+  if (auto* v2 = KindCast<cxGridDBTableView*>(&c)) return SetViewOption(*v2, p, v);
+  if (auto* col = KindCast<cxGridDBColumn*>(&c)) return SetColumnProperty(*col, p, v);
+  if (auto* g = KindCast<DBGrid*>(&c)) {
     if (is("ReadOnly")) g->SetReadOnly(ParseBool(v));
     else if (is("Options")) {
       static const std::pair<const char*, DBGridOptions> kOptions[] = {
@@ -654,7 +699,7 @@ bool SetAnyProperty(rtl::Component& c, const std::string& p, const std::string& 
     }
   }
   if (is("ListField") || is("KeyField")) {
-    if (auto* x = dynamic_cast<DBLookupComboBox*>(&c)) {
+    if (auto* x = KindCast<DBLookupComboBox*>(&c)) {
       is("ListField") ? x->SetListField(v) : x->SetKeyField(v);
       return true;
     }

@@ -3,8 +3,11 @@
 
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <string_view>
 #include <vector>
+
+#include "platform/ui/forms/StoredForm.h"
 
 namespace ui::stored {
 
@@ -18,10 +21,16 @@ struct Value {
   std::vector<std::string> lines;  // Lines given as quoted strings, each kept (an empty last one too)
 };
 
+// How a property reaches its component, found once for the component's class on the first window
+// and kept with the tree: the later windows of the form go straight to it.
+enum class Route { Unresolved, Event, Collection, Reference, Plain };
+
 struct Property {
   std::string name;
   Value value;
   int line = 0;
+  mutable const std::type_info* routedFor = nullptr;
+  mutable Route route = Route::Unresolved;
 };
 
 struct Item {
@@ -35,6 +44,7 @@ struct Node {
   int line = 0;
   std::vector<Property> properties;
   std::vector<Node> children;
+  mutable const ComponentFactory* factory = nullptr;  // looked up on the first window of the form
 };
 
 // A syntax error: its line and what was wrong.

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <typeinfo>
 #include <unordered_map>
 
 #include "platform/rtl/Strings.h"
@@ -95,7 +96,8 @@ class Loader {
       Apply(*existing, n);
       return;
     }
-    const ComponentFactory* factory = FindComponentClass(n.className);
+    if (!n.factory) n.factory = FindComponentClass(n.className);
+    const ComponentFactory* factory = n.factory;
     if (!factory) Fail(n.line, n.name + ": unknown class " + n.className);
     rtl::Component* c = nullptr;
     try {
@@ -126,25 +128,41 @@ class Loader {
 
   static void ItemFailed(void* ctx, int line, const std::string& m) { static_cast<Loader*>(ctx)->Fail(line, m); }
 
+  // What kind of property the name is on the component's class; a later window of the form reuses it.
+  static stored::Route RouteOf(const rtl::Component& c, const stored::Property& p) {
+    const std::type_info* type = &typeid(c);
+    if (p.routedFor == type) return p.route;
+    stored::Route route = stored::Route::Plain;
+    if (MayBeEvent(p.name) &&
+        stored::SetEvent(const_cast<rtl::Component&>(c), p.name, nullptr) != stored::EventFit::NoSuchEvent)
+      route = stored::Route::Event;
+    else if (p.value.kind == stored::Value::Items)
+      route = stored::Route::Collection;
+    else if (stored::IsReference(c, p.name))
+      route = stored::Route::Reference;
+    p.routedFor = type;
+    p.route = route;
+    return route;
+  }
+
   void ApplyProperty(rtl::Component& c, const stored::Property& p) {
     const stored::Value& v = p.value;
-    if (MayBeEvent(p.name) && stored::SetEvent(c, p.name, nullptr) != stored::EventFit::NoSuchEvent) {
-      if (v.kind != stored::Value::Ident) Fail(p.line, Describe(c) + "." + p.name + ": an event names a handler");
-      const Binding* h = bindings_.FindHandler(v.text);
-      if (!h) Fail(p.line, Describe(c) + "." + p.name + ": the window has no handler '" + v.text + "'");
-      const std::any fn = h->handler(&window_);
-      if (stored::SetEvent(c, p.name, &fn) != stored::EventFit::Bound)
-        Fail(p.line, Describe(c) + "." + p.name + ": handler '" + v.text + "' does not fit the event");
-      return;
-    }
-    if (v.kind == stored::Value::Items) {
-      if (!stored::SetCollection(c, p.name, v.items, &Loader::ItemFailed, const_cast<Loader*>(this)))
-        Fail(p.line, Describe(c) + " has no collection '" + p.name + "'");
-      return;
-    }
-    if (stored::IsReference(c, p.name)) {
-      deferred_.push_back({&c, &p});
-      return;
+    switch (RouteOf(c, p)) {
+      case stored::Route::Event: {
+        if (v.kind != stored::Value::Ident) Fail(p.line, Describe(c) + "." + p.name + ": an event names a handler");
+        const Binding* h = bindings_.FindHandler(v.text);
+        if (!h) Fail(p.line, Describe(c) + "." + p.name + ": the window has no handler '" + v.text + "'");
+        const std::any fn = h->handler(&window_);
+        if (stored::SetEvent(c, p.name, &fn) != stored::EventFit::Bound)
+          Fail(p.line, Describe(c) + "." + p.name + ": handler '" + v.text + "' does not fit the event");
+        return;
+      }
+      case stored::Route::Collection:
+        if (!stored::SetCollection(c, p.name, v.items, &Loader::ItemFailed, const_cast<Loader*>(this)))
+          Fail(p.line, Describe(c) + " has no collection '" + p.name + "'");
+        return;
+      case stored::Route::Reference: deferred_.push_back({&c, &p}); return;
+      default: break;
     }
     bool set = false;
     try {
