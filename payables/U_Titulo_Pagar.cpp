@@ -86,7 +86,6 @@ std::unique_ptr<data::Query> Consulta(const std::string& sql) {
 
 std::string UsuarioSessao() { return rtl::UpperCase(rtl::Trim(frame::RetornaUsuario())); }
 
-bool Vazio(const data::Field& f) { return f.IsNull() || rtl::Trim(f.AsString()).empty(); }
 
 }  // namespace
 
@@ -145,7 +144,11 @@ const ui::Bindings& TF_Titulo_Pagar::Ligacoes() {
                 {"b_solicitacaoClick", &T::b_solicitacaoClick},
                 {"DBGrid1TitleClick", &T::DBGrid1TitleClick},
                 {"DBGrid1DrawColumnCell", &T::DBGrid1DrawColumnCell},
+                {"B_NovoClick", &T::B_NovoClick},
                 {"B_AlteraClick", &T::B_AlteraClick},
+                {"B_ExcluiClick", &T::B_ExcluiClick},
+                {"B_PrintClick", &T::B_PrintClick},
+                {"Combo_EmpresaCloseUp", &T::Combo_EmpresaCloseUp},
                 {"Q_TituloPagarBeforeOpen", &T::Q_TituloPagarBeforeOpen},
                 {"Q_TituloPagarAfterOpen", &T::Q_TituloPagarAfterOpen},
                 {"Q_TituloPagarBeforeInsert", &T::Q_TituloPagarBeforeInsert},
@@ -159,13 +162,6 @@ const ui::Bindings& TF_Titulo_Pagar::Ligacoes() {
 
 TF_Titulo_Pagar::TF_Titulo_Pagar(rtl::Component* owner) : TF_EntryGrid2(owner) {
   ui::LoadStoredForm(*this, stored_forms::U_Titulo_Pagar, Ligacoes());
-  // The base's buttons are built in code; their actions are this window's.
-  B_Novo->OnClick = ui::Method(this, &TF_Titulo_Pagar::B_NovoClick);
-  B_Altera->OnClick = ui::Method(this, &TF_Titulo_Pagar::B_AlteraClick);
-  B_Exclui->OnClick = ui::Method(this, &TF_Titulo_Pagar::B_ExcluiClick);
-  B_Print->OnClick = ui::Method(this, &TF_Titulo_Pagar::B_PrintClick);
-  // The stored form's loader does not take the lookup combo's close-up yet.
-  Combo_Empresa->OnCloseUp = ui::Method(this, &TF_Titulo_Pagar::Combo_EmpresaCloseUp);
   MainTable = Q_TituloPagar;
   Grid = DBGrid1;
 }
