@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "bank/U_Banco.h"
 #include "dda/U_IntegracaoDDA.h"
 #include "frame/U_Library.h"
 #include "payables/U_Titulo_Pagar.h"
@@ -11,9 +12,19 @@ namespace {
 
 // The windows the host stand-in's test route opens by their stored names.
 int JanelaDeTeste(const char* nome, int modal) {
-  if (!nome || std::strcmp(nome, "F_Titulo_Pagar") != 0) return -1;
   ui::Application* app = ui::Application::Current();
-  if (!app) return -1;
+  if (!nome || !app) return -1;
+  if (std::strcmp(nome, "F_Banco") == 0) {
+    // As the payment-modality window opens it.
+    if (modal) {
+      bank::AbreCadastroBancos(app);
+    } else {
+      bank::F_Banco = ui::CreateForm<bank::TF_Banco>(app);
+      bank::F_Banco->Show();
+    }
+    return 0;
+  }
+  if (std::strcmp(nome, "F_Titulo_Pagar") != 0) return -1;
   auto* f = ui::CreateForm<payables::TF_Titulo_Pagar>(app);
   payables::F_Titulo_Pagar = f;
   if (modal) {
