@@ -109,7 +109,15 @@ void TCF_BancoDetalheChequeValores::FormShow(rtl::Component*) {
   if (SpinEdit1->CanFocus()) SpinEdit1->SetFocus();
 }
 
-void TCF_BancoDetalheChequeValores::B_OkClick(rtl::Component*) { SetModalResult(ui::mrOk); }
-void TCF_BancoDetalheChequeValores::B_CancelaClick(rtl::Component*) { SetModalResult(ui::mrCancel); }
+// A spin edit's number is in the row as soon as it is typed, also the one that has the focus when
+// the dialog ends: neither button takes anything back.
+void TCF_BancoDetalheChequeValores::B_OkClick(rtl::Component*) {
+  SetActiveControl(nullptr);
+  SetModalResult(ui::mrOk);
+}
+void TCF_BancoDetalheChequeValores::B_CancelaClick(rtl::Component*) {
+  SetActiveControl(nullptr);
+  SetModalResult(ui::mrCancel);
+}
 
 }  // namespace bank

@@ -19,6 +19,11 @@
 #include "platform/ui/User.h"
 #include "platform/ui/data/Grid.h"
 #include "platform/ui/forms/StoredForm.h"
+#include "bank/U_Banco.h"
+#include "bank/U_BancoCopiaConfigBoleto.h"
+#include "bank/U_BancoDetalhe.h"
+#include "bank/U_BancoDetalheCheque.h"
+#include "bank/U_BancoNomeProcedureBoleto.h"
 #include "dda/U_IntegracaoDDA.h"
 #include "forms/C_Consult_Form5.h"
 #include "forms/C_DetailGrid2.h"
@@ -40,7 +45,7 @@
 #include "frame/U_ProcessarContabilizacaoInconsistencia.h"
 
 namespace ui {
-extern const StoredFormTable velor_forms_forms, velor_frame_forms, velor_dda_forms;
+extern const StoredFormTable velor_forms_forms, velor_frame_forms, velor_dda_forms, velor_bank_forms;
 }
 
 namespace {
@@ -309,6 +314,17 @@ TEST_F(StoredForms, EveryWindowOfTheModulesLoadsItsStoredForm) {
       {"TF_FiltroGlobal", &Nova<forms::TF_FiltroGlobal>},
       {"TF_FiltroGlobal2", &Nova<forms::TF_FiltroGlobal2>},
       {"TF_InputBox", &Nova<forms::TF_InputBox>},
+      // The list builds its record dialog, which builds the layout row dialog.
+      {"TF_Banco", [](rtl::Component* o) -> ui::Form* { return ui::CreateForm<bank::TF_Banco>(o); }},
+      {"TF_BancoNomeProcedureBoleto",
+       [](rtl::Component* o) -> ui::Form* { return new bank::TF_BancoNomeProcedureBoleto(o, *new bank::TF_Banco(o)); }},
+      {"TF_BancoCopiaConfigBoleto",
+       [](rtl::Component* o) -> ui::Form* { return new bank::TF_BancoCopiaConfigBoleto(o, 237, "BRADESCO"); }},
+      {"TF_BancoDetalheCheque",
+       [](rtl::Component* o) -> ui::Form* { return new bank::TF_BancoDetalheCheque(o, nullptr); }},
+      {"TF_BancoDetalheChequeAno", [](rtl::Component* o) -> ui::Form* {
+         return new bank::TF_BancoDetalheChequeItem(o, nullptr, bank::kItensCheque.back());
+       }},
   };
   for (const auto& [nome, cria] : janelas) {
     SCOPED_TRACE(nome);
@@ -320,7 +336,8 @@ TEST_F(StoredForms, EveryWindowOfTheModulesLoadsItsStoredForm) {
     }
     if (f) f->Free();
   }
-  for (const ui::StoredFormTable* t : {&ui::velor_forms_forms, &ui::velor_frame_forms, &ui::velor_dda_forms})
+  for (const ui::StoredFormTable* t : {&ui::velor_forms_forms, &ui::velor_frame_forms, &ui::velor_dda_forms,
+                                         &ui::velor_bank_forms})
     for (int i = 0; i < t->count; ++i)
       EXPECT_GT(ui::StoredFormLoads(*t->forms[i]), 0) << t->forms[i]->path << " was loaded by no window";
 }
