@@ -209,9 +209,15 @@ void TF_Parametro_Pagamento_Eletronico::OrdenaColunaGrid(ui::DBGridColumn& Colum
 
 void TF_Parametro_Pagamento_Eletronico::GridTitleClick(ui::DBGridColumn& Column) { OrdenaColunaGrid(Column); }
 
+// Modifica and Exclui act on a row: on an empty list, editing would start an insert past the insert
+// right, and deleting would fail.
 void TF_Parametro_Pagamento_Eletronico::b_adicionaClick(rtl::Component*) { F_Detalhe->NovoRegistro(*Q_Usuario_Pagamento); }
-void TF_Parametro_Pagamento_Eletronico::b_modificaClick(rtl::Component*) { F_Detalhe->AlteraRegistro(*Q_Usuario_Pagamento); }
-void TF_Parametro_Pagamento_Eletronico::b_excluiClick(rtl::Component*) { F_Detalhe->ExcluiRegistro(*Q_Usuario_Pagamento); }
+void TF_Parametro_Pagamento_Eletronico::b_modificaClick(rtl::Component*) {
+  if (!Q_Usuario_Pagamento->IsEmpty()) F_Detalhe->AlteraRegistro(*Q_Usuario_Pagamento);
+}
+void TF_Parametro_Pagamento_Eletronico::b_excluiClick(rtl::Component*) {
+  if (!Q_Usuario_Pagamento->IsEmpty()) F_Detalhe->ExcluiRegistro(*Q_Usuario_Pagamento);
+}
 void TF_Parametro_Pagamento_Eletronico::Adiciona1Click(rtl::Component* s) { if (b_adiciona->Enabled()) b_adicionaClick(s); }
 void TF_Parametro_Pagamento_Eletronico::Modifica1Click(rtl::Component* s) { if (b_modifica->Enabled()) b_modificaClick(s); }
 void TF_Parametro_Pagamento_Eletronico::Exclui1Click(rtl::Component* s) { if (b_exclui->Enabled()) b_excluiClick(s); }
@@ -220,19 +226,19 @@ void TF_Parametro_Pagamento_Eletronico::SpeedButton1Click(rtl::Component*) {
   if (SpeedButton1->Enabled()) F_Detalhe_Banco->NovoRegistro(*Q_Parametro);
 }
 void TF_Parametro_Pagamento_Eletronico::SpeedButton2Click(rtl::Component*) {
-  if (SpeedButton2->Enabled()) F_Detalhe_Banco->AlteraRegistro(*Q_Parametro);
+  if (SpeedButton2->Enabled() && !Q_Parametro->IsEmpty()) F_Detalhe_Banco->AlteraRegistro(*Q_Parametro);
 }
 void TF_Parametro_Pagamento_Eletronico::SpeedButton3Click(rtl::Component*) {
-  if (SpeedButton3->Enabled()) F_Detalhe_Banco->ExcluiRegistro(*Q_Parametro);
+  if (SpeedButton3->Enabled() && !Q_Parametro->IsEmpty()) F_Detalhe_Banco->ExcluiRegistro(*Q_Parametro);
 }
 void TF_Parametro_Pagamento_Eletronico::SpeedButton4Click(rtl::Component*) {
   if (SpeedButton4->Enabled()) F_INSS->NovoRegistro(*Q_ParametroPagamentoINSS);
 }
 void TF_Parametro_Pagamento_Eletronico::SpeedButton5Click(rtl::Component*) {
-  if (SpeedButton5->Enabled()) F_INSS->AlteraRegistro(*Q_ParametroPagamentoINSS);
+  if (SpeedButton5->Enabled() && !Q_ParametroPagamentoINSS->IsEmpty()) F_INSS->AlteraRegistro(*Q_ParametroPagamentoINSS);
 }
 void TF_Parametro_Pagamento_Eletronico::SpeedButton6Click(rtl::Component*) {
-  if (SpeedButton6->Enabled()) F_INSS->ExcluiRegistro(*Q_ParametroPagamentoINSS);
+  if (SpeedButton6->Enabled() && !Q_ParametroPagamentoINSS->IsEmpty()) F_INSS->ExcluiRegistro(*Q_ParametroPagamentoINSS);
 }
 
 namespace {
