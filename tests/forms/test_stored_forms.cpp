@@ -25,6 +25,7 @@
 #include "bank/U_BancoDetalheCheque.h"
 #include "bank/U_BancoNomeProcedureBoleto.h"
 #include "dda/U_IntegracaoDDA.h"
+#include "epayments/U_Parametro_Pagamento_Eletronico.h"
 #include "forms/C_Consult_Form5.h"
 #include "forms/C_DetailGrid2.h"
 #include "forms/C_DetailGrid5.h"
@@ -45,7 +46,8 @@
 #include "frame/U_ProcessarContabilizacaoInconsistencia.h"
 
 namespace ui {
-extern const StoredFormTable velor_forms_forms, velor_frame_forms, velor_dda_forms, velor_bank_forms;
+extern const StoredFormTable velor_forms_forms, velor_frame_forms, velor_dda_forms, velor_epayments_forms,
+    velor_bank_forms;
 }
 
 namespace {
@@ -314,6 +316,11 @@ TEST_F(StoredForms, EveryWindowOfTheModulesLoadsItsStoredForm) {
       {"TF_FiltroGlobal", &Nova<forms::TF_FiltroGlobal>},
       {"TF_FiltroGlobal2", &Nova<forms::TF_FiltroGlobal2>},
       {"TF_InputBox", &Nova<forms::TF_InputBox>},
+      {"TF_Parametro_Pagamento_Eletronico", &Nova<epayments::TF_Parametro_Pagamento_Eletronico>},
+      {"TF_Parametro_Pagamento_Eletronico_Detalhe", &Nova<epayments::TF_Parametro_Pagamento_Eletronico_Detalhe>},
+      {"TF_Parametro_Pagamento_Eletronico_Detalhe_Banco",
+       &Nova<epayments::TF_Parametro_Pagamento_Eletronico_Detalhe_Banco>},
+      {"TF_Parametro_Pagamento_Eletronico_INSS", &Nova<epayments::TF_Parametro_Pagamento_Eletronico_INSS>},
       // The list builds its record dialog, which builds the layout row dialog.
       {"TF_Banco", [](rtl::Component* o) -> ui::Form* { return ui::CreateForm<bank::TF_Banco>(o); }},
       {"TF_BancoNomeProcedureBoleto",
@@ -337,7 +344,7 @@ TEST_F(StoredForms, EveryWindowOfTheModulesLoadsItsStoredForm) {
     if (f) f->Free();
   }
   for (const ui::StoredFormTable* t : {&ui::velor_forms_forms, &ui::velor_frame_forms, &ui::velor_dda_forms,
-                                         &ui::velor_bank_forms})
+                                         &ui::velor_epayments_forms, &ui::velor_bank_forms})
     for (int i = 0; i < t->count; ++i)
       EXPECT_GT(ui::StoredFormLoads(*t->forms[i]), 0) << t->forms[i]->path << " was loaded by no window";
 }
