@@ -38,6 +38,7 @@
 #include "forms/C_Preview.h"
 #include "frame/U_Erro.h"
 #include "frame/U_ProcessarContabilizacaoInconsistencia.h"
+#include "payables/U_PesquisaTitulosComSimilaridade.h"
 
 namespace ui {
 extern const StoredFormTable velor_forms_forms, velor_frame_forms, velor_dda_forms;
@@ -309,6 +310,7 @@ TEST_F(StoredForms, EveryWindowOfTheModulesLoadsItsStoredForm) {
       {"TF_FiltroGlobal", &Nova<forms::TF_FiltroGlobal>},
       {"TF_FiltroGlobal2", &Nova<forms::TF_FiltroGlobal2>},
       {"TF_InputBox", &Nova<forms::TF_InputBox>},
+      {"TF_PesquisaTitulosComSimilaridade", &Nova<payables::TF_PesquisaTitulosComSimilaridade>},
   };
   for (const auto& [nome, cria] : janelas) {
     SCOPED_TRACE(nome);
