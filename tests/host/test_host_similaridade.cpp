@@ -7,9 +7,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,21 @@ std::string Quote(const std::string& s) {
 class HostSimilaridade : public ::testing::Test {
  protected:
   void SetUp() override {
+    if (Demo()) {
+      PGconn* c = db.Connect();
+      std::vector<std::filesystem::path> arquivos;
+      for (const auto& e : std::filesystem::directory_iterator(std::string(VELOR_SOURCE_DIR) + "/host/demo"))
+        if (e.path().extension() == ".sql") arquivos.push_back(e.path());
+      std::sort(arquivos.begin(), arquivos.end());
+      for (const auto& f : arquivos) {
+        std::ifstream in(f);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        testsupport::Exec(c, ss.str());
+      }
+      PQfinish(c);
+      return;
+    }
     PGconn* c = db.Connect();
     testsupport::Exec(c, R"SQL(
       INSERT INTO velor_fis.empresa (codigo_empresa, razao_social) VALUES (1, 'Matriz') ON CONFLICT DO NOTHING;
@@ -45,13 +62,16 @@ class HostSimilaridade : public ::testing::Test {
   void TearDown() override {
     for (const std::string& f : files_) std::filesystem::remove(f);
   }
-  std::pair<int, std::string> Run(const std::vector<std::string>& extra, const std::string& env = "") {
+  virtual bool Demo() const { return false; }
+  // The bill: its supplier group, value and margin.
+  std::pair<int, std::string> Run(const std::vector<std::string>& extra, const std::string& env = "",
+                                  const std::string& fornecedores = "10,11", const std::string& valor = "1530") {
     std::string cmd = env.empty() ? "" : env + " ";
     cmd += Quote(VELOR_HOST_EXE);
     for (const std::string& a :
          {std::string("--db"), db.Conninfo(), std::string("--module"), std::string(FINPAYABLES_SO), std::string("--call"),
-          std::string("window:F_PesquisaTitulosComSimilaridade"), std::string("--param"), std::string("FORNECEDORES=10,11"),
-          std::string("--param"), std::string("EMPRESA=1"), std::string("--param"), std::string("VALOR=1530"),
+          std::string("window:F_PesquisaTitulosComSimilaridade"), std::string("--param"), "FORNECEDORES=" + fornecedores,
+          std::string("--param"), std::string("EMPRESA=1"), std::string("--param"), "VALOR=" + valor,
           std::string("--param"), std::string("MARGEM=5")})
       cmd += " " + Quote(a);
     for (const std::string& a : extra) cmd += " " + Quote(a);
@@ -117,6 +137,27 @@ TEST_F(HostSimilaridade, TheQtPresenterShowsTheWindow) {
   char magic[8] = {};
   in.read(magic, 8);
   EXPECT_EQ(std::string(magic, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+}
+
+// The demo's DDA desk: the Sorocaba branch's bill of 2.315,60 has one exact title in its group and
+// two within the margin.
+class HostSimilaridadeDemo : public HostSimilaridade {
+ protected:
+  bool Demo() const override { return true; }
+};
+
+TEST_F(HostSimilaridadeDemo, TheBranchsBillFindsItsGroupsExactAndSimilarTitles) {
+  auto [code, out] = Run({"--script", Script(
+      "window F_PesquisaTitulosComSimilaridade\n"
+      "sql \"SELECT count(*) FROM velor_fin.importacao_dda_item WHERE valor_doc = 2315.60 AND sequencial_titulo_pagar IS NULL\" \"1\"\n"
+      "expect F_PesquisaTitulosComSimilaridade.grd_Correspondente.RowCount \"1\"\n"
+      "expect F_PesquisaTitulosComSimilaridade.grd_Similares.RowCount \"2\"\n"
+      "select F_PesquisaTitulosComSimilaridade.grd_Similares 2\n"
+      "key F_PesquisaTitulosComSimilaridade.grd_Similares Esc\n"
+      "closed F_PesquisaTitulosComSimilaridade\n")},
+      "", "1010,1011", "2315.60");
+  EXPECT_EQ(code, 0) << out;
+  EXPECT_NE(out.find("F_PesquisaTitulosComSimilaridade.Result 9104"), std::string::npos) << out;
 }
 
 }  // namespace
