@@ -1,6 +1,7 @@
 #include "platform/ui/data/Grid.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 #include "platform/data/DataSet.h"
@@ -550,9 +551,14 @@ bool SummaryItem::Add(Cache& c, const std::optional<rtl::Variant>& part, int sig
   if (!c.hasField || v.IsNullOrEmpty()) return true;
   c.values += sign;
   if (Kind == SummaryKind::Sum || Kind == SummaryKind::Average) {
-    if (c.exact) c.csum = sign > 0 ? c.csum + v.AsCurrency() : c.csum - v.AsCurrency();
-    else if (sign < 0) return false;  // a float sum taken apart would drift from the sum of the rows
-    else c.dsum += v.AsDouble();
+    if (c.exact) {
+      c.csum = sign > 0 ? c.csum + v.AsCurrency() : c.csum - v.AsCurrency();
+    } else {
+      // Compensated, so that taking a record's part out and putting the new one in does not drift.
+      double x = sign * v.AsDouble(), t = c.dsum + x;
+      c.dcomp += std::fabs(c.dsum) >= std::fabs(x) ? (c.dsum - t) + x : (x - t) + c.dsum;
+      c.dsum = t;
+    }
   } else if (Kind == SummaryKind::Min || Kind == SummaryKind::Max) {
     if (sign < 0) return CompareValues(v, c.best) != 0;  // the extreme itself went: computed again
     int cmp = c.best.IsNull() ? 0 : CompareValues(v, c.best);
@@ -570,10 +576,10 @@ rtl::Variant SummaryItem::Finish(const Cache& c) const {
     case SummaryKind::Sum:
       if (c.values == 0) return rtl::Variant::Null();
       if (c.integral) return rtl::Variant(static_cast<int64_t>(c.csum.Raw() / rtl::Currency::FromInt(1).Raw()));
-      return c.exact ? rtl::Variant(c.csum) : rtl::Variant(c.dsum);
+      return c.exact ? rtl::Variant(c.csum) : rtl::Variant(c.dsum + c.dcomp);
     case SummaryKind::Average:
       if (c.values == 0) return rtl::Variant::Null();
-      return rtl::Variant((c.exact ? c.csum.ToDouble() : c.dsum) / c.values);
+      return rtl::Variant((c.exact ? c.csum.ToDouble() : c.dsum + c.dcomp) / c.values);
     case SummaryKind::Min:
     case SummaryKind::Max:
       return c.best;
@@ -770,10 +776,8 @@ bool cxGridDBTableView::SameAsShown(data::DataSet& ds, int recNo) {
   std::vector<rtl::Variant> now;
   now.reserve(static_cast<size_t>(ds.FieldCount()));
   for (int i = 0; i < ds.FieldCount(); ++i) now.push_back(ds.Fields(i)->Value());
-  bool same = recNo == shownRec_ && std::equal(now.begin(), now.end(), shownValues_.begin(), shownValues_.end(),
-                                               [](const rtl::Variant& a, const rtl::Variant& b) {
-                                                 return a.Type() == b.Type() && a == b;
-                                               });
+  // Values equal as the original's "=" has them (2000 written as an integer is the stored 2000,00).
+  bool same = recNo == shownRec_ && now == shownValues_;
   shownRec_ = recNo;
   shownValues_ = std::move(now);
   return same;

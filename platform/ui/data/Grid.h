@@ -331,7 +331,7 @@ class SummaryItem {
     rtl::Variant value;
     int count = 0, values = 0;
     rtl::Currency csum{};
-    double dsum = 0;
+    double dsum = 0, dcomp = 0;
     rtl::Variant best;
     bool hasField = false, exact = false, integral = false;
     std::vector<std::optional<rtl::Variant>> parts;  // by RecNo: the value it adds; none when not shown
