@@ -2,7 +2,7 @@
 // record moves one row) and a one-cell edit (edit, write the field, post), each until painted,
 // against a plain QTableView over a QAbstractTableModel of the same rows doing the same (the
 // current index moves; setData changes one cell). Also the edit with the grid sorted by the edited
-// column, where the record moves to its new place.
+// column, where the record moves to its new place, and with a footer summing the edited column.
 // Needs the test server: VELOR_TEST_PG="host=... port=..." (scripts/db start prints it). Runs on
 // the offscreen platform unless another one is chosen.
 
@@ -39,7 +39,8 @@ const char* kSql =
 
 class TF_Lista : public ui::Form {
  public:
-  TF_Lista(rtl::Component* owner, int rows, bool sorted) : Form(owner) {
+  enum Shape { kPlain, kSorted, kFooter };
+  TF_Lista(rtl::Component* owner, int rows, Shape shape) : Form(owner) {
     SetName("F_Lista");
     SetCaption("Lista");
     SetBounds(0, 0, 640, 480);
@@ -63,7 +64,11 @@ class TF_Lista : public ui::Form {
     View->AddColumn("NOME", "Nome").SetWidth(200);
     ui::cxGridDBColumn& valor = View->AddColumn("VALOR", "Valor");
     Q->Open();
-    if (sorted) View->HeaderClick(valor);
+    if (shape == kSorted) View->HeaderClick(valor);
+    if (shape == kFooter) {
+      View->OptionsView().Footer = true;
+      View->DataController().Summary().AddFooter(&valor, ui::SummaryKind::Sum, "##,###,##0.00");
+    }
   }
   data::Query* Q;
   data::DataSource* DS;
@@ -101,12 +106,12 @@ struct Shown {
   VelorHostDb handle{"Default", g_conn};
   std::unique_ptr<data::Database> db;
   TF_Lista* form = nullptr;
-  Shown(int rows, bool sorted) {
+  Shown(int rows, TF_Lista::Shape shape) {
     app.SetPresenter(&presenter);
     db = std::make_unique<data::Database>(nullptr);
     db->SetDatabaseName("Data_Base");
     db->SetHandle(&handle);
-    form = new TF_Lista(&app, rows, sorted);
+    form = new TF_Lista(&app, rows, shape);
     form->Show();
     QApplication::processEvents();
   }
@@ -117,7 +122,7 @@ struct Shown {
 };
 
 void BM_GridCursorMove(benchmark::State& state) {
-  Shown s(static_cast<int>(state.range(0)), false);
+  Shown s(static_cast<int>(state.range(0)), TF_Lista::kPlain);
   int i = 0;
   for (auto _ : state) {
     s.form->Q->SetRecNo(1 + (++i % 20));
@@ -125,8 +130,8 @@ void BM_GridCursorMove(benchmark::State& state) {
   }
 }
 
-void BM_GridCellEdit(benchmark::State& state, bool sorted) {
-  Shown s(static_cast<int>(state.range(0)), sorted);
+void BM_GridCellEdit(benchmark::State& state, TF_Lista::Shape shape) {
+  Shown s(static_cast<int>(state.range(0)), shape);
   data::Field& valor = s.form->Q->FieldByName("VALOR");
   s.form->Q->SetRecNo(3);
   int i = 0;
@@ -177,8 +182,9 @@ void BM_PlainCellEdit(benchmark::State& state) {
 BENCHMARK(BM_PlainCursorMove)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GridCursorMove)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlainCellEdit)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_GridCellEdit, unsorted, false)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_GridCellEdit, sorted, true)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_GridCellEdit, unsorted, TF_Lista::kPlain)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_GridCellEdit, sorted, TF_Lista::kSorted)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_GridCellEdit, footer, TF_Lista::kFooter)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
   const char* server = std::getenv("VELOR_TEST_PG");

@@ -1,6 +1,7 @@
 #include "platform/ui/data/Grid.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 #include "platform/data/DataSet.h"
@@ -497,66 +498,132 @@ rtl::Variant cxGridDBColumn::ValueOf(int recNo) const {
 
 // ====================================================================== summaries
 
-rtl::Variant SummaryItem::Value() const {
-  if (!view_) return rtl::Variant::Null();
-  // Footers are read on every repaint; they change only with the rows or their values.
-  if (cache_ && cache_->stamp == view_->RowsStamp() && cache_->kind == Kind && cache_->fieldName == FieldName &&
-      cache_->column == Column)
-    return cache_->value;
-  rtl::Variant v = Compute();
-  cache_ = Cache{view_->RowsStamp(), Kind, FieldName, Column, v};
-  return v;
+namespace {
+
+// The field a summary reads, and whether its sum is kept exact (in Currency) and shown whole.
+struct SummaryField {
+  data::DataSet* ds = nullptr;
+  data::Field* f = nullptr;
+  bool exact = false, integral = false;
+};
+
+SummaryField FieldOf(const cxGridDBTableView& view, const std::string& fieldName, const cxGridDBColumn* column) {
+  SummaryField s;
+  s.ds = view.DataSet();
+  if (!fieldName.empty() && s.ds && s.ds->Active()) s.f = s.ds->FindField(fieldName);
+  else if (column) s.f = column->DataBinding().Field();
+  if (!s.f) return s;
+  data::FieldType t = s.f->DataType();
+  s.integral = t == data::FieldType::SmallInt || t == data::FieldType::Integer || t == data::FieldType::LargeInt;
+  s.exact = s.integral || t == data::FieldType::BCD || t == data::FieldType::Currency;
+  return s;
 }
 
-rtl::Variant SummaryItem::Compute() const {
-  const ViewData& vd = view_->ViewData();
-  const cxGridDBColumn* source = Column;
-  data::DataSet* ds = view_->DataSet();
-  data::Field* f = nullptr;
-  if (!FieldName.empty() && ds && ds->Active()) f = ds->FindField(FieldName);
-  else if (source) f = source->DataBinding().Field();
-  int count = 0, values = 0;
-  bool exact = f && (f->DataType() == data::FieldType::BCD || f->DataType() == data::FieldType::Currency ||
-                     f->DataType() == data::FieldType::SmallInt || f->DataType() == data::FieldType::Integer ||
-                     f->DataType() == data::FieldType::LargeInt);
-  bool integral = f && (f->DataType() == data::FieldType::SmallInt || f->DataType() == data::FieldType::Integer ||
-                        f->DataType() == data::FieldType::LargeInt);
-  rtl::Currency csum{};
-  double dsum = 0;
-  rtl::Variant best = rtl::Variant::Null();
-  for (int r = 0, n = vd.RowCount(); r < n; ++r) {
-    const ViewRow& row = vd.Rows(r);
-    if (row.IsGroup) continue;
-    ++count;
-    if (!f) continue;
-    rtl::Variant v = ds->RecNo() == row.RecNo ? f->Value() : ds->ValueAt(row.RecNo, f->Index());
-    if (v.IsNullOrEmpty()) continue;
-    ++values;
-    if (Kind == SummaryKind::Sum || Kind == SummaryKind::Average) {
-      if (exact) csum = csum + v.AsCurrency();
-      else dsum += v.AsDouble();
-    } else if (Kind == SummaryKind::Min || Kind == SummaryKind::Max) {
-      int c = best.IsNull() ? 0 : CompareValues(v, best);
-      if (best.IsNull() || (Kind == SummaryKind::Min ? c < 0 : c > 0)) best = v;
+}  // namespace
+
+rtl::Variant SummaryItem::Value() const {
+  if (!view_) return rtl::Variant::Null();
+  // Footers are read on every repaint; they change only with the rows or their values, and the
+  // edit of one record moves only that record's part of them.
+  uint64_t now = view_->RowsStamp();
+  if (cache_ && cache_->kind == Kind && cache_->fieldName == FieldName && cache_->column == Column) {
+    if (cache_->stamp == now) return cache_->value;
+    std::vector<int> recNos;
+    if (view_->ChangedSince(cache_->stamp, recNos) && Update(*cache_, recNos)) {
+      cache_->stamp = now;
+      return cache_->value;
     }
   }
+  cache_ = Compute();
+  return cache_->value;
+}
+
+std::optional<rtl::Variant> SummaryItem::PartOf(const data::DataSet* ds, const data::Field* f, int recNo) const {
+  if (view_->ViewData().RowOfRecNo(recNo) < 0) return std::nullopt;  // not shown
+  if (!f) return rtl::Variant::Null();
+  return ds->RecNo() == recNo ? f->Value() : ds->ValueAt(recNo, f->Index());
+}
+
+bool SummaryItem::Add(Cache& c, const std::optional<rtl::Variant>& part, int sign) const {
+  if (!part) return true;
+  c.count += sign;
+  const rtl::Variant& v = *part;
+  if (!c.hasField || v.IsNullOrEmpty()) return true;
+  c.values += sign;
+  if (Kind == SummaryKind::Sum || Kind == SummaryKind::Average) {
+    if (c.exact) {
+      c.csum = sign > 0 ? c.csum + v.AsCurrency() : c.csum - v.AsCurrency();
+    } else {
+      // Compensated, so that taking a record's part out and putting the new one in does not drift.
+      double x = sign * v.AsDouble(), t = c.dsum + x;
+      c.dcomp += std::fabs(c.dsum) >= std::fabs(x) ? (c.dsum - t) + x : (x - t) + c.dsum;
+      c.dsum = t;
+    }
+  } else if (Kind == SummaryKind::Min || Kind == SummaryKind::Max) {
+    if (sign < 0) return CompareValues(v, c.best) != 0;  // the extreme itself went: computed again
+    int cmp = c.best.IsNull() ? 0 : CompareValues(v, c.best);
+    if (c.best.IsNull() || (Kind == SummaryKind::Min ? cmp < 0 : cmp > 0)) c.best = v;
+  }
+  return true;
+}
+
+rtl::Variant SummaryItem::Finish(const Cache& c) const {
   switch (Kind) {
     case SummaryKind::None:
       return rtl::Variant::Null();
     case SummaryKind::Count:
-      return rtl::Variant(static_cast<int32_t>(count));
+      return rtl::Variant(static_cast<int32_t>(c.count));
     case SummaryKind::Sum:
-      if (values == 0) return rtl::Variant::Null();
-      if (integral) return rtl::Variant(static_cast<int64_t>(csum.Raw() / rtl::Currency::FromInt(1).Raw()));
-      return exact ? rtl::Variant(csum) : rtl::Variant(dsum);
+      if (c.values == 0) return rtl::Variant::Null();
+      if (c.integral) return rtl::Variant(static_cast<int64_t>(c.csum.Raw() / rtl::Currency::FromInt(1).Raw()));
+      return c.exact ? rtl::Variant(c.csum) : rtl::Variant(c.dsum + c.dcomp);
     case SummaryKind::Average:
-      if (values == 0) return rtl::Variant::Null();
-      return rtl::Variant((exact ? csum.ToDouble() : dsum) / values);
+      if (c.values == 0) return rtl::Variant::Null();
+      return rtl::Variant((c.exact ? c.csum.ToDouble() : c.dsum + c.dcomp) / c.values);
     case SummaryKind::Min:
     case SummaryKind::Max:
-      return best;
+      return c.best;
   }
   return rtl::Variant::Null();
+}
+
+SummaryItem::Cache SummaryItem::Compute() const {
+  const ViewData& vd = view_->ViewData();
+  int n = vd.RowCount();  // the rows built before the parts are sized by them
+  SummaryField sf = FieldOf(*view_, FieldName, Column);
+  Cache c;
+  c.stamp = view_->RowsStamp();
+  c.kind = Kind;
+  c.fieldName = FieldName;
+  c.column = Column;
+  c.hasField = sf.f != nullptr;
+  c.exact = sf.exact;
+  c.integral = sf.integral;
+  c.best = rtl::Variant::Null();
+  c.parts.assign(view_->rowOf_.size(), std::nullopt);
+  for (int r = 0; r < n; ++r) {
+    const ViewRow& row = vd.Rows(r);
+    if (row.IsGroup) continue;
+    std::optional<rtl::Variant> part = PartOf(sf.ds, sf.f, row.RecNo);
+    Add(c, part, 1);
+    if (row.RecNo > 0 && row.RecNo < static_cast<int>(c.parts.size())) c.parts[static_cast<size_t>(row.RecNo)] = part;
+  }
+  c.value = Finish(c);
+  return c;
+}
+
+bool SummaryItem::Update(Cache& c, const std::vector<int>& recNos) const {
+  SummaryField sf = FieldOf(*view_, FieldName, Column);
+  if ((sf.f != nullptr) != c.hasField || sf.exact != c.exact) return false;
+  for (int rec : recNos) {
+    if (rec <= 0 || rec >= static_cast<int>(c.parts.size())) return false;
+    std::optional<rtl::Variant> now = PartOf(sf.ds, sf.f, rec);
+    auto& was = c.parts[static_cast<size_t>(rec)];
+    if (!Add(c, was, -1) || !Add(c, now, 1)) return false;
+    was = std::move(now);
+  }
+  c.value = Finish(c);
+  return true;
 }
 
 std::string SummaryItem::Text() const { return gridimpl::FormatValue(Value(), Format); }
@@ -691,8 +758,29 @@ void cxGridDBTableView::Notify(GridChange what) {
 void cxGridDBTableView::Invalidate(GridChange what) {
   dirty_ = true;
   ++stamp_;
+  loggedFrom_ = stamp_;
+  changeLog_.clear();
   editedRec_ = 0;
+  shownRec_ = 0;
   Notify(what);
+}
+
+bool cxGridDBTableView::ChangedSince(uint64_t from, std::vector<int>& recNos) const {
+  if (from < loggedFrom_) return false;
+  for (const auto& [stamp, recNo] : changeLog_)
+    if (stamp > from) recNos.push_back(recNo);
+  return true;
+}
+
+bool cxGridDBTableView::SameAsShown(data::DataSet& ds, int recNo) {
+  std::vector<rtl::Variant> now;
+  now.reserve(static_cast<size_t>(ds.FieldCount()));
+  for (int i = 0; i < ds.FieldCount(); ++i) now.push_back(ds.Fields(i)->Value());
+  // Values equal as the original's "=" has them (2000 written as an integer is the stored 2000,00).
+  bool same = recNo == shownRec_ && now == shownValues_;
+  shownRec_ = recNo;
+  shownValues_ = std::move(now);
+  return same;
 }
 
 void cxGridDBTableView::NotifyRows(int first, int last) {
@@ -711,8 +799,16 @@ void cxGridDBTableView::CurrentRecordChanged(bool posted) {
     Invalidate(GridChange::Rows);
     return;
   }
-  ++stamp_;
   editedRec_ = posted ? 0 : rec;
+  // Entering the edit and posting what was written tell of the record again with the values the
+  // rows already show: nothing moves or repaints, and the footers stay.
+  if (SameAsShown(*ds, rec)) return;
+  ++stamp_;
+  changeLog_.emplace_back(stamp_, rec);
+  if (changeLog_.size() > kChangeLog) {
+    loggedFrom_ = changeLog_.front().first;
+    changeLog_.erase(changeLog_.begin());
+  }
   int first = 0, last = 0;
   if (!Reposition(rec, first, last)) {
     Notify(GridChange::Rows);

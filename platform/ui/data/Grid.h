@@ -320,16 +320,27 @@ class SummaryItem {
  private:
   friend class cxGridDBTableView;
   friend class DataSummary;
-  rtl::Variant Compute() const;
   cxGridDBTableView* view_ = nullptr;
-  // The value of the last read, with what it was computed from.
+  // The value of the last read, with what it was computed from, and the running totals with each
+  // shown record's part in them, so that the edit of one record only moves its own part.
   struct Cache {
-    uint64_t stamp;
-    SummaryKind kind;
+    uint64_t stamp = 0;
+    SummaryKind kind = SummaryKind::None;
     std::string fieldName;
-    const cxGridDBColumn* column;
+    const cxGridDBColumn* column = nullptr;
     rtl::Variant value;
+    int count = 0, values = 0;
+    rtl::Currency csum{};
+    double dsum = 0, dcomp = 0;
+    rtl::Variant best;
+    bool hasField = false, exact = false, integral = false;
+    std::vector<std::optional<rtl::Variant>> parts;  // by RecNo: the value it adds; none when not shown
   };
+  std::optional<rtl::Variant> PartOf(const data::DataSet* ds, const data::Field* f, int recNo) const;
+  bool Add(Cache& c, const std::optional<rtl::Variant>& part, int sign) const;  // false: compute anew
+  rtl::Variant Finish(const Cache& c) const;
+  Cache Compute() const;
+  bool Update(Cache& c, const std::vector<int>& recNos) const;
   mutable std::optional<Cache> cache_;
 };
 
@@ -532,7 +543,11 @@ class cxGridDBTableView : public cxCustomGridView {
   std::vector<std::pair<cxGridDBColumn*, bool>> SortKeys(const std::vector<cxGridDBColumn*>& groups) const;
   bool ShownBefore(int a, int b) const;  // with the keys the rows were built with
   bool Reposition(int recNo, int& first, int& last);
+  bool SameAsShown(data::DataSet& ds, int recNo);
   void NotifyRows(int first, int last);
+  // The records changed one at a time since the stamp 'from' (false when the rows were recomputed
+  // since, or the log no longer reaches back that far).
+  bool ChangedSince(uint64_t from, std::vector<int>& recNos) const;
   void RemoveColumn(cxGridDBColumn* c);
   void Renumber(std::vector<cxGridDBColumn*> ordered, bool sorting);
 
@@ -553,7 +568,12 @@ class cxGridDBTableView : public cxCustomGridView {
   mutable std::vector<std::pair<cxGridDBColumn*, bool>> keys_;  // the order rows_ was built in
   mutable bool dirty_ = true;
   uint64_t stamp_ = 0;
+  static constexpr size_t kChangeLog = 64;
+  uint64_t loggedFrom_ = 0;                           // the stamp the change log starts after
+  std::vector<std::pair<uint64_t, int>> changeLog_;  // stamp, RecNo of each single-record change
   int editedRec_ = 0;  // the record whose edit the rows follow
+  int shownRec_ = 0;   // the record whose values shownValues_ holds (0: none)
+  std::vector<rtl::Variant> shownValues_;
   cxGridDBColumn* editColumn_ = nullptr;
   std::string editText_;
   bool destroying_ = false;

@@ -12,6 +12,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <algorithm>
 
 #include "platform/ui/ExtControls.h"
 #include "platform/ui/data/Grid.h"
@@ -33,6 +34,7 @@ Qt::Alignment AlignOf(Alignment a) {
 
 constexpr int kCellButtonWidth = 17;
 constexpr int kFooterHeight = 20;
+constexpr int kCellByCell = 256;  // changed cells told one by one, up to this many
 
 GridShown ShownOf(DBGrid& g) {
   GridShown s;
@@ -125,6 +127,7 @@ void GridTableModel::Take(GridShown s, bool reload) {
   for (size_t i = 0; !columns && i < s.columns.size(); ++i)
     columns = s.columns[i].caption != shown_.columns[i].caption || s.columns[i].key != shown_.columns[i].key;
   if (reload || columns || s.rowCount != shown_.rowCount) {
+    Painted();
     beginResetModel();
     shown_ = std::move(s);
     endResetModel();
@@ -140,7 +143,28 @@ void GridTableModel::Take(GridShown s, bool reload) {
 
 void GridTableModel::RowsChanged(int first, int last) {
   if (shown_.columns.empty() || first > last) return;
-  Q_EMIT dataChanged(index(first, 0), index(last, static_cast<int>(shown_.columns.size()) - 1));
+  // One step of the model (edit, write, post) tells of the same record several times before the
+  // table paints: the rows already waiting for their repaint are not marked again.
+  if (dirtyFirst_ <= first && last <= dirtyLast_) return;
+  if (dirtyFirst_ > dirtyLast_ || last < dirtyFirst_ - 1 || first > dirtyLast_ + 1) {
+    dirtyFirst_ = first;
+    dirtyLast_ = last;
+  } else {
+    dirtyFirst_ = std::min(dirtyFirst_, first);
+    dirtyLast_ = std::max(dirtyLast_, last);
+  }
+  int columns = static_cast<int>(shown_.columns.size());
+  // A table repaints a range of cells with a margin that takes in the next row too; cell by cell
+  // it repaints only their own rectangles (a record's edit costs its row, not two).
+  if ((last - first + 1) * columns > kCellByCell) {
+    Q_EMIT dataChanged(index(first, 0), index(last, columns - 1));
+    return;
+  }
+  for (int r = first; r <= last; ++r)
+    for (int c = 0; c < columns; ++c) {
+      QModelIndex at = index(r, c);
+      Q_EMIT dataChanged(at, at);
+    }
 }
 
 bool GridTableModel::IsGroup(int row) const {
@@ -276,12 +300,16 @@ GridWidget::GridWidget(QWidget* parent, Control& grid) : QFrame(parent), grid_(&
     if (!showing_ && OnHeaderClicked) OnHeaderClicked(section);
   });
   auto replace = [this] {
+    model_->Painted();  // the cells moved: a row marked before is marked again where it is now
     PlaceFooter();
     PlaceEditor();
   };
   QObject::connect(table_->horizontalHeader(), &QHeaderView::sectionResized, this, replace);
   QObject::connect(table_->horizontalScrollBar(), &QScrollBar::valueChanged, this, replace);
-  QObject::connect(table_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { PlaceEditor(); });
+  QObject::connect(table_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+    model_->Painted();
+    PlaceEditor();
+  });
   QObject::connect(editor_, &QLineEdit::textEdited, this, [this](const QString& t) {
     untouched_ = false;
     if (!showing_ && OnTyped && editRow_ >= 0) OnTyped(editRow_, editColumn_, t.toUtf8().toStdString());
@@ -444,6 +472,7 @@ bool GridWidget::eventFilter(QObject* o, QEvent* e) {
   }
   if (o != table_->viewport()) return false;
   switch (e->type()) {
+    case QEvent::Paint: model_->Painted(); return false;
     case QEvent::MouseButtonPress:
     case QEvent::MouseMove: return static_cast<QMouseEvent*>(e)->buttons() & Qt::LeftButton;  // selection is the model's
     case QEvent::MouseButtonRelease: {

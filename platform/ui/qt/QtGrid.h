@@ -62,6 +62,8 @@ class GridTableModel : public QAbstractTableModel {
   // Columns and rows anew; false when only the frame (focus, footer, editor) changed.
   void Take(GridShown s, bool reload);
   void RowsChanged(int first, int last);
+  // The table painted (or scrolled, or laid out anew): what changes from now on is marked again.
+  void Painted() { dirtyFirst_ = 0, dirtyLast_ = -1; }
   bool IsGroup(int row) const;
   QString CellText(int row, int column) const;
 
@@ -75,6 +77,7 @@ class GridTableModel : public QAbstractTableModel {
   QVariant Drawn(int row, int column, int role) const;
   rtl::Guarded<Control> grid_;
   GridShown shown_;
+  int dirtyFirst_ = 0, dirtyLast_ = -1;  // rows marked for a repaint the table has not made yet
 };
 
 class GridWidget : public QFrame {

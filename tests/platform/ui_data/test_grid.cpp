@@ -110,6 +110,55 @@ TEST_F(Grid, FootersSummariseTheShownRowsWithTheirFormats) {
   EXPECT_EQ(sum.Text(), "") << "a sum of nothing is empty, not zero";
 }
 
+// Footers kept up to date one edit at a time: each step checked against the expected totals and
+// against a footer summed afresh, through a removed extreme, a NULL, a filter the record leaves
+// and a cancelled edit.
+TEST_F(Grid, FootersFollowEveryEditOfOneRecord) {
+  V().OptionsView().Footer = true;
+  auto& summary = V().DataController().Summary();
+  auto& count = summary.AddFooter(form->ColCodigo, ui::SummaryKind::Count, "Total:,0");
+  auto& sum = summary.AddFooter(form->ColValor, ui::SummaryKind::Sum, "##,###,##0.00");
+  auto& mn = summary.AddFooter(form->ColValor, ui::SummaryKind::Min, "##,###,##0.00");
+  auto& mx = summary.AddFooter(form->ColValor, ui::SummaryKind::Max, "##,###,##0.00");
+  EXPECT_EQ(sum.Text(), "1.001.244,50");
+  struct Step {
+    int recNo;
+    const char* valor;  // nullptr: cleared
+    const char* filter;
+    bool cancel;
+    const char *count, *sum, *min, *max;
+  };
+  const Step steps[] = {
+      {2, "20", "", false, "Total:5", "1.001.254,50", "0,01", "999.999,99"},
+      {3, "5", "", false, "Total:5", "1.259,51", "0,01", "1.234,50"},  // the maximum itself goes
+      {5, nullptr, "", false, "Total:5", "1.259,50", "5,00", "1.234,50"},  // and the minimum
+      {4, "2000", "", false, "Total:5", "3.259,50", "5,00", "2.000,00"},
+      {1, "50", "> 100", false, "Total:1", "2.000,00", "2.000,00", "2.000,00"},  // leaves the filter
+      {4, "1", "> 100", true, "Total:1", "2.000,00", "2.000,00", "2.000,00"},
+      {2, "300", "> 100", false, "Total:2", "2.300,00", "300,00", "2.000,00"},  // enters it
+  };
+  std::string filter;
+  for (const Step& s : steps) {
+    SCOPED_TRACE("record " + std::to_string(s.recNo));
+    if (s.filter != filter) form->ColValor->SetFilterText(filter = s.filter);
+    sum.Text();  // read between the steps, as a repaint does
+    form->Q_Dados->SetRecNo(s.recNo);
+    form->Q_Dados->Edit();
+    data::Field& valor = form->Q_Dados->FieldByName("VALOR");
+    if (s.valor) valor.SetAsString(s.valor);
+    else valor.Clear();
+    mx.Text();
+    if (s.cancel) form->Q_Dados->Cancel();
+    else form->Q_Dados->Post();
+    EXPECT_EQ(count.Text(), s.count);
+    EXPECT_EQ(sum.Text(), s.sum);
+    EXPECT_EQ(mn.Text(), s.min);
+    EXPECT_EQ(mx.Text(), s.max);
+    EXPECT_EQ(summary.AddFooter(form->ColValor, ui::SummaryKind::Sum, "##,###,##0.00").Text(), s.sum);
+    summary.FooterSummaryItems(summary.FooterCount() - 1).Column = nullptr;  // out of the way
+  }
+}
+
 TEST_F(Grid, ColumnFiltersNarrowTheRows) {
   const std::vector<std::tuple<std::string, std::string, std::string>> cases = {
       {"VALOR", "> 100", "1 3"},
