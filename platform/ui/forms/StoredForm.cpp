@@ -140,6 +140,7 @@ class Loader {
       route = stored::Route::Collection;
     else if (stored::IsReference(c, p.name))
       route = stored::Route::Reference;
+    p.setter = route == stored::Route::Plain ? stored::FindAnySetter(c, p.name) : nullptr;
     p.routedFor = type;
     p.route = route;
     return route;
@@ -150,7 +151,11 @@ class Loader {
     switch (RouteOf(c, p)) {
       case stored::Route::Event: {
         if (v.kind != stored::Value::Ident) Fail(p.line, Describe(c) + "." + p.name + ": an event names a handler");
-        const Binding* h = bindings_.FindHandler(v.text);
+        if (p.handlerOf != &bindings_) {
+          p.handler = bindings_.FindHandler(v.text);
+          p.handlerOf = &bindings_;
+        }
+        const Binding* h = p.handler;
         if (!h) Fail(p.line, Describe(c) + "." + p.name + ": the window has no handler '" + v.text + "'");
         const std::any fn = h->handler(&window_);
         if (stored::SetEvent(c, p.name, &fn) != stored::EventFit::Bound)
@@ -164,13 +169,12 @@ class Loader {
       case stored::Route::Reference: deferred_.push_back({&c, &p}); return;
       default: break;
     }
-    bool set = false;
+    if (!p.setter) Fail(p.line, Describe(c) + " has no property '" + p.name + "'");
     try {
-      set = stored::SetAnyProperty(c, p.name, v.text);
+      p.setter(c, v.text);
     } catch (const rtl::Exception& e) {
       Fail(p.line, Describe(c) + "." + p.name + ": " + e.Message());
     }
-    if (!set) Fail(p.line, Describe(c) + " has no property '" + p.name + "'");
   }
 
   Form& window_;
