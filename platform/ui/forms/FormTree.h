@@ -35,6 +35,7 @@ struct Property {
   mutable PropertySetter setter = nullptr;        // Plain: the class's setter of the property
   mutable const Bindings* handlerOf = nullptr;    // Event: the bindings the handler was found in,
   mutable const Binding* handler = nullptr;       // and the handler
+  mutable int targetHint = -1;                    // Reference: the target's index on the last window
 };
 
 struct Item {
