@@ -511,7 +511,7 @@ PropertySetter FindPropertySetter(const rtl::Component& c, std::string_view prop
   struct Hash {
     size_t operator()(const Key& k) const { return std::hash<const void*>()(k.type) ^ std::hash<std::string>()(k.name); }
   };
-  static std::unordered_map<Key, PropertySetter, Hash> known;
+  thread_local std::unordered_map<Key, PropertySetter, Hash> known;  // as KindCast: per thread, no lock
   Key key{&typeid(c), std::string(property)};
   auto it = known.find(key);
   if (it == known.end()) it = known.emplace(std::move(key), SetterOf(c, property)).first;
