@@ -194,6 +194,7 @@ PropertySetter ViewOptionSetter(std::string_view p) {
   if (is("OptionsBehavior.FocusCellOnTab")) return SETTER(V, x.OptionsBehavior().FocusCellOnTab = ParseBool(v));
   if (is("OptionsBehavior.GoToNextCellOnEnter"))
     return SETTER(V, x.OptionsBehavior().GoToNextCellOnEnter = ParseBool(v));
+  if (is("Styles.ContentEven")) return SETTER(V, x.Styles().ContentEven = StringToColor(v));
   if (is("DataController.KeyFieldNames")) return SETTER(V, x.DataController().SetKeyFieldNames(v));
   return nullptr;
 }
