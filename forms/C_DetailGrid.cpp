@@ -5,7 +5,6 @@
 #include "forms/C_Form.h"
 #include "forms/C_Global_Form.h"
 #include "frame/U_Datamodule_Library.h"
-#include "frame/U_Library.h"
 #include "frame/U_VELOR.h"
 #include "platform/data/Database.h"
 #include "platform/data/Field.h"

@@ -3,12 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include <QBuffer>
-#include <QPagedPaintDevice>
-#include <QPainter>
-
-#include "frame/U_ProcessarContabilizacaoInconsistencia.h"
-#include "platform/report/Render.h"
+#include "platform/report/Printer.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/forms/StoredForm.h"
 
@@ -66,16 +61,16 @@ void ppViewer::SetZoom(ZoomSetting z, int percentage) {
   Paint();
 }
 
-QSize ppViewer::PageSize() const {
+ppViewer::Pixels ppViewer::PageSize() const {
   const double f = ZoomPercentage() / 100.0 * kPxPorMm;
-  return QSize(static_cast<int>(std::lround(doc_.setup.Width() * f)), static_cast<int>(std::lround(doc_.setup.Height() * f)));
+  return {static_cast<int>(std::lround(doc_.setup.Width() * f)), static_cast<int>(std::lround(doc_.setup.Height() * f))};
 }
 
 int ppViewer::VertRange() const {
-  return HasDocument() ? std::max(0, PageSize().height() + 2 * kEspaco - AreaHeight()) : 0;
+  return HasDocument() ? std::max(0, PageSize().height + 2 * kEspaco - AreaHeight()) : 0;
 }
 int ppViewer::HorzRange() const {
-  return HasDocument() ? std::max(0, PageSize().width() + 2 * kEspaco - AreaWidth()) : 0;
+  return HasDocument() ? std::max(0, PageSize().width + 2 * kEspaco - AreaWidth()) : 0;
 }
 
 void ppViewer::ScrollTo(int h, int v) {
@@ -93,19 +88,10 @@ void ppViewer::Paint() {
   auto it = cache_.find(chave);
   if (it == cache_.end()) {
     if (cache_.size() > 8) cache_.clear();
-    it = cache_.emplace(chave, report::RenderPageImage(doc_, page_, 96.0 * pct / 100.0)).first;
+    it = cache_.emplace(chave, report::Picture::RenderPage(doc_, page_, 96.0 * pct / 100.0)).first;
   }
-  QImage area(AreaWidth(), AreaHeight(), QImage::Format_RGB32);
-  area.fill(QColor(128, 128, 128));
-  {
-    QPainter p(&area);
-    p.drawImage(kEspaco - hpos_, kEspaco - vpos_, it->second);
-  }
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  area.save(&buffer, "PNG");
-  target_->SetPictureData(std::string(bytes.constData(), static_cast<size_t>(bytes.size())));
+  target_->SetPictureData(
+      it->second->PngOnArea(AreaWidth(), AreaHeight(), kEspaco - hpos_, kEspaco - vpos_, 0xFF808080u));
 }
 
 void ppViewer::SetStatus(const std::string& s) {
@@ -244,8 +230,7 @@ void TF_Preview::B_SairClick(rtl::Component*) { Close(); }
 
 void TF_Preview::B_ImprimeClick(rtl::Component*) {
   if (!Viewer.HasDocument()) return;
-  auto dispositivo = frame::DispositivoImpressao()();
-  report::PrintDocument(Viewer.Document(), *dispositivo);
+  report::PrintOnPrinter(Viewer.Document());
 }
 
 void TF_Preview::B_PrimeiraClick(rtl::Component*) { Viewer.FirstPage(); }

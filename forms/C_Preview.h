@@ -5,10 +5,10 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
-#include <QImage>
-
+#include "platform/report/Picture.h"
 #include "platform/report/Report.h"
 #include "platform/ui/ComControls.h"
 #include "platform/ui/ExtControls.h"
@@ -59,7 +59,10 @@ class ppViewer {
  private:
   int AreaWidth() const;
   int AreaHeight() const;
-  QSize PageSize() const;  // in pixels at the current zoom
+  struct Pixels {
+    int width, height;
+  };
+  Pixels PageSize() const;  // at the current zoom
   void Paint();
   void SetStatus(const std::string& s);
 
@@ -71,7 +74,7 @@ class ppViewer {
   std::string status_;
   ui::Image* target_ = nullptr;
   ui::Control* area_ = nullptr;
-  std::map<std::pair<int, int>, QImage> cache_;  // (page, percentage) -> picture
+  std::map<std::pair<int, int>, std::unique_ptr<report::Picture>> cache_;  // (page, percentage) -> picture
 };
 
 class TF_Preview : public ui::Form {

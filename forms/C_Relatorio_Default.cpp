@@ -1,21 +1,13 @@
 #include "forms/C_Relatorio_Default.h"
 
-#include <QBuffer>
-#include <QImage>
-
 #include "frame/U_VELOR.h"
 
 namespace forms {
 
 FonteLogotipo& LogotipoRelatorio() {
   static FonteLogotipo fonte = []() -> std::string {
-    std::unique_ptr<QImage> imagem = frame::RetornaLogotipoEmpresa();
-    if (!imagem) return "";
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    imagem->save(&buffer, "PNG");
-    return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
+    std::unique_ptr<report::Picture> imagem = frame::RetornaLogotipoEmpresa();
+    return imagem ? imagem->Png() : "";
   };
   return fonte;
 }

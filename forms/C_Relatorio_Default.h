@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "frame/U_ProcessarContabilizacaoInconsistencia.h"
+#include "frame/DataSetPipeline.h"
 #include "platform/report/Report.h"
 
 namespace forms {

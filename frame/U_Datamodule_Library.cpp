@@ -17,6 +17,8 @@
 
 namespace frame {
 
+rtl::Guarded<TDataModule_Library> DataModule_Library;
+
 namespace {
 
 bool ValidUtf8(std::string_view s) {

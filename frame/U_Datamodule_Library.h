@@ -78,6 +78,9 @@ class TDataModule_Library : public rtl::Component {
   void BuildForm();
 };
 
+// The module's data module, created and freed by InitLibrary / LibExit (U_Library). Null once gone.
+extern rtl::Guarded<TDataModule_Library> DataModule_Library;
+
 // The company the after-connect steps set: the parameter "DEFAULT COMPANY" as a number, else 1.
 double DefaultCompany(const rtl::StringList& params);
 

@@ -16,7 +16,6 @@ rtl::Guarded<forms::TF_PesquisaGlobal> F_PesquisaGlobal;
 rtl::Guarded<forms::TF_PesquisaGlobal2> F_PesquisaGlobal2;
 rtl::Guarded<forms::TF_PesquisaGlobal5> F_PesquisaGlobal5;
 rtl::Guarded<forms::TF_PesquisaGlobal5Report> F_PesquisaGlobal5Report;
-rtl::Guarded<TDataModule_Library> DataModule_Library;
 
 namespace {
 

@@ -24,12 +24,12 @@
 
 namespace frame {
 
-// The shared objects of the module (F_Erro is declared with its dialog). Null once gone.
+// The shared objects of the module (F_Erro is declared with its dialog, DataModule_Library with its
+// unit). Null once gone.
 extern rtl::Guarded<forms::TF_PesquisaGlobal> F_PesquisaGlobal;
 extern rtl::Guarded<forms::TF_PesquisaGlobal2> F_PesquisaGlobal2;
 extern rtl::Guarded<forms::TF_PesquisaGlobal5> F_PesquisaGlobal5;
 extern rtl::Guarded<forms::TF_PesquisaGlobal5Report> F_PesquisaGlobal5Report;
-extern rtl::Guarded<TDataModule_Library> DataModule_Library;
 
 // Load: the units' own initializations (in link order: contract registrations, mapping lists),
 // the grid pack's start, the application object with the six shared objects in order, and the

@@ -1,13 +1,10 @@
 #include "frame/U_ProcessarContabilizacaoInconsistencia.h"
 
-#include <QPageLayout>
-#include <QPageSize>
-#include <QPrinter>
-
 #include "frame/U_VELOR.h"
 #include "platform/data/Field.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Formats.h"
+#include "platform/report/Printer.h"
 
 namespace stored_forms {
 extern const ui::StoredFormText U_ProcessarContabilizacaoInconsistencia;
@@ -16,48 +13,6 @@ extern const ui::StoredFormText U_ProcessarContabilizacaoInconsistencia;
 namespace frame {
 
 rtl::Guarded<TF_ProcessarContabilizacaoInconsistencia> F_ProcessarContabilizacaoInconsistencia;
-
-// ------------------------------------------------------------------ the report's records
-
-data::DataSet& DataSetPipeline::Set() const {
-  data::DataSet* ds = source_ ? source_->DataSet() : nullptr;
-  if (!ds) throw rtl::EDatabaseError("Pipeline sem dataset");
-  return *ds;
-}
-
-void DataSetPipeline::BeginScan() { savedRecNo_ = 1; }
-void DataSetPipeline::EndScan() {}
-void DataSetPipeline::First() { savedRecNo_ = 1; }
-void DataSetPipeline::Next() {
-  if (!Eof()) ++savedRecNo_;
-}
-bool DataSetPipeline::Eof() const {
-  data::DataSet& ds = Set();
-  return !ds.Active() || savedRecNo_ > ds.RecordCount();
-}
-bool DataSetPipeline::HasField(std::string_view name) const { return Set().FindField(name) != nullptr; }
-
-rtl::Variant DataSetPipeline::Value(std::string_view name) const {
-  data::DataSet& ds = Set();
-  return ds.ValueAt(savedRecNo_, ds.FieldByName(name).Index());
-}
-
-std::string DataSetPipeline::DisplayText(std::string_view name) const {
-  data::DataSet& ds = Set();
-  return ds.DisplayTextAt(savedRecNo_, ds.FieldByName(name).Index());
-}
-
-// ------------------------------------------------------------------ printing
-
-FabricaDispositivo& DispositivoImpressao() {
-  static FabricaDispositivo fabrica = []() -> std::unique_ptr<QPagedPaintDevice> {
-    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    printer->setPageSize(QPageSize(QPageSize::A4));
-    printer->setPageOrientation(QPageLayout::Portrait);
-    return printer;
-  };
-  return fabrica;
-}
 
 // ------------------------------------------------------------------ the window
 
@@ -168,11 +123,7 @@ void TF_ProcessarContabilizacaoInconsistencia::RelatorioBeforePrint(report::Repo
 }
 
 void TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick(rtl::Component*) {
-  std::unique_ptr<QPagedPaintDevice> dispositivo = DispositivoImpressao()();
-  if (!dispositivo) return;
-  if (auto* printer = dynamic_cast<QPrinter*>(dispositivo.get()))
-    printer->setDocName(QString::fromStdString(Relatorio.title));  // the print job's name
-  Relatorio.Print(*dispositivo);
+  report::PrintOnPrinter(Relatorio, Relatorio.title);
 }
 
 }  // namespace frame

@@ -2,46 +2,16 @@
 // The list of the host's accounting inconsistencies, opened by the error dialog for an error of the
 // online accounting; it can be printed.
 
-#include <functional>
-#include <memory>
 #include <string>
-#include <string_view>
 
 #include "forms/C_Form5.h"
+#include "frame/DataSetPipeline.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/Query.h"
 #include "platform/report/Report.h"
 #include "platform/ui/data/Grid.h"
 
-class QPagedPaintDevice;
-
 namespace frame {
-
-// A report's records read from a data source's dataset, from its first record, without moving the
-// controls bound to it (the current record is put back at the end of a scan).
-class DataSetPipeline : public report::RecordSource {
- public:
-  explicit DataSetPipeline(data::DataSource* source = nullptr) : source_(source) {}
-  void SetDataSource(data::DataSource* s) { source_ = s; }
-  void BeginScan() override;
-  void EndScan() override;
-  void First() override;
-  void Next() override;
-  bool Eof() const override;
-  bool HasField(std::string_view name) const override;
-  rtl::Variant Value(std::string_view name) const override;
-  std::string DisplayText(std::string_view name) const override;
-
- private:
-  data::DataSet& Set() const;
-  data::DataSource* source_;
-  int savedRecNo_ = 0;
-};
-
-// Where printing goes: the workstation's default printer unless a caller (a test) chooses another
-// device. The device is created per print job and freed after it.
-using FabricaDispositivo = std::function<std::unique_ptr<QPagedPaintDevice>()>;
-FabricaDispositivo& DispositivoImpressao();
 
 class TF_ProcessarContabilizacaoInconsistencia : public forms::TF_Single_Form5 {
  public:

@@ -1,6 +1,5 @@
 #include "frame/U_VELOR.h"
 
-#include <QByteArray>
 
 #include "platform/data/DataTypes.h"
 #include "platform/data/Field.h"
@@ -84,7 +83,7 @@ std::string RetornaNomeEmpresa(double codigo) {
   return rtl::AnsiUpperCase(q->FieldByName("NOME").AsString());
 }
 
-std::unique_ptr<QImage> RetornaLogotipoEmpresa() {
+std::unique_ptr<report::Picture> RetornaLogotipoEmpresa() {
   try {
     auto q = NovaQuery();
     q->SQL().Add(std::string("SELECT LOGOTIPO FROM VELOR_FIS.EMPRESA") +
@@ -93,11 +92,7 @@ std::unique_ptr<QImage> RetornaLogotipoEmpresa() {
     if (q->IsEmpty()) return nullptr;
     data::Field& logo = q->FieldByName("LOGOTIPO");
     if (logo.IsNull()) return nullptr;
-    const std::string bytes = logo.AsBytes();
-    auto imagem = std::make_unique<QImage>();
-    if (!imagem->loadFromData(QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()))))
-      return nullptr;
-    return imagem;
+    return report::Picture::Decode(logo.AsBytes());
   } catch (...) {
     // Reports show no logo rather than fail.
     return nullptr;

@@ -4,7 +4,6 @@
 // a statement and test a dataset for unsaved changes. Every routine that touches the database runs
 // on a query of its own over "Data_Base", freed before it returns (also when it raises).
 
-#include <QImage>
 
 #include <cstdint>
 #include <memory>
@@ -15,6 +14,7 @@
 #include "platform/data/DataSet.h"
 #include "platform/data/Param.h"
 #include "platform/data/Query.h"
+#include "platform/report/Picture.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Variant.h"
 #include "frame/U_VELOR_Controles.h"
@@ -31,7 +31,7 @@ std::string RetornaNomeEmpresa(double codigo);
 
 // The current company's logo; null when there is no row, no logo, the bytes are not an image or the
 // database fails.
-std::unique_ptr<QImage> RetornaLogotipoEmpresa();
+std::unique_ptr<report::Picture> RetornaLogotipoEmpresa();
 
 // The login user of the session in upper case (not the role set afterwards), and its id.
 std::string RetornaUsuario();

@@ -2,6 +2,9 @@
 
 #include <array>
 #include <climits>
+#include <string_view>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Formats.h"
@@ -100,179 +103,291 @@ ModalResult ParseModalResult(const std::string& v) {
 
 // "Left, Top, Width, Height".
 std::array<int, 4> ParseBounds(const std::string& v) {
-  const std::vector<std::string> parts = rtl::Split(v, ',');
-  if (parts.size() != 4) throw rtl::EConvertError("'" + v + "' is not Left, Top, Width, Height");
   std::array<int, 4> out{};
-  for (size_t i = 0; i < 4; ++i) out[i] = ParseInt(rtl::Trim(parts[i]));
+  std::string_view rest = v;
+  for (size_t i = 0; i < 4; ++i) {
+    const size_t comma = rest.find(',');
+    if ((comma == std::string_view::npos) != (i == 3))
+      throw rtl::EConvertError("'" + v + "' is not Left, Top, Width, Height");
+    std::string_view part = rest.substr(0, comma);
+    while (!part.empty() && static_cast<unsigned char>(part.front()) <= ' ') part.remove_prefix(1);
+    while (!part.empty() && static_cast<unsigned char>(part.back()) <= ' ') part.remove_suffix(1);
+    int64_t n;
+    if (!rtl::TryStrToInt(part, n) || n < INT_MIN || n > INT_MAX)
+      throw rtl::EConvertError("'" + std::string(part) + "' is not a valid integer value");
+    out[i] = static_cast<int>(n);
+    if (comma != std::string_view::npos) rest.remove_prefix(comma + 1);
+  }
   return out;
 }
 
-// The properties a stored form sets that a script does not read back: layout and kinds.
-bool SetDesignProperty(Control& c, const std::string& p, const std::string& v) {
-  auto is = [&](const char* name) { return rtl::SameText(p, name); };
-  if (is("Align")) c.SetAlign(ParseAlign(v));
-  else if (is("Bounds")) {
-    const auto b = ParseBounds(v);
-    c.SetBounds(b[0], b[1], b[2], b[3]);
-  } else if (is("ShowHint")) c.SetShowHint(ParseBool(v));
-  else if (is("Cursor")) {
-    int64_t n;
-    c.SetCursor(rtl::TryStrToInt(v, n) ? static_cast<Cursor>(n)
-                                       : ParseEnum<Cursor>(v, {{"crDefault", crDefault}, {"crArrow", crArrow},
-                                                               {"crCross", crCross}, {"crIBeam", crIBeam},
-                                                               {"crHourGlass", crHourGlass}, {"crSQLWait", crSQLWait},
-                                                               {"crNo", crNo}, {"crHelp", crHelp},
-                                                               {"crHandPoint", crHandPoint}, {"crSizeAll", crSizeAll}}));
-  } else if (auto* f = KindCast<Form*>(&c)) {
-    if (is("ClientWidth")) f->SetClientWidth(ParseInt(v));
-    else if (is("ClientHeight")) f->SetClientHeight(ParseInt(v));
-    else if (is("BorderStyle")) f->SetBorderStyle(ParseBorderStyle(v));
-    else if (is("BorderIcons"))
-      f->SetBorderIcons(ParseSet<BorderIcons>(v, {{"biSystemMenu", biSystemMenu}, {"biMinimize", biMinimize},
-                                                  {"biMaximize", biMaximize}, {"biHelp", biHelp}}));
-    else if (is("Position"))
-      f->SetPosition(ParseEnum<FormPosition>(
-          v, {{"poDesigned", FormPosition::Designed}, {"poDefault", FormPosition::Default},
-              {"poDefaultPosOnly", FormPosition::DefaultPosOnly}, {"poDefaultSizeOnly", FormPosition::DefaultSizeOnly},
-              {"poScreenCenter", FormPosition::ScreenCenter}, {"poDesktopCenter", FormPosition::DesktopCenter},
-              {"poMainFormCenter", FormPosition::MainFormCenter},
-              {"poOwnerFormCenter", FormPosition::OwnerFormCenter}}));
-    else if (is("FormStyle"))
-      f->SetFormStyle(ParseEnum<FormStyle>(v, {{"fsNormal", FormStyle::Normal}, {"fsMDIChild", FormStyle::MDIChild},
-                                               {"fsMDIForm", FormStyle::MDIForm}, {"fsStayOnTop", FormStyle::StayOnTop}}));
-    else if (is("WindowState"))
-      f->SetWindowState(ParseEnum<WindowState>(
-          v, {{"wsNormal", WindowState::Normal}, {"wsMinimized", WindowState::Minimized},
-              {"wsMaximized", WindowState::Maximized}}));
-    else if (is("ModalResult")) f->SetModalResult(ParseModalResult(v));
-    else return false;
-  } else if (auto* x = KindCast<CustomPanel*>(&c)) {
-    if (is("BevelOuter")) x->SetBevelOuter(ParsePanelBevel(v));
-    else if (is("BevelInner")) x->SetBevelInner(ParsePanelBevel(v));
-    else if (is("Alignment")) x->SetAlignment(ParseAlignment(v));
-    else return false;
-  } else if (auto* x = KindCast<ToolBar*>(&c)) {
-    if (is("ButtonWidth")) x->SetButtonWidth(ParseInt(v));
-    else if (is("ButtonHeight")) x->SetButtonHeight(ParseInt(v));
-    else if (is("Flat")) x->SetFlat(ParseBool(v));
-    else if (is("ShowCaptions")) x->SetShowCaptions(ParseBool(v));
-    else return false;
-  } else if (auto* x = KindCast<SpeedButton*>(&c)) {
-    if (is("Flat")) x->SetFlat(ParseBool(v));
-    else if (is("GroupIndex")) x->SetGroupIndex(ParseInt(v));
-    else if (is("AllowAllUp")) x->SetAllowAllUp(ParseBool(v));
-    else if (is("NumGlyphs")) x->SetNumGlyphs(ParseInt(v));
-    else if (is("Layout"))
-      x->SetLayout(ParseEnum<ButtonLayout>(v, {{"blGlyphLeft", ButtonLayout::GlyphLeft},
-                                               {"blGlyphRight", ButtonLayout::GlyphRight},
-                                               {"blGlyphTop", ButtonLayout::GlyphTop},
-                                               {"blGlyphBottom", ButtonLayout::GlyphBottom}}));
-    else return false;
-  } else if (auto* x = KindCast<ToolButton*>(&c)) {
-    if (is("Style"))
-      x->SetStyle(ParseEnum<ToolButtonStyle>(v, {{"tbsButton", ToolButtonStyle::Button},
-                                                 {"tbsCheck", ToolButtonStyle::Check},
-                                                 {"tbsDropDown", ToolButtonStyle::DropDown},
-                                                 {"tbsSeparator", ToolButtonStyle::Separator},
-                                                 {"tbsDivider", ToolButtonStyle::Divider}}));
-    else if (is("ImageIndex")) x->SetImageIndex(ParseInt(v));
-    else return false;
-  } else if (auto* x = KindCast<Bevel*>(&c)) {
-    if (is("Shape"))
-      x->SetShape(ParseEnum<BevelShape>(v, {{"bsBox", BevelShape::Box}, {"bsFrame", BevelShape::Frame},
-                                            {"bsTopLine", BevelShape::TopLine}, {"bsBottomLine", BevelShape::BottomLine},
-                                            {"bsLeftLine", BevelShape::LeftLine},
-                                            {"bsRightLine", BevelShape::RightLine}, {"bsSpacer", BevelShape::Spacer}}));
-    else if (is("Style"))
-      x->SetStyle(ParseEnum<BevelKind>(v, {{"bsLowered", BevelKind::Lowered}, {"bsRaised", BevelKind::Raised}}));
-    else return false;
-  } else if (auto* x = KindCast<CustomLabel*>(&c)) {
-    if (is("AutoSize")) x->SetAutoSize(ParseBool(v));
-    else if (is("WordWrap")) x->SetWordWrap(ParseBool(v));
-    else if (is("Transparent")) x->SetTransparent(ParseBool(v));
-    else if (is("Alignment")) x->SetAlignment(ParseAlignment(v));
-    else return false;
-  } else if (auto* x = KindCast<CustomComboBox*>(&c)) {
-    if (is("Style"))
-      x->SetStyle(ParseEnum<ComboBoxStyle>(v, {{"csDropDown", ComboBoxStyle::DropDown},
-                                               {"csSimple", ComboBoxStyle::Simple},
-                                               {"csDropDownList", ComboBoxStyle::DropDownList},
-                                               {"csOwnerDrawFixed", ComboBoxStyle::OwnerDrawFixed},
-                                               {"csOwnerDrawVariable", ComboBoxStyle::OwnerDrawVariable}}));
-    else if (is("Sorted")) x->SetSorted(ParseBool(v));
-    else if (is("DropDownCount")) x->SetDropDownCount(ParseInt(v));
-    else if (is("MaxLength")) x->SetMaxLength(ParseInt(v));
-    else return false;
-  } else if (auto* x = KindCast<Button*>(&c)) {
-    if (is("Default")) x->SetDefault(ParseBool(v));
-    else if (is("Cancel")) x->SetCancel(ParseBool(v));
-    else if (is("ModalResult")) x->SetModalResult(ParseModalResult(v));
-    else return false;
-  } else if (auto* x = KindCast<NumEdit*>(&c)) {
-    auto number = [&] {
-      auto d = rtl::ParseCanonicalFloat(v);
-      if (!d) throw rtl::EConvertError("'" + v + "' is not a number");
-      return *d;
-    };
-    if (is("Value")) x->SetValue(number());
-    else if (is("Decimals")) x->SetDecimals(ParseInt(v));
-    else if (is("Alignment")) x->SetAlignment(ParseAlignment(v));
-    else if (is("ShowSeparator")) x->SetShowSeparator(ParseBool(v));
-    else if (is("MinValue")) x->SetMinValue(number());
-    else if (is("MaxValue")) x->SetMaxValue(number());
-    else if (is("AutoSelect")) x->SetAutoSelect(ParseBool(v));
-    else if (is("MaxLength")) x->SetMaxLength(ParseInt(v));
-    else return false;
-  } else if (auto* x = KindCast<CustomEdit*>(&c)) {
-    auto* memo = KindCast<CustomMemo*>(x);
-    if (is("MaxLength")) x->SetMaxLength(ParseInt(v));
-    else if (is("AutoSelect")) x->SetAutoSelect(ParseBool(v));
-    else if (is("CharCase"))
-      x->SetCharCase(ParseEnum<EditCharCase>(v, {{"ecNormal", EditCharCase::Normal},
-                                                 {"ecUpperCase", EditCharCase::UpperCase},
-                                                 {"ecLowerCase", EditCharCase::LowerCase}}));
-    else if (is("BorderStyle")) x->SetBorderStyle(ParseBorderStyle(v));
-    else if (memo && is("WantReturns")) memo->SetWantReturns(ParseBool(v));
-    else if (memo && is("WantTabs")) memo->SetWantTabs(ParseBool(v));
-    else if (memo && is("WordWrap")) memo->SetWordWrap(ParseBool(v));
-    else if (memo && is("ScrollBars"))
-      memo->SetScrollBars(ParseEnum<ScrollStyle>(v, {{"ssNone", ScrollStyle::None},
-                                                     {"ssHorizontal", ScrollStyle::Horizontal},
-                                                     {"ssVertical", ScrollStyle::Vertical},
-                                                     {"ssBoth", ScrollStyle::Both}}));
-    else if (auto* m = KindCast<CustomMaskEdit*>(x); m && is("EditMask")) m->SetEditMask(v);
-    else return false;
-  } else if (auto* x = KindCast<CustomCheckBox*>(&c)) {
-    if (is("AllowGrayed")) x->SetAllowGrayed(ParseBool(v));
-    else return false;
-  } else if (auto* x = KindCast<CustomRadioGroup*>(&c)) {
-    if (is("Columns")) x->SetColumns(ParseInt(v));
-    else return false;
-  } else if (auto* x = KindCast<Image*>(&c)) {
-    if (is("Stretch")) x->SetStretch(ParseBool(v));
-    else if (is("Center")) x->SetCenter(ParseBool(v));
-    else if (is("Transparent")) x->SetTransparent(ParseBool(v));
-    else if (is("Picture")) x->SetPicture(v);
-    else return false;
-  } else if (auto* x = KindCast<TabSheet*>(&c)) {
-    if (is("PageIndex")) x->SetPageIndex(ParseInt(v));
-    else if (is("ImageIndex")) x->SetImageIndex(ParseInt(v));
-    else return false;
-  } else if (auto* x = KindCast<Splitter*>(&c)) {
-    if (is("MinSize")) x->SetMinSize(ParseInt(v));
-    else return false;
-  } else if (auto* x = KindCast<StatusBar*>(&c)) {
-    if (is("SimplePanel")) x->SetSimplePanel(ParseBool(v));
-    else if (is("SimpleText")) x->SetSimpleText(v);
-    else return false;
-  } else if (auto* x = KindCast<CustomListBox*>(&c)) {
-    if (is("Sorted")) x->SetSorted(ParseBool(v));
-    else return false;
-  } else {
-    return false;
-  }
-  return true;
+// A setter for components of class T: 'x' is the component, 'v' the value. Captures nothing, so that
+// it is a plain function pointer kept per (class, property).
+#define SETTER(T, ...) \
+  +[](rtl::Component& c_, [[maybe_unused]] const std::string& v) { [[maybe_unused]] auto& x = static_cast<T&>(c_); __VA_ARGS__; }
+
+Cursor ParseCursor(const std::string& v) {
+  int64_t n;
+  if (rtl::TryStrToInt(v, n)) return static_cast<Cursor>(n);
+  return ParseEnum<Cursor>(v, {{"crDefault", crDefault}, {"crArrow", crArrow}, {"crCross", crCross},
+                               {"crIBeam", crIBeam}, {"crHourGlass", crHourGlass}, {"crSQLWait", crSQLWait},
+                               {"crNo", crNo}, {"crHelp", crHelp}, {"crHandPoint", crHandPoint},
+                               {"crSizeAll", crSizeAll}});
 }
+
+double ParseNumber(const std::string& v) {
+  auto d = rtl::ParseCanonicalFloat(v);
+  if (!d) throw rtl::EConvertError("'" + v + "' is not a number");
+  return *d;
+}
+
+// The properties a stored form sets that a script does not read back: layout and kinds.
+PropertySetter DesignSetterOf(const Control& c, std::string_view p) {
+  auto is = [&](const char* name) { return rtl::SameText(p, name); };
+  if (is("Align")) return SETTER(Control, x.SetAlign(ParseAlign(v)));
+  if (is("Bounds")) return SETTER(Control, const auto b = ParseBounds(v); x.SetBounds(b[0], b[1], b[2], b[3]));
+  if (is("ShowHint")) return SETTER(Control, x.SetShowHint(ParseBool(v)));
+  if (is("Cursor")) return SETTER(Control, x.SetCursor(ParseCursor(v)));
+  if (KindCast<const Form*>(&c)) {
+    if (is("ClientWidth")) return SETTER(Form, x.SetClientWidth(ParseInt(v)));
+    if (is("ClientHeight")) return SETTER(Form, x.SetClientHeight(ParseInt(v)));
+    if (is("BorderStyle")) return SETTER(Form, x.SetBorderStyle(ParseBorderStyle(v)));
+    if (is("BorderIcons"))
+      return SETTER(Form, x.SetBorderIcons(ParseSet<BorderIcons>(
+                              v, {{"biSystemMenu", biSystemMenu}, {"biMinimize", biMinimize},
+                                  {"biMaximize", biMaximize}, {"biHelp", biHelp}})));
+    if (is("Position"))
+      return SETTER(Form, x.SetPosition(ParseEnum<FormPosition>(
+                              v, {{"poDesigned", FormPosition::Designed}, {"poDefault", FormPosition::Default},
+                                  {"poDefaultPosOnly", FormPosition::DefaultPosOnly},
+                                  {"poDefaultSizeOnly", FormPosition::DefaultSizeOnly},
+                                  {"poScreenCenter", FormPosition::ScreenCenter},
+                                  {"poDesktopCenter", FormPosition::DesktopCenter},
+                                  {"poMainFormCenter", FormPosition::MainFormCenter},
+                                  {"poOwnerFormCenter", FormPosition::OwnerFormCenter}})));
+    if (is("FormStyle"))
+      return SETTER(Form, x.SetFormStyle(ParseEnum<FormStyle>(
+                              v, {{"fsNormal", FormStyle::Normal}, {"fsMDIChild", FormStyle::MDIChild},
+                                  {"fsMDIForm", FormStyle::MDIForm}, {"fsStayOnTop", FormStyle::StayOnTop}})));
+    if (is("WindowState"))
+      return SETTER(Form, x.SetWindowState(ParseEnum<WindowState>(
+                              v, {{"wsNormal", WindowState::Normal}, {"wsMinimized", WindowState::Minimized},
+                                  {"wsMaximized", WindowState::Maximized}})));
+    if (is("ModalResult")) return SETTER(Form, x.SetModalResult(ParseModalResult(v)));
+    return nullptr;
+  }
+  if (KindCast<const CustomPanel*>(&c)) {
+    if (is("BevelOuter")) return SETTER(CustomPanel, x.SetBevelOuter(ParsePanelBevel(v)));
+    if (is("BevelInner")) return SETTER(CustomPanel, x.SetBevelInner(ParsePanelBevel(v)));
+    if (is("Alignment")) return SETTER(CustomPanel, x.SetAlignment(ParseAlignment(v)));
+    return nullptr;
+  }
+  if (KindCast<const ToolBar*>(&c)) {
+    if (is("ButtonWidth")) return SETTER(ToolBar, x.SetButtonWidth(ParseInt(v)));
+    if (is("ButtonHeight")) return SETTER(ToolBar, x.SetButtonHeight(ParseInt(v)));
+    if (is("Flat")) return SETTER(ToolBar, x.SetFlat(ParseBool(v)));
+    if (is("ShowCaptions")) return SETTER(ToolBar, x.SetShowCaptions(ParseBool(v)));
+    return nullptr;
+  }
+  if (KindCast<const SpeedButton*>(&c)) {
+    if (is("Flat")) return SETTER(SpeedButton, x.SetFlat(ParseBool(v)));
+    if (is("GroupIndex")) return SETTER(SpeedButton, x.SetGroupIndex(ParseInt(v)));
+    if (is("AllowAllUp")) return SETTER(SpeedButton, x.SetAllowAllUp(ParseBool(v)));
+    if (is("NumGlyphs")) return SETTER(SpeedButton, x.SetNumGlyphs(ParseInt(v)));
+    if (is("Layout"))
+      return SETTER(SpeedButton, x.SetLayout(ParseEnum<ButtonLayout>(
+                                     v, {{"blGlyphLeft", ButtonLayout::GlyphLeft},
+                                         {"blGlyphRight", ButtonLayout::GlyphRight},
+                                         {"blGlyphTop", ButtonLayout::GlyphTop},
+                                         {"blGlyphBottom", ButtonLayout::GlyphBottom}})));
+    return nullptr;
+  }
+  if (KindCast<const ToolButton*>(&c)) {
+    if (is("Style"))
+      return SETTER(ToolButton, x.SetStyle(ParseEnum<ToolButtonStyle>(
+                                    v, {{"tbsButton", ToolButtonStyle::Button}, {"tbsCheck", ToolButtonStyle::Check},
+                                        {"tbsDropDown", ToolButtonStyle::DropDown},
+                                        {"tbsSeparator", ToolButtonStyle::Separator},
+                                        {"tbsDivider", ToolButtonStyle::Divider}})));
+    if (is("ImageIndex")) return SETTER(ToolButton, x.SetImageIndex(ParseInt(v)));
+    return nullptr;
+  }
+  if (KindCast<const Bevel*>(&c)) {
+    if (is("Shape"))
+      return SETTER(Bevel, x.SetShape(ParseEnum<BevelShape>(
+                               v, {{"bsBox", BevelShape::Box}, {"bsFrame", BevelShape::Frame},
+                                   {"bsTopLine", BevelShape::TopLine}, {"bsBottomLine", BevelShape::BottomLine},
+                                   {"bsLeftLine", BevelShape::LeftLine}, {"bsRightLine", BevelShape::RightLine},
+                                   {"bsSpacer", BevelShape::Spacer}})));
+    if (is("Style"))
+      return SETTER(Bevel, x.SetStyle(ParseEnum<BevelKind>(
+                               v, {{"bsLowered", BevelKind::Lowered}, {"bsRaised", BevelKind::Raised}})));
+    return nullptr;
+  }
+  if (KindCast<const CustomLabel*>(&c)) {
+    if (is("AutoSize")) return SETTER(CustomLabel, x.SetAutoSize(ParseBool(v)));
+    if (is("WordWrap")) return SETTER(CustomLabel, x.SetWordWrap(ParseBool(v)));
+    if (is("Transparent")) return SETTER(CustomLabel, x.SetTransparent(ParseBool(v)));
+    if (is("Alignment")) return SETTER(CustomLabel, x.SetAlignment(ParseAlignment(v)));
+    return nullptr;
+  }
+  if (KindCast<const CustomComboBox*>(&c)) {
+    if (is("Style"))
+      return SETTER(CustomComboBox, x.SetStyle(ParseEnum<ComboBoxStyle>(
+                                        v, {{"csDropDown", ComboBoxStyle::DropDown},
+                                            {"csSimple", ComboBoxStyle::Simple},
+                                            {"csDropDownList", ComboBoxStyle::DropDownList},
+                                            {"csOwnerDrawFixed", ComboBoxStyle::OwnerDrawFixed},
+                                            {"csOwnerDrawVariable", ComboBoxStyle::OwnerDrawVariable}})));
+    if (is("Sorted")) return SETTER(CustomComboBox, x.SetSorted(ParseBool(v)));
+    if (is("DropDownCount")) return SETTER(CustomComboBox, x.SetDropDownCount(ParseInt(v)));
+    if (is("MaxLength")) return SETTER(CustomComboBox, x.SetMaxLength(ParseInt(v)));
+    return nullptr;
+  }
+  if (KindCast<const Button*>(&c)) {
+    if (is("Default")) return SETTER(Button, x.SetDefault(ParseBool(v)));
+    if (is("Cancel")) return SETTER(Button, x.SetCancel(ParseBool(v)));
+    if (is("ModalResult")) return SETTER(Button, x.SetModalResult(ParseModalResult(v)));
+    return nullptr;
+  }
+  if (KindCast<const NumEdit*>(&c)) {
+    if (is("Value")) return SETTER(NumEdit, x.SetValue(ParseNumber(v)));
+    if (is("Decimals")) return SETTER(NumEdit, x.SetDecimals(ParseInt(v)));
+    if (is("Alignment")) return SETTER(NumEdit, x.SetAlignment(ParseAlignment(v)));
+    if (is("ShowSeparator")) return SETTER(NumEdit, x.SetShowSeparator(ParseBool(v)));
+    if (is("MinValue")) return SETTER(NumEdit, x.SetMinValue(ParseNumber(v)));
+    if (is("MaxValue")) return SETTER(NumEdit, x.SetMaxValue(ParseNumber(v)));
+    if (is("AutoSelect")) return SETTER(NumEdit, x.SetAutoSelect(ParseBool(v)));
+    if (is("MaxLength")) return SETTER(NumEdit, x.SetMaxLength(ParseInt(v)));
+    return nullptr;
+  }
+  if (auto* edit = KindCast<const CustomEdit*>(&c)) {
+    const bool memo = KindCast<const CustomMemo*>(edit);
+    if (is("MaxLength")) return SETTER(CustomEdit, x.SetMaxLength(ParseInt(v)));
+    if (is("AutoSelect")) return SETTER(CustomEdit, x.SetAutoSelect(ParseBool(v)));
+    if (is("CharCase"))
+      return SETTER(CustomEdit, x.SetCharCase(ParseEnum<EditCharCase>(
+                                    v, {{"ecNormal", EditCharCase::Normal}, {"ecUpperCase", EditCharCase::UpperCase},
+                                        {"ecLowerCase", EditCharCase::LowerCase}})));
+    if (is("BorderStyle")) return SETTER(CustomEdit, x.SetBorderStyle(ParseBorderStyle(v)));
+    if (memo && is("WantReturns")) return SETTER(CustomMemo, x.SetWantReturns(ParseBool(v)));
+    if (memo && is("WantTabs")) return SETTER(CustomMemo, x.SetWantTabs(ParseBool(v)));
+    if (memo && is("WordWrap")) return SETTER(CustomMemo, x.SetWordWrap(ParseBool(v)));
+    if (memo && is("ScrollBars"))
+      return SETTER(CustomMemo, x.SetScrollBars(ParseEnum<ScrollStyle>(
+                                    v, {{"ssNone", ScrollStyle::None}, {"ssHorizontal", ScrollStyle::Horizontal},
+                                        {"ssVertical", ScrollStyle::Vertical}, {"ssBoth", ScrollStyle::Both}})));
+    if (KindCast<const CustomMaskEdit*>(edit) && is("EditMask")) return SETTER(CustomMaskEdit, x.SetEditMask(v));
+    return nullptr;
+  }
+  if (KindCast<const CustomCheckBox*>(&c)) {
+    if (is("AllowGrayed")) return SETTER(CustomCheckBox, x.SetAllowGrayed(ParseBool(v)));
+    return nullptr;
+  }
+  if (KindCast<const CustomRadioGroup*>(&c)) {
+    if (is("Columns")) return SETTER(CustomRadioGroup, x.SetColumns(ParseInt(v)));
+    return nullptr;
+  }
+  if (KindCast<const Image*>(&c)) {
+    if (is("Stretch")) return SETTER(Image, x.SetStretch(ParseBool(v)));
+    if (is("Center")) return SETTER(Image, x.SetCenter(ParseBool(v)));
+    if (is("Transparent")) return SETTER(Image, x.SetTransparent(ParseBool(v)));
+    if (is("Picture")) return SETTER(Image, x.SetPicture(v));
+    return nullptr;
+  }
+  if (KindCast<const TabSheet*>(&c)) {
+    if (is("PageIndex")) return SETTER(TabSheet, x.SetPageIndex(ParseInt(v)));
+    if (is("ImageIndex")) return SETTER(TabSheet, x.SetImageIndex(ParseInt(v)));
+    return nullptr;
+  }
+  if (KindCast<const Splitter*>(&c)) {
+    if (is("MinSize")) return SETTER(Splitter, x.SetMinSize(ParseInt(v)));
+    return nullptr;
+  }
+  if (KindCast<const StatusBar*>(&c)) {
+    if (is("SimplePanel")) return SETTER(StatusBar, x.SetSimplePanel(ParseBool(v)));
+    if (is("SimpleText")) return SETTER(StatusBar, x.SetSimpleText(v));
+    return nullptr;
+  }
+  if (KindCast<const CustomListBox*>(&c)) {
+    if (is("Sorted")) return SETTER(CustomListBox, x.SetSorted(ParseBool(v)));
+    return nullptr;
+  }
+  return nullptr;
+}
+
+// Every writable property by name; the chain runs once per (class, property).
+PropertySetter SetterOf(const rtl::Component& comp, std::string_view p) {
+  auto is = [&](const char* name) { return rtl::SameText(p, name); };
+  if (is("Tag")) return SETTER(rtl::Component, x.SetTag(ParseInt(v)));
+  if (KindCast<const MenuItem*>(&comp)) {
+    if (is("Caption")) return SETTER(MenuItem, x.SetCaption(v));
+    if (is("Hint")) return SETTER(MenuItem, x.SetHint(v));
+    if (is("Visible")) return SETTER(MenuItem, x.SetVisible(ParseBool(v)));
+    if (is("Enabled")) return SETTER(MenuItem, x.SetEnabled(ParseBool(v)));
+    if (is("Checked")) return SETTER(MenuItem, x.SetChecked(ParseBool(v)));
+    if (is("ShortCut")) return SETTER(MenuItem, x.SetShortCut(v));
+    if (is("AutoCheck")) return SETTER(MenuItem, x.SetAutoCheck(ParseBool(v)));
+    if (is("RadioItem")) return SETTER(MenuItem, x.SetRadioItem(ParseBool(v)));
+    if (is("GroupIndex")) return SETTER(MenuItem, x.SetGroupIndex(ParseInt(v)));
+    return nullptr;
+  }
+  if (KindCast<const OpenDialog*>(&comp)) {
+    if (is("Title")) return SETTER(OpenDialog, x.Title = v);
+    if (is("Filter")) return SETTER(OpenDialog, x.Filter = v);
+    if (is("FileName")) return SETTER(OpenDialog, x.FileName = v);
+    if (is("DefaultExt")) return SETTER(OpenDialog, x.DefaultExt = v);
+    return nullptr;
+  }
+  if (KindCast<const Timer*>(&comp)) {
+    if (is("Enabled")) return SETTER(Timer, x.SetEnabled(ParseBool(v)));
+    if (is("Interval")) return SETTER(Timer, x.SetInterval(ParseInt(v)));
+    return nullptr;
+  }
+  auto* c = KindCast<const Control*>(&comp);
+  if (!c) return nullptr;
+  if (is("Caption") || is("Text")) return SETTER(Control, x.SetText(v));
+  if (is("Hint")) return SETTER(Control, x.SetHint(v));
+  if (is("Visible")) return SETTER(Control, x.SetVisible(ParseBool(v)));
+  if (is("Enabled")) return SETTER(Control, x.SetEnabled(ParseBool(v)));
+  if (is("Color")) {
+    if (KindCast<const CustomEditor*>(c)) return SETTER(CustomEditor, x.Style().SetColor(StringToColor(v)));
+    return SETTER(Control, x.SetColor(StringToColor(v)));
+  }
+  if (is("Left")) return SETTER(Control, x.SetLeft(ParseInt(v)));
+  if (is("Top")) return SETTER(Control, x.SetTop(ParseInt(v)));
+  if (is("Width")) return SETTER(Control, x.SetWidth(ParseInt(v)));
+  if (is("Height")) return SETTER(Control, x.SetHeight(ParseInt(v)));
+  if (is("FontColor")) return SETTER(Control, x.SetFontColor(StringToColor(v)));
+  if (is("FontBold")) return SETTER(Control, x.SetFontBold(ParseBool(v)));
+  if (is("TabStop") && KindCast<const WinControl*>(c)) return SETTER(WinControl, x.SetTabStop(ParseBool(v)));
+  if (is("ReadOnly") && KindCast<const CustomEdit*>(c)) return SETTER(CustomEdit, x.SetReadOnly(ParseBool(v)));
+  if (is("ReadOnly") && KindCast<const CustomEditor*>(c))
+    return SETTER(CustomEditor, x.Properties().SetReadOnly(ParseBool(v)));
+  if (is("Checked") && KindCast<const CustomCheckBox*>(c))
+    return SETTER(CustomCheckBox, x.SetChecked(ParseBool(v)));
+  if (is("Checked") && KindCast<const RadioButton*>(c)) return SETTER(RadioButton, x.SetChecked(ParseBool(v)));
+  if (is("Down") && KindCast<const SpeedButton*>(c)) return SETTER(SpeedButton, x.SetDown(ParseBool(v)));
+  if (is("Glyph") && KindCast<const SpeedButton*>(c)) return SETTER(SpeedButton, x.SetGlyph(v));
+  if (is("TabVisible") && KindCast<const TabSheet*>(c)) return SETTER(TabSheet, x.SetTabVisible(ParseBool(v)));
+  if (is("Items") || is("Lines")) {
+    if (KindCast<const CustomComboBox*>(c)) return SETTER(CustomComboBox, x.Items().SetText(v));
+    if (KindCast<const CustomRadioGroup*>(c)) return SETTER(CustomRadioGroup, x.Items().SetText(v));
+    if (KindCast<const CustomListBox*>(c)) return SETTER(CustomListBox, x.Items().SetText(v));
+    if (KindCast<const CustomMemo*>(c)) return SETTER(CustomMemo, x.Lines().SetText(v));
+    return nullptr;
+  }
+  if (is("ItemIndex")) {
+    if (KindCast<const CustomComboBox*>(c)) return SETTER(CustomComboBox, x.SetItemIndex(ParseInt(v)));
+    if (KindCast<const CustomRadioGroup*>(c)) return SETTER(CustomRadioGroup, x.SetItemIndex(ParseInt(v)));
+    if (KindCast<const CustomListBox*>(c)) return SETTER(CustomListBox, x.SetItemIndex(ParseInt(v)));
+    return nullptr;
+  }
+  if (is("KeyPreview") && KindCast<const Form*>(c)) return SETTER(Form, x.SetKeyPreview(ParseBool(v)));
+  return DesignSetterOf(*c, p);
+}
+
+#undef SETTER
 
 }  // namespace
 
@@ -386,76 +501,27 @@ std::optional<std::string> GetProperty(const rtl::Component& comp, const std::st
   return std::nullopt;
 }
 
-bool SetProperty(rtl::Component& comp, const std::string& p, const std::string& v) {
-  auto is = [&](const char* name) { return rtl::SameText(p, name); };
-  if (is("Tag")) {
-    comp.SetTag(ParseInt(v));
-    return true;
-  }
-  if (auto* item = KindCast<MenuItem*>(&comp)) {
-    if (is("Caption")) item->SetCaption(v);
-    else if (is("Hint")) item->SetHint(v);
-    else if (is("Visible")) item->SetVisible(ParseBool(v));
-    else if (is("Enabled")) item->SetEnabled(ParseBool(v));
-    else if (is("Checked")) item->SetChecked(ParseBool(v));
-    else if (is("ShortCut")) item->SetShortCut(v);
-    else if (is("AutoCheck")) item->SetAutoCheck(ParseBool(v));
-    else if (is("RadioItem")) item->SetRadioItem(ParseBool(v));
-    else if (is("GroupIndex")) item->SetGroupIndex(ParseInt(v));
-    else return false;
-    return true;
-  }
-  if (auto* d = KindCast<OpenDialog*>(&comp)) {
-    if (is("Title")) d->Title = v;
-    else if (is("Filter")) d->Filter = v;
-    else if (is("FileName")) d->FileName = v;
-    else if (is("DefaultExt")) d->DefaultExt = v;
-    else return false;
-    return true;
-  }
-  if (auto* t = KindCast<Timer*>(&comp)) {
-    if (is("Enabled")) t->SetEnabled(ParseBool(v));
-    else if (is("Interval")) t->SetInterval(ParseInt(v));
-    else return false;
-    return true;
-  }
-  auto* c = KindCast<Control*>(&comp);
-  if (!c) return false;
-  if (is("Caption") || is("Text")) c->SetText(v);
-  else if (is("Hint")) c->SetHint(v);
-  else if (is("Visible")) c->SetVisible(ParseBool(v));
-  else if (is("Enabled")) c->SetEnabled(ParseBool(v));
-  else if (is("Color")) {
-    if (auto* e = KindCast<CustomEditor*>(c)) e->Style().SetColor(StringToColor(v));
-    else c->SetColor(StringToColor(v));
-  } else if (is("Left")) c->SetLeft(ParseInt(v));
-  else if (is("Top")) c->SetTop(ParseInt(v));
-  else if (is("Width")) c->SetWidth(ParseInt(v));
-  else if (is("Height")) c->SetHeight(ParseInt(v));
-  else if (is("FontColor")) c->SetFontColor(StringToColor(v));
-  else if (is("FontBold")) c->SetFontBold(ParseBool(v));
-  else if (is("TabStop") && KindCast<WinControl*>(c)) static_cast<WinControl*>(c)->SetTabStop(ParseBool(v));
-  else if (is("ReadOnly") && KindCast<CustomEdit*>(c)) static_cast<CustomEdit*>(c)->SetReadOnly(ParseBool(v));
-  else if (is("ReadOnly") && KindCast<CustomEditor*>(c))
-    static_cast<CustomEditor*>(c)->Properties().SetReadOnly(ParseBool(v));
-  else if (is("Checked") && KindCast<CustomCheckBox*>(c)) static_cast<CustomCheckBox*>(c)->SetChecked(ParseBool(v));
-  else if (is("Checked") && KindCast<RadioButton*>(c)) static_cast<RadioButton*>(c)->SetChecked(ParseBool(v));
-  else if (is("Down") && KindCast<SpeedButton*>(c)) static_cast<SpeedButton*>(c)->SetDown(ParseBool(v));
-  else if (is("Glyph") && KindCast<SpeedButton*>(c)) static_cast<SpeedButton*>(c)->SetGlyph(v);
-  else if (is("TabVisible") && KindCast<TabSheet*>(c)) static_cast<TabSheet*>(c)->SetTabVisible(ParseBool(v));
-  else if (is("Items") || is("Lines")) {
-    if (auto* x = KindCast<CustomComboBox*>(c)) x->Items().SetText(v);
-    else if (auto* x = KindCast<CustomRadioGroup*>(c)) x->Items().SetText(v);
-    else if (auto* x = KindCast<CustomListBox*>(c)) x->Items().SetText(v);
-    else if (auto* x = KindCast<CustomMemo*>(c)) x->Lines().SetText(v);
-    else return false;
-  } else if (is("ItemIndex")) {
-    if (auto* x = KindCast<CustomComboBox*>(c)) x->SetItemIndex(ParseInt(v));
-    else if (auto* x = KindCast<CustomRadioGroup*>(c)) x->SetItemIndex(ParseInt(v));
-    else if (auto* x = KindCast<CustomListBox*>(c)) x->SetItemIndex(ParseInt(v));
-    else return false;
-  } else if (is("KeyPreview") && KindCast<Form*>(c)) static_cast<Form*>(c)->SetKeyPreview(ParseBool(v));
-  else return SetDesignProperty(*c, p, v);
+PropertySetter FindPropertySetter(const rtl::Component& c, std::string_view property) {
+  // By class and name as the file or script spells it: a handful of spellings per property.
+  struct Key {
+    const std::type_info* type;
+    std::string name;
+    bool operator==(const Key&) const = default;
+  };
+  struct Hash {
+    size_t operator()(const Key& k) const { return std::hash<const void*>()(k.type) ^ std::hash<std::string>()(k.name); }
+  };
+  thread_local std::unordered_map<Key, PropertySetter, Hash> known;  // as KindCast: per thread, no lock
+  Key key{&typeid(c), std::string(property)};
+  auto it = known.find(key);
+  if (it == known.end()) it = known.emplace(std::move(key), SetterOf(c, property)).first;
+  return it->second;
+}
+
+bool SetProperty(rtl::Component& c, const std::string& p, const std::string& v) {
+  PropertySetter set = FindPropertySetter(c, p);
+  if (!set) return false;
+  set(c, v);
   return true;
 }
 

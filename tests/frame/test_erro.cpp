@@ -15,6 +15,7 @@
 
 #include "frame/U_Erro.h"
 #include "frame/U_ProcessarContabilizacaoInconsistencia.h"
+#include "platform/report/Printer.h"
 #include "platform/data/Query.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/StdControls.h"
@@ -67,7 +68,7 @@ class Erro : public FormsTest {
     Exec(conn, "DELETE FROM velor.log_chamada_host");
   }
   void TearDown() override {
-    frame::DispositivoImpressao() = previous_;
+    report::PrintDevice() = previous_;
     FormsTest::TearDown();
   }
   // Runs the statement from a button of a shown window; its error reaches the handler.
@@ -87,7 +88,7 @@ class Erro : public FormsTest {
   int Chamadas(const std::string& rotina) {
     return std::stoi(Scalar(conn, "SELECT count(*) FROM velor.log_chamada_host WHERE rotina = '" + rotina + "'"));
   }
-  frame::FabricaDispositivo previous_ = frame::DispositivoImpressao();
+  report::PrintDeviceFactory previous_ = report::PrintDevice();
 };
 
 std::string Copia(const std::string& exibida, const std::string& tecnica) {
@@ -181,7 +182,7 @@ class Contabilizacao : public Erro {
 TEST_F(Contabilizacao, OpensTheInconsistencyListPrintsItAndCleansUp) {
   const std::string pdf = report_test::TempPath("inconsistencias.pdf");
   std::filesystem::remove(pdf);
-  frame::DispositivoImpressao() = [pdf]() -> std::unique_ptr<QPagedPaintDevice> {
+  report::PrintDevice() = [pdf]() -> std::unique_ptr<QPagedPaintDevice> {
     auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
     p->setOutputFormat(QPrinter::PdfFormat);
     p->setOutputFileName(QString::fromStdString(pdf));

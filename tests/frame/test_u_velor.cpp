@@ -162,15 +162,15 @@ TEST_F(UVelor, RetornaLogotipoEmpresa) {
     SCOPED_TRACE(c.nome);
     EmpresaAtual(c.empresaAtual);
     ASSERT_EQ(Falha(conn, "SELECT velor__pkg_velor.get_empresa()"), c.empresaAtual == "não é número");
-    std::unique_ptr<QImage> logo;
+    std::unique_ptr<report::Picture> logo;
     ASSERT_NO_THROW(logo = RetornaLogotipoEmpresa());
     if (c.largura == 0) {
       EXPECT_EQ(logo, nullptr);
     } else {
       ASSERT_NE(logo, nullptr);
-      EXPECT_EQ(logo->width(), c.largura);
-      EXPECT_EQ(logo->height(), c.altura);
-      EXPECT_EQ(logo->pixel(0, 0), qRgb(10, 120, 200));
+      EXPECT_EQ(logo->Width(), c.largura);
+      EXPECT_EQ(logo->Height(), c.altura);
+      EXPECT_EQ(logo->Pixel(0, 0), qRgb(10, 120, 200));
     }
   }
 }

@@ -165,101 +165,91 @@ data::FieldType ParseFieldType(const std::string& v) {
   throw rtl::EConvertError("'" + v + "' is not a field type");
 }
 
-bool SetOption(bool& slot, const std::string& v) {
-  slot = ParseBool(v);
-  return true;
+// A setter for components of class T: 'x' is the component, 'v' the value (see ui::PropertySetter).
+#define SETTER(T, ...) \
+  +[](rtl::Component& c_, [[maybe_unused]] const std::string& v) { [[maybe_unused]] auto& x = static_cast<T&>(c_); __VA_ARGS__; }
+
+PropertySetter ViewOptionSetter(std::string_view p) {
+  auto is = [&](const char* n) { return rtl::SameText(p, n); };
+  using V = cxGridDBTableView;
+  if (is("OptionsView.Footer")) return SETTER(V, x.OptionsView().Footer = ParseBool(v));
+  if (is("OptionsView.GroupByBox")) return SETTER(V, x.OptionsView().GroupByBox = ParseBool(v));
+  if (is("OptionsView.Header")) return SETTER(V, x.OptionsView().Header = ParseBool(v));
+  if (is("OptionsView.Indicator")) return SETTER(V, x.OptionsView().Indicator = ParseBool(v));
+  if (is("OptionsView.ColumnAutoWidth")) return SETTER(V, x.OptionsView().ColumnAutoWidth = ParseBool(v));
+  if (is("OptionsView.GroupFooters")) return SETTER(V, x.OptionsView().GroupFooters = ParseBool(v));
+  if (is("OptionsData.Editing")) return SETTER(V, x.OptionsData().Editing = ParseBool(v));
+  if (is("OptionsData.Inserting")) return SETTER(V, x.OptionsData().Inserting = ParseBool(v));
+  if (is("OptionsData.Deleting")) return SETTER(V, x.OptionsData().Deleting = ParseBool(v));
+  if (is("OptionsData.Appending")) return SETTER(V, x.OptionsData().Appending = ParseBool(v));
+  if (is("OptionsCustomize.ColumnSorting")) return SETTER(V, x.OptionsCustomize().ColumnSorting = ParseBool(v));
+  if (is("OptionsCustomize.ColumnFiltering")) return SETTER(V, x.OptionsCustomize().ColumnFiltering = ParseBool(v));
+  if (is("OptionsCustomize.ColumnGrouping")) return SETTER(V, x.OptionsCustomize().ColumnGrouping = ParseBool(v));
+  if (is("OptionsCustomize.ColumnMoving")) return SETTER(V, x.OptionsCustomize().ColumnMoving = ParseBool(v));
+  if (is("OptionsSelection.CellSelect")) return SETTER(V, x.OptionsSelection().CellSelect = ParseBool(v));
+  if (is("OptionsSelection.MultiSelect")) return SETTER(V, x.OptionsSelection().MultiSelect = ParseBool(v));
+  if (is("OptionsSelection.InvertSelect")) return SETTER(V, x.OptionsSelection().InvertSelect = ParseBool(v));
+  if (is("OptionsBehavior.ImmediateEditor")) return SETTER(V, x.OptionsBehavior().ImmediateEditor = ParseBool(v));
+  if (is("OptionsBehavior.IncSearch")) return SETTER(V, x.OptionsBehavior().IncSearch = ParseBool(v));
+  if (is("OptionsBehavior.FocusCellOnTab")) return SETTER(V, x.OptionsBehavior().FocusCellOnTab = ParseBool(v));
+  if (is("OptionsBehavior.GoToNextCellOnEnter"))
+    return SETTER(V, x.OptionsBehavior().GoToNextCellOnEnter = ParseBool(v));
+  if (is("Styles.ContentEven")) return SETTER(V, x.Styles().ContentEven = StringToColor(v));
+  if (is("DataController.KeyFieldNames")) return SETTER(V, x.DataController().SetKeyFieldNames(v));
+  return nullptr;
 }
 
-bool SetViewOption(cxGridDBTableView& view, const std::string& p, const std::string& v) {
-  auto is = [&](const char* n) { return rtl::SameText(p, n); };
-  auto& ov = view.OptionsView();
-  auto& od = view.OptionsData();
-  auto& oc = view.OptionsCustomize();
-  auto& os = view.OptionsSelection();
-  auto& ob = view.OptionsBehavior();
-  if (is("OptionsView.Footer")) return SetOption(ov.Footer, v);
-  if (is("OptionsView.GroupByBox")) return SetOption(ov.GroupByBox, v);
-  if (is("OptionsView.Header")) return SetOption(ov.Header, v);
-  if (is("OptionsView.Indicator")) return SetOption(ov.Indicator, v);
-  if (is("OptionsView.ColumnAutoWidth")) return SetOption(ov.ColumnAutoWidth, v);
-  if (is("OptionsView.GroupFooters")) return SetOption(ov.GroupFooters, v);
-  if (is("OptionsData.Editing")) return SetOption(od.Editing, v);
-  if (is("OptionsData.Inserting")) return SetOption(od.Inserting, v);
-  if (is("OptionsData.Deleting")) return SetOption(od.Deleting, v);
-  if (is("OptionsData.Appending")) return SetOption(od.Appending, v);
-  if (is("OptionsCustomize.ColumnSorting")) return SetOption(oc.ColumnSorting, v);
-  if (is("OptionsCustomize.ColumnFiltering")) return SetOption(oc.ColumnFiltering, v);
-  if (is("OptionsCustomize.ColumnGrouping")) return SetOption(oc.ColumnGrouping, v);
-  if (is("OptionsCustomize.ColumnMoving")) return SetOption(oc.ColumnMoving, v);
-  if (is("OptionsSelection.CellSelect")) return SetOption(os.CellSelect, v);
-  if (is("OptionsSelection.MultiSelect")) return SetOption(os.MultiSelect, v);
-  if (is("OptionsSelection.InvertSelect")) return SetOption(os.InvertSelect, v);
-  if (is("OptionsBehavior.ImmediateEditor")) return SetOption(ob.ImmediateEditor, v);
-  if (is("OptionsBehavior.IncSearch")) return SetOption(ob.IncSearch, v);
-  if (is("OptionsBehavior.FocusCellOnTab")) return SetOption(ob.FocusCellOnTab, v);
-  if (is("OptionsBehavior.GoToNextCellOnEnter")) return SetOption(ob.GoToNextCellOnEnter, v);
-  if (is("Styles.ContentEven")) {
-    view.Styles().ContentEven = StringToColor(v);
-    return true;
-  }
-  if (is("DataController.KeyFieldNames")) {
-    view.DataController().SetKeyFieldNames(v);
-    return true;
-  }
-  return false;
+// "skCount, 'Total:,0'": the footer's kind, then its format (which may hold commas).
+void AddSummaryFooter(cxGridDBColumn& c, const std::string& v) {
+  const size_t comma = v.find(',');
+  const std::string kind = rtl::Trim(v.substr(0, comma));
+  static const std::pair<const char*, SummaryKind> kKinds[] = {{"skSum", SummaryKind::Sum},     {"skMin", SummaryKind::Min},
+                                                               {"skMax", SummaryKind::Max},     {"skCount", SummaryKind::Count},
+                                                               {"skAverage", SummaryKind::Average}};
+  for (const auto& [n, k] : kKinds)
+    if (rtl::SameText(kind, n)) {
+      c.GridView().DataController().Summary().AddFooter(&c, k, comma == std::string::npos ? "" : v.substr(comma + 1));
+      return;
+    }
+  throw rtl::EConvertError("'" + kind + "' is not a summary kind");
 }
 
-bool SetColumnProperty(cxGridDBColumn& c, const std::string& p, const std::string& v) {
+ColumnEditor ParseColumnEditor(const std::string& v) {
+  static const std::pair<const char*, ColumnEditor> kKinds[] = {
+      {"Text", ColumnEditor::Text},         {"CheckBox", ColumnEditor::CheckBox},
+      {"ButtonEdit", ColumnEditor::ButtonEdit}, {"CalcEdit", ColumnEditor::CalcEdit},
+      {"DateEdit", ColumnEditor::DateEdit}, {"Memo", ColumnEditor::Memo},
+      {"ComboBox", ColumnEditor::ComboBox}, {"LookupComboBox", ColumnEditor::LookupComboBox}};
+  for (const auto& [n, k] : kKinds)
+    if (rtl::SameText(v, n)) return k;
+  throw rtl::EConvertError("'" + v + "' is not an editor kind");
+}
+
+PropertySetter ColumnSetter(std::string_view p) {
   auto is = [&](const char* n) { return rtl::SameText(p, n); };
-  ColumnProperties& pr = c.Properties();
-  if (is("Caption")) c.SetCaption(v);
-  else if (is("Visible")) c.SetVisible(ParseBool(v));
-  else if (is("Width")) c.SetWidth(ParseInt(v));
-  else if (is("HeaderAlignmentHorz")) c.SetHeaderAlignmentHorz(ParseAlignment(v));
-  else if (is("BandIndex")) c.SetBandIndex(ParseInt(v));
-  else if (is("DataBinding.FieldName")) c.DataBinding().SetFieldName(v);
-  else if (is("Summary.Footer")) {
-    // "skCount, 'Total:,0'": the footer's kind, then its format (which may hold commas).
-    const size_t comma = v.find(',');
-    const std::string kind = rtl::Trim(v.substr(0, comma));
-    static const std::pair<const char*, SummaryKind> kKinds[] = {{"skSum", SummaryKind::Sum},     {"skMin", SummaryKind::Min},
-                                                                 {"skMax", SummaryKind::Max},     {"skCount", SummaryKind::Count},
-                                                                 {"skAverage", SummaryKind::Average}};
-    for (const auto& [n, k] : kKinds)
-      if (rtl::SameText(kind, n)) {
-        c.GridView().DataController().Summary().AddFooter(&c, k, comma == std::string::npos ? "" : v.substr(comma + 1));
-        return true;
-      }
-    throw rtl::EConvertError("'" + kind + "' is not a summary kind");
-  }
-  else if (is("Options.Editing")) return SetOption(c.Options().Editing, v);
-  else if (is("Options.Focusing")) return SetOption(c.Options().Focusing, v);
-  else if (is("Options.Sorting")) return SetOption(c.Options().Sorting, v);
-  else if (is("Options.Filtering")) return SetOption(c.Options().Filtering, v);
-  else if (is("Options.Grouping")) return SetOption(c.Options().Grouping, v);
-  else if (is("Options.Moving")) return SetOption(c.Options().Moving, v);
-  else if (is("Properties.ReadOnly")) return SetOption(pr.ReadOnly, v);
-  else if (is("Properties.DisplayFormat")) pr.DisplayFormat = v;
-  else if (is("Properties.ValueChecked")) pr.ValueChecked = v;
-  else if (is("Properties.ValueUnchecked")) pr.ValueUnchecked = v;
-  else if (is("Properties.Items")) pr.Items = rtl::StringList(v).Lines();
-  else if (is("Properties.Alignment")) {
-    pr.Alignment = ParseAlignment(v);
-    pr.AlignmentSet = true;
-  } else if (is("Properties.Kind")) {
-    static const std::pair<const char*, ColumnEditor> kKinds[] = {
-        {"Text", ColumnEditor::Text},         {"CheckBox", ColumnEditor::CheckBox},
-        {"ButtonEdit", ColumnEditor::ButtonEdit}, {"CalcEdit", ColumnEditor::CalcEdit},
-        {"DateEdit", ColumnEditor::DateEdit}, {"Memo", ColumnEditor::Memo},
-        {"ComboBox", ColumnEditor::ComboBox}, {"LookupComboBox", ColumnEditor::LookupComboBox}};
-    for (const auto& [n, k] : kKinds)
-      if (rtl::SameText(v, n)) {
-        pr.Kind = k;
-        return true;
-      }
-    throw rtl::EConvertError("'" + v + "' is not an editor kind");
-  } else return false;
-  return true;
+  using C = cxGridDBColumn;
+  if (is("Caption")) return SETTER(C, x.SetCaption(v));
+  if (is("Visible")) return SETTER(C, x.SetVisible(ParseBool(v)));
+  if (is("Width")) return SETTER(C, x.SetWidth(ParseInt(v)));
+  if (is("HeaderAlignmentHorz")) return SETTER(C, x.SetHeaderAlignmentHorz(ParseAlignment(v)));
+  if (is("BandIndex")) return SETTER(C, x.SetBandIndex(ParseInt(v)));
+  if (is("DataBinding.FieldName")) return SETTER(C, x.DataBinding().SetFieldName(v));
+  if (is("Summary.Footer")) return SETTER(C, AddSummaryFooter(x, v));
+  if (is("Options.Editing")) return SETTER(C, x.Options().Editing = ParseBool(v));
+  if (is("Options.Focusing")) return SETTER(C, x.Options().Focusing = ParseBool(v));
+  if (is("Options.Sorting")) return SETTER(C, x.Options().Sorting = ParseBool(v));
+  if (is("Options.Filtering")) return SETTER(C, x.Options().Filtering = ParseBool(v));
+  if (is("Options.Grouping")) return SETTER(C, x.Options().Grouping = ParseBool(v));
+  if (is("Options.Moving")) return SETTER(C, x.Options().Moving = ParseBool(v));
+  if (is("Properties.ReadOnly")) return SETTER(C, x.Properties().ReadOnly = ParseBool(v));
+  if (is("Properties.DisplayFormat")) return SETTER(C, x.Properties().DisplayFormat = v);
+  if (is("Properties.ValueChecked")) return SETTER(C, x.Properties().ValueChecked = v);
+  if (is("Properties.ValueUnchecked")) return SETTER(C, x.Properties().ValueUnchecked = v);
+  if (is("Properties.Items")) return SETTER(C, x.Properties().Items = rtl::StringList(v).Lines());
+  if (is("Properties.Alignment"))
+    return SETTER(C, x.Properties().Alignment = ParseAlignment(v); x.Properties().AlignmentSet = true);
+  if (is("Properties.Kind")) return SETTER(C, x.Properties().Kind = ParseColumnEditor(v));
+  return nullptr;
 }
 
 bool SetGridColumnProperty(DBGridColumn& c, const std::string& p, const std::string& v) {
@@ -628,88 +618,91 @@ void Place(rtl::Component& child, rtl::Component& parent, bool propertiesApplied
   }
 }
 
-bool SetAnyProperty(rtl::Component& c, const std::string& p, const std::string& v) {
-  if (SetProperty(c, p, v)) return true;
-  auto is = [&](const char* n) { return rtl::SameText(p, n); };
-  if (auto* q = KindCast<data::Query*>(&c)) {
-    if (is("DatabaseName")) q->SetDatabaseName(v);
-    else if (is("SQL")) q->SetSQL(v);
-    else if (is("CachedUpdates")) q->SetCachedUpdates(ParseBool(v));
-    else if (is("ReadOnly")) q->SetReadOnly(ParseBool(v));
-    else return false;
-    return true;
+namespace {
+
+DBGridOptions ParseGridOptions(const std::string& v) {
+  static const std::pair<const char*, DBGridOptions> kOptions[] = {
+      {"dgEditing", dgEditing},           {"dgAlwaysShowEditor", dgAlwaysShowEditor},
+      {"dgTitles", dgTitles},             {"dgIndicator", dgIndicator},
+      {"dgColumnResize", dgColumnResize}, {"dgColLines", dgColLines},
+      {"dgRowLines", dgRowLines},         {"dgTabs", dgTabs},
+      {"dgRowSelect", dgRowSelect},       {"dgAlwaysShowSelection", dgAlwaysShowSelection},
+      {"dgConfirmDelete", dgConfirmDelete}, {"dgCancelOnExit", dgCancelOnExit},
+      {"dgMultiSelect", dgMultiSelect},   {"dgTitleClick", dgTitleClick},
+      {"dgTitleHotTrack", dgTitleHotTrack}};
+  std::string inner = rtl::Trim(v);
+  if (inner.size() < 2 || inner.front() != '[' || inner.back() != ']')
+    throw rtl::EConvertError("'" + v + "' is not a set ([a, b])");
+  DBGridOptions o = 0;
+  for (const std::string& part : rtl::Split(inner.substr(1, inner.size() - 2), ',')) {
+    const std::string e = rtl::Trim(part);
+    bool found = e.empty();
+    for (const auto& [n, bit] : kOptions)
+      if (rtl::SameText(e, n)) o |= bit, found = true;
+    if (!found) throw rtl::EConvertError("'" + e + "' is not a grid option");
   }
-  if (auto* u = KindCast<data::UpdateSQL*>(&c)) {
-    if (is("ModifySQL")) u->ModifySQL().SetText(v);
-    else if (is("InsertSQL")) u->InsertSQL().SetText(v);
-    else if (is("DeleteSQL")) u->DeleteSQL().SetText(v);
-    else return false;
-    return true;
-  }
-  if (auto* s = KindCast<data::DataSource*>(&c)) {
-    if (is("AutoEdit")) s->SetAutoEdit(ParseBool(v));
-    else if (is("Enabled")) s->SetEnabled(ParseBool(v));
-    else return false;
-    return true;
-  }
-  if (auto* d = KindCast<data::Database*>(&c)) {
-    if (is("DatabaseName")) d->SetDatabaseName(v);
-    else if (is("DriverName")) d->SetDriverName(v);
-    else if (is("LoginPrompt")) d->SetLoginPrompt(ParseBool(v));
-    else if (is("SessionName")) d->SetSessionName(v);
-    else if (is("Params")) d->SetParams(rtl::StringList(v));
-    else return false;
-    return true;
-  }
-  if (auto* v2 = KindCast<cxGridDBTableView*>(&c)) return SetViewOption(*v2, p, v);
-  if (auto* col = KindCast<cxGridDBColumn*>(&c)) return SetColumnProperty(*col, p, v);
-  if (auto* g = KindCast<DBGrid*>(&c)) {
-    if (is("ReadOnly")) g->SetReadOnly(ParseBool(v));
-    else if (is("Options")) {
-      static const std::pair<const char*, DBGridOptions> kOptions[] = {
-          {"dgEditing", dgEditing},           {"dgAlwaysShowEditor", dgAlwaysShowEditor},
-          {"dgTitles", dgTitles},             {"dgIndicator", dgIndicator},
-          {"dgColumnResize", dgColumnResize}, {"dgColLines", dgColLines},
-          {"dgRowLines", dgRowLines},         {"dgTabs", dgTabs},
-          {"dgRowSelect", dgRowSelect},       {"dgAlwaysShowSelection", dgAlwaysShowSelection},
-          {"dgConfirmDelete", dgConfirmDelete}, {"dgCancelOnExit", dgCancelOnExit},
-          {"dgMultiSelect", dgMultiSelect},   {"dgTitleClick", dgTitleClick},
-          {"dgTitleHotTrack", dgTitleHotTrack}};
-      std::string inner = rtl::Trim(v);
-      if (inner.size() < 2 || inner.front() != '[' || inner.back() != ']')
-        throw rtl::EConvertError("'" + v + "' is not a set ([a, b])");
-      DBGridOptions o = 0;
-      for (const std::string& part : rtl::Split(inner.substr(1, inner.size() - 2), ',')) {
-        const std::string e = rtl::Trim(part);
-        bool found = e.empty();
-        for (const auto& [n, bit] : kOptions)
-          if (rtl::SameText(e, n)) o |= bit, found = true;
-        if (!found) throw rtl::EConvertError("'" + e + "' is not a grid option");
-      }
-      g->SetOptions(o);
-    } else return false;
-    return true;
-  }
-  if (auto* d = AsDataBound(c)) {
-    if (is("DataField")) {
-      d->SetDataField(v);
-      return true;
-    }
-  }
-  if (is("ValueChecked") || is("ValueUnchecked")) {
-    if (auto* x = dynamic_cast<DBCheckBox*>(&c)) {
-      is("ValueChecked") ? x->SetValueChecked(v) : x->SetValueUnchecked(v);
-      return true;
-    }
-  }
-  if (is("ListField") || is("KeyField")) {
-    if (auto* x = KindCast<DBLookupComboBox*>(&c)) {
-      is("ListField") ? x->SetListField(v) : x->SetKeyField(v);
-      return true;
-    }
-  }
-  return false;
+  return o;
 }
+
+}  // namespace
+
+PropertySetter FindAnySetter(const rtl::Component& c, std::string_view p) {
+  if (PropertySetter s = FindPropertySetter(c, p)) return s;
+  auto is = [&](const char* n) { return rtl::SameText(p, n); };
+  if (KindCast<const data::Query*>(&c)) {
+    if (is("DatabaseName")) return SETTER(data::Query, x.SetDatabaseName(v));
+    if (is("SQL")) return SETTER(data::Query, x.SetSQL(v));
+    if (is("CachedUpdates")) return SETTER(data::Query, x.SetCachedUpdates(ParseBool(v)));
+    if (is("ReadOnly")) return SETTER(data::Query, x.SetReadOnly(ParseBool(v)));
+    return nullptr;
+  }
+  if (KindCast<const data::UpdateSQL*>(&c)) {
+    if (is("ModifySQL")) return SETTER(data::UpdateSQL, x.ModifySQL().SetText(v));
+    if (is("InsertSQL")) return SETTER(data::UpdateSQL, x.InsertSQL().SetText(v));
+    if (is("DeleteSQL")) return SETTER(data::UpdateSQL, x.DeleteSQL().SetText(v));
+    return nullptr;
+  }
+  if (KindCast<const data::DataSource*>(&c)) {
+    if (is("AutoEdit")) return SETTER(data::DataSource, x.SetAutoEdit(ParseBool(v)));
+    if (is("Enabled")) return SETTER(data::DataSource, x.SetEnabled(ParseBool(v)));
+    return nullptr;
+  }
+  if (KindCast<const data::Database*>(&c)) {
+    if (is("DatabaseName")) return SETTER(data::Database, x.SetDatabaseName(v));
+    if (is("DriverName")) return SETTER(data::Database, x.SetDriverName(v));
+    if (is("LoginPrompt")) return SETTER(data::Database, x.SetLoginPrompt(ParseBool(v)));
+    if (is("SessionName")) return SETTER(data::Database, x.SetSessionName(v));
+    if (is("Params")) return SETTER(data::Database, x.SetParams(rtl::StringList(v)));
+    return nullptr;
+  }
+  if (KindCast<const cxGridDBTableView*>(&c)) return ViewOptionSetter(p);
+  if (KindCast<const cxGridDBColumn*>(&c)) return ColumnSetter(p);
+  if (KindCast<const DBGrid*>(&c)) {
+    if (is("ReadOnly")) return SETTER(DBGrid, x.SetReadOnly(ParseBool(v)));
+    if (is("Options")) return SETTER(DBGrid, x.SetOptions(ParseGridOptions(v)));
+    return nullptr;
+  }
+  if (KindCast<const DataBound*>(&c) && is("DataField"))
+    return +[](rtl::Component& x, const std::string& v) { AsDataBound(x)->SetDataField(v); };
+  if (dynamic_cast<const DBCheckBox*>(&c)) {
+    if (is("ValueChecked")) return SETTER(DBCheckBox, x.SetValueChecked(v));
+    if (is("ValueUnchecked")) return SETTER(DBCheckBox, x.SetValueUnchecked(v));
+  }
+  if (KindCast<const DBLookupComboBox*>(&c)) {
+    if (is("ListField")) return SETTER(DBLookupComboBox, x.SetListField(v));
+    if (is("KeyField")) return SETTER(DBLookupComboBox, x.SetKeyField(v));
+  }
+  return nullptr;
+}
+
+bool SetAnyProperty(rtl::Component& c, const std::string& p, const std::string& v) {
+  PropertySetter set = FindAnySetter(c, p);
+  if (!set) return false;
+  set(c, v);
+  return true;
+}
+
+#undef SETTER
 
 }  // namespace stored
 }  // namespace ui

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/rtl/Component.h"
+#include "platform/ui/Properties.h"
 #include "platform/ui/forms/FormTree.h"
 
 namespace ui::stored {
@@ -31,7 +32,9 @@ bool SetCollection(rtl::Component& c, std::string_view property, const std::vect
 // to a tool bar), a menu item in its menu. Controls on a tool bar are placed after their properties.
 void Place(rtl::Component& child, rtl::Component& parent, bool propertiesApplied);
 
-// The properties by name of the layers below the window layer's own (datasets, data-aware controls, grids).
+// The properties by name of the layers below the window layer's own (datasets, data-aware controls, grids)
+// on top of ui::SetProperty's. FindAnySetter resolves a (class, property) once; nullptr when unknown.
+PropertySetter FindAnySetter(const rtl::Component& c, std::string_view property);
 bool SetAnyProperty(rtl::Component& c, const std::string& property, const std::string& value);
 
 }  // namespace ui::stored

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/ui/Properties.h"
 #include "platform/ui/forms/StoredForm.h"
 
 namespace ui::stored {
@@ -31,6 +32,10 @@ struct Property {
   int line = 0;
   mutable const std::type_info* routedFor = nullptr;
   mutable Route route = Route::Unresolved;
+  mutable PropertySetter setter = nullptr;        // Plain: the class's setter of the property
+  mutable const Bindings* handlerOf = nullptr;    // Event: the bindings the handler was found in,
+  mutable const Binding* handler = nullptr;       // and the handler
+  mutable int targetHint = -1;                    // Reference: the target's index on the last window
 };
 
 struct Item {

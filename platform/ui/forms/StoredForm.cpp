@@ -24,6 +24,11 @@ namespace {
 struct Parsed {
   std::unique_ptr<stored::Node> root;
   int loads = 0;
+  // Where each bound member's component was among the window's components on the last load: the
+  // same file and table build the same components in the same order, so later windows find them
+  // with one comparison each instead of a search of all components.
+  const Bindings* hintsFor = nullptr;
+  std::vector<int> memberHints;
 };
 
 // By the text itself: a form is parsed once, whichever copy of its descriptor names it.
@@ -39,8 +44,8 @@ struct Deferred {
 
 class Loader {
  public:
-  Loader(Form& window, const StoredFormText& form, const Bindings& bindings, const stored::Node& root)
-      : window_(window), form_(form), bindings_(bindings), root_(root) {}
+  Loader(Form& window, const StoredFormText& form, const Bindings& bindings, Parsed& parsed)
+      : window_(window), form_(form), bindings_(bindings), root_(*parsed.root), parsed_(parsed) {}
 
   void Run() {
     if (!rtl::SameText(root_.className, window_.ClassName()) && !root_.className.empty())
@@ -55,17 +60,24 @@ class Loader {
       const stored::Property& p = *d.property;
       rtl::Component* target = nullptr;
       if (!p.value.text.empty() && !rtl::SameText(p.value.text, "nil")) {
-        target = rtl::SameText(p.value.text, window_.Name()) ? &window_ : window_.FindComponent(p.value.text);
+        target = rtl::SameText(p.value.text, window_.Name()) ? &window_ : Find(p.value.text, p.targetHint);
         if (!target) Fail(p.line, Describe(*d.component) + "." + p.name + ": no component '" + p.value.text + "'");
       }
       if (!stored::SetReference(*d.component, p.name, target))
         Fail(p.line, Describe(*d.component) + "." + p.name + ": '" + p.value.text + "' is not of a kind it takes");
     }
+    if (parsed_.hintsFor != &bindings_) {
+      parsed_.memberHints.clear();
+      parsed_.hintsFor = &bindings_;
+    }
     // The whole chain: a base class without a file of its own has its members in the derived file.
+    size_t member = 0;
     for (const Bindings* chain = &bindings_; chain; chain = chain->Base())
       for (const Binding& b : chain->Entries()) {
         if (!b.member) continue;
-        rtl::Component* c = rtl::SameText(b.name, window_.Name()) ? &window_ : window_.FindComponent(b.name);
+        if (member == parsed_.memberHints.size()) parsed_.memberHints.push_back(-1);
+        int& hint = parsed_.memberHints[member++];
+        rtl::Component* c = rtl::SameText(b.name, window_.Name()) ? &window_ : Find(b.name, hint);
         if (!c) Fail(root_.line, "member " + b.name + ": the form has no component of that name");
         if (!b.member(&window_, c))
           Fail(root_.line, "member " + b.name + ": " + Describe(*c) + " is not of the member's type");
@@ -78,6 +90,25 @@ class Loader {
   }
 
  private:
+  // The window's component of that name, tried first at 'hint' (its index on the last window built
+  // from this file), which is then updated.
+  rtl::Component* Find(const std::string& name, int& hint) const {
+    if (name.empty()) return nullptr;
+    const int count = window_.ComponentCount();
+    if (hint >= 0 && hint < count) {
+      rtl::Component* c = window_.Components(hint);
+      if (rtl::SameText(c->Name(), name)) return c;
+    }
+    for (int i = 0; i < count; ++i) {
+      rtl::Component* c = window_.Components(i);
+      if (rtl::SameText(c->Name(), name)) {
+        hint = i;
+        return c;
+      }
+    }
+    return nullptr;
+  }
+
   static std::string Describe(const rtl::Component& c) {
     return (c.Name().empty() ? std::string("(unnamed)") : c.Name()) + " (" + c.ClassName() + ")";
   }
@@ -140,6 +171,7 @@ class Loader {
       route = stored::Route::Collection;
     else if (stored::IsReference(c, p.name))
       route = stored::Route::Reference;
+    p.setter = route == stored::Route::Plain ? stored::FindAnySetter(c, p.name) : nullptr;
     p.routedFor = type;
     p.route = route;
     return route;
@@ -150,7 +182,11 @@ class Loader {
     switch (RouteOf(c, p)) {
       case stored::Route::Event: {
         if (v.kind != stored::Value::Ident) Fail(p.line, Describe(c) + "." + p.name + ": an event names a handler");
-        const Binding* h = bindings_.FindHandler(v.text);
+        if (p.handlerOf != &bindings_) {
+          p.handler = bindings_.FindHandler(v.text);
+          p.handlerOf = &bindings_;
+        }
+        const Binding* h = p.handler;
         if (!h) Fail(p.line, Describe(c) + "." + p.name + ": the window has no handler '" + v.text + "'");
         const std::any fn = h->handler(&window_);
         if (stored::SetEvent(c, p.name, &fn) != stored::EventFit::Bound)
@@ -164,19 +200,19 @@ class Loader {
       case stored::Route::Reference: deferred_.push_back({&c, &p}); return;
       default: break;
     }
-    bool set = false;
+    if (!p.setter) Fail(p.line, Describe(c) + " has no property '" + p.name + "'");
     try {
-      set = stored::SetAnyProperty(c, p.name, v.text);
+      p.setter(c, v.text);
     } catch (const rtl::Exception& e) {
       Fail(p.line, Describe(c) + "." + p.name + ": " + e.Message());
     }
-    if (!set) Fail(p.line, Describe(c) + " has no property '" + p.name + "'");
   }
 
   Form& window_;
   const StoredFormText& form_;
   const Bindings& bindings_;
   const stored::Node& root_;
+  Parsed& parsed_;
   std::vector<Deferred> deferred_;
 };
 
@@ -192,7 +228,7 @@ void LoadStoredForm(Form& window, const StoredFormText& form, const Bindings& bi
     }
   }
   ++parsed.loads;
-  Loader(window, form, bindings, *parsed.root).Run();
+  Loader(window, form, bindings, parsed).Run();
 }
 
 int StoredFormLoads(const StoredFormText& form) {

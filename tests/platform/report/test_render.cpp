@@ -6,6 +6,7 @@
 
 #include <QPrinter>
 
+#include "platform/report/Printer.h"
 #include "platform/report/Render.h"
 #include "platform/report/Report.h"
 #include "platform/rtl/Exceptions.h"
@@ -109,6 +110,38 @@ TEST(ReportRender, PrintsToAPdfPrinterWithAPageRange) {
   EXPECT_NE(pages[1].find("Página 3 de 3"), std::string::npos);
   EXPECT_NE(report_test::PdfInfo(path, "Page size").find("595 x 842"), std::string::npos);
   EXPECT_FALSE(PrintDocument(doc, printer, 3, 2));
+}
+
+// The workstation's printer as windows reach it: the chosen device gets the job and its name; a
+// factory that gives no device prints nothing and runs no layout.
+TEST(ReportRender, PrintsOnThePrinterItIsGiven) {
+  struct Restore {
+    PrintDeviceFactory saved = PrintDevice();
+    ~Restore() { PrintDevice() = saved; }
+  } restore;
+  ThreePages t;
+  const std::string path = report_test::TempPath("default-printer.pdf");
+  std::filesystem::remove(path);
+  PrintDevice() = [&]() -> std::unique_ptr<QPagedPaintDevice> {
+    auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    p->setOutputFormat(QPrinter::PdfFormat);
+    p->setOutputFileName(QString::fromStdString(path));
+    return p;
+  };
+  int layouts = 0;
+  t.report.beforePrint = [&](Report&) { ++layouts; };
+  ASSERT_TRUE(PrintOnPrinter(t.report, "Três páginas"));
+  EXPECT_EQ(report_test::PdfInfo(path, "Pages"), "3");
+  EXPECT_EQ(report_test::PdfInfo(path, "Title"), "Três páginas");
+  std::filesystem::remove(path);
+  ASSERT_TRUE(PrintOnPrinter(t.report.Prepare()));
+  EXPECT_EQ(report_test::PdfInfo(path, "Pages"), "3");
+
+  PrintDevice() = [] { return std::unique_ptr<QPagedPaintDevice>(); };
+  layouts = 0;
+  EXPECT_FALSE(PrintOnPrinter(t.report, "x"));
+  EXPECT_FALSE(PrintOnPrinter(t.report.Prepare()));
+  EXPECT_EQ(layouts, 1);  // only the Prepare above
 }
 
 TEST(ReportRender, NothingToPrintWritesNothing) {

@@ -1,0 +1,28 @@
+#pragma once
+// Printing on the workstation's printer, for windows and reports that print without naming the
+// toolkit's devices. A caller (a test) may choose another device, such as one that writes a PDF.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/report/PageModel.h"
+
+class QPagedPaintDevice;
+
+namespace report {
+
+class Report;
+
+// Where printing goes: the default printer (A4, portrait) unless replaced. A device is created per
+// print job and freed after it; a factory may return none (nothing is printed).
+using PrintDeviceFactory = std::function<std::unique_ptr<QPagedPaintDevice>()>;
+PrintDeviceFactory& PrintDevice();
+
+// Prints the document on a new device of PrintDevice(); on a printer the job is named 'jobName'.
+// False when there is no device or nothing to print; raises rtl::EInOutError as PrintDocument.
+bool PrintOnPrinter(const Document& doc, const std::string& jobName = "");
+// Lays the report out, then as above.
+bool PrintOnPrinter(Report& report, const std::string& jobName);
+
+}  // namespace report
