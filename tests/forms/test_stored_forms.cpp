@@ -28,6 +28,7 @@
 #include "forms/C_Filter.h"
 #include "forms/C_Form.h"
 #include "forms/C_Form5.h"
+#include "payables/U_Titulo_Pagar_Detalhe.h"
 #include "forms/C_PesquisaGlobal.h"
 #include "forms/C_FiltroGlobal.h"
 #include "forms/C_FiltroGlobal2.h"
@@ -309,6 +310,8 @@ TEST_F(StoredForms, EveryWindowOfTheModulesLoadsItsStoredForm) {
       {"TF_FiltroGlobal", &Nova<forms::TF_FiltroGlobal>},
       {"TF_FiltroGlobal2", &Nova<forms::TF_FiltroGlobal2>},
       {"TF_InputBox", &Nova<forms::TF_InputBox>},
+      {"TF_Titulo_Pagar_Detalhe",
+       [](rtl::Component* o) -> ui::Form* { return new payables::TF_Titulo_Pagar_Detalhe(o, nullptr); }},
   };
   for (const auto& [nome, cria] : janelas) {
     SCOPED_TRACE(nome);
