@@ -543,6 +543,7 @@ void TF_Titulo_Pagar_Detalhe::RG_OrigemClick(rtl::Component*) {
                        ui::MsgDlgType::Warning, ui::mbYesNo) == ui::mrYes) {
       // Unlinked when the title is saved, in its transaction; a cancelled title keeps its invoices.
       desvincularNotas = true;
+      AtribuiSeMudou("SEQUENCIAL_NOTA_ENTRADA", rtl::Variant::Null());
     } else {
       voltandoOrigem_ = true;
       try {
