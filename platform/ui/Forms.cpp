@@ -357,6 +357,11 @@ void Form::FocusControl(WinControl* c) {
   MoveFocus(c);
 }
 
+namespace {
+// The control whose exit step is running: a focus move made from inside it does not run it again.
+WinControl* exiting_ = nullptr;
+}  // namespace
+
 bool Form::MoveFocus(WinControl* to) {
   WinControl* from = focused_.get();
   if (from == to) {
@@ -368,8 +373,18 @@ bool Form::MoveFocus(WinControl* to) {
   for (WinControl* c = from; c && c != this && !(to && c->ContainsControl(to)); c = c->Parent()) exits.emplace_back(c);
   for (auto& g : exits) {
     WinControl* c = g.get();
-    if (!c) continue;
-    if (!c->DoExit()) return false;  // refused: the focus stays (a raising exit step lets its error through)
+    if (!c || c == exiting_) continue;
+    WinControl* const outer = exiting_;
+    exiting_ = c;
+    bool ok = false;
+    try {
+      ok = c->DoExit();
+    } catch (...) {
+      exiting_ = outer;
+      throw;
+    }
+    exiting_ = outer;
+    if (!ok) return false;  // refused: the focus stays (a raising exit step lets its error through)
     if (focused_.get() != from) return focused_.get() == to;  // the exit step moved the focus itself
   }
   focused_ = to;

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -143,3 +144,82 @@ TEST_F(HostTitulos, TheListPrintsItsListingIntoThePreview) {
 
 }  // namespace
 
+
+namespace {
+
+// A day from today as the workstation writes it.
+std::string DiaDaqui(int dias) {
+  std::time_t t = std::time(nullptr) + static_cast<std::time_t>(dias) * 86400;
+  char buf[16];
+  std::strftime(buf, sizeof buf, "%d/%m/%Y", std::localtime(&t));
+  return buf;
+}
+
+// A title typed into its window, saved, reopened in change and in consultation; a refused save keeps
+// what was typed and writes no row.
+TEST_F(HostTitulos, ATitleIsTypedSavedAndReopenedAsTyped) {
+  const std::string novo =
+      "SELECT numero_titulo || '|' || codigo_fornecedor || '|' || valor || '|' || to_char(data_vencimento, 'DD/MM/YYYY') "
+      "|| '|' || origem || '|' || sequencial_especie_titulo || '|' || observacao FROM velor_fin.titulo_pagar "
+      "WHERE numero_titulo = 'N. AGUA-1'";
+  auto [code, out] = Lista(
+      "window F_Titulo_Pagar\n"
+      "click F_Titulo_Pagar.B_Novo\n"
+      "window F_Titulo_Pagar_Detalhe\n"
+      "expect F_Titulo_Pagar_Detalhe.DBEdit15.Text \"DUP\"\n"
+      "type F_Titulo_Pagar_Detalhe.DBEdit2 \"1003\"\n"
+      "key F_Titulo_Pagar_Detalhe.DBEdit2 Tab\n"
+      "expect F_Titulo_Pagar_Detalhe.DBText4.Caption \"Transportes Rápido Cerrado Ltda\"\n"
+      "type F_Titulo_Pagar_Detalhe.DBDateEdit2 \"" + DiaDaqui(30) + "\"\n"
+      "key F_Titulo_Pagar_Detalhe.DBDateEdit2 Tab\n"
+      "expect F_Titulo_Pagar_Detalhe.DBDateEdit3.Text \"" + DiaDaqui(30) + "\"\n"
+      "type F_Titulo_Pagar_Detalhe.DBEdit7 \"1234,56\"\n"
+      "key F_Titulo_Pagar_Detalhe.DBEdit7 Tab\n"
+      "type F_Titulo_Pagar_Detalhe.edmObservacao \"Frete de novembro\"\n"
+      "# no number: refused, the typed values stay and nothing is written\n"
+      "click F_Titulo_Pagar_Detalhe.B_Grava\n"
+      "message error \"Numero do Titulo Precisa Ser Preenchido !\"\n"
+      "answer OK\n"
+      "expect F_Titulo_Pagar_Detalhe.DBEdit7.Text \"1.234,56\"\n"
+      "expect F_Titulo_Pagar_Detalhe.DBEdit2.Text \"1003\"\n"
+      "sql \"SELECT count(*) FROM velor_fin.titulo_pagar WHERE valor = 1234.56\" \"0\"\n"
+      "type F_Titulo_Pagar_Detalhe.DBEdit1 \"Nº ÁGUA-1\"\n"
+      "key F_Titulo_Pagar_Detalhe.DBEdit1 Tab\n"
+      "click F_Titulo_Pagar_Detalhe.B_Grava\n"
+      "closed F_Titulo_Pagar_Detalhe\n"
+      "sql \"" + novo + "\" \"N. AGUA-1|1003|1234.56|" + DiaDaqui(30) + "|D|1|Frete de novembro\"\n"
+      "# change: the notes and the expenses (the list being shown, its keys stay locked)\n"
+      "type F_Titulo_Pagar.Word_Search \"n. agua\"\n"
+      "click F_Titulo_Pagar.B_Pesquisa\n"
+      "select F_Titulo_Pagar.DBGrid1 1\n"
+      "click F_Titulo_Pagar.B_Altera\n"
+      "window F_Titulo_Pagar_Detalhe\n"
+      "expect F_Titulo_Pagar_Detalhe.DBEdit1.Text \"N. AGUA-1\"\n"
+      "expect F_Titulo_Pagar_Detalhe.B_Novo.Enabled \"True\"\n"
+      "expect F_Titulo_Pagar_Detalhe.DBEdit7.Enabled \"False\"\n"
+      "type F_Titulo_Pagar_Detalhe.DBEdit14 \"12,5\"\n"
+      "key F_Titulo_Pagar_Detalhe.DBEdit14 Tab\n"
+      "type F_Titulo_Pagar_Detalhe.edmObservacao \"Frete de novembro, revisto\"\n"
+      "click F_Titulo_Pagar_Detalhe.B_Grava\n"
+      "closed F_Titulo_Pagar_Detalhe\n"
+      "sql \"SELECT valor || '|' || despesas || '|' || observacao FROM velor_fin.titulo_pagar "
+      "WHERE numero_titulo = 'N. AGUA-1'\" \"1234.56|12.50|Frete de novembro, revisto\"\n"
+      "# consultation: an approved title of a company that locks approved titles\n"
+      "click F_Titulo_Pagar.CheckBox3\n"
+      "type F_Titulo_Pagar.Word_Search \"CT-4410\"\n"
+      "click F_Titulo_Pagar.B_Pesquisa\n"
+      "select F_Titulo_Pagar.DBGrid1 1\n"
+      "click F_Titulo_Pagar.B_Altera\n"
+      "window F_Titulo_Pagar_Detalhe\n"
+      "expect F_Titulo_Pagar_Detalhe.DBEdit7.Enabled \"False\"\n"
+      "expect F_Titulo_Pagar_Detalhe.B_Novo.Enabled \"False\"\n"
+      "click F_Titulo_Pagar_Detalhe.B_Sair\n"
+      "closed F_Titulo_Pagar_Detalhe\n"
+      "sql \"SELECT count(*) || '|' || sum(valor) FROM velor_fin.titulo_pagar WHERE numero_titulo IN ('CT-4410', "
+      "'N. AGUA-1')\" \"2|4434.56\"\n"
+      "click F_Titulo_Pagar.B_Sair\n"
+      "closed F_Titulo_Pagar\n");
+  EXPECT_EQ(code, 0) << out;
+}
+
+}  // namespace
