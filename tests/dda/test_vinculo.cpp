@@ -10,6 +10,10 @@
 
 #include "dda/GravacaoItemDDA.h"
 #include "dda/U_IntegracaoDDA.h"
+#include "forms/C_PesquisaGlobal5.h"
+#include "frame/U_Library.h"
+#include "payables/U_Titulo_Pagar.h"
+#include "payables/U_Titulo_Pagar_Detalhe.h"
 #include "tests/dda/FixtureDDA.h"
 #include "tests/forms/FormsTest.h"
 
@@ -313,10 +317,56 @@ TEST_F(VinculoDDA, TheMarkButtonsAndTheirLimit) {
   }
 }
 
+TEST_F(VinculoDDA, APickedKeyFromTheSearch) {
+  Itens({"200.00"});
+  frame::F_PesquisaGlobal5 = ui::CreateForm<forms::TF_PesquisaGlobal5>(&app);
+  TF_IntegracaoDDA& j = Janela();
+  presenter.ExpectModal("F_PesquisaGlobal5", [&](ui::Form& f) {
+    auto& p = dynamic_cast<forms::TF_PesquisaGlobal5&>(f);
+    // Open titles of the group of 200.00 or more that nothing holds: only 506.
+    EXPECT_EQ(p.Query->RecordCount(), 1);
+    EXPECT_EQ(p.Query->Fields(0)->AsString(), "506");
+    EXPECT_EQ(p.Query->FieldByName("Valor").AsString(), "R$300,00");
+    user.Click(*p.B_OK);
+  });
+  grids.ClickCellButton(*j.cxGridDDA, 1, "CHAVE_TIT");
+  EXPECT_EQ(Item(), "506/0/-");
+  EXPECT_EQ(j.Q_IntegracaoDDA->FieldByName("VALOR_ABERTO_TIT").AsString(), "300");
+  // Cancelled: nothing changes.
+  presenter.ExpectModal("F_PesquisaGlobal5", [&](ui::Form& f) { user.Click(*dynamic_cast<forms::TF_PesquisaGlobal5&>(f).B_Cancela); });
+  grids.ClickCellButton(*j.cxGridDDA, 1, "CHAVE_TIT");
+  EXPECT_EQ(Item(), "506/0/-");
+}
+
 TEST_F(VinculoDDA, TheTitleButtonWithoutATitle) {
   Itens({"100.00"});
   presenter.ExpectMessage(MsgDlgType::Error, kMsgTituloNaoIdentificado);
   user.Click(*Janela().b_detalhe);
+}
+
+TEST_F(VinculoDDA, TheLinkedTitleIsShownForViewingOnly) {
+  Itens({"100.00"}, "11222333000181", "501");
+  Exec(conn, "INSERT INTO velor_fin.especie_titulo_usuario VALUES (1, compat.login_user()) ON CONFLICT DO NOTHING;"
+             "INSERT INTO velor_fin.indice VALUES (1, 'REAL', ',0.00', 'R$') ON CONFLICT DO NOTHING;"
+             "UPDATE velor_fin.titulo_pagar SET codigo_indice = 1");
+  TF_IntegracaoDDA& j = Janela();
+  bool visto = false;
+  presenter.ExpectModal("F_Titulo_Pagar_Detalhe", [&](ui::Form& f) {
+    auto& d = dynamic_cast<payables::TF_Titulo_Pagar_Detalhe&>(f);
+    visto = true;
+    EXPECT_FALSE(d.AtivaOuDesativa);
+    EXPECT_FALSE(d.altera_distribuicao);
+    EXPECT_TRUE(d.B_Sair->Enabled());
+    EXPECT_TRUE(d.ZivudiDBCalcEdit4->ReadOnly());
+    EXPECT_TRUE(d.edmObservacao->Enabled() && d.edmObservacao->ReadOnly());
+    EXPECT_TRUE(d.edmObservacaoPagEletronico->Enabled() && d.edmObservacaoPagEletronico->ReadOnly());
+    EXPECT_EQ(payables::F_Titulo_Pagar->Q_TituloPagar->FieldByName("SEQUENCIAL_TITULO_PAGAR").AsString(), "501");
+    f.SetModalResult(ui::mrCancel);
+  });
+  user.Click(*j.b_detalhe);
+  EXPECT_TRUE(visto);
+  EXPECT_FALSE(payables::F_Titulo_Pagar);  // the holder is released with its record window
+  EXPECT_FALSE(payables::F_Titulo_Pagar_Detalhe);
 }
 
 TEST(TextoDecimalDDA, ShortestFormWithTheDecimalComma) {
