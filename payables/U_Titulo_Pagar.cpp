@@ -758,7 +758,7 @@ void TF_Titulo_Pagar::Q_TituloPagarBeforePost(data::DataSet& d) {
 void TF_Titulo_Pagar::AtualizaOrigens() {
   TF_Titulo_Pagar_Detalhe* det = F_Titulo_Pagar_Detalhe.get();
   if (!det) return;
-  ui::RadioGroup& rg = *det->RG_Origem;
+  ui::CustomRadioGroup& rg = *det->RG_Origem;
   const bool conversao = Q_TituloPagar->FieldByName("Origem").AsString() == "O";
   rg.SetEnabled(!conversao);
   for (int i = 0; i < rg.ButtonCount(); ++i) rg.Buttons(i)->SetEnabled(true);

@@ -1,72 +1,272 @@
 #include "payables/U_Titulo_Pagar_Detalhe.h"
 
+#include <cmath>
+#include <memory>
+
 #include "frame/U_VELOR.h"
-#include "platform/rtl/Variant.h"
+#include "frame/U_VELOR_Controles.h"
+#include "payables/U_Titulo_Pagar.h"
+#include "platform/data/Field.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Strings.h"
+#include "platform/ui/Dialogs.h"
+
+namespace stored_forms {
+extern const ui::StoredFormText U_Titulo_Pagar_Detalhe;
+}
 
 namespace payables {
 
 rtl::Guarded<TF_Titulo_Pagar_Detalhe> F_Titulo_Pagar_Detalhe;
 
+// ---------------------------------------------------------------------------------------------
+// The window's arithmetic
+// ---------------------------------------------------------------------------------------------
+
+double ValorLiquidoDoTitulo(const ValoresTitulo& t, double hoje) {
+  if (t.baixado) return 0;
+  const double T = std::floor(hoje);
+  const double V = std::floor(t.vencimentoOriginal);
+  double base = t.valor;
+  if (t.abatimento > 0) base -= t.abatimento;
+  double D = V;
+  if (t.vencimentoOriginal == 0) {
+    D = 0;
+  } else {
+    // Days 0 to 6 from Sunday; day 0 of the calendar (30/12/1899) was a Saturday.
+    auto diaSemana = [](double d) { return static_cast<int>(std::fmod(std::fmod(d - 1, 7) + 7, 7)); };
+    // Only the weekend just before the Monday moves: a Saturday two days before, a Sunday one.
+    if (diaSemana(T) == 1 && (V == T - 2 || V == T - 1)) D = T;
+  }
+  const double multa = T > D && t.multa > 0 ? t.multa : 0;
+  const double mora = T > D && t.moraDiaria > 0 ? (T - D) * t.moraDiaria : 0;
+  const double juros = t.valorJuros > 0 ? t.valorJuros : 0;
+  double desconto = 0;
+  if (t.dataDesconto != 0 && std::floor(t.dataDesconto) >= T && t.desconto > 0)
+    desconto = t.descontoPercentual ? t.desconto / 100 * t.valor : t.desconto;
+  const double descontoDiario =
+      t.vencimentoOriginal != 0 && V > T && t.descontoDiario > 0 ? t.descontoDiario * (V - T) : 0;
+  double s = base + multa + mora + juros;
+  if (t.abatimento <= 0) s = s - desconto - descontoDiario;
+  else s = desconto > 0 ? s - desconto : s - descontoDiario;
+  return s + t.taxaBoleto;
+}
+
+double Arredonda(int decimais, double valor) {
+  const double escala = std::pow(10.0, decimais);
+  const double x = valor * escala;
+  // Binary noise (0.125 * 100 = 12.499999...) must not decide the half.
+  const double r = std::round(x * 1e6) / 1e6;
+  double inteiro = std::floor(r);
+  const double fracao = r - inteiro;
+  if (fracao > 0.5 || (fracao == 0.5 && std::fmod(inteiro, 2) != 0)) inteiro += 1;
+  return inteiro / escala;
+}
+
+double ValorIndiceOuUm(bool temLinha, const rtl::Variant& cotacao) {
+  if (!temLinha || cotacao.IsNullOrEmpty()) return 1;
+  return cotacao.AsDouble();
+}
+
+std::string NumeroTituloPermitido(const std::string& numero) {
+  static const std::pair<const char*, const char*> kTroca[] = {
+      {"$", "."}, {"@", "."}, {"^", "."}, {"`", "."}, {"~", "."}, {"ª", "."}, {"´", "."}, {"º", "."},
+      {"À", "A"}, {"Á", "A"}, {"Â", "A"}, {"Ã", "A"}, {"Ä", "A"}, {"È", "E"}, {"É", "E"}, {"Ê", "E"},
+      {"Ë", "E"}, {"Ì", "I"}, {"Í", "I"}, {"Î", "I"}, {"Ï", "I"}, {"Ò", "O"}, {"Ó", "O"}, {"Ô", "O"},
+      {"Õ", "O"}, {"Ö", "O"}, {"Ù", "U"}, {"Ú", "U"}, {"Û", "U"}, {"Ü", "U"}, {"à", "a"}, {"á", "a"},
+      {"â", "a"}, {"ã", "a"}, {"ä", "a"}, {"è", "e"}, {"é", "e"}, {"ê", "e"}, {"ë", "e"}, {"ì", "i"},
+      {"í", "i"}, {"î", "i"}, {"ï", "i"}, {"ò", "o"}, {"ó", "o"}, {"ô", "o"}, {"õ", "o"}, {"ö", "o"},
+      {"ù", "u"}, {"ú", "u"}, {"û", "u"}, {"ü", "u"}};
+  std::string out;
+  out.reserve(numero.size());
+  for (size_t i = 0; i < numero.size();) {
+    bool trocou = false;
+    for (const auto& [de, para] : kTroca) {
+      const size_t n = std::char_traits<char>::length(de);
+      if (numero.compare(i, n, de) == 0) {
+        out += para;
+        i += n;
+        trocou = true;
+        break;
+      }
+    }
+    if (!trocou) out += numero[i++];
+  }
+  return out;
+}
+
 namespace {
 
-template <class T>
-T* Controle(ui::Form* janela, const char* name, data::DataSource* source = nullptr, const char* field = nullptr) {
-  auto* c = new T(janela);
-  c->SetName(name);
-  c->SetParent(janela);
-  if constexpr (requires { c->SetDataField(std::string()); }) {
-    if (source) c->SetDataSource(source);
-    if (field) c->SetDataField(field);
-  }
-  return c;
+std::unique_ptr<data::Query> Consulta(const std::string& sql) {
+  auto q = std::make_unique<data::Query>();
+  q->SetDatabaseName("Data_Base");
+  q->SetSQL(sql);
+  return q;
 }
+
+// A configuration value "equals 1" when it compares equal with the integer 1; null does not.
+bool ConfigUm(const char* coluna) {
+  const rtl::Variant v = frame::RetornaValorConfig(coluna);
+  if (v.IsNullOrEmpty()) return false;
+  try {
+    return v.AsDouble() == 1;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+// Two codes (index, currency) are the same when both are set and equal as numbers.
+bool MesmoCodigo(const rtl::Variant& a, const rtl::Variant& b) {
+  if (a.IsNullOrEmpty() || b.IsNullOrEmpty()) return false;
+  try {
+    return a.AsDouble() == b.AsDouble();
+  } catch (const std::exception&) {
+    return rtl::Trim(a.AsString()) == rtl::Trim(b.AsString());
+  }
+}
+
+double Numero(const data::Field& f) { return f.IsNull() ? 0 : f.AsFloat(); }
+
+// A date parameter keeps its type when the date is missing, so that the server can choose among
+// TRUNC's kinds.
+void PoeData(data::Param& p, const data::Field& f) {
+  p.SetDataType(data::FieldType::DateTime);
+  p.SetValue(f.Value());
+}
+
+TF_Titulo_Pagar* Lista() { return F_Titulo_Pagar.get(); }
+bool ListaVisivel() { return Lista() && Lista()->IsShowing(); }
 
 }  // namespace
 
+// ---------------------------------------------------------------------------------------------
+// Creation
+// ---------------------------------------------------------------------------------------------
+
+const ui::Bindings& TF_Titulo_Pagar_Detalhe::Ligacoes() {
+  using T = TF_Titulo_Pagar_Detalhe;
+  static const ui::Bindings b = ui::MakeBindings<T>(
+      &TF_DetailGrid2::Ligacoes(),
+      {{"Label46", &T::Label46}, {"DBText32", &T::DBText32}, {"ToolButton1", &T::ToolButton1},
+       {"b_parcela", &T::b_parcela}, {"Panel1", &T::Panel1}, {"DBText1", &T::DBText1}, {"DBEdit20", &T::DBEdit20},
+       {"b_Empresa", &T::b_Empresa}, {"DBText2", &T::DBText2}, {"DBEdit13", &T::DBEdit13}, {"B_Local", &T::B_Local},
+       {"DBText16", &T::DBText16}, {"DBEdit15", &T::DBEdit15}, {"B_Especie", &T::B_Especie},
+       {"DBText3", &T::DBText3}, {"DBEdit1", &T::DBEdit1}, {"DBEdit2", &T::DBEdit2},
+       {"b_Fornecedor", &T::b_Fornecedor}, {"DBText4", &T::DBText4}, {"DBText25", &T::DBText25},
+       {"Label40", &T::Label40}, {"DBEdit18", &T::DBEdit18}, {"B_Contrato", &T::B_Contrato},
+       {"lblDocumento", &T::lblDocumento}, {"dbdtDocumento", &T::dbdtDocumento}, {"b_Matricula", &T::b_Matricula},
+       {"Label32", &T::Label32}, {"RG_Origem", &T::RG_Origem}, {"PageControl1", &T::PageControl1},
+       {"TabSheet1", &T::TabSheet1}, {"Label6", &T::Label6}, {"DBDateEdit1", &T::DBDateEdit1},
+       {"DBDateEdit2", &T::DBDateEdit2}, {"DBDateEdit3", &T::DBDateEdit3}, {"DBEdit7", &T::DBEdit7},
+       {"DBEdit4", &T::DBEdit4}, {"b_indice", &T::b_indice}, {"Label45", &T::Label45}, {"DBText28", &T::DBText28},
+       {"dbMultaPerc", &T::dbMultaPerc}, {"DBEdit8", &T::DBEdit8}, {"dbMoraPerc", &T::dbMoraPerc},
+       {"DBEdit9", &T::DBEdit9}, {"DBEdit12", &T::DBEdit12}, {"DBEdit14", &T::DBEdit14},
+       {"dbEdtTaxaBoleto", &T::dbEdtTaxaBoleto}, {"ZivudiDBCalcEdit4", &T::ZivudiDBCalcEdit4},
+       {"DBComboBox1", &T::DBComboBox1}, {"DBDateEdit4", &T::DBDateEdit4}, {"DBEdit16", &T::DBEdit16},
+       {"DBEdit11", &T::DBEdit11}, {"DBEdit10", &T::DBEdit10}, {"b_Banco", &T::b_Banco}, {"DBText7", &T::DBText7},
+       {"pnlFechamentoCambio", &T::pnlFechamentoCambio}, {"cxDBDateEdit1", &T::cxDBDateEdit1},
+       {"DBEdit3", &T::DBEdit3}, {"pgcObservacao", &T::pgcObservacao}, {"tbsObservacaoPagar", &T::tbsObservacaoPagar},
+       {"edmObservacao", &T::edmObservacao}, {"edmObservacaoPagEletronico", &T::edmObservacaoPagEletronico},
+       {"TabSheet2", &T::TabSheet2}, {"b_adiciona", &T::b_adiciona}, {"b_modifica", &T::b_modifica},
+       {"b_exclui", &T::b_exclui}, {"Panel12", &T::Panel12}, {"DBGrid2", &T::DBGrid2},
+       {"tbFavorecido", &T::tbFavorecido}, {"edtFavorecido", &T::edtFavorecido},
+       {"btnFavorecido", &T::btnFavorecido}, {"lblCNPJ", &T::lblCNPJ}, {"TabSheet4", &T::TabSheet4},
+       {"SpeedButton1", &T::SpeedButton1}, {"SpeedButton2", &T::SpeedButton2}, {"SpeedButton3", &T::SpeedButton3},
+       {"DBGrid3", &T::DBGrid3}, {"TabSheet3", &T::TabSheet3}, {"pLegenda", &T::pLegenda},
+       {"pMoedaNacional", &T::pMoedaNacional}, {"pCotacao", &T::pCotacao},
+       {"pMoedaEstrangeira", &T::pMoedaEstrangeira}, {"lbMoedaNacional", &T::lbMoedaNacional},
+       {"LbNacional", &T::LbNacional}, {"LbEstrangeira1", &T::LbEstrangeira1},
+       {"LbEstrangeira2", &T::LbEstrangeira2}, {"Label42", &T::Label42},
+       {"lbMoedaEstrangeira", &T::lbMoedaEstrangeira}, {"DBText27", &T::DBText27}, {"DBText41", &T::DBText41},
+       {"DBText15", &T::DBText15}, {"DBText43", &T::DBText43}, {"DBText11", &T::DBText11},
+       {"DBText35", &T::DBText35}, {"DBText42", &T::DBText42}, {"b_imprimir", &T::b_imprimir},
+       {"TabSheet5", &T::TabSheet5}, {"b_add_ocorrencia", &T::b_add_ocorrencia},
+       {"b_del_ocorrencia", &T::b_del_ocorrencia}, {"tabAnexos", &T::tabAnexos}, {"cxGridAnexos", &T::cxGridAnexos},
+       {"TabSheet6", &T::TabSheet6}, {"p_Total", &T::p_Total}, {"gbNotaEntrada", &T::gbNotaEntrada},
+       {"gbTipoBaixa", &T::gbTipoBaixa}, {"TabSheet7", &T::TabSheet7}, {"tbs_Conversao", &T::tbs_Conversao},
+       {"tabTitulosAdiantamento", &T::tabTitulosAdiantamento},
+       {"tbHistoricoCancelamentoBaixa", &T::tbHistoricoCancelamentoBaixa},
+       {"tbsHistoricoAprovacao", &T::tbsHistoricoAprovacao}, {"MenuItem1", &T::MenuItem1},
+       {"MenuItem2", &T::MenuItem2}, {"MenuItem3", &T::MenuItem3},
+       {"Q_Custo_Titulo_Pagar", &T::Q_Custo_Titulo_Pagar}, {"DS_Custo_Titulo_Pagar", &T::DS_Custo_Titulo_Pagar},
+       {"Upd_Custo_Titulo_Pagar", &T::Upd_Custo_Titulo_Pagar}, {"Q_Total_Custo", &T::Q_Total_Custo},
+       {"Q_Titulo_Modalidade", &T::Q_Titulo_Modalidade}, {"DS_Titulo_Modalidade", &T::DS_Titulo_Modalidade},
+       {"Q_Total_Modalidade", &T::Q_Total_Modalidade}, {"Q_HistoricoOcorrencia", &T::Q_HistoricoOcorrencia},
+       {"Q_TituloPagarAnexos", &T::Q_TituloPagarAnexos}, {"Q_Baixa", &T::Q_Baixa}, {"Q_Resumo", &T::Q_Resumo},
+       {"Q_ConfigVelor", &T::Q_ConfigVelor}, {"Q_Cotacao", &T::Q_Cotacao}, {"Q_Total", &T::Q_Total},
+       {"Q_NotaEntrada", &T::Q_NotaEntrada}, {"Q_TipoBaixa", &T::Q_TipoBaixa},
+       {"Q_HistoricoCancelamentoPagFor", &T::Q_HistoricoCancelamentoPagFor},
+       {"Q_ConversaoOrigem", &T::Q_ConversaoOrigem}, {"Q_ConversaoDestino", &T::Q_ConversaoDestino},
+       {"Q_TitulosAdiantamento", &T::Q_TitulosAdiantamento}, {"Q_HistoricoCancelamento", &T::Q_HistoricoCancelamento},
+       {"Q_HistoricoAprovacao", &T::Q_HistoricoAprovacao}, {"Q_Parametros", &T::Q_Parametros},
+       {"Q_Conversao", &T::Q_Conversao}, {"Q_ValorAtualizado", &T::Q_ValorAtualizado}, {"Q_Aux", &T::Q_Aux},
+       {"FormCreate", &T::FormCreate}, {"FormDestroy", &T::FormDestroy}, {"FormShow", &T::FormShow},
+       {"FormClose", &T::FormClose}, {"B_GravaClick", &T::B_GravaClick}, {"B_NovoClick", &T::B_NovoClick},
+       {"PageControl1Change", &T::PageControl1Change}, {"b_parcelaClick", &T::b_parcelaClick},
+       {"b_adicionaClick", &T::b_adicionaClick}, {"b_modificaClick", &T::b_modificaClick},
+       {"b_excluiClick", &T::b_excluiClick}, {"b_EmpresaClick", &T::b_EmpresaClick},
+       {"DBEdit20Exit", &T::DBEdit20Exit}, {"B_LocalClick", &T::B_LocalClick}, {"DBEdit13Exit", &T::DBEdit13Exit},
+       {"B_EspecieClick", &T::B_EspecieClick}, {"DBEdit15Exit", &T::DBEdit15Exit},
+       {"b_FornecedorClick", &T::b_FornecedorClick}, {"DBEdit2Exit", &T::DBEdit2Exit},
+       {"DBEdit1Exit", &T::DBEdit1Exit}, {"b_BancoClick", &T::b_BancoClick}, {"DBEdit10Exit", &T::DBEdit10Exit},
+       {"b_indiceClick", &T::b_indiceClick}, {"DBEdit4Exit", &T::DBEdit4Exit},
+       {"DBDateEdit2Exit", &T::DBDateEdit2Exit}, {"DBDateEdit3Exit", &T::DBDateEdit3Exit},
+       {"DBEdit7Exit", &T::DBEdit7Exit}, {"Q_CotacaoBeforeOpen", &T::Q_CotacaoBeforeOpen},
+       {"Q_CotacaoAfterOpen", &T::Q_CotacaoAfterOpen}, {"Q_ParametrosBeforeOpen", &T::Q_ParametrosBeforeOpen},
+       {"Q_NotaEntradaBeforeOpen", &T::Q_NotaEntradaBeforeOpen}, {"DBEdit20KeyDown", &T::DBEdit20KeyDown},
+       {"DBEdit13KeyDown", &T::DBEdit13KeyDown}, {"DBEdit15KeyDown", &T::DBEdit15KeyDown},
+       {"DBEdit2KeyDown", &T::DBEdit2KeyDown}, {"DBEdit10KeyDown", &T::DBEdit10KeyDown},
+       {"DBEdit4KeyDown", &T::DBEdit4KeyDown}, {"DBEdit18KeyDown", &T::DBEdit18KeyDown},
+       {"dbdtDocumentoKeyDown", &T::dbdtDocumentoKeyDown}, {"edtFavorecidoKeyDown", &T::edtFavorecidoKeyDown},
+       {"dbMultaPercExit", &T::dbMultaPercExit}, {"DBEdit8Exit", &T::DBEdit8Exit},
+       {"dbMoraPercExit", &T::dbMoraPercExit}, {"DBEdit9Exit", &T::DBEdit9Exit}, {"DBEdit12Exit", &T::DBEdit12Exit},
+       {"ZivudiDBCalcEdit4Exit", &T::ZivudiDBCalcEdit4Exit}, {"DBComboBox1Exit", &T::DBComboBox1Exit},
+       {"DBEdit16Exit", &T::DBEdit16Exit}, {"dbEdtTaxaBoletoExit", &T::dbEdtTaxaBoletoExit},
+       {"RG_OrigemEnter", &T::RG_OrigemEnter}, {"RG_OrigemClick", &T::RG_OrigemClick},
+       {"RG_OrigemChange", &T::RG_OrigemChange}, {"RG_OrigemExit", &T::RG_OrigemExit},
+       {"B_ContratoClick", &T::B_ContratoClick}, {"DBEdit18Exit", &T::DBEdit18Exit},
+       {"b_MatriculaClick", &T::b_MatriculaClick}, {"btnFavorecidoClick", &T::btnFavorecidoClick},
+       {"edtFavorecidoExit", &T::edtFavorecidoExit}});
+  return b;
+}
+
 TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(rtl::Component* owner, data::DataSource* source)
-    : TF_DetailGrid2(owner) {
-  SetName("F_Titulo_Pagar_Detalhe");
-  SetCaption("Título Pagar Detalhe");
-  b_parcela = Controle<ui::SpeedButton>(this, "b_parcela");
-  b_parcela->SetCaption("G&erar Parcelas");
-  b_Empresa = Controle<ui::SpeedButton>(this, "b_Empresa");
-  DBEdit20 = Controle<ui::DBEdit>(this, "DBEdit20", source, "CODIGO_EMPRESA");
-  DBEdit1 = Controle<ui::DBEdit>(this, "DBEdit1", source, "NUMERO_TITULO");
-  DBEdit15 = Controle<ui::DBEdit>(this, "DBEdit15", source, "CODIGO_ESPECIE");
-  DBEdit3 = Controle<ui::DBEdit>(this, "DBEdit3", source, "CODIGO_FORNECEDOR");
-  DBDateEdit1 = Controle<ui::DBDateEdit>(this, "DBDateEdit1", source, "DATA_EMISSAO");
-  DBDateEdit2 = Controle<ui::DBDateEdit>(this, "DBDateEdit2", source, "DATA_VENCIMENTO");
-  DBDateEdit4 = Controle<ui::DBDateEdit>(this, "DBDateEdit4", source, "DATA_DESCONTO");
-  DBEdit5 = Controle<ui::DBEdit>(this, "DBEdit5", source, "VALOR");
-  ZivudiDBCalcEdit4 = Controle<ui::DBEdit>(this, "ZivudiDBCalcEdit4", source, "DESCONTO");
-  edmObservacao = Controle<ui::DBMemo>(this, "edmObservacao", source, "OBSERVACAO");
-  edmObservacaoPagEletronico = Controle<ui::DBMemo>(this, "edmObservacaoPagEletronico", source, "OBSERVACAO_PAGFOR");
-  RG_Origem = Controle<ui::RadioGroup>(this, "RG_Origem");
-  const bool academico = frame::RetornaValorConfig("utiliza_academico").AsString() == "1";
+    : TF_DetailGrid2(owner), fonte_(source) {
+  ui::LoadStoredForm(*this, stored_forms::U_Titulo_Pagar_Detalhe, Ligacoes());
+  // The master's controls have no source of their own in the stored form.
+  for (int i = 0; i < ComponentCount(); ++i)
+    if (auto* d = dynamic_cast<ui::DataBound*>(Components(i)); d && !d->DataSource() && !d->DataField().empty())
+      d->SetDataSource(source);
+  FirstTabField = DBEdit1;
+}
+
+TF_Titulo_Pagar_Detalhe::~TF_Titulo_Pagar_Detalhe() {
+  if (F_Titulo_Pagar_Detalhe.get() == this) F_Titulo_Pagar_Detalhe = nullptr;
+}
+
+void TF_Titulo_Pagar_Detalhe::FormCreate(rtl::Component* Sender) {
+  TF_DetailGrid2::FormCreate(Sender);
+  OnCommit = [this](bool excluindo) {
+    if (!excluindo) DesvinculaNotas();
+  };
+  nao_gravou = false;
+  // The cost line, payment modality, instalment, occurrence and attachment windows come with the
+  // side records' own units.
+  const bool academico = ConfigUm("utiliza_academico");
   origens_ = academico ? "MTADPCOL" : "MTADPOL";
-  static const char* const kNomes[] = {"Notas Entrada", "Contratos", "Adiantamento", "Despesas Diversas",
+  static const char* const kNomes[] = {"Notas de Entradas", "Contratos", "Adiantamento", "Outras Despesas",
                                        "Previsões", "Acadêmico", "Conversão", "Folha Pagamento"};
   static const std::string kTodas = "MTADPCOL";
-  for (char o : origens_) RG_Origem->Items().Add(kNomes[kTodas.find(o)]);
-  Q_Custo_Titulo_Pagar = new data::Query(this);
-  Q_Custo_Titulo_Pagar->SetName("Q_Custo_Titulo_Pagar");
-  Q_Custo_Titulo_Pagar->SetDatabaseName("Data_Base");
-  Q_Custo_Titulo_Pagar->SetSQL(
-      "SELECT /*PRG #4044*/ C.* FROM VELOR_FIN.CUSTO_TITULO_PAGAR C\n"
-      "WHERE C.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR\n"
-      "ORDER BY C.ID_CUSTO_TITULO_PAGAR");
-  Q_Custo_Titulo_Pagar->SetCachedUpdates(true);
-  DS_Custo_Titulo_Pagar = new data::DataSource(this);
-  DS_Custo_Titulo_Pagar->SetDataSet(Q_Custo_Titulo_Pagar);
-  Q_Total = new data::Query(this);
-  Q_Total->SetName("Q_Total");
-  Q_Total->SetDatabaseName("Data_Base");
-  Q_Total->SetSQL(
-      "SELECT /*PRG #4044*/ NVL(SUM(A.VALOR_PAGO),0) VALOR_PAGO FROM VELOR_FIN.PAGAMENTO_TITULO A\n"
-      "WHERE A.SEQUENCIAL_TITULO_PAGAR = :Chave AND A.ESTORNO = 0");
-  FirstTabField = DBEdit1;
-  SetActiveControl(DBEdit1);
+  RG_Origem->Items().Clear();
+  RG_Origem->Values().Clear();
+  for (char o : origens_) {
+    RG_Origem->Items().Add(kNomes[kTodas.find(o)]);
+    RG_Origem->Values().Add(std::string(1, o));
+  }
+  RG_Origem->Buttons(IndiceOrigem("A"))->SetEnabled(false);
 }
+
+void TF_Titulo_Pagar_Detalhe::FormDestroy(rtl::Component*) {}
 
 std::string TF_Titulo_Pagar_Detalhe::ValorOrigem(int index) const {
   if (index < 0 || index >= static_cast<int>(origens_.size())) return "";
@@ -77,6 +277,662 @@ int TF_Titulo_Pagar_Detalhe::IndiceOrigem(const std::string& valor) const {
   if (valor.empty()) return -1;
   auto p = origens_.find(valor[0]);
   return p == std::string::npos ? -1 : static_cast<int>(p);
+}
+
+rtl::TDateTime TF_Titulo_Pagar_Detalhe::Hoje() const { return hojeFixo != 0 ? hojeFixo : rtl::Date(); }
+
+bool TF_Titulo_Pagar_Detalhe::Editando() const {
+  if (!MainTable || !MainTable->Active()) return false;
+  const auto s = MainTable->State();
+  return s == data::DataSetState::Edit || s == data::DataSetState::Insert;
+}
+
+void TF_Titulo_Pagar_Detalhe::HabilitaGrupo(std::initializer_list<ui::Control*> controles, bool habilita) {
+  for (ui::Control* c : controles)
+    if (c) c->SetEnabled(habilita);
+}
+
+void TF_Titulo_Pagar_Detalhe::HabilitaMenus(std::initializer_list<ui::MenuItem*> itens, bool habilita) {
+  for (ui::MenuItem* i : itens)
+    if (i) i->SetEnabled(habilita);
+}
+
+void TF_Titulo_Pagar_Detalhe::Colore(ui::Control* c, ui::Color cor) {
+  if (auto* x = dynamic_cast<ui::CustomEditor*>(c)) x->Style().SetColor(cor);
+  else if (c) c->SetColor(cor);
+}
+
+void TF_Titulo_Pagar_Detalhe::PoeEmEdicao() {
+  if (!Editando()) MainTable->Edit();
+}
+
+void TF_Titulo_Pagar_Detalhe::AtribuiSeMudou(const char* campo, const rtl::Variant& valor) {
+  data::Field& f = MainTable->FieldByName(campo);
+  const rtl::Variant atual = f.Value();
+  if (atual.IsNullOrEmpty() && valor.IsNullOrEmpty()) return;
+  if (!atual.IsNullOrEmpty() && !valor.IsNullOrEmpty()) {
+    if (atual.IsNumeric() && valor.IsNumeric() ? atual.AsDouble() == valor.AsDouble()
+                                               : atual.AsString() == valor.AsString())
+      return;
+  }
+  PoeEmEdicao();
+  f.SetValue(valor);
+}
+
+void TF_Titulo_Pagar_Detalhe::ReabreComChave(data::Query& q, const char* parametro) {
+  q.Close();
+  q.ParamByName(parametro).SetValue(MainTable->FieldByName("SEQUENCIAL_TITULO_PAGAR").Value());
+  q.Open();
+}
+
+void TF_Titulo_Pagar_Detalhe::RegraReplicacao() {
+  const bool replica = ConfigUm("utiliza_replicacao_dados");
+  HabilitaGrupo({DBEdit20, b_Empresa}, !replica);
+  DBEdit20->SetReadOnly(replica);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Showing
+// ---------------------------------------------------------------------------------------------
+
+void TF_Titulo_Pagar_Detalhe::FormShow(rtl::Component* Sender) {
+  pgcObservacao->SetActivePage(tbsObservacaoPagar);
+  MainTable = Lista() ? Lista()->Q_TituloPagar : MainTable;
+  data::DataSet& m = *MainTable;
+  const rtl::Variant chave = m.FieldByName("SEQUENCIAL_TITULO_PAGAR").Value();
+  Q_Total->Close();
+  Q_Total->ParamByName("Chave").SetValue(chave);
+  Q_Total->Open();
+  const std::string origem = m.FieldByName("ORIGEM").AsString();
+  if (origem != "A") {
+    p_Total->SetVisible(false);
+    gbTipoBaixa->SetVisible(false);
+    gbNotaEntrada->SetAlign(ui::Align::Client);
+    TabSheet6->SetCaption("Nota Entrada");
+  } else {
+    p_Total->SetVisible(true);
+    gbTipoBaixa->SetVisible(true);
+    gbTipoBaixa->SetAlign(ui::Align::Client);
+    gbNotaEntrada->SetAlign(ui::Align::Top);
+    gbNotaEntrada->SetHeight(132);
+    TabSheet6->SetCaption("Compensação");
+  }
+  // The view keeps what its caller set: the flag lives until the window closes.
+  const bool visualizacao = aprovacao;
+  sql_baixa = Q_Baixa->SQL().Text();
+  if (frame::RetornaValorConfig("CALCULO_FATURAMENTO").AsString() == "METODO_C") Label6->SetCaption("Movimento");
+  if (RG_Origem->Enabled()) FirstTabField = RG_Origem;
+  else if (DBEdit13->Enabled()) FirstTabField = DBEdit13;
+  else if (DBEdit20->Enabled()) FirstTabField = DBEdit20;
+  else FirstTabField = DBEdit15;
+  TF_DetailGrid2::FormShow(Sender);
+  {
+    const rtl::Variant v = frame::RetornaValorConfig("plano_contas_unificado");
+    plano_contas_unificado = v.IsNullOrEmpty() ? 0 : v.AsInteger();
+  }
+  PageControl1->SetActivePage(TabSheet1);
+  const std::string formato = m.FieldByName("VALOR").DisplayFormat();
+  for (const char* c : {"MULTA", "MORA_DIARIA", "DESPESAS", "ABATIMENTO", "VALOR_PAGO", "VALOR_LIQUIDO", "DESCONTO",
+                        "DESCONTO_DIARIO"})
+    m.FieldByName(c).SetDisplayFormat(formato);
+  LegendasMoeda();
+  {
+    const rtl::Variant indice = m.FieldByName("CODIGO_INDICE").Value();
+    const bool cotacao = !indice.IsNullOrEmpty() && !MesmoCodigo(indice, frame::RetornaValorConfig("MOEDA_NACIONAL")) &&
+                         !MesmoCodigo(indice, frame::RetornaValorConfig("MOEDA_ESTRANGEIRA1"));
+    Label45->SetVisible(cotacao);
+    DBText28->SetVisible(cotacao);
+  }
+  Q_Baixa->Close();
+  Q_Baixa->SQL().SetText(sql_baixa);
+  Q_Baixa->ParamByName("sequencial").SetValue(chave);
+  Q_Baixa->ParamByName("HOJE").SetAsDateTime(rtl::TDateTime(std::floor(frame::RetornaDataHoraServidor())));
+  Q_Baixa->Open();
+  b_imprimir->SetEnabled(!Q_Baixa->IsEmpty());
+
+  ReabreComChave(*Q_ConfigVelor, "sequencial_titulo_pagar");
+  Q_Resumo->Close();
+  Q_Resumo->ParamByName("sequencial").SetValue(chave);
+  Q_Resumo->ParamByName("moeda_internacional1").SetValue(Q_ConfigVelor->FieldByName("moeda_internacional1").Value());
+  Q_Resumo->ParamByName("moeda_internacional2").SetValue(Q_ConfigVelor->FieldByName("moeda_internacional2").Value());
+  Q_Resumo->Open();
+  Q_Cotacao->Close();
+  Q_Cotacao->Open();
+  ReabreComChave(*Q_Custo_Titulo_Pagar, "SEQUENCIAL_TITULO_PAGAR");
+  ReabreComChave(*Q_Titulo_Modalidade, "SEQUENCIAL_TITULO_PAGAR");
+  ReabreComChave(*Q_Total_Modalidade, "SEQUENCIAL_TITULO_PAGAR");
+  ReabreComChave(*Q_Total_Custo, "SEQUENCIAL_TITULO_PAGAR");
+  ReabreComChave(*Q_HistoricoOcorrencia, "SEQUENCIAL_TITULO_PAGAR");
+  ReabreComChave(*Q_TituloPagarAnexos, "SEQUENCIAL_TITULO_PAGAR");
+  ReabreComChave(*Q_HistoricoCancelamentoPagFor, "SEQUENCIAL_TITULO_PAGAR");
+  TabSheet7->SetTabVisible(!Q_HistoricoCancelamentoPagFor->IsEmpty());
+  Q_Parametros->Close();
+  Q_Parametros->Open();
+  ReabreComChave(*Q_HistoricoAprovacao, "SEQUENCIAL_TITULO_PAGAR");
+  tbsHistoricoAprovacao->SetTabVisible(Numero(Q_Parametros->FieldByName("qtde_aprovacao_financeira")) > 1);
+  Q_NotaEntrada->Close();
+  Q_NotaEntrada->Open();
+  ReabreComChave(*Q_TipoBaixa, "CHAVE");
+
+  if (!visualizacao && Editando() && m.FieldByName("ORIGEM").AsString().empty())
+    m.FieldByName("ORIGEM").SetAsString("M");
+  {
+    auto q = Consulta(
+        "SELECT /*PRG #4044*/ pedido_cheque FROM VELOR_FIN.TITULO_PAGAR \n"
+        " WHERE SEQUENCIAL_TITULO_PAGAR = :sequencial_titulo ");
+    q->ParamByName("sequencial_titulo").SetValue(chave);
+    q->Open();
+    if (!q->IsEmpty() && Numero(*q->Fields(0)) == 1)
+      ui::MessageDlg("ATENÇÃO: Já foi efetuado um pedido de cheque para este título !", ui::MsgDlgType::Information,
+                     ui::mbOK);
+  }
+  const std::string orig = m.FieldByName("ORIGEM").AsString();
+  const bool comNotas = orig == "M" || orig == "T" || orig == "A";
+  if (visualizacao) {
+    // Nothing becomes usable: only what the pages show follows the title.
+    Label32->SetVisible(comNotas);
+    TabSheet6->SetTabVisible(comNotas);
+    MostraFechamentoCambio();
+  } else {
+    const auto estado = m.State();
+    const bool aprovacaoPagamento = ConfigUm("APROVACAO_PAGAMENTO");
+    const std::string situacao = m.FieldByName("SITUACAO_APROVACAO").AsString();
+    const bool aprovado = situacao == "A" || situacao == "V";
+    if (estado == data::DataSetState::Insert) {
+      HabilitaGrupo({RG_Origem, DBEdit20, b_Empresa, DBEdit15, B_Especie, DBEdit2, b_Fornecedor, DBEdit4, b_indice,
+                     DBEdit1, DBDateEdit2, DBDateEdit3, DBEdit7},
+                    true);
+      Label32->SetVisible(comNotas);
+      TabSheet6->SetTabVisible(comNotas);
+    } else if (aprovacaoPagamento && !aprovado) {
+      HabilitaGrupo({RG_Origem, DBEdit15, B_Especie, DBEdit1, DBDateEdit2, DBDateEdit3, DBEdit4, b_indice, DBEdit7,
+                     DBEdit2, b_Fornecedor, ZivudiDBCalcEdit4, DBComboBox1, DBDateEdit4},
+                    true);
+      DBComboBox1->SetColor(ui::clWindow);
+      Label32->SetVisible(comNotas);
+      TabSheet6->SetTabVisible(comNotas);
+      RegraReplicacao();
+    } else if (aprovacaoPagamento && aprovado) {
+      if (orig == "P") {
+        HabilitaGrupo({RG_Origem, DBEdit15, B_Especie, DBEdit1, DBDateEdit2, DBDateEdit3, DBEdit4, b_indice, DBEdit7},
+                      true);
+        TabSheet6->SetTabVisible(false);
+      } else {
+        HabilitaGrupo({DBEdit13, B_Local, RG_Origem, DBEdit15, B_Especie, DBDateEdit1, DBDateEdit2, DBDateEdit3,
+                       DBEdit4, b_indice, DBEdit7, DBEdit2, b_Fornecedor, ZivudiDBCalcEdit4, DBComboBox1, DBDateEdit4},
+                      false);
+        DBComboBox1->SetColor(ui::clMenu);
+        DBEdit1->SetEnabled(true);
+        TabSheet6->SetTabVisible(true);
+        edmObservacao->SetReadOnly(false);
+        edmObservacaoPagEletronico->SetReadOnly(false);
+      }
+      RegraReplicacao();
+      auto q = Consulta(
+          "SELECT /*PRG #4044*/ ALTERAR_DISTRIBUICAO FROM VELOR_RH.FUNCIONARIO\n"
+          "WHERE USERNAME = USER");
+      q->Open();
+      if (!q->IsEmpty()) {
+        altera_distribuicao = Numero(*q->Fields(0)) != 0;
+        HabilitaGrupo({b_adiciona, b_modifica, b_exclui}, altera_distribuicao);
+      }
+    }
+    if (!m.FieldByName("Data_Integracao").IsNull() && Numero(m.FieldByName("Numero_Recno_DataFlex")) != 0)
+      RG_Origem->SetEnabled(true);
+    gerou_parcela = 0;
+    AtivaDesativaControle();
+    const bool metodoC = frame::RetornaValorConfig("CALCULO_FATURAMENTO").AsString() == "METODO_C";
+    if (metodoC) {
+      auto q = Consulta(
+          "SELECT /*PRG #4044*/ numero_recno_dataflex FROM VELOR_FIN.TITULO_PAGAR\n"
+          " WHERE SEQUENCIAL_TITULO_PAGAR = :sequencial_titulo");
+      q->ParamByName("sequencial_titulo").SetValue(chave);
+      q->Open();
+      if (!q->IsEmpty() && !q->Fields(0)->IsNull()) {
+        HabilitaGrupo({DBEdit13, B_Local, DBEdit2, b_Fornecedor}, true);
+        DBEdit2->SetColor(ui::clWindow);
+      }
+    }
+    if (metodoC && Editando()) {
+      auto q = Consulta(
+          "SELECT /*PRG #4044*/ numero_recno_dataflex, situacao_aprovacao,\n"
+          "       (trunc(:data_vencimento_original) - trunc(sysdate)) dias\n"
+          "  FROM VELOR_FIN.TITULO_PAGAR\n"
+          " WHERE SEQUENCIAL_TITULO_PAGAR = :sequencial_titulo");
+      PoeData(q->ParamByName("data_vencimento_original"), m.FieldByName("DATA_VENCIMENTO_ORIGINAL"));
+      q->ParamByName("sequencial_titulo").SetValue(chave);
+      q->Open();
+      if (!q->IsEmpty()) {
+        const bool edicao = m.State() == data::DataSetState::Edit;
+        if (!q->Fields(0)->IsNull()) HabilitaGrupo({DBEdit13, B_Local}, true);
+        else if (edicao) HabilitaGrupo({DBEdit13, B_Local}, Numero(*q->Fields(2)) > 1);
+        if (edicao && q->Fields(1)->AsString() == "N") HabilitaGrupo({DBEdit13, B_Local}, true);
+      }
+    }
+    if (DBEdit4->Enabled()) {
+      const bool pago = !Q_Baixa->IsEmpty();
+      HabilitaGrupo({DBEdit4, b_indice}, !pago);
+      DBEdit4->SetColor(pago ? ui::clBtnFace : ui::clWindow);
+    }
+    if (m.State() == data::DataSetState::Insert) {
+      HabilitaGrupo({DBEdit20, b_Empresa}, true);
+      DBEdit20->SetReadOnly(false);
+    }
+    DefineLocalCobranca();
+    Panel12->SetVisible(plano_contas_unificado == 1);
+    if (DBGrid2->ColumnCount() > 2)
+      DBGrid2->Columns(2).SetTitleCaption(plano_contas_unificado == 1 ? "Conta Contábil" : "Empenho");
+    auto item = [this](int i) -> ui::GroupButton* {
+      return i >= 0 && i < RG_Origem->ButtonCount() ? RG_Origem->Buttons(i) : nullptr;
+    };
+    if (orig != "O") {
+      if (auto* b = item(IndiceConversao())) b->SetEnabled(false);
+    } else {
+      RG_Origem->SetEnabled(false);
+    }
+    if (Editando())
+      if (auto* b = item(IndiceFolha())) b->SetEnabled(false);
+    if (orig == "L") {
+      HabilitaGrupo({DBEdit1, DBEdit2, DBEdit13, DBEdit15, DBEdit18, DBEdit20, DBEdit4, DBEdit7, dbMultaPerc,
+                     dbMoraPerc, DBEdit12, DBEdit8, DBEdit9, DBEdit16, DBEdit10, DBEdit11, DBEdit14, b_indice, b_Banco,
+                     dbEdtTaxaBoleto, dbdtDocumento, B_Local, b_Empresa, B_Especie, b_Fornecedor, B_Contrato,
+                     b_Matricula, DBDateEdit1, DBDateEdit2, DBDateEdit3, DBDateEdit4, edmObservacao, DBComboBox1,
+                     ZivudiDBCalcEdit4, RG_Origem},
+                    false);
+      edmObservacaoPagEletronico->SetReadOnly(false);
+    }
+    MostraFechamentoCambio();
+    if (auto* b = item(IndiceOrigem("A"))) b->SetEnabled(false);
+    if (orig == "A") HabilitaGrupo({RG_Origem, DBEdit2, b_Fornecedor, b_parcela}, false);
+    desabilita_origem_avulso();
+    if (m.State() == data::DataSetState::Edit && ListaVisivel())
+      HabilitaGrupo({DBEdit20, b_Empresa, DBEdit15, B_Especie, DBEdit2, b_Fornecedor, DBEdit1, DBDateEdit2, DBDateEdit3,
+                     DBEdit4, b_indice, DBEdit7, DBEdit11, RG_Origem, ZivudiDBCalcEdit4, DBDateEdit4},
+                    false);
+    if (!m.FieldByName("sequencial_tributacao_entrada").IsNull()) {
+      frame::HabilitaControles(Panel1, false);
+      frame::HabilitaControles(PageControl1, false);
+      HabilitaGrupo({b_modifica, SpeedButton2}, true);
+      HabilitaGrupo({b_adiciona, b_parcela, b_exclui}, false);
+      HabilitaGrupo({edmObservacao, edmObservacaoPagEletronico, SpeedButton3, TabSheet5, b_add_ocorrencia,
+                     b_del_ocorrencia},
+                    true);
+    }
+    habilita_origem_previsao();
+  }
+  {
+    auto q = Consulta(
+        "SELECT SEQUENCIAL_CONVERSAO\n"
+        "FROM VELOR_FIN.ITEM_CONVERSAO_PAGAR\n"
+        "WHERE SEQUENCIAL_TITULO_ORIGEM = :SEQUENCIAL_TITULO\n"
+        "OR SEQUENCIAL_TITULO_DESTINO = :SEQUENCIAL_TITULO");
+    q->ParamByName("SEQUENCIAL_TITULO").SetValue(chave);
+    q->Open();
+    const rtl::Variant conversao = q->IsEmpty() ? rtl::Variant::Null() : q->Fields(0)->Value();
+    for (data::Query* c : {Q_ConversaoOrigem, Q_ConversaoDestino}) {
+      c->Close();
+      c->ParamByName("SEQUENCIAL_CONVERSAO").SetValue(conversao);
+      c->Open();
+    }
+    tbs_Conversao->SetTabVisible(!Q_ConversaoDestino->IsEmpty());
+  }
+  ReabreComChave(*Q_TitulosAdiantamento, "SEQUENCIAL_TITULO_PAGAR");
+  tabTitulosAdiantamento->SetTabVisible(!Q_TitulosAdiantamento->IsEmpty());
+  if (!visualizacao) {
+    if (orig == "T") {
+      B_Novo->SetVisible(false);
+      B_Novo->SetEnabled(false);
+      Novo1->SetVisible(false);
+      Novo1->SetEnabled(false);
+      Novo1->SetShortCut(0);
+    }
+    if (orig == "M") HabilitaGrupo({DBEdit20, b_Empresa, DBEdit2, b_Fornecedor}, false);
+    for (ui::Control* c : std::initializer_list<ui::Control*>{DBEdit20, DBEdit15, DBEdit1, DBEdit7, DBEdit2, DBEdit4,
+                                                               DBDateEdit1, DBDateEdit2, DBDateEdit3})
+      c->SetColor(c->Enabled() ? ui::clWindow : ui::clBtnFace);
+    AjustaDataEmissao();
+  }
+  Q_HistoricoCancelamento->Close();
+  Q_HistoricoCancelamento->ParamByName("sequencial_titulo").SetValue(chave);
+  Q_HistoricoCancelamento->Open();
+}
+
+void TF_Titulo_Pagar_Detalhe::LegendasMoeda() {
+  RestauraLegendasMoeda();
+  data::DataSet& m = *MainTable;
+  auto q = Consulta(
+      "select /*PRG #4044*/ (select cifra from velor_fin.indice where codigo_indice = c.moeda_nacional) cifra_nacional, \n"
+      "       (select cifra from velor_fin.indice where codigo_indice = c.moeda_estrangeira1) cifra_estrangeira1,\n"
+      "       c.conta_moeda_internacional,\n"
+      "       (select i.cifra from velor_fin.indice i where i.codigo_indice = (select m.moeda_pagamento\n"
+      "          from (select r.moeda_pagamento,\n"
+      "                       ROW_NUMBER() OVER (ORDER BY MIN(r.sequencial_movimento_bancario), r.moeda_pagamento) reg\n"
+      "                  from velor_fin.pagamento_titulo r\n"
+      "                 where r.sequencial_titulo_pagar = :sequencial_titulo_pagar\n"
+      "                   and r.moeda_pagamento <> c.moeda_nacional\n"
+      "                 group by r.moeda_pagamento) m where reg = 1)) cifra_internacional1,\n"
+      "       (select i.cifra from velor_fin.indice i where i.codigo_indice = (select m.moeda_pagamento\n"
+      "          from (select r.moeda_pagamento,\n"
+      "                       ROW_NUMBER() OVER (ORDER BY MIN(r.sequencial_movimento_bancario), r.moeda_pagamento) reg\n"
+      "                  from velor_fin.pagamento_titulo r\n"
+      "                 where r.sequencial_titulo_pagar = :sequencial_titulo_pagar\n"
+      "                   and r.moeda_pagamento <> c.moeda_nacional\n"
+      "                 group by r.moeda_pagamento) m where reg = 2)) cifra_internacional2\n"
+      "  from velor.config_velor c ");
+  q->ParamByName("sequencial_titulo_pagar").SetValue(m.FieldByName("SEQUENCIAL_TITULO_PAGAR").Value());
+  q->Open();
+  auto anexa = [](ui::Label* l, const data::Field& f) { l->SetCaption(l->Caption() + " (" + f.AsString() + ") "); };
+  auto linhaEmAberto = [this](int linha) {
+    const int top = 20 + 16 * linha;
+    for (ui::Control* c : std::initializer_list<ui::Control*>{Label42, DBText11, DBText35, DBText42}) c->SetTop(top);
+  };
+  auto mostra = [](std::initializer_list<ui::Control*> cs, bool v) {
+    for (ui::Control* c : cs) c->SetVisible(v);
+  };
+  auto linha1 = [&](bool v) { mostra({LbEstrangeira1, DBText27, DBText41}, v); };
+  auto linha2 = [&](bool v) { mostra({LbEstrangeira2, DBText15, DBText43}, v); };
+  if (q->IsEmpty()) {
+    linha1(false);
+    linha2(false);
+    linhaEmAberto(1);
+    return;
+  }
+  anexa(lbMoedaNacional, q->FieldByName("cifra_nacional"));
+  lbMoedaEstrangeira->SetCaption(m.FieldByName("CIFRA").AsString());
+  const rtl::Variant indice = m.FieldByName("CODIGO_INDICE").Value();
+  if (!MesmoCodigo(indice, frame::RetornaValorConfig("MOEDA_NACIONAL"))) {
+    OrganizaPaineisMoeda(true);
+    lbMoedaEstrangeira->SetCaption(RetornaCifraMoeda(indice));
+  } else {
+    OrganizaPaineisMoeda(false);
+  }
+  const data::Field& e1 = q->FieldByName("cifra_estrangeira1");
+  const data::Field& i1 = q->FieldByName("cifra_internacional1");
+  const data::Field& i2 = q->FieldByName("cifra_internacional2");
+  const double conta = Numero(q->FieldByName("conta_moeda_internacional"));
+  if (e1.IsNull() && conta == 0 && i1.IsNull() && i2.IsNull()) {
+    linha1(false);
+    linha2(false);
+    linhaEmAberto(1);
+  } else if (conta != 1 && i1.IsNull() && i2.IsNull()) {
+    anexa(LbEstrangeira1, e1);
+    linha1(true);
+    linha2(false);
+    linhaEmAberto(2);
+  } else {
+    anexa(lbMoedaEstrangeira, i1);
+    if (!i1.IsNull()) anexa(LbEstrangeira1, i1);
+    linha1(!i1.IsNull());
+    if (!i2.IsNull()) anexa(LbEstrangeira2, i2);
+    linha2(!i2.IsNull());
+    linhaEmAberto(!i2.IsNull() ? 3 : !i1.IsNull() ? 2 : 1);
+  }
+}
+
+void TF_Titulo_Pagar_Detalhe::RestauraLegendasMoeda() {
+  lbMoedaNacional->SetCaption("Moeda Nacional");
+  LbEstrangeira1->SetCaption("Liquidado");
+  LbEstrangeira2->SetCaption("Liquidado");
+  lbMoedaEstrangeira->SetCaption("U$");
+}
+
+void TF_Titulo_Pagar_Detalhe::PageControl1Change(rtl::Component*) {
+  ui::TabSheet* p = PageControl1->ActivePage();
+  if (p == TabSheet4) {
+    Q_Titulo_Modalidade->Close();
+    Q_Titulo_Modalidade->Open();
+  }
+  if (p == TabSheet2) GeraCustoTituloPagar();
+  desabilita_origem_avulso();
+  data::DataSet& m = *MainTable;
+  if (p == TabSheet3) {
+    const rtl::Variant indice = m.FieldByName("CODIGO_INDICE").Value();
+    if (!MesmoCodigo(indice, frame::RetornaValorConfig("MOEDA_NACIONAL"))) {
+      OrganizaPaineisMoeda(true);
+      lbMoedaEstrangeira->SetCaption(RetornaCifraMoeda(indice));
+    } else {
+      OrganizaPaineisMoeda(false);
+    }
+    // E1: only a title being edited takes the zero quotation.
+    if (Numero(m.FieldByName("VALOR_ABERTO")) == 0 && !aprovacao && Editando())
+      AtribuiSeMudou("COTACAO_HOJE", rtl::Variant(0));
+  }
+  if (p == tbFavorecido) {
+    const std::string tipo = m.FieldByName("TIPO_PESSOA_FAVORECIDO_CCE").AsString();
+    lblCNPJ->SetCaption(tipo == "J" ? "CNPJ" : "CPF");
+    Q_Aux->Close();
+    Q_Aux->ParamByName("TIPO_ENTIDADE").SetAsString(tipo);
+    Q_Aux->Open();
+    m.FieldByName("CGC_FAVORECIDO").SetEditMask(Q_Aux->FieldByName("MASCARA").AsString());
+  }
+}
+
+void TF_Titulo_Pagar_Detalhe::AtivaDesativaControle() {
+  if (aprovacao) return;
+  if (AtivaOuDesativa) {
+    RegraReplicacao();
+    HabilitaGrupo({DBEdit13, B_Local}, true);
+    RG_Origem->SetReadOnly(false);
+    B_Novo->SetVisible(true);
+    Novo1->SetEnabled(true);
+    HabilitaGrupo({b_parcela, b_adiciona, b_modifica, b_exclui}, true);
+    HabilitaMenus({Adiciona1, Modifica1, Exclui1}, true);
+    HabilitaGrupo({dbMultaPerc, dbMoraPerc, DBEdit12, DBEdit8, DBEdit9, DBEdit16, DBEdit10, DBEdit11, DBEdit14,
+                   b_indice, b_Banco, dbEdtTaxaBoleto, DBEdit4, b_add_ocorrencia, b_del_ocorrencia, DBEdit1,
+                   b_Matricula, cxGridAnexos},
+                  true);
+    edmObservacao->SetReadOnly(false);
+    edmObservacaoPagEletronico->SetReadOnly(false);
+    return;
+  }
+  HabilitaGrupo({DBEdit13, B_Local}, false);
+  RG_Origem->SetReadOnly(true);
+  b_parcela->SetEnabled(true);
+  HabilitaGrupo({b_adiciona, b_modifica, b_exclui}, altera_distribuicao);
+  HabilitaMenus({Novo1, Adiciona1, Modifica1, Exclui1}, false);
+  B_Novo->SetEnabled(false);
+  HabilitaGrupo({DBEdit4, dbMultaPerc, dbMoraPerc, DBEdit12, DBEdit8, DBEdit9, DBEdit16, DBEdit10, DBEdit11, DBEdit14,
+                 b_indice, b_Banco, dbEdtTaxaBoleto},
+                false);
+  data::Query* bloqueio = Lista() ? Lista()->Q_BloqueiaAlteracaoTitulo : nullptr;
+  const bool altera = bloqueio && bloqueio->Active() && !bloqueio->IsEmpty() &&
+                      Numero(bloqueio->FieldByName("ALTERA_TITULO_PAGAR")) != 0;
+  RegraReplicacao();
+  if (altera) {
+    HabilitaGrupo({DBEdit15, B_Especie, DBEdit2, b_Fornecedor, DBDateEdit2, DBDateEdit3, DBEdit7, ZivudiDBCalcEdit4,
+                   DBComboBox1, DBDateEdit4, DBEdit1, b_Matricula},
+                  true);
+    DBComboBox1->SetColor(ui::clWindow);
+    edmObservacao->SetReadOnly(false);
+    edmObservacaoPagEletronico->SetReadOnly(true);
+  } else {
+    HabilitaGrupo({DBEdit15, B_Especie, DBEdit2, b_Fornecedor, DBDateEdit1, DBDateEdit2, DBDateEdit3, DBEdit7,
+                   ZivudiDBCalcEdit4, DBComboBox1, DBDateEdit4, DBEdit1, b_Matricula},
+                  false);
+    DBComboBox1->SetColor(ui::clMenu);
+    edmObservacao->SetReadOnly(true);
+    edmObservacaoPagEletronico->SetReadOnly(true);
+  }
+}
+
+void TF_Titulo_Pagar_Detalhe::desabilita_origem_avulso() {
+  if (!ListaVisivel() || !MainTable || !MainTable->Active()) return;
+  const std::string o = MainTable->FieldByName("ORIGEM").AsString();
+  if (o != "D" && o != "P") return;
+  for (int i : {0, 1, 2, 4, 5, 6})
+    if (i < RG_Origem->ButtonCount()) RG_Origem->Buttons(i)->SetEnabled(false);
+  if (RG_Origem->ButtonCount() > 3) RG_Origem->Buttons(3)->SetEnabled(true);
+}
+
+void TF_Titulo_Pagar_Detalhe::habilita_origem_previsao() {
+  if (!MainTable || MainTable->State() != data::DataSetState::Edit) return;
+  if (RG_Origem->Value() != "P") return;
+  const std::string s = MainTable->FieldByName("SITUACAO_APROVACAO").AsString();
+  if (s != "N" && s != "V") return;
+  for (ui::Control* c : std::initializer_list<ui::Control*>{DBDateEdit2, DBDateEdit3, DBEdit7, DBEdit1, DBEdit15}) {
+    c->SetEnabled(true);
+    c->SetColor(ui::clWindow);
+  }
+  HabilitaGrupo({B_Especie, edmObservacao, edmObservacaoPagEletronico, b_adiciona, b_modifica, b_exclui, RG_Origem},
+                true);
+  for (int i : {0, 1, 2, 4, 5, 6})
+    if (i < RG_Origem->ButtonCount()) RG_Origem->Buttons(i)->SetEnabled(false);
+  if (RG_Origem->ButtonCount() > 3) RG_Origem->Buttons(3)->SetEnabled(true);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Closing and saving
+// ---------------------------------------------------------------------------------------------
+
+void TF_Titulo_Pagar_Detalhe::B_GravaClick(rtl::Component* Sender) {
+  if (aprovacao) return;
+  data::DataSet& m = *MainTable;
+  if (m.FieldByName("NUMERO_TITULO").AsString().empty()) {
+    ui::MessageDlg("Numero do Titulo Precisa Ser Preenchido !", ui::MsgDlgType::Error, ui::mbOK);
+    rtl::Abort();
+  }
+  if (m.FieldByName("CODIGO_ESPECIE").AsString().empty()) {
+    ui::MessageDlg("Espécie de Título não permitida para o usuário! Por favor, verifique!", ui::MsgDlgType::Error,
+                   ui::mbOK);
+    rtl::Abort();
+  }
+  PoeEmEdicao();
+  TF_DetailGrid2::B_GravaClick(Sender);
+}
+
+void TF_Titulo_Pagar_Detalhe::B_NovoClick(rtl::Component* Sender) {
+  if (aprovacao) return;
+  GeraCustoTituloPagar();
+  Verifica_Rateio();
+  PoeEmEdicao();
+  TF_DetailGrid2::B_NovoClick(Sender);
+  b_parcela->SetEnabled(true);
+  if (B_Novo->Enabled() && RG_Origem->CanFocus()) RG_Origem->SetFocus();
+  HabilitaGrupo({DBEdit20, b_Empresa}, true);
+  DBEdit20->SetReadOnly(false);
+  DBEdit20->SetColor(ui::clWindow);
+  HabilitaGrupo({ZivudiDBCalcEdit4, DBDateEdit4, edmObservacao, edmObservacaoPagEletronico}, true);
+}
+
+void TF_Titulo_Pagar_Detalhe::FormClose(rtl::Component*, ui::CloseAction& Action) {
+  if (aprovacao) {
+    // The view asks nothing and keeps nothing.
+    if (Editando()) MainTable->Cancel();
+    RestauraLegendasMoeda();
+    aprovacao = false;
+    return;
+  }
+  data::Query* m = MainTable;
+  const bool podeGravar = m && uso_ == Uso::Edicao && !NO_Update;
+  auto pendente = [m] {
+    return m && m->Active() && m->CachedUpdates() && (m->UpdatesPending() || frame::DadosAlterados(m));
+  };
+  if (podeGravar && m->Active() && Editando()) {
+    ExecutaOnExitAoFechar();
+    m->UpdateRecord();
+  }
+  if (podeGravar && pendente()) {
+    switch (ui::MessageDlg("Dados alterados. Deseja gravar o registro?", ui::MsgDlgType::Confirmation,
+                           ui::mbYesNoCancel)) {
+      case ui::mrYes:
+        Grava();
+        break;
+      case ui::mrNo:
+        Cancela();
+        desvincularNotas = false;
+        nao_gravou = true;
+        break;
+      default:
+        Action = ui::CloseAction::None;
+        rtl::Abort();
+    }
+  }
+  if (AtivaOuDesativa && m && m->Active()) {
+    Verifica_Rateio();
+    if (gerou_parcela == 1 && Lista()) {
+      TF_Titulo_Pagar& l = *Lista();
+      l.Q_TituloPagar->Close();
+      l.Q_TituloPagar->ParamByName("chave").SetAsInteger(0);
+      l.Combo_Empresa->SetKeyValue(rtl::Variant(0));
+      l.CheckBox1->SetChecked(true);
+      l.CheckBox2->SetChecked(false);
+      l.CheckBox3->SetChecked(false);
+      if (l.ComboBox1->Items().Count() > 0) l.ComboBox1->SetItemIndex(0);
+      if (l.ComboBox2->Items().Count() > 0) l.ComboBox2->SetItemIndex(0);
+      l.Word_Search->SetText("");
+      l.B_Pesquisa->Click();
+    }
+    if (!aprovacao && !m->IsEmpty()) {
+      double n = 0, d = 0;
+      {
+        auto q = Consulta(
+            "select /*PRG #4044*/ dias_vencimento_futuro_pagar, \n"
+            "       dias_minimo_vencimento, \n"
+            "       (trunc(:data_vencimento) - trunc(:data_emissao)) dias \n"
+            " from velor_fin.parametros \n"
+            " where codigo_empresa = :empresa ");
+        q->ParamByName("empresa").SetValue(m->FieldByName("codigo_empresa_local").Value());
+        PoeData(q->ParamByName("data_vencimento"), m->FieldByName("data_vencimento"));
+        PoeData(q->ParamByName("data_emissao"), m->FieldByName("data_emissao"));
+        q->Open();
+        if (!q->IsEmpty()) {
+          n = Numero(q->FieldByName("dias_minimo_vencimento"));
+          d = Numero(q->FieldByName("dias"));
+        }
+      }
+      if (pendente()) {
+        auto q = Consulta(
+            "select /*PRG #4044*/ nvl(min(e.dias_minimo_vencimento),-1) dias_minimo_vencimento from "
+            "velor_fin.custo_titulo_pagar c, velor_fin.parametros_empenho e, velor_fin.parametros p, "
+            "velor_fin.titulo_pagar t \n"
+            " where t.sequencial_titulo_pagar = :sequencial \n"
+            "   and t.sequencial_titulo_pagar = c.sequencial_titulo_pagar \n"
+            "   and p.codigo_empresa = t.codigo_empresa \n"
+            "   and p.id_parametro = e.id_parametro \n"
+            "   and c.codigo_empenho = e.codigo_empenho ");
+        q->ParamByName("sequencial").SetValue(m->FieldByName("SEQUENCIAL_TITULO_PAGAR").Value());
+        q->Open();
+        const double e = Numero(*q->Fields(0));
+        if (e >= 0) n = e;
+      }
+      if (n > 0 && d < n) {
+        ReabreComChave(*Q_Conversao, "sequencial_titulo_pagar");
+        if (Q_Conversao->IsEmpty() && !m->Modified()) {
+          ui::MessageDlg("O prazo de vencimento deve ser maior que " + std::to_string(static_cast<long long>(n)) +
+                             " dias!",
+                         ui::MsgDlgType::Information, ui::mbOK);
+          PageControl1->SetActivePage(TabSheet1);
+          if (DBDateEdit2->CanFocus()) DBDateEdit2->SetFocus();
+          Action = ui::CloseAction::None;
+          rtl::Abort();
+        }
+      }
+    }
+  }
+  RestauraLegendasMoeda();
+  HabilitaGrupo({DBEdit1, DBEdit2, DBEdit13, DBEdit15, DBEdit18, DBEdit20, DBEdit4, DBEdit7, dbMultaPerc, dbMoraPerc,
+                 DBEdit12, DBEdit8, DBEdit9, DBEdit14, DBEdit11, DBEdit16, DBEdit10, dbEdtTaxaBoleto, dbdtDocumento,
+                 B_Local, b_Empresa, B_Especie, b_Fornecedor, B_Contrato, b_Matricula, b_indice, b_Banco, DBDateEdit2,
+                 DBDateEdit3, DBDateEdit4, edmObservacao, edmObservacaoPagEletronico, DBComboBox1, ZivudiDBCalcEdit4,
+                 RG_Origem},
+                true);
+  if (Editando()) MainTable->Cancel();
+  desvincularNotas = false;
+}
+
+void TF_Titulo_Pagar_Detalhe::Gravar(data::Query& tabela) {
+  try {
+    if (tabela.State() == data::DataSetState::Edit || tabela.State() == data::DataSetState::Insert) tabela.Post();
+    tabela.ApplyUpdates();
+    tabela.CommitUpdates();
+    tabela.Edit();
+  } catch (...) {
+    try {
+      if (tabela.Active() && tabela.State() == data::DataSetState::Browse && !tabela.IsEmpty()) tabela.Edit();
+    } catch (...) {
+    }
+    throw;
+  }
 }
 
 }  // namespace payables

@@ -1,57 +1,339 @@
 #pragma once
-// The title's record window as the list and the title rules meet it: its editing flags, the
-// controls the rules focus or lock, the cost split the save check reads, and the steps the rules
-// call back. The window's pages, lookups and side datasets grow here.
+// The payable title's record window: one title of the list's Q_TituloPagar entered, changed or
+// viewed, with the title's side records and read-only pages around it. The list creates it once and
+// opens it in one of four ways (new, change, locked change, and the DDA window's view); each showing
+// recomputes which fields can be used from the opening, the title and the host's configuration.
 
 #include <string>
 
 #include "forms/C_DetailGrid2.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/Query.h"
+#include "platform/data/UpdateSQL.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Variant.h"
+#include "platform/ui/ComControls.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/StdControls.h"
 #include "platform/ui/data/DBControls.h"
+#include "platform/ui/data/Grid.h"
 
 namespace payables {
 
+// ---- the window's arithmetic, free of the window so that tables of cases can reach it
+
+// The amounts of a title that its net value today depends on; a missing amount counts as 0.
+struct ValoresTitulo {
+  bool baixado = false;               // DATA_BAIXA set
+  double valor = 0, abatimento = 0;
+  double vencimentoOriginal = 0;      // day number; 0 = none
+  double multa = 0, moraDiaria = 0, valorJuros = 0;
+  double desconto = 0, dataDesconto = 0;  // 0 = no limit date
+  bool descontoPercentual = false;    // DESC_TIPO_DESCONTO "%"
+  double descontoDiario = 0, taxaBoleto = 0;
+};
+// The amount payable on the workstation's day hoje. A due date on the Saturday or Sunday just
+// before a Monday counts as due that Monday.
+double ValorLiquidoDoTitulo(const ValoresTitulo& t, double hoje);
+// value rounded to that many decimals, halves to the even digit.
+double Arredonda(int decimais, double valor);
+// The index quotation a query gave: none or NULL is 1.
+double ValorIndiceOuUm(bool temLinha, const rtl::Variant& cotacao);
+// The title number with the characters the banks refuse mapped: $ @ ^ ` ~ ª ´ º to ".", accented
+// vowels to the plain ones (Ç and Ñ stay).
+std::string NumeroTituloPermitido(const std::string& numero);
+
 class TF_Titulo_Pagar_Detalhe : public forms::TF_DetailGrid2 {
  public:
-  // source: the list's DS_TituloPagar, which every data control binds to.
+  // source: the list's DS_TituloPagar, which the master's data controls bind to.
   TF_Titulo_Pagar_Detalhe(rtl::Component* owner, data::DataSource* source);
+  ~TF_Titulo_Pagar_Detalhe() override;
   std::string ClassName() const override { return "TF_Titulo_Pagar_Detalhe"; }
 
+  // The title may be changed: true for a new title, a change the list allows and a delete; false
+  // for a locked change and for the DDA window's view.
   bool AtivaOuDesativa = true;
-  bool altera_distribuicao = true;
+  // Reset by every showing; the DDA window sets it after its own setup, so that the view keeps
+  // every control as the caller left it and closing asks nothing.
   bool aprovacao = false;
+  // The user may change the cost split of an approved or visaed title.
+  bool altera_distribuicao = true;
+  int gerou_parcela = 0;
+  int plano_contas_unificado = 0;
+  bool nao_gravou = false;
+  int oldOrigem = -1;
 
+  // ---- header
+  ui::Label* Label46;
+  ui::DBText* DBText32;
+  ui::ToolButton* ToolButton1;
   ui::SpeedButton* b_parcela;
-  ui::RadioGroup* RG_Origem;  // items by origin value, in this order: M, T, A, D, P, [C], O, L
-  ui::DBEdit* DBEdit20;       // company
+  ui::Panel* Panel1;
+  ui::DBText* DBText1;
+  ui::DBEdit* DBEdit20;
   ui::SpeedButton* b_Empresa;
-  ui::DBEdit* DBEdit1;        // title number
-  ui::DBEdit* DBEdit15;       // species code
-  ui::DBEdit* DBEdit3;        // supplier
+  ui::DBText* DBText2;
+  ui::DBEdit* DBEdit13;
+  ui::SpeedButton* B_Local;
+  ui::DBText* DBText16;
+  ui::DBEdit* DBEdit15;
+  ui::SpeedButton* B_Especie;
+  ui::DBText* DBText3;
+  ui::DBEdit* DBEdit1;
+  ui::DBEdit* DBEdit2;
+  ui::SpeedButton* b_Fornecedor;
+  ui::DBText* DBText4;
+  ui::DBText* DBText25;
+  ui::Label* Label40;
+  ui::DBEdit* DBEdit18;
+  ui::SpeedButton* B_Contrato;
+  ui::Label* lblDocumento;
+  ui::DBEdit* dbdtDocumento;
+  ui::SpeedButton* b_Matricula;
+  ui::Label* Label32;
+  ui::DBRadioGroup* RG_Origem;  // items by origin value, in this order: M, T, A, D, P, [C], O, L
+  // ---- "Documento"
+  ui::PageControl* PageControl1;
+  ui::TabSheet* TabSheet1;
+  ui::Label* Label6;
   ui::DBDateEdit* DBDateEdit1;  // issue date
-  ui::DBDateEdit* DBDateEdit2;  // due date
-  ui::DBDateEdit* DBDateEdit4;  // discount limit date
-  ui::DBEdit* DBEdit5;          // value
-  ui::DBEdit* ZivudiDBCalcEdit4;  // discount
+  ui::DBDateEdit* DBDateEdit2;  // original due date
+  ui::DBDateEdit* DBDateEdit3;  // due date
+  ui::DBEdit* DBEdit7;          // value
+  ui::DBEdit* DBEdit4;          // currency index
+  ui::SpeedButton* b_indice;
+  ui::Label* Label45;
+  ui::DBText* DBText28;
+  ui::DBEdit* dbMultaPerc;
+  ui::DBEdit* DBEdit8;
+  ui::DBEdit* dbMoraPerc;
+  ui::DBEdit* DBEdit9;
+  ui::DBEdit* DBEdit12;
+  ui::DBEdit* DBEdit14;
+  ui::DBEdit* dbEdtTaxaBoleto;
+  ui::cxDBCalcEdit* ZivudiDBCalcEdit4;  // discount
+  ui::DBComboBox* DBComboBox1;
+  ui::DBDateEdit* DBDateEdit4;          // discount limit date
+  ui::DBEdit* DBEdit16;
+  ui::DBEdit* DBEdit11;
+  ui::DBEdit* DBEdit10;
+  ui::SpeedButton* b_Banco;
+  ui::DBText* DBText7;
+  ui::Panel* pnlFechamentoCambio;
+  ui::cxDBDateEdit* cxDBDateEdit1;
+  ui::DBEdit* DBEdit3;  // exchange-closing value
+  ui::PageControl* pgcObservacao;
+  ui::TabSheet* tbsObservacaoPagar;
   ui::DBMemo* edmObservacao;
   ui::DBMemo* edmObservacaoPagEletronico;
+  // ---- side pages
+  ui::TabSheet* TabSheet2;
+  ui::SpeedButton* b_adiciona;
+  ui::SpeedButton* b_modifica;
+  ui::SpeedButton* b_exclui;
+  ui::Panel* Panel12;
+  ui::DBGrid* DBGrid2;
+  ui::TabSheet* tbFavorecido;
+  ui::DBEdit* edtFavorecido;
+  ui::SpeedButton* btnFavorecido;
+  ui::Label* lblCNPJ;
+  ui::TabSheet* TabSheet4;
+  ui::SpeedButton* SpeedButton1;
+  ui::SpeedButton* SpeedButton2;
+  ui::SpeedButton* SpeedButton3;
+  ui::DBGrid* DBGrid3;
+  ui::TabSheet* TabSheet3;
+  ui::Panel* pLegenda;
+  ui::Panel* pMoedaNacional;
+  ui::Panel* pCotacao;
+  ui::Panel* pMoedaEstrangeira;
+  ui::Label* lbMoedaNacional;
+  ui::Label* LbNacional;
+  ui::Label* LbEstrangeira1;
+  ui::Label* LbEstrangeira2;
+  ui::Label* Label42;
+  ui::Label* lbMoedaEstrangeira;
+  ui::DBText* DBText27;
+  ui::DBText* DBText41;
+  ui::DBText* DBText15;
+  ui::DBText* DBText43;
+  ui::DBText* DBText11;
+  ui::DBText* DBText35;
+  ui::DBText* DBText42;
+  ui::SpeedButton* b_imprimir;
+  ui::TabSheet* TabSheet5;
+  ui::SpeedButton* b_add_ocorrencia;
+  ui::SpeedButton* b_del_ocorrencia;
+  ui::TabSheet* tabAnexos;
+  ui::cxGrid* cxGridAnexos;
+  ui::TabSheet* TabSheet6;
+  ui::Panel* p_Total;
+  ui::GroupBox* gbNotaEntrada;
+  ui::GroupBox* gbTipoBaixa;
+  ui::TabSheet* TabSheet7;
+  ui::TabSheet* tbs_Conversao;
+  ui::TabSheet* tabTitulosAdiantamento;
+  ui::TabSheet* tbHistoricoCancelamentoBaixa;
+  ui::TabSheet* tbsHistoricoAprovacao;
+  ui::MenuItem* MenuItem1;
+  ui::MenuItem* MenuItem2;
+  ui::MenuItem* MenuItem3;
+  // ---- datasets
   data::Query* Q_Custo_Titulo_Pagar;
   data::DataSource* DS_Custo_Titulo_Pagar;
+  data::UpdateSQL* Upd_Custo_Titulo_Pagar;
+  data::Query* Q_Total_Custo;
+  data::Query* Q_Titulo_Modalidade;
+  data::DataSource* DS_Titulo_Modalidade;
+  data::Query* Q_Total_Modalidade;
+  data::Query* Q_HistoricoOcorrencia;
+  data::Query* Q_TituloPagarAnexos;
+  data::Query* Q_Baixa;
+  data::Query* Q_Resumo;
+  data::Query* Q_ConfigVelor;
+  data::Query* Q_Cotacao;
   data::Query* Q_Total;
+  data::Query* Q_NotaEntrada;
+  data::Query* Q_TipoBaixa;
+  data::Query* Q_HistoricoCancelamentoPagFor;
+  data::Query* Q_ConversaoOrigem;
+  data::Query* Q_ConversaoDestino;
+  data::Query* Q_TitulosAdiantamento;
+  data::Query* Q_HistoricoCancelamento;
+  data::Query* Q_HistoricoAprovacao;
+  data::Query* Q_Parametros;
+  data::Query* Q_Conversao;
+  data::Query* Q_ValorAtualizado;
+  data::Query* Q_Aux;
 
   // The origin values of RG_Origem's items, in order.
   std::string ValorOrigem(int index) const;
   int IndiceOrigem(const std::string& valor) const;
+  int IndiceConversao() const { return IndiceOrigem("O"); }
+  int IndiceFolha() const { return IndiceOrigem("L"); }
 
-  // Writes the cost split of the title after a post; the cost-split unit fills it.
+  // ---- showing and enabling
+  void AtivaDesativaControle();
+  void desabilita_origem_avulso();
+  void habilita_origem_previsao();
+  // ---- saving
+  // Posts, applies and commits the master, and puts it back into edit; on failure back into edit.
+  void Gravar(data::Query& tabela);
+  // ---- shared routines
+  void MostraFechamentoCambio();
+  double RetornaValorPagoSemModalidade();
+  double RetornaValorLiquido();
+  std::string RetornaCifraMoeda(const rtl::Variant& codigo);
+  void DefineLocalCobranca();
+  double RetornaValorIndice(const rtl::Variant& indice);
+  void VerificaEmpresaPermitida(const rtl::Variant& codigo, ui::WinControl* controle);
+  void OrganizaPaineisMoeda(bool estrangeira);
+  void RecarregaTitulo();
+  bool VerificaPermissaoDistribuicao(int operacao);
+  void AjustaDataEmissao();
+  void Calcula_Valor_Liquido();
+  // The cost split's steps, which the cost-split unit fills.
   virtual void GeraCustoTituloPagar() {}
-  // Locks the origin choices a loose title may not take.
-  virtual void desabilita_origem_avulso() {}
+  virtual void Verifica_Rateio() {}
+  // The date the net value counts from; a test pins it.
+  rtl::TDateTime hojeFixo = 0;
+  rtl::TDateTime Hoje() const;
+
+  // ---- handlers the stored form binds
+  void FormCreate(rtl::Component* Sender);
+  void FormDestroy(rtl::Component* Sender);
+  void FormShow(rtl::Component* Sender);
+  void FormClose(rtl::Component* Sender, ui::CloseAction& Action);
+  void B_GravaClick(rtl::Component* Sender);
+  void B_NovoClick(rtl::Component* Sender);
+  void PageControl1Change(rtl::Component* Sender);
+  void b_parcelaClick(rtl::Component* Sender);
+  void b_adicionaClick(rtl::Component* Sender);
+  void b_modificaClick(rtl::Component* Sender);
+  void b_excluiClick(rtl::Component* Sender);
+  // field entry
+  void b_EmpresaClick(rtl::Component* Sender);
+  void DBEdit20Exit(rtl::Component* Sender);
+  void B_LocalClick(rtl::Component* Sender);
+  void DBEdit13Exit(rtl::Component* Sender);
+  void B_EspecieClick(rtl::Component* Sender);
+  void DBEdit15Exit(rtl::Component* Sender);
+  void b_FornecedorClick(rtl::Component* Sender);
+  void DBEdit2Exit(rtl::Component* Sender);
+  void DBEdit1Exit(rtl::Component* Sender);
+  void b_BancoClick(rtl::Component* Sender);
+  void DBEdit10Exit(rtl::Component* Sender);
+  void b_indiceClick(rtl::Component* Sender);
+  void DBEdit4Exit(rtl::Component* Sender);
+  void DBDateEdit2Exit(rtl::Component* Sender);
+  void DBDateEdit3Exit(rtl::Component* Sender);
+  void DBEdit7Exit(rtl::Component* Sender);
+  void Q_CotacaoBeforeOpen(data::DataSet& DataSet);
+  void Q_CotacaoAfterOpen(data::DataSet& DataSet);
+  void Q_ParametrosBeforeOpen(data::DataSet& DataSet);
+  void Q_NotaEntradaBeforeOpen(data::DataSet& DataSet);
+  // F3 on a lookup field clicks its button.
+  void DBEdit20KeyDown(rtl::Component* Sender, ui::Word& Key, ui::ShiftState Shift);
+  void DBEdit13KeyDown(rtl::Component* Sender, ui::Word& Key, ui::ShiftState Shift);
+  void DBEdit15KeyDown(rtl::Component* Sender, ui::Word& Key, ui::ShiftState Shift);
+  void DBEdit2KeyDown(rtl::Component* Sender, ui::Word& Key, ui::ShiftState Shift);
+  void DBEdit10KeyDown(rtl::Component* Sender, ui::Word& Key, ui::ShiftState Shift);
+  void DBEdit4KeyDown(rtl::Component* Sender, ui::Word& Key, ui::ShiftState Shift);
+  void DBEdit18KeyDown(rtl::Component* Sender, ui::Word& Key, ui::ShiftState Shift);
+  void dbdtDocumentoKeyDown(rtl::Component* Sender, ui::Word& Key, ui::ShiftState Shift);
+  void edtFavorecidoKeyDown(rtl::Component* Sender, ui::Word& Key, ui::ShiftState Shift);
+  // fine, interest, discount
+  void dbMultaPercExit(rtl::Component* Sender);
+  void DBEdit8Exit(rtl::Component* Sender);
+  void dbMoraPercExit(rtl::Component* Sender);
+  void DBEdit9Exit(rtl::Component* Sender);
+  void DBEdit12Exit(rtl::Component* Sender);
+  void ZivudiDBCalcEdit4Exit(rtl::Component* Sender);
+  void DBComboBox1Exit(rtl::Component* Sender);
+  void DBEdit16Exit(rtl::Component* Sender);
+  void dbEdtTaxaBoletoExit(rtl::Component* Sender);
+  // origin, contract, enrolment, favoured party
+  void RG_OrigemEnter(rtl::Component* Sender);
+  void RG_OrigemClick(rtl::Component* Sender);
+  void RG_OrigemChange(rtl::Component* Sender);
+  void RG_OrigemExit(rtl::Component* Sender);
+  void B_ContratoClick(rtl::Component* Sender);
+  void DBEdit18Exit(rtl::Component* Sender);
+  void b_MatriculaClick(rtl::Component* Sender);
+  void btnFavorecidoClick(rtl::Component* Sender);
+  void edtFavorecidoExit(rtl::Component* Sender);
+
+  // The origin change's pending unlink of the title's invoices: it runs inside the title's save
+  // and goes with a cancelled title.
+  bool desvincularNotas = false;
+
+ protected:
+  static const ui::Bindings& Ligacoes();
+  bool Editando() const;
+  bool ModoVisualizacao() const { return aprovacao; }
 
  private:
+  void RestauraLegendasMoeda();
+  void LegendasMoeda();
+  void RegraReplicacao();
+  void HabilitaGrupo(std::initializer_list<ui::Control*> controles, bool habilita);
+  void Colore(ui::Control* c, ui::Color cor);
+  void HabilitaMenus(std::initializer_list<ui::MenuItem*> itens, bool habilita);
+  void PoeEmEdicao();
+  void AtribuiSeMudou(const char* campo, const rtl::Variant& valor);
+  void ReabreComChave(data::Query& q, const char* parametro);
+  // F3 on field clicks button when it can take the click.
+  void TeclaPesquisa(ui::Word& Key, ui::SpeedButton* botao, bool soHabilitado = false);
+  // Focuses the lookup's field; true when the title is being edited, so a choice may be written.
+  bool PodeEscolher(ui::WinControl* campo);
+  void LimiteDesconto();
+  // Runs inside the title's save.
+  void DesvinculaNotas();
+  bool voltandoOrigem_ = false;
+
   std::string origens_;
+  std::string sql_baixa;
+  data::DataSource* fonte_ = nullptr;
 };
 
 extern rtl::Guarded<TF_Titulo_Pagar_Detalhe> F_Titulo_Pagar_Detalhe;

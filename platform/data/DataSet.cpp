@@ -835,4 +835,24 @@ void DataSet::RefreshRecord(const DataSet& source) {
   SendDataEvent(DataEvent::RecordChange);
 }
 
+void DataSet::RefreshRecordByName(const DataSet& source) {
+  CheckActive();
+  if (Editing(state_)) throw rtl::EDatabaseError("The record is being edited: post or cancel it first");
+  if (cur_ < 0 || Visible().empty()) throw rtl::EDatabaseError("Cannot perform this operation on an empty dataset");
+  source.CheckActive();
+  if (source.cur_ < 0 || source.Visible().empty()) throw rtl::EDatabaseError("The source has no current record");
+  Row& row = rows_[static_cast<size_t>(cur_)];
+  if (row.status != data::UpdateStatus::Unmodified)
+    throw rtl::EDatabaseError("The record holds a pending change: apply or cancel it first");
+  std::vector<Datum> cells = row.cur;
+  for (const auto& from : source.fields_) {
+    const Field* to = FindField(from->FieldName());
+    if (!to) continue;
+    const Datum& cell = source.CellOf(*from);
+    cells[static_cast<size_t>(to->index_)] = to->DataType() == from->DataType() ? cell : to->Convert(cell.value);
+  }
+  row.cur = std::move(cells);
+  SendDataEvent(DataEvent::RecordChange);
+}
+
 }  // namespace data

@@ -104,6 +104,8 @@ class DataSet : public rtl::Component {
   // as unmodified: the record as the database holds it now; nothing is written or applied. Raises in
   // edit or insert state and while the record holds a pending change.
   void RefreshRecord(const DataSet& source);
+  // As RefreshRecord, field by name: the fields source has take its values, the others keep theirs.
+  void RefreshRecordByName(const DataSet& source);
   bool UpdatesPending() const;
   data::UpdateStatus UpdateStatus() const;  // of the current record
 

@@ -100,6 +100,18 @@ ModalResult MessageDlg(const std::string& text, MsgDlgType type, MsgDlgButtons b
   return App().GetPresenter().MessageDialog(r);
 }
 
+ModalResult MessageBox(const std::string& text, const std::string& title, MsgDlgType type, MsgDlgButtons buttons) {
+  if (buttons == 0) buttons = mbOK;
+  const DialogCaptions& c = DialogTexts();
+  MessageRequest r;
+  r.Text = text;
+  r.Type = type;
+  r.Buttons = buttons;
+  r.Title = title;
+  for (MsgDlgButtons b : ButtonsInOrder(buttons)) r.ButtonCaptions.push_back(CaptionOf(c, b));
+  return App().GetPresenter().MessageDialog(r);
+}
+
 void ShowMessage(const std::string& text) { MessageDlg(text, MsgDlgType::Custom, mbOK); }
 
 std::vector<FileFilter> ParseFilter(const std::string& filter) {

@@ -12,6 +12,9 @@ namespace ui {
 
 // Shows a message dialog and returns the chosen button's modal result (mrOk, mrYes, mrNo, ...).
 ModalResult MessageDlg(const std::string& text, MsgDlgType type, MsgDlgButtons buttons, int helpContext = 0);
+// A message box with its own window title (the application's message box).
+ModalResult MessageBox(const std::string& text, const std::string& title, MsgDlgType type,
+                       MsgDlgButtons buttons = mbOK);
 // A message with an OK button and no icon (kind Custom).
 void ShowMessage(const std::string& text);
 

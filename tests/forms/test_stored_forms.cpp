@@ -29,6 +29,7 @@
 #include "forms/C_Filter.h"
 #include "forms/C_Form.h"
 #include "forms/C_Form5.h"
+#include "payables/U_Titulo_Pagar_Detalhe.h"
 #include "forms/C_PesquisaGlobal.h"
 #include "forms/C_FiltroGlobal.h"
 #include "forms/C_FiltroGlobal2.h"
@@ -315,6 +316,8 @@ TEST_F(StoredForms, EveryWindowOfTheModulesLoadsItsStoredForm) {
       {"TF_Parametro_Pagamento_Eletronico_Detalhe_Banco",
        &Nova<epayments::TF_Parametro_Pagamento_Eletronico_Detalhe_Banco>},
       {"TF_Parametro_Pagamento_Eletronico_INSS", &Nova<epayments::TF_Parametro_Pagamento_Eletronico_INSS>},
+      {"TF_Titulo_Pagar_Detalhe",
+       [](rtl::Component* o) -> ui::Form* { return new payables::TF_Titulo_Pagar_Detalhe(o, nullptr); }},
   };
   for (const auto& [nome, cria] : janelas) {
     SCOPED_TRACE(nome);

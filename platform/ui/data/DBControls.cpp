@@ -348,14 +348,24 @@ std::string DBRadioGroup::Value() const {
 void DBRadioGroup::ShowField() {
   if (showing_) return;
   int index = ItemOfField(link_.Field(), values_, Items());
-  Busy guard(showing_);
-  WithoutClick(*this, [&] { CustomRadioGroup::SetItemIndex(index); });
+  const int before = ItemIndex();
+  {
+    Busy guard(showing_);
+    WithoutClick(*this, [&] { CustomRadioGroup::SetItemIndex(index); });
+  }
+  NotifyChange(before);
 }
 
 void DBRadioGroup::SetItemIndex(int index) {
+  const int before = ItemIndex();
   if (!showing_ && index >= 0 && index < Items().Count() && index != ItemIndex())
     WriteItem(link_, showing_, values_, Items(), index);
   CustomRadioGroup::SetItemIndex(index);
+  if (!showing_) NotifyChange(before);
+}
+
+void DBRadioGroup::NotifyChange(int before) {
+  if (ItemIndex() != before && OnChange) OnChange(this);
 }
 
 // ---------------------------------------------------------------- DBComboBox

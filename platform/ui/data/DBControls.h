@@ -176,9 +176,12 @@ class DBRadioGroup : public CustomRadioGroup, public DataBound {
   bool CanChoose() const override;
   void SetItemIndex(int index) override;  // a person's choice writes the field
   std::string Value() const;              // the field's value for the selected item
+  // The selected item changed, by a person's choice, from code or by the field's value.
+  NotifyEvent OnChange;
 
  private:
   void ShowField();
+  void NotifyChange(int before);
   rtl::StringList values_;
   bool showing_ = false;
 };

@@ -381,6 +381,7 @@ EventFit SetEvent(rtl::Component& c, std::string_view e, const std::any* h) {
     if (auto* x = KindCast<CustomComboBox*>(&c)) return Put(x->OnChange, h);
     if (auto* x = KindCast<CustomEditor*>(&c)) return Put(x->OnChange, h);
     if (auto* x = KindCast<PageControl*>(&c)) return Put(x->OnChange, h);
+    if (auto* x = KindCast<DBRadioGroup*>(&c)) return Put(x->OnChange, h);
   }
   if (auto* x = KindCast<CustomComboBox*>(&c)) {
     if (is("OnSelect")) return Put(x->OnSelect, h);
