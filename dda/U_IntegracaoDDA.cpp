@@ -11,6 +11,7 @@
 #include "frame/U_Library.h"
 #include "frame/U_VELOR.h"
 #include "frame/U_VELOR_Controles.h"
+#include "payables/U_PesquisaTitulosComSimilaridade.h"
 #include "payables/U_Titulo_Pagar.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
 #include "platform/data/Field.h"
@@ -19,10 +20,6 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/ComControls.h"
 #include "platform/ui/Menus.h"
-#if __has_include("payables/U_PesquisaTitulosComSimilaridade.h")
-#include "payables/U_PesquisaTitulosComSimilaridade.h"
-#define VELOR_COM_SIMILARIDADE 1
-#endif
 
 namespace stored_forms {
 extern const ui::StoredFormText U_IntegracaoDDA;
@@ -444,27 +441,10 @@ void TF_IntegracaoDDA::cxGridCHAVE_TITPropertiesButtonClick(ui::cxGridDBColumn&,
   const std::string valor = Exato(l.FieldByName("VALOR_DOC"));
   rtl::Variant escolhido;
   if (Similaridade()) {
-#ifdef VELOR_COM_SIMILARIDADE
-    const rtl::Variant margemV = Parametro("MARGEM_VALOR");
-    const std::string margem = margemV.IsNullOrEmpty() ? "0" : margemV.AsCurrency().ToCanonical();
-    const std::string aberto = "\"Valor Aberto\"";
-    auto* pesquisa = ui::CreateForm<payables::TF_PesquisaTitulosComSimilaridade>(this);
-    payables::F_PesquisaTitulosComSimilaridade = pesquisa;
-    struct Libera {
-      payables::TF_PesquisaTitulosComSimilaridade* janela;
-      ~Libera() { janela->Free(); }
-    } libera{pesquisa};
-    pesquisa->Q_Correspondentes->SetSQL("SELECT * FROM (" + base + ") X WHERE " + aberto + " = " + valor);
-    pesquisa->Q_Similares->SetSQL("SELECT * FROM (" + base + ") X WHERE " + aberto + " BETWEEN " + valor + " - " +
-                                  valor + " * " + margem + " / 100 AND " + valor + " + " + valor + " * " + margem +
-                                  " / 100 AND " + aberto + " <> " + valor);
-    pesquisa->Q_Correspondentes->Open();
-    pesquisa->Q_Similares->Open();
-    pesquisa->ShowModal();
-    escolhido = pesquisa->Result;
-#else
-    escolhido = rtl::Variant::Null();
-#endif
+    const rtl::Variant margem = Parametro("MARGEM_VALOR");
+    escolhido = payables::PesquisaTituloComSimilaridade(this, rtl::Variant(std::stod(empresa)),
+                                                        ValorExato(l.FieldByName("VALOR_DOC")),
+                                                        margem.IsNullOrEmpty() ? rtl::Currency() : margem.AsCurrency());
   } else {
     escolhido = frame::F_PesquisaGlobal5->Open(
         "SELECT * FROM (" + base + ") X WHERE \"Valor Aberto\" >= " + valor + " ORDER BY \"Chave Título\"", 1, 2, 3,

@@ -42,39 +42,3 @@ GRANT SELECT ON velor_fis.modelo_documento_efd TO velor_user;
 GRANT EXECUTE ON PROCEDURE velor_fin__pkg_importacao_dda_item.atualiza_titulo_dda(numeric, numeric, numeric),
   velor_fin__pkg_importacao_dda_item.desfazer_titulo_dda(numeric) TO velor_user;
 
--- Oracle's TO_CHAR of a number with its NLS argument: the decimal and group characters of
--- NLS_NUMERIC_CHARACTERS and the symbol of NLS_CURRENCY for L; digits after D always shown.
-CREATE OR REPLACE FUNCTION compat.to_char(valor numeric, formato text, nls text) RETURNS text
-LANGUAGE plpgsql IMMUTABLE SET search_path = pg_catalog AS $$
-DECLARE
-  d text := '.';
-  g text := ',';
-  moeda text := '';
-  m text[];
-  f text := upper(formato);
-  t text;
-BEGIN
-  IF valor IS NULL THEN
-    RETURN NULL;
-  END IF;
-  m := regexp_match(coalesce(nls, ''), 'NLS_NUMERIC_CHARACTERS\s*=\s*''?(.)(.)', 'i');
-  IF m IS NOT NULL THEN
-    d := m[1];
-    g := m[2];
-  END IF;
-  m := regexp_match(coalesce(nls, ''), 'NLS_CURRENCY\s*=\s*''?([^'' ]*)', 'i');
-  IF m IS NOT NULL THEN
-    moeda := m[1];
-  END IF;
-  f := replace(replace(replace(f, 'L', ''), 'G', ','), 'D', '.');
-  IF position('.' IN f) > 0 THEN
-    f := split_part(f, '.', 1) || '.' || translate(split_part(f, '.', 2), '9', '0');
-  END IF;
-  t := to_char(valor, 'FM' || f);
-  t := replace(replace(replace(translate(t, ',.', '#~'), '#', g), '~', d), ' ', '');
-  IF position('L' IN upper(formato)) > 0 THEN
-    t := CASE WHEN left(t, 1) = '-' THEN '-' || moeda || substr(t, 2) ELSE moeda || t END;
-  END IF;
-  RETURN t;
-END $$;
-GRANT EXECUTE ON FUNCTION compat.to_char(numeric, text, text) TO PUBLIC;
