@@ -278,7 +278,7 @@ void TF_IntegracaoDDA::b_detalheClick(rtl::Component*) {
   auto item = [&](const char* nome) { return dynamic_cast<ui::MenuItem*>(detalhe->FindComponent(nome)); };
   for (const char* m : {"Novo1", "Grava1"})
     if (ui::MenuItem* i = item(m)) i->SetVisible(false);
-  detalhe->ZivudiDBCalcEdit4->SetReadOnly(true);
+  detalhe->ZivudiDBCalcEdit4->Properties().SetReadOnly(true);
   if (auto* aba = dynamic_cast<ui::TabSheet*>(detalhe->FindComponent("TabSheet4"))) aba->SetEnabled(false);
   for (const char* m : {"Adiciona1", "Modifica1", "Exclui1"})
     if (ui::MenuItem* i = item(m)) i->SetEnabled(false);

@@ -12,6 +12,7 @@
 #include "dda/U_IntegracaoDDA.h"
 #include "forms/C_PesquisaGlobal5.h"
 #include "frame/U_Library.h"
+#include "payables/U_PesquisaTitulosComSimilaridade.h"
 #include "payables/U_Titulo_Pagar.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
 #include "tests/dda/FixtureDDA.h"
@@ -338,6 +339,34 @@ TEST_F(VinculoDDA, APickedKeyFromTheSearch) {
   EXPECT_EQ(Item(), "506/0/-");
 }
 
+TEST_F(VinculoDDA, APickedKeyFromTheSimilaritySearch) {
+  Itens({"100.00"});
+  Parametro(1, 10, 61, 62, true);
+  TF_IntegracaoDDA& j = Janela();
+  presenter.ExpectModal("F_PesquisaTitulosComSimilaridade", [&](ui::Form& f) {
+    auto& p = dynamic_cast<payables::TF_PesquisaTitulosComSimilaridade&>(f);
+    // 100.00 exactly: 501 and 502; within 10 %: 507 (90.00), 508 (110.00) and 511 (100.10).
+    EXPECT_EQ(p.Q_Correspondentes->RecordCount(), 2);
+    EXPECT_EQ(p.Q_Similares->RecordCount(), 3);
+    grids.SelectRow(*p.grd_Similares, 1);
+    user.Click(*p.B_Sair);  // "&OK"
+  });
+  grids.ClickCellButton(*j.cxGridDDA, 1, "CHAVE_TIT");
+  EXPECT_EQ(Item(), "507/0/-");
+  // Ticked: the similar title's open value is below the bill's: a surcharge of 10.
+  Marca(1);
+  EXPECT_EQ(Ocorrencias(), "62:507:10:INTEGRAÇÃO DDA");
+  // An updated row's key is not picked again.
+  presenter.ExpectModal("F_PesquisaTitulosComSimilaridade", [&](ui::Form& f) {
+    auto& p = dynamic_cast<payables::TF_PesquisaTitulosComSimilaridade&>(f);
+    grids.SelectRow(*p.grd_Correspondente, 1);
+    user.Click(*p.B_Sair);
+  });
+  presenter.ExpectMessage(MsgDlgType::Error, kMsgTituloJaAtualizado);
+  grids.ClickCellButton(*j.cxGridDDA, 1, "CHAVE_TIT");
+  EXPECT_EQ(Item("sequencial_titulo_pagar || '/' || atualizado"), "507/1");
+}
+
 TEST_F(VinculoDDA, TheTitleButtonWithoutATitle) {
   Itens({"100.00"});
   presenter.ExpectMessage(MsgDlgType::Error, kMsgTituloNaoIdentificado);
@@ -357,7 +386,8 @@ TEST_F(VinculoDDA, TheLinkedTitleIsShownForViewingOnly) {
     EXPECT_FALSE(d.AtivaOuDesativa);
     EXPECT_FALSE(d.altera_distribuicao);
     EXPECT_TRUE(d.B_Sair->Enabled());
-    EXPECT_TRUE(d.ZivudiDBCalcEdit4->ReadOnly());
+    EXPECT_TRUE(d.ZivudiDBCalcEdit4->Properties().ReadOnly());
+    EXPECT_FALSE(d.TabSheet4->Enabled());
     EXPECT_TRUE(d.edmObservacao->Enabled() && d.edmObservacao->ReadOnly());
     EXPECT_TRUE(d.edmObservacaoPagEletronico->Enabled() && d.edmObservacaoPagEletronico->ReadOnly());
     EXPECT_EQ(payables::F_Titulo_Pagar->Q_TituloPagar->FieldByName("SEQUENCIAL_TITULO_PAGAR").AsString(), "501");
