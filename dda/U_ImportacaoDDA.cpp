@@ -61,18 +61,14 @@ class LeiautesDoBanco : public LeiautesBoleto {
     q_.ParamByName("codigo_banco").SetAsString(std::to_string(banco));
     q_.ParamByName("nome_campo").SetAsString(std::string(nomeCampo));
     q_.Open();
+    const bank::LeiauteBoleto linhas(bank::LeLinhasConfigBoleto(q_));
     std::optional<LinhaBoleto> r;
-    if (!q_.IsEmpty()) {
+    if (const auto doCampo = linhas.LinhasDoCampo(nomeCampo); !doCampo.empty()) {
       LinhaBoleto l;
-      auto inteiro = [&](const char* campo) -> std::optional<int64_t> {
-        data::Field& f = q_.FieldByName(campo);
-        if (f.IsNull()) return std::nullopt;
-        return f.Value().AsInt64();
-      };
-      l.posicao = inteiro("POSICAO");
-      l.tamanho = inteiro("TAMANHO");
-      data::Field& t = q_.FieldByName("ID_TIPO_CODBAR");
-      if (!t.IsNull()) l.idTipoCodbar = NumeroCanonico(std::to_string(t.Value().AsInt64()));
+      l.posicao = doCampo.front()->pedaco.posicao;
+      l.tamanho = doCampo.front()->pedaco.tamanho;
+      l.idTipoCodbar = doCampo.front()->idTipoCodbar;
+      for (size_t i = 1; i < doCampo.size(); ++i) l.seguintes.push_back(doCampo[i]->pedaco);
       r = l;
     }
     q_.Close();

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bank/LeiauteBoleto.h"
 #include "platform/rtl/Exceptions.h"
 
 namespace dda {
@@ -118,10 +119,12 @@ std::string TextoDeCentavos(int64_t centavos);
 // Whole-number text without leading zeros ("-05" gives "-5").
 std::string NumeroCanonico(std::string_view digitos);
 
-// A barcode layout row of a bank (read through the window's Q_Banco).
+// A barcode layout row of a bank (read through the window's Q_Banco), with the pieces of the later
+// rows of the same field, which the field's characters take after its own.
 struct LinhaBoleto {
   std::optional<int64_t> posicao, tamanho;
   Valor idTipoCodbar;
+  std::vector<bank::Pedaco> seguintes = {};
 };
 class LeiautesBoleto {
  public:

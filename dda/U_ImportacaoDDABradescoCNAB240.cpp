@@ -67,16 +67,20 @@ void AplicaDesconto(const Registro& r, const Desconto& d, bool doG, ItemDDA& ite
   }
 }
 
-// The cut of the barcode that a layout row names. A row that does not fit a barcode is a failure of
-// the bank's configuration, reported as such rather than read as some other part of the code.
-std::string_view Corta(const Registro& r, std::string_view barra, int64_t banco, const char* campo,
-                       const LinhaBoleto& l) {
-  if (!l.posicao || !l.tamanho || *l.posicao < 1 || *l.tamanho < 0 || *l.posicao + *l.tamanho - 1 > kTamanhoBarra)
+// The cut of the barcode that a field's layout rows name. A row that does not fit a barcode is a
+// failure of the bank's configuration, reported as such rather than read as some other part of the code.
+std::string Corta(const Registro& r, std::string_view barra, int64_t banco, const char* campo, const LinhaBoleto& l) {
+  std::vector<bank::Pedaco> pedacos{{l.posicao, l.tamanho}};
+  pedacos.insert(pedacos.end(), l.seguintes.begin(), l.seguintes.end());
+  bank::Corte c = bank::Corta(barra.substr(0, kTamanhoBarra), pedacos);
+  if (c.foraDaEntrada) {
+    const bank::Pedaco& p = *c.foraDaEntrada;
     r.Falha(kBarraDe, kBarraAte,
             "não pode ser lido: o campo " + std::string(campo) + " do boleto do banco " + std::to_string(banco) +
-                " tem posição " + (l.posicao ? std::to_string(*l.posicao) : "nula") + " e tamanho " +
-                (l.tamanho ? std::to_string(*l.tamanho) : "nulo") + ", fora do código de barras.");
-  return barra.substr(static_cast<size_t>(*l.posicao - 1), static_cast<size_t>(*l.tamanho));
+                " tem posição " + (p.posicao ? std::to_string(*p.posicao) : "nula") + " e tamanho " +
+                (p.tamanho ? std::to_string(*p.tamanho) : "nulo") + ", fora do código de barras.");
+  }
+  return std::move(c.texto);
 }
 
 }  // namespace
@@ -123,7 +127,8 @@ void LeiauteCNAB240::LeSegmentoG(const Registro& r, LeiautesBoleto& boletos, Ite
   item[ID_TIPO_CODBAR] = valor->idTipoCodbar.value_or("0");
   {
     // The value in cents: all but the last two characters, then the last two.
-    std::string_view v = Corta(r, barra, codigoBanco, "VALOR_DOCUMENTO", *valor);
+    const std::string cortado = Corta(r, barra, codigoBanco, "VALOR_DOCUMENTO", *valor);
+    std::string_view v = cortado;
     while (!v.empty() && static_cast<unsigned char>(v.front()) <= ' ') v.remove_prefix(1);
     while (!v.empty() && static_cast<unsigned char>(v.back()) <= ' ') v.remove_suffix(1);
     const size_t corte = v.size() < 2 ? 0 : v.size() - 2;
@@ -137,14 +142,15 @@ void LeiauteCNAB240::LeSegmentoG(const Registro& r, LeiautesBoleto& boletos, Ite
   AplicaDesconto(r, kDesconto1, true, item);
   item[MODALIDADE_PAGAMENTO] = codigoBanco == v_.banco ? "30" : "31";
 
-  auto corte = [&](const char* campo) -> std::optional<Registro> {
+  auto corte = [&](const char* campo) -> std::optional<std::string> {
     const std::optional<LinhaBoleto> l = boletos.Linha(codigoBanco, campo);
     if (!l) return std::nullopt;
-    return Registro(Corta(r, barra, codigoBanco, campo, *l), r.Numero());
+    return Corta(r, barra, codigoBanco, campo, *l);
   };
-  if (auto c = corte("FATOR_VENCIMENTO")) item[FATOR_VENCIMENTO] = c->Texto(1, c->Tamanho());
-  if (auto c = corte("CAMPO_LIVRE")) item[CAMPO_LIVRE] = c->Texto(1, c->Tamanho());
-  if (auto c = corte("DIGITO_CODIGO_BARRA")) item[DIGITO_CODIGO_BARRA] = c->NumeroOuNulo(1, c->Tamanho());
+  if (auto c = corte("FATOR_VENCIMENTO")) item[FATOR_VENCIMENTO] = Registro(*c, r.Numero()).Texto(1, static_cast<int>(c->size()));
+  if (auto c = corte("CAMPO_LIVRE")) item[CAMPO_LIVRE] = Registro(*c, r.Numero()).Texto(1, static_cast<int>(c->size()));
+  if (auto c = corte("DIGITO_CODIGO_BARRA"))
+    item[DIGITO_CODIGO_BARRA] = Registro(*c, r.Numero()).NumeroOuNulo(1, static_cast<int>(c->size()));
   item[MOEDA] = r.NumeroOuNulo(146, 147);
   item[FINALIDADE_DOC] = "3";
   item[TIPO_CONTA] = "1";

@@ -6,6 +6,7 @@
 // run from the host's unload call, or from the library's destructor when the host closes the
 // module without it.
 
+#include "bank/json/UDeDadosParaJSON.h"
 #include "contracts/Contracts.h"
 #include "frame/U_Library.h"
 #include "host/VelorHostAttach.h"
@@ -16,16 +17,24 @@
 namespace {
 
 void Carrega(void (*onApplication)(ui::Application&)) {
-  if (!frame::LibraryLoaded()) frame::InitLibrary({&contracts::RegisterModuleContracts}, onApplication);
+  if (!frame::LibraryLoaded())
+    frame::InitLibrary({&contracts::RegisterModuleContracts, &bank::CriaListasJSON}, onApplication);
+}
+
+// The units' finalizations, after the frame's.
+void Descarrega() noexcept {
+  frame::UnloadLibrary();
+  bank::LiberaListasJSON();
 }
 
 // The frame's state, and the contract registries' under the "soap:" keys.
 std::string EstadoDoModulo(std::string_view chave) {
+  if (chave.starts_with("json:")) return bank::EstadoListasJSON(chave);
   return chave.starts_with("soap:") ? contracts::ModuleState(chave) : frame::EstadoDoModulo(chave);
 }
 
-__attribute__((destructor)) void Descarrega() {
-  frame::UnloadLibrary();
+__attribute__((destructor)) void AoFecharBiblioteca() {
+  Descarrega();
   uiscript::HostDetach();
 }
 
@@ -41,7 +50,7 @@ VELOR_EXPORT void DBSync(void* Reservado, VelorHostDb* Handle, void* Reservado2)
 VELOR_EXPORT void LibExit() { frame::LibExit(); }
 
 VELOR_EXPORT int velor_host_attach(const VelorHostOptions* options, VelorHostModule* module) {
-  const int r = uiscript::HostAttach(options, module, {&Carrega, &EstadoDoModulo, &frame::UnloadLibrary});
+  const int r = uiscript::HostAttach(options, module, {&Carrega, &EstadoDoModulo, &Descarrega});
 #ifdef VELOR_TEST_WINDOWS
   // The module's windows that only the test route opens (defined before this header is included).
   if (r == 0 && module) module->open_window = &VELOR_TEST_WINDOWS;

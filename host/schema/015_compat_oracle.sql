@@ -115,6 +115,11 @@ BEGIN
      AND pg_catalog.strpos(f, ',') = 0 AND pg_catalog.strpos(f, '.') = 0 AND pg_catalog.strpos(f, '"') = 0 THEN
     t := pg_catalog.translate(t, ',.', compat.nls_group() || compat.nls_decimal());
   END IF;
+  -- A whole number wider than an all-digit mask ('09') prints whole, in the mask's sign position,
+  -- rather than as '#': company 100 reads "( 100) ..." in the company lists.
+  IF f ~ '^(FM)?[09]+$' AND pg_catalog.strpos(t, '#') > 0 AND n = pg_catalog.trunc(n) THEN
+    t := CASE WHEN n < 0 THEN '-' WHEN f LIKE 'FM%' THEN '' ELSE ' ' END || pg_catalog.abs(n)::text;
+  END IF;
   RETURN t;
 END
 $$;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "bank/U_Banco.h"
 #include "dda/U_IntegracaoDDA.h"
 #include "frame/U_Library.h"
 #include "frame/U_Datamodule_Library.h"
@@ -40,6 +41,16 @@ int JanelaDeTeste(const char* nome, int modal) {
   ui::Application* app = ui::Application::Current();
   if (!nome || !app) return -1;
   if (std::strcmp(nome, "F_PesquisaTitulosComSimilaridade") == 0) return PesquisaSimilaridadeDeTeste(app);
+  if (std::strcmp(nome, "F_Banco") == 0) {
+    // As the payment-modality window opens it.
+    if (modal) {
+      bank::AbreCadastroBancos(app);
+    } else {
+      bank::F_Banco = ui::CreateForm<bank::TF_Banco>(app);
+      bank::F_Banco->Show();
+    }
+    return 0;
+  }
   if (std::strcmp(nome, "F_Titulo_Pagar") != 0) return -1;
   auto* f = ui::CreateForm<payables::TF_Titulo_Pagar>(app);
   payables::F_Titulo_Pagar = f;

@@ -19,6 +19,11 @@
 #include "platform/ui/User.h"
 #include "platform/ui/data/Grid.h"
 #include "platform/ui/forms/StoredForm.h"
+#include "bank/U_Banco.h"
+#include "bank/U_BancoCopiaConfigBoleto.h"
+#include "bank/U_BancoDetalhe.h"
+#include "bank/U_BancoDetalheCheque.h"
+#include "bank/U_BancoNomeProcedureBoleto.h"
 #include "dda/U_IntegracaoDDA.h"
 #include "epayments/U_Parametro_Pagamento_Eletronico.h"
 #include "forms/C_Consult_Form5.h"
@@ -43,7 +48,8 @@
 #include "payables/U_PesquisaTitulosComSimilaridade.h"
 
 namespace ui {
-extern const StoredFormTable velor_forms_forms, velor_frame_forms, velor_dda_forms, velor_epayments_forms;
+extern const StoredFormTable velor_forms_forms, velor_frame_forms, velor_dda_forms, velor_epayments_forms,
+    velor_bank_forms;
 }
 
 namespace {
@@ -320,6 +326,17 @@ TEST_F(StoredForms, EveryWindowOfTheModulesLoadsItsStoredForm) {
       {"TF_Parametro_Pagamento_Eletronico_INSS", &Nova<epayments::TF_Parametro_Pagamento_Eletronico_INSS>},
       {"TF_Titulo_Pagar_Detalhe",
        [](rtl::Component* o) -> ui::Form* { return new payables::TF_Titulo_Pagar_Detalhe(o, nullptr); }},
+      // The list builds its record dialog, which builds the layout row dialog.
+      {"TF_Banco", [](rtl::Component* o) -> ui::Form* { return ui::CreateForm<bank::TF_Banco>(o); }},
+      {"TF_BancoNomeProcedureBoleto",
+       [](rtl::Component* o) -> ui::Form* { return new bank::TF_BancoNomeProcedureBoleto(o, *new bank::TF_Banco(o)); }},
+      {"TF_BancoCopiaConfigBoleto",
+       [](rtl::Component* o) -> ui::Form* { return new bank::TF_BancoCopiaConfigBoleto(o, 237, "BRADESCO"); }},
+      {"TF_BancoDetalheCheque",
+       [](rtl::Component* o) -> ui::Form* { return new bank::TF_BancoDetalheCheque(o, nullptr); }},
+      {"TF_BancoDetalheChequeAno", [](rtl::Component* o) -> ui::Form* {
+         return new bank::TF_BancoDetalheChequeItem(o, nullptr, bank::kItensCheque.back());
+       }},
   };
   for (const auto& [nome, cria] : janelas) {
     SCOPED_TRACE(nome);
@@ -331,8 +348,8 @@ TEST_F(StoredForms, EveryWindowOfTheModulesLoadsItsStoredForm) {
     }
     if (f) f->Free();
   }
-  for (const ui::StoredFormTable* t :
-       {&ui::velor_forms_forms, &ui::velor_frame_forms, &ui::velor_dda_forms, &ui::velor_epayments_forms})
+  for (const ui::StoredFormTable* t : {&ui::velor_forms_forms, &ui::velor_frame_forms, &ui::velor_dda_forms,
+                                         &ui::velor_epayments_forms, &ui::velor_bank_forms})
     for (int i = 0; i < t->count; ++i)
       EXPECT_GT(ui::StoredFormLoads(*t->forms[i]), 0) << t->forms[i]->path << " was loaded by no window";
 }

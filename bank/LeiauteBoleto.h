@@ -1,0 +1,83 @@
+#pragma once
+// How every reader of the bank-slip layout rows (VELOR_FIN.CONFIG_BOLETO) cuts a barcode or typed
+// line: the rows of one layout and kind in ORDEM order, each naming a piece (POSICAO, from 1, and
+// TAMANHO characters) and the field that takes it; the first row of a field sets it and the later
+// ones append their pieces. A field name is an identifier checked against a column list, never
+// statement text.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace data {
+class DataSet;
+}
+
+namespace bank {
+
+// The piece of the input a row names.
+struct Pedaco {
+  std::optional<int64_t> posicao, tamanho;
+};
+// Whether the piece lies inside an input of that many characters: a position from 1, a size not
+// negative, its last character within the input.
+bool Cabe(const Pedaco& p, size_t tamanhoEntrada);
+
+// The pieces joined, or the first piece that does not fit (and no text).
+struct Corte {
+  std::string texto;
+  std::optional<Pedaco> foraDaEntrada;
+};
+Corte Corta(std::string_view entrada, std::span<const Pedaco> pedacos);
+
+struct LinhaConfigBoleto {
+  int64_t ordem = 0;
+  std::string nomeCampo;
+  Pedaco pedaco;
+  std::optional<std::string> idTipoCodbar;  // the barcode type's key as the database gives it
+};
+
+// The rows of an open dataset of CONFIG_BOLETO or V_CONFIG_BOLETO (ORDEM, NOME_CAMPO, POSICAO,
+// TAMANHO, ID_TIPO_CODBAR), from its first row; the dataset is left on its last row.
+std::vector<LinhaConfigBoleto> LeLinhasConfigBoleto(data::DataSet& aberto);
+
+class LeiauteBoleto {
+ public:
+  LeiauteBoleto() = default;
+  // The rows of one layout and kind, in any order: they are kept in ORDEM order (equal ORDEM in the
+  // order given).
+  explicit LeiauteBoleto(std::vector<LinhaConfigBoleto> linhas);
+
+  const std::vector<LinhaConfigBoleto>& Linhas() const { return linhas_; }
+  // The rows that name the field (trimmed, any letter case), in ORDEM order.
+  std::vector<const LinhaConfigBoleto*> LinhasDoCampo(std::string_view nome) const;
+  // The highest position the layout uses (the largest POSICAO + TAMANHO - 1); 0 without rows.
+  int64_t PosicaoFinal() const;
+  // An input fits when it reaches the highest position and every row's piece lies inside it.
+  bool Cabe(std::string_view entrada) const;
+  // The field's characters; nullopt when no row names it or a piece of it lies outside the input.
+  std::optional<std::string> Campo(std::string_view entrada, std::string_view nome) const;
+  // Every field the input gives, in the order of each field's first row, the name as the column
+  // list spells it; a row whose name is not in colunas is left out. Empty when the input does not fit.
+  std::vector<std::pair<std::string, std::string>> Campos(std::string_view entrada,
+                                                          const std::vector<std::string>& colunas) const;
+
+ private:
+  std::vector<LinhaConfigBoleto> linhas_;
+};
+
+// The column list's spelling of the name (trimmed, any letter case); nullopt when it is not there,
+// or is empty.
+std::optional<std::string> NomeDaColuna(std::string_view nome, const std::vector<std::string>& colunas);
+
+// The columns of VELOR_FIN.TITULO_PAGAR, as the dictionary gives them: the names a layout row may take.
+inline constexpr const char* kSqlColunasTituloPagar =
+    "select column_name \"Nome do Campo\" from all_tab_columns\n"
+    "where OWNER = 'VELOR_FIN' AND TABLE_NAME = 'TITULO_PAGAR'";
+std::vector<std::string> ColunasTituloPagar();
+
+}  // namespace bank

@@ -1,0 +1,108 @@
+#include "bank/U_Banco.h"
+
+#include <memory>
+
+#include "bank/U_BancoDetalhe.h"
+#include "platform/data/Field.h"
+#include "platform/data/Query.h"
+#include "platform/rtl/Strings.h"
+
+namespace stored_forms {
+extern const ui::StoredFormText U_Banco;
+}
+
+namespace bank {
+
+rtl::Guarded<TF_Banco> F_Banco;
+
+const ui::Bindings& TF_Banco::Ligacoes() {
+  using T = TF_Banco;
+  static const ui::Bindings b = ui::MakeBindings<T>(
+      &forms::TF_EntryGrid5::Ligacoes(), {
+       {"DBGrid1", &T::DBGrid1},
+       {"FormCreate", &T::FormCreate},
+       {"B_NovoClick", &T::B_NovoClick},
+       {"B_AlteraClick", &T::B_AlteraClick},
+       {"B_ExcluiClick", &T::B_ExcluiClick},
+       {"B_LocalizaClick", &T::B_LocalizaClick},
+       {"B_PrintClick", &T::B_PrintClick},
+       {"DBGrid1TitleClick", &T::DBGrid1TitleClick},
+       {"MainTableBeforePost", &T::MainTableBeforePost}});
+  return b;
+}
+
+TF_Banco::TF_Banco(rtl::Component* owner) : TF_EntryGrid5(owner) {
+  ui::LoadStoredForm(*this, stored_forms::U_Banco, Ligacoes());
+  MainTable = Q_MainTable;
+}
+
+TF_Banco::~TF_Banco() {
+  if (F_Banco.get() == this) F_Banco = nullptr;
+}
+
+void TF_Banco::FormCreate(rtl::Component*) {
+  F_BancoDetalhe = ui::CreateForm<TF_BancoDetalhe>(this, *this);
+}
+
+void TF_Banco::B_NovoClick(rtl::Component*) { F_BancoDetalhe->NovoRegistro(*MainTable); }
+
+void TF_Banco::B_AlteraClick(rtl::Component* Sender) {
+  EntryGridBase::B_AlteraClick(Sender);
+  if (!MainTable->Active() || MainTable->IsEmpty()) return;
+  F_BancoDetalhe->AlteraRegistro(*MainTable);
+}
+
+void TF_Banco::B_ExcluiClick(rtl::Component* Sender) {
+  EntryGridBase::B_ExcluiClick(Sender);
+  if (!MainTable->Active() || MainTable->IsEmpty()) return;
+  F_BancoDetalhe->ExcluiRegistro(*MainTable, true, 0);
+}
+
+void TF_Banco::B_LocalizaClick(rtl::Component* Sender) {
+  TF_EntryGrid5::B_LocalizaClick(Sender);
+  MainTable->Close();
+  MainTable->Open();
+}
+
+void TF_Banco::B_PrintClick(rtl::Component* Sender) {
+  Grid = DBGrid1;
+  TF_EntryGrid5::B_PrintClick(Sender);
+}
+
+void TF_Banco::DBGrid1TitleClick(ui::DBGridColumn& Column) { CliqueTitulo(Column); }
+
+// The default account is the account of that number among this bank's agencies' accounts; an
+// emptied number clears it, an unknown one leaves it as it was.
+void TF_Banco::MainTableBeforePost(data::DataSet& DataSet) {
+  data::Field& numero = DataSet.FieldByName("NUMERO_CONTA");
+  data::Field& conta = DataSet.FieldByName("SEQUENCIAL_CONTA_CORRENTE");
+  const std::string texto = rtl::Trim(numero.AsString());
+  if (texto.empty()) {
+    conta.Clear();
+    return;
+  }
+  auto q = std::make_unique<data::Query>(nullptr);
+  q->SetDatabaseName("Data_Base");
+  q->SetSQL(
+      "Select sequencial_conta_corrente from velor_fin.conta_corrente \r\n"
+      "Where numero_conta = :conta\r\n"
+      "  and sequencial_agencia in (select sequencial_agencia from velor_fin.agencia where codigo_banco = :banco)");
+  q->ParamByName("conta").SetAsString(texto);
+  q->ParamByName("banco").SetValue(DataSet.FieldByName("CODIGO_BANCO").Value());
+  q->Open();
+  if (!q->IsEmpty()) conta.SetValue(q->Fields(0)->Value());
+}
+
+void AbreCadastroBancos(rtl::Component* owner) {
+  auto* f = ui::CreateForm<TF_Banco>(owner);
+  F_Banco = f;
+  try {
+    f->ShowModal();
+  } catch (...) {
+    f->Release();
+    throw;
+  }
+  f->Release();
+}
+
+}  // namespace bank

@@ -1,0 +1,98 @@
+#include "bank/U_BancoConfigBoleto.h"
+
+#include "bank/LeiauteBoleto.h"
+#include "bank/U_BancoDetalhe.h"
+#include "forms/C_PesquisaGlobal5.h"
+#include "frame/U_Library.h"
+#include "platform/data/Field.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/ui/Dialogs.h"
+
+namespace stored_forms {
+extern const ui::StoredFormText U_BancoConfigBoleto;
+}
+
+namespace bank {
+
+rtl::Guarded<TF_BancoConfigBoleto> F_BancoConfigBoleto;
+
+const ui::Bindings& TF_BancoConfigBoleto::Ligacoes() {
+  using T = TF_BancoConfigBoleto;
+  static const ui::Bindings b = ui::MakeBindings<T>(
+      &forms::TF_DetailGrid5::Ligacoes(), {
+       {"DBEdit1", &T::DBEdit1},
+       {"DBEdit2", &T::DBEdit2},
+       {"B_Campo", &T::B_Campo},
+       {"DBEdit3", &T::DBEdit3},
+       {"DBEdit4", &T::DBEdit4},
+       {"DBEdit5", &T::DBEdit5},
+       {"DBRadioGroup1", &T::DBRadioGroup1},
+       {"FormClose", &T::FormClose},
+       {"DBEdit2Exit", &T::DBEdit2Exit},
+       {"DBEdit2KeyDown", &T::DBEdit2KeyDown},
+       {"B_CampoClick", &T::B_CampoClick}});
+  return b;
+}
+
+TF_BancoConfigBoleto::TF_BancoConfigBoleto(rtl::Component* owner, TF_BancoDetalhe& banco)
+    : TF_DetailGrid5(owner), banco_(banco) {
+  ui::LoadStoredForm(*this, stored_forms::U_BancoConfigBoleto, Ligacoes());
+  for (ui::DBEdit* e : {DBEdit1, DBEdit2, DBEdit3, DBEdit4, DBEdit5}) e->SetDataSource(banco.DS_Config_Boleto);
+  DBRadioGroup1->SetDataSource(banco.DS_Config_Boleto);
+  DBRadioGroup1->Values().SetText("0\n1");
+  SetActiveControl(DBEdit2);
+  F_BancoConfigBoleto = this;
+}
+
+TF_BancoConfigBoleto::~TF_BancoConfigBoleto() {
+  if (F_BancoConfigBoleto.get() == this) F_BancoConfigBoleto = nullptr;
+}
+
+void TF_BancoConfigBoleto::FocaCampo() {
+  if (DBEdit2->CanFocus()) DBEdit2->SetFocus();
+}
+
+void TF_BancoConfigBoleto::RecusaNomeCampo() {
+  const std::string nome = banco_.Q_Config_Boleto->FieldByName("NOME_CAMPO").AsString();
+  if (avisado_ != nome) ui::MessageDlg(kMsgNomeCampoInvalido, ui::MsgDlgType::Error, ui::mbOK);
+  avisado_.reset();
+  FocaCampo();
+}
+
+void TF_BancoConfigBoleto::FormClose(rtl::Component* Sender, ui::CloseAction& Action) {
+  DetailGridBase::FormClose(Sender, Action);
+  if (Action != ui::CloseAction::None) banco_.ReabreConfigBoleto();
+}
+
+void TF_BancoConfigBoleto::DBEdit2Exit(rtl::Component*) {
+  data::Query& q = *banco_.Q_Config_Boleto;
+  if (!q.Active()) return;
+  const std::string nome = q.FieldByName("NOME_CAMPO").AsString();
+  if (NomeDaColuna(nome, ColunasTituloPagar())) {
+    avisado_.reset();
+    return;
+  }
+  ui::MessageDlg(kMsgNomeCampoInvalido, ui::MsgDlgType::Error, ui::mbOK);
+  avisado_ = nome;
+  // Leaving the field: the refusal keeps the focus there. Run by the framework before a save or a
+  // close (the focus already moved off): the save refuses the row itself, and the close must stay
+  // possible.
+  if (ActiveControl() == DBEdit2) throw rtl::EAbort();
+  FocaCampo();
+}
+
+void TF_BancoConfigBoleto::DBEdit2KeyDown(rtl::Component*, ui::Word& Key, ui::ShiftState) {
+  if (Key == ui::VK_F3) B_Campo->Click();
+}
+
+void TF_BancoConfigBoleto::B_CampoClick(rtl::Component*) {
+  FocaCampo();
+  const rtl::Variant nome = frame::F_PesquisaGlobal5->Open(kSqlColunasTituloPagar, 1, 1, 1, forms::pgSingle, "");
+  if (nome.IsNull()) return;
+  data::Query& q = *banco_.Q_Config_Boleto;
+  if (q.State() != data::DataSetState::Edit && q.State() != data::DataSetState::Insert) q.Edit();
+  q.FieldByName("NOME_CAMPO").SetValue(nome);
+  avisado_.reset();
+}
+
+}  // namespace bank

@@ -1,0 +1,52 @@
+#pragma once
+// The record dialog of one bank-slip layout row of F_BancoDetalhe's grid. Its field name must be a
+// column of VELOR_FIN.TITULO_PAGAR: any other name is refused, on leaving the field and on saving.
+
+#include <optional>
+#include <string>
+
+#include "forms/C_DetailGrid5.h"
+#include "platform/ui/StdControls.h"
+#include "platform/ui/data/DBControls.h"
+
+namespace bank {
+
+class TF_BancoDetalhe;
+
+inline constexpr const char* kMsgNomeCampoInvalido = "Nome de Campo Inválido!";
+
+class TF_BancoConfigBoleto : public forms::TF_DetailGrid5 {
+ public:
+  TF_BancoConfigBoleto(rtl::Component* owner, TF_BancoDetalhe& banco);
+  ~TF_BancoConfigBoleto() override;
+  std::string ClassName() const override { return "TF_BancoConfigBoleto"; }
+
+  ui::DBEdit* DBEdit1;  // ORDEM
+  ui::DBEdit* DBEdit2;  // NOME_CAMPO
+  ui::SpeedButton* B_Campo;
+  ui::DBEdit* DBEdit3;  // DESCRICAO
+  ui::DBEdit* DBEdit4;  // POSICAO
+  ui::DBEdit* DBEdit5;  // TAMANHO
+  ui::DBRadioGroup* DBRadioGroup1;
+
+  // A save refused for the field name: the message (unless leaving the field has just shown it
+  // for this name) and the focus on the field.
+  void RecusaNomeCampo();
+
+  void FormClose(rtl::Component* Sender, ui::CloseAction& Action);
+  void DBEdit2Exit(rtl::Component* Sender);
+  void DBEdit2KeyDown(rtl::Component* Sender, ui::Word& Key, ui::ShiftState Shift);
+  void B_CampoClick(rtl::Component* Sender);
+
+ protected:
+  static const ui::Bindings& Ligacoes();
+
+ private:
+  void FocaCampo();
+  TF_BancoDetalhe& banco_;
+  std::optional<std::string> avisado_;  // the name the field's exit step has just refused
+};
+
+extern rtl::Guarded<TF_BancoConfigBoleto> F_BancoConfigBoleto;
+
+}  // namespace bank

@@ -1,0 +1,184 @@
+#include "bank/U_BancoCopiaConfigBoleto.h"
+
+#include <cmath>
+#include <memory>
+
+#include "forms/C_PesquisaGlobal5.h"
+#include "frame/U_Library.h"
+#include "frame/U_VELOR.h"
+#include "platform/data/Database.h"
+#include "platform/data/Field.h"
+#include "platform/data/Query.h"
+#include "platform/data/TransactionGuard.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/ui/Dialogs.h"
+
+namespace stored_forms {
+extern const ui::StoredFormText U_BancoCopiaConfigBoleto;
+}
+
+namespace bank {
+
+rtl::Guarded<TF_BancoCopiaConfigBoleto> F_BancoCopiaConfigBoleto;
+
+namespace {
+
+std::unique_ptr<data::Query> Consulta(const char* sql) {
+  auto q = std::make_unique<data::Query>(nullptr);
+  q->SetDatabaseName("Data_Base");
+  q->SetSQL(sql);
+  return q;
+}
+
+// The kind parameter of the copy's statements: 99 takes every kind.
+constexpr int kTodosOsTipos = 99;
+
+int64_t Conta(int64_t banco, int tipo) {
+  auto q = Consulta(
+      "select count(*) quantidade from VELOR_FIN.CONFIG_BOLETO\r\n"
+      "WHERE Codigo_Banco = :codigo_banco\r\n"
+      "AND Tipo = decode(:tipo,99,tipo,:tipo)");
+  q->ParamByName("codigo_banco").SetValue(rtl::Variant(static_cast<double>(banco)));
+  q->ParamByName("tipo").SetValue(rtl::Variant(tipo));
+  q->Open();
+  return q->Fields(0)->Value().AsInt64();
+}
+
+}  // namespace
+
+const ui::Bindings& TF_BancoCopiaConfigBoleto::Ligacoes() {
+  using T = TF_BancoCopiaConfigBoleto;
+  static const ui::Bindings b = ui::MakeBindings<T>(
+      nullptr, {
+       {"B_Ok", &T::B_Ok},
+       {"B_Cancel", &T::B_Cancel},
+       {"L_BancoOrigem", &T::L_BancoOrigem},
+       {"L_NomeBancoOrigem", &T::L_NomeBancoOrigem},
+       {"CheckBox1", &T::CheckBox1},
+       {"CheckBox2", &T::CheckBox2},
+       {"NumEdit1", &T::NumEdit1},
+       {"b_banco", &T::b_banco},
+       {"Label36", &T::Label36},
+       {"FormShow", &T::FormShow},
+       {"B_OkClick", &T::B_OkClick},
+       {"B_CancelClick", &T::B_CancelClick},
+       {"NumEdit1Exit", &T::NumEdit1Exit},
+       {"NumEdit1KeyDown", &T::NumEdit1KeyDown},
+       {"b_bancoClick", &T::b_bancoClick}});
+  return b;
+}
+
+TF_BancoCopiaConfigBoleto::TF_BancoCopiaConfigBoleto(rtl::Component* owner, int64_t bancoOrigem,
+                                                     const std::string& nomeOrigem)
+    : ui::Form(owner), origem_(bancoOrigem) {
+  ui::LoadStoredForm(*this, stored_forms::U_BancoCopiaConfigBoleto, Ligacoes());
+  L_BancoOrigem->SetCaption(std::to_string(bancoOrigem));
+  L_NomeBancoOrigem->SetCaption(nomeOrigem);
+  F_BancoCopiaConfigBoleto = this;
+}
+
+TF_BancoCopiaConfigBoleto::~TF_BancoCopiaConfigBoleto() {
+  if (F_BancoCopiaConfigBoleto.get() == this) F_BancoCopiaConfigBoleto = nullptr;
+}
+
+void TF_BancoCopiaConfigBoleto::FormShow(rtl::Component*) {
+  CheckBox1->SetChecked(true);
+  CheckBox2->SetChecked(true);
+  if (CheckBox1->CanFocus()) CheckBox1->SetFocus();
+}
+
+void TF_BancoCopiaConfigBoleto::Para(const char* mensagem, ui::MsgDlgType tipo) {
+  ui::MessageDlg(mensagem, tipo, ui::mbOK);
+  if (NumEdit1->CanFocus()) NumEdit1->SetFocus();
+  throw rtl::EAbort();
+}
+
+void TF_BancoCopiaConfigBoleto::B_OkClick(rtl::Component*) {
+  const int64_t destino = std::llround(NumEdit1->Value());
+  if (destino == origem_) Para(kMsgCopiaMesmoBanco, ui::MsgDlgType::Error);
+  // Rows of a bank that is not registered would belong to no bank.
+  if (destino == 0 || frame::RetornaValorCampo("VELOR_FIN.Banco", "Nome", "codigo_banco", "",
+                                               rtl::Variant(static_cast<double>(destino)))
+                          .IsNull())
+    Para(kMsgDestinoNaoCadastrado, ui::MsgDlgType::Error);
+  auto confirmaTipo = [&](ui::CheckBox& caixa, int tipo, const char* pergunta) {
+    if (!caixa.Checked() || Conta(origem_, tipo) > 0) return;
+    if (ui::MessageDlg(pergunta, ui::MsgDlgType::Confirmation, ui::mbYesNo) != ui::mrYes) throw rtl::EAbort();
+    caixa.SetChecked(false);
+  };
+  confirmaTipo(*CheckBox1, 0, kMsgOrigemSemCodigoBarras);
+  confirmaTipo(*CheckBox2, 1, kMsgOrigemSemLinhaDigitavel);
+  // With no kind there is nothing to copy, and the destination's rows must not go without a copy.
+  if (!CheckBox1->Checked() && !CheckBox2->Checked()) Para(kMsgNenhumTipo, ui::MsgDlgType::Warning);
+  const int tipo = CheckBox1->Checked() && CheckBox2->Checked() ? kTodosOsTipos : CheckBox1->Checked() ? 0 : 1;
+
+  const bool regrava = Conta(destino, tipo) > 0;
+  if (regrava &&
+      ui::MessageDlg(kMsgDestinoComConfiguracoes, ui::MsgDlgType::Confirmation, ui::mbYesNo) != ui::mrYes)
+    throw rtl::EAbort();
+
+  // One transaction: a failure halfway leaves the destination's rows as they were.
+  data::TransactionGuard tx(data::FindDatabase("Data_Base"));
+  try {
+    if (regrava) {
+      auto del = Consulta(
+          "delete from VELOR_FIN.CONFIG_BOLETO\r\n"
+          "where Codigo_Banco = :codigo_banco\r\n"
+          "and Tipo = decode(:tipo,99,tipo,:tipo)");
+      del->ParamByName("codigo_banco").SetValue(rtl::Variant(static_cast<double>(destino)));
+      del->ParamByName("tipo").SetValue(rtl::Variant(tipo));
+      del->ExecSQL();
+    }
+    auto Q_Config = Consulta(
+        "select * from VELOR_FIN.CONFIG_BOLETO\r\n"
+        "where Codigo_Banco = :codigo_banco\r\n"
+        "and Tipo = decode(:tipo,99,tipo,:tipo)");
+    Q_Config->ParamByName("codigo_banco").SetValue(rtl::Variant(static_cast<double>(origem_)));
+    Q_Config->ParamByName("tipo").SetValue(rtl::Variant(tipo));
+    Q_Config->Open();
+    auto ins = Consulta(
+        "insert into VELOR_FIN.CONFIG_BOLETO\r\n"
+        "  (SEQUENCIAL_CONFIG_BOLETO, ORDEM, CODIGO_BANCO, NOME_CAMPO, POSICAO, TAMANHO, DESCRICAO, TIPO)\r\n"
+        "values (VELOR_FIN.SQ_CONFIG_BOLETO.NEXTVAL, :ORDEM, :CODIGO_BANCO, :NOME_CAMPO, :POSICAO, :TAMANHO,\r\n"
+        "        :DESCRICAO, :TIPO)");
+    for (Q_Config->First(); !Q_Config->Eof(); Q_Config->Next()) {
+      for (const char* campo : {"ORDEM", "NOME_CAMPO", "POSICAO", "TAMANHO", "DESCRICAO", "TIPO"})
+        ins->ParamByName(campo).SetValue(Q_Config->FieldByName(campo).Value());
+      ins->ParamByName("CODIGO_BANCO").SetValue(rtl::Variant(static_cast<double>(destino)));
+      ins->ExecSQL();
+    }
+    tx.Commit();
+  } catch (...) {
+    tx.Rollback();
+    throw;
+  }
+  ui::MessageDlg(kMsgCopiaEfetuada, ui::MsgDlgType::Information, ui::mbOK);
+}
+
+void TF_BancoCopiaConfigBoleto::B_CancelClick(rtl::Component*) { Close(); }
+
+void TF_BancoCopiaConfigBoleto::NumEdit1Exit(rtl::Component*) {
+  const int64_t destino = std::llround(NumEdit1->Value());
+  if (destino == 0) {
+    Label36->SetCaption("");
+    return;
+  }
+  const rtl::Variant nome = frame::RetornaValorCampo("VELOR_FIN.Banco", "Nome", "codigo_banco", "",
+                                                     rtl::Variant(static_cast<double>(destino)));
+  Label36->SetCaption(nome.IsNull() ? "" : nome.AsString());
+}
+
+void TF_BancoCopiaConfigBoleto::NumEdit1KeyDown(rtl::Component*, ui::Word& Key, ui::ShiftState) {
+  if (Key == ui::VK_F3) b_banco->Click();
+}
+
+void TF_BancoCopiaConfigBoleto::b_bancoClick(rtl::Component*) {
+  if (NumEdit1->CanFocus()) NumEdit1->SetFocus();
+  const rtl::Variant banco = frame::F_PesquisaGlobal5->Open(
+      "SELECT NOME \"Nome\", CODIGO_BANCO \"CÓDIGO\" FROM VELOR_FIN.BANCO", 2, 1, 1, forms::pgWordSearch, "");
+  if (banco.IsNull()) return;
+  NumEdit1->SetValue(banco.AsDouble());
+  NumEdit1Exit(NumEdit1);
+}
+
+}  // namespace bank

@@ -1,0 +1,60 @@
+#pragma once
+// Copies the bank-slip layout rows of the bank open in the registry to another registered bank,
+// the kinds ticked (barcode, typed line), replacing the destination's rows of those kinds, all in
+// one transaction.
+
+#include <cstdint>
+#include <string>
+
+#include "platform/ui/Forms.h"
+#include "platform/ui/NumEdit.h"
+#include "platform/ui/Presenter.h"
+#include "platform/ui/StdControls.h"
+#include "platform/ui/forms/StoredForm.h"
+
+namespace bank {
+
+inline constexpr const char* kMsgCopiaMesmoBanco = "Não é permitido fazer a copia para o mesmo banco!";
+inline constexpr const char* kMsgDestinoNaoCadastrado = "Banco Destino não cadastrado! Por favor, verifique!";
+inline constexpr const char* kMsgNenhumTipo =
+    "Nenhum tipo de origem marcado para copiar! Marque Código de Barras ou Linha Digitável.";
+inline constexpr const char* kMsgOrigemSemCodigoBarras =
+    "O Banco Origem não possui configurações para Código de Barras! Deseja continuar mesmo assim?";
+inline constexpr const char* kMsgOrigemSemLinhaDigitavel =
+    "O Banco Origem não possui configurações para Linha Digitável! Deseja continuar mesmo assim?";
+inline constexpr const char* kMsgDestinoComConfiguracoes =
+    "O Banco Destino já possui configurações! Deseja regravá-las?";
+inline constexpr const char* kMsgCopiaEfetuada = "Copia Efetuada!";
+
+class TF_BancoCopiaConfigBoleto : public ui::Form {
+ public:
+  TF_BancoCopiaConfigBoleto(rtl::Component* owner, int64_t bancoOrigem, const std::string& nomeOrigem);
+  ~TF_BancoCopiaConfigBoleto() override;
+  std::string ClassName() const override { return "TF_BancoCopiaConfigBoleto"; }
+
+  ui::SpeedButton* B_Ok;
+  ui::SpeedButton* B_Cancel;
+  ui::Label* L_BancoOrigem;
+  ui::Label* L_NomeBancoOrigem;
+  ui::CheckBox* CheckBox1;
+  ui::CheckBox* CheckBox2;
+  ui::NumEdit* NumEdit1;
+  ui::SpeedButton* b_banco;
+  ui::Label* Label36;
+
+  void FormShow(rtl::Component* Sender);
+  void B_OkClick(rtl::Component* Sender);
+  void B_CancelClick(rtl::Component* Sender);
+  void NumEdit1Exit(rtl::Component* Sender);
+  void NumEdit1KeyDown(rtl::Component* Sender, ui::Word& Key, ui::ShiftState Shift);
+  void b_bancoClick(rtl::Component* Sender);
+
+ private:
+  static const ui::Bindings& Ligacoes();
+  void Para(const char* mensagem, ui::MsgDlgType tipo);
+  int64_t origem_;
+};
+
+extern rtl::Guarded<TF_BancoCopiaConfigBoleto> F_BancoCopiaConfigBoleto;
+
+}  // namespace bank

@@ -1,0 +1,123 @@
+// The bank registry end to end: velor-host opens it through the test route (no business export
+// opens it) on the demo data, a script registers a bank, its slip layout and cheque layout as a
+// person would, and the database is checked with sql steps.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "tests/support/TestDb.h"
+
+namespace {
+
+std::string Quote(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+std::string Le(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+class HostBanco : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    PGconn* c = db.Connect();
+    for (const char* f : {"/host/demo/100_demo.sql", "/host/demo/160_demo_custodia.sql", "/host/demo/200_demo_banco.sql"})
+      testsupport::Exec(c, Le(std::string(VELOR_SOURCE_DIR) + f));
+    PQfinish(c);
+  }
+  void TearDown() override { std::filesystem::remove(script_); }
+  std::pair<int, std::string> Roda(const std::string& text) {
+    std::ofstream(script_) << text;
+    std::string cmd = Quote(VELOR_HOST_EXE);
+    for (const std::string& a : {std::string("--db"), db.Conninfo(), std::string("--module"),
+                                 std::string(FINPAYABLES_SO), std::string("--call"), std::string("window:F_Banco"),
+                                 std::string("--modal"), std::string("--script"), script_})
+      cmd += " " + Quote(a);
+    cmd += " 2>&1";
+    std::string out;
+    FILE* p = popen(cmd.c_str(), "r");
+    char buf[4096];
+    size_t n;
+    while (p && (n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    const int st = p ? pclose(p) : -1;
+    return {WIFEXITED(st) ? WEXITSTATUS(st) : -1, out};
+  }
+
+  testsupport::TestDatabase db;
+  std::string script_ = std::filesystem::temp_directory_path() / ("velor-banco-" + std::to_string(getpid()) + ".txt");
+};
+
+TEST_F(HostBanco, ABankWithItsSlipLayoutAndChequeLayoutIsRegistered) {
+  auto [code, out] = Roda(
+      "window F_Banco\n"
+      "expect F_Banco.Caption \"Banco\"\n"
+      "expect F_Banco.DBGrid1.RowCount \"6\"\n"
+      "# a new bank, its default account typed\n"
+      "click F_Banco.B_Novo\n"
+      "window F_BancoDetalhe\n"
+      "type F_BancoDetalhe.DBEdit1 \"422\"\n"
+      "type F_BancoDetalhe.DBEdit2 \"banco safra\"\n"
+      "click F_BancoDetalhe.B_Grava\n"
+      "closed F_BancoDetalhe\n"
+      "sql \"SELECT nome || '/' || quantidade_cheques || '/' || largura FROM velor_fin.banco WHERE codigo_banco = 422\" \"BANCO SAFRA/1/0\"\n"
+      "expect F_Banco.DBGrid1.RowCount \"7\"\n"
+      "click F_Banco.B_Localiza\n"
+      "# Itaú: its default account, its typed-line layout copied to Bradesco, and its cheque layout\n"
+      "select F_Banco.DBGrid1 5\n"
+      "expect F_Banco.DBGrid1.CODIGO_BANCO \"341\"\n"
+      "click F_Banco.B_Altera\n"
+      "window F_BancoDetalhe\n"
+      "type F_BancoDetalhe.DBEdit4 \"12345\"\n"
+      "key F_BancoDetalhe.DBEdit4 Tab\n"
+      "expect F_BancoDetalhe.DBText3.Caption \"Itaú Movimento\"\n"
+      "click F_BancoDetalhe.B_Copia\n"
+      "window F_BancoCopiaConfigBoleto\n"
+      "click F_BancoCopiaConfigBoleto.CheckBox1\n"
+      "type F_BancoCopiaConfigBoleto.NumEdit1 \"237\"\n"
+      "key F_BancoCopiaConfigBoleto.NumEdit1 Tab\n"
+      "expect F_BancoCopiaConfigBoleto.Label36.Caption \"Banco Bradesco S.A.\"\n"
+      "click F_BancoCopiaConfigBoleto.B_Ok\n"
+      "message confirmation \"O Banco Destino já possui configurações! Deseja regravá-las?\"\n"
+      "answer Yes\n"
+      "message information \"Copia Efetuada!\"\n"
+      "answer OK\n"
+      "click F_BancoCopiaConfigBoleto.B_Cancel\n"
+      "closed F_BancoCopiaConfigBoleto\n"
+      "sql \"SELECT count(*) FROM velor_fin.config_boleto c JOIN velor_fin.config_boleto o ON (o.ordem, o.nome_campo, o.posicao) = (c.ordem, c.nome_campo, c.posicao) AND o.tipo = 1 AND o.codigo_banco = 341 WHERE c.codigo_banco = 237 AND c.tipo = 1\" \"8\"\n"
+      "sql \"SELECT count(*) FROM velor_fin.config_boleto WHERE codigo_banco = 237 AND tipo = 0\" \"6\"\n"
+      "click F_BancoDetalhe.TabSheet2\n"
+      "click F_BancoDetalhe.B_Cheque\n"
+      "window F_BancoDetalheCheque\n"
+      "sql \"SELECT sequencial_conta_corrente FROM velor_fin.banco WHERE codigo_banco = 341\" \"910\"\n"
+      "click F_BancoDetalheCheque.B_Nominal\n"
+      "window F_BancoDetalheChequeNominal\n"
+      "expect F_BancoDetalheChequeNominal.Caption \"Informe o Valor...\"\n"
+      "type F_BancoDetalheChequeNominal.SpinEdit1 \"7\"\n"
+      "type F_BancoDetalheChequeNominal.SpinEdit2 \"9\"\n"
+      "click F_BancoDetalheChequeNominal.B_Ok\n"
+      "closed F_BancoDetalheChequeNominal\n"
+      "type F_BancoDetalheCheque.DBEdit2 \"72\"\n"
+      "click F_BancoDetalheCheque.B_Sair\n"
+      "closed F_BancoDetalheCheque\n"
+      "sql \"SELECT coalesce(largura::text, 'vazio') FROM velor_fin.banco WHERE codigo_banco = 341\" \"vazio\"\n"
+      "click F_BancoDetalhe.B_Grava\n"
+      "closed F_BancoDetalhe\n"
+      "sql \"SELECT linha_nominal || '/' || coluna_nominal || '/' || largura FROM velor_fin.banco WHERE codigo_banco = 341\" \"7/9/72\"\n"
+      "click F_Banco.B_Sair\n"
+      "closed F_Banco\n");
+  EXPECT_EQ(code, 0) << out;
+}
+
+}  // namespace
