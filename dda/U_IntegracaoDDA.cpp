@@ -2,14 +2,24 @@
 
 #include <sys/stat.h>
 
+#include <vector>
+
 #include "dda/U_ImportacaoDDABradesco.h"
 #include "dda/U_ImportacaoDDABradescoCNAB240.h"
 #include "dda/U_ImportacaoDDASantander.h"
+#include "forms/C_PesquisaGlobal5.h"
 #include "frame/U_Library.h"
 #include "frame/U_VELOR.h"
+#include "frame/U_VELOR_Controles.h"
+#include "payables/U_PesquisaTitulosComSimilaridade.h"
+#include "payables/U_Titulo_Pagar.h"
+#include "payables/U_Titulo_Pagar_Detalhe.h"
 #include "platform/data/Field.h"
+#include "platform/rtl/Formats.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/ComControls.h"
+#include "platform/ui/Menus.h"
 
 namespace stored_forms {
 extern const ui::StoredFormText U_IntegracaoDDA;
@@ -19,31 +29,173 @@ namespace dda {
 
 rtl::Guarded<TF_IntegracaoDDA> F_IntegracaoDDA;
 
+namespace {
+
+constexpr int kLimiteMarcacao = 1000;
+
+// The bands of the list, in the order of their columns' BandIndex.
+struct Banda {
+  const char* titulo;
+  ui::Color cor;
+};
+constexpr Banda kBandas[] = {{"Dados DDA", 12049371},
+                             {"Dados Título a Pagar", 12252071},
+                             {"Dados Nota Entrada", 12180735},
+                             {"Dados PAGFOR", 16701876}};
+
+constexpr const char* kCamposValor[] = {"VALOR_DOC", "VALOR_DESCONTO",   "VALOR_ACRESCIMO",  "VALOR_PAGAMENTO",
+                                        "VALOR_TIT", "VALOR_ABERTO_TIT", "VALOR_TOTAL_NOTA", "VALOR_MODALIDADE"};
+
+// The title columns of the row and the title check's columns they take.
+constexpr std::pair<const char*, const char*> kColunasTitulo[] = {
+    {"CHAVE_TIT", "SEQUENCIAL_TITULO_PAGAR"}, {"NUMERO_TIT", "NUMERO_TITULO"},
+    {"DATA_EMISSAO_TIT", "DATA_EMISSAO"},     {"DATA_VENCIMENTO_TIT", "DATA_VENCIMENTO"},
+    {"CODIGO_FORNECEDOR_TIT", "CODIGO_FORNECEDOR"}, {"RAZAO_FORNECEDOR_TIT", "RAZAO_SOCIAL"},
+    {"VALOR_TIT", "VALOR"},                   {"VALOR_ABERTO_TIT", "VALOR_ABERTO"},
+    {"CODIGO_EMPRESA_TITULO", "CODIGO_EMPRESA"}, {"CODIGO_EMPRESA_LOCAL", "CODIGO_EMPRESA_LOCAL"}};
+
+// The open titles of the group under key 10 of the chosen local company (0: any the user may see)
+// that no DDA item points to and no payment modality holds.
+constexpr const char* kTitulosCandidatos =
+    "SELECT T.SEQUENCIAL_TITULO_PAGAR \"Chave Título\", T.NUMERO_TITULO \"N° Titulo\",\n"
+    "       trim( to_char(t.valor,'L999999999999G999G999G999G999D99', 'NLS_NUMERIC_CHARACTERS = ,. NLS_CURRENCY = R$') ) \"Valor\",\n"
+    "       f.razao_social \"Razão Social Fornecedor\", f.nome_fantasia \"Nome Fantasia Fornecedor\",\n"
+    "       VELOR_FIN.PKG_TITULO_PAGAR.VALOR_ABERTO(T.SEQUENCIAL_TITULO_PAGAR, TRUNC(SYSDATE)) \"Valor Aberto\"\n"
+    "  FROM VELOR_FIN.TITULO_PAGAR T\n"
+    "  JOIN VELOR_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = T.CODIGO_FORNECEDOR\n"
+    " WHERE T.DATA_BAIXA IS NULL\n"
+    "   AND T.CODIGO_FORNECEDOR IN (SELECT C.NUMERO FROM VELOR.CLAUSULA_IN C WHERE C.CHAVE = 10)\n"
+    "   AND T.CODIGO_EMPRESA_LOCAL = DECODE(%EMPRESA%, 0, T.CODIGO_EMPRESA_LOCAL, %EMPRESA%)\n"
+    "   AND T.CODIGO_EMPRESA_LOCAL IN (SELECT EP.CODIGO_EMPRESA FROM VELOR.EMPRESAS_PERMITIDAS EP)\n"
+    "   AND NOT EXISTS (SELECT 1 FROM VELOR_FIN.IMPORTACAO_DDA_ITEM D WHERE D.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR)\n"
+    "   AND NOT EXISTS (SELECT 1 FROM VELOR_FIN.TITULO_PAGAR_MODALIDADE M WHERE M.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR)";
+
+// The batch link's title for a pending item: same group, face value and original due date, the
+// earliest due date first. Titles that another item points to or that a modality holds are left
+// out, so that no title ends bound to two bills.
+constexpr const char* kVinculoLote[] = {
+    " SELECT T.SEQUENCIAL_TITULO_PAGAR, T.CODIGO_FORNECEDOR, T.DATA_VENCIMENTO ",
+    "   FROM VELOR_FIN.TITULO_PAGAR T ",
+    "  WHERE T.CODIGO_FORNECEDOR IN (SELECT C.NUMERO FROM VELOR.CLAUSULA_IN C WHERE C.CHAVE = 10) ",
+    "    AND T.VALOR = :VALOR ",
+    nullptr,  // the due date, when the item has one
+    "    AND T.CODIGO_EMPRESA_LOCAL = DECODE(:CODIGO_EMPRESA_LOCAL, 0, T.CODIGO_EMPRESA_LOCAL,:CODIGO_EMPRESA_LOCAL) ",
+    "    AND T.CODIGO_EMPRESA_LOCAL IN (SELECT EP.CODIGO_EMPRESA FROM VELOR.EMPRESAS_PERMITIDAS EP) ",
+    "    AND NOT EXISTS (SELECT 1 FROM VELOR_FIN.IMPORTACAO_DDA_ITEM D WHERE D.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR) ",
+    "    AND NOT EXISTS (SELECT 1 FROM VELOR_FIN.TITULO_PAGAR_MODALIDADE M WHERE M.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR) ",
+    "    AND T.DATA_BAIXA IS NULL ",
+    "    ORDER BY T.DATA_VENCIMENTO "};
+
+bool ArquivoExiste(const std::string& caminho) {
+  struct stat st;
+  return ::stat(caminho.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// A number as exact text for a statement: canonical, whatever the workstation's separators.
+std::string Exato(const data::Field& f) {
+  const std::string e = f.ExactText();
+  if (!e.empty()) return e;
+  return f.IsNull() ? "0" : ValorExato(f).ToCanonical();
+}
+
+// The key a person typed, read as a number; not a number raises the conversion error.
+std::string ChaveDigitada(const std::string& texto) {
+  const double v = rtl::StrToFloat(rtl::Trim(texto));
+  return rtl::Currency::FromDouble(v).ToCanonical();
+}
+
+}  // namespace
+
+std::string MsgTituloNaoEncontrado(const std::string& fornecedor) {
+  return "Título do Fornecedor \"" + fornecedor + "\" não encontrado !";
+}
+
+std::string RaizCnpj(const std::string& cnpj) {
+  if (cnpj.size() == 14) return cnpj.substr(0, 8);
+  if (cnpj.size() <= 1) return "";
+  return cnpj.substr(1, 8);
+}
+
 const ui::Bindings& TF_IntegracaoDDA::Ligacoes() {
-  static const ui::Bindings b = ui::MakeBindings<TF_IntegracaoDDA>(
+  using T = TF_IntegracaoDDA;
+  static const ui::Bindings b = ui::MakeBindings<T>(
       &TF_Consult_Form5::Ligacoes(),
-      {{"Panel1", &TF_IntegracaoDDA::Panel1},
-       {"Label1", &TF_IntegracaoDDA::Label1},
-       {"Cmb_Empresa", &TF_IntegracaoDDA::Cmb_Empresa},
-       {"OpenDialog1", &TF_IntegracaoDDA::OpenDialog1},
-       {"Q_Empresa", &TF_IntegracaoDDA::Q_Empresa},
-       {"DS_Empresa", &TF_IntegracaoDDA::DS_Empresa},
-       {"Q_ParametrosDDA", &TF_IntegracaoDDA::Q_ParametrosDDA},
-       {"Ds_ParametrosDDA", &TF_IntegracaoDDA::Ds_ParametrosDDA},
-       {"Q_IntegracaoDDA", &TF_IntegracaoDDA::Q_IntegracaoDDA},
-       {"DS_IntegracaoDDA", &TF_IntegracaoDDA::DS_IntegracaoDDA},
-       {"Q_InsereImpotacaoDDA", &TF_IntegracaoDDA::Q_InsereImpotacaoDDA},
-       {"Q_Banco", &TF_IntegracaoDDA::Q_Banco},
-       {"FormShow", &TF_IntegracaoDDA::FormShow},
-       {"B_LocalizaClick", &TF_IntegracaoDDA::B_LocalizaClick},
-       {"b_imprimeClick", &TF_IntegracaoDDA::b_imprimeClick},
-       {"Cmb_EmpresaCloseUp", &TF_IntegracaoDDA::Cmb_EmpresaCloseUp}});
+      {{"Panel1", &T::Panel1},
+       {"Label1", &T::Label1},
+       {"Cmb_Empresa", &T::Cmb_Empresa},
+       {"AdtInicialInstrucao", &T::AdtInicialInstrucao},
+       {"AdtFinalInstrucao", &T::AdtFinalInstrucao},
+       {"lbl_Layout", &T::lbl_Layout},
+       {"btnVincular", &T::btnVincular},
+       {"b_SelecionarTodosEtqOV", &T::b_SelecionarTodosEtqOV},
+       {"b_DesmarcarTodosEtqOv", &T::b_DesmarcarTodosEtqOv},
+       {"b_InverterSelecaoEtqOV", &T::b_InverterSelecaoEtqOV},
+       {"btnExportaExcel", &T::btnExportaExcel},
+       {"cxGridDDA", &T::cxGridDDA},
+       {"cxGridDDADBBandedTableView1", &T::cxGridDDADBBandedTableView1},
+       {"cxGridID_IMPORTACAO_DDA_ITEM", &T::cxGridID_IMPORTACAO_DDA_ITEM},
+       {"cxGridATUALIZADO", &T::cxGridATUALIZADO},
+       {"cxGridCHAVE_TIT", &T::cxGridCHAVE_TIT},
+       {"OpenDialog1", &T::OpenDialog1},
+       {"Q_Empresa", &T::Q_Empresa},
+       {"DS_Empresa", &T::DS_Empresa},
+       {"Q_ParametrosDDA", &T::Q_ParametrosDDA},
+       {"Ds_ParametrosDDA", &T::Ds_ParametrosDDA},
+       {"Q_IntegracaoDDA", &T::Q_IntegracaoDDA},
+       {"DS_IntegracaoDDA", &T::DS_IntegracaoDDA},
+       {"Upd_IntegracaoDDA", &T::Upd_IntegracaoDDA},
+       {"Q_TituloPagar", &T::Q_TituloPagar},
+       {"Q_InsereImpotacaoDDA", &T::Q_InsereImpotacaoDDA},
+       {"Q_Banco", &T::Q_Banco},
+       {"FormShow", &T::FormShow},
+       {"B_LocalizaClick", &T::B_LocalizaClick},
+       {"btnExportaExcelClick", &T::btnExportaExcelClick},
+       {"b_detalheClick", &T::b_detalheClick},
+       {"b_imprimeClick", &T::b_imprimeClick},
+       {"b_SelecionarTodosEtqOVClick", &T::b_SelecionarTodosEtqOVClick},
+       {"b_DesmarcarTodosEtqOvClick", &T::b_DesmarcarTodosEtqOvClick},
+       {"b_InverterSelecaoEtqOVClick", &T::b_InverterSelecaoEtqOVClick},
+       {"Cmb_EmpresaCloseUp", &T::Cmb_EmpresaCloseUp},
+       {"Q_IntegracaoDDAAfterOpen", &T::Q_IntegracaoDDAAfterOpen},
+       {"btnVincularClick", &T::btnVincularClick},
+       {"cxGridCHAVE_TITPropertiesButtonClick", &T::cxGridCHAVE_TITPropertiesButtonClick},
+       {"cxGridCHAVE_TITPropertiesValidate", &T::cxGridCHAVE_TITPropertiesValidate},
+       {"cxGridATUALIZADOPropertiesChange", &T::cxGridATUALIZADOPropertiesChange},
+       {"Q_IntegracaoDDABeforePost", &T::Q_IntegracaoDDABeforePost},
+       {"Q_IntegracaoDDAAfterPost", &T::Q_IntegracaoDDAAfterPost}});
   return b;
 }
 
 TF_IntegracaoDDA::TF_IntegracaoDDA(rtl::Component* owner) : TF_Consult_Form5(owner) {
   ui::LoadStoredForm(*this, stored_forms::U_IntegracaoDDA, Ligacoes());
   frame::NomeiaJanela(*this, "F_IntegracaoDDA");
+  for (const Banda& b : kBandas) cxGridDDADBBandedTableView1->Bands().push_back({b.titulo, 0, true, b.cor});
+  gravacao_ = std::make_unique<GravacaoItemDDA>(*Q_IntegracaoDDA);
+}
+
+TF_IntegracaoDDA::~TF_IntegracaoDDA() = default;
+
+rtl::Variant TF_IntegracaoDDA::Parametro(const char* campo) const {
+  if (!Q_ParametrosDDA->Active() || Q_ParametrosDDA->IsEmpty()) return rtl::Variant::Null();
+  return Q_ParametrosDDA->FieldByName(campo).Value();
+}
+
+bool TF_IntegracaoDDA::Similaridade() const {
+  const rtl::Variant v = Parametro("UTILIZA_SIMILARIDADE");
+  return !v.IsNullOrEmpty() && v.AsString() == "1";
+}
+
+TiposOcorrencia TF_IntegracaoDDA::Ocorrencias() const {
+  auto numero = [&](const char* c) {
+    const rtl::Variant v = Parametro(c);
+    return v.IsNullOrEmpty() ? 0.0 : v.AsDouble();
+  };
+  return {numero("OCORRENCIA_DESCONTO"), numero("OCORRENCIA_ACRESCIMO")};
+}
+
+std::string TF_IntegracaoDDA::EmpresaEscolhida() const {
+  if (!Q_Empresa->Active() || Q_Empresa->IsEmpty()) return "0";
+  return Exato(Q_Empresa->FieldByName("CODIGO_EMPRESA"));
 }
 
 void TF_IntegracaoDDA::FormShow(rtl::Component*) {
@@ -51,7 +203,13 @@ void TF_IntegracaoDDA::FormShow(rtl::Component*) {
   Q_Empresa->Open();
   Q_ParametrosDDA->Close();
   Q_ParametrosDDA->Open();
+  const rtl::Variant descricao = Parametro("DESCRICAO_TIPO");
+  SetCaption("Integração DDA - " + (descricao.IsNullOrEmpty() ? std::string() : descricao.AsString()));
   EscolheEmpresa(frame::RetornaEmpresaAtual());
+  const rtl::TDateTime hoje = rtl::DateOf(frame::RetornaDataHoraServidor());
+  AdtInicialInstrucao->SetDate(hoje - 1);
+  AdtFinalInstrucao->SetDate(hoje);
+  B_LocalizaClick(this);
 }
 
 void TF_IntegracaoDDA::EscolheEmpresa(const rtl::Variant& codigo) {
@@ -63,19 +221,74 @@ void TF_IntegracaoDDA::Cmb_EmpresaCloseUp(rtl::Component*) { Q_Empresa->Locate("
 void TF_IntegracaoDDA::B_LocalizaClick(rtl::Component* Sender) {
   TF_Consult_Form5::B_LocalizaClick(Sender);
   Q_IntegracaoDDA->Close();
-  const bool santander = Q_ParametrosDDA->Active() && Q_ParametrosDDA->FieldByName("TIPO_BANCO").AsString() == "SA";
-  Q_IntegracaoDDA->ParamByName("CODIGO_EMPRESA").SetAsString(
-      Q_Empresa->Active() && !Q_Empresa->IsEmpty() ? Q_Empresa->FieldByName("CODIGO_EMPRESA").AsString() : "0");
-  Q_IntegracaoDDA->ParamByName("CODIGO_BANCO").SetAsString(santander ? "33" : "237");
+  Q_IntegracaoDDA->ParamByName("CODIGO_EMPRESA").SetAsString(EmpresaEscolhida());
+  auto data = [](ui::DateEdit* e) {
+    const auto d = e->Date();
+    return d ? rtl::Variant::FromDate(*d) : rtl::Variant::Null();
+  };
+  Q_IntegracaoDDA->ParamByName("DATA_INICIAL").SetDataType(data::FieldType::Date);
+  Q_IntegracaoDDA->ParamByName("DATA_INICIAL").SetValue(data(AdtInicialInstrucao));
+  Q_IntegracaoDDA->ParamByName("DATA_FINAL").SetDataType(data::FieldType::Date);
+  Q_IntegracaoDDA->ParamByName("DATA_FINAL").SetValue(data(AdtFinalInstrucao));
+  const rtl::Variant tipo = Parametro("TIPO_BANCO");
+  const bool santander = !tipo.IsNullOrEmpty() && tipo.AsString() == "SA";
+  Q_IntegracaoDDA->ParamByName("CODIGO_BANCO").SetAsInteger(santander ? 33 : 237);
+  const rtl::Variant layout = Parametro("LAYOUT");
+  Q_IntegracaoDDA->ParamByName("LAYOUT").SetAsString(layout.IsNullOrEmpty() ? "" : layout.AsString());
   Q_IntegracaoDDA->Open();
+  const bool linhas = !Q_IntegracaoDDA->IsEmpty();
+  b_detalhe->SetEnabled(linhas);
+  btnVincular->SetEnabled(linhas);
 }
 
-namespace {
-bool ArquivoExiste(const std::string& caminho) {
-  struct stat st;
-  return ::stat(caminho.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+void TF_IntegracaoDDA::Q_IntegracaoDDAAfterOpen(data::DataSet& DataSet) {
+  for (const char* c : kCamposValor)
+    if (data::Field* f = DataSet.FindField(c)) f->SetDisplayFormat("##,###,##0.00");
 }
-}  // namespace
+
+void TF_IntegracaoDDA::btnExportaExcelClick(rtl::Component*) {
+  if (Q_IntegracaoDDA->Active() && !Q_IntegracaoDDA->IsEmpty()) frame::ExportaGridExcel(cxGridDDA);
+}
+
+void TF_IntegracaoDDA::b_detalheClick(rtl::Component*) {
+  const data::Field& chave = Q_IntegracaoDDA->FieldByName("CHAVE_TIT");
+  if (chave.IsNull() || chave.AsFloat() <= 0) {
+    ui::MessageDlg(kMsgTituloNaoIdentificado, ui::MsgDlgType::Error, ui::mbOK);
+    return;
+  }
+  auto* lista = ui::CreateForm<payables::TF_Titulo_Pagar>(this);
+  payables::F_Titulo_Pagar = lista;
+  struct Libera {
+    payables::TF_Titulo_Pagar* janela;
+    ~Libera() { janela->Free(); }
+  } libera{lista};
+
+  data::Query& titulo = *lista->Q_TituloPagar;
+  titulo.Close();
+  titulo.ParamByName("EMPRESA").SetAsInteger(Q_IntegracaoDDA->FieldByName("CODIGO_EMPRESA_TITULO").AsInteger());
+  titulo.ParamByName("CHAVE").SetAsString(Exato(chave));
+  for (const char* p : {"ABERTO", "LIQUIDADO", "VENCIDO"}) titulo.ParamByName(p).SetAsString("S");
+  titulo.Open();
+
+  payables::TF_Titulo_Pagar_Detalhe* detalhe = payables::F_Titulo_Pagar_Detalhe.get();
+  frame::HabilitaControles(detalhe, false);
+  detalhe->AtivaOuDesativa = false;
+  detalhe->altera_distribuicao = false;
+  detalhe->B_Sair->SetEnabled(true);
+  auto item = [&](const char* nome) { return dynamic_cast<ui::MenuItem*>(detalhe->FindComponent(nome)); };
+  for (const char* m : {"Novo1", "Grava1"})
+    if (ui::MenuItem* i = item(m)) i->SetVisible(false);
+  detalhe->ZivudiDBCalcEdit4->Properties().SetReadOnly(true);
+  if (auto* aba = dynamic_cast<ui::TabSheet*>(detalhe->FindComponent("TabSheet4"))) aba->SetEnabled(false);
+  for (const char* m : {"Adiciona1", "Modifica1", "Exclui1"})
+    if (ui::MenuItem* i = item(m)) i->SetEnabled(false);
+  for (ui::DBMemo* memo : {detalhe->edmObservacao, detalhe->edmObservacaoPagEletronico}) {
+    memo->SetEnabled(true);
+    memo->SetReadOnly(true);
+    memo->SetColor(ui::clBtnFace);
+  }
+  detalhe->ShowModal();
+}
 
 void TF_IntegracaoDDA::b_imprimeClick(rtl::Component*) {
   if (!OpenDialog1->Execute()) return;
@@ -90,9 +303,9 @@ void TF_IntegracaoDDA::b_imprimeClick(rtl::Component*) {
   }
   if (Q_IntegracaoDDA->Active() && Q_IntegracaoDDA->CachedUpdates()) Q_IntegracaoDDA->CancelUpdates();
 
-  const bool temParametro = Q_ParametrosDDA->Active() && !Q_ParametrosDDA->IsEmpty();
-  const std::string tipo = temParametro ? Q_ParametrosDDA->FieldByName("TIPO_BANCO").AsString() : "";
-  const std::string layout = temParametro ? Q_ParametrosDDA->FieldByName("LAYOUT").AsString() : "";
+  const rtl::Variant tipoV = Parametro("TIPO_BANCO"), layoutV = Parametro("LAYOUT");
+  const std::string tipo = tipoV.IsNullOrEmpty() ? "" : tipoV.AsString();
+  const std::string layout = layoutV.IsNullOrEmpty() ? "" : layoutV.AsString();
   if (tipo == "BR" && layout == "CNAB500") ImportaDDABradescoCNAB500(*this);
   else if (tipo == "BR" && layout == "CNAB240") ImportaDDABradescoCNAB240(*this);
   else if (tipo == "BR") ui::MessageDlg(kMsgLayoutBradesco, ui::MsgDlgType::Error, ui::mbOK);
@@ -100,6 +313,223 @@ void TF_IntegracaoDDA::b_imprimeClick(rtl::Component*) {
   else if (tipo == "SA") ui::MessageDlg(kMsgLayoutSantander, ui::MsgDlgType::Error, ui::mbOK);
   else ui::MessageDlg(kMsgLayoutOutroBanco, ui::MsgDlgType::Error, ui::mbOK);
   B_LocalizaClick(b_imprime);
+}
+
+// ------------------------------------------------------------------------------ marks
+
+void TF_IntegracaoDDA::b_SelecionarTodosEtqOVClick(rtl::Component*) { Marcacao(Marca::Todas); }
+void TF_IntegracaoDDA::b_DesmarcarTodosEtqOvClick(rtl::Component*) { Marcacao(Marca::Nenhuma); }
+void TF_IntegracaoDDA::b_InverterSelecaoEtqOVClick(rtl::Component*) { Marcacao(Marca::Inverte); }
+
+bool TF_IntegracaoDDA::PodeMarcar(bool avisa) {
+  data::Query& l = *Q_IntegracaoDDA;
+  if (l.FieldByName("CHAVE_TIT").IsNull()) {
+    if (avisa) ui::MessageDlg(kMsgSemTitulo, ui::MsgDlgType::Error, ui::mbOK);
+    return false;
+  }
+  if (Similaridade()) {
+    const std::optional<rtl::Currency> aberto = ValorAbertoTitulo(Exato(l.FieldByName("CHAVE_TIT")));
+    const rtl::Variant permissao = Parametro("PERMISSAO_SIMILAR_USUARIO");
+    if (aberto && *aberto != ValorExato(l.FieldByName("VALOR_DOC")) &&
+        (permissao.IsNullOrEmpty() || permissao.AsDouble() == 0)) {
+      if (avisa) ui::MessageDlg(kMsgSemPermissaoSimilar, ui::MsgDlgType::Warning, ui::mbOK);
+      return false;
+    }
+  }
+  return true;
+}
+
+void TF_IntegracaoDDA::Marcacao(Marca marca) {
+  data::Query& l = *Q_IntegracaoDDA;
+  if (!l.Active() || l.IsEmpty()) return;
+  if (l.RecordCount() > kLimiteMarcacao) {
+    const char* texto = marca == Marca::Todas ? kMsgLimiteMarcar : marca == Marca::Nenhuma ? kMsgLimiteDesmarcar : kMsgLimiteInverter;
+    ui::MessageDlg(texto, ui::MsgDlgType::Error, ui::mbOK);
+    return;
+  }
+  // The keys in the order shown, taken before the first save can move a row.
+  std::vector<std::string> chaves;
+  const ui::ViewData& vista = cxGridDDADBBandedTableView1->ViewData();
+  for (int i = 0; i < vista.RowCount(); ++i)
+    if (!vista.Rows(i).IsGroup) chaves.push_back(vista.DisplayText(i, *cxGridID_IMPORTACAO_DDA_ITEM));
+  std::string anterior;
+  for (const std::string& chave : chaves) {
+    if (!l.Locate("ID_IMPORTACAO_DDA_ITEM", rtl::Variant(chave))) continue;
+    std::string novo = marca == Marca::Todas ? "1" : "0";
+    if (marca == Marca::Inverte) {
+      if (chave == anterior) continue;
+      anterior = chave;
+      novo = l.FieldByName("ATUALIZADO").AsString() == "1" ? "0" : "1";
+    }
+    if (novo == "1" && !PodeMarcar(false)) continue;
+    l.Edit();
+    l.FieldByName("ATUALIZADO").SetAsString(novo);
+    l.Post();
+  }
+}
+
+// ------------------------------------------------------------------------------ linking
+
+void TF_IntegracaoDDA::MontaGrupoFornecedores(const std::string& cnpj, const rtl::Variant& fornecedor) {
+  frame::LimpaClausulaIn(10);
+  const bool temFornecedor = !fornecedor.IsNullOrEmpty() && fornecedor.AsDouble() != 0;
+  if (temFornecedor) frame::InsereClausulaIn(10, rtl::Variant(fornecedor.AsDouble()));
+  data::Query q;
+  q.SetDatabaseName("Data_Base");
+  q.SQL().Add(" SELECT F.CODIGO_FORNECEDOR FROM VELOR_MAT.FORNECEDOR F WHERE SUBSTR(VELOR.SO_NUMERO(F.CGC),1,8) = :CNPJ ");
+  q.SQL().Add(" UNION ");
+  q.SQL().Add(" SELECT F.CODIGO_FORNECEDOR FROM VELOR_MAT.FORNECEDOR F WHERE SUBSTR(VELOR.SO_NUMERO(F.CGC_MATRIZ),1,8) = :CNPJ ");
+  q.ParamByName("CNPJ").SetAsString(RaizCnpj(cnpj));
+  q.Open();
+  for (q.First(); !q.Eof(); q.Next()) {
+    const double codigo = q.FieldByName("CODIGO_FORNECEDOR").AsFloat();
+    if (!temFornecedor || codigo != fornecedor.AsDouble()) frame::InsereClausulaIn(10, rtl::Variant(codigo));
+  }
+}
+
+void TF_IntegracaoDDA::MontaGrupoDoItem() {
+  MontaGrupoFornecedores(Q_IntegracaoDDA->FieldByName("CNPJ_FORNECEDOR").AsString(),
+                         Q_IntegracaoDDA->FieldByName("CODIGO_FORNECEDOR").Value());
+}
+
+void TF_IntegracaoDDA::ConfereTitulo(const std::string& chave) {
+  data::Query& l = *Q_IntegracaoDDA;
+  data::Query& q = *Q_TituloPagar;
+  q.Close();
+  q.ParamByName("CODIGO_EMPRESA_LOCAL").SetAsString(EmpresaEscolhida());
+  q.ParamByName("SEQUENCIAL_TITULO_PAGAR").SetAsString(chave);
+  q.ParamByName("VALOR").AssignField(l.FieldByName("VALOR_DOC"));
+  const rtl::Variant margem = Parametro("MARGEM_VALOR");
+  q.ParamByName("PERC").SetAsCurrency(margem.IsNullOrEmpty() ? rtl::Currency() : margem.AsCurrency());
+  const rtl::Variant similar = Parametro("UTILIZA_SIMILARIDADE");
+  q.ParamByName("SIMILAR").SetAsInteger(similar.IsNullOrEmpty() ? 0 : similar.AsInteger());
+  q.Open();
+  if (q.IsEmpty()) {
+    q.Close();
+    ui::MessageDlg(MsgTituloNaoEncontrado(l.FieldByName("NOME_FORNECEDOR").AsString()), ui::MsgDlgType::Warning, ui::mbOK);
+    throw rtl::EAbort();
+  }
+  for (const auto& [coluna, origem] : kColunasTitulo) l.FieldByName(coluna).SetValue(q.FieldByName(origem).Value());
+  q.Close();
+}
+
+void TF_IntegracaoDDA::cxGridCHAVE_TITPropertiesValidate(ui::cxGridDBColumn&, std::string& DisplayValue) {
+  data::Query& l = *Q_IntegracaoDDA;
+  if (l.State() != data::DataSetState::Edit || !l.FieldByName("MODALIDADE_PAGAMENTO_TIT").IsNull()) return;
+  if (GravacaoItemDDA::JaAtualizado(l)) {
+    ui::MessageDlg(kMsgTituloJaAtualizado, ui::MsgDlgType::Error, ui::mbOK);
+    throw rtl::EAbort();
+  }
+  if (!rtl::Trim(DisplayValue).empty()) {
+    MontaGrupoDoItem();
+    const std::string chave = ChaveDigitada(DisplayValue);
+    ConfereTitulo(chave);
+    DisplayValue = l.FieldByName("CHAVE_TIT").Text();
+    l.Post();
+    return;
+  }
+  for (const auto& [coluna, origem] : kColunasTitulo) l.FieldByName(coluna).Clear();
+}
+
+void TF_IntegracaoDDA::cxGridCHAVE_TITPropertiesButtonClick(ui::cxGridDBColumn&, int) {
+  data::Query& l = *Q_IntegracaoDDA;
+  if (!l.Active() || l.IsEmpty()) return;
+  MontaGrupoDoItem();
+  std::string base = kTitulosCandidatos;
+  const std::string empresa = EmpresaEscolhida();
+  base = frame::SubstituiTexto(base, "%EMPRESA%", empresa);
+  const std::string valor = Exato(l.FieldByName("VALOR_DOC"));
+  rtl::Variant escolhido;
+  if (Similaridade()) {
+    const rtl::Variant margem = Parametro("MARGEM_VALOR");
+    escolhido = payables::PesquisaTituloComSimilaridade(this, rtl::Variant(std::stod(empresa)),
+                                                        ValorExato(l.FieldByName("VALOR_DOC")),
+                                                        margem.IsNullOrEmpty() ? rtl::Currency() : margem.AsCurrency());
+  } else {
+    escolhido = frame::F_PesquisaGlobal5->Open(
+        "SELECT * FROM (" + base + ") X WHERE \"Valor Aberto\" >= " + valor + " ORDER BY \"Chave Título\"", 1, 2, 3,
+        forms::pgWordSearch, "");
+  }
+  if (escolhido.IsNullOrEmpty()) throw rtl::EAbort();
+  if (GravacaoItemDDA::JaAtualizado(l)) {
+    ui::MessageDlg(kMsgTituloJaAtualizado, ui::MsgDlgType::Error, ui::mbOK);
+    return;
+  }
+  if (l.State() != data::DataSetState::Insert) l.Edit();
+  try {
+    ConfereTitulo(rtl::Currency::FromDouble(escolhido.AsDouble()).ToCanonical());
+  } catch (...) {
+    l.Cancel();
+    throw;
+  }
+  l.Post();
+}
+
+void TF_IntegracaoDDA::btnVincularClick(rtl::Component*) {
+  data::Query& l = *Q_IntegracaoDDA;
+  if (ui::MessageDlg(kMsgVincularPendentes, ui::MsgDlgType::Confirmation, ui::mbYesNo) == ui::mrYes) {
+    bool vinculou = false;
+    data::Query q;
+    q.SetDatabaseName("Data_Base");
+    for (l.First(); !l.Eof(); l.Next()) {
+      const data::Field& chave = l.FieldByName("CHAVE_TIT");
+      if (!chave.IsNull() && chave.AsFloat() != 0) continue;
+      MontaGrupoDoItem();
+      const bool comVencimento = !l.FieldByName("DATA_VENCIMENTO").IsNull();
+      q.Close();
+      q.SQL().Clear();
+      for (const char* linha : kVinculoLote) {
+        if (linha) q.SQL().Add(linha);
+        else if (comVencimento) q.SQL().Add("    AND T.DATA_VENCIMENTO_ORIGINAL = :DATA_VENCIMENTO ");
+      }
+      q.ParamByName("VALOR").AssignField(l.FieldByName("VALOR_DOC"));
+      if (comVencimento) q.ParamByName("DATA_VENCIMENTO").AssignField(l.FieldByName("DATA_VENCIMENTO"));
+      q.ParamByName("CODIGO_EMPRESA_LOCAL").SetAsString(EmpresaEscolhida());
+      q.Open();
+      if (q.IsEmpty()) continue;
+      const rtl::Variant titulo = q.FieldByName("SEQUENCIAL_TITULO_PAGAR").Value();
+      q.Close();
+      l.Edit();
+      l.FieldByName("CHAVE_TIT").SetValue(titulo);
+      l.Post();
+      vinculou = true;
+    }
+    ui::MessageDlg(vinculou ? kMsgVinculados : kMsgNenhumVinculo, ui::MsgDlgType::Warning, ui::mbOK);
+  }
+  B_LocalizaClick(btnVincular);
+}
+
+void TF_IntegracaoDDA::VoltaAoItem(const rtl::Variant& id) {
+  data::Query& l = *Q_IntegracaoDDA;
+  if (l.Active() && l.FieldByName("ID_IMPORTACAO_DDA_ITEM").Value().AsString() != id.AsString())
+    l.Locate("ID_IMPORTACAO_DDA_ITEM", id);
+}
+
+void TF_IntegracaoDDA::cxGridATUALIZADOPropertiesChange(ui::cxGridDBColumn&) {
+  data::Query& l = *Q_IntegracaoDDA;
+  const rtl::Variant id = l.FieldByName("ID_IMPORTACAO_DDA_ITEM").Value();
+  const bool marcando = l.FieldByName("ATUALIZADO").AsString() == "1";
+  if (l.FieldByName("CHAVE_TIT").IsNull()) {
+    PodeMarcar(true);
+    l.FieldByName("ATUALIZADO").SetAsString("0");
+    l.Post();
+    VoltaAoItem(id);
+    return;
+  }
+  if (marcando && !PodeMarcar(true)) {
+    l.Cancel();
+    return;
+  }
+  l.Post();
+  VoltaAoItem(id);
+}
+
+void TF_IntegracaoDDA::Q_IntegracaoDDABeforePost(data::DataSet&) {
+  if (gravacao_->Ligada()) gravacao_->AntesDeGravar();
+}
+
+void TF_IntegracaoDDA::Q_IntegracaoDDAAfterPost(data::DataSet&) {
+  if (gravacao_->Ligada()) gravacao_->DepoisDeGravar(Ocorrencias());
 }
 
 void Ex_F_IntegracaoDDA(void*, int Modal) {

@@ -1,29 +1,51 @@
 #pragma once
 // The DDA integration window: the bills the banks announced against the company, imported from
-// their return files and linked to open payable titles. The import of a return file hangs on
-// "&Importar" (b_imprime); the DDA parameter row, read when the window is shown, names the importer.
+// their return files, each beside the payable title it is linked to, that title's incoming invoice
+// and its electronic payment. From here a person lists again by company and period, imports a
+// return file, links bills to titles (a typed key, a picked one, or all pending ones at once), ticks
+// them as updated, looks at a linked title and exports the list. Every save of an item goes
+// through GravacaoItemDDA.
 
+#include <memory>
 #include <string>
 
+#include "dda/GravacaoItemDDA.h"
 #include "forms/C_Consult_Form5.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/Query.h"
+#include "platform/data/UpdateSQL.h"
 #include "platform/rtl/Component.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Editors.h"
 #include "platform/ui/ExtControls.h"
 #include "platform/ui/StdControls.h"
 #include "platform/ui/data/DBControls.h"
+#include "platform/ui/data/Grid.h"
 
 namespace dda {
 
 class TF_IntegracaoDDA : public forms::TF_Consult_Form5 {
  public:
   explicit TF_IntegracaoDDA(rtl::Component* owner);
+  ~TF_IntegracaoDDA() override;
   std::string ClassName() const override { return "TF_IntegracaoDDA"; }
 
   ui::Panel* Panel1;
   ui::Label* Label1;
   ui::DBLookupComboBox* Cmb_Empresa;
+  ui::DateEdit* AdtInicialInstrucao;
+  ui::DateEdit* AdtFinalInstrucao;
+  ui::DBText* lbl_Layout;
+  ui::SpeedButton* btnVincular;
+  ui::SpeedButton* b_SelecionarTodosEtqOV;
+  ui::SpeedButton* b_DesmarcarTodosEtqOv;
+  ui::SpeedButton* b_InverterSelecaoEtqOV;
+  ui::SpeedButton* btnExportaExcel;
+  ui::cxGrid* cxGridDDA;
+  ui::cxGridDBBandedTableView* cxGridDDADBBandedTableView1;
+  ui::cxGridDBColumn* cxGridID_IMPORTACAO_DDA_ITEM;
+  ui::cxGridDBColumn* cxGridATUALIZADO;
+  ui::cxGridDBColumn* cxGridCHAVE_TIT;
   ui::OpenDialog* OpenDialog1;
   data::Query* Q_Empresa;
   data::DataSource* DS_Empresa;
@@ -31,19 +53,56 @@ class TF_IntegracaoDDA : public forms::TF_Consult_Form5 {
   data::DataSource* Ds_ParametrosDDA;
   data::Query* Q_IntegracaoDDA;
   data::DataSource* DS_IntegracaoDDA;
+  data::UpdateSQL* Upd_IntegracaoDDA;
+  data::Query* Q_TituloPagar;
   data::Query* Q_InsereImpotacaoDDA;
   data::Query* Q_Banco;
 
   void FormShow(rtl::Component* Sender);
   void B_LocalizaClick(rtl::Component* Sender);
+  void btnExportaExcelClick(rtl::Component* Sender);
+  void b_detalheClick(rtl::Component* Sender);
   void b_imprimeClick(rtl::Component* Sender);
+  void b_SelecionarTodosEtqOVClick(rtl::Component* Sender);
+  void b_DesmarcarTodosEtqOvClick(rtl::Component* Sender);
+  void b_InverterSelecaoEtqOVClick(rtl::Component* Sender);
   void Cmb_EmpresaCloseUp(rtl::Component* Sender);
+  void Q_IntegracaoDDAAfterOpen(data::DataSet& DataSet);
+
+  // Linking and saving.
+  void btnVincularClick(rtl::Component* Sender);
+  void cxGridCHAVE_TITPropertiesButtonClick(ui::cxGridDBColumn& Sender, int AButtonIndex);
+  void cxGridCHAVE_TITPropertiesValidate(ui::cxGridDBColumn& Sender, std::string& DisplayValue);
+  void cxGridATUALIZADOPropertiesChange(ui::cxGridDBColumn& Sender);
+  void Q_IntegracaoDDABeforePost(data::DataSet& DataSet);
+  void Q_IntegracaoDDAAfterPost(data::DataSet& DataSet);
 
   // The chosen company: Q_Empresa's current row (0 for all companies).
   void EscolheEmpresa(const rtl::Variant& codigo);
 
  protected:
   static const ui::Bindings& Ligacoes();
+
+ private:
+  enum class Marca { Todas, Nenhuma, Inverte };
+  void Marcacao(Marca marca);
+  // A row that is to be ticked passes the refusals of a single tick; shows their message when asked.
+  bool PodeMarcar(bool avisa);
+  // The chosen company's code (0: all), as exact text.
+  std::string EmpresaEscolhida() const;
+  // The first parameter row's value, or Null without one.
+  rtl::Variant Parametro(const char* campo) const;
+  bool Similaridade() const;
+  TiposOcorrencia Ocorrencias() const;
+  // Rebuilds the supplier group of the current item under key 10.
+  void MontaGrupoFornecedores(const std::string& cnpj, const rtl::Variant& fornecedor);
+  void MontaGrupoDoItem();
+  // The title check: the title's values copied into the row when the key fits; else the warning
+  // and a silent abort.
+  void ConfereTitulo(const std::string& chave);
+  void VoltaAoItem(const rtl::Variant& id);
+
+  std::unique_ptr<GravacaoItemDDA> gravacao_;
 };
 
 // The window that the last call of Ex_F_IntegracaoDDA created; null once it is gone. The window's
@@ -54,6 +113,10 @@ extern rtl::Guarded<TF_IntegracaoDDA> F_IntegracaoDDA;
 // (Modal non-zero: modally, then freed).
 void Ex_F_IntegracaoDDA(void* Reservado, int Modal);
 
+// The root of a supplier's CNPJ text that its group shares: characters 1-8 of a 14-character text,
+// 2-9 of any other.
+std::string RaizCnpj(const std::string& cnpj);
+
 inline constexpr const char* kMsgArquivoNaoInformado = "É necessário informar um arquivo para ser importado !";
 inline constexpr const char* kMsgArquivoInexistente = "Arquivo Inexistente !";
 inline constexpr const char* kMsgLayoutBradesco = "Layout Não Disponivel para o Bradesco! Por favor, verifique!";
@@ -61,5 +124,25 @@ inline constexpr const char* kMsgLayoutSantander =
     "Layout Não Disponivel para o Banco Santander! Por favor, verifique!";
 inline constexpr const char* kMsgLayoutOutroBanco =
     "Layout Não Disponivel para este Banco Financeiro! Por favor, verifique!";
+inline constexpr const char* kMsgTituloNaoIdentificado = "Título não identificado! Por favor, verifique!";
+inline constexpr const char* kMsgLimiteMarcar =
+    "Só é permitido Marcar Todos se tiver listado até 1000 registros. Por favor, verifique os filtros! ";
+inline constexpr const char* kMsgLimiteDesmarcar =
+    "Só é permitido Desmarcar Todos se tiver listado até 1000 registros. Por favor, verifique os filtros! ";
+inline constexpr const char* kMsgLimiteInverter =
+    "Só é permitido Inverter Seleção se tiver listado até 1000 registros. Por favor, verifique os filtros! ";
+inline constexpr const char* kMsgVincularPendentes = "Deseja vincular os registros pendentes? ";
+inline constexpr const char* kMsgVinculados = "Títulos Vinculados com Sucesso!";
+inline constexpr const char* kMsgNenhumVinculo =
+    "Para os registros pendentes de vínculo não foram encontrado títulos para a Empresa Local, Fornecedor, Data "
+    "Vencimento e Valor Documento!";
+inline constexpr const char* kMsgSemTitulo =
+    "Não existe título referente ao DDA selecionado para ser gerado o PAGFOR! Por favor, verifique!";
+inline constexpr const char* kMsgSemPermissaoSimilar =
+    "Usuário não possui permissão para vincular títulos similares ao Documento DDA. Por favor, verifique  a "
+    "parametrização nos Parametros Pagamento Eletrônico!";
+
+// "Título do Fornecedor "<name>" não encontrado !"
+std::string MsgTituloNaoEncontrado(const std::string& fornecedor);
 
 }  // namespace dda

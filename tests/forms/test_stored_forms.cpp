@@ -324,6 +324,8 @@ TEST_F(StoredForms, EveryWindowOfTheModulesLoadsItsStoredForm) {
       {"TF_Parametro_Pagamento_Eletronico_Detalhe_Banco",
        &Nova<epayments::TF_Parametro_Pagamento_Eletronico_Detalhe_Banco>},
       {"TF_Parametro_Pagamento_Eletronico_INSS", &Nova<epayments::TF_Parametro_Pagamento_Eletronico_INSS>},
+      {"TF_Titulo_Pagar_Detalhe",
+       [](rtl::Component* o) -> ui::Form* { return new payables::TF_Titulo_Pagar_Detalhe(o, nullptr); }},
       // The list builds its record dialog, which builds the layout row dialog.
       {"TF_Banco", [](rtl::Component* o) -> ui::Form* { return ui::CreateForm<bank::TF_Banco>(o); }},
       {"TF_BancoNomeProcedureBoleto",
@@ -335,8 +337,6 @@ TEST_F(StoredForms, EveryWindowOfTheModulesLoadsItsStoredForm) {
       {"TF_BancoDetalheChequeAno", [](rtl::Component* o) -> ui::Form* {
          return new bank::TF_BancoDetalheChequeItem(o, nullptr, bank::kItensCheque.back());
        }},
-      {"TF_Titulo_Pagar_Detalhe",
-       [](rtl::Component* o) -> ui::Form* { return new payables::TF_Titulo_Pagar_Detalhe(o, nullptr); }},
   };
   for (const auto& [nome, cria] : janelas) {
     SCOPED_TRACE(nome);

@@ -67,7 +67,7 @@ class HostProgram : public ::testing::Test {
 
 const char* kFechaJanela =
     "window F_IntegracaoDDA\n"
-    "expect F_IntegracaoDDA.Caption \"Integração DDA\"  # the stored caption\n"
+    "expect F_IntegracaoDDA.Caption \"Integração DDA - \"  # no DDA parameter row: no bank after the dash\n"
     "click F_IntegracaoDDA.B_Sair\n"
     "closed F_IntegracaoDDA\n";
 
@@ -106,7 +106,7 @@ TEST_F(HostProgram, AMismatchSaysWhichStepAndWhatWasThere) {
   Outcome o = Run({"--db", db.Conninfo(), "--module", FINPAYABLES_SO, "--call", "Ex_F_IntegracaoDDA", "--modal",
                    "--script", script});
   EXPECT_EQ(o.code, 1);
-  EXPECT_NE(o.output.find(script + ":2: expect F_IntegracaoDDA.Caption \"Outra\": was \"Integração DDA\""),
+  EXPECT_NE(o.output.find(script + ":2: expect F_IntegracaoDDA.Caption \"Outra\": was \"Integração DDA - \""),
             std::string::npos)
       << o.output;
 }

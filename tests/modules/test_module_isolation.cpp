@@ -89,7 +89,7 @@ TEST_F(Modules, ModelessWindowsLiveUntilTheModuleUnloads) {
   Module a(FINPAYABLES_SO,
            "window F_IntegracaoDDA\n"
            "window F_IntegracaoDDA_1\n"
-           "expect F_IntegracaoDDA_1.Caption \"Integração DDA\"\n");
+           "expect F_IntegracaoDDA_1.Caption \"Integração DDA - \"\n");
   a.lib.DBSync(nullptr, c.Handle(), nullptr);
   auto entry = reinterpret_cast<host::WindowEntryFn>(a.lib.Require("Ex_F_IntegracaoDDA"));
   entry(nullptr, 0);

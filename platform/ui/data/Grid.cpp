@@ -1148,7 +1148,21 @@ void cxGridDBTableView::PostEditor() {
   if (!editColumn_) return;
   data::Field* f = editColumn_->DataBinding().Field();
   std::string text = editText_;
-  if (f) f->SetText(text);  // a refusal leaves the editor open with the text typed
+  if (auto validate = editColumn_->Properties().OnValidate) {
+    // The handler may save the row, which asks the editor for its text again: it is closed meanwhile.
+    cxGridDBColumn* column = editColumn_;
+    editColumn_ = nullptr;
+    try {
+      validate(*column, text);
+    } catch (...) {
+      editColumn_ = column;  // refused: the editor stays open with the text typed
+      throw;
+    }
+    editColumn_ = column;
+    if (f && f->Text() != text) f->SetText(text);
+  } else if (f) {
+    f->SetText(text);  // a refusal leaves the editor open with the text typed
+  }
   editColumn_ = nullptr;
   editText_.clear();
   Notify(GridChange::Editing);  // the field's change already placed the record
@@ -1172,6 +1186,7 @@ void cxGridDBTableView::ToggleCell(cxGridDBColumn& column) {
   bool checked = f->DataType() == data::FieldType::Boolean ? (!f->IsNull() && f->AsBoolean())
                                                            : f->Text() == column.Properties().ValueChecked;
   WriteCheckCell(*f, !checked, column.Properties());
+  if (column.Properties().OnChange) column.Properties().OnChange(column);
 }
 
 void cxGridDBTableView::ClickCellButton(cxGridDBColumn& column, int buttonIndex) {

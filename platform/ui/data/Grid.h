@@ -209,6 +209,11 @@ class ColumnProperties {
   // Button edit cells: the buttons' captions; OnButtonClick receives the button's index.
   std::vector<std::string> Buttons{""};
   std::function<void(cxGridDBColumn& column, int buttonIndex)> OnButtonClick;
+  // The editor's text is about to be written into the field (the person leaves the cell): raise
+  // to refuse it (the editor stays open). A handler that already stored that text leaves it alone.
+  std::function<void(cxGridDBColumn& column, std::string& text)> OnValidate;
+  // A check-box cell was toggled: the field holds the new mark.
+  std::function<void(cxGridDBColumn& column)> OnChange;
   // Combo box cells.
   std::vector<std::string> Items;
 };
@@ -584,6 +589,7 @@ struct GridBand {
   std::string Caption;
   int Width = 0;
   bool Visible = true;
+  ui::Color Color = clNone;  // header and background of its columns; clNone: the grid's own
 };
 
 class cxGridDBBandedTableView : public cxGridDBTableView {

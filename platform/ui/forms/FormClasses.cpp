@@ -349,6 +349,8 @@ EventFit SetEvent(rtl::Component& c, std::string_view e, const std::any* h) {
   }
   if (auto* col = KindCast<cxGridDBColumn*>(&c)) {
     if (is("Properties.OnButtonClick")) return Put(col->Properties().OnButtonClick, h);
+    if (is("Properties.OnValidate")) return Put(col->Properties().OnValidate, h);
+    if (is("Properties.OnChange")) return Put(col->Properties().OnChange, h);
     return EventFit::NoSuchEvent;
   }
   auto* ctl = KindCast<Control*>(&c);

@@ -1,6 +1,9 @@
 #include "platform/ui/qt/QtGrid.h"
 
+#include <algorithm>
+
 #include <QBrush>
+#include <QPalette>
 #include <QColor>
 #include <QHeaderView>
 #include <QPixmap>
@@ -64,10 +67,19 @@ GridShown ShownOf(DBGrid& g) {
   return s;
 }
 
+// A TColor ($00BBGGRR) as Qt's colour; clNone and the system colours give the grid's own.
+QColor BandColor(ui::Color c) {
+  if (c < 0 || c > 0xFFFFFF) return {};
+  return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+}
+
 GridShown ShownOf(cxGrid& g) {
   GridShown s;
   cxGridDBTableView* v = g.TableView();
   if (!v) return s;
+  auto* banded = dynamic_cast<cxGridDBBandedTableView*>(v);
+  if (banded)
+    for (const GridBand& b : banded->Bands()) s.bands.push_back({Q(b.Caption), BandColor(b.Color)});
   s.header = v->OptionsView().Header;
   s.footer = v->OptionsView().Footer;
   for (int i = 0; i < v->VisibleColumnCount(); ++i) {
@@ -84,6 +96,7 @@ GridShown ShownOf(cxGrid& g) {
     col.sort = c->SortOrder() == SortOrder::Ascending ? 1 : c->SortOrder() == SortOrder::Descending ? 2 : 0;
     if (s.footer) col.footer = Q(v->DataController().Summary().FooterText(*c));
     col.source = c;
+    if (banded && c->BandIndex() >= 0 && c->BandIndex() < static_cast<int>(s.bands.size())) col.band = c->BandIndex();
     if (c == v->FocusedColumn()) s.focusedColumn = i;
     if (v->Editing() && c == v->EditingColumn()) {
       s.editColumn = i;
@@ -244,8 +257,13 @@ QVariant GridTableModel::data(const QModelIndex& index, int role) const {
              : text == c->Properties().ValueUnchecked ? Qt::Unchecked
                                                       : Qt::PartiallyChecked;
     }
+    case Qt::BackgroundRole: {
+      QVariant drawn = Drawn(row, index.column(), role);
+      if (drawn.isValid() || col.band < 0 || IsGroup(row)) return drawn;
+      const QColor& band = shown_.bands[static_cast<size_t>(col.band)].color;
+      return band.isValid() ? QVariant(band) : QVariant();
+    }
     case Qt::ForegroundRole:
-    case Qt::BackgroundRole:
     case Qt::DecorationRole: return Drawn(row, index.column(), role);
     case Qt::FontRole: {
       if (!IsGroup(row)) return {};
@@ -285,6 +303,10 @@ GridWidget::GridWidget(QWidget* parent, Control& grid) : QFrame(parent), grid_(&
   table_->verticalHeader()->setDefaultSectionSize(18);
   table_->horizontalHeader()->setSectionsClickable(true);
   table_->horizontalHeader()->setHighlightSections(false);
+  bandRow_ = new QWidget(this);
+  bandRow_->setFixedHeight(kFooterHeight);
+  bandRow_->hide();
+  layout->addWidget(bandRow_);
   layout->addWidget(table_);
   footer_ = new QWidget(this);
   footer_->setFixedHeight(kFooterHeight);
@@ -301,6 +323,7 @@ GridWidget::GridWidget(QWidget* parent, Control& grid) : QFrame(parent), grid_(&
   });
   auto replace = [this] {
     model_->Painted();  // the cells moved: a row marked before is marked again where it is now
+    PlaceBands();
     PlaceFooter();
     PlaceEditor();
   };
@@ -404,6 +427,8 @@ void GridWidget::Show(GridShown s, bool reload) {
     }
   }
   PlaceFooter();
+  bandRow_->setVisible(!now.bands.empty());
+  PlaceBands();
   if (now.editColumn >= 0 && now.focusedRow >= 0) {
     OpenEditor(now.focusedRow, now.editColumn, now.editText);
   } else if (editor_->isVisible() && !(untouched_ && editRow_ == now.focusedRow && editColumn_ == now.focusedColumn)) {
@@ -455,8 +480,48 @@ void GridWidget::PlaceFooter() {
   }
 }
 
+// One caption per run of neighbouring columns of a band, over those columns, in the band's colour.
+void GridWidget::PlaceBands() {
+  const GridShown& s = Shown();
+  size_t used = 0;
+  if (!s.bands.empty()) {
+    QHeaderView* header = table_->horizontalHeader();
+    const int x0 = table_->frameWidth();
+    const int cols = std::min(model_->columnCount(), static_cast<int>(s.columns.size()));
+    for (int c = 0; c < cols;) {
+      const int band = s.columns[static_cast<size_t>(c)].band;
+      int end = c + 1;
+      while (end < cols && s.columns[static_cast<size_t>(end)].band == band) ++end;
+      if (band >= 0) {
+        if (used == bandLabels_.size()) {
+          auto* l = new QLabel(bandRow_);
+          l->setAlignment(Qt::AlignCenter);
+          l->setFrameStyle(QFrame::Panel | QFrame::Raised);
+          l->setAutoFillBackground(true);
+          l->setTextFormat(Qt::PlainText);
+          bandLabels_.push_back(l);
+        }
+        QLabel* l = bandLabels_[used++];
+        const GridShown::Band& b = s.bands[static_cast<size_t>(band)];
+        l->setText(b.caption);
+        QPalette p = l->palette();
+        if (b.color.isValid()) p.setColor(QPalette::Window, b.color);
+        else p = bandRow_->palette();
+        l->setPalette(p);
+        const int left = header->sectionViewportPosition(c);
+        const int right = header->sectionViewportPosition(end - 1) + header->sectionSize(end - 1);
+        l->setGeometry(x0 + left, 0, right - left, kFooterHeight);
+        l->show();
+      }
+      c = end;
+    }
+  }
+  for (size_t i = used; i < bandLabels_.size(); ++i) bandLabels_[i]->hide();
+}
+
 void GridWidget::resizeEvent(QResizeEvent* e) {
   QFrame::resizeEvent(e);
+  PlaceBands();
   PlaceFooter();
   PlaceEditor();
 }

@@ -18,6 +18,8 @@
 
 #include "platform/rtl/Component.h"
 
+#include <QColor>
+
 class QLabel;
 class QLineEdit;
 class QTableView;
@@ -41,7 +43,13 @@ struct GridShown {
     QString footer;
     rtl::Guarded<rtl::Component> source;  // the grid pack's column; nullptr for the classic grid's
     int modelIndex = -1;                  // the classic grid's column index
+    int band = -1;                        // a banded view's band (index into bands), -1 none
   };
+  struct Band {
+    QString caption;
+    QColor color;  // invalid: the grid's own
+  };
+  std::vector<Band> bands;
   std::vector<Column> columns;
   int rowCount = 0;
   bool grouped = false;  // some rows are group rows
@@ -124,6 +132,9 @@ class GridWidget : public QFrame {
   GridTableModel* model_;
   QWidget* footer_;
   std::vector<QLabel*> footerLabels_;
+  QWidget* bandRow_;  // the band captions over the header
+  std::vector<QLabel*> bandLabels_;
+  void PlaceBands();
   QLineEdit* editor_;
   int editRow_ = -1, editColumn_ = -1;
   bool untouched_ = false;  // opened by a double click, nothing typed yet

@@ -81,7 +81,7 @@ struct Shape {
 constexpr Shape kShapes[] = {
     {"click", "w"},   {"type", "ws"},    {"key", "ww"},     {"focus", "w"},  {"choose", "ws"},
     {"cell", "wwws"}, {"select", "ww"},  {"header", "w*"},  {"message", "ws"}, {"answer", "w"}, {"file", "*"},
-    {"window", "w"},  {"closed", "w"},   {"expect", "ws"},  {"sql", "ss"},
+    {"window", "w"},  {"closed", "w"},   {"expect", "ws"},  {"sql", "ss"},    {"toggle", "www"}, {"button", "www"},
 };
 
 }  // namespace
@@ -119,7 +119,7 @@ std::vector<Step> ParseScript(std::string_view text, const std::string& name) {
       throw EScriptSyntax(where + "unknown message kind \"" + s.args[0] + "\"");
     if (s.verb == "answer" && ui::ModalResultFromName(s.args[0]) == ui::mrNone)
       throw EScriptSyntax(where + "unknown button \"" + s.args[0] + "\"");
-    if ((s.verb == "cell" || s.verb == "select") && !rtl::IsDigits(s.args[1]))
+    if ((s.verb == "cell" || s.verb == "select" || s.verb == "toggle" || s.verb == "button") && !rtl::IsDigits(s.args[1]))
       throw EScriptSyntax(where + s.verb + ": the row is a number from 1");
     if (s.verb == "expect" && s.args[0].find('.') == std::string::npos)
       throw EScriptSyntax(where + "expect names WINDOW.PROPERTY or WINDOW.COMPONENT.PROPERTY");
@@ -239,11 +239,14 @@ struct ScriptRunner::Impl {
         user.Focus(As<ui::WinControl>(Target(a[0], form), "a control that takes the focus"));
       } else if (s.verb == "choose") {
         user.Choose(As<ui::Control>(Target(a[0], form), "a control"), a[1]);
-      } else if (s.verb == "cell" || s.verb == "select" || s.verb == "header") {
+      } else if (s.verb == "cell" || s.verb == "select" || s.verb == "header" || s.verb == "toggle" ||
+                 s.verb == "button") {
 #ifdef VELOR_SCRIPT_GRID
         ui::GridUser grid;
         ui::Control& g = As<ui::Control>(Target(a[0], form), "a grid");
         if (s.verb == "cell") grid.Cell(g, std::stoi(a[1]), a[2], a[3]);
+        else if (s.verb == "toggle") grid.ToggleCell(g, std::stoi(a[1]), a[2]);
+        else if (s.verb == "button") grid.ClickCellButton(g, std::stoi(a[1]), a[2]);
         else if (s.verb == "header") grid.ClickHeader(g, a[1]);
         else grid.SelectRow(g, std::stoi(a[1]));
 #else

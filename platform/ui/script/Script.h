@@ -8,6 +8,7 @@
 //   click WIN.COMP | type WIN.COMP "text" | key WIN[.COMP] KEY | focus WIN.COMP
 //   choose WIN.COMP "item" | cell WIN.GRID ROW COLUMN "text" | select WIN.GRID ROW
 //   header WIN.GRID COLUMN (a click on the column's title; COLUMN by field name or "caption")
+//   toggle WIN.GRID ROW COLUMN (a click on a check-box cell) | button WIN.GRID ROW COLUMN (its search button)
 //   message KIND "text" [answer BUTTON] | file "path" | file cancel
 //   window WIN | closed WIN | expect WIN[.COMP].PROPERTY "value" | sql "statement" "value"
 //

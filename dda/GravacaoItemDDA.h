@@ -1,0 +1,74 @@
+#pragma once
+// What every save of a DDA item does, in one place: the list's before-save and after-save events
+// call it. A ticked item with a title gets the discount or surcharge occurrence for the difference
+// between the title's open value and the bill's value and is bound to its title by the host; an
+// unticked one loses its occurrence and its binding; then the item row is written. All of it is one
+// transaction: a failure anywhere leaves the database as it was before the save.
+
+#include <functional>
+#include <initializer_list>
+#include <optional>
+#include <string>
+
+#include "platform/data/Query.h"
+#include "platform/rtl/Currency.h"
+
+namespace dda {
+
+inline constexpr const char* kMsgTituloJaAtualizado =
+    "Não é possível alterar o título porque já foi atualizado! Por favor, desmarque a opção Atualizar e repita a "
+    "operação!";
+
+// The occurrence types of the DDA parameters; a type not greater than 0 records none.
+struct TiposOcorrencia {
+  double desconto = 0;
+  double acrescimo = 0;
+};
+
+// The occurrence that the difference between a title's open value and a bill's value calls for.
+struct OcorrenciaDDA {
+  double tipo = 0;           // 0: none
+  rtl::Currency diferenca;   // always positive
+};
+OcorrenciaDDA OcorrenciaDaDiferenca(rtl::Currency valorAberto, rtl::Currency valorDoc, const TiposOcorrencia& tipos);
+
+// An amount in its shortest decimal form with the workstation's decimal separator and no thousands
+// separator: "0,1", "5", "12,35".
+std::string TextoDecimalCurto(rtl::Currency valor);
+
+// The title's open value as of today; nullopt when there is no such title.
+std::optional<rtl::Currency> ValorAbertoTitulo(const std::string& chave);
+
+// An exact amount of a numeric field (0 when null).
+rtl::Currency ValorExato(const data::Field& campo);
+
+class GravacaoItemDDA {
+ public:
+  explicit GravacaoItemDDA(data::Query& lista) : lista_(lista) {}
+
+  // False while the pipeline saves the row itself (the occurrence key): the events stay out.
+  bool Ligada() const { return !desligada_; }
+
+  // Before the row is written: a key change of an already updated title is refused (the key goes
+  // back, the row stays in edit); an unticked row gives up its occurrence.
+  void AntesDeGravar();
+  // After the row is posted into the list's cache: the occurrence, the host's binding or its undo and
+  // the item's update, committed together.
+  void DepoisDeGravar(const TiposOcorrencia& tipos);
+
+  // Whether the row counts as updated: its title shows a payment modality, or it was saved ticked.
+  static bool JaAtualizado(const data::DataSet& lista);
+
+ private:
+  void RegistraOcorrencia(const TiposOcorrencia& tipos, const std::string& chave);
+  // Posts a change of the row with the list's save events kept out.
+  void GravaSemEventos(const std::function<void()>& muda);
+  void Executa(const char* sql, std::initializer_list<std::pair<const char*, std::string>> parametros);
+
+  data::Query& lista_;
+  std::string ocorrenciaRemovida_;  // the occurrence an unticked row gave up; "" for none
+  bool desligada_ = false;
+  bool ocorrenciaNova_ = false;  // this save recorded the row's occurrence
+};
+
+}  // namespace dda

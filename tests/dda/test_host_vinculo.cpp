@@ -1,0 +1,136 @@
+// Linking through the host program, as a person at the DDA desk does it: a file imported, a bill
+// linked by the search and by a typed key, ticked and unticked one by one and all at once, the
+// pending ones linked in batch; the occurrences, the host's bindings and the items checked with sql
+// steps. A failed occurrence leaves no binding and the item as it was saved.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "dda/GeradorRetornoDDA.h"
+#include "tests/dda/FixtureDDA.h"
+#include "tests/support/TestDb.h"
+
+namespace {
+
+std::string Quote(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+// Runs the DDA window through velor-host with the script; the exit code and what it printed.
+std::pair<int, std::string> Roda(const testsupport::TestDatabase& db, const std::string& script, const std::string& texto) {
+  std::ofstream(script) << texto;
+  const std::string cmd = Quote(VELOR_HOST_EXE) + " --db " + Quote(db.Conninfo()) + " --module " + Quote(FINPAYABLES_SO) +
+                          " --call Ex_F_IntegracaoDDA --modal --script " + Quote(script) + " 2>&1";
+  std::string out;
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return {-1, "popen"};
+  char buf[4096];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+  const int st = pclose(p);
+  std::filesystem::remove(script);
+  return {WIFEXITED(st) ? WEXITSTATUS(st) : -1, out};
+}
+
+constexpr const char* kBinding = "velor_fin.pkg_importacao_dda_item.atualiza_titulo_dda";
+
+TEST(HostVinculoDDA, LinkTickUntickAndBatchEndToEnd) {
+  testsupport::TestDatabase db;
+  PGconn* conn = db.Connect();
+  testsupport::Exec(conn, kFixtureDDA);
+  testsupport::Exec(conn, "INSERT INTO velor_fin.ocorrencia_pagar (id_ocorrencia_pagar, descricao) VALUES (61, 'DESCONTO DDA'),"
+                          " (62, 'ACRESCIMO DDA') ON CONFLICT DO NOTHING;"
+                          "INSERT INTO velor_fin.parametro_eletronico_dda (utiliza_dda, tipo_banco, layout, utiliza_similaridade,"
+                          " ocorrencia_desconto, ocorrencia_acrescimo) VALUES (1, 'BR', 'CNAB240', 0, 61, 62)");
+  const std::string hoje = testsupport::Scalar(conn, "SELECT to_char(localtimestamp, 'YYYY-MM-DD')");
+
+  const std::string base = std::filesystem::temp_directory_path() / ("dda-vinculo-" + std::to_string(getpid()));
+  dda::ArquivoGerado a;
+  a.data = hoje;
+  dda::BoletoGerado b;
+  b.valor = 10000;
+  b.nome = "IPIRANGA";
+  dda::BoletoGerado c = b;  // 200.00: no title of that value, left pending by the import
+  c.valor = 20000;
+  a.boletos = {b, b, c};
+  dda::GravaArquivo(base + ".ret", dda::GeraCNAB240(a, 237));
+
+  const std::string item3 = "(SELECT max(id_importacao_dda_item) FROM velor_fin.importacao_dda_item)";
+  const auto r = Roda(db, base + ".txt",
+      "window F_IntegracaoDDA\n"
+      "click F_IntegracaoDDA.b_imprime\n"
+      "file \"" + base + ".ret\"\n"
+      "message information \"Importação do Arquivo Concluída.\"\n"
+      "answer OK\n"
+      "expect F_IntegracaoDDA.cxGridDDA.RowCount \"3\"\n"
+      // The pending bill: its title picked in the search (the only open one of 200.00 or more).
+      "button F_IntegracaoDDA.cxGridDDA 3 CHAVE_TIT\n"
+      "window F_PesquisaGlobal5\n"
+      "select F_PesquisaGlobal5.DBGrid1 1\n"
+      "click F_PesquisaGlobal5.B_OK\n"
+      "sql \"SELECT sequencial_titulo_pagar FROM velor_fin.importacao_dda_item WHERE id_importacao_dda_item = " + item3 + "\" \"506\"\n"
+      // Ticked: a discount of the difference, then the binding; unticked: both undone.
+      "toggle F_IntegracaoDDA.cxGridDDA 3 ATUALIZADO\n"
+      "sql \"SELECT id_ocorrencia_pagar || ':' || complemento || ':' || observacao FROM velor_fin.historico_ocorrencia\" \"61:100:INTEGRAÇÃO DDA\"\n"
+      "sql \"SELECT argumentos FROM velor.log_chamada_host WHERE rotina = '" + kBinding + "'\" \"p_sequencial_titulo_pagar=506 p_id_importacao_dda=1 p_codigo_banco=237\"\n"
+      "sql \"SELECT atualizado || '/' || (id_historico_ocorrencia IS NOT NULL) FROM velor_fin.importacao_dda_item WHERE id_importacao_dda_item = " + item3 + "\" \"1/true\"\n"
+      "toggle F_IntegracaoDDA.cxGridDDA 3 ATUALIZADO\n"
+      "sql \"SELECT count(*) FROM velor_fin.historico_ocorrencia\" \"0\"\n"
+      "sql \"SELECT count(*) FROM velor_fin.titulo_pagar_dda\" \"0\"\n"
+      // Cleared, saved when the row is left, then typed again.
+      "cell F_IntegracaoDDA.cxGridDDA 3 CHAVE_TIT \"\"\n"
+      "select F_IntegracaoDDA.cxGridDDA 1\n"
+      "sql \"SELECT coalesce(sequencial_titulo_pagar::text, '-') FROM velor_fin.importacao_dda_item WHERE id_importacao_dda_item = " + item3 + "\" \"-\"\n"
+      "cell F_IntegracaoDDA.cxGridDDA 3 CHAVE_TIT \"506\"\n"
+      "sql \"SELECT sequencial_titulo_pagar FROM velor_fin.importacao_dda_item WHERE id_importacao_dda_item = " + item3 + "\" \"506\"\n"
+      // All at once: three bound, one occurrence; then none.
+      "click F_IntegracaoDDA.b_SelecionarTodosEtqOV\n"
+      "sql \"SELECT sum(atualizado) || '/' || count(id_historico_ocorrencia) FROM velor_fin.importacao_dda_item\" \"3/1\"\n"
+      "sql \"SELECT string_agg(sequencial_titulo_pagar::text, ' ' ORDER BY sequencial_titulo_pagar) FROM velor_fin.titulo_pagar_dda\" \"501 502 506\"\n"
+      "click F_IntegracaoDDA.b_DesmarcarTodosEtqOv\n"
+      "sql \"SELECT sum(atualizado) || '/' || count(id_historico_ocorrencia) FROM velor_fin.importacao_dda_item\" \"0/0\"\n"
+      "sql \"SELECT count(*) FROM velor_fin.titulo_pagar_dda\" \"0\"\n"
+      // A cleared bill linked again in batch.
+      "cell F_IntegracaoDDA.cxGridDDA 1 CHAVE_TIT \"\"\n"
+      "select F_IntegracaoDDA.cxGridDDA 2\n"
+      "sql \"SELECT count(sequencial_titulo_pagar) FROM velor_fin.importacao_dda_item\" \"2\"\n"
+      "click F_IntegracaoDDA.btnVincular\n"
+      "message confirmation \"Deseja vincular os registros pendentes? \"\n"
+      "answer Yes\n"
+      "message warning \"Títulos Vinculados com Sucesso!\"\n"
+      "answer OK\n"
+      "sql \"SELECT string_agg(sequencial_titulo_pagar::text, ' ' ORDER BY sequencial_titulo_pagar) FROM velor_fin.importacao_dda_item\" \"501 502 506\"\n"
+      "click F_IntegracaoDDA.B_Sair\n"
+      "closed F_IntegracaoDDA\n");
+  EXPECT_EQ(r.first, 0) << r.second;
+
+  // A failure injected in the occurrence insert (a type the host does not know).
+  testsupport::Exec(conn, "UPDATE velor_fin.parametro_eletronico_dda SET ocorrencia_desconto = 999;"
+                          "UPDATE velor_fin.importacao_dda_item SET sequencial_titulo_pagar = NULL WHERE sequencial_titulo_pagar <> 506;"
+                          "DELETE FROM velor.log_chamada_host");
+  const auto f = Roda(db, base + "-falha.txt",
+      "window F_IntegracaoDDA\n"
+      "click F_IntegracaoDDA.b_SelecionarTodosEtqOV\n"
+      "message error \"Falha ao processar a Ocorrência para o Título (Chave: 506). Todo o processo será abortado!\\r\\nErro: "
+      "insert or update on table \\\"historico_ocorrencia\\\" violates foreign key constraint \\\"historico_ocorrencia_id_ocorrencia_pagar_fkey\\\"\"\n"
+      "answer OK\n"
+      "sql \"SELECT sum(atualizado) || '/' || count(id_historico_ocorrencia) FROM velor_fin.importacao_dda_item\" \"0/0\"\n"
+      "sql \"SELECT count(*) FROM velor_fin.historico_ocorrencia\" \"0\"\n"
+      "sql \"SELECT count(*) FROM velor_fin.titulo_pagar_dda\" \"0\"\n"
+      "sql \"SELECT count(*) FROM velor.log_chamada_host WHERE rotina LIKE '%titulo_dda'\" \"0\"\n"
+      "click F_IntegracaoDDA.B_Sair\n"
+      "closed F_IntegracaoDDA\n");
+  EXPECT_EQ(f.first, 0) << f.second;
+  PQfinish(conn);
+  std::filesystem::remove(base + ".ret");
+}
+
+}  // namespace

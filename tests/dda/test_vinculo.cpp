@@ -1,0 +1,416 @@
+// Linking DDA bills to payable titles in the DDA window, as a person does it: a key typed in the
+// list, the tick and its refusals, the batch link and the mark buttons. Every save is checked in the
+// database: the item's columns, the occurrence of discount or surcharge and the host's binding calls
+// in their order.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "dda/GravacaoItemDDA.h"
+#include "dda/U_IntegracaoDDA.h"
+#include "forms/C_PesquisaGlobal5.h"
+#include "frame/U_Library.h"
+#include "payables/U_PesquisaTitulosComSimilaridade.h"
+#include "payables/U_Titulo_Pagar.h"
+#include "payables/U_Titulo_Pagar_Detalhe.h"
+#include "tests/dda/FixtureDDA.h"
+#include "tests/forms/FormsTest.h"
+
+namespace {
+
+using namespace dda;
+using testsupport::Exec;
+using testsupport::Scalar;
+using ui::MsgDlgType;
+
+// Titles of supplier 1001 (company 1) around a bill of 100.00, and the two occurrence types.
+constexpr const char* kTitulosSimilares =
+    "INSERT INTO velor_fin.titulo_pagar (sequencial_titulo_pagar, codigo_fornecedor, data_vencimento,"
+    " data_vencimento_original, valor, sequencial_especie_titulo, codigo_empresa, codigo_empresa_local, numero_titulo)"
+    " VALUES (507, 1001, '2026-12-20', '2026-12-21', 90.00, 1, 1, 1, 'N507'), (508, 1001, '2026-12-20', '2026-12-21', 110.00, 1, 1, 1, 'N508'),"
+    "        (509, 1001, '2026-12-20', '2026-12-21', 89.99, 1, 1, 1, 'N509'), (510, 1001, '2026-12-20', '2026-12-21', 110.01, 1, 1, 1, 'N510'),"
+    "        (511, 1001, '2026-12-20', '2026-12-21', 100.10, 1, 1, 1, 'N511');"
+    "INSERT INTO velor_fin.ocorrencia_pagar (id_ocorrencia_pagar, descricao) VALUES (61, 'DESCONTO DDA'), (62, 'ACRESCIMO DDA')"
+    " ON CONFLICT DO NOTHING;";
+
+class VinculoDDA : public formstest::FormsTest {
+ protected:
+  void SetUp() override {
+    FormsTest::SetUp();
+    Exec(conn, kFixtureDDA);
+    Exec(conn, kTitulosSimilares);
+    Exec(conn, "DELETE FROM velor.log_chamada_host");
+    Parametro(0, 0);
+  }
+  void Parametro(int similar, double margem, int desconto = 61, int acrescimo = 62, bool permitido = false) {
+    Exec(conn, "DELETE FROM velor_fin.parametro_eletronico_dda");
+    Exec(conn, "INSERT INTO velor_fin.parametro_eletronico_dda (id_parametro_eletronico_dda, utiliza_dda, tipo_banco, layout,"
+               " utiliza_similaridade, margem_valor, ocorrencia_desconto, ocorrencia_acrescimo) VALUES (1, 1, 'BR', 'CNAB240', " +
+               std::to_string(similar) + ", " + std::to_string(margem) + ", " + std::to_string(desconto) + ", " +
+               std::to_string(acrescimo) + ")");
+    if (permitido) Exec(conn, "INSERT INTO velor_fin.parametro_dda_usuario (id_parametro_eletronico_dda, usuario) VALUES (1, compat.login_user())");
+  }
+  // Items of today's file, one per value, of the Ipiranga group (CNPJ as the bank writes it).
+  void Itens(const std::vector<std::string>& valores, const std::string& cnpj = "11222333000181",
+             const std::string& titulo = "NULL") {
+    Exec(conn, "INSERT INTO velor_fin.importacao_dda (id_importacao_dda, codigo_empresa, codigo_banco, numero_retorno_banco,"
+               " data_importacao, data_arquivo) VALUES (900, 1, 237, 1, localtimestamp, localtimestamp) ON CONFLICT DO NOTHING");
+    for (const std::string& v : valores)
+      Exec(conn, "INSERT INTO velor_fin.importacao_dda_item (id_importacao_dda, codigo_fornecedor, cnpj_fornecedor, nome_fornecedor,"
+                 " data_vencimento, valor_doc, sequencial_titulo_pagar) VALUES (900, 1001, '" + cnpj + "', 'IPIRANGA', '2026-12-20', " +
+                 v + ", " + titulo + ")");
+  }
+  TF_IntegracaoDDA& Janela() {
+    if (!janela_) {
+      janela_ = ui::CreateForm<TF_IntegracaoDDA>(&app);
+      janela_->Show();
+    }
+    return *janela_;
+  }
+  void Digita(int linha, const std::string& chave, std::vector<std::pair<MsgDlgType, std::string>> mensagens = {}) {
+    for (const auto& [t, m] : mensagens) presenter.ExpectMessage(t, m);
+    grids.Cell(*Janela().cxGridDDA, linha, "CHAVE_TIT", chave);
+    if (Janela().cxGridDDADBBandedTableView1->Editing()) Janela().cxGridDDADBBandedTableView1->CancelEditor();
+    if (Janela().Q_IntegracaoDDA->State() != data::DataSetState::Browse) Janela().Q_IntegracaoDDA->Cancel();
+    EXPECT_EQ(presenter.PendingExpectations(), 0u) << chave;
+  }
+  void Marca(int linha, std::vector<std::pair<MsgDlgType, std::string>> mensagens = {}) {
+    for (const auto& [t, m] : mensagens) presenter.ExpectMessage(t, m);
+    grids.ToggleCell(*Janela().cxGridDDA, linha, "ATUALIZADO");
+    EXPECT_EQ(presenter.PendingExpectations(), 0u);
+  }
+  std::string Q(const std::string& sql) { return Scalar(conn, sql); }
+  std::string Item(const std::string& colunas = "coalesce(sequencial_titulo_pagar::text,'-') || '/' || atualizado || '/' ||"
+                                                " coalesce(id_historico_ocorrencia::text,'-')") {
+    return Q("SELECT string_agg(" + colunas + ", ' ' ORDER BY id_importacao_dda_item) FROM velor_fin.importacao_dda_item");
+  }
+  std::string Chamadas() {
+    return Q("SELECT string_agg(replace(rotina, 'velor_fin.pkg_importacao_dda_item.', '') || '(' || argumentos || ')', ' ' ORDER BY id)"
+             " FROM velor.log_chamada_host WHERE rotina LIKE '%titulo_dda'");
+  }
+  std::string Ocorrencias() {
+    return Q("SELECT string_agg(id_ocorrencia_pagar || ':' || sequencial_titulo_pagar || ':' || complemento || ':' || observacao, ' '"
+             " ORDER BY id_historico_ocorrencia) FROM velor_fin.historico_ocorrencia");
+  }
+
+  TF_IntegracaoDDA* janela_ = nullptr;
+};
+
+TEST_F(VinculoDDA, TheWindowListsTodaysItemsOfTheCompany) {
+  Itens({"100.00"});
+  Exec(conn, "INSERT INTO velor_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, sequencial_titulo_pagar, descricao_modalidade, valor)"
+             " VALUES (2, 501, 'DOC', 60), (3, 501, 'TED', 40)");
+  Exec(conn, "UPDATE velor_fin.importacao_dda_item SET sequencial_titulo_pagar = 501");
+  TF_IntegracaoDDA& j = Janela();
+  EXPECT_EQ(j.Caption(), "Integração DDA - Bradesco");
+  EXPECT_EQ(j.Cmb_Empresa->Text(), "( 01) Empresa Um");
+  // The title's two modality rows list the item twice; the footer sums count it twice.
+  EXPECT_EQ(j.Q_IntegracaoDDA->RecordCount(), 2);
+  EXPECT_EQ(j.cxGridDDADBBandedTableView1->DataController().Summary().FooterText(*j.cxGridDDADBBandedTableView1->GetColumnByFieldName("VALOR_DOC")),
+            "200,00");
+  EXPECT_TRUE(j.b_detalhe->Enabled());
+  EXPECT_TRUE(j.btnVincular->Enabled());
+  ASSERT_EQ(j.cxGridDDADBBandedTableView1->Bands().size(), 4u);
+  EXPECT_EQ(j.cxGridDDADBBandedTableView1->Bands()[1].Caption, "Dados Título a Pagar");
+  // Another company: nothing; the refusals of an empty list.
+  j.EscolheEmpresa(rtl::Variant(2));
+  user.Click(*j.B_Localiza);
+  EXPECT_EQ(j.Q_IntegracaoDDA->RecordCount(), 0);
+  EXPECT_FALSE(j.b_detalhe->Enabled());
+  user.Click(*j.b_SelecionarTodosEtqOV);  // nothing happens, no message
+}
+
+TEST_F(VinculoDDA, CompanyCodesOfThreeDigitsPrintWhole) {
+  Exec(conn, "INSERT INTO velor_fis.empresa (codigo_empresa, razao_social, cgc) VALUES (123, 'Empresa Grande', '1')");
+  TF_IntegracaoDDA& j = Janela();
+  j.Q_Empresa->First();
+  EXPECT_EQ(j.Q_Empresa->FieldByName("RAZAO_SOCIAL").AsString(), "( 00) TODAS");
+  ASSERT_TRUE(j.Q_Empresa->Locate("CODIGO_EMPRESA", rtl::Variant(123)));
+  EXPECT_EQ(j.Q_Empresa->FieldByName("RAZAO_SOCIAL").AsString(), "(123) Empresa Grande");
+}
+
+TEST_F(VinculoDDA, TheSupplierGroupFromTheCnpjRoot) {
+  struct Caso {
+    const char* cnpj;
+    const char* grupo;
+  } casos[] = {{"11222333000181", "1001 1002"}, {"0112223330001", "1001 1002"}, {"", "1001"}, {"99999999000199", "1001"}};
+  for (const Caso& c : casos) {
+    EXPECT_EQ(RaizCnpj(c.cnpj).size(), std::string(c.cnpj).empty() ? 0u : 8u) << c.cnpj;
+    Exec(conn, "DELETE FROM velor_fin.importacao_dda_item");
+    Itens({"100.00"}, c.cnpj);
+    TF_IntegracaoDDA& j = Janela();
+    user.Click(*j.B_Localiza);
+    // The check runs on the group it builds: an unknown key shows the warning after the rebuild.
+    Digita(1, "999", {{MsgDlgType::Warning, MsgTituloNaoEncontrado("IPIRANGA")}});
+    EXPECT_EQ(Q("SELECT string_agg(numero::text, ' ' ORDER BY numero) FROM velor.clausula_in WHERE chave = 10"), c.grupo) << c.cnpj;
+  }
+}
+
+TEST_F(VinculoDDA, TheTitleCheckOfATypedKey) {
+  struct Caso {
+    int similar;
+    double margem;
+    const char* chave;
+    bool aceito;
+    const char* porque;
+  } casos[] = {
+      {0, 0, "501", true, "open, in the group, same value"},
+      {0, 0, "502", true, "the head office's branch"},
+      {0, 0, "506", true, "open value above the bill's"},
+      {0, 0, "507", false, "open value below the bill's"},
+      {0, 0, "503", false, "another company's"},
+      {0, 0, "504", false, "settled"},
+      {0, 0, "505", false, "held by a payment modality"},
+      {1, 10, "507", true, "the lower bound"},
+      {1, 10, "508", true, "the upper bound"},
+      {1, 10, "509", false, "below the lower bound"},
+      {1, 10, "510", false, "above the upper bound"},
+      {1, 10, "506", false, "far above"},
+      {2, 10, "501", false, "similarity neither on nor off"},
+  };
+  Itens({"100.00"});
+  for (const Caso& c : casos) {
+    Parametro(c.similar, c.margem);
+    Exec(conn, "UPDATE velor_fin.importacao_dda_item SET sequencial_titulo_pagar = NULL, atualizado = 0");
+    if (janela_) janela_->Free();
+    janela_ = nullptr;
+    if (c.aceito) Digita(1, c.chave);
+    else Digita(1, c.chave, {{MsgDlgType::Warning, MsgTituloNaoEncontrado("IPIRANGA")}});
+    EXPECT_EQ(Item("coalesce(sequencial_titulo_pagar::text,'-')"), c.aceito ? c.chave : "-") << c.porque;
+  }
+  // Retyping the key the item carries: the title is already pointed to, by this item.
+  Parametro(0, 0);
+  Exec(conn, "UPDATE velor_fin.importacao_dda_item SET sequencial_titulo_pagar = 501");
+  janela_->Free();
+  janela_ = nullptr;
+  Digita(1, "501", {{MsgDlgType::Warning, MsgTituloNaoEncontrado("IPIRANGA")}});
+  EXPECT_EQ(janela_->Q_IntegracaoDDA->FieldByName("NUMERO_TIT").AsString(), "");
+}
+
+TEST_F(VinculoDDA, TickingRecordsTheDifferenceAndBindsTheTitle) {
+  struct Caso {
+    const char* chave;
+    int desconto;
+    const char* ocorrencia;
+  } casos[] = {
+      {"501", 61, ""},                                // open value = bill's value
+      {"511", 61, "61:511:0,1:INTEGRAÇÃO DDA"},      // 100.10 for 100.00: a discount of 0,1
+      {"506", 61, "61:506:200:INTEGRAÇÃO DDA"},
+      {"511", 0, ""},                                 // no discount type: none, still bound
+  };
+  for (const Caso& c : casos) {
+    Exec(conn, "DELETE FROM velor_fin.importacao_dda_item; DELETE FROM velor_fin.historico_ocorrencia; DELETE FROM velor.log_chamada_host");
+    Itens({"100.00"}, "11222333000181", c.chave);
+    Parametro(0, 0, c.desconto);
+    if (janela_) janela_->Free();
+    janela_ = nullptr;
+    Marca(1);
+    EXPECT_EQ(Ocorrencias(), c.ocorrencia) << c.chave;
+    EXPECT_EQ(Item("atualizado || '/' || (id_historico_ocorrencia IS NOT NULL)"),
+              std::string("1/") + (*c.ocorrencia ? "true" : "false"));
+    EXPECT_EQ(Chamadas(), std::string("atualiza_titulo_dda(p_sequencial_titulo_pagar=") + c.chave +
+                              " p_id_importacao_dda=900 p_codigo_banco=237)");
+  }
+  // A surcharge when the open value is below the bill's (similarity on, margin 10, permitted).
+  Exec(conn, "DELETE FROM velor_fin.importacao_dda_item; DELETE FROM velor_fin.historico_ocorrencia");
+  Itens({"100.00"}, "11222333000181", "507");
+  Parametro(1, 10, 61, 62, true);
+  janela_->Free();
+  janela_ = nullptr;
+  Marca(1);
+  EXPECT_EQ(Ocorrencias(), "62:507:10:INTEGRAÇÃO DDA");
+}
+
+TEST_F(VinculoDDA, UntickAndTickAgain) {
+  Itens({"100.00"}, "11222333000181", "506");
+  Marca(1);
+  const std::string primeira = Q("SELECT id_historico_ocorrencia FROM velor_fin.importacao_dda_item");
+  // Saving an updated item again binds again and records no second occurrence.
+  user.Click(*Janela().b_SelecionarTodosEtqOV);
+  EXPECT_EQ(Q("SELECT count(*) FROM velor_fin.historico_ocorrencia"), "1");
+  Marca(1);  // untick
+  EXPECT_EQ(Item(), "506/0/-");
+  EXPECT_EQ(Q("SELECT count(*) FROM velor_fin.historico_ocorrencia"), "0");
+  Marca(1);  // tick again: a new occurrence
+  EXPECT_NE(Q("SELECT id_historico_ocorrencia FROM velor_fin.importacao_dda_item"), primeira);
+  const std::string b = "atualiza_titulo_dda(p_sequencial_titulo_pagar=506 p_id_importacao_dda=900 p_codigo_banco=237)";
+  EXPECT_EQ(Chamadas(), b + " " + b + " desfazer_titulo_dda(p_sequencial_titulo_pagar=506) " + b);
+  // The key of an updated item cannot be changed nor cleared.
+  Digita(1, "501", {{MsgDlgType::Error, kMsgTituloJaAtualizado}});
+  Digita(1, "", {{MsgDlgType::Error, kMsgTituloJaAtualizado}});
+  EXPECT_EQ(Item("sequencial_titulo_pagar || '/' || atualizado"), "506/1");
+}
+
+TEST_F(VinculoDDA, TheRefusalsOfATick) {
+  Itens({"100.00"});
+  Marca(1, {{MsgDlgType::Error, kMsgSemTitulo}});
+  EXPECT_EQ(Item(), "-/0/-");
+  // A similar title without the user's permission: nothing recorded, no package called.
+  Parametro(1, 10);
+  Exec(conn, "UPDATE velor_fin.importacao_dda_item SET sequencial_titulo_pagar = 507");
+  janela_->Free();
+  janela_ = nullptr;
+  Marca(1, {{MsgDlgType::Warning, kMsgSemPermissaoSimilar}});
+  EXPECT_EQ(Item(), "507/0/-");
+  EXPECT_EQ(Janela().Q_IntegracaoDDA->FieldByName("ATUALIZADO").AsString(), "0");
+  EXPECT_EQ(Chamadas(), "");
+}
+
+TEST_F(VinculoDDA, AFailedOccurrenceLeavesNoBindingAndTheRowAsSaved) {
+  Itens({"100.00"}, "11222333000181", "506");
+  Parametro(0, 0, 999);  // no such occurrence type: the insert fails
+  TF_IntegracaoDDA& j = Janela();
+  presenter.OnMessage = [](const ui::MessageRequest& m) -> std::optional<ui::ModalResult> {
+    EXPECT_EQ(m.Text.rfind("Falha ao processar a Ocorrência para o Título (Chave: 506). Todo o processo será abortado!\r\nErro: ", 0), 0u)
+        << m.Text;
+    return ui::mrOk;
+  };
+  grids.ToggleCell(*j.cxGridDDA, 1, "ATUALIZADO");
+  EXPECT_EQ(Item(), "506/0/-");
+  EXPECT_EQ(Q("SELECT count(*) FROM velor_fin.historico_ocorrencia"), "0");
+  EXPECT_EQ(Q("SELECT count(*) FROM velor_fin.titulo_pagar_dda"), "0");
+  EXPECT_EQ(Chamadas(), "");
+  EXPECT_EQ(j.Q_IntegracaoDDA->FieldByName("ATUALIZADO").AsString(), "0");
+  EXPECT_FALSE(j.Q_IntegracaoDDA->UpdatesPending());
+}
+
+TEST_F(VinculoDDA, TheBatchLinkTakesEachTitleOnce) {
+  Itens({"100.00", "100.00", "100.00", "777.00"});
+  TF_IntegracaoDDA& j = Janela();
+  presenter.ExpectMessage(MsgDlgType::Confirmation, kMsgVincularPendentes, ui::mrYes);
+  presenter.ExpectMessage(MsgDlgType::Warning, kMsgVinculados);
+  user.Click(*j.btnVincular);
+  // 501 and 502 share the due date and value; 503 is another company's, 504 settled.
+  EXPECT_EQ(Item("coalesce(sequencial_titulo_pagar::text,'-')"), "501 502 - -");
+  presenter.ExpectMessage(MsgDlgType::Confirmation, kMsgVincularPendentes, ui::mrYes);
+  presenter.ExpectMessage(MsgDlgType::Warning, kMsgNenhumVinculo);
+  user.Click(*j.btnVincular);
+  presenter.ExpectMessage(MsgDlgType::Confirmation, kMsgVincularPendentes, ui::mrNo);
+  user.Click(*j.btnVincular);
+  EXPECT_EQ(presenter.PendingExpectations(), 0u);
+}
+
+TEST_F(VinculoDDA, TheMarkButtonsAndTheirLimit) {
+  Exec(conn, "INSERT INTO velor_fin.importacao_dda (id_importacao_dda, codigo_empresa, codigo_banco, numero_retorno_banco,"
+             " data_importacao, data_arquivo) VALUES (901, 1, 237, 2, localtimestamp, localtimestamp)");
+  Exec(conn, "INSERT INTO velor_fin.importacao_dda_item (id_importacao_dda, cnpj_fornecedor, valor_doc)"
+             " SELECT 901, '11222333000181', 1 FROM generate_series(1, 999)");
+  Itens({"100.00"}, "11222333000181", "501");
+  TF_IntegracaoDDA& j = Janela();
+  ASSERT_EQ(j.Q_IntegracaoDDA->RecordCount(), 1000);
+  user.Click(*j.b_SelecionarTodosEtqOV);  // rows without a title are skipped
+  EXPECT_EQ(Q("SELECT string_agg(atualizado::text, '') FROM velor_fin.importacao_dda_item WHERE sequencial_titulo_pagar IS NOT NULL"), "1");
+  user.Click(*j.b_InverterSelecaoEtqOV);
+  EXPECT_EQ(Q("SELECT sum(atualizado) FROM velor_fin.importacao_dda_item"), "0");
+  Itens({"5.00"});
+  user.Click(*j.B_Localiza);
+  struct Caso {
+    ui::SpeedButton* botao;
+    const char* texto;
+  } casos[] = {{j.b_SelecionarTodosEtqOV, kMsgLimiteMarcar}, {j.b_DesmarcarTodosEtqOv, kMsgLimiteDesmarcar},
+               {j.b_InverterSelecaoEtqOV, kMsgLimiteInverter}};
+  for (const Caso& c : casos) {
+    presenter.ExpectMessage(MsgDlgType::Error, c.texto);
+    user.Click(*c.botao);
+    EXPECT_EQ(presenter.PendingExpectations(), 0u) << c.texto;
+  }
+}
+
+TEST_F(VinculoDDA, APickedKeyFromTheSearch) {
+  Itens({"200.00"});
+  frame::F_PesquisaGlobal5 = ui::CreateForm<forms::TF_PesquisaGlobal5>(&app);
+  TF_IntegracaoDDA& j = Janela();
+  presenter.ExpectModal("F_PesquisaGlobal5", [&](ui::Form& f) {
+    auto& p = dynamic_cast<forms::TF_PesquisaGlobal5&>(f);
+    // Open titles of the group of 200.00 or more that nothing holds: only 506.
+    EXPECT_EQ(p.Query->RecordCount(), 1);
+    EXPECT_EQ(p.Query->Fields(0)->AsString(), "506");
+    EXPECT_EQ(p.Query->FieldByName("Valor").AsString(), "R$300,00");
+    user.Click(*p.B_OK);
+  });
+  grids.ClickCellButton(*j.cxGridDDA, 1, "CHAVE_TIT");
+  EXPECT_EQ(Item(), "506/0/-");
+  EXPECT_EQ(j.Q_IntegracaoDDA->FieldByName("VALOR_ABERTO_TIT").AsString(), "300");
+  // Cancelled: nothing changes.
+  presenter.ExpectModal("F_PesquisaGlobal5", [&](ui::Form& f) { user.Click(*dynamic_cast<forms::TF_PesquisaGlobal5&>(f).B_Cancela); });
+  grids.ClickCellButton(*j.cxGridDDA, 1, "CHAVE_TIT");
+  EXPECT_EQ(Item(), "506/0/-");
+}
+
+TEST_F(VinculoDDA, APickedKeyFromTheSimilaritySearch) {
+  Itens({"100.00"});
+  Parametro(1, 10, 61, 62, true);
+  TF_IntegracaoDDA& j = Janela();
+  presenter.ExpectModal("F_PesquisaTitulosComSimilaridade", [&](ui::Form& f) {
+    auto& p = dynamic_cast<payables::TF_PesquisaTitulosComSimilaridade&>(f);
+    // 100.00 exactly: 501 and 502; within 10 %: 507 (90.00), 508 (110.00) and 511 (100.10).
+    EXPECT_EQ(p.Q_Correspondentes->RecordCount(), 2);
+    EXPECT_EQ(p.Q_Similares->RecordCount(), 3);
+    grids.SelectRow(*p.grd_Similares, 1);
+    user.Click(*p.B_Sair);  // "&OK"
+  });
+  grids.ClickCellButton(*j.cxGridDDA, 1, "CHAVE_TIT");
+  EXPECT_EQ(Item(), "507/0/-");
+  // Ticked: the similar title's open value is below the bill's: a surcharge of 10.
+  Marca(1);
+  EXPECT_EQ(Ocorrencias(), "62:507:10:INTEGRAÇÃO DDA");
+  // An updated row's key is not picked again.
+  presenter.ExpectModal("F_PesquisaTitulosComSimilaridade", [&](ui::Form& f) {
+    auto& p = dynamic_cast<payables::TF_PesquisaTitulosComSimilaridade&>(f);
+    grids.SelectRow(*p.grd_Correspondente, 1);
+    user.Click(*p.B_Sair);
+  });
+  presenter.ExpectMessage(MsgDlgType::Error, kMsgTituloJaAtualizado);
+  grids.ClickCellButton(*j.cxGridDDA, 1, "CHAVE_TIT");
+  EXPECT_EQ(Item("sequencial_titulo_pagar || '/' || atualizado"), "507/1");
+}
+
+TEST_F(VinculoDDA, TheTitleButtonWithoutATitle) {
+  Itens({"100.00"});
+  presenter.ExpectMessage(MsgDlgType::Error, kMsgTituloNaoIdentificado);
+  user.Click(*Janela().b_detalhe);
+}
+
+TEST_F(VinculoDDA, TheLinkedTitleIsShownForViewingOnly) {
+  Itens({"100.00"}, "11222333000181", "501");
+  Exec(conn, "INSERT INTO velor_fin.especie_titulo_usuario VALUES (1, compat.login_user()) ON CONFLICT DO NOTHING;"
+             "INSERT INTO velor_fin.indice VALUES (1, 'REAL', ',0.00', 'R$') ON CONFLICT DO NOTHING;"
+             "UPDATE velor_fin.titulo_pagar SET codigo_indice = 1");
+  TF_IntegracaoDDA& j = Janela();
+  bool visto = false;
+  presenter.ExpectModal("F_Titulo_Pagar_Detalhe", [&](ui::Form& f) {
+    auto& d = dynamic_cast<payables::TF_Titulo_Pagar_Detalhe&>(f);
+    visto = true;
+    EXPECT_FALSE(d.AtivaOuDesativa);
+    EXPECT_FALSE(d.altera_distribuicao);
+    EXPECT_TRUE(d.B_Sair->Enabled());
+    EXPECT_TRUE(d.ZivudiDBCalcEdit4->Properties().ReadOnly());
+    EXPECT_FALSE(d.TabSheet4->Enabled());
+    EXPECT_TRUE(d.edmObservacao->Enabled() && d.edmObservacao->ReadOnly());
+    EXPECT_TRUE(d.edmObservacaoPagEletronico->Enabled() && d.edmObservacaoPagEletronico->ReadOnly());
+    EXPECT_EQ(payables::F_Titulo_Pagar->Q_TituloPagar->FieldByName("SEQUENCIAL_TITULO_PAGAR").AsString(), "501");
+    f.SetModalResult(ui::mrCancel);
+  });
+  user.Click(*j.b_detalhe);
+  EXPECT_TRUE(visto);
+  EXPECT_FALSE(payables::F_Titulo_Pagar);  // the holder is released with its record window
+  EXPECT_FALSE(payables::F_Titulo_Pagar_Detalhe);
+}
+
+TEST(TextoDecimalDDA, ShortestFormWithTheDecimalComma) {
+  struct Caso {
+    const char* valor;
+    const char* texto;
+  } casos[] = {{"0.1", "0,1"}, {"5", "5"}, {"12.35", "12,35"}, {"0.10", "0,1"}, {"1234567.89", "1234567,89"}};
+  for (const Caso& c : casos) EXPECT_EQ(TextoDecimalCurto(*rtl::Currency::ParseCanonical(c.valor)), c.texto);
+  const TiposOcorrencia tipos{61, 62};
+  const auto um = *rtl::Currency::ParseCanonical("100.10"), cem = *rtl::Currency::ParseCanonical("100");
+  EXPECT_EQ(OcorrenciaDaDiferenca(um, cem, tipos).tipo, 61);
+  EXPECT_EQ(OcorrenciaDaDiferenca(cem, um, tipos).tipo, 62);
+  EXPECT_EQ(TextoDecimalCurto(OcorrenciaDaDiferenca(cem, um, tipos).diferenca), "0,1");
+  EXPECT_EQ(OcorrenciaDaDiferenca(cem, cem, tipos).tipo, 0);
+}
+
+}  // namespace
