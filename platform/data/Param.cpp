@@ -1,5 +1,7 @@
 #include "platform/data/Param.h"
 
+#include "platform/data/PgDriver.h"
+
 #include <cmath>
 
 #include "platform/data/Field.h"
