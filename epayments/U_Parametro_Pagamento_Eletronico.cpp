@@ -3,7 +3,6 @@
 #include <array>
 
 #include "forms/C_DetailGrid.h"
-#include "forms/C_PesquisaGlobal.h"
 #include "frame/U_Library.h"
 #include "frame/U_VELOR.h"
 #include "platform/data/Database.h"
@@ -88,17 +87,21 @@ const ui::Bindings& TF_Parametro_Pagamento_Eletronico::Ligacoes() {
        {"edt_OcorrenciaAcrescimoExit", &T::edt_OcorrenciaAcrescimoExit},
        {"b_OcorrenciaDescontoClick", &T::b_OcorrenciaDescontoClick},
        {"b_OcorrenciaAcrescimoClick", &T::b_OcorrenciaAcrescimoClick},
-       {"sbIncluirUsuarioClick", &T::sbIncluirUsuarioClick}, {"sbExcluirUsuarioClick", &T::sbExcluirUsuarioClick}});
+       {"sbIncluirUsuarioClick", &T::sbIncluirUsuarioClick}, {"sbExcluirUsuarioClick", &T::sbExcluirUsuarioClick},
+       {"OcorrenciaKeyDown", &T::OcorrenciaKeyDown}});
   return b;
 }
 
 TF_Parametro_Pagamento_Eletronico::TF_Parametro_Pagamento_Eletronico(rtl::Component* owner)
     : TF_Single_Form(owner) {
   ui::LoadStoredForm(*this, stored_forms::U_Parametro_Pagamento_Eletronico, Ligacoes());
+  f3_.Liga(edt_OcorrenciaDesconto, b_OcorrenciaDesconto);
+  f3_.Liga(edt_OcorrenciaAcrescimo, b_OcorrenciaAcrescimo);
 }
 
-bool TF_Parametro_Pagamento_Eletronico::Editando(const data::DataSet& d) const {
-  return d.State() == data::DataSetState::Edit || d.State() == data::DataSetState::Insert;
+void TF_Parametro_Pagamento_Eletronico::OcorrenciaKeyDown(rtl::Component* Sender, ui::Word& Key,
+                                                          ui::ShiftState Shift) {
+  f3_.KeyDown(Sender, Key, Shift);
 }
 
 bool TF_Parametro_Pagamento_Eletronico::VerificaPermissao(const std::string& Acao, const std::string&) {
@@ -117,14 +120,14 @@ void TF_Parametro_Pagamento_Eletronico::FormCreate(rtl::Component* Sender) {
   Q_Usuario_Pagamento->Open();
   // Only an existing row is put in edit: an empty list starts no row that closing would store.
   if (!Q_Parametro->IsEmpty()) Q_Parametro->Edit();
-  auto dialogo = [this](const char* nome) {
-    auto* d = new forms::TF_DetailGrid2(this);
-    d->SetName(nome);
-    return d;
-  };
-  F_Detalhe = dialogo("F_Parametro_Pagamento_Eletronico_Detalhe");
-  F_Detalhe_Banco = dialogo("F_Parametro_Pagamento_Eletronico_Detalhe_Banco");
-  F_INSS = dialogo("F_Parametro_Pagamento_Eletronico_INSS");
+  // Owned by this window, they bind to its data sources and reach it, never another one that the
+  // global may name later.
+  F_Detalhe = ui::CreateForm<TF_Parametro_Pagamento_Eletronico_Detalhe>(this);
+  F_Detalhe_Banco = ui::CreateForm<TF_Parametro_Pagamento_Eletronico_Detalhe_Banco>(this);
+  F_INSS = ui::CreateForm<TF_Parametro_Pagamento_Eletronico_INSS>(this);
+  F_Parametro_Pagamento_Eletronico_Detalhe = F_Detalhe;
+  F_Parametro_Pagamento_Eletronico_Detalhe_Banco = F_Detalhe_Banco;
+  F_Parametro_Pagamento_Eletronico_INSS = F_INSS;
 }
 
 void TF_Parametro_Pagamento_Eletronico::FormShow(rtl::Component*) {
@@ -206,9 +209,15 @@ void TF_Parametro_Pagamento_Eletronico::OrdenaColunaGrid(ui::DBGridColumn& Colum
 
 void TF_Parametro_Pagamento_Eletronico::GridTitleClick(ui::DBGridColumn& Column) { OrdenaColunaGrid(Column); }
 
+// Modifica and Exclui act on a row: on an empty list, editing would start an insert past the insert
+// right, and deleting would fail.
 void TF_Parametro_Pagamento_Eletronico::b_adicionaClick(rtl::Component*) { F_Detalhe->NovoRegistro(*Q_Usuario_Pagamento); }
-void TF_Parametro_Pagamento_Eletronico::b_modificaClick(rtl::Component*) { F_Detalhe->AlteraRegistro(*Q_Usuario_Pagamento); }
-void TF_Parametro_Pagamento_Eletronico::b_excluiClick(rtl::Component*) { F_Detalhe->ExcluiRegistro(*Q_Usuario_Pagamento); }
+void TF_Parametro_Pagamento_Eletronico::b_modificaClick(rtl::Component*) {
+  if (!Q_Usuario_Pagamento->IsEmpty()) F_Detalhe->AlteraRegistro(*Q_Usuario_Pagamento);
+}
+void TF_Parametro_Pagamento_Eletronico::b_excluiClick(rtl::Component*) {
+  if (!Q_Usuario_Pagamento->IsEmpty()) F_Detalhe->ExcluiRegistro(*Q_Usuario_Pagamento);
+}
 void TF_Parametro_Pagamento_Eletronico::Adiciona1Click(rtl::Component* s) { if (b_adiciona->Enabled()) b_adicionaClick(s); }
 void TF_Parametro_Pagamento_Eletronico::Modifica1Click(rtl::Component* s) { if (b_modifica->Enabled()) b_modificaClick(s); }
 void TF_Parametro_Pagamento_Eletronico::Exclui1Click(rtl::Component* s) { if (b_exclui->Enabled()) b_excluiClick(s); }
@@ -217,19 +226,19 @@ void TF_Parametro_Pagamento_Eletronico::SpeedButton1Click(rtl::Component*) {
   if (SpeedButton1->Enabled()) F_Detalhe_Banco->NovoRegistro(*Q_Parametro);
 }
 void TF_Parametro_Pagamento_Eletronico::SpeedButton2Click(rtl::Component*) {
-  if (SpeedButton2->Enabled()) F_Detalhe_Banco->AlteraRegistro(*Q_Parametro);
+  if (SpeedButton2->Enabled() && !Q_Parametro->IsEmpty()) F_Detalhe_Banco->AlteraRegistro(*Q_Parametro);
 }
 void TF_Parametro_Pagamento_Eletronico::SpeedButton3Click(rtl::Component*) {
-  if (SpeedButton3->Enabled()) F_Detalhe_Banco->ExcluiRegistro(*Q_Parametro);
+  if (SpeedButton3->Enabled() && !Q_Parametro->IsEmpty()) F_Detalhe_Banco->ExcluiRegistro(*Q_Parametro);
 }
 void TF_Parametro_Pagamento_Eletronico::SpeedButton4Click(rtl::Component*) {
   if (SpeedButton4->Enabled()) F_INSS->NovoRegistro(*Q_ParametroPagamentoINSS);
 }
 void TF_Parametro_Pagamento_Eletronico::SpeedButton5Click(rtl::Component*) {
-  if (SpeedButton5->Enabled()) F_INSS->AlteraRegistro(*Q_ParametroPagamentoINSS);
+  if (SpeedButton5->Enabled() && !Q_ParametroPagamentoINSS->IsEmpty()) F_INSS->AlteraRegistro(*Q_ParametroPagamentoINSS);
 }
 void TF_Parametro_Pagamento_Eletronico::SpeedButton6Click(rtl::Component*) {
-  if (SpeedButton6->Enabled()) F_INSS->ExcluiRegistro(*Q_ParametroPagamentoINSS);
+  if (SpeedButton6->Enabled() && !Q_ParametroPagamentoINSS->IsEmpty()) F_INSS->ExcluiRegistro(*Q_ParametroPagamentoINSS);
 }
 
 namespace {
@@ -266,7 +275,12 @@ void TF_Parametro_Pagamento_Eletronico::Q_ParametroAfterPost(data::DataSet& Data
     bloco.ParamByName("CODIGO_BANCO").SetValue(DataSet.FieldByName("CODIGO_BANCO").Value());
     bloco.ParamByName("SEQUENCIAL_CONTA_CORRENTE").SetValue(DataSet.FieldByName("SEQUENCIAL_CONTA_CORRENTE").Value());
     bloco.ExecSQL();
-    if (data::Database* db = Q_Parametro->UpdateDatabase(); db && db->InTransaction()) db->Commit();
+    // The block commits, and with it the row just applied: another session sees one default at once.
+    // The save that posted the row goes on in a transaction of its own, which it then commits.
+    if (data::Database* db = Q_Parametro->UpdateDatabase(); db && db->InTransaction()) {
+      db->Commit();
+      db->StartTransaction();
+    }
   }
   Q_Parametro->CommitUpdates();
   Q_Parametro->Close();
@@ -387,14 +401,11 @@ void TF_Parametro_Pagamento_Eletronico::edt_OcorrenciaAcrescimoExit(rtl::Compone
 void TF_Parametro_Pagamento_Eletronico::PesquisaOcorrencia(ui::DBEdit& Edit, const char* Campo,
                                                            const char* CampoDescricao, const char* Filtro) {
   Edit.SetFocus();
-  forms::TF_PesquisaGlobal& p = *frame::F_PesquisaGlobal;
-  p.Query->Close();
-  p.Query->SQL().SetText(std::string("SELECT DESCRICAO \"Descrição\", ID_OCORRENCIA_PAGAR \"Código\"\r\n"
-                                     "  FROM VELOR_FIN.OCORRENCIA_PAGAR\r\n WHERE ") +
-                         Filtro + "\r\n   AND DESCRICAO LIKE :WordSearch\r\n ORDER BY DESCRICAO\r\n");
-  p.ResultField = 2;
-  p.WordSearch = true;
-  const rtl::Variant codigo = p.Open();
+  const rtl::Variant codigo =
+      PesquisaGlobal(std::string("SELECT DESCRICAO \"Descrição\", ID_OCORRENCIA_PAGAR \"Código\"\r\n"
+                                 "  FROM VELOR_FIN.OCORRENCIA_PAGAR\r\n WHERE ") +
+                         Filtro + "\r\n   AND DESCRICAO LIKE :WordSearch\r\n ORDER BY DESCRICAO\r\n",
+                     2, true);
   if (codigo.IsNull()) return;
   Q_ParametrosDDA->Edit();
   Q_ParametrosDDA->FieldByName(Campo).SetValue(codigo);
@@ -410,22 +421,11 @@ void TF_Parametro_Pagamento_Eletronico::b_OcorrenciaAcrescimoClick(rtl::Componen
 }
 
 void TF_Parametro_Pagamento_Eletronico::sbIncluirUsuarioClick(rtl::Component*) {
-  forms::TF_PesquisaGlobal& p = *frame::F_PesquisaGlobal;
-  p.Query->Close();
-  p.Query->SQL().SetText(
-      "SELECT U.NAME \"Nome\", U.USER_NO \"Código\"\r\n"
-      "  FROM SYS.\"user$\" U\r\n"
-      " WHERE EXISTS (SELECT 1 FROM SYS.\"sysauth$\" A, SYS.\"user$\" R\r\n"
-      "                WHERE A.GRANTEE_NO = U.USER_NO AND R.USER_NO = A.PRIVILEGE_NO)\r\n"
-      "   AND U.NAME NOT IN (SELECT USUARIO FROM VELOR_FIN.PARAMETRO_DDA_USUARIO\r\n"
-      "                       WHERE ID_PARAMETRO_ELETRONICO_DDA = :ID_PARAMETRO_ELETRONICO_DDA)\r\n"
-      "   AND U.NAME LIKE :WordSearch\r\n"
-      " ORDER BY U.NAME\r\n");
-  p.Query->ParamByName("ID_PARAMETRO_ELETRONICO_DDA")
-      .SetValue(Q_ParametrosDDA->FieldByName("ID_PARAMETRO_ELETRONICO_DDA").Value());
-  p.ResultField = 1;
-  p.WordSearch = true;
-  const rtl::Variant nome = p.Open();
+  const rtl::Variant id = Q_ParametrosDDA->FieldByName("ID_PARAMETRO_ELETRONICO_DDA").Value();
+  const rtl::Variant nome = PesquisaGlobal(
+      SqlContasComPapel("U.NAME NOT IN (SELECT USUARIO FROM VELOR_FIN.PARAMETRO_DDA_USUARIO\r\n"
+                        "                     WHERE ID_PARAMETRO_ELETRONICO_DDA = :ID_PARAMETRO_ELETRONICO_DDA)"),
+      1, true, [&](data::Query& q) { q.ParamByName("ID_PARAMETRO_ELETRONICO_DDA").SetValue(id); });
   if (nome.IsNull()) return;
   Q_UsuarioSimilaridade->Append();
   Q_UsuarioSimilaridade->FieldByName("ID_PARAMETRO_DDA_USUARIO")

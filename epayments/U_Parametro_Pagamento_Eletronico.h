@@ -5,7 +5,10 @@
 
 #include <string>
 
-#include "forms/C_DetailGrid2.h"
+#include "epayments/U_Parametro_Pagamento_Eletronico_Detalhe.h"
+#include "epayments/U_Parametro_Pagamento_Eletronico_Detalhe_Banco.h"
+#include "epayments/U_Parametro_Pagamento_Eletronico_INSS.h"
+#include "epayments/U_Parametro_Pagamento_Eletronico_Pesquisa.h"
 #include "forms/C_Form.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/Query.h"
@@ -86,9 +89,10 @@ class TF_Parametro_Pagamento_Eletronico : public forms::TF_Single_Form {
   data::DataSource* DS_UsuarioSimilaridade;
   data::UpdateSQL* Up_UsuarioSimilaridade;
 
-  forms::TF_DetailGrid2* F_Detalhe;
-  forms::TF_DetailGrid2* F_Detalhe_Banco;
-  forms::TF_DetailGrid2* F_INSS;
+  // The three record dialogs, created with the window and owned by it.
+  TF_Parametro_Pagamento_Eletronico_Detalhe* F_Detalhe = nullptr;
+  TF_Parametro_Pagamento_Eletronico_Detalhe_Banco* F_Detalhe_Banco = nullptr;
+  TF_Parametro_Pagamento_Eletronico_INSS* F_INSS = nullptr;
 
   // Whether the session user may do the action ("insert", "update", "delete") here: the
   // framework's rights of the program the host runs.
@@ -132,14 +136,16 @@ class TF_Parametro_Pagamento_Eletronico : public forms::TF_Single_Form {
   void b_OcorrenciaAcrescimoClick(rtl::Component* Sender);
   void sbIncluirUsuarioClick(rtl::Component* Sender);
   void sbExcluirUsuarioClick(rtl::Component* Sender);
+  void OcorrenciaKeyDown(rtl::Component* Sender, ui::Word& Key, ui::ShiftState Shift);
 
  protected:
   static const ui::Bindings& Ligacoes();
 
  private:
-  bool Editando(const data::DataSet& d) const;
   void VerificaOcorrencia(ui::DBEdit& Edit, const char* Campo, const char* CampoDescricao, const char* Filtro);
   void PesquisaOcorrencia(ui::DBEdit& Edit, const char* Campo, const char* CampoDescricao, const char* Filtro);
+
+  TeclaPesquisa f3_;
 };
 
 // The window the last call created; null once it is gone.

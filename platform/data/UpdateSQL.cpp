@@ -56,7 +56,12 @@ void UpdateSQL::SetParams(UpdateKind kind) {
 
 void UpdateSQL::ExecSQL(UpdateKind kind) {
   data::Query& q = Query(kind);
-  if (!q.HasStatements()) return;
+  // A change the object has no statement for would otherwise pass for saved and vanish.
+  if (!q.HasStatements()) {
+    static const char* const kNomes[] = {"modify", "insert", "delete"};
+    throw rtl::EDatabaseError(std::string("The update object has no ") + kNomes[static_cast<size_t>(kind)] +
+                              " statement: the change cannot be saved");
+  }
   q.ExecSQL();
   // A write that found no row (changed or deleted meanwhile) must not pass for a success.
   long rows = q.RowsAffectedOrUnknown();

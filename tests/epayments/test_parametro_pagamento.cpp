@@ -109,6 +109,34 @@ TEST_F(ParametroPagamentoTest, DefaultAccountClearsOnlyTheOtherBanksDefaults) {
   user.Click(*w.B_Sair);
 }
 
+TEST_F(ParametroPagamentoTest, EmptyListsAndNoDdaRowStartNoRowAndStoreNothing) {
+  testsupport::Exec(conn, "DELETE FROM velor_fin.parametro_eletronico_dda; DELETE FROM velor_fin.parametro_pagamento_eletronico;"
+                          "DELETE FROM velor_rh.parametro_pagamento_inss;");
+  TF_Parametro_Pagamento_Eletronico& w = Abre();
+  EXPECT_EQ(w.Q_Parametro->State(), data::DataSetState::Browse);
+  EXPECT_EQ(w.Q_ParametrosDDA->State(), data::DataSetState::Browse);
+  EXPECT_FALSE(w.TabSheet4->Enabled());
+  // Changing or deleting on an empty list opens no dialog and asks nothing.
+  user.Click(*w.TabSheet2);
+  for (ui::SpeedButton* b : {w.SpeedButton2, w.SpeedButton3}) user.Click(*b);
+  user.Click(*w.TabSheet3);
+  for (ui::SpeedButton* b : {w.SpeedButton5, w.SpeedButton6}) user.Click(*b);
+  // A row the DDA dataset has no statement to insert is refused loudly, never passed for saved.
+  w.Q_ParametrosDDA->Append();
+  w.Q_ParametrosDDA->FieldByName("ID_PARAMETRO_ELETRONICO_DDA").SetAsInteger(7);
+  w.Q_ParametrosDDA->FieldByName("UTILIZA_DDA").SetAsInteger(0);
+  try {
+    w.Q_ParametrosDDA->Post();
+    ADD_FAILURE() << "an insert without an insert statement passed";
+  } catch (const rtl::EDatabaseError& e) {
+    EXPECT_EQ(e.Message(), "The update object has no insert statement: the change cannot be saved");
+  }
+  w.Q_ParametrosDDA->CancelUpdates();
+  w.Close();
+  EXPECT_EQ(Sql("SELECT count(*) FROM velor_fin.parametro_eletronico_dda"), "0");
+  EXPECT_EQ(Sql("SELECT count(*) FROM velor_fin.parametro_pagamento_eletronico"), "0");
+}
+
 struct CasoDDA {
   const char* nome;
   const char* utiliza, *banco, *layout, *similaridade, *margem, *desconto, *acrescimo;

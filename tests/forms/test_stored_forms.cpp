@@ -20,6 +20,7 @@
 #include "platform/ui/data/Grid.h"
 #include "platform/ui/forms/StoredForm.h"
 #include "dda/U_IntegracaoDDA.h"
+#include "epayments/U_Parametro_Pagamento_Eletronico.h"
 #include "forms/C_Consult_Form5.h"
 #include "forms/C_DetailGrid2.h"
 #include "forms/C_DetailGrid5.h"
@@ -40,7 +41,7 @@
 #include "frame/U_ProcessarContabilizacaoInconsistencia.h"
 
 namespace ui {
-extern const StoredFormTable velor_forms_forms, velor_frame_forms, velor_dda_forms;
+extern const StoredFormTable velor_forms_forms, velor_frame_forms, velor_dda_forms, velor_epayments_forms;
 }
 
 namespace {
@@ -309,6 +310,11 @@ TEST_F(StoredForms, EveryWindowOfTheModulesLoadsItsStoredForm) {
       {"TF_FiltroGlobal", &Nova<forms::TF_FiltroGlobal>},
       {"TF_FiltroGlobal2", &Nova<forms::TF_FiltroGlobal2>},
       {"TF_InputBox", &Nova<forms::TF_InputBox>},
+      {"TF_Parametro_Pagamento_Eletronico", &Nova<epayments::TF_Parametro_Pagamento_Eletronico>},
+      {"TF_Parametro_Pagamento_Eletronico_Detalhe", &Nova<epayments::TF_Parametro_Pagamento_Eletronico_Detalhe>},
+      {"TF_Parametro_Pagamento_Eletronico_Detalhe_Banco",
+       &Nova<epayments::TF_Parametro_Pagamento_Eletronico_Detalhe_Banco>},
+      {"TF_Parametro_Pagamento_Eletronico_INSS", &Nova<epayments::TF_Parametro_Pagamento_Eletronico_INSS>},
   };
   for (const auto& [nome, cria] : janelas) {
     SCOPED_TRACE(nome);
@@ -320,7 +326,8 @@ TEST_F(StoredForms, EveryWindowOfTheModulesLoadsItsStoredForm) {
     }
     if (f) f->Free();
   }
-  for (const ui::StoredFormTable* t : {&ui::velor_forms_forms, &ui::velor_frame_forms, &ui::velor_dda_forms})
+  for (const ui::StoredFormTable* t :
+       {&ui::velor_forms_forms, &ui::velor_frame_forms, &ui::velor_dda_forms, &ui::velor_epayments_forms})
     for (int i = 0; i < t->count; ++i)
       EXPECT_GT(ui::StoredFormLoads(*t->forms[i]), 0) << t->forms[i]->path << " was loaded by no window";
 }

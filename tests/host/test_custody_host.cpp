@@ -132,6 +132,66 @@ TEST_F(CustodyHost, ParameterWindowChangesTheDdaRowAndClosesWritingExactlyThat) 
   EXPECT_EQ(testsupport::Scalar(conn, "SELECT layout FROM velor_fin.parametro_eletronico_dda"), "CNAB240");
 }
 
+// A person's visit through the record dialogs: a user added from the pick list with one right, a
+// bank account's parameters changed, the DDA row changed, the window closed.
+TEST_F(CustodyHost, ParameterWindowThroughItsDialogsStoresExactlyTheVisit) {
+  testsupport::Exec(conn,
+                    "DELETE FROM velor_fin.parametro_dda_usuario; DELETE FROM velor_fin.parametro_eletronico_dda;"
+                    "INSERT INTO velor_fin.parametro_eletronico_dda (id_parametro_eletronico_dda, utiliza_dda, "
+                    "tipo_banco, layout) VALUES (5, 1, 'BR', 'CNAB500');"
+                    "DELETE FROM velor_fin.usuario_pagamento_eletronico;"
+                    "INSERT INTO velor_fin.usuario_pagamento_eletronico (sequencial_usuario_eletronico, nome) "
+                    "VALUES (901, 'ANA');"
+                    "INSERT INTO velor_fin.tipo_baixa VALUES (1, 'Débito em conta') ON CONFLICT DO NOTHING;"
+                    "DELETE FROM velor_fin.parametro_pagamento_eletronico;"
+                    "INSERT INTO velor_fin.parametro_pagamento_eletronico (codigo_banco, sequencial_conta_corrente, "
+                    "padrao, filtra_data_pagamento, permite_titulos_vencidos) VALUES (237, 1, 0, 0, 1);");
+  auto [code, out] = Host(
+      "ex_parametro_pagamento_eletronico", {},
+      "window F_Parametro_Pagamento_Eletronico\n"
+      "click F_Parametro_Pagamento_Eletronico.b_adiciona\n"
+      "window F_Parametro_Pagamento_Eletronico_Detalhe\n"
+      "key F_Parametro_Pagamento_Eletronico_Detalhe.DBEdit1 F3\n"
+      "window F_PesquisaGlobal\n"
+      "type F_PesquisaGlobal.Word_Search \"velor_app\"\n"
+      "click F_PesquisaGlobal.B_Pesquisa\n"
+      "click F_PesquisaGlobal.B_OK\n"
+      "expect F_Parametro_Pagamento_Eletronico_Detalhe.DBEdit1.Text \"VELOR_APP\"\n"
+      "click F_Parametro_Pagamento_Eletronico_Detalhe.DBCheckBox2\n"
+      "click F_Parametro_Pagamento_Eletronico_Detalhe.B_Grava\n"
+      "closed F_Parametro_Pagamento_Eletronico_Detalhe\n"
+      "click F_Parametro_Pagamento_Eletronico.TabSheet2\n"
+      "click F_Parametro_Pagamento_Eletronico.SpeedButton2\n"
+      "window F_Parametro_Pagamento_Eletronico_Detalhe_Banco\n"
+      "expect F_Parametro_Pagamento_Eletronico_Detalhe_Banco.DBText2.Caption \"Conta Movimento\"\n"
+      "type F_Parametro_Pagamento_Eletronico_Detalhe_Banco.DBEdit5 \"1\"\n"
+      "key F_Parametro_Pagamento_Eletronico_Detalhe_Banco.DBEdit5 Tab\n"
+      "expect F_Parametro_Pagamento_Eletronico_Detalhe_Banco.DBText3.Caption \"Débito em conta\"\n"
+      "type F_Parametro_Pagamento_Eletronico_Detalhe_Banco.DBEdit1 \"2\"\n"
+      "click F_Parametro_Pagamento_Eletronico_Detalhe_Banco.DBCheckBox1\n"
+      "expect F_Parametro_Pagamento_Eletronico_Detalhe_Banco.CkB_Permite_Titulos_Vencidos.Enabled \"False\"\n"
+      "click F_Parametro_Pagamento_Eletronico_Detalhe_Banco.B_Grava\n"
+      "expect F_Parametro_Pagamento_Eletronico.DBGrid2.DESCRICAO_BAIXA \"Débito em conta\"\n"
+      "click F_Parametro_Pagamento_Eletronico.TabSheet4\n"
+      "choose F_Parametro_Pagamento_Eletronico.cmbLayout \"CNAB 240\"\n"
+      "click F_Parametro_Pagamento_Eletronico.B_Sair\n"
+      "message confirmation \"Deseja gravar os dados alterados na aba \\\"DDA\\\"?\"\n"
+      "answer Yes\n"
+      "closed F_Parametro_Pagamento_Eletronico\n"
+      "sql \"SELECT string_agg(concat(nome, ':', ajuste_lista_titulo, aprova_pagamento, cancela_aprovacao, "
+      "envia_banco, processa_retorno), ',' ORDER BY nome) FROM velor_fin.usuario_pagamento_eletronico\" "
+      "\"ANA:00000,VELOR_APP:01000\"\n"
+      "sql \"SELECT string_agg(concat(codigo_banco, '/', sequencial_conta_corrente, ':', codigo_tipo_baixa, ':', "
+      "quantidade_aprovacao, ':', filtra_data_pagamento, permite_titulos_vencidos, padrao), ',') "
+      "FROM velor_fin.parametro_pagamento_eletronico\" \"237/1:1:2:100\"\n"
+      "sql \"SELECT string_agg(concat(id_parametro_eletronico_dda, utiliza_dda, tipo_banco, layout, "
+      "utiliza_similaridade, margem_valor, ocorrencia_desconto, ocorrencia_acrescimo), ',') "
+      "FROM velor_fin.parametro_eletronico_dda\" \"51BRCNAB2400\"\n"
+      "sql \"SELECT count(*) FROM velor_fin.parametro_dda_usuario\" \"0\"\n");
+  EXPECT_EQ(code, 0) << out;
+  EXPECT_EQ(testsupport::Scalar(conn, "SELECT count(*) FROM velor_fin.usuario_pagamento_eletronico"), "2");
+}
+
 TEST_F(CustodyHost, CommandLineAndTheParameterExport) {
   struct Case {
     const char* call;

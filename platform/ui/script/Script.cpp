@@ -4,7 +4,9 @@
 
 #include <optional>
 
+#include "platform/data/DataSet.h"
 #include "platform/data/Database.h"
+#include "platform/data/Field.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Forms.h"
@@ -181,6 +183,9 @@ struct ScriptRunner::Impl {
   // Properties of the grid layer that the window layer's property table does not know.
   static std::optional<std::string> Property(const rtl::Component& c, const std::string& prop) {
     if (std::optional<std::string> v = ui::GetProperty(c, prop)) return v;
+    // A dataset's field, by its name: the current record's value as text.
+    if (auto* d = dynamic_cast<const data::DataSet*>(&c); d && d->Active())
+      if (const data::Field* f = d->FindField(prop)) return f->AsString();
 #ifdef VELOR_SCRIPT_GRID
     if (rtl::SameText(prop, "RowCount")) {
       if (auto* g = dynamic_cast<const ui::DBGrid*>(&c)) return std::to_string(g->RowCount());

@@ -13,7 +13,8 @@
 //
 // `sql` runs its statement as PostgreSQL SQL on the module's own connection (so it sees the
 // session's private rows) and compares the first column of the first row as the server writes it
-// ('' for NULL or no row).
+// ('' for NULL or no row). `expect` on a dataset (WIN.QUERY.FIELD) reads that field of its current
+// record as the module formats it.
 
 #include <functional>
 #include <memory>

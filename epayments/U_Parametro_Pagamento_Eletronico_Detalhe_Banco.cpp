@@ -1,0 +1,219 @@
+#include "epayments/U_Parametro_Pagamento_Eletronico_Detalhe_Banco.h"
+
+#include <memory>
+
+#include "epayments/U_Parametro_Pagamento_Eletronico.h"
+#include "frame/U_VELOR.h"
+#include "platform/data/Field.h"
+
+namespace stored_forms {
+extern const ui::StoredFormText U_Parametro_Pagamento_Eletronico_Detalhe_Banco;
+}
+
+namespace epayments {
+
+rtl::Guarded<TF_Parametro_Pagamento_Eletronico_Detalhe_Banco> F_Parametro_Pagamento_Eletronico_Detalhe_Banco;
+
+namespace {
+
+// The account of that number under the row's bank: its name and its key come from one row, so
+// they cannot belong to two accounts. Among agencies of one bank sharing a number the lowest key
+// wins.
+constexpr const char* kSqlConta =
+    "SELECT C.NOME, C.SEQUENCIAL_CONTA_CORRENTE\r\n"
+    "  FROM VELOR_FIN.CONTA_CORRENTE C, VELOR_FIN.AGENCIA A\r\n"
+    " WHERE A.SEQUENCIAL_AGENCIA = C.SEQUENCIAL_AGENCIA\r\n"
+    "   AND C.NUMERO_CONTA = :NUMERO_CONTA\r\n"
+    "   AND A.CODIGO_BANCO = :CODIGO_BANCO\r\n"
+    " ORDER BY C.SEQUENCIAL_CONTA_CORRENTE\r\n";
+
+constexpr const char* kSqlContasDoBanco =
+    "SELECT C.NUMERO_CONTA \"Conta\", C.NOME \"Nome\"\r\n"
+    "  FROM VELOR_FIN.CONTA_CORRENTE C, VELOR_FIN.AGENCIA A\r\n"
+    " WHERE A.SEQUENCIAL_AGENCIA = C.SEQUENCIAL_AGENCIA\r\n"
+    "   AND A.CODIGO_BANCO = :CODIGO_BANCO\r\n"
+    " ORDER BY C.NUMERO_CONTA\r\n";
+
+rtl::Variant CodigoOuZero(const data::Field& f) { return f.IsNull() ? rtl::Variant(0) : f.Value(); }
+
+}  // namespace
+
+const ui::Bindings& TF_Parametro_Pagamento_Eletronico_Detalhe_Banco::Ligacoes() {
+  using T = TF_Parametro_Pagamento_Eletronico_Detalhe_Banco;
+  static const ui::Bindings b = ui::MakeBindings<T>(
+      &TF_DetailGrid2::Ligacoes(),
+      {{"DBEdit2", &T::DBEdit2}, {"SpeedButton1", &T::SpeedButton1}, {"DBEdit3", &T::DBEdit3},
+       {"SpeedButton2", &T::SpeedButton2}, {"DBEdit5", &T::DBEdit5}, {"b_tipo_baixa", &T::b_tipo_baixa},
+       {"DBEdit6", &T::DBEdit6}, {"b_historico", &T::b_historico}, {"DBEdit7", &T::DBEdit7},
+       {"b_especie", &T::b_especie}, {"DBText1", &T::DBText1}, {"DBText2", &T::DBText2}, {"DBText3", &T::DBText3},
+       {"DBText4", &T::DBText4}, {"DBText5", &T::DBText5}, {"DBEdit1", &T::DBEdit1}, {"DBEdit9", &T::DBEdit9},
+       {"DBEdit10", &T::DBEdit10}, {"DBEdit4", &T::DBEdit4}, {"DBCheckBox1", &T::DBCheckBox1},
+       {"chkPadrao", &T::chkPadrao}, {"CkB_Permite_Titulos_Vencidos", &T::CkB_Permite_Titulos_Vencidos},
+       {"FormShowBanco", &T::FormShow}, {"SpeedButton1Click", &T::SpeedButton1Click},
+       {"SpeedButton2Click", &T::SpeedButton2Click}, {"b_tipo_baixaClick", &T::b_tipo_baixaClick},
+       {"b_historicoClick", &T::b_historicoClick}, {"b_especieClick", &T::b_especieClick},
+       {"DBEdit2Exit", &T::DBEdit2Exit}, {"DBEdit3Exit", &T::DBEdit3Exit}, {"DBEdit5Exit", &T::DBEdit5Exit},
+       {"DBEdit6Exit", &T::DBEdit6Exit}, {"DBEdit7Exit", &T::DBEdit7Exit},
+       {"DBCheckBox1Click", &T::DBCheckBox1Click}, {"EditKeyDown", &T::EditKeyDown}});
+  return b;
+}
+
+TF_Parametro_Pagamento_Eletronico_Detalhe_Banco::TF_Parametro_Pagamento_Eletronico_Detalhe_Banco(
+    rtl::Component* owner)
+    : TF_DetailGrid2(owner), janela_(dynamic_cast<TF_Parametro_Pagamento_Eletronico*>(owner)) {
+  ui::LoadStoredForm(*this, stored_forms::U_Parametro_Pagamento_Eletronico_Detalhe_Banco, Ligacoes());
+  if (janela_) LigaAFonte(*this, janela_->DS_Parametro);
+  f3_.Liga(DBEdit2, SpeedButton1);
+  f3_.Liga(DBEdit3, SpeedButton2);
+  f3_.Liga(DBEdit5, b_tipo_baixa);
+  f3_.Liga(DBEdit6, b_historico);
+  f3_.Liga(DBEdit7, b_especie);
+  FirstTabField = DBEdit2;
+}
+
+data::DataSet* TF_Parametro_Pagamento_Eletronico_Detalhe_Banco::Parametro() const {
+  return janela_ ? janela_->Q_Parametro : nullptr;
+}
+
+void TF_Parametro_Pagamento_Eletronico_Detalhe_Banco::FormShow(rtl::Component* Sender) {
+  TF_DetailGrid2::FormShow(Sender);
+  AjustaTitulosVencidos();
+}
+
+void TF_Parametro_Pagamento_Eletronico_Detalhe_Banco::EditKeyDown(rtl::Component* Sender, ui::Word& Key,
+                                                                  ui::ShiftState Shift) {
+  f3_.KeyDown(Sender, Key, Shift);
+}
+
+// ------------------------------------------------------------------ look-ups
+
+void TF_Parametro_Pagamento_Eletronico_Detalhe_Banco::Escolhe(
+    ui::DBEdit& edit, const char* campo, const rtl::Variant& valor,
+    void (TF_Parametro_Pagamento_Eletronico_Detalhe_Banco::*saida)(rtl::Component*)) {
+  if (valor.IsNull()) return;
+  data::DataSet& d = *Parametro();
+  if (!Editando(d)) d.Edit();
+  EscreveCampo(d, campo, valor);
+  (this->*saida)(&edit);
+}
+
+void TF_Parametro_Pagamento_Eletronico_Detalhe_Banco::SpeedButton1Click(rtl::Component*) {
+  if (!Parametro()) return;
+  DBEdit2->SetFocus();
+  Escolhe(*DBEdit2, "CODIGO_BANCO",
+          PesquisaGlobal("SELECT NOME \"Banco\", CODIGO_BANCO \"Código\"\r\n  FROM VELOR_FIN.BANCO\r\n ORDER BY NOME\r\n",
+                         2, false),
+          &TF_Parametro_Pagamento_Eletronico_Detalhe_Banco::DBEdit2Exit);
+}
+
+void TF_Parametro_Pagamento_Eletronico_Detalhe_Banco::SpeedButton2Click(rtl::Component*) {
+  if (!Parametro()) return;
+  DBEdit3->SetFocus();
+  const rtl::Variant banco = Parametro()->FieldByName("CODIGO_BANCO").Value();
+  Escolhe(*DBEdit3, "NUMERO_CONTA",
+          PesquisaGlobal(kSqlContasDoBanco, 1, false,
+                         [&](data::Query& q) { q.ParamByName("CODIGO_BANCO").SetValue(banco); }),
+          &TF_Parametro_Pagamento_Eletronico_Detalhe_Banco::DBEdit3Exit);
+}
+
+void TF_Parametro_Pagamento_Eletronico_Detalhe_Banco::b_tipo_baixaClick(rtl::Component*) {
+  if (!Parametro()) return;
+  DBEdit5->SetFocus();
+  Escolhe(*DBEdit5, "CODIGO_TIPO_BAIXA",
+          PesquisaGlobal("SELECT DESCRICAO \"Tipo Baixa\", CODIGO_TIPO_BAIXA \"Código\"\r\n"
+                         "  FROM VELOR_FIN.TIPO_BAIXA\r\n ORDER BY DESCRICAO\r\n",
+                         2, false),
+          &TF_Parametro_Pagamento_Eletronico_Detalhe_Banco::DBEdit5Exit);
+}
+
+void TF_Parametro_Pagamento_Eletronico_Detalhe_Banco::b_historicoClick(rtl::Component*) {
+  if (!Parametro()) return;
+  DBEdit6->SetFocus();
+  Escolhe(*DBEdit6, "CODIGO_HISTORICO_BANCARIO",
+          PesquisaGlobal("SELECT DESCRICAO \"Histórico Bancário\", CODIGO_HISTORICO_BANCARIO \"Código\"\r\n"
+                         "  FROM VELOR_FIN.HISTORICO_BANCARIO\r\n ORDER BY DESCRICAO\r\n",
+                         2, false),
+          &TF_Parametro_Pagamento_Eletronico_Detalhe_Banco::DBEdit6Exit);
+}
+
+void TF_Parametro_Pagamento_Eletronico_Detalhe_Banco::b_especieClick(rtl::Component*) {
+  if (!Parametro()) return;
+  DBEdit7->SetFocus();
+  Escolhe(*DBEdit7, "CODIGO_ESPECIE_MOVIMENTO",
+          PesquisaGlobal("SELECT TIPO \"Tipo\", CODIGO_ESPECIE_MOVIMENTO \"Código\"\r\n"
+                         "  FROM VELOR_FIN.ESPECIE_MOVIMENTO\r\n ORDER BY TIPO\r\n",
+                         2, false),
+          &TF_Parametro_Pagamento_Eletronico_Detalhe_Banco::DBEdit7Exit);
+}
+
+// ------------------------------------------------------------------ exit steps
+
+void TF_Parametro_Pagamento_Eletronico_Detalhe_Banco::Descreve(const char* tabela, const char* coluna,
+                                                              const char* chave, const rtl::Variant& codigo,
+                                                              const char* campo) {
+  EscreveCampo(*Parametro(), campo, frame::RetornaValorCampo(tabela, coluna, chave, "", codigo));
+}
+
+void TF_Parametro_Pagamento_Eletronico_Detalhe_Banco::DBEdit2Exit(rtl::Component*) {
+  data::DataSet* d = Parametro();
+  if (!d || !Editando(*d)) return;
+  const data::Field& banco = d->FieldByName("CODIGO_BANCO");
+  if (banco.IsNull()) return;
+  Descreve("VELOR_FIN.BANCO", "NOME", "CODIGO_BANCO", banco.Value(), "BANCO");
+}
+
+void TF_Parametro_Pagamento_Eletronico_Detalhe_Banco::DBEdit3Exit(rtl::Component*) {
+  data::DataSet* d = Parametro();
+  if (!d || !Editando(*d)) return;
+  const data::Field& numero = d->FieldByName("NUMERO_CONTA");
+  if (numero.IsNull()) return;
+  auto q = std::make_unique<data::Query>();
+  q->SetDatabaseName("Data_Base");
+  q->SQL().SetText(kSqlConta);
+  q->ParamByName("NUMERO_CONTA").SetAsString(numero.AsString());
+  q->ParamByName("CODIGO_BANCO").SetValue(d->FieldByName("CODIGO_BANCO").Value());
+  q->Open();
+  // Not found: the name and the key both go, so the row cannot be saved with another account's key.
+  const bool achou = !q->IsEmpty();
+  EscreveCampo(*d, "NOME_CONTA", achou ? q->FieldByName("NOME").Value() : rtl::Variant::Null());
+  EscreveCampo(*d, "SEQUENCIAL_CONTA_CORRENTE",
+               achou ? q->FieldByName("SEQUENCIAL_CONTA_CORRENTE").Value() : rtl::Variant::Null());
+}
+
+void TF_Parametro_Pagamento_Eletronico_Detalhe_Banco::DBEdit5Exit(rtl::Component*) {
+  data::DataSet* d = Parametro();
+  if (!d || !Editando(*d)) return;
+  Descreve("VELOR_FIN.TIPO_BAIXA", "DESCRICAO", "CODIGO_TIPO_BAIXA", CodigoOuZero(d->FieldByName("CODIGO_TIPO_BAIXA")),
+           "DESCRICAO_BAIXA");
+}
+
+void TF_Parametro_Pagamento_Eletronico_Detalhe_Banco::DBEdit6Exit(rtl::Component*) {
+  data::DataSet* d = Parametro();
+  if (!d || !Editando(*d)) return;
+  Descreve("VELOR_FIN.HISTORICO_BANCARIO", "DESCRICAO", "CODIGO_HISTORICO_BANCARIO",
+           CodigoOuZero(d->FieldByName("CODIGO_HISTORICO_BANCARIO")), "HISTORICO");
+}
+
+void TF_Parametro_Pagamento_Eletronico_Detalhe_Banco::DBEdit7Exit(rtl::Component*) {
+  data::DataSet* d = Parametro();
+  if (!d || !Editando(*d)) return;
+  Descreve("VELOR_FIN.ESPECIE_MOVIMENTO", "TIPO", "CODIGO_ESPECIE_MOVIMENTO",
+           rtl::Variant(d->FieldByName("CODIGO_ESPECIE_MOVIMENTO").AsString()), "TIPO_ESPECIE");
+}
+
+// ------------------------------------------------------------------ the two flags
+
+void TF_Parametro_Pagamento_Eletronico_Detalhe_Banco::DBCheckBox1Click(rtl::Component*) { AjustaTitulosVencidos(); }
+
+void TF_Parametro_Pagamento_Eletronico_Detalhe_Banco::AjustaTitulosVencidos() {
+  const bool filtra = DBCheckBox1->Checked();
+  CkB_Permite_Titulos_Vencidos->SetEnabled(!filtra);
+  data::DataSet* d = Parametro();
+  if (!filtra || !d || !d->Active() || (!Editando(*d) && d->IsEmpty())) return;
+  data::Field& vencidos = d->FieldByName("PERMITE_TITULOS_VENCIDOS");
+  if (vencidos.IsNull() || vencidos.AsInteger() != 1) return;
+  if (!Editando(*d)) d->Edit();
+  vencidos.SetAsInteger(0);
+}
+
+}  // namespace epayments

@@ -1,0 +1,82 @@
+#pragma once
+// The electronic-payment parameters of one bank account, edited on the parameter window's
+// Q_Parametro: the bank, the account and the three codes with their look-ups and descriptions,
+// the folders, the communication code and the three flags.
+
+#include <string>
+
+#include "epayments/U_Parametro_Pagamento_Eletronico_Pesquisa.h"
+#include "forms/C_DetailGrid2.h"
+#include "platform/ui/ExtControls.h"
+#include "platform/ui/StdControls.h"
+#include "platform/ui/data/DBControls.h"
+
+namespace epayments {
+
+class TF_Parametro_Pagamento_Eletronico;
+
+class TF_Parametro_Pagamento_Eletronico_Detalhe_Banco : public forms::TF_DetailGrid2 {
+ public:
+  // owner: the parameter window, whose DS_Parametro the controls edit.
+  explicit TF_Parametro_Pagamento_Eletronico_Detalhe_Banco(rtl::Component* owner);
+  std::string ClassName() const override { return "TF_Parametro_Pagamento_Eletronico_Detalhe_Banco"; }
+
+  ui::DBEdit* DBEdit2;  // bank
+  ui::SpeedButton* SpeedButton1;
+  ui::DBEdit* DBEdit3;  // account number
+  ui::SpeedButton* SpeedButton2;
+  ui::DBEdit* DBEdit5;  // settlement type
+  ui::SpeedButton* b_tipo_baixa;
+  ui::DBEdit* DBEdit6;  // bank history
+  ui::SpeedButton* b_historico;
+  ui::DBEdit* DBEdit7;  // kind of movement
+  ui::SpeedButton* b_especie;
+  ui::DBText* DBText1;  // BANCO
+  ui::DBText* DBText2;  // NOME_CONTA
+  ui::DBText* DBText3;  // DESCRICAO_BAIXA
+  ui::DBText* DBText4;  // HISTORICO
+  ui::DBText* DBText5;  // TIPO_ESPECIE
+  ui::DBEdit* DBEdit1;  // number of approvals
+  ui::DBEdit* DBEdit9;
+  ui::DBEdit* DBEdit10;
+  ui::DBEdit* DBEdit4;
+  ui::DBCheckBox* DBCheckBox1;  // "Filtrar Data Pagamento"
+  ui::DBCheckBox* chkPadrao;
+  ui::DBCheckBox* CkB_Permite_Titulos_Vencidos;
+
+  void FormShow(rtl::Component* Sender);
+  void SpeedButton1Click(rtl::Component* Sender);
+  void SpeedButton2Click(rtl::Component* Sender);
+  void b_tipo_baixaClick(rtl::Component* Sender);
+  void b_historicoClick(rtl::Component* Sender);
+  void b_especieClick(rtl::Component* Sender);
+  void DBEdit2Exit(rtl::Component* Sender);
+  void DBEdit3Exit(rtl::Component* Sender);
+  void DBEdit5Exit(rtl::Component* Sender);
+  void DBEdit6Exit(rtl::Component* Sender);
+  void DBEdit7Exit(rtl::Component* Sender);
+  void DBCheckBox1Click(rtl::Component* Sender);
+  void EditKeyDown(rtl::Component* Sender, ui::Word& Key, ui::ShiftState Shift);
+
+  // "Permite Títulos Vencidos" only while "Filtrar Data Pagamento" is unticked; disabling it clears
+  // the row's flag, so a row shown here never keeps both.
+  void AjustaTitulosVencidos();
+
+ protected:
+  static const ui::Bindings& Ligacoes();
+
+ private:
+  data::DataSet* Parametro() const;
+  // A look-up's chosen value into the field, then the edit's exit step.
+  void Escolhe(ui::DBEdit& edit, const char* campo, const rtl::Variant& valor, void (TF_Parametro_Pagamento_Eletronico_Detalhe_Banco::*saida)(rtl::Component*));
+  // The description of a code: one column of the table's row, Null without one.
+  void Descreve(const char* tabela, const char* coluna, const char* chave, const rtl::Variant& codigo,
+                const char* campo);
+
+  TF_Parametro_Pagamento_Eletronico* janela_;
+  TeclaPesquisa f3_;
+};
+
+extern rtl::Guarded<TF_Parametro_Pagamento_Eletronico_Detalhe_Banco> F_Parametro_Pagamento_Eletronico_Detalhe_Banco;
+
+}  // namespace epayments

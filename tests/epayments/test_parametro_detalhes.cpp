@@ -1,0 +1,328 @@
+// The parameter window's three record dialogs, opened from its tabs on the headless presenter
+// against the test database: their fields on the window's datasets, the look-ups through the
+// shared search dialog (button and F3), the exit steps and the two payment-date flags.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <tuple>
+
+#include "epayments/U_PagamentoEletronico.h"
+#include "epayments/U_Parametro_Pagamento_Eletronico.h"
+#include "forms/C_PesquisaGlobal.h"
+#include "frame/U_Library.h"
+#include "platform/data/Field.h"
+#include "tests/forms/FormsTest.h"
+
+namespace {
+
+using epayments::F_Parametro_Pagamento_Eletronico;
+using epayments::TF_Parametro_Pagamento_Eletronico;
+
+constexpr const char* kFixture = R"SQL(
+DELETE FROM velor_fin.parametro_dda_usuario;
+DELETE FROM velor_fin.parametro_eletronico_dda;
+DELETE FROM velor_fin.parametro_pagamento_eletronico;
+DELETE FROM velor_fin.usuario_pagamento_eletronico;
+DELETE FROM velor_rh.parametro_pagamento_inss;
+INSERT INTO velor_fin.banco (codigo_banco, nome) VALUES (237, 'Bradesco'), (341, 'Itaú'), (104, 'Caixa')
+  ON CONFLICT DO NOTHING;
+INSERT INTO velor_fin.agencia (sequencial_agencia, codigo_banco, codigo_agencia, nome)
+  VALUES (901, 237, '0100', 'A'), (902, 341, '0200', 'B') ON CONFLICT DO NOTHING;
+-- 1111 is an account number of both banks.
+INSERT INTO velor_fin.conta_corrente (sequencial_conta_corrente, sequencial_agencia, numero_conta, nome)
+  VALUES (9001, 901, '1111', 'Bradesco 1'), (9002, 901, '2222', 'Bradesco 2'), (9003, 902, '3333', 'Itaú 1'),
+         (9004, 902, '1111', 'Itaú 2')
+  ON CONFLICT DO NOTHING;
+INSERT INTO velor_fin.tipo_baixa VALUES (0, 'Nenhuma'), (1, 'Débito em conta') ON CONFLICT DO NOTHING;
+INSERT INTO velor_fin.historico_bancario VALUES (5, 'Pagamento fornecedor') ON CONFLICT DO NOTHING;
+INSERT INTO velor_fin.especie_movimento VALUES ('DB', 'Débito') ON CONFLICT DO NOTHING;
+INSERT INTO velor_fin.parametro_pagamento_eletronico (codigo_banco, sequencial_conta_corrente, padrao,
+  filtra_data_pagamento, permite_titulos_vencidos) VALUES (237, 9001, 0, 0, 1), (341, 9003, 1, 0, 0);
+INSERT INTO velor_fin.usuario_pagamento_eletronico (sequencial_usuario_eletronico, nome) VALUES (901, 'ANA');
+INSERT INTO velor_rh.parametro_pagamento_inss VALUES (900, '2100', repeat('x', 300));
+INSERT INTO velor_fin.ocorrencia_pagar (id_ocorrencia_pagar, descricao, tipo_complemento, campo_modificacao,
+  tipo_modificacao, atualiza_titulo) VALUES (8801, 'Desconto DDA', 'N', 'A', 'A', 1), (8802, 'Juros DDA', 'N', 'V', 'A', 1)
+  ON CONFLICT DO NOTHING;
+INSERT INTO velor_fin.parametro_eletronico_dda (id_parametro_eletronico_dda, utiliza_dda, tipo_banco, layout,
+  utiliza_similaridade, margem_valor) VALUES (5, 1, 'BR', 'CNAB500', 1, 2);
+)SQL";
+
+const char* const kPerguntaDDA = "Deseja gravar os dados alterados na aba \"DDA\"?";
+
+class ParametroDetalhes : public formstest::FormsTest {
+ protected:
+  void SetUp() override {
+    FormsTest::SetUp();
+    testsupport::Exec(conn, kFixture);
+    app.CreateForm(frame::F_PesquisaGlobal);
+    epayments::ex_parametro_pagamento_eletronico(nullptr, 0);
+    ASSERT_TRUE(F_Parametro_Pagamento_Eletronico);
+    w = F_Parametro_Pagamento_Eletronico.get();
+  }
+  void TearDown() override {
+    if (w && w->Visible()) {
+      presenter.ExpectMessage(ui::MsgDlgType::Confirmation, kPerguntaDDA, ui::mrNo);
+      user.Click(*w->B_Sair);
+    }
+    FormsTest::TearDown();
+  }
+  std::string Sql(const std::string& s) { return testsupport::Scalar(conn, s); }
+  forms::TF_PesquisaGlobal& Pesquisa() { return *frame::F_PesquisaGlobal; }
+  // Opens the bank-account row of that account in its dialog; the script acts on it.
+  void ModificaConta(int conta, const std::function<void(epayments::TF_Parametro_Pagamento_Eletronico_Detalhe_Banco&)>& acao) {
+    user.Click(*w->TabSheet2);
+    ASSERT_TRUE(w->Q_Parametro->Locate("SEQUENCIAL_CONTA_CORRENTE", rtl::Variant(conta)));
+    presenter.ExpectModal("F_Parametro_Pagamento_Eletronico_Detalhe_Banco", [&](ui::Form&) { acao(*w->F_Detalhe_Banco); });
+    user.Click(*w->SpeedButton2);
+  }
+  std::string Campo(const char* nome) { return w->Q_Parametro->FieldByName(nome).AsString(); }
+
+  TF_Parametro_Pagamento_Eletronico* w = nullptr;
+};
+
+TEST_F(ParametroDetalhes, EachDialogHasItsCaptionAndEditsTheWindowsDataset) {
+  struct Caso {
+    ui::SpeedButton* botao;
+    ui::Form* dialogo;
+    const char* caption;
+    data::DataSource* fonte;
+    ui::WinControl* primeiro;
+  } casos[] = {
+      {w->b_modifica, w->F_Detalhe, "Detalhes Parâmetros Usuários", w->DS_Usuario_Pagamento, w->F_Detalhe->DBEdit1},
+      {w->SpeedButton2, w->F_Detalhe_Banco, "Detalhes Parâmetro Pagamento Eletrônico", w->DS_Parametro,
+       w->F_Detalhe_Banco->DBEdit2},
+      {w->SpeedButton5, w->F_INSS, "Detalhes dos Códigos de Pagamento do INSS", w->DS_ParametroPagamentoINSS,
+       w->F_INSS->DBEdit1},
+  };
+  ui::TabSheet* abas[] = {w->TabSheet1, w->TabSheet2, w->TabSheet3};
+  for (int i = 0; i < 3; ++i) {
+    const Caso& c = casos[i];
+    SCOPED_TRACE(c.caption);
+    EXPECT_EQ(c.dialogo->Owner(), w);
+    user.Click(*abas[i]);
+    presenter.ExpectModal(c.dialogo->Name(), [&](ui::Form& f) {
+      EXPECT_EQ(f.Caption(), c.caption);
+      EXPECT_TRUE(c.primeiro->Focused());
+      EXPECT_EQ(dynamic_cast<ui::DataBound*>(c.primeiro)->DataSource(), c.fonte);
+      // Leaving without a change asks nothing and writes nothing.
+      user.Click(*static_cast<forms::TF_DetailGrid2&>(f).B_Sair);
+    });
+    user.Click(*c.botao);
+  }
+  EXPECT_EQ(epayments::F_Parametro_Pagamento_Eletronico_Detalhe_Banco.get(), w->F_Detalhe_Banco);
+  EXPECT_EQ(Sql("SELECT string_agg(concat(sequencial_conta_corrente, '=', padrao, permite_titulos_vencidos), ',' "
+                "ORDER BY sequencial_conta_corrente) FROM velor_fin.parametro_pagamento_eletronico"),
+            "9001=01,9003=10");
+}
+
+TEST_F(ParametroDetalhes, ANewUserFromThePickListWithOneRightIsStored) {
+  presenter.ExpectModal("F_Parametro_Pagamento_Eletronico_Detalhe", [&](ui::Form&) {
+    epayments::TF_Parametro_Pagamento_Eletronico_Detalhe& d = *w->F_Detalhe;
+    presenter.ExpectModal("F_PesquisaGlobal", [&](ui::Form&) {
+      // Only accounts holding a role; the typed text is matched in upper case.
+      EXPECT_TRUE(Pesquisa().Panel1->IsShowing());
+      user.Type(*Pesquisa().Word_Search, "velor_a");
+      user.Click(*Pesquisa().B_Pesquisa);
+      EXPECT_EQ(Pesquisa().Query->RecordCount(), 1);
+      EXPECT_EQ(Pesquisa().Query->Fields(0)->AsString(), "VELOR_APP");
+      user.Click(*Pesquisa().B_OK);
+    });
+    user.Key(*d.DBEdit1, "F3");
+    EXPECT_EQ(d.DBEdit1->Text(), "VELOR_APP");
+    user.Click(*d.DBCheckBox4);
+    user.Click(*d.B_Grava);
+  });
+  user.Click(*w->b_adiciona);
+  EXPECT_EQ(Sql("SELECT concat(ajuste_lista_titulo, aprova_pagamento, cancela_aprovacao, envia_banco, processa_retorno) "
+                "FROM velor_fin.usuario_pagamento_eletronico WHERE nome = 'VELOR_APP'"),
+            "00010");
+  ASSERT_TRUE(w->Q_Usuario_Pagamento->Locate("NOME", rtl::Variant("VELOR_APP")));
+  EXPECT_EQ(w->Q_Usuario_Pagamento->FieldByName("DESCRICAO_ENVIA_BANCO").AsString(), "Sim");
+  EXPECT_EQ(w->Q_Usuario_Pagamento->FieldByName("DESCRICAO_APROVA_PAGAMENTO").AsString(), "Não");
+}
+
+// Each code typed and left: the description (and for the account its key) the row then holds.
+TEST_F(ParametroDetalhes, TheExitStepsFillTheDescriptions) {
+  struct Caso {
+    const char* edit;
+    const char* texto;
+    const char* campo;
+    const char* valor;  // "" for null
+    const char* campo2 = nullptr;
+    const char* valor2 = nullptr;
+  } casos[] = {
+      {"DBEdit2", "341", "BANCO", "Itaú"},
+      {"DBEdit2", "999", "BANCO", ""},
+      {"DBEdit2", "237", "BANCO", "Bradesco"},
+      {"DBEdit3", "2222", "NOME_CONTA", "Bradesco 2", "SEQUENCIAL_CONTA_CORRENTE", "9002"},
+      // Only the row's bank counts: another bank's number clears the name and the key.
+      {"DBEdit3", "3333", "NOME_CONTA", "", "SEQUENCIAL_CONTA_CORRENTE", ""},
+      {"DBEdit3", "1111", "NOME_CONTA", "Bradesco 1", "SEQUENCIAL_CONTA_CORRENTE", "9001"},
+      {"DBEdit2", "341", "BANCO", "Itaú"},
+      {"DBEdit3", "1111", "NOME_CONTA", "Itaú 2", "SEQUENCIAL_CONTA_CORRENTE", "9004"},
+      {"DBEdit5", "1", "DESCRICAO_BAIXA", "Débito em conta"},
+      {"DBEdit5", "77", "DESCRICAO_BAIXA", ""},
+      {"DBEdit5", "", "DESCRICAO_BAIXA", "Nenhuma"},  // no code is looked up as 0
+      {"DBEdit6", "5", "HISTORICO", "Pagamento fornecedor"},
+      {"DBEdit6", "", "HISTORICO", ""},
+      {"DBEdit7", "DB", "TIPO_ESPECIE", "Débito"},
+      {"DBEdit7", "ZZ", "TIPO_ESPECIE", ""},
+  };
+  ModificaConta(9001, [&](epayments::TF_Parametro_Pagamento_Eletronico_Detalhe_Banco& d) {
+    for (const Caso& c : casos) {
+      SCOPED_TRACE(std::string(c.edit) + " " + c.texto);
+      auto& edit = static_cast<ui::DBEdit&>(ui::User::FindControl(d, c.edit));
+      user.Type(edit, c.texto);
+      user.Key(edit, "Tab");
+      EXPECT_FALSE(edit.Focused());
+      EXPECT_EQ(Campo(c.campo), c.valor);
+      if (c.campo2) {
+        EXPECT_EQ(Campo(c.campo2), c.valor2);
+      }
+    }
+    presenter.ExpectMessage(ui::MsgDlgType::Confirmation, "Dados alterados. Deseja gravar o registro?", ui::mrNo);
+    user.Click(*d.B_Sair);
+  });
+  EXPECT_EQ(Sql("SELECT coalesce(codigo_tipo_baixa::text, '-') FROM velor_fin.parametro_pagamento_eletronico "
+                "WHERE sequencial_conta_corrente = 9001"),
+            "-");
+}
+
+TEST_F(ParametroDetalhes, PickListsFillCodeAndDescriptionAndTheRowIsSaved) {
+  ModificaConta(9001, [&](epayments::TF_Parametro_Pagamento_Eletronico_Detalhe_Banco& d) {
+    // F3 in the bank edit: every bank, no search box.
+    presenter.ExpectModal("F_PesquisaGlobal", [&](ui::Form&) {
+      EXPECT_FALSE(Pesquisa().Panel1->IsShowing());
+      ASSERT_TRUE(Pesquisa().Query->Locate("Banco", rtl::Variant("Itaú")));
+      user.DoubleClick(*Pesquisa().DBGrid1);
+    });
+    user.Key(*d.DBEdit2, "F3");
+    EXPECT_EQ(Campo("CODIGO_BANCO"), "341");
+    EXPECT_EQ(Campo("BANCO"), "Itaú");
+    // The accounts of the row's bank only.
+    presenter.ExpectModal("F_PesquisaGlobal", [&](ui::Form&) {
+      EXPECT_EQ(Pesquisa().Query->RecordCount(), 2);
+      ASSERT_TRUE(Pesquisa().Query->Locate("Conta", rtl::Variant("1111")));
+      user.Click(*Pesquisa().B_OK);
+    });
+    user.Click(*d.SpeedButton2);
+    EXPECT_TRUE(d.DBEdit3->Focused());
+    EXPECT_EQ(Campo("NUMERO_CONTA"), "1111");
+    EXPECT_EQ(Campo("NOME_CONTA"), "Itaú 2");
+    EXPECT_EQ(Campo("SEQUENCIAL_CONTA_CORRENTE"), "9004");
+    // A cancelled pick changes nothing.
+    presenter.ExpectModal("F_PesquisaGlobal", [&](ui::Form&) { user.Click(*Pesquisa().B_Cancela); });
+    user.Key(*d.DBEdit5, "F3");
+    EXPECT_EQ(Campo("CODIGO_TIPO_BAIXA"), "");
+    for (auto [botao, codigo, campo, descricao] :
+         {std::tuple{d.b_tipo_baixa, "1", "DESCRICAO_BAIXA", "Débito em conta"},
+          std::tuple{d.b_historico, "5", "HISTORICO", "Pagamento fornecedor"},
+          std::tuple{d.b_especie, "DB", "TIPO_ESPECIE", "Débito"}}) {
+      presenter.ExpectModal("F_PesquisaGlobal", [&](ui::Form&) {
+        ASSERT_TRUE(Pesquisa().Query->Locate("Código", rtl::Variant(codigo)));
+        user.Click(*Pesquisa().B_OK);
+      });
+      user.Click(*botao);
+      EXPECT_EQ(Campo(campo), descricao);
+    }
+    user.Type(*d.DBEdit1, "3");
+    user.Type(*d.DBEdit9, "/srv/remessa");
+    user.Click(*d.chkPadrao);
+    user.Click(*d.B_Grava);
+  });
+  // The row moved to the other bank's account 1111 and became a default; the same bank's other
+  // default stays.
+  EXPECT_EQ(Sql("SELECT concat(codigo_banco, '/', sequencial_conta_corrente, ':', quantidade_aprovacao, ':', "
+                "codigo_tipo_baixa, codigo_historico_bancario, codigo_especie_movimento, ':', "
+                "diretorio_arquivo_remessa, ':', padrao) FROM velor_fin.parametro_pagamento_eletronico "
+                "WHERE sequencial_conta_corrente = 9004"),
+            "341/9004:3:15DB:/srv/remessa:1");
+  EXPECT_EQ(Sql("SELECT string_agg(sequencial_conta_corrente || '=' || padrao, ',' ORDER BY sequencial_conta_corrente) "
+                "FROM velor_fin.parametro_pagamento_eletronico"),
+            "9003=1,9004=1");
+}
+
+TEST_F(ParametroDetalhes, FilteringByPaymentDateClearsAndLocksOverdueTitles) {
+  ModificaConta(9001, [&](epayments::TF_Parametro_Pagamento_Eletronico_Detalhe_Banco& d) {
+    EXPECT_TRUE(d.CkB_Permite_Titulos_Vencidos->Enabled());
+    EXPECT_TRUE(d.CkB_Permite_Titulos_Vencidos->Checked());
+    EXPECT_EQ(d.DBCheckBox1->Hint(),
+              "Utilizado para indicar se somente deverá aparecer os títulos que vencem na data de pagamento informada.");
+    user.Click(*d.DBCheckBox1);
+    EXPECT_FALSE(d.CkB_Permite_Titulos_Vencidos->Enabled());
+    EXPECT_FALSE(d.CkB_Permite_Titulos_Vencidos->Checked());
+    EXPECT_EQ(Campo("PERMITE_TITULOS_VENCIDOS"), "0");
+    user.Click(*d.DBCheckBox1);
+    EXPECT_TRUE(d.CkB_Permite_Titulos_Vencidos->Enabled());
+    EXPECT_FALSE(d.CkB_Permite_Titulos_Vencidos->Checked());
+    user.Click(*d.DBCheckBox1);
+    user.Click(*d.B_Grava);
+  });
+  EXPECT_EQ(Sql("SELECT concat(filtra_data_pagamento, permite_titulos_vencidos) FROM velor_fin.parametro_pagamento_eletronico "
+                "WHERE sequencial_conta_corrente = 9001"),
+            "10");
+  // A stored row holding both flags is shown with the overdue one cleared and locked.
+  testsupport::Exec(conn, "UPDATE velor_fin.parametro_pagamento_eletronico SET permite_titulos_vencidos = 1 "
+                          "WHERE sequencial_conta_corrente = 9001");
+  w->Q_Parametro->Close();
+  w->Q_Parametro->Open();
+  ModificaConta(9001, [&](epayments::TF_Parametro_Pagamento_Eletronico_Detalhe_Banco& d) {
+    EXPECT_FALSE(d.CkB_Permite_Titulos_Vencidos->Enabled());
+    EXPECT_EQ(Campo("PERMITE_TITULOS_VENCIDOS"), "0");
+    presenter.ExpectMessage(ui::MsgDlgType::Confirmation, "Dados alterados. Deseja gravar o registro?", ui::mrYes);
+    user.Click(*d.B_Sair);
+  });
+  EXPECT_EQ(Sql("SELECT concat(filtra_data_pagamento, permite_titulos_vencidos) FROM velor_fin.parametro_pagamento_eletronico "
+                "WHERE sequencial_conta_corrente = 9001"),
+            "10");
+}
+
+TEST_F(ParametroDetalhes, AnInssCodeChangedInItsDialogKeepsItsLongDescription) {
+  user.Click(*w->TabSheet3);
+  presenter.ExpectModal("F_Parametro_Pagamento_Eletronico_INSS", [&](ui::Form&) {
+    EXPECT_EQ(w->F_INSS->DBEdit2->Text().size(), 250u);
+    user.Type(*w->F_INSS->DBEdit1, "2101");
+    user.Click(*w->F_INSS->B_Grava);
+  });
+  user.Click(*w->SpeedButton5);
+  EXPECT_EQ(Sql("SELECT codigo || ':' || length(descricao) FROM velor_rh.parametro_pagamento_inss"), "2101:300");
+  // A new code through "Novo" of the dialog, then another saved and closed.
+  presenter.ExpectModal("F_Parametro_Pagamento_Eletronico_INSS", [&](ui::Form&) {
+    user.Type(*w->F_INSS->DBEdit1, "1007");
+    user.Type(*w->F_INSS->DBEdit2, "Contribuinte individual");
+    user.Click(*w->F_INSS->B_Novo);
+    EXPECT_TRUE(w->F_INSS->DBEdit1->Focused());
+    user.Type(*w->F_INSS->DBEdit1, "2003");
+    user.Type(*w->F_INSS->DBEdit2, "Simples");
+    user.Click(*w->F_INSS->B_Grava);
+  });
+  user.Click(*w->SpeedButton4);
+  EXPECT_EQ(Sql("SELECT string_agg(codigo || ':' || descricao, ',' ORDER BY codigo) FROM velor_rh.parametro_pagamento_inss "
+                "WHERE id_parametro_pagamento_inss <> 900"),
+            "1007:Contribuinte individual,2003:Simples");
+}
+
+TEST_F(ParametroDetalhes, OccurrencesOfTheDdaTabByF3AndByTypingFollowTheirFilter) {
+  user.Click(*w->TabSheet4);
+  presenter.ExpectModal("F_PesquisaGlobal", [&](ui::Form&) {
+    user.Type(*Pesquisa().Word_Search, "dda");
+    user.Click(*Pesquisa().B_Pesquisa);
+    EXPECT_EQ(Pesquisa().Query->RecordCount(), 1);  // only discount occurrences
+    user.Click(*Pesquisa().B_OK);
+  });
+  user.Key(*w->edt_OcorrenciaDesconto, "F3");
+  EXPECT_EQ(w->Q_ParametrosDDA->FieldByName("OCORRENCIA_DESCONTO").AsString(), "8801");
+  EXPECT_EQ(w->DBT_OrorrenciaDesconto->Caption(), "Desconto DDA");
+  // A surcharge occurrence typed as the discount is refused; it is taken as the surcharge.
+  presenter.ExpectMessage(ui::MsgDlgType::Warning, "Ocorrência não encontrada");
+  user.Type(*w->edt_OcorrenciaDesconto, "8802");
+  user.Key(*w->edt_OcorrenciaDesconto, "Tab");
+  EXPECT_TRUE(w->Q_ParametrosDDA->FieldByName("OCORRENCIA_DESCONTO").IsNull());
+  user.Type(*w->edt_OcorrenciaAcrescimo, "8802");
+  user.Key(*w->edt_OcorrenciaAcrescimo, "Tab");
+  EXPECT_EQ(w->DBT_OcorrenciaAcrescimo->Caption(), "Juros DDA");
+}
+
+}  // namespace
