@@ -1,19 +1,46 @@
 // The finpayables module: the frame's exports and the DDA window's entry point.
 
+#include <cstdio>
 #include <cstring>
 
 #include "dda/U_IntegracaoDDA.h"
 #include "frame/U_Library.h"
+#include "frame/U_Datamodule_Library.h"
+#include "frame/U_VELOR.h"
+#include "payables/U_PesquisaTitulosComSimilaridade.h"
 #include "payables/U_Titulo_Pagar.h"
+#include "platform/rtl/Formats.h"
+#include "platform/rtl/Strings.h"
 #include "platform/ui/Application.h"
 
 namespace {
 
+// The similarity search as the DDA window opens it, for the session parameters FORNECEDORES (the
+// supplier group, codes apart by commas), EMPRESA, VALOR and MARGEM (numbers with a point).
+int PesquisaSimilaridadeDeTeste(ui::Application* app) {
+  const rtl::StringList& p = frame::DataModule_Library->Database1->Params();
+  auto numero = [&](const char* nome) {
+    return rtl::Currency::ParseCanonical(rtl::Trim(p.Value(nome))).value_or(rtl::Currency());
+  };
+  frame::LimpaClausulaIn(10);
+  for (const std::string& codigo : rtl::Split(p.Value("FORNECEDORES"), ',')) {
+    int64_t n = 0;
+    if (rtl::TryStrToInt(rtl::Trim(codigo), n)) frame::InsereClausulaIn(10, rtl::Variant(static_cast<int32_t>(n)));
+  }
+  const rtl::Variant chave =
+      payables::PesquisaTituloComSimilaridade(app, rtl::Variant(numero("EMPRESA").ToDouble()), numero("VALOR"), numero("MARGEM"));
+  // What the DDA window would link, for the script's caller to read.
+  std::printf("F_PesquisaTitulosComSimilaridade.Result %s\n", chave.IsNull() ? "Null" : chave.AsString().c_str());
+  std::fflush(stdout);
+  return 0;
+}
+
 // The windows the host stand-in's test route opens by their stored names.
 int JanelaDeTeste(const char* nome, int modal) {
-  if (!nome || std::strcmp(nome, "F_Titulo_Pagar") != 0) return -1;
   ui::Application* app = ui::Application::Current();
-  if (!app) return -1;
+  if (!nome || !app) return -1;
+  if (std::strcmp(nome, "F_PesquisaTitulosComSimilaridade") == 0) return PesquisaSimilaridadeDeTeste(app);
+  if (std::strcmp(nome, "F_Titulo_Pagar") != 0) return -1;
   auto* f = ui::CreateForm<payables::TF_Titulo_Pagar>(app);
   payables::F_Titulo_Pagar = f;
   if (modal) {

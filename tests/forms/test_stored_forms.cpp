@@ -39,6 +39,7 @@
 #include "forms/C_Preview.h"
 #include "frame/U_Erro.h"
 #include "frame/U_ProcessarContabilizacaoInconsistencia.h"
+#include "payables/U_PesquisaTitulosComSimilaridade.h"
 
 namespace ui {
 extern const StoredFormTable velor_forms_forms, velor_frame_forms, velor_dda_forms, velor_epayments_forms;
@@ -310,6 +311,7 @@ TEST_F(StoredForms, EveryWindowOfTheModulesLoadsItsStoredForm) {
       {"TF_FiltroGlobal", &Nova<forms::TF_FiltroGlobal>},
       {"TF_FiltroGlobal2", &Nova<forms::TF_FiltroGlobal2>},
       {"TF_InputBox", &Nova<forms::TF_InputBox>},
+      {"TF_PesquisaTitulosComSimilaridade", &Nova<payables::TF_PesquisaTitulosComSimilaridade>},
       {"TF_Parametro_Pagamento_Eletronico", &Nova<epayments::TF_Parametro_Pagamento_Eletronico>},
       {"TF_Parametro_Pagamento_Eletronico_Detalhe", &Nova<epayments::TF_Parametro_Pagamento_Eletronico_Detalhe>},
       {"TF_Parametro_Pagamento_Eletronico_Detalhe_Banco",

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "payables/U_PesquisaTitulosComSimilaridade.h"
 #include "payables/U_Titulo_Pagar.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
 #include "platform/data/Field.h"
@@ -320,6 +321,8 @@ namespace {
 
 // Every stored form of the title windows is loaded by its window (a fault in a file fails here).
 TEST_F(TituloPagar, EveryStoredFormOfTheTitleWindowsIsLoaded) {
+  // The list built the title windows it holds; the similarity search is created by its caller.
+  ui::CreateForm<payables::TF_PesquisaTitulosComSimilaridade>(&app)->Free();
   for (int i = 0; i < ui::velor_payables_forms.count; ++i)
     EXPECT_GT(ui::StoredFormLoads(*ui::velor_payables_forms.forms[i]), 0)
         << ui::velor_payables_forms.forms[i]->path << " was loaded by no window";

@@ -398,6 +398,10 @@ struct OptionsSelection {
   bool MultiSelect = false;
   bool InvertSelect = true;
 };
+// The view's row styles: even rows (the second, fourth, ... shown) painted in ContentEven.
+struct ViewStyles {
+  Color ContentEven = clDefault;
+};
 struct OptionsBehavior {
   bool ImmediateEditor = true;
   bool IncSearch = false;
@@ -460,6 +464,8 @@ class cxGridDBTableView : public cxCustomGridView {
   ui::OptionsCustomize& OptionsCustomize() { return optionsCustomize_; }
   ui::OptionsSelection& OptionsSelection() { return optionsSelection_; }
   ui::OptionsBehavior& OptionsBehavior() { return optionsBehavior_; }
+  ui::ViewStyles& Styles() { return styles_; }
+  const ui::ViewStyles& Styles() const { return styles_; }
 
   // Columns, created as components of the view's owner (named when a name is given).
   cxGridDBColumn* CreateColumn(const std::string& name = "");
@@ -536,6 +542,7 @@ class cxGridDBTableView : public cxCustomGridView {
   ui::OptionsCustomize optionsCustomize_;
   ui::OptionsSelection optionsSelection_;
   ui::OptionsBehavior optionsBehavior_;
+  ui::ViewStyles styles_;
   std::vector<cxGridDBColumn*> columns_;
   rtl::Guarded<cxGridDBColumn> focusedColumn_;
   ui::ViewData viewData_{*this};

@@ -198,6 +198,10 @@ bool SetViewOption(cxGridDBTableView& view, const std::string& p, const std::str
   if (is("OptionsBehavior.IncSearch")) return SetOption(ob.IncSearch, v);
   if (is("OptionsBehavior.FocusCellOnTab")) return SetOption(ob.FocusCellOnTab, v);
   if (is("OptionsBehavior.GoToNextCellOnEnter")) return SetOption(ob.GoToNextCellOnEnter, v);
+  if (is("Styles.ContentEven")) {
+    view.Styles().ContentEven = StringToColor(v);
+    return true;
+  }
   if (is("DataController.KeyFieldNames")) {
     view.DataController().SetKeyFieldNames(v);
     return true;

@@ -165,16 +165,22 @@ QString GridTableModel::CellText(int row, int column) const {
 }
 
 QVariant GridTableModel::Drawn(int row, int column, int role) const {
+  auto colour = [](Color c) -> QVariant {
+    if (c == clDefault || c == clNone) return {};
+    Color rgb = ColorToRGB(c);
+    return QBrush(QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF));
+  };
   auto* g = dynamic_cast<DBGrid*>(grid_.get());
-  if (!g) return {};
+  if (!g) {
+    // The pack's grid: only the view's even-row style.
+    if (role != Qt::BackgroundRole || row % 2 == 0 || IsGroup(row)) return {};
+    auto* cx = dynamic_cast<cxGrid*>(grid_.get());
+    cxGridDBTableView* v = cx ? cx->TableView() : nullptr;
+    return v ? colour(v->Styles().ContentEven) : QVariant();
+  }
   const GridShown::Column& col = shown_.columns[static_cast<size_t>(column)];
   return Quietly([&]() -> QVariant {
     DBGridCellDrawing d = g->CellDrawing(row, col.modelIndex);
-    auto colour = [](Color c) -> QVariant {
-      if (c == clDefault || c == clNone) return {};
-      Color rgb = ColorToRGB(c);
-      return QBrush(QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF));
-    };
     if (role == Qt::ForegroundRole) return colour(d.FontColor);
     if (role == Qt::BackgroundRole) return colour(d.BrushColor);
     if (!d.Glyph) return {};

@@ -1,0 +1,205 @@
+#include "payables/U_PesquisaTitulosComSimilaridade.h"
+
+#include "forms/C_PesquisaGlobalComum.h"
+#include "frame/U_Library.h"
+#include "frame/U_VELOR_Controles.h"
+#include "platform/data/Field.h"
+#include "platform/rtl/Strings.h"
+#include "platform/ui/Application.h"
+
+namespace stored_forms {
+extern const ui::StoredFormText U_PesquisaTitulosComSimilaridade;
+}
+
+namespace payables {
+
+rtl::Guarded<TF_PesquisaTitulosComSimilaridade> F_PesquisaTitulosComSimilaridade;
+
+namespace {
+
+constexpr const char* kChave = "Chave Título";
+
+bool ComecaComOrderBy(const std::string& linha) {
+  const std::string l = rtl::AnsiUpperCase(rtl::TrimLeft(linha));
+  if (l.rfind("ORDER", 0) != 0) return false;
+  const std::string resto = rtl::TrimLeft(l.substr(5));
+  return resto.rfind("BY", 0) == 0;
+}
+
+// Whether the control is the grid or sits inside it.
+bool Dentro(const ui::Control* c, const ui::cxGrid* grade) {
+  for (; c; c = c->Parent())
+    if (c == grade) return true;
+  return false;
+}
+
+}  // namespace
+
+std::vector<std::string> AcrescentaCondicao(const std::vector<std::string>& linhas, const std::string& condicao) {
+  std::vector<std::string> out = linhas;
+  // The outer ORDER BY: the last line that starts one outside every parenthesis, literal and
+  // quoted name (one inside parentheses belongs to a subquery).
+  size_t ordem = out.size();
+  int nivel = 0;
+  char aspa = 0;
+  for (size_t i = 0; i < out.size(); ++i) {
+    if (nivel == 0 && aspa == 0 && ComecaComOrderBy(out[i])) ordem = i;
+    for (char c : out[i]) {
+      if (aspa) {
+        if (c == aspa) aspa = 0;
+      } else if (c == '\'' || c == '"') {
+        aspa = c;
+      } else if (c == '(') {
+        ++nivel;
+      } else if (c == ')') {
+        --nivel;
+      }
+    }
+  }
+  out.insert(out.begin() + static_cast<std::ptrdiff_t>(ordem), condicao);
+  return out;
+}
+
+const ui::Bindings& TF_PesquisaTitulosComSimilaridade::Ligacoes() {
+  using T = TF_PesquisaTitulosComSimilaridade;
+  static const ui::Bindings b = ui::MakeBindings<T>(&TF_Consult_Form5::Ligacoes(),
+                                                    {{"Panel1", &T::Panel1},
+                                                     {"ComboBox1", &T::ComboBox1},
+                                                     {"ComboBox2", &T::ComboBox2},
+                                                     {"Word_Search", &T::Word_Search},
+                                                     {"RadioMaiuscula", &T::RadioMaiuscula},
+                                                     {"RadioMinuscula", &T::RadioMinuscula},
+                                                     {"gbCorrespondentes", &T::gbCorrespondentes},
+                                                     {"grd_Correspondente", &T::grd_Correspondente},
+                                                     {"view_Correspondente", &T::view_Correspondente},
+                                                     {"Splitter1", &T::Splitter1},
+                                                     {"gbSimilares", &T::gbSimilares},
+                                                     {"grd_Similares", &T::grd_Similares},
+                                                     {"view_Similares", &T::view_Similares},
+                                                     {"Q_Correspondentes", &T::Q_Correspondentes},
+                                                     {"DS_Correspondentes", &T::DS_Correspondentes},
+                                                     {"Q_Similares", &T::Q_Similares},
+                                                     {"DS_Similares", &T::DS_Similares},
+                                                     {"PopupMenu2", &T::PopupMenu2},
+                                                     {"Localizar2", &T::Localizar2},
+                                                     {"FormShow", &T::FormShow},
+                                                     {"B_LocalizaClick", &T::B_LocalizaClick},
+                                                     {"B_OKClick", &T::B_OKClick},
+                                                     {"b_detalheClick", &T::b_detalheClick},
+                                                     {"RadioMaiusculaClick", &T::RadioMaiusculaClick},
+                                                     {"RadioMinusculaClick", &T::RadioMinusculaClick},
+                                                     {"grd_CorrespondenteEnter", &T::grd_CorrespondenteEnter},
+                                                     {"grd_SimilaresEnter", &T::grd_SimilaresEnter}});
+  return b;
+}
+
+TF_PesquisaTitulosComSimilaridade::TF_PesquisaTitulosComSimilaridade(rtl::Component* owner)
+    : TF_Consult_Form5(owner) {
+  ui::LoadStoredForm(*this, stored_forms::U_PesquisaTitulosComSimilaridade, Ligacoes());
+  frame::NomeiaJanela(*this, "F_PesquisaTitulosComSimilaridade");
+  // Both lists show the titles by key, whatever order the caller's statement gives.
+  for (ui::cxGridDBBandedTableView* v : {view_Correspondente, view_Similares})
+    v->GetColumnByFieldName(kChave)->SetSortOrder(ui::SortOrder::Ascending);
+}
+
+void TF_PesquisaTitulosComSimilaridade::FormShow(rtl::Component*) {
+  SQL_Correspondentes_Original = Q_Correspondentes->SQL().Text();
+  SQL_Similares_Original = Q_Similares->SQL().Text();
+  ultimaGrade_ = nullptr;
+  Panel1->SetVisible(true);
+  B_Localiza->SetVisible(true);
+  // Laid out once the search button shows, as a tool bar reflows when a button appears.
+  frame::OrganizaToolBar(ToolBar1);
+  ComboBox1->Items().Clear();
+  if (Q_Correspondentes->Active())
+    for (const std::string& n : forms::NomesDosCampos(*Q_Correspondentes)) ComboBox1->Items().Add(n);
+  forms::SelecionaItem(*ComboBox1, 0);
+  forms::RetiraItem(*ComboBox1, "ROWID");
+  forms::SelecionaItem(*ComboBox2, 2);
+  if (Word_Search->CanFocus()) {
+    Word_Search->SetFocus();
+    Word_Search->SelectAll();
+  }
+}
+
+void TF_PesquisaTitulosComSimilaridade::B_LocalizaClick(rtl::Component* Sender) {
+  TF_Consult_Form5::B_LocalizaClick(Sender);
+  ui::CursorGuard cursor;
+  const std::string texto = rtl::Trim(Word_Search->Text());
+  std::string condicao;
+  if (!texto.empty()) {
+    const std::string valor = RadioMinuscula->Checked() ? rtl::AnsiLowerCase(texto) : rtl::AnsiUpperCase(texto);
+    condicao = " AND " + forms::CampoEntreAspas(ComboBox1->Text()) + "  " +
+               forms::PredicadoPesquisa(ComboBox2->Text(), valor);
+  }
+  // Both lists get the condition before either opens, so that a failing one never leaves the other
+  // showing rows of another search.
+  const std::pair<data::Query*, const std::string*> consultas[] = {{Q_Correspondentes, &SQL_Correspondentes_Original},
+                                                                   {Q_Similares, &SQL_Similares_Original}};
+  for (const auto& [q, original] : consultas) {
+    q->Close();
+    q->SQL().SetText(*original);
+    if (!condicao.empty()) forms::PoeLinhas(*q, AcrescentaCondicao(q->SQL().Lines(), condicao));
+  }
+  for (const auto& [q, original] : consultas) q->Open();
+}
+
+ui::cxGrid* TF_PesquisaTitulosComSimilaridade::GradeEscolhida() const {
+  const ui::Control* ativo = ActiveControl();
+  if (Dentro(ativo, grd_Correspondente)) return grd_Correspondente;
+  if (Dentro(ativo, grd_Similares)) return grd_Similares;
+  // Neither list has the focus (it is in the search box): the one used last, else the exact matches
+  // when there are any.
+  if (ultimaGrade_) return ultimaGrade_;
+  const bool temCorrespondentes = Q_Correspondentes->Active() && !Q_Correspondentes->IsEmpty();
+  return temCorrespondentes ? grd_Correspondente : grd_Similares;
+}
+
+void TF_PesquisaTitulosComSimilaridade::B_OKClick(rtl::Component*) {
+  data::Query* q = GradeEscolhida() == grd_Correspondente ? Q_Correspondentes : Q_Similares;
+  // An empty list chooses nothing: a 0 would be taken by the caller for a key to link.
+  Result = q->Active() && !q->IsEmpty() ? rtl::Variant(q->FieldByName(kChave).AsFloat()) : rtl::Variant::Null();
+  SetModalResult(ui::mrOk);
+}
+
+void TF_PesquisaTitulosComSimilaridade::b_detalheClick(rtl::Component*) {
+  Result = rtl::Variant::Null();
+  SetModalResult(ui::mrCancel);
+}
+
+void TF_PesquisaTitulosComSimilaridade::RadioMaiusculaClick(rtl::Component*) {
+  RadioMinuscula->SetChecked(false);
+  if (Word_Search->CanFocus()) Word_Search->SetFocus();
+}
+
+void TF_PesquisaTitulosComSimilaridade::RadioMinusculaClick(rtl::Component*) {
+  RadioMaiuscula->SetChecked(false);
+  if (Word_Search->CanFocus()) Word_Search->SetFocus();
+}
+
+void TF_PesquisaTitulosComSimilaridade::grd_CorrespondenteEnter(rtl::Component*) { ultimaGrade_ = grd_Correspondente; }
+void TF_PesquisaTitulosComSimilaridade::grd_SimilaresEnter(rtl::Component*) { ultimaGrade_ = grd_Similares; }
+
+rtl::Variant PesquisaTituloComSimilaridade(rtl::Component* owner, const rtl::Variant& empresa, rtl::Currency valor,
+                                           rtl::Currency margem) {
+  auto* f = ui::CreateForm<TF_PesquisaTitulosComSimilaridade>(owner);
+  F_PesquisaTitulosComSimilaridade = f;
+  struct Libera {
+    TF_PesquisaTitulosComSimilaridade* f;
+    ~Libera() { f->Free(); }
+  } libera{f};
+  // The exact matches are listed above: the similar ones leave them out.
+  forms::PoeLinhas(*f->Q_Similares,
+                   AcrescentaCondicao(forms::LinhasDe(*f->Q_Similares), "   AND tmp.\"Valor Aberto\" <> :Valor"));
+  for (data::Query* q : {f->Q_Correspondentes, f->Q_Similares}) {
+    q->ParamByName("codigo_empresa").SetAsInteger(empresa.IsNullOrEmpty() ? 0 : empresa.AsInteger());
+    q->ParamByName("Valor").SetAsCurrency(valor);
+  }
+  f->Q_Similares->ParamByName("perc").SetAsCurrency(margem);
+  f->Q_Correspondentes->Open();
+  f->Q_Similares->Open();
+  f->ShowModal();
+  return f->Result.IsEmpty() ? rtl::Variant::Null() : f->Result;
+}
+
+}  // namespace payables

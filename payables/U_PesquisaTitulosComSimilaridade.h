@@ -1,0 +1,84 @@
+#pragma once
+// The title similarity search that the DDA window opens to pick the payable title of a bill: the
+// open titles of the bill's supplier group (key 10 of VELOR.CLAUSULA_IN, which the caller fills)
+// whose open value equals the bill's ("Correspondentes") or lies within a margin around it
+// ("Similares"), narrowed by one condition; the chosen title's key comes back in Result. It reads
+// only.
+
+#include <string>
+#include <vector>
+
+#include "forms/C_Consult_Form5.h"
+#include "platform/data/DataSource.h"
+#include "platform/data/Query.h"
+#include "platform/rtl/Component.h"
+#include "platform/rtl/Currency.h"
+#include "platform/rtl/Variant.h"
+#include "platform/ui/ExtControls.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/StdControls.h"
+#include "platform/ui/data/Grid.h"
+
+namespace payables {
+
+// The statement's lines with the condition line placed where an appended " AND ..." still belongs
+// to the outer WHERE: before a trailing ORDER BY of the outer statement, else at the end.
+std::vector<std::string> AcrescentaCondicao(const std::vector<std::string>& linhas, const std::string& condicao);
+
+class TF_PesquisaTitulosComSimilaridade : public forms::TF_Consult_Form5 {
+ public:
+  explicit TF_PesquisaTitulosComSimilaridade(rtl::Component* owner);
+  std::string ClassName() const override { return "TF_PesquisaTitulosComSimilaridade"; }
+
+  ui::Panel* Panel1;
+  ui::ComboBox* ComboBox1;
+  ui::ComboBox* ComboBox2;
+  ui::Edit* Word_Search;
+  ui::RadioButton* RadioMaiuscula;
+  ui::RadioButton* RadioMinuscula;
+  ui::GroupBox* gbCorrespondentes;
+  ui::cxGrid* grd_Correspondente;
+  ui::cxGridDBBandedTableView* view_Correspondente;
+  ui::Splitter* Splitter1;
+  ui::GroupBox* gbSimilares;
+  ui::cxGrid* grd_Similares;
+  ui::cxGridDBBandedTableView* view_Similares;
+  data::Query* Q_Correspondentes;
+  data::DataSource* DS_Correspondentes;
+  data::Query* Q_Similares;
+  data::DataSource* DS_Similares;
+  ui::PopupMenu* PopupMenu2;
+  ui::MenuItem* Localizar2;
+
+  // After OK the chosen title's key (a float), Null when the chosen list is empty; after Cancel
+  // Null; unassigned when the window is closed otherwise.
+  rtl::Variant Result;
+  // The caller's statements as they stood when the window showed: every search starts from them.
+  std::string SQL_Correspondentes_Original;
+  std::string SQL_Similares_Original;
+
+  void FormShow(rtl::Component* Sender);
+  void B_LocalizaClick(rtl::Component* Sender);
+  void B_OKClick(rtl::Component* Sender);
+  void b_detalheClick(rtl::Component* Sender);
+  void RadioMaiusculaClick(rtl::Component* Sender);
+  void RadioMinusculaClick(rtl::Component* Sender);
+  void grd_CorrespondenteEnter(rtl::Component* Sender);
+  void grd_SimilaresEnter(rtl::Component* Sender);
+
+ private:
+  static const ui::Bindings& Ligacoes();
+  // The list OK takes its row from.
+  ui::cxGrid* GradeEscolhida() const;
+  ui::cxGrid* ultimaGrade_ = nullptr;  // the grid that had the focus last
+};
+
+extern rtl::Guarded<TF_PesquisaTitulosComSimilaridade> F_PesquisaTitulosComSimilaridade;
+
+// The DDA window's use: the window over the supplier group already in key 10, the titles of the
+// local company (0: any) whose open value equals valor, and those within margem per cent of it
+// that differ from it; returns the chosen key or Null. The window is released also on error.
+rtl::Variant PesquisaTituloComSimilaridade(rtl::Component* owner, const rtl::Variant& empresa, rtl::Currency valor,
+                                           rtl::Currency margem);
+
+}  // namespace payables
