@@ -1,7 +1,5 @@
 #include "platform/data/DataSet.h"
 
-#include "platform/data/TransactionGuard.h"
-
 #include <algorithm>
 
 #include "platform/data/Database.h"
@@ -106,7 +104,8 @@ void DataSet::CheckEditing() const {
 }
 
 bool DataSet::CanModify() const {
-  return !readOnly_ && (cachedUpdates_ || updateObject_ != nullptr || static_cast<bool>(OnUpdateRecord));
+  return !readOnly_ &&
+         (cachedUpdates_ || updateObject_ != nullptr || static_cast<bool>(OnUpdateRecord) || WritesOwnRecords());
 }
 
 void DataSet::CheckCanModify() const {
@@ -119,22 +118,23 @@ void DataSet::Open() {
   if (Active()) return;
   Fire(BeforeOpen);
   std::vector<FieldDef> defs;
-  std::vector<std::vector<Datum>> rows;
-  OpenCursor(defs, rows);
+  ColumnStore store;
+  OpenCursor(defs, store);
   try {
-    BuildFields(defs, rows);
+    BuildFields(defs, store);
   } catch (...) {
     CloseCursor();
     throw;
   }
   fieldDefs_ = std::move(defs);
+  store_ = std::move(store);
+  scratch_.assign(fields_.size(), Datum());
+  oldScratch_.assign(fields_.size(), Datum());
   rows_.clear();
-  rows_.reserve(rows.size());
-  for (auto& cells : rows) {
-    Row r;
-    r.cur = std::move(cells);
-    r.id = ++nextId_;
-    rows_.push_back(std::move(r));
+  rows_.resize(store_.RowCount());
+  for (size_t i = 0; i < rows_.size(); ++i) {
+    rows_[i].base = i;
+    rows_[i].id = ++nextId_;
   }
   RowsChanged();
   cur_ = rows_.empty() ? -1 : 0;
@@ -147,7 +147,7 @@ void DataSet::Open() {
   if (!IsEmpty()) Fire(AfterScroll);
 }
 
-void DataSet::BuildFields(std::vector<FieldDef>& defs, std::vector<std::vector<Datum>>& rows) {
+void DataSet::BuildFields(std::vector<FieldDef>& defs, ColumnStore& rows) {
   if (!persistentFields_) {
     fields_.clear();
     // Oracle gives distinct names; a repeated column becomes NAME_1, NAME_2.
@@ -171,16 +171,29 @@ void DataSet::BuildFields(std::vector<FieldDef>& defs, std::vector<std::vector<D
       }
     if (column[f] < 0) throw rtl::EDatabaseError("Field '" + fields_[f]->FieldName() + "' not found");
   }
-  for (auto& cells : rows) {
-    std::vector<Datum> mapped(fields_.size());
-    for (size_t f = 0; f < fields_.size(); ++f) {
-      mapped[f] = std::move(cells[static_cast<size_t>(column[f])]);
-      // The declared type governs; convert what the column gave.
-      if (fields_[f]->DataType() != defs[static_cast<size_t>(column[f])].dataType && !mapped[f].value.IsNull())
-        mapped[f] = fields_[f]->Convert(mapped[f].value);
+  // The columns in the order of the fields; the declared type governs, so a column of another
+  // type is converted value by value.
+  ColumnStore mapped;
+  mapped.Reset({});
+  mapped.SetRowCount(rows.RowCount());
+  for (size_t f = 0; f < fields_.size(); ++f) {
+    const int col = column[f];
+    const FieldType type = fields_[f]->DataType();
+    if (type == rows.ColumnType(col)) {
+      mapped.AddColumn(rows.TakeColumn(col));
+      continue;
     }
-    cells = std::move(mapped);
+    FieldDef def;
+    def.dataType = type;
+    ColumnStore converted;
+    converted.Reset({def}, rows.RowCount());
+    for (size_t r = 0; r < rows.RowCount(); ++r) {
+      converted.AddRow();
+      if (!rows.IsNull(col, r)) converted.Set(0, r, fields_[f]->Convert(rows.Get(col, r).value));
+    }
+    mapped.AddColumn(converted.TakeColumn(0));
   }
+  rows = std::move(mapped);
 }
 
 void DataSet::Close() {
@@ -195,6 +208,7 @@ void DataSet::Close() {
   CloseCursor();
   SendDataEvent(DataEvent::ActiveChange);
   rows_.clear();
+  store_.Reset({});
   RowsChanged();
   cur_ = -1;
   bof_ = eof_ = true;
@@ -233,11 +247,24 @@ Field& DataSet::FieldByName(std::string_view name) const {
   throw rtl::EDatabaseError((Name().empty() ? "" : Name() + ": ") + "Field '" + std::string(name) + "' not found");
 }
 
+const Datum& DataSet::RowCell(const Row& row, size_t index, std::vector<Datum>& scratch) const {
+  if (!row.cur.empty() || row.base == kNoBase) return row.cur[index];
+  store_.Read(static_cast<int>(index), row.base, scratch[index]);
+  return scratch[index];
+}
+
+std::vector<Datum> DataSet::Cells(const Row& row) const {
+  if (!row.cur.empty() || row.base == kNoBase) return row.cur;
+  std::vector<Datum> cells(fields_.size());
+  for (size_t i = 0; i < cells.size(); ++i) store_.Read(static_cast<int>(i), row.base, cells[i]);
+  return cells;
+}
+
 const Datum& DataSet::CellOf(const Field& field) const {
   const size_t i = static_cast<size_t>(field.index_);
-  if (viewRow_) return viewRow_->cur[i];
+  if (viewRow_) return RowCell(*viewRow_, i, scratch_);
   if (Editing(state_)) return editBuf_[i];
-  if (cur_ >= 0 && state_ != DataSetState::Inactive) return rows_[static_cast<size_t>(cur_)].cur[i];
+  if (cur_ >= 0 && state_ != DataSetState::Inactive) return RowCell(rows_[static_cast<size_t>(cur_)], i, scratch_);
   return NullCell();
 }
 
@@ -247,7 +274,7 @@ const Datum* DataSet::OldCellOf(const Field& field) const {
   if (!row && state_ != DataSetState::Insert && state_ != DataSetState::Inactive && cur_ >= 0)
     row = &rows_[static_cast<size_t>(cur_)];
   if (!row || row->status == data::UpdateStatus::Inserted) return nullptr;  // a new record has no original
-  return row->old.empty() ? &row->cur[i] : &row->old[i];
+  return row->old.empty() ? &RowCell(*row, i, oldScratch_) : &row->old[i];
 }
 
 Datum& DataSet::EditCell(const Field& field) {
@@ -463,7 +490,7 @@ bool DataSet::Locate(std::string_view fieldNames, const rtl::Variant& values, Lo
   auto matches = [&](const Row& row) {
     for (size_t k = 0; k < fields.size(); ++k) {
       const Key& key = keys[k];
-      const Datum& c = row.cur[static_cast<size_t>(fields[k]->index_)];
+      const Datum& c = RowCell(row, static_cast<size_t>(fields[k]->index_), scratch_);
       if (key.impossible) return false;
       if (key.null) {
         if (!c.value.IsNull()) return false;
@@ -544,7 +571,7 @@ void DataSet::Edit() {
   }
   CheckCanModify();
   Fire(BeforeEdit);
-  editBuf_ = rows_[static_cast<size_t>(cur_)].cur;
+  editBuf_ = Cells(rows_[static_cast<size_t>(cur_)]);
   blobModified_.assign(fields_.size(), 0);
   SetState(DataSetState::Edit);
   SendDataEvent(DataEvent::RecordChange);
@@ -563,7 +590,7 @@ void DataSet::Post() {
     Row& row = rows_[static_cast<size_t>(cur_)];
     if (cachedUpdates_) {
       if (row.status == data::UpdateStatus::Unmodified) {
-        row.old = row.cur;
+        row.old = Cells(row);
         row.status = data::UpdateStatus::Modified;
         row.changeSeq = ++nextChange_;
       }
@@ -571,7 +598,7 @@ void DataSet::Post() {
     } else {
       Row pending;
       pending.cur = editBuf_;
-      pending.old = row.cur;
+      pending.old = Cells(row);
       ApplyRecord(pending, UpdateKind::Modify);
       row.cur = std::move(pending.cur);
     }
@@ -647,7 +674,7 @@ void DataSet::Delete() {
     } else {
       row.statusBeforeDelete = row.status;
       if (row.status == data::UpdateStatus::Unmodified) {
-        row.old = row.cur;
+        row.old = Cells(row);
         row.changeSeq = ++nextChange_;
       }
       row.status = data::UpdateStatus::Deleted;
@@ -655,7 +682,7 @@ void DataSet::Delete() {
     }
   } else {
     Row pending;
-    pending.cur = row.cur;
+    pending.cur = Cells(row);
     ApplyRecord(pending, UpdateKind::Delete);
     rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(index));
   }
@@ -712,7 +739,10 @@ void DataSet::ApplyRecord(Row& row, UpdateKind kind) {
       return;
     }
   }
-  if (!updateObject_) throw rtl::EDatabaseError("Cannot apply the updates: the dataset has no update object");
+  if (!updateObject_) {
+    if (WritesOwnRecords()) return;
+    throw rtl::EDatabaseError("Cannot apply the updates: the dataset has no update object");
+  }
   updateObject_->Apply(kind);
 }
 
@@ -822,7 +852,7 @@ void DataSet::RefreshRecord(const DataSet& source) {
   Row& row = rows_[static_cast<size_t>(cur_)];
   if (row.status != data::UpdateStatus::Unmodified)
     throw rtl::EDatabaseError("The record holds a pending change: apply or cancel it first");
-  std::vector<Datum> cells = row.cur;
+  std::vector<Datum> cells = Cells(row);
   const int n = std::min(FieldCount(), source.FieldCount());
   for (int i = 0; i < n; ++i) {
     const Field& to = *fields_[static_cast<size_t>(i)];

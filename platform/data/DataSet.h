@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/data/ColumnStore.h"
 #include "platform/data/DataTypes.h"
 #include "platform/data/Field.h"
 #include "platform/rtl/Component.h"
@@ -124,20 +125,28 @@ class DataSet : public rtl::Component {
   virtual data::Database* UpdateDatabase() { return nullptr; }
 
  protected:
-  // Runs the statement: the columns and the rows (cells in column order).
-  virtual void OpenCursor(std::vector<FieldDef>& defs, std::vector<std::vector<Datum>>& rows) = 0;
+  // Runs the statement (or reads the source): the columns, and the records into rows, one typed
+  // column per description.
+  virtual void OpenCursor(std::vector<FieldDef>& defs, ColumnStore& rows) = 0;
   virtual void CloseCursor() {}
+  // A dataset whose records are its own (no database behind it): a post without cached updates
+  // needs no update object or handler, and the record as posted is what it holds.
+  virtual bool WritesOwnRecords() const { return false; }
   void Notification(rtl::Component* gone) override;
   void SendDataEvent(DataEvent event, const void* info = nullptr);
 
  private:
   friend class Field;
+  static constexpr size_t kNoBase = static_cast<size_t>(-1);
   struct Row {
+    // The record's cells once it has been written (edited, inserted); until then it reads record
+    // `base` of the store.
     std::vector<Datum> cur;
     std::vector<Datum> old;  // the original values while a change is pending (empty otherwise)
     data::UpdateStatus status = data::UpdateStatus::Unmodified;
     bool deleted = false;  // a cached delete: kept for the apply, hidden from navigation
     data::UpdateStatus statusBeforeDelete = data::UpdateStatus::Unmodified;
+    size_t base = kNoBase;
     Bookmark id = 0;
     uint64_t changeSeq = 0;
   };
@@ -153,6 +162,10 @@ class DataSet : public rtl::Component {
   void ApplyRecord(Row& row, UpdateKind kind);
   void FieldChanged(Field& field);
   const Datum& CellOf(const Field& field) const;
+  // A cell of a record: its own, or read from the store into scratch (valid until the next read of
+  // that field into the same scratch).
+  const Datum& RowCell(const Row& row, size_t index, std::vector<Datum>& scratch) const;
+  std::vector<Datum> Cells(const Row& row) const;
   const Datum* OldCellOf(const Field& field) const;
   Datum& EditCell(const Field& field);
   bool BlobModified(const Field& field) const;
@@ -162,7 +175,7 @@ class DataSet : public rtl::Component {
   int CurrentVisiblePos() const;  // index in Visible() of cur_, -1
   void PlaceAfterRemoval(size_t index);
   int RowIndexOf(Bookmark id) const;
-  void BuildFields(std::vector<FieldDef>& defs, std::vector<std::vector<Datum>>& rows);
+  void BuildFields(std::vector<FieldDef>& defs, ColumnStore& rows);
   void FreeDynamicFields();
 
   DataSetState state_ = DataSetState::Inactive;
@@ -170,6 +183,8 @@ class DataSet : public rtl::Component {
   bool persistentFields_ = false;
   std::vector<FieldDef> fieldDefs_;
   std::vector<Row> rows_;
+  ColumnStore store_;
+  mutable std::vector<Datum> scratch_, oldScratch_;
   mutable std::vector<int> visible_;
   mutable bool visibleDirty_ = true;
   int cur_ = -1;  // index in rows_

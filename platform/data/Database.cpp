@@ -1,5 +1,7 @@
 #include "platform/data/Database.h"
 
+#include "platform/data/PgDriver.h"
+
 #include <algorithm>
 #include <atomic>
 

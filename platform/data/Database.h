@@ -3,8 +3,6 @@
 // case through the module-wide registry; bound to the host's handle or connected on its own from
 // its parameter list; transactions; the datasets open over it.
 
-#include <libpq-fe.h>
-
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -15,7 +13,6 @@
 #include "platform/data/DataTypes.h"
 #include "platform/data/HostHandle.h"
 #include "platform/data/OracleDialect.h"
-#include "platform/data/PgDriver.h"
 #include "platform/rtl/Component.h"
 #include "platform/rtl/StringList.h"
 
@@ -81,7 +78,7 @@ class Database : public rtl::Component {
   PGconn* CheckedConnection();  // connects on its own when it can; raises when not connected
   const PackageRegistry& Packages() const { return packages_; }
   uint64_t PackagesGeneration() const { return packagesGeneration_; }
-  ColumnType TypeOf(Oid type, int typmod);
+  ColumnType TypeOf(unsigned int typeOid, int typmod);
   void RegisterDataSet(data::DataSet* ds);
   void UnregisterDataSet(data::DataSet* ds);
 
@@ -101,7 +98,7 @@ class Database : public rtl::Component {
   PackageRegistry packages_;
   uint64_t packagesGeneration_ = 0;
   PGconn* packagesConn_ = nullptr;  // the connection the registry was read from
-  std::unordered_map<Oid, ColumnType> extraTypes_;  // types outside the built-in set, per connection
+  std::unordered_map<unsigned int, ColumnType> extraTypes_;  // types outside the built-in set, per connection
 };
 
 // The database of that name (any letter case) in this module, or nullptr.

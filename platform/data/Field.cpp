@@ -45,13 +45,6 @@ std::string LocalizeExact(const std::string& exact) {
   return s;
 }
 
-// A fraction of 16 digits or more is the tail of a division (1/3*3 is 0.99999999999999999999 on the
-// server), which Oracle's clients show rounded as a double; stored amounts never have one.
-bool DivisionTail(const std::string& exact) {
-  size_t dot = exact.find('.');
-  return dot != std::string::npos && exact.size() - dot - 1 >= 16;
-}
-
 // A formatted number past a double's 15 digits ("12.345.678.901.234.600") with its integer digits
 // put back from the server's text.
 std::string WithExactDigits(std::string formatted, const std::string& exact) {
@@ -277,7 +270,7 @@ std::string Field::FormatValue(const Datum& c, TextMode mode) const {
                          : WithExactDigits(rtl::FormatFloat(fmt, static_cast<double>(v.AsInt64())),
                                            rtl::IntToStr(v.AsInt64()));
     case FieldType::Float:
-      if (c.exact.empty() || DivisionTail(c.exact))
+      if (c.exact.empty())
         return fmt.empty() ? rtl::FloatToStr(v.AsDouble()) : rtl::FormatFloat(fmt, v.AsDouble());
       if (fmt.empty()) return LocalizeExact(c.exact);
       if (auto exact = rtl::Currency::ParseCanonical(c.exact)) return rtl::FormatCurr(fmt, *exact);

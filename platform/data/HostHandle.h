@@ -2,7 +2,8 @@
 // The host's database handle: a small struct the host owns and hands to DBSync. A database bound to
 // it counts as connected; unbinding never closes the host's connection.
 
-#include <libpq-fe.h>
+// libpq's connection, declared as libpq-fe.h declares it, so the host's boundary needs no libpq header.
+typedef struct pg_conn PGconn;
 
 #ifdef __cplusplus
 extern "C" {

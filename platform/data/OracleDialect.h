@@ -10,6 +10,7 @@
 //     NEXTVAL, DELETE without FROM, FROM-subqueries without alias, anonymous blocks, ...). Semantics a
 //     rewrite cannot give live in the database's compatibility schema.
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,9 @@ struct PgStatement {
   // Values the statement carries itself (the password of a SET ROLE): placeholder
   // "$<params.size()+1+i>" is secretValues[i], bound as text. Never show or log them.
   std::vector<std::string> secretValues;
+  // Which placeholders the server reads as text, learnt once from the server when a number with a
+  // fraction is first bound to this statement (shared by the copies of the translation).
+  mutable std::shared_ptr<std::vector<bool>> textPlaceholders;
 };
 
 // A translated text: the statements run in order; the last one gives the result set, if any.

@@ -1,5 +1,7 @@
 #include "platform/data/Param.h"
 
+#include "platform/data/PgDriver.h"
+
 #include <cmath>
 
 #include "platform/data/Field.h"
@@ -179,7 +181,11 @@ WireValue Param::ToWire() const {
         return Text(*value_.ToWireText(), oid::kNumeric);
       if (!std::isfinite(value_.AsDouble()))
         throw rtl::EDatabaseError("Parameter '" + name_ + "' is not a number (NaN or infinity) and cannot be stored");
-      return Text(rtl::FloatToCanonical(value_.AsDouble()), oid::kNumeric);
+      {
+        WireValue w = Text(rtl::FloatToCanonical(value_.AsDouble()), oid::kNumeric);
+        w.number = w.text->find('.') != std::string::npos;
+        return w;
+      }
     case FieldType::Currency:
     case FieldType::BCD:
       if (value_.IsStringKind() && value_.RawString().empty()) return {};

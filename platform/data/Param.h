@@ -8,10 +8,11 @@
 #include <vector>
 
 #include "platform/data/DataTypes.h"
-#include "platform/data/PgDriver.h"
 #include "platform/rtl/Variant.h"
 
 namespace data {
+
+struct WireValue;
 
 class Field;
 

@@ -53,12 +53,13 @@ struct Attempt {
   bool failed = false;
 };
 
-Attempt RunAll(PGconn* conn, const Translation& tr, const std::vector<WireValue>& values, bool typed);
+Attempt RunAll(PGconn* conn, const Translation& tr, const std::vector<WireValue>& values, bool typed, char decimal);
 
 // Runs one statement; with send, queues it in the connection's pipeline instead (the result is
 // null then, and false if it could not be queued comes back as a null result too).
+// decimal: the session's NLS decimal character for numbers read as text (0: the canonical '.').
 PgResult RunOne(PGconn* conn, const PgStatement& st, const std::vector<WireValue>& values, bool typed,
-                bool send = false, bool* sent = nullptr) {
+                bool send = false, bool* sent = nullptr, char decimal = 0) {
   const size_t n = st.params.size() + st.secretValues.size();
   // Small statements bind from the stack; a long list of parameters from the heap.
   constexpr size_t kInline = 16;
@@ -84,9 +85,18 @@ PgResult RunOne(PGconn* conn, const PgStatement& st, const std::vector<WireValue
     formats = formatsV.data();
   }
   bool anyBinary = false;
+  std::vector<std::string> localized;  // NLS forms, alive until the statement is sent
+  localized.reserve(st.params.size());
   for (size_t j = 0; j < st.params.size(); ++j) {
     const WireValue& v = values.at(static_cast<size_t>(st.params[j]));
     vals[j] = v.text ? v.text->c_str() : nullptr;
+    if (decimal && decimal != '.' && v.number && v.text && st.textPlaceholders && j < st.textPlaceholders->size() &&
+        (*st.textPlaceholders)[j]) {
+      localized.push_back(*v.text);
+      for (char& ch : localized.back())
+        if (ch == '.') ch = decimal;
+      vals[j] = localized.back().c_str();
+    }
     if (v.binary) {
       types[j] = oid::kBytea;
       formats[j] = 1;
@@ -116,14 +126,15 @@ PgResult RunOne(PGconn* conn, const PgStatement& st, const std::vector<WireValue
                                anyBinary ? lengths : nullptr, anyBinary ? formats : nullptr, 0));
 }
 
-const PgStatement kSavepoint{"SAVEPOINT velor_statement", {}, {}};
-const PgStatement kRelease{"RELEASE SAVEPOINT velor_statement", {}, {}};
+const PgStatement kSavepoint{"SAVEPOINT velor_statement", {}, {}, {}};
+const PgStatement kRelease{"RELEASE SAVEPOINT velor_statement", {}, {}, {}};
 
 // Inside a transaction: the savepoint, the statements and the release go in one round trip (libpq's
 // pipeline). On the first failure the server skips the rest; the transaction is then in error, for
 // the caller to roll back to the savepoint. Falls back to one statement at a time where the
 // pipeline cannot be used.
-Attempt RunPipelined(PGconn* conn, const Translation& tr, const std::vector<WireValue>& values, bool& released) {
+Attempt RunPipelined(PGconn* conn, const Translation& tr, const std::vector<WireValue>& values, bool& released,
+                     char decimal) {
   Attempt a;
   released = false;
   if (PQpipelineStatus(conn) != PQ_PIPELINE_OFF || PQenterPipelineMode(conn) != 1) {
@@ -133,13 +144,13 @@ Attempt RunPipelined(PGconn* conn, const Translation& tr, const std::vector<Wire
       a.error = std::move(sp);
       return a;
     }
-    a = RunAll(conn, tr, values, false);
+    a = RunAll(conn, tr, values, false, decimal);
     return a;
   }
   bool ok = true;
   RunOne(conn, kSavepoint, values, false, true, &ok);
   for (const PgStatement& st : tr.statements)
-    if (ok) RunOne(conn, st, values, false, true, &ok);
+    if (ok) RunOne(conn, st, values, false, true, &ok, decimal);
   if (ok) RunOne(conn, kRelease, values, false, true, &ok);
   if (!ok || PQpipelineSync(conn) != 1) {
     // Nothing usable was queued: the connection is gone or broken.
@@ -188,10 +199,10 @@ bool TransactionControl(const Translation& tr) {
   return word == "SAVEPOINT" || word == "ROLLBACK" || word == "RELEASE" || word == "COMMIT";
 }
 
-Attempt RunAll(PGconn* conn, const Translation& tr, const std::vector<WireValue>& values, bool typed) {
+Attempt RunAll(PGconn* conn, const Translation& tr, const std::vector<WireValue>& values, bool typed, char decimal) {
   Attempt a;
   for (const PgStatement& st : tr.statements) {
-    PgResult r = RunOne(conn, st, values, typed);
+    PgResult r = RunOne(conn, st, values, typed, false, nullptr, decimal);
     if (!Succeeded(r.get())) {
       a.failed = true;
       a.error = std::move(r);
@@ -209,6 +220,54 @@ std::vector<std::string> Secrets(const Translation& tr) {
     for (const std::string& s : st.secretValues)
       if (!s.empty()) out.push_back(s);
   return out;
+}
+
+bool IsTextType(Oid type) { return type == oid::kText || type == oid::kVarchar || type == oid::kBpchar; }
+
+// Learns which placeholders of the statement the server reads as text, by describing it once
+// (unnamed, with the types the values go with). A statement the server refuses here is left
+// unknown: running it reports its error. Inside a transaction the describe runs under a savepoint
+// of its own, so a refusal does not abort the caller's work.
+void LearnTextPlaceholders(PGconn* conn, const PgStatement& st, const std::vector<WireValue>& values, bool active) {
+  auto learnt = std::make_shared<std::vector<bool>>(st.params.size() + st.secretValues.size(), false);
+  std::vector<Oid> types(learnt->size(), 0);
+  for (size_t j = 0; j < st.params.size(); ++j) {
+    const WireValue& v = values.at(static_cast<size_t>(st.params[j]));
+    types[j] = v.binary ? oid::kBytea : (v.fallbackType == oid::kTimestamp && v.text) ? v.fallbackType : 0;
+  }
+  if (active) PgResult sp(PQexec(conn, "SAVEPOINT velor_describe"));
+  PgResult prepared(PQprepare(conn, "", st.sql.c_str(), static_cast<int>(types.size()), types.empty() ? nullptr : types.data()));
+  const bool ok = prepared && PQresultStatus(prepared.get()) == PGRES_COMMAND_OK;
+  if (ok) {
+    PgResult described(PQdescribePrepared(conn, ""));
+    if (described && PQresultStatus(described.get()) == PGRES_COMMAND_OK)
+      for (int j = 0, n = std::min(PQnparams(described.get()), static_cast<int>(learnt->size())); j < n; ++j)
+        (*learnt)[static_cast<size_t>(j)] = IsTextType(PQparamtype(described.get(), j));
+  }
+  if (active) PgResult done(PQexec(conn, ok ? "RELEASE SAVEPOINT velor_describe"
+                                            : "ROLLBACK TO SAVEPOINT velor_describe; RELEASE SAVEPOINT velor_describe"));
+  st.textPlaceholders = std::move(learnt);
+}
+
+// The session's NLS decimal character when a number with a fraction goes to a placeholder read as
+// text (0 otherwise, and before the session has its NLS settings: then numbers keep '.').
+char NlsDecimalFor(PGconn* conn, const Translation& tr, const std::vector<WireValue>& values, bool active) {
+  // An aborted transaction answers nothing but its rollback: what it would learn is not kept.
+  if (PQtransactionStatus(conn) == PQTRANS_INERROR) return 0;
+  bool needed = false;
+  for (const PgStatement& st : tr.statements)
+    for (size_t j = 0; j < st.params.size(); ++j) {
+      const WireValue& v = values.at(static_cast<size_t>(st.params[j]));
+      if (!v.number || !v.text) continue;
+      if (!st.textPlaceholders) LearnTextPlaceholders(conn, st, values, active);
+      if (j < st.textPlaceholders->size() && (*st.textPlaceholders)[j]) needed = true;
+    }
+  if (!needed) return 0;
+  PgResult r(PQexec(conn, "SELECT pg_catalog.current_setting('velor.nls_numeric_characters', true)"));
+  if (!r || PQresultStatus(r.get()) != PGRES_TUPLES_OK || PQntuples(r.get()) != 1 || PQgetisnull(r.get(), 0, 0))
+    return 0;
+  const char* chars = PQgetvalue(r.get(), 0, 0);
+  return chars[0] ? chars[0] : 0;
 }
 
 bool AnyFallback(const std::vector<WireValue>& values) {
@@ -289,20 +348,21 @@ ExecOutcome ExecuteTranslation(PGconn* conn, const Translation& tr, const std::v
   const bool active = InTransaction(conn);
   const bool own = !active && tr.statements.size() > 1;
   const bool canRetry = AnyFallback(values);
+  const char decimal = NlsDecimalFor(conn, tr, values, active);
   auto fail = [&](Attempt& a) { RaiseServerError(conn, a.error.get(), Secrets(tr)); };
 
   if (active && TransactionControl(tr)) {
-    Attempt a = RunAll(conn, tr, values, false);
+    Attempt a = RunAll(conn, tr, values, false, decimal);
     if (a.failed) fail(a);
     return std::move(a.outcome);
   }
   if (active) {
     bool released = false;
-    Attempt a = RunPipelined(conn, tr, values, released);
+    Attempt a = RunPipelined(conn, tr, values, released, decimal);
     if (a.failed && !a.error && PQstatus(conn) != CONNECTION_OK) fail(a);
     if (a.failed && canRetry && Retryable(a.error.get())) {
       ExecInternal(conn, "ROLLBACK TO SAVEPOINT velor_statement");
-      Attempt typed = RunAll(conn, tr, values, true);
+      Attempt typed = RunAll(conn, tr, values, true, decimal);
       if (!typed.failed) a = std::move(typed);
       released = false;
     }
@@ -316,11 +376,11 @@ ExecOutcome ExecuteTranslation(PGconn* conn, const Translation& tr, const std::v
   }
   if (own) {
     ExecInternal(conn, "BEGIN");
-    Attempt a = RunAll(conn, tr, values, false);
+    Attempt a = RunAll(conn, tr, values, false, decimal);
     if (a.failed && canRetry && Retryable(a.error.get())) {
       PgResult undo(PQexec(conn, "ROLLBACK"));
       ExecInternal(conn, "BEGIN");
-      Attempt typed = RunAll(conn, tr, values, true);
+      Attempt typed = RunAll(conn, tr, values, true, decimal);
       if (!typed.failed) a = std::move(typed);
       else a.outcome = {};
     }
@@ -331,9 +391,9 @@ ExecOutcome ExecuteTranslation(PGconn* conn, const Translation& tr, const std::v
     CommitTransaction(conn);
     return std::move(a.outcome);
   }
-  Attempt a = RunAll(conn, tr, values, false);
+  Attempt a = RunAll(conn, tr, values, false, decimal);
   if (a.failed && canRetry && Retryable(a.error.get())) {
-    Attempt typed = RunAll(conn, tr, values, true);
+    Attempt typed = RunAll(conn, tr, values, true, decimal);
     if (!typed.failed) a = std::move(typed);
   }
   if (a.failed) fail(a);

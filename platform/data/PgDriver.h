@@ -32,6 +32,9 @@ struct WireValue {
   // untyped value does not resolve (numbers: numeric, dates: timestamp, text: text). 0: never.
   Oid fallbackType = 0;
   bool binary = false;  // bytes, sent as bytea
+  // A number with a fraction (canonical text): where the server reads the placeholder as text (a
+  // text column), it goes in the session's NLS form ("1,5"), as Oracle converts a number to text.
+  bool number = false;
 };
 
 struct ExecOutcome {

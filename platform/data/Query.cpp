@@ -1,5 +1,8 @@
 #include "platform/data/Query.h"
 
+#include "platform/data/PgDriver.h"
+
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -51,6 +54,43 @@ bool PlainDecimal(const char* s, size_t len) {
     else if (s[i] != '.') return false;
   }
   return digit;
+}
+
+// A division's tail: 1/3*3 is 0.99999999999999999999 on the server and 1 in Oracle. A fraction of
+// 16 digits or more (stored amounts never have one) is rounded half up to 15 significant digits,
+// never dropping a digit of the whole part, and its trailing zeros go.
+std::string RoundDivisionTail(std::string_view text) {
+  const bool negative = !text.empty() && text[0] == '-';
+  if (negative) text.remove_prefix(1);
+  const size_t dot = text.find('.');
+  if (dot == std::string_view::npos || text.size() - dot - 1 < 16) return std::string(negative ? "-" : "") + std::string(text);
+  std::string digits = std::string(text.substr(0, dot)) + std::string(text.substr(dot + 1));
+  size_t whole = dot;
+  const size_t first = std::min(digits.find_first_not_of('0'), digits.size());
+  const size_t wholeDigits = first < whole ? whole - first : 0;
+  const size_t cut = std::max(first + std::max<size_t>(15, wholeDigits), whole);
+  if (cut < digits.size()) {
+    const bool up = digits[cut] >= '5';
+    digits.resize(cut);
+    for (size_t i = cut; up && i-- > 0;) {
+      if (digits[i] == '9') {
+        digits[i] = '0';
+        if (i == 0) {
+          digits.insert(digits.begin(), '1');
+          ++whole;
+        }
+      } else {
+        ++digits[i];
+        break;
+      }
+    }
+  }
+  std::string intPart = digits.substr(0, whole), frac = digits.substr(whole);
+  while (!frac.empty() && frac.back() == '0') frac.pop_back();
+  while (intPart.size() > 1 && intPart[0] == '0') intPart.erase(0, 1);
+  if (intPart.empty()) intPart = "0";
+  std::string out = intPart + (frac.empty() ? "" : "." + frac);
+  return negative && out != "0" ? "-" + out : out;
 }
 
 // Digits at p (at most max), advancing p; -1 when none.
@@ -144,21 +184,16 @@ std::string UnescapeBytea(const char* text) {
   return out;
 }
 
-Datum ReadCell(const PGresult* r, int row, int col, FieldType type, Oid typeOid, const char* dateStyle) {
-  Datum c;
-  if (PQgetisnull(r, row, col)) return c;
-  const char* text = PQgetvalue(r, row, col);
-  const size_t len = static_cast<size_t>(PQgetlength(r, row, col));
+// One cell of the result into its column, parsed as the column's type.
+void StoreCell(ColumnStore& rows, size_t row, int col, const PGresult* r, int tuple, FieldType type, Oid typeOid,
+               const char* dateStyle) {
+  if (PQgetisnull(r, tuple, col)) return;
+  const char* text = PQgetvalue(r, tuple, col);
+  const size_t len = static_cast<size_t>(PQgetlength(r, tuple, col));
   switch (type) {
-    case FieldType::SmallInt:
-      c.value = rtl::Variant::FromSmallInt(ParseInt<int16_t>(text, len));
-      break;
-    case FieldType::Integer:
-      c.value = rtl::Variant(ParseInt<int32_t>(text, len));
-      break;
-    case FieldType::LargeInt:
-      c.value = rtl::Variant(ParseInt<int64_t>(text, len));
-      break;
+    case FieldType::SmallInt: rows.SetInt(col, row, ParseInt<int16_t>(text, len)); break;
+    case FieldType::Integer: rows.SetInt(col, row, ParseInt<int32_t>(text, len)); break;
+    case FieldType::LargeInt: rows.SetInt(col, row, ParseInt<int64_t>(text, len)); break;
     case FieldType::Float: {
       double v = 0;
       auto [p, ec] = std::from_chars(text, text + len, v);
@@ -168,13 +203,16 @@ Datum ReadCell(const PGresult* r, int row, int col, FieldType type, Oid typeOid,
         else if (std::strcmp(text, "-Infinity") == 0) v = -std::numeric_limits<double>::infinity();
         else BadValue(text, "number");
       }
-      c.value = rtl::Variant(v);
-      if (typeOid != oid::kFloat4 && typeOid != oid::kFloat8 && PlainDecimal(text, len)) {
-        c.exact.assign(text, len);
-        // A whole number past a double's 53 bits keeps every digit in Value().
-        int64_t whole = 0;
-        if (std::fabs(v) >= 9007199254740992.0 && std::from_chars(text, text + len, whole).ptr == text + len)
-          c.value = rtl::Variant(whole);
+      // A numeric keeps the server's exact text; a float has none.
+      const bool exact = typeOid != oid::kFloat4 && typeOid != oid::kFloat8 && PlainDecimal(text, len);
+      if (!exact) {
+        rows.SetNumber(col, row, v, {});
+      } else if (const char* dot = static_cast<const char*>(std::memchr(text, '.', len)); dot && text + len - dot > 16) {
+        const std::string rounded = RoundDivisionTail(std::string_view(text, len));
+        std::from_chars(rounded.data(), rounded.data() + rounded.size(), v);
+        rows.SetNumber(col, row, v, rounded);
+      } else {
+        rows.SetNumber(col, row, v, std::string_view(text, len));
       }
       break;
     }
@@ -182,35 +220,27 @@ Datum ReadCell(const PGresult* r, int row, int col, FieldType type, Oid typeOid,
     case FieldType::Currency: {
       auto v = rtl::Currency::ParseCanonical(std::string_view(text, len));
       if (!v) BadValue(text, "amount (beyond the range of Currency)");
-      c.value = rtl::Variant(*v);
+      rows.SetCurrency(col, row, *v);
       break;
     }
     case FieldType::Date:
-    case FieldType::DateTime:
-      c.value = rtl::Variant::FromDate(ParseServerDateTime(text, len, dateStyle));
-      break;
+    case FieldType::DateTime: rows.SetDouble(col, row, ParseServerDateTime(text, len, dateStyle)); break;
     case FieldType::Time: {
       const char* p = text;
       rtl::TDateTime t = 0;
       if (!ParseTimePart(p, text + len, t)) BadValue(text, "time");
-      c.value = rtl::Variant::FromDate(t);
+      rows.SetDouble(col, row, t);
       break;
     }
-    case FieldType::Boolean:
-      c.value = rtl::Variant(text[0] == 't' || text[0] == 'T' || text[0] == '1');
-      break;
-    case FieldType::Blob:
-      c.value = rtl::Variant::FromBlob(UnescapeBytea(text));
-      break;
+    case FieldType::Boolean: rows.SetBool(col, row, text[0] == 't' || text[0] == 'T' || text[0] == '1'); break;
+    case FieldType::Blob: rows.SetText(col, row, UnescapeBytea(text)); break;
     case FieldType::String:
     case FieldType::Memo:
     case FieldType::Unknown:
       // Oracle has no empty string: a '' the server holds reads as NULL.
-      if (len == 0) return c;
-      c.value = rtl::Variant(std::string(text, len));
+      if (len != 0) rows.SetText(col, row, std::string_view(text, len));
       break;
   }
-  return c;
 }
 
 }  // namespace
@@ -412,7 +442,7 @@ void Query::ExecSQL() {
   Run(db);
 }
 
-void Query::OpenCursor(std::vector<FieldDef>& defs, std::vector<std::vector<Datum>>& rows) {
+void Query::OpenCursor(std::vector<FieldDef>& defs, ColumnStore& rows) {
   data::Database& db = CheckDatabase();
   ExecOutcome out = Run(db);
   const PGresult* r = out.result.get();
@@ -433,13 +463,11 @@ void Query::OpenCursor(std::vector<FieldDef>& defs, std::vector<std::vector<Datu
     d.scale = t.scale;
   }
   const char* dateStyle = PQparameterStatus(db.Connection(), "DateStyle");
-  rows.resize(static_cast<size_t>(nt));
+  rows.Reset(defs, static_cast<size_t>(nt));
   for (int i = 0; i < nt; ++i) {
-    std::vector<Datum>& cells = rows[static_cast<size_t>(i)];
-    cells.resize(static_cast<size_t>(nf));
+    const size_t row = rows.AddRow();
     for (int c = 0; c < nf; ++c)
-      cells[static_cast<size_t>(c)] =
-          ReadCell(r, i, c, defs[static_cast<size_t>(c)].dataType, oids[static_cast<size_t>(c)], dateStyle);
+      StoreCell(rows, row, c, r, i, defs[static_cast<size_t>(c)].dataType, oids[static_cast<size_t>(c)], dateStyle);
   }
   db.RegisterDataSet(this);
   openedOn_ = &db;

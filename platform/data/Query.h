@@ -11,10 +11,11 @@
 #include "platform/data/DataSet.h"
 #include "platform/data/OracleDialect.h"
 #include "platform/data/Param.h"
-#include "platform/data/PgDriver.h"
 #include "platform/rtl/StringList.h"
 
 namespace data {
+
+struct ExecOutcome;
 
 class Database;
 class DataSource;
@@ -57,7 +58,7 @@ class Query : public DataSet {
   data::Database* UpdateDatabase() override { return Database(); }
 
  protected:
-  void OpenCursor(std::vector<FieldDef>& defs, std::vector<std::vector<Datum>>& rows) override;
+  void OpenCursor(std::vector<FieldDef>& defs, ColumnStore& rows) override;
   void CloseCursor() override;
   void Notification(rtl::Component* gone) override;
 

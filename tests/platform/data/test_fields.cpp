@@ -197,6 +197,30 @@ TEST_F(BigNumbers, KeepEveryDigitAndRoundTheTailOfADivision) {
   EXPECT_EQ(q->FieldByName("NUM").DisplayText(), "123.456.789.012.345.678,00");
   EXPECT_EQ(q->FieldByName("TAIL").DisplayText(), "1");
   EXPECT_DOUBLE_EQ(q->FieldByName("TAIL").AsFloat(), 1.0);
+  // The value is Oracle's 1, not only its text: as an amount and as the text bound back.
+  EXPECT_EQ(q->FieldByName("TAIL").AsCurrency(), rtl::Currency::FromInt(1));
+  EXPECT_EQ(q->FieldByName("TAIL").ExactText(), "1");
+
+  struct Tail {
+    const char* sql;
+    const char* shown;
+    const char* exact;
+  };
+  const Tail tails[] = {
+      {"select 2/3 x from dual", "0,666666666666667", "0.666666666666667"},
+      {"select -1/3*3 x from dual", "-1", "-1"},
+      {"select 10/3 x from dual", "3,33333333333333", "3.33333333333333"},
+      {"select 12345678901234567 + 2/3 x from dual", "12345678901234568", "12345678901234568"},
+      {"select 1/8 x from dual", "0,125", "0.125"},
+      {"select 1/3 x from dual", "0,333333333333333", "0.333333333333333"},
+  };
+  for (const Tail& t : tails) {
+    SCOPED_TRACE(t.sql);
+    auto tq = NewQuery(t.sql);
+    tq->Open();
+    EXPECT_EQ(tq->FieldByName("X").DisplayText(), t.shown);
+    EXPECT_EQ(tq->FieldByName("X").ExactText(), t.exact);
+  }
 }
 
 }  // namespace

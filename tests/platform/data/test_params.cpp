@@ -155,6 +155,39 @@ TEST_F(Params, NullsDatesAndNumbersBindAsOracleReadsThem) {
   EXPECT_EQ(d->FieldByName("Y").AsString(), "15/06/2024 - ");
 }
 
+// A number written into a text column takes the session's NLS form, as Oracle converts it; into a
+// number column, in the same statement and inside a transaction, it stays a number.
+TEST_F(Params, ANumberIntoATextColumnTakesItsNlsForm) {
+  Exec("CREATE TEMP TABLE pt (id int, t varchar(20), n numeric)");
+  auto plain = NewQuery("insert into pt (id, t, n) values (0, :V, :V)");
+  plain->ParamByName("V").SetAsFloat(1.5);
+  plain->ExecSQL();  // no NLS settings yet: the canonical text, as '||' writes it then
+
+  auto nls = NewQuery("BEGIN VELOR.SET_NLS_PARAMETERS; END;");
+  nls->ExecSQL();
+  auto ins = NewQuery("insert into pt (id, t, n) values (:ID, :T, :N)");
+  auto upd = NewQuery("update pt set t = :T where id = :ID");
+  ins->ParamByName("ID").SetAsInteger(1);
+  ins->ParamByName("T").SetAsFloat(1.5);
+  ins->ParamByName("N").SetAsFloat(1.5);
+  ins->ExecSQL();
+  ins->ParamByName("ID").SetAsInteger(2);
+  ins->ParamByName("T").SetAsFloat(-0.25);
+  ins->ParamByName("N").SetAsFloat(2);
+  ins->ExecSQL();
+  db->StartTransaction();
+  ins->ParamByName("ID").SetAsInteger(3);
+  ins->ParamByName("T").SetAsFloat(3);
+  ins->ParamByName("N").SetAsFloat(1234.5);
+  ins->ExecSQL();
+  upd->ParamByName("ID").SetAsInteger(2);
+  upd->ParamByName("T").SetAsFloat(7.75);
+  upd->ExecSQL();
+  db->Commit();
+  EXPECT_EQ(Scalar("select pg_catalog.string_agg(pg_catalog.concat_ws('|', id, t, n), ' ' order by id) from pt"),
+            "0|1.5|1.5 1|1,5|1.5 2|7,75|2 3|3|1234.5");
+}
+
 TEST_F(Params, ValuesTheDatabaseCannotHoldAreRefused) {
   Exec("CREATE TEMP TABLE pv (t varchar(20), n numeric)");
   auto q = NewQuery("insert into pv (t, n) values (:T, :N)");

@@ -1,6 +1,7 @@
 #pragma once
 // A window over a table created by the test: a query with cached updates written by an update
-// object, data-aware edits and two grids; a headless presenter that also records grid changes.
+// object, data-aware edits and two grids; a headless presenter that also records grid changes. The
+// same window can stand over the same records held in memory, for tests the server is not part of.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 
 #include "platform/data/Database.h"
 #include "platform/data/DataSource.h"
+#include "platform/data/MemDataSet.h"
 #include "platform/data/Query.h"
 #include "platform/data/UpdateSQL.h"
 #include "platform/rtl/Formats.h"
@@ -49,31 +51,80 @@ class RecordingPresenter : public ui::HeadlessPresenter, public ui::GridPresente
   std::vector<std::string> changes;
 };
 
-// The window: a query over the test's table, its edits and its grids, as a stored form builds them.
+// The records of the test's tables, as the server gives them, for the window held in memory.
+inline data::MemDataSet* MemoryGrade(rtl::Component* owner) {
+  using data::FieldType;
+  using rtl::Variant;
+  auto* ds = new data::MemDataSet(owner);
+  ds->AddColumn("CODIGO", FieldType::Integer);
+  ds->AddColumn("NOME", FieldType::String, 30);
+  ds->AddColumn("VALOR", FieldType::BCD);
+  ds->AddColumn("DATA", FieldType::DateTime);
+  ds->AddColumn("ATIVO", FieldType::String, 1);
+  ds->AddColumn("TIPO", FieldType::String, 1);
+  ds->AddColumn("OBS", FieldType::Memo);
+  ds->AddColumn("UF", FieldType::String, 2);
+  auto money = [](const char* text) { return Variant(*rtl::Currency::ParseCanonical(text)); };
+  auto date = [](int y, int m, int d) { return Variant::FromDate(rtl::EncodeDate(y, m, d)); };
+  ds->AddRecord({Variant(1), Variant("Banco Alfa"), money("1234.50"), date(2024, 3, 1), Variant("S"), Variant("N"),
+                 Variant("primeira"), Variant("SP")});
+  ds->AddRecord({Variant(2), Variant("Casa Beta"), money("10.00"), date(2024, 1, 15), Variant("N"), Variant("U"),
+                 Variant::Null(), Variant("RJ")});
+  ds->AddRecord({Variant(3), Variant("alfa minúscula"), money("999999.99"), Variant::Null(), Variant("S"), Variant("N"),
+                 Variant("terceira"), Variant("SP")});
+  ds->AddRecord({Variant(4), Variant("Depósito Gama"), Variant::Null(), date(2023, 12, 31), Variant("N"), Variant("N"),
+                 Variant::Null(), Variant::Null()});
+  ds->AddRecord({Variant(5), Variant("Empório Delta"), money("0.01"), date(2024, 3, 1), Variant("S"), Variant("U"),
+                 Variant("quinta"), Variant("MG")});
+  return ds;
+}
+
+inline data::MemDataSet* MemoryUF(rtl::Component* owner) {
+  auto* ds = new data::MemDataSet(owner);
+  ds->AddColumn("SIGLA", data::FieldType::String, 2);
+  ds->AddColumn("NOME_UF", data::FieldType::String, 30);
+  ds->AddRecord({rtl::Variant("MG"), rtl::Variant("Minas Gerais")});
+  ds->AddRecord({rtl::Variant("RJ"), rtl::Variant("Rio de Janeiro")});
+  ds->AddRecord({rtl::Variant("SP"), rtl::Variant("São Paulo")});
+  return ds;
+}
+
+// The window: a query over the test's table (or the same records in memory), its edits and its
+// grids, as a stored form builds them.
 class TF_Grade : public ui::Form {
  public:
-  explicit TF_Grade(rtl::Component* owner) : Form(owner) {
+  explicit TF_Grade(rtl::Component* owner, bool inMemory = false) : Form(owner) {
     SetName("F_Grade");
     SetCaption("Grade");
-    Q_Dados = new data::Query(this);
+    if (inMemory) {
+      Q_Dados = MemoryGrade(this);
+    } else {
+      auto* q = new data::Query(this);
+      q->SetDatabaseName("Data_Base");
+      q->SetSQL("select codigo, nome, valor, data, ativo, tipo, obs, uf from grid_teste order by codigo");
+      US_Dados = new data::UpdateSQL(this);
+      US_Dados->SetName("US_Dados");
+      US_Dados->ModifySQL().SetText(
+          "update grid_teste set nome = :NOME, valor = :VALOR, data = :DATA, ativo = :ATIVO, tipo = :TIPO, "
+          "obs = :OBS, uf = :UF where codigo = :OLD_CODIGO");
+      q->SetUpdateObject(US_Dados);
+      Q_Dados = q;
+    }
     Q_Dados->SetName("Q_Dados");
-    Q_Dados->SetDatabaseName("Data_Base");
-    Q_Dados->SetSQL("select codigo, nome, valor, data, ativo, tipo, obs, uf from grid_teste order by codigo");
-    US_Dados = new data::UpdateSQL(this);
-    US_Dados->SetName("US_Dados");
-    US_Dados->ModifySQL().SetText(
-        "update grid_teste set nome = :NOME, valor = :VALOR, data = :DATA, ativo = :ATIVO, tipo = :TIPO, "
-        "obs = :OBS, uf = :UF where codigo = :OLD_CODIGO");
     Q_Dados->SetCachedUpdates(true);
-    Q_Dados->SetUpdateObject(US_Dados);
     DS_Dados = new data::DataSource(this);
     DS_Dados->SetName("DS_Dados");
     DS_Dados->SetDataSet(Q_Dados);
 
-    Q_UF = new data::Query(this);
+    if (inMemory) {
+      Q_UF = MemoryUF(this);
+    } else {
+      auto* q = new data::Query(this);
+      q->SetDatabaseName("Data_Base");
+      q->SetSQL("select sigla, nome_uf from grid_uf order by sigla");
+      Q_UF = q;
+    }
     Q_UF->SetName("Q_UF");
-    Q_UF->SetDatabaseName("Data_Base");
-    Q_UF->SetSQL("select sigla, nome_uf from grid_uf order by sigla");
     DS_UF = new data::DataSource(this);
     DS_UF->SetName("DS_UF");
     DS_UF->SetDataSet(Q_UF);
@@ -129,10 +180,10 @@ class TF_Grade : public ui::Form {
   }
   std::string ClassName() const override { return "TF_Grade"; }
 
-  data::Query* Q_Dados;
-  data::UpdateSQL* US_Dados;
+  data::DataSet* Q_Dados;
+  data::UpdateSQL* US_Dados = nullptr;
   data::DataSource* DS_Dados;
-  data::Query* Q_UF;
+  data::DataSet* Q_UF;
   data::DataSource* DS_UF;
   ui::DBEdit* E_Nome;
   ui::DBEdit* E_Valor;
@@ -161,54 +212,28 @@ class TF_Grade : public ui::Form {
   }
 };
 
-class UiDataTest : public testsupport::DbTest {
+// The application, its presenter and the window, for a fixture of either kind.
+class GradeWindow {
  protected:
-  void SetUp() override {
-    DbTest::SetUp();
+  void StartWindow(bool inMemory) {
     savedFormats = rtl::Formats();
     presenter.OnFailure = [this](const std::string& m) {
       if (!expectFailures) ADD_FAILURE() << "presenter: " << m;
     };
     app = std::make_unique<ui::Application>();
     app->SetPresenter(&presenter);
-    handle = VelorHostDb{"Default", conn};
-    db = std::make_unique<data::Database>(nullptr);
-    db->SetDatabaseName("Data_Base");
-    db->SetHandle(&handle);
-    testsupport::Exec(conn,
-                      "CREATE TEMP TABLE grid_teste (codigo int primary key, nome varchar(30), valor numeric(12,2), "
-                      "data date, ativo char(1), tipo char(1), obs text, uf char(2))");
-    testsupport::Exec(conn,
-                      "INSERT INTO grid_teste VALUES "
-                      "(1, 'Banco Alfa', 1234.50, '2024-03-01', 'S', 'N', 'primeira', 'SP'),"
-                      "(2, 'Casa Beta', 10.00, '2024-01-15', 'N', 'U', null, 'RJ'),"
-                      "(3, 'alfa minúscula', 999999.99, null, 'S', 'N', 'terceira', 'SP'),"
-                      "(4, 'Depósito Gama', null, '2023-12-31', 'N', 'N', null, null),"
-                      "(5, 'Empório Delta', 0.01, '2024-03-01', 'S', 'U', 'quinta', 'MG')");
-    testsupport::Exec(conn, "CREATE TEMP TABLE grid_uf (sigla char(2) primary key, nome_uf varchar(30))");
-    testsupport::Exec(conn, "INSERT INTO grid_uf VALUES ('MG', 'Minas Gerais'), ('RJ', 'Rio de Janeiro'), ('SP', 'São Paulo')");
-    form = new TF_Grade(app.get());
+    form = new TF_Grade(app.get(), inMemory);
     form->Q_UF->Open();
     form->Q_Dados->Open();
     form->Show();
   }
-  void TearDown() override {
+  void StopWindow() {
     if (!expectFailures) {
       EXPECT_TRUE(presenter.Verify());
     }
     app.reset();
-    db.reset();
-    rtl::Formats() = savedFormats;
-    DbTest::TearDown();
   }
   data::Field& F(const std::string& name) { return form->Q_Dados->FieldByName(name); }
-  // Posts, applies and commits the cached changes, as a window's save does.
-  void Save() {
-    if (form->Q_Dados->State() != data::DataSetState::Browse) form->Q_Dados->Post();
-    form->Q_Dados->ApplyUpdates();
-    form->Q_Dados->CommitUpdates();
-  }
-  std::string Db(const std::string& sql) { return testsupport::Scalar(conn, sql); }
   // The shown rows of the view: a data row as its CODIGO, a group row as "[text]".
   std::string Shown() {
     std::string out;
@@ -225,11 +250,59 @@ class UiDataTest : public testsupport::DbTest {
   std::unique_ptr<ui::Application> app;
   ui::User user;
   ui::GridUser gridUser;
-  VelorHostDb handle{};
-  std::unique_ptr<data::Database> db;
   rtl::FormatSettings savedFormats;
   TF_Grade* form = nullptr;
   bool expectFailures = false;
+};
+
+class UiDataTest : public testsupport::DbTest, protected GradeWindow {
+ protected:
+  void SetUp() override {
+    DbTest::SetUp();
+    handle = VelorHostDb{"Default", conn};
+    db = std::make_unique<data::Database>(nullptr);
+    db->SetDatabaseName("Data_Base");
+    db->SetHandle(&handle);
+    testsupport::Exec(conn,
+                      "CREATE TEMP TABLE grid_teste (codigo int primary key, nome varchar(30), valor numeric(12,2), "
+                      "data date, ativo char(1), tipo char(1), obs text, uf char(2))");
+    testsupport::Exec(conn,
+                      "INSERT INTO grid_teste VALUES "
+                      "(1, 'Banco Alfa', 1234.50, '2024-03-01', 'S', 'N', 'primeira', 'SP'),"
+                      "(2, 'Casa Beta', 10.00, '2024-01-15', 'N', 'U', null, 'RJ'),"
+                      "(3, 'alfa minúscula', 999999.99, null, 'S', 'N', 'terceira', 'SP'),"
+                      "(4, 'Depósito Gama', null, '2023-12-31', 'N', 'N', null, null),"
+                      "(5, 'Empório Delta', 0.01, '2024-03-01', 'S', 'U', 'quinta', 'MG')");
+    testsupport::Exec(conn, "CREATE TEMP TABLE grid_uf (sigla char(2) primary key, nome_uf varchar(30))");
+    testsupport::Exec(conn, "INSERT INTO grid_uf VALUES ('MG', 'Minas Gerais'), ('RJ', 'Rio de Janeiro'), ('SP', 'São Paulo')");
+    StartWindow(false);
+  }
+  void TearDown() override {
+    StopWindow();
+    db.reset();
+    rtl::Formats() = savedFormats;
+    DbTest::TearDown();
+  }
+  // Posts, applies and commits the cached changes, as a window's save does.
+  void Save() {
+    if (form->Q_Dados->State() != data::DataSetState::Browse) form->Q_Dados->Post();
+    form->Q_Dados->ApplyUpdates();
+    form->Q_Dados->CommitUpdates();
+  }
+  std::string Db(const std::string& sql) { return testsupport::Scalar(conn, sql); }
+
+  VelorHostDb handle{};
+  std::unique_ptr<data::Database> db;
+};
+
+// The window over its records held in memory: no server.
+class UiMemoryTest : public ::testing::Test, protected GradeWindow {
+ protected:
+  void SetUp() override { StartWindow(true); }
+  void TearDown() override {
+    StopWindow();
+    rtl::Formats() = savedFormats;
+  }
 };
 
 }  // namespace uidatatest

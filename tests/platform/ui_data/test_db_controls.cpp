@@ -1,5 +1,5 @@
-// Data-aware controls on a window over a real table: they follow the dataset, typing edits, leaving
-// writes, refusals keep the focus, read-only states refuse typing.
+// Data-aware controls on a window over a real table (or its records in memory): they follow the
+// dataset, typing edits, leaving writes, refusals keep the focus, read-only states refuse typing.
 
 #include "platform/rtl/Exceptions.h"
 #include "tests/platform/ui_data/UiDataTest.h"
@@ -7,10 +7,13 @@
 namespace {
 
 using uidatatest::UiDataTest;
+using uidatatest::UiMemoryTest;
 
 class DataControls : public UiDataTest {};
+// What the controls show does not depend on where the records came from.
+class DataControlsInMemory : public UiMemoryTest {};
 
-TEST_F(DataControls, FollowTheCurrentRecordAsItMoves) {
+TEST_F(DataControlsInMemory, FollowTheCurrentRecordAsItMoves) {
   auto* f = form;
   struct Step {
     int recNo;

@@ -7,8 +7,14 @@
 namespace {
 
 using uidatatest::UiDataTest;
+using uidatatest::UiMemoryTest;
 
 class Grid : public UiDataTest {
+ protected:
+  ui::cxGridDBTableView& V() { return *form->View; }
+};
+// Sorting and filtering are the view's, over whatever records the dataset holds.
+class GridInMemory : public UiMemoryTest {
  protected:
   ui::cxGridDBTableView& V() { return *form->View; }
 };
@@ -44,7 +50,7 @@ TEST_F(Grid, TheFocusedRowFollowsTheDatasetAndSelectingMovesIt) {
   EXPECT_THROW(gridUser.SelectRow(*form->cxGrid1, 0), ui::EUserAction);
 }
 
-TEST_F(Grid, HeaderClicksSortAscendingThenDescending) {
+TEST_F(GridInMemory, HeaderClicksSortAscendingThenDescending) {
   form->Q_Dados->SetRecNo(1);
   struct Click {
     const char* column;
