@@ -874,7 +874,7 @@ void DataSet::RefreshRecordByName(const DataSet& source) {
   Row& row = rows_[static_cast<size_t>(cur_)];
   if (row.status != data::UpdateStatus::Unmodified)
     throw rtl::EDatabaseError("The record holds a pending change: apply or cancel it first");
-  std::vector<Datum> cells = row.cur;
+  std::vector<Datum> cells = Cells(row);  // a fetched record holds no cells of its own yet
   for (const auto& from : source.fields_) {
     const Field* to = FindField(from->FieldName());
     if (!to) continue;
