@@ -1,13 +1,20 @@
 // Writes the demo's sample return files, one per layout, for the demo's companies, suppliers and
-// titles:  velor-dda-amostras FOLDER
+// titles:  velor-dda-amostras FOLDER [YYYY-MM-DD]
+// The files of host/demo/dda carry 2026-12-15; the demo writes a set dated today, so that the bills it
+// imports fall inside the DDA window's default period (yesterday and today).
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
 #include "dda/GeradorRetornoDDA.h"
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: velor-dda-amostras FOLDER\n");
+  const auto data = [](const std::string& t) {
+    return t.size() == 10 && t[4] == '-' && t[7] == '-' &&
+           std::all_of(t.begin(), t.end(), [](char c) { return c == '-' || (c >= '0' && c <= '9'); });
+  };
+  if (argc < 2 || argc > 3 || (argc == 3 && !data(argv[2]))) {
+    std::fprintf(stderr, "usage: velor-dda-amostras FOLDER [YYYY-MM-DD]\n");
     return 2;
   }
   const std::string pasta = argv[1];
@@ -15,7 +22,7 @@ int main(int argc, char** argv) {
   a.cnpjEmpresa = "12345678000195";
   a.convenio = "4471092";
   a.sequencia = 31;
-  a.data = "2026-12-15";
+  a.data = argc == 3 ? argv[2] : "2026-12-15";
   dda::BoletoGerado b;
   b.cnpj = "11222333000181";
   b.nome = "Metalúrgica Ipiranga Ltda";

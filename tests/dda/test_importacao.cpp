@@ -66,9 +66,12 @@ class ImportacaoDDA : public formstest::FormsTest {
     EXPECT_EQ(presenter.PendingExpectations(), 0u) << arquivo;
   }
   std::string Q(const std::string& sql) { return Scalar(conn, sql); }
+  std::string Hoje() { return Q("SELECT to_char(localtimestamp, 'YYYY-MM-DD')"); }
 
-  static std::vector<std::string> Arquivo240(int banco = 237) {
+  // Dated today: the window lists the files of yesterday and today after an import.
+  std::vector<std::string> Arquivo240(int banco = 237) {
     ArquivoGerado a;
+    a.data = Hoje();
     BoletoGerado b;
     b.valor = 10000;
     b.vencimento = "2026-12-20";
@@ -96,7 +99,7 @@ TEST_F(ImportacaoDDA, EveryBillIsStoredPreLinkedWithTheFileText) {
   EXPECT_EQ(Q("SELECT count(*) FROM velor_fin.importacao_dda"), "1");
   EXPECT_EQ(Q("SELECT codigo_empresa || '/' || codigo_banco || '/' || codigo_comunicacao || '/' || numero_retorno_banco"
               " || '/' || to_char(data_arquivo, 'YYYY-MM-DD') || '/' || codigo_convenio_banco FROM velor_fin.importacao_dda"),
-            "1/237/1/1/2026-12-15/CONV0001");
+            "1/237/1/1/" + Hoje() + "/CONV0001");
   // In file order: the earliest due date first, then the next free title; a title with a payment
   // modality and another company's or a settled title are never taken.
   EXPECT_EQ(Q("SELECT string_agg(coalesce(sequencial_titulo_pagar::text, '-') || ':' ||"
