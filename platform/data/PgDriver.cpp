@@ -270,6 +270,10 @@ char NlsDecimalFor(PGconn* conn, const Translation& tr, const std::vector<WireVa
   return chars[0] ? chars[0] : 0;
 }
 
+// The typed retry's outcome stands unless it failed for the same kind of reason as the untyped try:
+// a duplicate key found once the types are known is the real cause, not "could not determine data type".
+bool TypedTells(const Attempt& typed) { return !typed.failed || !Retryable(typed.error.get()); }
+
 bool AnyFallback(const std::vector<WireValue>& values) {
   return std::any_of(values.begin(), values.end(), [](const WireValue& v) { return v.fallbackType != 0; });
 }
@@ -363,7 +367,7 @@ ExecOutcome ExecuteTranslation(PGconn* conn, const Translation& tr, const std::v
     if (a.failed && canRetry && Retryable(a.error.get())) {
       ExecInternal(conn, "ROLLBACK TO SAVEPOINT velor_statement");
       Attempt typed = RunAll(conn, tr, values, true, decimal);
-      if (!typed.failed) a = std::move(typed);
+      if (TypedTells(typed)) a = std::move(typed);
       released = false;
     }
     if (a.failed) {
@@ -381,7 +385,7 @@ ExecOutcome ExecuteTranslation(PGconn* conn, const Translation& tr, const std::v
       PgResult undo(PQexec(conn, "ROLLBACK"));
       ExecInternal(conn, "BEGIN");
       Attempt typed = RunAll(conn, tr, values, true, decimal);
-      if (!typed.failed) a = std::move(typed);
+      if (TypedTells(typed)) a = std::move(typed);
       else a.outcome = {};
     }
     if (a.failed) {
@@ -394,7 +398,7 @@ ExecOutcome ExecuteTranslation(PGconn* conn, const Translation& tr, const std::v
   Attempt a = RunAll(conn, tr, values, false, decimal);
   if (a.failed && canRetry && Retryable(a.error.get())) {
     Attempt typed = RunAll(conn, tr, values, true, decimal);
-    if (!typed.failed) a = std::move(typed);
+    if (TypedTells(typed)) a = std::move(typed);
   }
   if (a.failed) fail(a);
   return std::move(a.outcome);

@@ -203,3 +203,40 @@ TEST_F(Params, ValuesTheDatabaseCannotHoldAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// A statement the server cannot type untyped is retried typed; when the typed run fails for another
+// reason, that reason is what the caller hears, inside a transaction, outside, and in a block.
+TEST_F(Params, ATypedRetryThatFailsReportsItsOwnCause) {
+  Exec("CREATE TEMP TABLE pr (id int4 PRIMARY KEY, n numeric)");
+  Exec("INSERT INTO pr VALUES (1, 0)");
+  const char* texts[] = {
+      "insert into pr (id, n) select :ID, case when :P is null then 0 end from dual",
+      "BEGIN insert into pr (id, n) select :ID, case when :P is null then 0 end from dual;"
+      " update pr set n = 1 where id = 1; END;",
+  };
+  for (const char* text : texts) {
+    for (const bool inTransaction : {false, true}) {
+      SCOPED_TRACE(std::string(text) + (inTransaction ? " (in a transaction)" : ""));
+      auto q = NewQuery(text);
+      q->ParamByName("ID").SetAsInteger(1);
+      q->ParamByName("P").Clear();
+      q->ParamByName("P").SetDataType(data::FieldType::Float);
+      if (inTransaction) db->StartTransaction();
+      try {
+        q->ExecSQL();
+        ADD_FAILURE() << "a duplicate key was accepted";
+      } catch (const rtl::EDBEngineError& e) {
+        EXPECT_EQ(e.SqlState(), "23505") << e.what();
+      }
+      if (inTransaction) {
+        EXPECT_TRUE(db->InTransaction()) << "only the statement is undone";
+        db->Rollback();
+      }
+      EXPECT_EQ(Scalar("select count(*) || '/' || max(n) from pr"), "1/0");
+    }
+  }
+}
+
+}  // namespace
