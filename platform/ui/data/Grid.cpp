@@ -118,7 +118,7 @@ void DBGrid::Link::DataSetScrolled(int) {
   grid_.Notify(GridChange::Focus);
 }
 
-void DBGrid::Link::RecordChanged(data::Field*) {
+void DBGrid::Link::RecordChanged(data::Field* field) {
   data::DataSet* ds = DataSet();
   int rec = ds && ds->Active() && ds->State() != data::DataSetState::Insert ? ds->RecNo() : -1;
   if (rec <= 0) {
@@ -128,7 +128,7 @@ void DBGrid::Link::RecordChanged(data::Field*) {
   }
   grid_.editedRec_ = rec;
   grid_.editedCount_ = ds->RecordCount();
-  grid_.NotifyRow(rec - 1);
+  grid_.NotifyRow(rec - 1, grid_.ColumnsShowing(field));
 }
 
 void DBGrid::Link::UpdateData() {
@@ -148,10 +148,30 @@ void DBGrid::Notify(GridChange what) {
   TellGridPresenter(*this, nullptr, what);
 }
 
-void DBGrid::NotifyRow(int row) {
+void DBGrid::NotifyRow(int row, const std::vector<int>& columns) {
   if (Destroying()) return;
   Changed(Prop::Items);
-  if (auto* gp = dynamic_cast<GridPresenter*>(CurrentPresenter())) gp->GridRowsChanged(*this, nullptr, row, row);
+  if (auto* gp = dynamic_cast<GridPresenter*>(CurrentPresenter()))
+    gp->GridRowsChanged(*this, nullptr, row, row, columns);
+}
+
+// The shown columns whose cells a change of this field alone can change; none (every cell) when
+// unknown or when a draw-cell handler, which reads the whole row, paints the cells. A field shown
+// through OnGetText may show the others' values too.
+std::vector<int> DBGrid::ColumnsShowing(const data::Field* changed) const {
+  std::vector<int> shown;
+  if (!changed || OnDrawColumnCell) return shown;
+  int at = 0;
+  bool found = false;
+  for (const auto& c : Effective()) {
+    if (!c->Visible()) continue;
+    const data::Field* f = c->Field();
+    if (f == changed) found = true;
+    if (f && (f == changed || f->OnGetText)) shown.push_back(at);
+    ++at;
+  }
+  if (!found) shown.clear();
+  return shown;
 }
 
 void DBGrid::SetReadOnly(bool v) {
@@ -772,20 +792,41 @@ bool cxGridDBTableView::ChangedSince(uint64_t from, std::vector<int>& recNos) co
   return true;
 }
 
-bool cxGridDBTableView::SameAsShown(data::DataSet& ds, int recNo) {
+bool cxGridDBTableView::SameAsShown(data::DataSet& ds, int recNo, std::vector<int>& changed) {
   std::vector<rtl::Variant> now;
   now.reserve(static_cast<size_t>(ds.FieldCount()));
   for (int i = 0; i < ds.FieldCount(); ++i) now.push_back(ds.Fields(i)->Value());
   // Values equal as the original's "=" has them (2000 written as an integer is the stored 2000,00).
-  bool same = recNo == shownRec_ && now == shownValues_;
+  bool known = recNo == shownRec_ && now.size() == shownValues_.size();
+  for (size_t i = 0; known && i < now.size(); ++i)
+    if (!(now[i] == shownValues_[i])) changed.push_back(static_cast<int>(i));
+  bool same = known && changed.empty();
   shownRec_ = recNo;
   shownValues_ = std::move(now);
   return same;
 }
 
-void cxGridDBTableView::NotifyRows(int first, int last) {
+void cxGridDBTableView::NotifyRows(int first, int last, const std::vector<int>& columns) {
   if (destroying_ || Destroying() || !grid_) return;
-  grid_->ViewRowsChanged(this, first, last);
+  grid_->ViewRowsChanged(this, first, last, columns);
+}
+
+// The shown columns whose cells a change of these fields can change; none (every cell) when no
+// shown column shows them. A field shown through OnGetText may show the others' values too.
+std::vector<int> cxGridDBTableView::ColumnsShowing(const std::vector<int>& fields) const {
+  std::vector<int> shown;
+  int at = 0;
+  bool found = false;
+  for (auto* c : columns_) {
+    if (!c->Visible() || c->GroupIndex() >= 0) continue;
+    const data::Field* f = c->DataBinding().Field();
+    bool changed = f && std::find(fields.begin(), fields.end(), f->Index()) != fields.end();
+    found = found || changed;
+    if (changed || (f && f->OnGetText)) shown.push_back(at);
+    ++at;
+  }
+  if (!found) shown.clear();
+  return shown;
 }
 
 void cxGridDBTableView::CurrentRecordChanged(bool posted) {
@@ -802,7 +843,8 @@ void cxGridDBTableView::CurrentRecordChanged(bool posted) {
   editedRec_ = posted ? 0 : rec;
   // Entering the edit and posting what was written tell of the record again with the values the
   // rows already show: nothing moves or repaints, and the footers stay.
-  if (SameAsShown(*ds, rec)) return;
+  std::vector<int> changed;
+  if (SameAsShown(*ds, rec, changed)) return;
   ++stamp_;
   changeLog_.emplace_back(stamp_, rec);
   if (changeLog_.size() > kChangeLog) {
@@ -814,7 +856,9 @@ void cxGridDBTableView::CurrentRecordChanged(bool posted) {
     Notify(GridChange::Rows);
     return;
   }
-  if (first <= last) NotifyRows(first, last);
+  // A record that keeps its place changes only the cells showing what changed in it.
+  if (first < last) NotifyRows(first, last);
+  else if (first == last) NotifyRows(first, last, changed.empty() ? changed : ColumnsShowing(changed));
 }
 
 bool cxGridDBTableView::ShownBefore(int a, int b) const {
@@ -1273,10 +1317,10 @@ void cxGrid::ViewChanged(cxCustomGridView* view, GridChange what) {
   TellGridPresenter(*this, view, what);
 }
 
-void cxGrid::ViewRowsChanged(cxCustomGridView* view, int first, int last) {
+void cxGrid::ViewRowsChanged(cxCustomGridView* view, int first, int last, const std::vector<int>& columns) {
   if (Destroying()) return;
   Changed(Prop::Items);
-  if (auto* gp = dynamic_cast<GridPresenter*>(CurrentPresenter())) gp->GridRowsChanged(*this, view, first, last);
+  if (auto* gp = dynamic_cast<GridPresenter*>(CurrentPresenter())) gp->GridRowsChanged(*this, view, first, last, columns);
 }
 
 }  // namespace ui

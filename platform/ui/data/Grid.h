@@ -44,9 +44,13 @@ class GridPresenter {
   // view is nullptr for the classic grid.
   virtual void GridChanged(Control& grid, cxCustomGridView* view, GridChange what) = 0;
   // Only the shown rows first..last (from 0) changed: their cells, or which records they show; the
-  // row count is the same and no other row moved. A presenter that repaints rows can touch just
-  // these; the default treats it as any change of the rows.
-  virtual void GridRowsChanged(Control& grid, cxCustomGridView* view, int first, int last) {
+  // row count is the same and no other row moved. columns, when not empty, are the only cells of
+  // those rows that changed (shown columns, from 0, in the order shown); empty: every cell. A
+  // presenter that repaints cells can touch just these; the default treats it as any change of
+  // the rows.
+  virtual void GridRowsChanged(Control& grid, cxCustomGridView* view, int first, int last,
+                               const std::vector<int>& columns) {
+    (void)first, (void)last, (void)columns;
     GridChanged(grid, view, GridChange::Rows);
   }
 };
@@ -170,7 +174,9 @@ class DBGrid : public CustomControl {
     DBGrid& grid_;
   };
   void Notify(GridChange what);
-  void NotifyRow(int row);
+  // columns: the shown columns whose cells changed (empty: every one).
+  void NotifyRow(int row, const std::vector<int>& columns = {});
+  std::vector<int> ColumnsShowing(const data::Field* changed) const;
   const std::vector<std::unique_ptr<DBGridColumn>>& Effective() const;
   Link link_{*this};
   std::vector<std::unique_ptr<DBGridColumn>> columns_;
@@ -548,8 +554,11 @@ class cxGridDBTableView : public cxCustomGridView {
   std::vector<std::pair<cxGridDBColumn*, bool>> SortKeys(const std::vector<cxGridDBColumn*>& groups) const;
   bool ShownBefore(int a, int b) const;  // with the keys the rows were built with
   bool Reposition(int recNo, int& first, int& last);
-  bool SameAsShown(data::DataSet& ds, int recNo);
-  void NotifyRows(int first, int last);
+  // Whether the record shows the values it showed last; changed gets the fields that differ
+  // (their indexes) when it is that same record, else is left empty.
+  bool SameAsShown(data::DataSet& ds, int recNo, std::vector<int>& changed);
+  void NotifyRows(int first, int last, const std::vector<int>& columns = {});
+  std::vector<int> ColumnsShowing(const std::vector<int>& fields) const;
   // The records changed one at a time since the stamp 'from' (false when the rows were recomputed
   // since, or the log no longer reaches back that far).
   bool ChangedSince(uint64_t from, std::vector<int>& recNos) const;
@@ -645,7 +654,7 @@ class cxGrid : public CustomControl {
 
   // ---- for the layer ----
   void ViewChanged(cxCustomGridView* view, GridChange what);
-  void ViewRowsChanged(cxCustomGridView* view, int first, int last);
+  void ViewRowsChanged(cxCustomGridView* view, int first, int last, const std::vector<int>& columns);
 
  private:
   std::vector<std::unique_ptr<cxGridLevel>> levels_;

@@ -263,12 +263,13 @@ void QtPresenter::GridChanged(Control& grid, cxCustomGridView*, GridChange what)
   }
 }
 
-void QtPresenter::GridRowsChanged(Control& grid, cxCustomGridView*, int first, int last) {
+void QtPresenter::GridRowsChanged(Control& grid, cxCustomGridView*, int first, int last,
+                                  const std::vector<int>& columns) {
   if (grid.Destroying()) return;
   Node* n = d_->Find(&grid);
   if (!n || n->kind != &kGridKind || !n->widget) return;
   Impl::Syncing s(*d_);
-  static_cast<GridWidget*>(n->widget.data())->RowsChanged(first, last);
+  static_cast<GridWidget*>(n->widget.data())->RowsChanged(first, last, columns);
 }
 
 }  // namespace ui::qt

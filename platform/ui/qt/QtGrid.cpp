@@ -154,11 +154,26 @@ void GridTableModel::Take(GridShown s, bool reload) {
     Q_EMIT headerDataChanged(Qt::Horizontal, 0, static_cast<int>(shown_.columns.size()) - 1);
 }
 
-void GridTableModel::RowsChanged(int first, int last) {
+void GridTableModel::RowsChanged(int first, int last, const std::vector<int>& only) {
   if (shown_.columns.empty() || first > last) return;
   // One step of the model (edit, write, post) tells of the same record several times before the
   // table paints: the rows already waiting for their repaint are not marked again.
   if (dirtyFirst_ <= first && last <= dirtyLast_) return;
+  int columns = static_cast<int>(shown_.columns.size());
+  bool inRange = std::all_of(only.begin(), only.end(), [&](int c) { return c >= 0 && c < columns; });
+  if (!only.empty() && inRange && (last - first + 1) * static_cast<int>(only.size()) <= kCellByCell) {
+    // A cell's own rectangle: the table repaints no more than the cells that changed.
+    for (int r = first; r <= last; ++r)
+      for (int c : only) {
+        if (r >= dirtyFirst_ && r <= dirtyLast_) continue;
+        std::pair<int, int> cell{r, c};
+        if (std::find(dirtyCells_.begin(), dirtyCells_.end(), cell) != dirtyCells_.end()) continue;
+        if (dirtyCells_.size() < kCellByCell) dirtyCells_.push_back(cell);
+        QModelIndex at = index(r, c);
+        Q_EMIT dataChanged(at, at);
+      }
+    return;
+  }
   if (dirtyFirst_ > dirtyLast_ || last < dirtyFirst_ - 1 || first > dirtyLast_ + 1) {
     dirtyFirst_ = first;
     dirtyLast_ = last;
@@ -166,7 +181,6 @@ void GridTableModel::RowsChanged(int first, int last) {
     dirtyFirst_ = std::min(dirtyFirst_, first);
     dirtyLast_ = std::max(dirtyLast_, last);
   }
-  int columns = static_cast<int>(shown_.columns.size());
   // A table repaints a range of cells with a margin that takes in the next row too; cell by cell
   // it repaints only their own rectangles (a record's edit costs its row, not two).
   if ((last - first + 1) * columns > kCellByCell) {
@@ -354,7 +368,7 @@ void GridWidget::Sync() {
   if (grid_) Show(ShownOf(*grid_), false);
 }
 
-void GridWidget::RowsChanged(int first, int last) {
+void GridWidget::RowsChanged(int first, int last, const std::vector<int>& columns) {
   if (!grid_) return;
   GridShown s = ShownOf(*grid_);
   if (s.rowCount != Shown().rowCount || s.grouped) {
@@ -362,7 +376,7 @@ void GridWidget::RowsChanged(int first, int last) {
     return;
   }
   ++showing_;
-  model_->RowsChanged(first, last);
+  model_->RowsChanged(first, last, columns);
   --showing_;
   Show(std::move(s), false);
 }

@@ -14,6 +14,7 @@
 #include <QString>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/rtl/Component.h"
@@ -69,9 +70,10 @@ class GridTableModel : public QAbstractTableModel {
   const GridShown& Shown() const { return shown_; }
   // Columns and rows anew; false when only the frame (focus, footer, editor) changed.
   void Take(GridShown s, bool reload);
-  void RowsChanged(int first, int last);
+  // columns: only these cells of the rows (empty: every one).
+  void RowsChanged(int first, int last, const std::vector<int>& columns = {});
   // The table painted (or scrolled, or laid out anew): what changes from now on is marked again.
-  void Painted() { dirtyFirst_ = 0, dirtyLast_ = -1; }
+  void Painted() { dirtyFirst_ = 0, dirtyLast_ = -1, dirtyCells_.clear(); }
   bool IsGroup(int row) const;
   QString CellText(int row, int column) const;
 
@@ -86,6 +88,7 @@ class GridTableModel : public QAbstractTableModel {
   rtl::Guarded<Control> grid_;
   GridShown shown_;
   int dirtyFirst_ = 0, dirtyLast_ = -1;  // rows marked for a repaint the table has not made yet
+  std::vector<std::pair<int, int>> dirtyCells_;  // and cells (row, column) marked one by one
 };
 
 class GridWidget : public QFrame {
@@ -102,8 +105,9 @@ class GridWidget : public QFrame {
   // (focus, editor, sort markers, footer) with the rows as they are.
   void Reload();
   void Sync();
-  // Only these rows changed (their cells, or which records they show).
-  void RowsChanged(int first, int last);
+  // Only these rows changed (their cells, or which records they show); columns: only these cells
+  // of them (empty: every one).
+  void RowsChanged(int first, int last, const std::vector<int>& columns = {});
   // A character typed on the table: opens the editor of the focused cell with it (false when that
   // cell takes no typing).
   bool StartTyping(const QString& text);

@@ -68,7 +68,8 @@ class QtPresenter : public ui::Presenter, public ui::GridPresenter {
 
   // ---- ui::GridPresenter: the grid's table follows its rows, focus, sorting, editor and footer
   void GridChanged(Control& grid, cxCustomGridView* view, GridChange what) override;
-  void GridRowsChanged(Control& grid, cxCustomGridView* view, int first, int last) override;
+  void GridRowsChanged(Control& grid, cxCustomGridView* view, int first, int last,
+                       const std::vector<int>& columns) override;
 
   // ---- what shows the model (nullptr when not built): for tests and the host's tools
   QWidget* WindowOf(const Form& form) const;   // the window's top-level widget

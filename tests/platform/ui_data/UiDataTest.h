@@ -32,6 +32,16 @@ class RecordingPresenter : public ui::HeadlessPresenter, public ui::GridPresente
   void GridChanged(ui::Control& grid, ui::cxCustomGridView*, ui::GridChange what) override {
     changes.push_back(grid.Name() + ":" + Name(what));
   }
+  // Told as any change of the rows, as a presenter without cells would take it; the cells are kept
+  // apart: "rows first-last", then the columns or "all".
+  void GridRowsChanged(ui::Control& grid, ui::cxCustomGridView* view, int first, int last,
+                       const std::vector<int>& columns) override {
+    GridChanged(grid, view, ui::GridChange::Rows);
+    std::string told = grid.Name() + ":" + std::to_string(first) + "-" + std::to_string(last);
+    if (columns.empty()) told += " all";
+    for (int c : columns) told += " " + std::to_string(c);
+    cells.push_back(told);
+  }
   static std::string Name(ui::GridChange w) {
     switch (w) {
       case ui::GridChange::Layout: return "layout";
@@ -49,6 +59,7 @@ class RecordingPresenter : public ui::HeadlessPresenter, public ui::GridPresente
     return false;
   }
   std::vector<std::string> changes;
+  std::vector<std::string> cells;
 };
 
 // The records of the test's tables, as the server gives them, for the window held in memory.

@@ -303,4 +303,37 @@ TEST_F(Grid, TheClassicGridShowsTheFieldsAndEditsCells) {
   EXPECT_THROW(gridUser.TypeCell(g, 1, "NOME", "X"), ui::EUserAction);
 }
 
+// An edit that leaves the record where it is tells the presenter the cells that changed: the
+// columns showing the field, and those shown through OnGetText, which may read any field; a
+// draw-cell handler or a record that moves makes it the whole rows.
+TEST_F(GridInMemory, AnEditInPlaceTellsThePresenterWhichCellsChanged) {
+  auto edit = [&](int recNo, const char* valor) {
+    form->Q_Dados->SetRecNo(recNo);
+    V().ViewData().RowCount();  // shown, as a repaint reads them
+    form->Q_Dados->Edit();
+    presenter.cells.clear();
+    F("VALOR").SetAsString(valor);
+    std::vector<std::string> told = presenter.cells;
+    form->Q_Dados->Post();
+    return told;
+  };
+  using Told = std::vector<std::string>;
+  EXPECT_EQ(edit(3, "20"), (Told{"cxGrid1:2-2 2", "DBGrid1:2-2 2"}));
+  EXPECT_EQ(V().ViewData().DisplayText(2, *form->ColValor), "20,00");
+
+  F("NOME").OnGetText = [](data::Field& f, std::string& text, bool) { text = f.AsString(); };
+  EXPECT_EQ(edit(2, "30"), (Told{"cxGrid1:1-1 1 2", "DBGrid1:1-1 1 2"}));
+  F("NOME").OnGetText = nullptr;
+
+  form->DBGrid1->OnDrawColumnCell = [](ui::DBGridCellDrawing&) {};
+  EXPECT_EQ(edit(2, "40"), (Told{"cxGrid1:1-1 2", "DBGrid1:1-1 all"}));
+  form->DBGrid1->OnDrawColumnCell = nullptr;
+
+  V().HeaderClick(*form->ColValor);  // ascending: the empty value, 0,01, 20, 40, 1.234,50
+  ASSERT_EQ(V().ViewData().Rows(1).RecNo, 5);
+  EXPECT_EQ(edit(5, "5000"), (Told{"cxGrid1:1-4 all", "DBGrid1:4-4 2"}));
+  EXPECT_EQ(V().ViewData().Rows(4).RecNo, 5);
+  EXPECT_EQ(edit(5, "6000"), (Told{"cxGrid1:4-4 2", "DBGrid1:4-4 2"})) << "the last stays the last";
+}
+
 }  // namespace
