@@ -74,6 +74,12 @@ constexpr std::string_view kSqlStateUndefinedTable = "42P01";
 // Database helpers
 // ---------------------------------------------------------------------------------------------
 
+std::unique_ptr<data::Query> Consulta(const std::string& sql) {
+  auto q = NovaQuery();
+  q->SetSQL(sql);
+  return q;
+}
+
 std::string RetornaNomeEmpresa(double codigo) {
   if (codigo <= 0) return "<Todas>";
   auto q = NovaQuery();

@@ -25,6 +25,9 @@ namespace frame {
 // Database helpers
 // ---------------------------------------------------------------------------------------------
 
+// A query of the caller's own over "Data_Base" holding the text; freed when the caller lets it go.
+std::unique_ptr<data::Query> Consulta(const std::string& sql);
+
 // The company's name in upper case (accented letters too); "<Todas>" for a code <= 0, without asking
 // the database; '' when the company does not exist.
 std::string RetornaNomeEmpresa(double codigo);

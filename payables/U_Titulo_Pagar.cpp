@@ -76,13 +76,7 @@ const char* const kGlyphSemRetorno =
 const char* const kGlyphAguardandoRetorno =
     R"(/* XPM */ static char* g[] = {"10 10 2 1",". c None","# c #008000","...####...","..######..",".########.","##########","##########","##########","##########",".########.","..######..","...####..."};)";
 
-// A query of its own over "Data_Base", freed on return.
-std::unique_ptr<data::Query> Consulta(const std::string& sql) {
-  auto q = std::make_unique<data::Query>();
-  q->SetDatabaseName("Data_Base");
-  q->SetSQL(sql);
-  return q;
-}
+using frame::Consulta;
 
 std::string UsuarioSessao() { return rtl::UpperCase(rtl::Trim(frame::RetornaUsuario())); }
 

@@ -97,12 +97,7 @@ std::string NumeroTituloPermitido(const std::string& numero) {
 
 namespace {
 
-std::unique_ptr<data::Query> Consulta(const std::string& sql) {
-  auto q = std::make_unique<data::Query>();
-  q->SetDatabaseName("Data_Base");
-  q->SetSQL(sql);
-  return q;
-}
+using frame::Consulta;
 
 // A configuration value "equals 1" when it compares equal with the integer 1; null does not.
 bool ConfigUm(const char* coluna) {

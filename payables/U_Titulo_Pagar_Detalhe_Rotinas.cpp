@@ -14,12 +14,7 @@ namespace payables {
 
 namespace {
 
-std::unique_ptr<data::Query> Consulta(const std::string& sql) {
-  auto q = std::make_unique<data::Query>();
-  q->SetDatabaseName("Data_Base");
-  q->SetSQL(sql);
-  return q;
-}
+using frame::Consulta;
 
 double Numero(const data::Field& f) { return f.IsNull() ? 0 : f.AsFloat(); }
 double Dia(const data::Field& f) { return f.IsNull() ? 0 : std::floor(static_cast<double>(f.AsDateTime())); }

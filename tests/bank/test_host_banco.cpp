@@ -16,11 +16,7 @@
 
 namespace {
 
-std::string Quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
+using testsupport::Quote;
 
 std::string Le(const std::string& path) {
   std::ifstream in(path);
@@ -45,14 +41,8 @@ class HostBanco : public ::testing::Test {
                                  std::string(FINPAYABLES_SO), std::string("--call"), std::string("window:F_Banco"),
                                  std::string("--modal"), std::string("--script"), script_})
       cmd += " " + Quote(a);
-    cmd += " 2>&1";
-    std::string out;
-    FILE* p = popen(cmd.c_str(), "r");
-    char buf[4096];
-    size_t n;
-    while (p && (n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    const int st = p ? pclose(p) : -1;
-    return {WIFEXITED(st) ? WEXITSTATUS(st) : -1, out};
+    const testsupport::CommandRun run = testsupport::RunCommand(cmd);
+    return {run.code, run.output};
   }
 
   testsupport::TestDatabase db;

@@ -16,11 +16,7 @@
 
 namespace {
 
-std::string Quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
+using testsupport::Quote;
 
 TEST(HostImportacaoDDA, ImportAndRefusalsEndToEnd) {
   testsupport::TestDatabase db;
@@ -64,16 +60,9 @@ TEST(HostImportacaoDDA, ImportAndRefusalsEndToEnd) {
       "closed F_IntegracaoDDA\n";
 
   const std::string cmd = Quote(VELOR_HOST_EXE) + " --db " + Quote(db.Conninfo()) + " --module " +
-                          Quote(FINPAYABLES_SO) + " --call Ex_F_IntegracaoDDA --modal --script " + Quote(script) +
-                          " 2>&1";
-  std::string out;
-  FILE* p = popen(cmd.c_str(), "r");
-  ASSERT_NE(p, nullptr);
-  char buf[4096];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  const int st = pclose(p);
-  EXPECT_EQ(WIFEXITED(st) ? WEXITSTATUS(st) : -1, 0) << out;
+                          Quote(FINPAYABLES_SO) + " --call Ex_F_IntegracaoDDA --modal --script " + Quote(script);
+  const testsupport::CommandRun run = testsupport::RunCommand(cmd);
+  EXPECT_EQ(run.code, 0) << run.output;
   for (const char* s : {"-ok.ret", "-curto.ret", ".txt"}) std::filesystem::remove(base + s);
 }
 

@@ -18,26 +18,16 @@
 
 namespace {
 
-std::string Quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
+using testsupport::Quote;
 
 // Runs the DDA window through velor-host with the script; the exit code and what it printed.
 std::pair<int, std::string> Roda(const testsupport::TestDatabase& db, const std::string& script, const std::string& texto) {
   std::ofstream(script) << texto;
   const std::string cmd = Quote(VELOR_HOST_EXE) + " --db " + Quote(db.Conninfo()) + " --module " + Quote(FINPAYABLES_SO) +
-                          " --call Ex_F_IntegracaoDDA --modal --script " + Quote(script) + " 2>&1";
-  std::string out;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return {-1, "popen"};
-  char buf[4096];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  const int st = pclose(p);
+                          " --call Ex_F_IntegracaoDDA --modal --script " + Quote(script);
+  const testsupport::CommandRun run = testsupport::RunCommand(cmd);
   std::filesystem::remove(script);
-  return {WIFEXITED(st) ? WEXITSTATUS(st) : -1, out};
+  return {run.code, run.output};
 }
 
 constexpr const char* kBinding = "velor_fin.pkg_importacao_dda_item.atualiza_titulo_dda";

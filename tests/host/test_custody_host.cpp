@@ -43,12 +43,8 @@ class CustodyHost : public ::testing::Test {
     std::string cmd = std::string(VELOR_HOST_EXE) + " --db '" + db.Conninfo() + "' --module " + FINPAYMENTS_SO +
                       " --call " + call + " --script " + Path("script.txt");
     for (const std::string& a : args) cmd += " '" + a + "'";
-    std::string out;
-    FILE* p = popen((cmd + " 2>&1").c_str(), "r");
-    char buf[4096];
-    while (size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-    const int st = pclose(p);
-    return {WIFEXITED(st) ? WEXITSTATUS(st) : -1, out};
+    const testsupport::CommandRun run = testsupport::RunCommand(cmd);
+    return {run.code, run.output};
   }
 
   testsupport::TestDatabase db;

@@ -20,11 +20,7 @@ struct Outcome {
   std::string output;
 };
 
-std::string Quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
+using testsupport::Quote;
 
 class HostProgram : public ::testing::Test {
  protected:
@@ -41,15 +37,10 @@ class HostProgram : public ::testing::Test {
   Outcome Run(const std::vector<std::string>& args, const std::string& env = "") {
     std::string cmd = env + " " + Quote(VELOR_HOST_EXE);
     for (const std::string& a : args) cmd += " " + Quote(a);
-    cmd += " 2>&1";
+    const testsupport::CommandRun run = testsupport::RunCommand(cmd);
     Outcome o;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return o;
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) o.output.append(buf, n);
-    const int st = pclose(p);
-    o.code = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    o.code = run.code;
+    o.output = run.output;
     return o;
   }
   // The DDA window of finpayables, with the script's steps.

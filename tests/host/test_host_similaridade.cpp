@@ -19,11 +19,7 @@
 
 namespace {
 
-std::string Quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
+using testsupport::Quote;
 
 class HostSimilaridade : public ::testing::Test {
  protected:
@@ -75,14 +71,8 @@ class HostSimilaridade : public ::testing::Test {
           std::string("--param"), std::string("MARGEM=5")})
       cmd += " " + Quote(a);
     for (const std::string& a : extra) cmd += " " + Quote(a);
-    cmd += " 2>&1";
-    std::string out;
-    FILE* p = popen(cmd.c_str(), "r");
-    char buf[4096];
-    size_t n;
-    while (p && (n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    const int st = p ? pclose(p) : -1;
-    return {WIFEXITED(st) ? WEXITSTATUS(st) : -1, out};
+    const testsupport::CommandRun run = testsupport::RunCommand(cmd);
+    return {run.code, run.output};
   }
   std::string Script(const std::string& text) {
     std::string path = std::filesystem::temp_directory_path() /

@@ -312,7 +312,9 @@ TEST_F(Similaridade, OkEscDoubleClickAndCancelGiveTheKeyOfTheListInUseOrNull) {
     const rtl::Variant r =
         Pesquisa(1, c.valor, "5", [&](TF_PesquisaTitulosComSimilaridade& f) { c.acao(f, user, grids); });
     EXPECT_EQ(r.IsNull(), c.esperado.IsNull());
-    if (!c.esperado.IsNull()) EXPECT_EQ(r.AsDouble(), c.esperado.AsDouble());
+    if (!c.esperado.IsNull()) {
+      EXPECT_EQ(r.AsDouble(), c.esperado.AsDouble());
+    }
     EXPECT_FALSE(payables::F_PesquisaTitulosComSimilaridade) << "the window is released";
   }
 }

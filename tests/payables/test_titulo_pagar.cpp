@@ -234,7 +234,9 @@ TEST_F(TituloPagar, ANewTitleIsRefusedWithTheRuleThatFailsAndNothingIsWritten) {
       presenter.ExpectMessage(c.tipo, c.mensagem);
       user.Click(*d->B_Grava);
       EXPECT_EQ(q.State(), data::DataSetState::Insert) << "the record stays in edit";
-      if (c.foco) EXPECT_EQ(d->ActiveControl(), c.foco);
+      if (c.foco) {
+        EXPECT_EQ(d->ActiveControl(), c.foco);
+      }
       EXPECT_EQ(Outra("SELECT count(*) FROM velor_fin.titulo_pagar WHERE numero_titulo = 'NOVO-1'"), "0");
       presenter.ExpectMessage(ui::MsgDlgType::Confirmation, "Dados alterados. Deseja gravar o registro?", ui::mrNo);
       d->SetModalResult(ui::mrCancel);

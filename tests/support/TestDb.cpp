@@ -1,5 +1,6 @@
 #include "tests/support/TestDb.h"
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -85,6 +86,24 @@ void DbTest::SetUp() { conn = Db().Connect(); }
 void DbTest::TearDown() {
   if (conn) PQfinish(conn);
   conn = nullptr;
+}
+
+std::string Quote(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+CommandRun RunCommand(const std::string& commandLine) {
+  CommandRun run;
+  FILE* p = popen((commandLine + " 2>&1").c_str(), "r");
+  if (!p) return run;
+  char buf[4096];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) run.output.append(buf, n);
+  const int st = pclose(p);
+  run.code = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  return run;
 }
 
 }  // namespace testsupport

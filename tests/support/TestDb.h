@@ -35,6 +35,17 @@ class TestDatabase {
 std::string Scalar(PGconn* conn, const std::string& sql);
 void Exec(PGconn* conn, const std::string& sql);
 
+// One shell word holding the text as it is.
+std::string Quote(const std::string& s);
+
+// Runs a shell command line with its standard error joined to its output: the exit code (-1 when it
+// could not run or did not exit) and all it printed.
+struct CommandRun {
+  int code = -1;
+  std::string output;
+};
+CommandRun RunCommand(const std::string& commandLine);
+
 // A fixture whose suite shares one fresh database; each test gets its own connection `conn`.
 class DbTest : public ::testing::Test {
  protected:

@@ -416,7 +416,9 @@ TEST_F(DialectServer, OracleFormsGiveOraclesResults) {
     if (f.row.empty()) continue;
     ASSERT_EQ(o.row.size(), f.row.size());
     for (size_t i = 0; i < f.row.size(); ++i)
-      if (f.row[i] != "*") EXPECT_EQ(o.row[i], f.row[i]) << "column " << i;
+      if (f.row[i] != "*") {
+        EXPECT_EQ(o.row[i], f.row[i]) << "column " << i;
+      }
   }
 }
 
