@@ -172,24 +172,47 @@ void BM_LibpqNumaQTableView(benchmark::State& state) {
   state.counters["peak_rss_MB"] = PicoKb() / 1024.0;
 }
 
+// One bare libpq round trip on the connection the window uses, in microseconds: the yardstick of
+// a row's save, taken in the same run as the ticks.
+double IdaEVoltaUs(PGconn* conn) {
+  constexpr int kVezes = 2000;
+  const auto inicio = std::chrono::steady_clock::now();
+  for (int i = 0; i < kVezes; ++i) PQclear(PQexec(conn, "SELECT 1"));
+  return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - inicio).count() / kVezes;
+}
+
 // Tick all, then untick all, over the 1,000 bills of company 3: each row ticked records a discount
-// occurrence and binds its title; each row unticked undoes both.
+// occurrence and binds its title; each row unticked undoes both. Wall time: a save mostly waits on
+// the server, which CPU time would hide. Each statement the window sends inside a save's transaction
+// goes as one round trip (its savepoint rides in the same pipeline); the transaction's BEGIN and
+// COMMIT add two per saved row.
 void BM_MarcarTodos(benchmark::State& state) {
   Ambiente amb(3);
   auto* f = ui::CreateForm<dda::TF_IntegracaoDDA>(&amb.app);
   f->Show();
   QCoreApplication::processEvents();
   const int linhas = f->Q_IntegracaoDDA->RecordCount();
+  long enviados = 0;
+  std::chrono::duration<double, std::micro> marcando{};
   for (auto _ : state) {
+    data::SetStatementObserver([&](const data::StatementEvent&) { ++enviados; });
+    const auto inicio = std::chrono::steady_clock::now();
     f->b_SelecionarTodosEtqOVClick(f);
+    marcando += std::chrono::steady_clock::now() - inicio;
+    data::SetStatementObserver({});
     state.PauseTiming();
     f->b_DesmarcarTodosEtqOvClick(f);
     state.ResumeTiming();
   }
+  const double idaEVolta = IdaEVoltaUs(amb.conn);
   f->Free();
+  const double marcadas = static_cast<double>(linhas) * static_cast<double>(state.iterations());
+  const double porLinhaUs = marcando.count() / marcadas;
   state.counters["rows"] = linhas;
-  state.counters["per_row_ms"] = benchmark::Counter(linhas, benchmark::Counter::kIsIterationInvariantRate |
-                                                               benchmark::Counter::kInvert);
+  state.counters["per_row_us"] = porLinhaUs;
+  state.counters["round_trip_us"] = idaEVolta;
+  state.counters["per_row_in_round_trips"] = porLinhaUs / idaEVolta;
+  state.counters["round_trips_per_row"] = static_cast<double>(enviados) / marcadas + 2;
 }
 
 // One round trip of bare libpq: the yardstick of a row's save.
@@ -203,7 +226,7 @@ void BM_IdaEVolta(benchmark::State& state) {
 
 BENCHMARK(BM_JanelaDDA)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_LibpqNumaQTableView)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_MarcarTodos)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_MarcarTodos)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 BENCHMARK(BM_IdaEVolta)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {

@@ -352,6 +352,13 @@ void TF_IntegracaoDDA::Marcacao(Marca marca) {
   const ui::ViewData& vista = cxGridDDADBBandedTableView1->ViewData();
   for (int i = 0; i < vista.RowCount(); ++i)
     if (!vista.Rows(i).IsGroup) chaves.push_back(vista.DisplayText(i, *cxGridID_IMPORTACAO_DDA_ITEM));
+  // The grid follows once, at the end: repainting and scrolling it for every row cost more than the
+  // row's save.
+  l.DisableControls();
+  struct Religa {
+    data::Query& l;
+    ~Religa() { l.EnableControls(); }
+  } religa{l};
   std::string anterior;
   for (const std::string& chave : chaves) {
     if (!l.Locate("ID_IMPORTACAO_DDA_ITEM", rtl::Variant(chave))) continue;

@@ -276,6 +276,28 @@ TEST_F(VinculoDDA, AFailedOccurrenceLeavesNoBindingAndTheRowAsSaved) {
   EXPECT_FALSE(j.Q_IntegracaoDDA->UpdatesPending());
 }
 
+// Tick all repaints the grid once, at the end: a row whose save fails on the way keeps its mark
+// off, the rows saved before it show theirs.
+TEST_F(VinculoDDA, TickAllWithARowThatFailsShowsWhatWasSaved) {
+  Itens({"100.00"}, "11222333000181", "501");  // the title's value: no occurrence
+  Itens({"100.00"}, "11222333000181", "506");  // a difference: the occurrence type does not exist
+  Parametro(0, 0, 999, 999);
+  TF_IntegracaoDDA& j = Janela();
+  presenter.OnMessage = [](const ui::MessageRequest& m) -> std::optional<ui::ModalResult> {
+    EXPECT_EQ(m.Text.rfind("Falha ao processar a Ocorrência para o Título (Chave: 506).", 0), 0u) << m.Text;
+    return ui::mrOk;
+  };
+  user.Click(*j.b_SelecionarTodosEtqOV);
+  EXPECT_EQ(Item(), "501/1/- 506/0/-");
+  ui::cxGridDBBandedTableView& v = *j.cxGridDDADBBandedTableView1;
+  const ui::ViewData& d = v.ViewData();
+  std::string mostrado;
+  for (int r = 0; r < d.RowCount(); ++r)
+    mostrado += d.DisplayText(r, *j.cxGridCHAVE_TIT) + "=" + d.Value(r, *j.cxGridATUALIZADO).AsString() + " ";
+  EXPECT_EQ(mostrado, "501=1 506=0 ");
+  EXPECT_EQ(Chamadas(), "atualiza_titulo_dda(p_sequencial_titulo_pagar=501 p_id_importacao_dda=900 p_codigo_banco=237)");
+}
+
 TEST_F(VinculoDDA, TheBatchLinkTakesEachTitleOnce) {
   Itens({"100.00", "100.00", "100.00", "777.00"});
   TF_IntegracaoDDA& j = Janela();
