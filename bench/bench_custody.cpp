@@ -17,6 +17,7 @@
 #include <sstream>
 #include <string>
 
+#include "bench/BenchDb.h"
 #include "epayments/U_PagamentoEletronico.h"
 #include "host/custody/TF_RemessaCustodiaCheque.h"
 #include "host/custody/TF_RetornoCustodiaChequeDetalhe.h"
@@ -46,20 +47,7 @@ ANALYZE;
 
 std::string g_server, g_dbname, g_dir;
 
-bool Exec(const std::string& conninfo, const std::string& sql) {
-  PGconn* c = PQconnectdb(conninfo.c_str());
-  bool ok = PQstatus(c) == CONNECTION_OK;
-  if (ok) {
-    PGresult* r = PQexec(c, sql.c_str());
-    ok = PQresultStatus(r) == PGRES_COMMAND_OK;
-    if (!ok) std::fprintf(stderr, "%s", PQresultErrorMessage(r));
-    PQclear(r);
-  } else {
-    std::fprintf(stderr, "test server: %s", PQerrorMessage(c));
-  }
-  PQfinish(c);
-  return ok;
-}
+bool Exec(const std::string& conninfo, const std::string& sql) { return bench::RunSql(conninfo, sql); }
 bool Admin(const std::string& sql) { return Exec(g_server + " user=velor_admin dbname=postgres", sql); }
 std::string AppConninfo() { return g_server + " user=velor_app dbname=" + g_dbname; }
 

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchDb.h"
 #include "dda/U_IntegracaoDDA.h"
 #include "platform/data/Database.h"
 #include "platform/data/HostHandle.h"
@@ -32,20 +33,7 @@ namespace {
 
 std::string g_server, g_dbname;
 
-bool Run(const std::string& conninfo, const std::string& sql) {
-  PGconn* c = PQconnectdb(conninfo.c_str());
-  bool ok = PQstatus(c) == CONNECTION_OK;
-  if (ok) {
-    PGresult* r = PQexec(c, sql.c_str());
-    ok = PQresultStatus(r) == PGRES_COMMAND_OK || PQresultStatus(r) == PGRES_TUPLES_OK;
-    if (!ok) std::fprintf(stderr, "%s", PQresultErrorMessage(r));
-    PQclear(r);
-  } else {
-    std::fprintf(stderr, "test server: %s", PQerrorMessage(c));
-  }
-  PQfinish(c);
-  return ok;
-}
+bool Run(const std::string& conninfo, const std::string& sql) { return bench::RunSql(conninfo, sql); }
 std::string App() { return g_server + " user=velor_app dbname=" + g_dbname; }
 
 // Company 1: 10,000 bills of today's file; company 2: 90,000 more; company 3: 1,000 for the

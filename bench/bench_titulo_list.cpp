@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchDb.h"
 #include "payables/U_Titulo_Pagar.h"
 #include "platform/data/Database.h"
 #include "platform/data/HostHandle.h"
@@ -30,20 +31,7 @@ namespace {
 std::string g_server, g_dbname;
 constexpr int kTitulos = 100000;
 
-bool Run(const std::string& conninfo, const std::string& sql) {
-  PGconn* c = PQconnectdb(conninfo.c_str());
-  bool ok = PQstatus(c) == CONNECTION_OK;
-  if (ok) {
-    PGresult* r = PQexec(c, sql.c_str());
-    ok = PQresultStatus(r) == PGRES_COMMAND_OK || PQresultStatus(r) == PGRES_TUPLES_OK;
-    if (!ok) std::fprintf(stderr, "%s", PQresultErrorMessage(r));
-    PQclear(r);
-  } else {
-    std::fprintf(stderr, "test server: %s", PQerrorMessage(c));
-  }
-  PQfinish(c);
-  return ok;
-}
+bool Run(const std::string& conninfo, const std::string& sql) { return bench::RunSql(conninfo, sql); }
 std::string App() { return g_server + " user=velor_app dbname=" + g_dbname; }
 
 // Three companies, ten suppliers, the species allowed to the user, and 100,000 titles: a third
