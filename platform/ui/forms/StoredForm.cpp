@@ -114,7 +114,8 @@ class Loader {
   }
 
   void Apply(rtl::Component& c, const stored::Node& node) {
-    for (const stored::Property& p : node.properties) ApplyProperty(c, p);
+    for (const stored::Property& p : node.properties)
+      if (&node != &root_ || !rtl::SameText(p.name, "Parts")) ApplyProperty(c, p);  // the build's, not the window's
     for (const stored::Node& child : node.children) ApplyChild(c, child);
   }
 
