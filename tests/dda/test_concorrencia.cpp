@@ -167,20 +167,27 @@ class ArquivoMesasDDA : public MesasDDA {
  protected:
   void SetUp() override {
     MesasDDA::SetUp();
+    arquivo_ = Arquivo(1);
+  }
+  void TearDown() override {
+    for (const std::string& a : arquivos_) std::filesystem::remove(a);
+    MesasDDA::TearDown();
+  }
+  // Today's file of that sequence number: five bills of 100.00 of the Ipiranga group.
+  std::string Arquivo(int sequencia) {
     dda::ArquivoGerado a;
     a.data = Q("SELECT to_char(localtimestamp, 'YYYY-MM-DD')");
+    a.sequencia = sequencia;
     dda::BoletoGerado b;
     b.nome = "IPIRANGA";
     a.boletos.assign(5, b);
-    arquivo_ = std::filesystem::temp_directory_path() / ("dda-mesas-" + std::to_string(getpid()) + ".ret");
-    dda::GravaArquivo(arquivo_, dda::GeraCNAB240(a, 237));
+    arquivos_.push_back(std::filesystem::temp_directory_path() /
+                        ("dda-mesas-" + std::to_string(getpid()) + "-" + std::to_string(sequencia) + ".ret"));
+    dda::GravaArquivo(arquivos_.back(), dda::GeraCNAB240(a, 237));
+    return arquivos_.back();
   }
-  void TearDown() override {
-    std::filesystem::remove(arquivo_);
-    MesasDDA::TearDown();
-  }
-  std::string Importa(bool sobrepor) const {
-    return "click F_IntegracaoDDA.b_imprime\nfile \"" + arquivo_ + "\"\n" +
+  std::string Importa(bool sobrepor, const std::string& arquivo = "") const {
+    return "click F_IntegracaoDDA.b_imprime\nfile \"" + (arquivo.empty() ? arquivo_ : arquivo) + "\"\n" +
            (sobrepor ? "message confirmation \"" + std::string(dda::kMsgJaImportado) + "\"\nanswer Yes\n" : "") +
            "message information \"Importação do Arquivo Concluída.\"\nanswer OK\n";
   }
@@ -192,6 +199,7 @@ class ArquivoMesasDDA : public MesasDDA {
               "5/2/2");
   }
   std::string arquivo_;
+  std::vector<std::string> arquivos_;
 };
 
 INSTANTIATE_TEST_SUITE_P(Mesas, ArquivoMesasDDA, testing::Values(2, 10), [](const auto& p) { return std::to_string(p.param) + "Mesas"; });
@@ -208,6 +216,23 @@ TEST_P(ArquivoMesasDDA, OverwrittenByEveryDesk) {
   const auto r = Mesas(N(), [&](int) { return Importa(true); });
   EXPECT_EQ(Completas(r, {}), N());
   UmaImportacao();
+}
+
+// Each desk its own file of the same bills, while another desk's save holds title 501: the
+// pre-links leave 501 to that desk without waiting for it, and share out 502 once; no import fails
+// on a title another one took.
+TEST_P(ArquivoMesasDDA, DifferentFilesImportedAtOnce) {
+  std::vector<std::string> arquivos;
+  for (int i = 0; i < N(); ++i) arquivos.push_back(Arquivo(10 + i));
+  PGconn* outra = Db().Connect();
+  Exec(outra, "BEGIN; SELECT 1 FROM velor_fin.titulo_pagar WHERE sequencial_titulo_pagar = 501 FOR UPDATE");
+  const auto r = Mesas(N(), [&](int i) { return Importa(false, arquivos[static_cast<size_t>(i)]); });
+  Exec(outra, "ROLLBACK");
+  PQfinish(outra);
+  EXPECT_EQ(Completas(r, {}), N());
+  EXPECT_EQ(Q("SELECT count(*) || '/' || string_agg(DISTINCT sequencial_titulo_pagar::text, ' ') || '/' ||"
+              " count(sequencial_titulo_pagar) FROM velor_fin.importacao_dda_item"),
+            std::to_string(5 * N()) + "/502/1");
 }
 
 }  // namespace
