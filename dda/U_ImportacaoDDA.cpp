@@ -241,7 +241,7 @@ class GravadorItens : public DestinoItens {
         "   FOR UPDATE OF t SKIP LOCKED",
         {ns, ArrayTexto(rs), ArrayTexto(vs), ArrayTexto(ds), empresa});
     if (grande) Executa(conn, "SET LOCAL enable_nestloop = on", {});
-    std::unordered_set<std::string> tomados;
+    std::unordered_set<std::string> tomados = TomadosDepoisDaTrava(conn, t.get());
     const int n = PQntuples(t.get());
     for (int i = 0; i < n;) {
       const int conta = std::atoi(PQgetvalue(t.get(), i, 0));
@@ -260,6 +260,23 @@ class GravadorItens : public DestinoItens {
       auto it = grupos_.find(*contas_[i].raiz);
       if (it != grupos_.end() && !it->second.empty()) vinculos_[i].fornecedor = it->second.front();
     }
+  }
+
+  // The candidates that items of other desks took while this import waited for their locks: the
+  // candidate query's snapshot is older than the locks it took, so it is asked again.
+  static std::unordered_set<std::string> TomadosDepoisDaTrava(PGconn* conn, const PGresult* candidatos) {
+    std::unordered_set<std::string> titulos;
+    for (int i = 0, n = PQntuples(candidatos); i < n; ++i) titulos.insert(PQgetvalue(candidatos, i, 1));
+    std::unordered_set<std::string> tomados;
+    if (titulos.empty()) return tomados;
+    std::string lista = "{";
+    for (const std::string& t : titulos) lista += (lista.size() > 1 ? "," : "") + t;
+    data::PgResult r = Executa(conn,
+        "SELECT sequencial_titulo_pagar::text FROM velor_fin.importacao_dda_item"
+        " WHERE sequencial_titulo_pagar = ANY($1::numeric[])",
+        {lista + "}"});
+    for (int i = 0, n = PQntuples(r.get()); i < n; ++i) tomados.insert(PQgetvalue(r.get(), i, 0));
+    return tomados;
   }
 
   void EscreveLinhas(PGconn* conn) {
