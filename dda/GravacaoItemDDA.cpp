@@ -60,7 +60,7 @@ bool TituloJaVinculado(const std::exception& e) {
   return erro && erro->SqlState() == "23505";
 }
 
-// Two numbers of the same value, null equal to null only.
+// A number field as an exact amount; nullopt for null, so that null equals only null.
 std::optional<rtl::Currency> Numero(const rtl::Variant& v, const std::string& exato) {
   if (v.IsNullOrEmpty()) return std::nullopt;
   if (auto c = rtl::Currency::ParseCanonical(exato)) return c;
