@@ -45,6 +45,8 @@ class TF_IntegracaoDDA : public forms::TF_Consult_Form5, public stored_forms::U_
   // Linking and saving.
   void btnVincularClick(rtl::Component* Sender);
   void cxGridCHAVE_TITPropertiesButtonClick(ui::cxGridDBColumn& Sender, int AButtonIndex);
+  // F3 in the key cell opens the search, as its button does.
+  void cxGridDDAKeyDown(rtl::Component* Sender, ui::Word& Key, ui::ShiftState Shift);
   void cxGridCHAVE_TITPropertiesValidate(ui::cxGridDBColumn& Sender, std::string& DisplayValue);
   void cxGridATUALIZADOPropertiesChange(ui::cxGridDBColumn& Sender);
   void Q_IntegracaoDDABeforePost(data::DataSet& DataSet);
@@ -52,8 +54,6 @@ class TF_IntegracaoDDA : public forms::TF_Consult_Form5, public stored_forms::U_
 
   // The chosen company: Q_Empresa's current row (0 for all companies).
   void EscolheEmpresa(const rtl::Variant& codigo);
-
- protected:
 
  private:
   enum class Marca { Todas, Nenhuma, Inverte };
@@ -116,5 +116,7 @@ inline constexpr const char* kMsgSemPermissaoSimilar =
 
 // "Título do Fornecedor "<name>" não encontrado !"
 std::string MsgTituloNaoEncontrado(const std::string& fornecedor);
+// The linked title that the title list does not show to this user.
+std::string MsgTituloNaoExibido(const std::string& chave);
 
 }  // namespace dda
