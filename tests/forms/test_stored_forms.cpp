@@ -300,6 +300,10 @@ TEST_F(StoredForms, AFileNamesOutsideComponentsSharesSqlFragmentsAndGivesBands) 
   EXPECT_EQ(v->Bands()[1].Color, ui::clNavy);
   EXPECT_EQ(v->Bands()[1].Width, 80);
   f->Free();
+  // A peer given as none leaves what names it without a source.
+  auto* sem = ui::CreateForm<TF_Pares>(app_.get(), kPares, outra, nullptr);
+  EXPECT_EQ(dynamic_cast<ui::DBEdit*>(sem->FindComponent("E2"))->DataSource(), nullptr);
+  sem->Free();
   outra->Free();
 }
 

@@ -70,7 +70,7 @@ class Loader {
     for (const Deferred& d : deferred_) {
       const stored::Property& p = *d.property;
       rtl::Component* target = nullptr;
-      if (!p.value.text.empty() && !rtl::SameText(p.value.text, "nil")) {
+      if (!p.value.text.empty() && !rtl::SameText(p.value.text, "nil") && !IsNullPeer(p.value.text)) {
         target = rtl::SameText(p.value.text, window_.Name()) ? &window_ : Find(p.value.text, p.targetHint);
         if (!target) target = FromPeer(p.value.text);
         if (!target) Fail(p.line, Describe(*d.component) + "." + p.name + ": no component '" + p.value.text + "'");
@@ -119,6 +119,14 @@ class Loader {
       }
     }
     return nullptr;
+  }
+
+  // A peer given as none leaves what names it, or a component of it, unset.
+  bool IsNullPeer(const std::string& ref) const {
+    const std::string peer = ref.substr(0, ref.find('.'));
+    for (const Peer& p : peers_)
+      if (rtl::SameText(p.name, peer)) return !p.component;
+    return false;
   }
 
   // "Peer" or "Peer.Component": a component outside the window that the file names.
@@ -266,8 +274,9 @@ class Loader {
       default: break;
     }
     if (!p.setter) Fail(p.line, Describe(c) + " has no property '" + p.name + "'");
+    const std::string text = v.kind == stored::Value::Lines ? Expanded(p) : v.text;
     try {
-      p.setter(c, v.kind == stored::Value::Lines ? Expanded(p) : v.text);
+      p.setter(c, text);
     } catch (const rtl::Exception& e) {
       Fail(p.line, Describe(c) + "." + p.name + ": " + e.Message());
     }
