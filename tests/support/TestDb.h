@@ -35,6 +35,10 @@ class TestDatabase {
 std::string Scalar(PGconn* conn, const std::string& sql);
 void Exec(PGconn* conn, const std::string& sql);
 
+// Runs every .sql file of the folder on the connection, in the order of their names (the demo's data
+// of host/demo, for the tests that check the demo against the windows).
+void ExecFolder(PGconn* conn, const std::string& folder);
+
 // One shell word holding the text as it is.
 std::string Quote(const std::string& s);
 
