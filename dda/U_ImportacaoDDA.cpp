@@ -389,11 +389,11 @@ void ImportaArquivoDDA(TF_IntegracaoDDA& janela, const LeiauteDDA& leiaute) {
   const std::string conteudo = LeArquivo(caminho);
   const std::vector<std::string_view> linhas = SeparaLinhas(conteudo);
 
-  if (!EstruturaValida(leiaute, linhas)) {
-    MessageDlg(kMsgEstruturaInvalida, MsgDlgType::Error, ui::mbOK);
+  if (const std::optional<std::string> erro = ErroDeEstrutura(leiaute, linhas)) {
+    MessageDlg(*erro, MsgDlgType::Error, ui::mbOK);
     throw rtl::EAbort();
   }
-  const Registro cabecalho(linhas.empty() ? std::string_view() : linhas.front(), 1);
+  const Registro cabecalho(linhas.front(), 1);
   if (leiaute.EhRemessa(cabecalho)) {
     MessageDlg(kMsgNaoEhRetorno, MsgDlgType::Warning, ui::mbOK);
     throw rtl::EAbort();

@@ -256,13 +256,24 @@ CREATE INDEX importacao_dda_item_titulo ON velor_fin.importacao_dda_item (sequen
 
 CREATE SCHEMA IF NOT EXISTS velor_fin__pkg_importacao_dda_item;
 
--- Undoes an import so that its file can be imported again: its items and the import row go. It
--- commits nothing: the caller's transaction decides.
+-- Undoes an import so that its file can be imported again: first what ticking its items did, as an
+-- untick undoes it (the host's binding of each title to this import, the occurrence of discount or
+-- surcharge recorded for an item), then its items and the import row. It commits nothing: the
+-- caller's transaction decides.
 CREATE PROCEDURE velor_fin__pkg_importacao_dda_item.desfazer_importacao_dda(p_id_importacao_dda numeric)
 LANGUAGE plpgsql SET search_path = pg_catalog AS $$
+DECLARE
+  v_titulo numeric;
 BEGIN
   PERFORM velor.registra_chamada('velor_fin.pkg_importacao_dda_item.desfazer_importacao_dda',
                                  format('p_id_importacao_dda=%s', coalesce(p_id_importacao_dda::text, 'NULL')));
+  FOR v_titulo IN SELECT b.sequencial_titulo_pagar FROM velor_fin.titulo_pagar_dda b
+                   WHERE b.id_importacao_dda = p_id_importacao_dda ORDER BY b.sequencial_titulo_pagar LOOP
+    CALL velor_fin__pkg_importacao_dda_item.desfazer_titulo_dda(v_titulo);
+  END LOOP;
+  DELETE FROM velor_fin.historico_ocorrencia h
+   USING velor_fin.importacao_dda_item i
+   WHERE i.id_importacao_dda = p_id_importacao_dda AND h.id_historico_ocorrencia = i.id_historico_ocorrencia;
   DELETE FROM velor_fin.importacao_dda_item WHERE id_importacao_dda = p_id_importacao_dda;
   DELETE FROM velor_fin.importacao_dda WHERE id_importacao_dda = p_id_importacao_dda;
 END $$;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,9 @@
 #include "payables/U_PesquisaTitulosComSimilaridade.h"
 #include "payables/U_Titulo_Pagar.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
+#include "platform/ui/ComControls.h"
+#include "platform/ui/ExtControls.h"
+#include "platform/ui/Properties.h"
 #include "tests/dda/FixtureDDA.h"
 #include "tests/forms/FormsTest.h"
 
@@ -382,6 +386,26 @@ TEST_F(VinculoDDA, APickedKeyFromTheSearch) {
   EXPECT_EQ(Item(), "506/0/-");
 }
 
+// F3 in the key cell opens the search as its button does; in another cell it does nothing.
+TEST_F(VinculoDDA, F3InTheKeyCellOpensTheSearch) {
+  Itens({"200.00"});
+  frame::F_PesquisaGlobal5 = ui::CreateForm<forms::TF_PesquisaGlobal5>(&app);
+  TF_IntegracaoDDA& j = Janela();
+  grids.SelectRow(*j.cxGridDDA, 1);
+  j.cxGridDDADBBandedTableView1->SetFocusedColumn(j.cxGridDDADBBandedTableView1->GetColumnByFieldName("VALOR_DOC"));
+  user.Key(*j.cxGridDDA, "F3");  // the presenter fails on any window
+  j.cxGridDDADBBandedTableView1->SetFocusedColumn(j.cxGridCHAVE_TIT);
+  user.Key(*j.cxGridDDA, "Shift+F3");
+  presenter.ExpectModal("F_PesquisaGlobal5", [&](ui::Form& f) {
+    auto& p = dynamic_cast<forms::TF_PesquisaGlobal5&>(f);
+    EXPECT_EQ(p.Query->Fields(0)->AsString(), "506");
+    user.Click(*p.B_OK);
+  });
+  user.Key(*j.cxGridDDA, "F3");
+  EXPECT_EQ(presenter.PendingExpectations(), 0u);
+  EXPECT_EQ(Item(), "506/0/-");
+}
+
 TEST_F(VinculoDDA, APickedKeyFromTheSimilaritySearch) {
   Itens({"100.00"});
   Parametro(1, 10, 61, 62, true);
@@ -416,30 +440,93 @@ TEST_F(VinculoDDA, TheTitleButtonWithoutATitle) {
   user.Click(*Janela().b_detalhe);
 }
 
+// The controls of a window a person could change data with: reachable (visible, every container
+// enabled), of a kind that takes input, and not read-only.
+std::vector<std::string> Alteraveis(ui::Form& f) {
+  std::vector<std::string> out;
+  for (int i = 0; i < f.ComponentCount(); ++i) {
+    auto* c = dynamic_cast<ui::Control*>(f.Components(i));
+    if (!c || !c->IsEffectivelyEnabled()) continue;
+    if (auto* g = dynamic_cast<ui::DBGrid*>(c); g && g->ReadOnly()) continue;
+    if (auto* t = dynamic_cast<ui::ToolButton*>(c);
+        t && (t->Style() == ui::ToolButtonStyle::Divider || t->Style() == ui::ToolButtonStyle::Separator))
+      continue;
+    bool visivel = true;
+    for (const ui::Control* p = c; p && visivel; p = p->Parent()) {
+      if (auto* aba = dynamic_cast<const ui::TabSheet*>(p)) visivel = aba->TabVisible();
+      else visivel = p->Visible();
+    }
+    if (!visivel) continue;
+    if (const std::optional<std::string> ro = ui::GetProperty(*c, "ReadOnly")) {
+      if (*ro == "False") out.push_back(c->Name());
+      continue;
+    }
+    const bool entrada = dynamic_cast<ui::ButtonControl*>(c) || dynamic_cast<ui::SpeedButton*>(c) ||
+                         dynamic_cast<ui::ToolButton*>(c) || dynamic_cast<ui::CustomRadioGroup*>(c) ||
+                         dynamic_cast<ui::CustomComboBox*>(c) || dynamic_cast<ui::DBLookupComboBox*>(c) ||
+                         dynamic_cast<ui::cxGrid*>(c) || dynamic_cast<ui::DBGrid*>(c);
+    if (entrada) out.push_back(c->Name());
+  }
+  return out;
+}
+
+// "&Título" from the DDA window, with the title list's rights to change everything: after the
+// showing nothing that changes data can be used, closing asks nothing and nothing is written.
 TEST_F(VinculoDDA, TheLinkedTitleIsShownForViewingOnly) {
   Itens({"100.00"}, "11222333000181", "501");
   Exec(conn, "INSERT INTO velor_fin.especie_titulo_usuario VALUES (1, compat.login_user()) ON CONFLICT DO NOTHING;"
              "INSERT INTO velor_fin.indice VALUES (1, 'REAL', ',0.00', 'R$') ON CONFLICT DO NOTHING;"
-             "UPDATE velor_fin.titulo_pagar SET codigo_indice = 1");
-  TF_IntegracaoDDA& j = Janela();
-  bool visto = false;
-  presenter.ExpectModal("F_Titulo_Pagar_Detalhe", [&](ui::Form& f) {
-    auto& d = dynamic_cast<payables::TF_Titulo_Pagar_Detalhe&>(f);
-    visto = true;
-    EXPECT_FALSE(d.AtivaOuDesativa);
-    EXPECT_FALSE(d.altera_distribuicao);
-    EXPECT_TRUE(d.B_Sair->Enabled());
-    EXPECT_TRUE(d.ZivudiDBCalcEdit4->Properties().ReadOnly());
-    EXPECT_FALSE(d.TabSheet4->Enabled());
-    EXPECT_TRUE(d.edmObservacao->Enabled() && d.edmObservacao->ReadOnly());
-    EXPECT_TRUE(d.edmObservacaoPagEletronico->Enabled() && d.edmObservacaoPagEletronico->ReadOnly());
-    EXPECT_EQ(payables::F_Titulo_Pagar->Q_TituloPagar->FieldByName("SEQUENCIAL_TITULO_PAGAR").AsString(), "501");
-    f.SetModalResult(ui::mrCancel);
-  });
-  user.Click(*j.b_detalhe);
-  EXPECT_TRUE(visto);
-  EXPECT_FALSE(payables::F_Titulo_Pagar);  // the holder is released with its record window
-  EXPECT_FALSE(payables::F_Titulo_Pagar_Detalhe);
+             "UPDATE velor_fin.titulo_pagar SET codigo_indice = 1, situacao_aprovacao = 'N', origem = 'M';"
+             "DELETE FROM velor.direito_usuario");
+  const std::string antes = "SELECT md5(string_agg(t::text, '|' ORDER BY sequencial_titulo_pagar)) FROM velor_fin.titulo_pagar t";
+  const std::string contagens =
+      "SELECT (SELECT count(*) FROM velor_fin.titulo_pagar) || '/' || (SELECT count(*) FROM velor_fin.historico_ocorrencia)"
+      " || '/' || (SELECT count(*) FROM velor_fin.custo_titulo_pagar) || '/' || (SELECT count(*) FROM velor_fin.titulo_pagar_modalidade)";
+  const std::string linhas = Q(antes), totais = Q(contagens);
+  for (int aprovacaoPagamento : {0, 1}) {
+    SCOPED_TRACE(aprovacaoPagamento);
+    Exec(conn, "UPDATE velor.config_velor SET aprovacao_pagamento = " + std::to_string(aprovacaoPagamento));
+    TF_IntegracaoDDA& j = Janela();
+    bool visto = false;
+    presenter.ExpectModal("F_Titulo_Pagar_Detalhe", [&](ui::Form& f) {
+      auto& d = dynamic_cast<payables::TF_Titulo_Pagar_Detalhe&>(f);
+      visto = true;
+      EXPECT_EQ(payables::F_Titulo_Pagar->Q_TituloPagar->FieldByName("SEQUENCIAL_TITULO_PAGAR").AsString(), "501");
+      EXPECT_EQ(Alteraveis(f), std::vector<std::string>{"B_Sair"});
+      EXPECT_FALSE(d.Grava1->Visible());
+      EXPECT_FALSE(d.Novo1->Visible());
+      for (ui::MenuItem* m : {d.Adiciona1, d.Modifica1, d.Exclui1}) EXPECT_FALSE(m->Enabled()) << m->Name();
+      EXPECT_TRUE(d.ZivudiDBCalcEdit4->Properties().ReadOnly());
+      EXPECT_FALSE(d.TabSheet4->Enabled());
+      // The two notes scroll but take no text.
+      for (ui::DBMemo* m : {d.edmObservacao, d.edmObservacaoPagEletronico}) {
+        EXPECT_TRUE(m->IsEffectivelyEnabled() && m->ReadOnly()) << m->Name();
+        EXPECT_EQ(m->GetColor(), ui::clBtnFace) << m->Name();
+      }
+      EXPECT_THROW(user.Type(*d.DBEdit1, "999"), rtl::Exception);
+      EXPECT_EQ(payables::F_Titulo_Pagar->Q_TituloPagar->State(), data::DataSetState::Browse);
+      // Closing asks nothing: the presenter fails on any question.
+      user.Click(*d.B_Sair);
+    });
+    user.Click(*j.b_detalhe);
+    EXPECT_TRUE(visto);
+    EXPECT_EQ(presenter.PendingExpectations(), 0u);
+    EXPECT_FALSE(payables::F_Titulo_Pagar);  // the holder is released with its record window
+    EXPECT_FALSE(payables::F_Titulo_Pagar_Detalhe);
+  }
+  Exec(conn, "UPDATE velor.config_velor SET aprovacao_pagamento = 0");
+  EXPECT_EQ(Q(antes), linhas);
+  EXPECT_EQ(Q(contagens), totais);
+}
+
+// A key the title list does not show (here: a title without a currency) is told, not opened empty.
+TEST_F(VinculoDDA, ALinkedTitleTheListDoesNotShow) {
+  Itens({"100.00"}, "11222333000181", "501");
+  Exec(conn, "UPDATE velor_fin.titulo_pagar SET codigo_indice = NULL");
+  presenter.ExpectMessage(MsgDlgType::Warning, MsgTituloNaoExibido("501"));
+  user.Click(*Janela().b_detalhe);
+  EXPECT_EQ(presenter.PendingExpectations(), 0u);
+  EXPECT_FALSE(payables::F_Titulo_Pagar);
 }
 
 TEST(TextoDecimalDDA, ShortestFormWithTheDecimalComma) {
