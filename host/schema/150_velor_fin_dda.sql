@@ -243,12 +243,15 @@ CREATE TABLE velor_fin.importacao_dda_item (
   id_tipo_codbar            numeric(12),
   fator_vencimento          varchar(44),
   atualizado                numeric(1) NOT NULL DEFAULT 0 CHECK (atualizado IN (0, 1)),
-  id_historico_ocorrencia   numeric(12)
+  -- Checked at the commit: an untick deletes the occurrence before it clears the item's reference.
+  id_historico_ocorrencia   numeric(12) REFERENCES velor_fin.historico_ocorrencia DEFERRABLE INITIALLY DEFERRED,
+  -- One title is paid through one bill: whichever desk or path binds it, a second binding fails
+  -- here. It also serves the pre-link's and the title checks' question whether a title is taken.
+  CONSTRAINT importacao_dda_item_titulo_unico UNIQUE (sequencial_titulo_pagar)
 );
 CREATE INDEX importacao_dda_item_importacao ON velor_fin.importacao_dda_item (id_importacao_dda);
--- The pre-link and the title checks ask whether a title is already taken by an item.
-CREATE INDEX importacao_dda_item_titulo ON velor_fin.importacao_dda_item (sequencial_titulo_pagar)
-  WHERE sequencial_titulo_pagar IS NOT NULL;
+CREATE INDEX importacao_dda_item_ocorrencia ON velor_fin.importacao_dda_item (id_historico_ocorrencia)
+  WHERE id_historico_ocorrencia IS NOT NULL;
 
 -- ---------------------------------------------------------------------------------------------
 -- Package VELOR_FIN.PKG_IMPORTACAO_DDA_ITEM
