@@ -11,6 +11,7 @@
 
 #include "dda/U_IntegracaoDDA.h"
 #include "frame/U_VELOR.h"
+#include "platform/data/AdvisoryLock.h"
 #include "platform/data/Database.h"
 #include "platform/data/Field.h"
 #include "platform/data/Bulk.h"
@@ -205,11 +206,14 @@ class GravadorItens : public DestinoItens {
         "                    WHERE d.sequencial_titulo_pagar = t.sequencial_titulo_pagar) "
         "   AND NOT EXISTS (SELECT 1 FROM velor_fin.titulo_pagar_modalidade m "
         "                    WHERE m.sequencial_titulo_pagar = t.sequencial_titulo_pagar) "
-        " ORDER BY c.n, t.data_vencimento, t.sequencial_titulo_pagar",
+        " ORDER BY c.n, t.data_vencimento, t.sequencial_titulo_pagar "
+        // A title another desk is binding (or another import pre-linking) is locked: it is left to
+        // that one, and this import's picks stay locked until it commits.
+        "   FOR UPDATE OF t SKIP LOCKED",
         {data::SetParam::Column(ns), data::SetParam::Column(rs), data::SetParam::Column(vs),
          data::SetParam::Column(ds), data::SetParam::Value(empresa)});
     if (grande) data::ExecSet(db, "SET LOCAL enable_nestloop = on");
-    std::unordered_set<std::string> tomados;
+    std::unordered_set<std::string> tomados = TomadosDepoisDaTrava(db, t);
     const int n = t.Count();
     for (int i = 0; i < n;) {
       const int64_t conta = t.Integer(i, 0);
@@ -228,6 +232,22 @@ class GravadorItens : public DestinoItens {
       auto it = grupos_.find(*contas_[i].raiz);
       if (it != grupos_.end() && !it->second.empty()) vinculos_[i].fornecedor = it->second.front();
     }
+  }
+
+  // The candidates that items of other desks took while this import waited for their locks: the
+  // candidate query's snapshot is older than the locks it took, so it is asked again.
+  static std::unordered_set<std::string> TomadosDepoisDaTrava(data::Database& db, const data::SetRows& candidatos) {
+    std::unordered_set<std::string> titulos;
+    for (int i = 0, n = candidatos.Count(); i < n; ++i) titulos.emplace(candidatos.Text(i, 1));
+    std::unordered_set<std::string> tomados;
+    if (titulos.empty()) return tomados;
+    std::vector<Valor> lista(titulos.begin(), titulos.end());
+    const data::SetRows r = data::ExecSet(db,
+        "SELECT sequencial_titulo_pagar::text FROM velor_fin.importacao_dda_item"
+        " WHERE sequencial_titulo_pagar = ANY($1::numeric[])",
+        {data::SetParam::Column(lista)});
+    for (int i = 0, n = r.Count(); i < n; ++i) tomados.emplace(r.Text(i, 0));
+    return tomados;
   }
 
   void EscreveLinhas(data::Database& db) {
@@ -323,6 +343,16 @@ std::optional<std::string> ImportacaoAnterior(const LeiauteDDA& leiaute, const C
   return std::to_string(q.FieldByName("ID_IMPORTACAO_DDA").Value().AsInt64());
 }
 
+// The advisory locks of the DDA imports, one per file identity.
+constexpr int kTravaArquivoDDA = 0x0DDA;
+
+// A file's identity as the earlier-import test compares it.
+std::string IdentidadeArquivo(const LeiauteDDA& leiaute, const CabecalhoDDA& cab) {
+  const Valor& outra = leiaute.IdentificaPorComunicacao() ? cab.codigoComunicacao : cab.convenio;
+  return std::to_string(leiaute.Banco()) + "|" + cab.numeroRetorno + "|" + cab.dataArquivo + "|" +
+         (outra ? "=" + *outra : "null");
+}
+
 std::string Juntas(const std::vector<std::string_view>& linhas) {
   size_t n = 0;
   for (std::string_view l : linhas) n += l.size() + 2;
@@ -342,16 +372,22 @@ void ImportaArquivoDDA(TF_IntegracaoDDA& janela, const LeiauteDDA& leiaute) {
   const std::string conteudo = LeArquivo(caminho);
   const std::vector<std::string_view> linhas = SeparaLinhas(conteudo);
 
-  if (!EstruturaValida(leiaute, linhas)) {
-    MessageDlg(kMsgEstruturaInvalida, MsgDlgType::Error, ui::mbOK);
+  if (const std::optional<std::string> erro = ErroDeEstrutura(leiaute, linhas)) {
+    MessageDlg(*erro, MsgDlgType::Error, ui::mbOK);
     throw rtl::EAbort();
   }
-  const Registro cabecalho(linhas.empty() ? std::string_view() : linhas.front(), 1);
+  const Registro cabecalho(linhas.front(), 1);
   if (leiaute.EhRemessa(cabecalho)) {
     MessageDlg(kMsgNaoEhRetorno, MsgDlgType::Warning, ui::mbOK);
     throw rtl::EAbort();
   }
   const CabecalhoDDA cab = leiaute.LeCabecalho(cabecalho);
+
+  data::Query& lista = *janela.Q_IntegracaoDDA;
+  data::Database& db = *lista.Database();
+  // Two desks importing one file take turns from the identity check to the commit: the second one
+  // finds the first one's import and is asked whether to overwrite it.
+  data::AdvisoryLock vez(db, kTravaArquivoDDA, IdentidadeArquivo(leiaute, cab));
 
   // The earlier import is undone only inside the transaction of the new one, so that a refusal or a
   // failure further on keeps it.
@@ -362,8 +398,6 @@ void ImportaArquivoDDA(TF_IntegracaoDDA& janela, const LeiauteDDA& leiaute) {
   const std::string escolhida = std::to_string(janela.Q_Empresa->FieldByName("CODIGO_EMPRESA").Value().AsInt64());
   const std::string empresa = *EmpresaDoArquivo(cab.cnpj, escolhida);
 
-  data::Query& lista = *janela.Q_IntegracaoDDA;
-  data::Database& db = *lista.Database();
   data::TransactionGuard tx(&db);
   try {
     if (anterior) {
@@ -414,6 +448,7 @@ void ImportaArquivoDDA(TF_IntegracaoDDA& janela, const LeiauteDDA& leiaute) {
     }
     throw;
   }
+  vez.Release();
   // Told only once it is stored.
   MessageDlg(kMsgConcluida, MsgDlgType::Information, ui::mbOK);
 }
