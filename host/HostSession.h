@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "host/VelorHostAttach.h"
+#include "platform/ui/script/VelorHostAttach.h"
 #include "platform/data/HostHandle.h"
 
 namespace host {

@@ -9,7 +9,7 @@
 #include "bank/json/UDeDadosParaJSON.h"
 #include "contracts/Contracts.h"
 #include "frame/U_Library.h"
-#include "host/VelorHostAttach.h"
+#include "platform/ui/script/VelorHostAttach.h"
 #include "platform/ui/script/HostAttach.h"
 
 #define VELOR_EXPORT __attribute__((visibility("default")))

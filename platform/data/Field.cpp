@@ -150,6 +150,11 @@ Datum Field::Convert(const rtl::Variant& v) const {
     case FieldType::Integer: c.value = rtl::Variant(v.AsInteger()); break;
     case FieldType::LargeInt: c.value = rtl::Variant(v.AsInt64()); break;
     case FieldType::Float:
+      if (v.Type() == rtl::VarType::FMTBcd) {
+        c.value = v;
+        c.exact = *v.ToWireText();
+        break;
+      }
       c.value = rtl::Variant(v.AsDouble());
       if (v.Type() == rtl::VarType::Currency) c.exact = v.AsCurrency().ToCanonical();
       break;
@@ -310,6 +315,7 @@ std::string Field::FormatValue(const Datum& c, TextMode mode) const {
         return fmt.empty() ? rtl::FloatToStr(v.AsDouble()) : rtl::FormatFloat(fmt, v.AsDouble());
       if (fmt.empty()) return LocalizeExact(c.exact);
       if (auto exact = rtl::Currency::ParseCanonical(c.exact)) return rtl::FormatCurr(fmt, *exact);
+      if (auto exact = rtl::FormatDecimalText(fmt, c.exact)) return *exact;
       return WithExactDigits(rtl::FormatFloat(fmt, v.AsDouble()), c.exact);
     case FieldType::Currency:
     case FieldType::BCD:

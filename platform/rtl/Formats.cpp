@@ -806,6 +806,29 @@ std::string FormatCurr(std::string_view format, Currency value) {
   return FormatDecimal(format, FromCurrency(value));
 }
 
+std::optional<std::string> FormatDecimalText(std::string_view format, std::string_view canonical) {
+  Decimal d;
+  std::string_view s = canonical;
+  if (!s.empty() && (s[0] == '-' || s[0] == '+')) {
+    d.negative = s[0] == '-';
+    s.remove_prefix(1);
+  }
+  const size_t dot = s.find('.');
+  const std::string_view whole = s.substr(0, dot);
+  const std::string_view frac = dot == std::string_view::npos ? std::string_view() : s.substr(dot + 1);
+  if (whole.empty() && frac.empty()) return std::nullopt;
+  for (std::string_view part : {whole, frac})
+    for (char c : part)
+      if (c < '0' || c > '9') return std::nullopt;
+  d.digits.assign(whole);
+  d.digits.append(frac);
+  d.exp = static_cast<int>(whole.size());
+  d.Normalize();
+  if (d.IsZero()) d.negative = false;
+  if (format.empty()) return GeneralText(d, static_cast<int>(d.digits.size()) + 1);
+  return FormatDecimal(format, d);
+}
+
 std::string FormatDateTime(std::string_view format, TDateTime value) {
   std::string out;
   AppendDateTime(out, format.empty() ? std::string_view("c") : format, Parts(value), 0);

@@ -60,6 +60,9 @@ Currency StrToCurr(std::string_view text);                // raises EConvertErro
 // "E+00" exponents. "##,###,##0.00" gives "1.234,50"; "Total:,0" gives "Total:1.234".
 std::string FormatFloat(std::string_view format, double value);
 std::string FormatCurr(std::string_view format, Currency value);
+// A number given by its canonical decimal text ("-12345678901234567890.5"), formatted with every
+// digit it has, as FormatFloat formats a double; nullopt when the text is not such a number.
+std::optional<std::string> FormatDecimalText(std::string_view format, std::string_view canonical);
 
 // Dates under ShortDateFormat / LongTimeFormat. DateTimeToStr leaves out a zero time.
 std::string DateToStr(TDateTime value);

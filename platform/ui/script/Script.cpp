@@ -1,9 +1,9 @@
 #include "platform/ui/script/Script.h"
 
-#include <libpq-fe.h>
 
 #include <optional>
 
+#include "platform/data/Bulk.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Database.h"
 #include "platform/data/Field.h"
@@ -203,19 +203,12 @@ struct ScriptRunner::Impl {
 
   std::string SqlScalar(const std::string& sql) {
     data::Database* db = data::FindDatabase("Data_Base");
-    if (!db || !db->Connection()) throw ui::EUserAction("the module has no database connection");
-    PGresult* r = PQexec(db->Connection(), sql.c_str());
-    const ExecStatusType st = PQresultStatus(r);
-    if (st != PGRES_TUPLES_OK && st != PGRES_COMMAND_OK) {
-      std::string e = PQresultErrorMessage(r);
-      PQclear(r);
-      throw ui::EUserAction("the statement failed: " + rtl::Trim(e));
+    if (!db || !db->Connected()) throw ui::EUserAction("the module has no database connection");
+    try {
+      return data::ServerScalar(*db, sql);
+    } catch (const rtl::EDBEngineError& e) {
+      throw ui::EUserAction("the statement failed: " + rtl::Trim(e.Message()));
     }
-    std::string v = st == PGRES_TUPLES_OK && PQntuples(r) > 0 && PQnfields(r) > 0 && !PQgetisnull(r, 0, 0)
-                        ? PQgetvalue(r, 0, 0)
-                        : "";
-    PQclear(r);
-    return v;
   }
 
   // One step that is not a dialog's answer; a mismatch is recorded here.

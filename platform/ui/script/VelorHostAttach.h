@@ -1,5 +1,6 @@
 #pragma once
-// The host stand-in's one extra export of every module, beside its entry points:
+// The test attachment every module exports beside its entry points, declared by the script runner
+// that implements it; the host stand-in includes it to call the module:
 //
 //   int velor_host_attach(const VelorHostOptions* options, VelorHostModule* module);
 //
