@@ -1,7 +1,9 @@
 // The DDA window opened on 10,000 and on 100,000 generated bills (linked to titles, some with
 // payment modalities and electronic payments) until its grid shows on the Qt presenter, against
 // the list's statement (as the data layer sends it, with its parameter values) run by bare libpq
-// and shown in a plain QTableView. Then tick all over 1,000 linked bills, each saved through the
+// and shown in a plain QTableView through a model that reads the result on demand. Each side's peak
+// resident memory is a counter (run one side per process with --benchmark_filter for a clean
+// peak). Then tick all over 1,000 linked bills, each saved through the
 // item-save pipeline, reported per row beside one bare libpq round trip.
 // Needs the test server: VELOR_TEST_PG="host=... port=..." (scripts/db start prints it).
 
@@ -11,7 +13,6 @@
 #include <unistd.h>
 
 #include <QApplication>
-#include <QStandardItemModel>
 #include <QTableView>
 #include <chrono>
 #include <cstdio>
@@ -22,6 +23,7 @@
 #include <vector>
 
 #include "bench/BenchDb.h"
+#include "bench/PgResultModel.h"
 #include "dda/U_IntegracaoDDA.h"
 #include "platform/data/Database.h"
 #include "platform/data/HostHandle.h"
@@ -142,18 +144,13 @@ void BM_LibpqNumaQTableView(benchmark::State& state) {
       PQclear(r);
       break;
     }
-    const int rows = PQntuples(r), cols = PQnfields(r);
-    auto* model = new QStandardItemModel(rows, cols);
-    for (int i = 0; i < rows; ++i)
-      for (int c = 0; c < cols; ++c) model->setItem(i, c, new QStandardItem(QString::fromUtf8(PQgetvalue(r, i, c))));
-    PQclear(r);
+    bench::PgResultModel model(r);
     QTableView view;
-    view.setModel(model);
+    view.setModel(&model);
     view.resize(1100, 600);
     view.show();
     QCoreApplication::processEvents();
-    linhas = rows;
-    delete model;
+    linhas = model.rowCount();
   }
   PQfinish(conn);
   state.counters["rows"] = linhas;
