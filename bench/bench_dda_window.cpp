@@ -2,14 +2,13 @@
 // payment modalities and electronic payments) until its grid shows on the Qt presenter, against
 // the list's statement (as the data layer sends it, with its parameter values) run by bare libpq
 // and shown in a plain QTableView through a model that reads the result on demand. Each side's peak
-// resident memory is a counter (run one side per process with --benchmark_filter for a clean
-// peak). Then tick all over 1,000 linked bills, each saved through the
-// item-save pipeline, reported per row beside one bare libpq round trip.
+// resident memory counts from what the process held when that side started (rss_before_MB). Then
+// tick all over 1,000 linked bills, each saved through the item-save pipeline, reported per row
+// beside one bare libpq round trip.
 // Needs the test server: VELOR_TEST_PG="host=... port=..." (scripts/db start prints it).
 
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -23,6 +22,7 @@
 #include <vector>
 
 #include "bench/BenchDb.h"
+#include "bench/PeakMemory.h"
 #include "bench/PgResultModel.h"
 #include "dda/U_IntegracaoDDA.h"
 #include "platform/data/Database.h"
@@ -72,12 +72,6 @@ INSERT INTO velor_fin.importacao_dda_item (id_importacao_dda, codigo_fornecedor,
 ANALYZE;
 )SQL";
 
-long PicoKb() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return u.ru_maxrss;
-}
-
 struct Ambiente {
   PGconn* conn = nullptr;
   VelorHostDb handle{};
@@ -109,6 +103,7 @@ void BM_JanelaDDA(benchmark::State& state) {
   const int empresa = EmpresaDe(state);
   Ambiente amb(empresa);
   int linhas = 0;
+  const double antes = bench::ResetPeakMemory();
   for (auto _ : state) {
     data::SetStatementObserver([&](const data::StatementEvent& e) {
       if (e.systemText.find("FROM VELOR_FIN.IMPORTACAO_DDA I") == std::string::npos || e.pgStatements.empty()) return;
@@ -126,7 +121,8 @@ void BM_JanelaDDA(benchmark::State& state) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
   state.counters["rows"] = linhas;
-  state.counters["peak_rss_MB"] = PicoKb() / 1024.0;
+  state.counters["peak_rss_MB"] = bench::PeakMemoryMb();
+  state.counters["rss_before_MB"] = antes;
 }
 
 void BM_LibpqNumaQTableView(benchmark::State& state) {
@@ -135,6 +131,7 @@ void BM_LibpqNumaQTableView(benchmark::State& state) {
   PGconn* conn = PQconnectdb(App().c_str());
   PQclear(PQexec(conn, "SET search_path = compat_oracle, compat, oracle, pg_catalog, public"));
   int linhas = 0;
+  const double antes = bench::ResetPeakMemory();
   for (auto _ : state) {
     std::vector<const char*> v;
     for (auto& x : e.valores) v.push_back(x ? x->c_str() : nullptr);
@@ -154,7 +151,8 @@ void BM_LibpqNumaQTableView(benchmark::State& state) {
   }
   PQfinish(conn);
   state.counters["rows"] = linhas;
-  state.counters["peak_rss_MB"] = PicoKb() / 1024.0;
+  state.counters["peak_rss_MB"] = bench::PeakMemoryMb();
+  state.counters["rss_before_MB"] = antes;
 }
 
 // One bare libpq round trip on the connection the window uses, in microseconds: the yardstick of

@@ -1,13 +1,12 @@
 // The payable-title list opened with its default filters on 10,000 and on 100,000 generated titles
 // and shown by the Qt presenter, against the same statement (as the data layer sends it, with the
 // same parameter values) run by bare libpq and shown in a plain QTableView through a model that
-// reads the result on demand. Each side's peak resident memory is reported as a counter (run one
-// side per process with --benchmark_filter for a clean peak).
+// reads the result on demand. Each side's peak resident memory counts from what the process held
+// when that side started (rss_before_MB).
 // Needs the test server: VELOR_TEST_PG="host=... port=..." (scripts/db start prints it).
 
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -19,6 +18,7 @@
 #include <vector>
 
 #include "bench/BenchDb.h"
+#include "bench/PeakMemory.h"
 #include "bench/PgResultModel.h"
 #include "payables/U_Titulo_Pagar.h"
 #include "platform/data/Database.h"
@@ -62,12 +62,6 @@ bool Especies(int linhas) {
                  (linhas > 10000 ? ", (2, 'VELOR_APP')" : ""));
 }
 
-long PicoKb() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return u.ru_maxrss;
-}
-
 struct Ambiente {
   PGconn* conn = nullptr;
   VelorHostDb handle{};
@@ -97,6 +91,7 @@ void BM_ListaDeTitulos(benchmark::State& state) {
   Enviado& enviado = g_enviados[state.range(0)];
   Ambiente amb;
   int linhas = 0, envios = 0;
+  const double antes = bench::ResetPeakMemory();
   for (auto _ : state) {
     data::SetStatementObserver([&](const data::StatementEvent& e) {
       if (e.systemText.find("FROM VELOR_FIN.TITULO_PAGAR T") == std::string::npos || e.pgStatements.empty()) return;
@@ -115,7 +110,8 @@ void BM_ListaDeTitulos(benchmark::State& state) {
   }
   state.counters["rows"] = linhas;
   state.counters["statements"] = benchmark::Counter(envios, benchmark::Counter::kAvgIterations);
-  state.counters["peak_rss_MB"] = PicoKb() / 1024.0;
+  state.counters["peak_rss_MB"] = bench::PeakMemoryMb();
+  state.counters["rss_before_MB"] = antes;
 }
 
 // The same opening without showing: what the data layer alone costs.
@@ -139,6 +135,7 @@ void BM_LibpqNumaQTableView(benchmark::State& state) {
   PGconn* conn = PQconnectdb(App().c_str());
   PQexec(conn, "SET search_path = compat_oracle, compat, oracle, pg_catalog, public");
   int linhas = 0;
+  const double antes = bench::ResetPeakMemory();
   for (auto _ : state) {
     std::vector<const char*> v;
     for (auto& x : enviado.valores) v.push_back(x ? x->c_str() : nullptr);
@@ -159,7 +156,8 @@ void BM_LibpqNumaQTableView(benchmark::State& state) {
   }
   PQfinish(conn);
   state.counters["rows"] = linhas;
-  state.counters["peak_rss_MB"] = PicoKb() / 1024.0;
+  state.counters["peak_rss_MB"] = bench::PeakMemoryMb();
+  state.counters["rss_before_MB"] = antes;
 }
 
 }  // namespace
