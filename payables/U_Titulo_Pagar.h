@@ -3,6 +3,7 @@
 // company, status and search filters, the grid with its overdue colouring, the rules that run when
 // a title is created, saved or deleted, and the listing.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,10 @@
 #include "platform/ui/data/DBControls.h"
 #include "platform/ui/data/Grid.h"
 #include "platform/ui/forms/StoredForm.h"
+
+namespace report {
+class Report;
+}
 
 namespace payables {
 
@@ -101,6 +106,7 @@ class TF_Titulo_Pagar : public forms::TF_EntryGrid2 {
   void b_solicitacaoClick(rtl::Component* Sender);
   void DBGrid1MouseUp(rtl::Component* Sender);
   void DBGrid1DrawColumnCell(ui::DBGridCellDrawing& Cell);
+  void ppRelatorioBeforePrint(report::Report& Sender);
 
   // Dataset handlers.
   void Q_TituloPagarBeforeOpen(data::DataSet& DataSet);
@@ -117,6 +123,8 @@ class TF_Titulo_Pagar : public forms::TF_EntryGrid2 {
                                rtl::TDateTime hoje);
 
  private:
+  struct Listagem;
+  std::unique_ptr<Listagem> listagem_;
   double EmpresaEscolhida() const;
   void DefineParametrosBusca();
   void AplicaOperadorPesquisa(const std::string& fragmento);

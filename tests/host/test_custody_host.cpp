@@ -82,6 +82,34 @@ TEST_F(CustodyHost, AnEmptyBatchIsRefusedAfterItsMessage) {
   EXPECT_FALSE(fs::exists(Path("CUSTODIA43.TXT")));
 }
 
+// A cheque of 100 billion reaches the file as whole cents and the batch is sent; an account number
+// with its digit typed in is refused, no file, and the batch stays unsent.
+TEST_F(CustodyHost, LargeAmountsAreSentAsCentsAndANonNumericAccountIsNot) {
+  testsupport::Exec(conn, "UPDATE velor_fin.cheque_pre SET valor = 100000000000.00 WHERE sequencial_cheque_pre = 100");
+  auto [code, out] = Host("ex_remessa_custodia_cheque_bradesco", {"--batch", "42", "--folder", dir.string()},
+                          "sql \"SELECT SITUACAO FROM VELOR_FIN.CUSTODIA_CHEQUE WHERE ID_CUSTODIA_CHEQUE = 42\" \"E\"\n");
+  EXPECT_EQ(code, 0) << out;
+  std::ifstream in(Path("CUSTODIA42.TXT"), std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  const std::string bytes = s.str();
+  ASSERT_EQ(bytes.size(), 5u * 252);
+  EXPECT_EQ(bytes.substr(252 + 32, 17), "00010000000000000");
+  EXPECT_EQ(bytes.substr(4 * 252 + 26, 17), "00010000000005001");
+
+  fs::remove(Path("CUSTODIA42.TXT"));
+  testsupport::Exec(conn, "UPDATE velor_fin.custodia_cheque SET situacao = 'A';"
+                          "UPDATE velor_fin.conta_corrente SET numero_conta = '4567-8'");
+  auto [refused, out2] = Host(
+      "ex_remessa_custodia_cheque_bradesco", {"--batch", "42", "--folder", dir.string()},
+      "message error \"O valor 4567-8 do campo NUMERO_CONTA não é numérico (linha 1 do arquivo de remessa). "
+      "Nenhum arquivo foi gerado.\"\n"
+      "answer OK\n"
+      "sql \"SELECT SITUACAO FROM VELOR_FIN.CUSTODIA_CHEQUE WHERE ID_CUSTODIA_CHEQUE = 42\" \"A\"\n");
+  EXPECT_EQ(refused, 0) << out2;
+  EXPECT_FALSE(fs::exists(Path("CUSTODIA42.TXT")));
+}
+
 TEST_F(CustodyHost, ReturnFileIntoAStoredHeaderCommittedByTheHost) {
   const std::string header = Line({{48, "0123"}, {56, "0000004567"}, {78, "COMPE"}});
   Write(Path("RET.TXT"), header + Line({{1, "018237123450000004567897000123300"}, {132, "0000000001001"}}) +

@@ -4,14 +4,20 @@
 
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+#include <filesystem>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "forms/C_Preview.h"
 #include "payables/U_PesquisaTitulosComSimilaridade.h"
 #include "payables/U_Titulo_Pagar.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
 #include "platform/data/Field.h"
+#include "platform/report/Render.h"
+#include "platform/rtl/Formats.h"
 #include "platform/ui/data/GridUser.h"
 #include "platform/ui/forms/StoredForm.h"
 #include "tests/forms/DireitosTest.h"
@@ -21,6 +27,16 @@ namespace {
 using testsupport::Exec;
 using testsupport::Scalar;
 using payables::TF_Titulo_Pagar;
+
+// Reports measure their text with the toolkit's fonts.
+void GuiApp() {
+  if (QCoreApplication::instance()) return;
+  static int argc = 1;
+  static char name[] = "test_payables";
+  static char* argv[] = {name, nullptr};
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  new QGuiApplication(argc, argv);
+}
 
 class TituloPagar : public formstest::DireitosTest {
  protected:
@@ -156,6 +172,87 @@ TEST_F(TituloPagar, TheGridColoursTitlesByDueDateAndSettlementAndDrawsThePagForG
   ASSERT_TRUE(g.Focused());
   EXPECT_EQ(g.CellDrawing(linha(102), g.SelectedIndex()).FontColor, ui::clWhite);
   EXPECT_EQ(g.CellDrawing(linha(102), g.SelectedIndex() == 0 ? 1 : 0).FontColor, ui::clRed);
+}
+
+// "Imprime" shows the listing of the titles found in the preview: the status boxes and the company of
+// the search in its header, one line per title, the totals, the user and the print time in the
+// footer; read back from the PDF that the preview's pages make.
+TEST_F(TituloPagar, ImprimeShowsTheListingOfTheTitlesFound) {
+  GuiApp();
+  Exec(conn, "UPDATE velor_fin.titulo_pagar SET valor_pago = 12.25, data_emissao = DATE '2024-03-05' "
+             "WHERE sequencial_titulo_pagar = 102");
+  f->Show();
+  ui::GridUser().Choose(*f->Combo_Empresa, "( 01) Matriz");
+  user.Click(*f->CheckBox3);  // "Abertos" and "Vencidos": the open titles, due or not
+  user.Click(*f->B_Pesquisa);
+  ASSERT_EQ(Chaves(), (std::set<int>{101, 102, 104}));
+  rtl::Currency aberto, atualizado;
+  data::Query& q = *f->Q_TituloPagar;
+  for (q.First(); !q.Eof(); q.Next()) {
+    aberto += q.FieldByName("VALOR_ABERTO").AsCurrency();
+    atualizado += q.FieldByName("VALOR_ATUALIZADO").AsCurrency();
+  }
+  q.First();
+
+  report::Document doc;
+  presenter.ExpectModal("F_Preview", [&](ui::Form& w) {
+    doc = static_cast<forms::TF_Preview&>(w).Viewer.Document();
+    user.Key(w, "Esc");
+  });
+  user.Click(*f->B_Print);
+  ASSERT_TRUE(presenter.Verify());
+  ASSERT_EQ(doc.PageCount(), 1);
+  const report::Page& pagina = doc.pages[0];
+  // The marks of the status boxes follow the window's: "Abertos" and "Vencidos" ticked.
+  for (int i = 1; i <= 4; ++i)
+    EXPECT_EQ(pagina.RunsOf("ppMarca" + std::to_string(i)).size(), i == 1 || i == 3 ? 1u : 0u) << i;
+  EXPECT_EQ(q.RecNo(), 1);  // the list stays where it was
+
+  const std::string pdf = (std::filesystem::temp_directory_path() / ("velor_titulos_" + std::to_string(getpid()) + ".pdf")).string();
+  ASSERT_TRUE(report::SavePdf(doc, pdf));
+  const testsupport::CommandRun lido = testsupport::RunCommand("pdftotext -layout '" + pdf + "' -");
+  ASSERT_EQ(lido.code, 0) << lido.output;
+  const std::string& t = lido.output;
+  for (const std::string& esperado :
+       {std::string("Listagem de Títulos a Pagar"), std::string("Abertos"), std::string("Liquidados"),
+        std::string("PagFor"), std::string("Empresa: ( 01) Matriz"), std::string("Usuário: VELOR_APP"),
+        std::string("Página 1 de 1"), std::string("Velor ERP - Financeiro")})
+    EXPECT_NE(t.find(esperado), std::string::npos) << esperado << "\n" << t;
+  EXPECT_TRUE(std::regex_search(t, std::regex("Emp\\. +Chave +Esp\\. +Número +Favorecido +Emissão +Vencimento +"
+                                              "Vr\\. Original +Vr\\. Aberto +Vr\\. Atualizado +Vr\\.Pago")))
+      << t;
+  // One line per title, its amounts as "##,##0.00".
+  EXPECT_TRUE(std::regex_search(t, std::regex("1 +102 +TIT +AB-2 +Aços Paulista Ltda +05/03/2024 +\\S+ +250,50 .* 12,25")))
+      << t;
+  for (const char* linha : {"1 +101 +DUP +AB-1 +Aços Paulista Ltda", "1 +104 +DUP +CD-4"})
+    EXPECT_TRUE(std::regex_search(t, std::regex(linha))) << linha << "\n" << t;
+  const std::string totais = "Total +440,50 +" + report::FormatValue(rtl::Variant(aberto), "##,##0.00") + " +" +
+                             report::FormatValue(rtl::Variant(atualizado), "##,##0.00") + " +12,25";
+  EXPECT_TRUE(std::regex_search(t, std::regex(totais))) << totais << "\n" << t;
+  // The print time, month first.
+  std::smatch quando;
+  ASSERT_TRUE(std::regex_search(t, quando, std::regex("Emissão: +(\\d\\d/\\d\\d/\\d{4}) \\d{1,2}:\\d\\d:\\d\\d"))) << t;
+  EXPECT_EQ(quando[1].str(), rtl::FormatDateTime("mm/dd/yyyy", rtl::Date()));
+  if (!getenv("VELOR_KEEP_TEST_FILES")) std::filesystem::remove(pdf);
+}
+
+// Letting the mouse go on the grid, after dragging any title edge or clicking a row, puts the
+// "PagFor" column back to its width; the other columns keep what the person gave them.
+TEST_F(TituloPagar, ReleasingTheMouseOnTheGridKeepsThePagForColumnNarrow) {
+  f->Show();
+  user.Click(*f->B_Pesquisa);
+  ui::DBGrid& g = *f->DBGrid1;
+  ASSERT_EQ(g.Columns(10).TitleCaption(), "PagFor");
+  ui::GridUser gu;
+  gu.ResizeColumn(g, "Favorecido", 320);
+  EXPECT_EQ(g.Columns(5).Width(), 320);
+  EXPECT_EQ(g.Columns(10).Width(), 40);
+  gu.ResizeColumn(g, "PagFor", 150);
+  EXPECT_EQ(g.Columns(10).Width(), 40);
+  EXPECT_EQ(g.Columns(5).Width(), 320);
+  g.Columns(10).SetWidth(90);  // as a saved layout could leave it
+  gu.SelectRow(g, 1);
+  EXPECT_EQ(g.Columns(10).Width(), 40);
 }
 
 TEST_F(TituloPagar, OnlyOwnTitlesWhenTheEmployeeRowSaysSo) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <set>
 
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
@@ -316,6 +317,16 @@ void DBGrid::CancelEditor() {
 void DBGrid::TitleClick(int column) {
   if (!(options_ & dgTitleClick)) return;
   if (OnTitleClick) OnTitleClick(Columns(column));
+}
+
+void DBGrid::ResizeColumn(int column, int width) {
+  if (!(options_ & dgColumnResize)) return;
+  Columns(column).SetWidth(std::max(width, 0));
+  MouseUp();
+}
+
+void DBGrid::MouseUp() {
+  if (OnMouseUp) OnMouseUp(this);
 }
 
 bool DBGrid::DoExit() {
@@ -725,6 +736,10 @@ const ViewRow& ViewData::Rows(int index) const {
   return view_.rows_.at(static_cast<size_t>(index));
 }
 
+std::string cxGridDBTableView::NoDataText() const {
+  return ViewData().RowCount() == 0 ? GridText(kGridNoDataInfo, kGridNoDataInfoBuiltIn) : "";
+}
+
 int ViewData::DataRowCount() const {
   view_.Rebuild();
   return static_cast<int>(std::count_if(view_.rows_.begin(), view_.rows_.end(), [](const ViewRow& r) { return !r.IsGroup; }));
@@ -755,9 +770,51 @@ cxCustomGridView::~cxCustomGridView() {
   grid_ = nullptr;
 }
 
-cxGridDBTableView::cxGridDBTableView(rtl::Component* owner) : cxCustomGridView(owner) {}
+// ---------------------------------------------------------------------- the pack's own texts
+
+namespace {
+GridTextSource& TextSource() {
+  static GridTextSource source;
+  return source;
+}
+const void*& TextSourceOwner() {
+  static const void* owner = nullptr;
+  return owner;
+}
+// The table views alive, so that a change of language reaches the open windows.
+std::set<cxGridDBTableView*>& LiveViews() {
+  static std::set<cxGridDBTableView*> views;
+  return views;
+}
+}  // namespace
+
+void SetGridTextSource(const void* owner, GridTextSource source) {
+  TextSourceOwner() = owner;
+  TextSource() = std::move(source);
+  GridTextsChanged();
+}
+
+void ClearGridTextSource(const void* owner) {
+  if (TextSourceOwner() != owner) return;
+  TextSourceOwner() = nullptr;
+  TextSource() = nullptr;
+  GridTextsChanged();
+}
+
+std::string GridText(std::string_view key, std::string_view builtIn) {
+  return TextSource() ? TextSource()(key, builtIn) : std::string(builtIn);
+}
+
+void GridTextsChanged() {
+  const std::vector<cxGridDBTableView*> views(LiveViews().begin(), LiveViews().end());
+  for (cxGridDBTableView* v : views)
+    if (LiveViews().count(v)) v->Notify(GridChange::Layout);
+}
+
+cxGridDBTableView::cxGridDBTableView(rtl::Component* owner) : cxCustomGridView(owner) { LiveViews().insert(this); }
 
 cxGridDBTableView::~cxGridDBTableView() {
+  LiveViews().erase(this);
   BeginDestroy();
   destroying_ = true;
   std::vector<cxGridDBColumn*> cols = columns_;

@@ -146,6 +146,10 @@ class DBGrid : public CustomControl {
   void PostEditor();    // writes the pending cell text into the field (raises when refused)
   void CancelEditor();  // drops it
   void TitleClick(int column);
+  // A person drags a column's title edge to that width and lets the mouse go (with dgColumnResize).
+  void ResizeColumn(int column, int width);
+  // The mouse let go over the grid: after a click on a row or a title, or a resize.
+  void MouseUp();
   bool CanEditCell(int column) const;
   // How a cell is drawn: the grid's defaults as OnDrawColumnCell leaves them.
   DBGridCellDrawing CellDrawing(int row, int column) const;
@@ -153,6 +157,7 @@ class DBGrid : public CustomControl {
   std::function<void(DBGridColumn&)> OnTitleClick;
   std::function<void(DBGridColumn&)> OnCellClick;
   NotifyEvent OnColEnter;
+  NotifyEvent OnMouseUp;
   std::function<void(DBGridCellDrawing&)> OnDrawColumnCell;
 
   bool DoExit() override;
@@ -502,6 +507,8 @@ class cxGridDBTableView : public cxCustomGridView {
 
   // The rows in the order shown.
   const ui::ViewData& ViewData() const;
+  // The line shown in place of the rows while there are none (the pack's text); "" with rows.
+  std::string NoDataText() const;
   // The focused row (of ViewData, -1 without rows) and column.
   int FocusedRowIndex() const;
   void SetFocusedRowIndex(int row);  // a data row moves the dataset there

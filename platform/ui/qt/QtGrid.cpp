@@ -105,6 +105,7 @@ GridShown ShownOf(cxGrid& g) {
     s.columns.push_back(std::move(col));
   }
   s.rowCount = v->ViewData().RowCount();
+  s.noData = Q(v->NoDataText());
   for (cxGridDBColumn* c : v->GroupedColumns())
     if (c->DataBinding().Field()) s.grouped = true;
   s.focusedRow = v->FocusedRowIndex();
@@ -326,6 +327,10 @@ GridWidget::GridWidget(QWidget* parent, Control& grid) : QFrame(parent), grid_(&
   footer_->setFixedHeight(kFooterHeight);
   footer_->hide();
   layout->addWidget(footer_);
+  noData_ = new QLabel(table_->viewport());
+  noData_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  noData_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  noData_->hide();
   editor_ = new QLineEdit(table_->viewport());
   editor_->setFrame(false);
   editor_->hide();
@@ -342,6 +347,12 @@ GridWidget::GridWidget(QWidget* parent, Control& grid) : QFrame(parent), grid_(&
     PlaceEditor();
   };
   QObject::connect(table_->horizontalHeader(), &QHeaderView::sectionResized, this, replace);
+  QObject::connect(table_->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int section, int, int size) {
+    if (showing_) return;
+    resizedColumn_ = section;
+    resizedWidth_ = size;
+  });
+  table_->horizontalHeader()->viewport()->installEventFilter(this);
   QObject::connect(table_->horizontalScrollBar(), &QScrollBar::valueChanged, this, replace);
   QObject::connect(table_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
     model_->Painted();
@@ -404,6 +415,9 @@ void GridWidget::Show(GridShown s, bool reload) {
   }
   header->setSortIndicatorShown(sortSection >= 0);
   header->setSortIndicator(sortSection, sortOrder);
+  noData_->setText(now.noData);
+  noData_->setVisible(now.rowCount == 0 && !now.noData.isEmpty());
+  noData_->setGeometry(0, 4, table_->viewport()->width(), 18);
   if (reload) {
     // Group rows span the table; only a grouped view has any.
     if (!spans_.empty()) table_->clearSpans();
@@ -535,6 +549,7 @@ void GridWidget::PlaceBands() {
 
 void GridWidget::resizeEvent(QResizeEvent* e) {
   QFrame::resizeEvent(e);
+  noData_->setGeometry(0, 4, table_->viewport()->width(), 18);
   PlaceBands();
   PlaceFooter();
   PlaceEditor();
@@ -546,6 +561,14 @@ bool GridWidget::eventFilter(QObject* o, QEvent* e) {
       if (OnCancel) OnCancel();
       if (editor_->isVisible() && Shown().editColumn < 0) CloseEditor();
       return true;
+    }
+    return false;
+  }
+  if (o == table_->horizontalHeader()->viewport()) {
+    if (e->type() == QEvent::MouseButtonRelease && resizedColumn_ >= 0) {
+      const int column = resizedColumn_;
+      resizedColumn_ = -1;
+      if (OnColumnResized) OnColumnResized(column, resizedWidth_);
     }
     return false;
   }

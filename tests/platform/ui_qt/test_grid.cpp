@@ -20,6 +20,7 @@
 #include "platform/data/UpdateSQL.h"
 #include "platform/ui/data/DBControls.h"
 #include "platform/ui/data/Grid.h"
+#include "platform/ui/data/GridCommon.h"
 #include "platform/ui/qt/QtGrid.h"
 #include "tests/support/TestDb.h"
 
@@ -229,6 +230,27 @@ TEST_F(QtGrid, TheTableShowsTheViewsColumnsRowsAndFooters) {
   EXPECT_EQ(table->columnSpan(0, 0), table->model()->columnCount());
   EXPECT_NE(Cell(0, 0).find("Ativo"), std::string::npos);
   EXPECT_TRUE(errors.empty());
+}
+
+// An empty view shows the grid pack's line in place of its rows, in the language of the pack's texts.
+TEST_F(QtGrid, AnEmptyViewShowsThePacksLineInItsLanguage) {
+  auto linha = [&] {
+    for (QLabel* l : table->viewport()->findChildren<QLabel*>())
+      if (l->isVisible()) return l->text().toStdString();
+    return std::string("<none>");
+  };
+  EXPECT_EQ(linha(), "<none>");
+  form->ColValor->SetFilterText("> 99999999");
+  EXPECT_EQ(linha(), "<No data to display>");
+  int dono = 0;
+  ui::SetGridTextSource(&dono, [](std::string_view key, std::string_view builtIn) {
+    return key == ui::kGridNoDataInfo ? std::string("<Sem dados para exibir>") : std::string(builtIn);
+  });
+  EXPECT_EQ(linha(), "<Sem dados para exibir>");
+  ui::ClearGridTextSource(&dono);
+  EXPECT_EQ(linha(), "<No data to display>");
+  form->ColValor->ClearFilter();
+  EXPECT_EQ(linha(), "<none>");
 }
 
 TEST_F(QtGrid, HeaderClicksOnTheRealHeaderSortTheModelAndTheTableFollows) {
