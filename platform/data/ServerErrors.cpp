@@ -63,9 +63,11 @@ std::string Upper(std::string_view s) {
   return out;
 }
 
+// The table as the session names it: a table of the default or the temporary schema unqualified.
 std::string TableOf(const ServerError& e) {
   if (e.table.empty()) return "";
-  return Upper(e.schema.empty() ? e.table : e.schema + "." + e.table);
+  const bool plain = e.schema.empty() || e.schema == "public" || e.schema.rfind("pg_temp", 0) == 0;
+  return Upper(plain ? e.table : e.schema + "." + e.table);
 }
 
 // "Key (a, b)=(1, x) ..." of a DETAIL, in any of the server's languages: the columns and the values.

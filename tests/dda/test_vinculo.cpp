@@ -263,7 +263,7 @@ TEST_F(VinculoDDA, SpaceTicksAsAClickAndTheRowKeepsItsPlace) {
     std::string out;
     auto& v = *j.cxGridDDADBBandedTableView1;
     for (int r = 0; r < v.ViewData().RowCount(); ++r)
-      out += (out.empty() ? "" : " ") + v.ViewData().DisplayText(r, *j.cxGridCHAVE_TIT);
+      out += (r ? " " : "") + v.ViewData().DisplayText(r, *j.cxGridCHAVE_TIT);
     return out;
   };
   const std::string antes = ordem();

@@ -117,11 +117,7 @@ class LostConnection : public testsupport::DbTest {
     q.Open();
     return q.Fields(0)->AsString();
   }
-  void Terminate() {
-    PGconn* other = Db().Connect();
-    testsupport::Exec(other, "SELECT pg_terminate_backend(" + std::to_string(PQbackendPID(conn)) + ", 5000)");
-    PQfinish(other);
-  }
+  void Terminate() { Admin("SELECT pg_terminate_backend(" + std::to_string(PQbackendPID(conn)) + ", 5000)"); }
   // The error of a statement that must fail.
   rtl::EDBEngineError Fails(const std::string& sql) {
     try {
@@ -166,8 +162,8 @@ TEST_F(LostConnection, InTheSessionsLanguage) {
 }
 
 TEST_F(LostConnection, AServerThatRefusesTheReconnectionIsSaidSoUntilItTakesItAgain) {
-  Admin("ALTER DATABASE " + Db().Name() + " ALLOW_CONNECTIONS false");
   Terminate();
+  Admin("ALTER DATABASE " + Db().Name() + " ALLOW_CONNECTIONS false");
   EXPECT_EQ(Fails("SELECT 1 FROM dual").Message(), kLostPt);
   rtl::EDBEngineError e = Fails("SELECT 1 FROM dual");
   Admin("ALTER DATABASE " + Db().Name() + " ALLOW_CONNECTIONS true");
@@ -180,7 +176,7 @@ TEST_F(LostConnection, AServerThatRefusesTheReconnectionIsSaidSoUntilItTakesItAg
 // A save that loses its connection halfway is not finished on a new session: the statements left
 // get the same message until its transaction frame ends; the next save reconnects.
 TEST_F(LostConnection, ATransactionCutShortIsNeverContinuedOnANewSession) {
-  testsupport::Exec(conn, "CREATE TABLE IF NOT EXISTS perda (id int)");
+  testsupport::Exec(conn, "DELETE FROM velor.clausula_in WHERE chave = 77");
   db->StartTransaction();
   Value("SELECT 1 FROM dual");
   Terminate();
@@ -189,14 +185,14 @@ TEST_F(LostConnection, ATransactionCutShortIsNeverContinuedOnANewSession) {
       {
         data::Query q(nullptr);
         q.SetDatabaseName("Data_Base");
-        q.SetSQL("INSERT INTO perda VALUES (1)");
+        q.SetSQL("INSERT INTO VELOR.CLAUSULA_IN (CHAVE, NUMERO) VALUES (77, 1)");
         q.ExecSQL();
       },
       rtl::EDBEngineError);
   EXPECT_TRUE(db->InTransaction());
   EXPECT_THROW(db->Commit(), rtl::EDBEngineError);
   EXPECT_FALSE(db->InTransaction());
-  EXPECT_EQ(Value("SELECT count(*) FROM perda"), "0") << "nothing of the cut save was written on the new session";
+  EXPECT_EQ(Value("SELECT count(*) FROM velor.clausula_in WHERE chave = 77"), "0") << "nothing of the cut save was written on the new session";
 }
 
 }  // namespace
