@@ -270,6 +270,10 @@ DECLARE
 BEGIN
   PERFORM velor.registra_chamada('velor_fin.pkg_importacao_dda_item.desfazer_importacao_dda',
                                  format('p_id_importacao_dda=%s', coalesce(p_id_importacao_dda::text, 'NULL')));
+  -- The items first, as every save locks them: a tick another desk is saving now is waited for and
+  -- then undone with the rest, its occurrence and binding included.
+  PERFORM 1 FROM velor_fin.importacao_dda_item WHERE id_importacao_dda = p_id_importacao_dda
+   ORDER BY id_importacao_dda_item FOR UPDATE;
   FOR v_titulo IN SELECT b.sequencial_titulo_pagar FROM velor_fin.titulo_pagar_dda b
                    WHERE b.id_importacao_dda = p_id_importacao_dda ORDER BY b.sequencial_titulo_pagar LOOP
     CALL velor_fin__pkg_importacao_dda_item.desfazer_titulo_dda(v_titulo);

@@ -236,3 +236,39 @@ TEST_P(ArquivoMesasDDA, DifferentFilesImportedAtOnce) {
 }
 
 }  // namespace
+
+// The overwrite of an import while another desk's tick of one of its items is being saved: the
+// undo waits for that save and undoes it too, leaving no occurrence and no binding behind.
+class UmaMesaDDA : public ArquivoMesasDDA {};
+INSTANTIATE_TEST_SUITE_P(Mesas, UmaMesaDDA, testing::Values(1), [](const auto& p) { return std::to_string(p.param) + "Mesa"; });
+
+TEST_P(UmaMesaDDA, OverwrittenWhileAnotherDeskTicksOneOfItsItems) {
+  ASSERT_EQ(Completas(Mesas(1, [&](int) { return Importa(false); }), {}), 1);
+  PGconn* outra = Db().Connect();
+  Exec(outra, "BEGIN;"
+              "SELECT 1 FROM velor_fin.importacao_dda_item WHERE sequencial_titulo_pagar = 501 FOR UPDATE;"
+              "SELECT 1 FROM velor_fin.titulo_pagar WHERE sequencial_titulo_pagar = 501 FOR UPDATE;"
+              "INSERT INTO velor_fin.historico_ocorrencia (id_historico_ocorrencia, id_ocorrencia_pagar, sequencial_titulo_pagar)"
+              " VALUES (777, 61, 501);"
+              "INSERT INTO velor_fin.titulo_pagar_dda (sequencial_titulo_pagar, id_importacao_dda, codigo_banco)"
+              " SELECT 501, id_importacao_dda, 237 FROM velor_fin.importacao_dda;"
+              "UPDATE velor_fin.importacao_dda_item SET atualizado = 1, id_historico_ocorrencia = 777 WHERE sequencial_titulo_pagar = 501");
+  testsupport::Desks mesa(VELOR_HOST_EXE, FINPAYABLES_SO, Db().Conninfo());
+  mesa.Start("window F_IntegracaoDDA\n" + mesa.GateStep() + Importa(true) + "click F_IntegracaoDDA.B_Sair\nclosed F_IntegracaoDDA\n");
+  ASSERT_TRUE(mesa.AllAtGate(60));
+  mesa.Open();
+  // The tick commits only once the overwrite waits for it.
+  bool esperou = false;
+  for (int i = 0; i < 1500 && !esperou; ++i) {
+    esperou = Q("SELECT count(*) FROM pg_locks l JOIN pg_stat_activity a ON a.pid = l.pid"
+                " WHERE l.locktype = 'transactionid' AND NOT l.granted AND a.datname = current_database()") != "0";
+    if (!esperou) usleep(20000);
+  }
+  EXPECT_TRUE(esperou);
+  Exec(outra, "COMMIT");
+  PQfinish(outra);
+  EXPECT_EQ(Completas(mesa.Finish(120), {}), 1);
+  UmaImportacao();
+  EXPECT_EQ(Q("SELECT (SELECT count(*) FROM velor_fin.historico_ocorrencia) || '/' || (SELECT count(*) FROM velor_fin.titulo_pagar_dda)"),
+            "0/0");
+}
