@@ -7,6 +7,7 @@
 #include "platform/data/DataSet.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Formats.h"
+#include "platform/rtl/Messages.h"
 #include "platform/rtl/Strings.h"
 
 namespace data {
@@ -193,23 +194,24 @@ void Field::Clear() { Store(Datum()); }
 
 void Field::SetAsString(std::string_view text) {
   if (text.empty()) return Store(Datum());
+  if (type_ == FieldType::String || type_ == FieldType::Memo || type_ == FieldType::Blob || type_ == FieldType::Unknown)
+    return SetValue(rtl::Variant(text));
+  const std::string t = rtl::Trim(text);
+  if (t.empty()) return Store(Datum());
+  auto refuse = [&](rtl::Conversion kind) { rtl::RaiseConversion(kind, t, DisplayLabel()); };
   switch (type_) {
-    case FieldType::String:
-    case FieldType::Memo:
-    case FieldType::Blob:
-    case FieldType::Unknown:
-      return SetValue(rtl::Variant(text));
     case FieldType::SmallInt:
     case FieldType::Integer:
     case FieldType::LargeInt: {
-      std::string t = rtl::Trim(text);
-      if (t.empty()) return Store(Datum());
-      return SetValue(rtl::Variant(rtl::StrToInt(t)));
+      int64_t v = 0;
+      if (!rtl::TryEntryToInt(t, v)) refuse(rtl::Conversion::Integer);
+      return SetValue(rtl::Variant(v));
     }
     case FieldType::Float: {
-      std::string t = rtl::Trim(text);
-      if (t.empty()) return Store(Datum());
-      Datum c = Convert(rtl::Variant(rtl::StrToFloat(t)));
+      double v = 0;
+      // A number column without decimals (NUMBER(3)) is an integer field to the person typing.
+      if (!rtl::TryStrToFloat(t, v)) refuse(precision_ > 0 && scale_ == 0 ? rtl::Conversion::Integer : rtl::Conversion::Number);
+      Datum c = Convert(rtl::Variant(v));
       // Digits a double cannot carry (an editor writing back "1234567890,123456789") are kept as
       // typed, as a fetched number keeps the server's.
       const std::string exact = CanonicalDecimal(t);
@@ -224,29 +226,31 @@ void Field::SetAsString(std::string_view text) {
     }
     case FieldType::Currency:
     case FieldType::BCD: {
-      std::string t = rtl::Trim(text);
-      if (t.empty()) return Store(Datum());
-      return SetValue(rtl::Variant(rtl::StrToCurr(t)));
+      rtl::Currency v;
+      if (!rtl::TryStrToCurr(t, v)) refuse(rtl::Conversion::Number);
+      return SetValue(rtl::Variant(v));
     }
     case FieldType::Date:
     case FieldType::DateTime: {
-      std::string t = rtl::Trim(text);
-      if (t.empty()) return Store(Datum());
-      return SetValue(rtl::Variant::FromDate(rtl::StrToDateTime(t)));
+      rtl::TDateTime v = 0;
+      if (!rtl::TryStrToDateTime(t, v))
+        refuse(t.find(rtl::Formats().TimeSeparator) == std::string::npos ? rtl::Conversion::Date : rtl::Conversion::DateTime);
+      return SetValue(rtl::Variant::FromDate(v));
     }
     case FieldType::Time: {
-      std::string t = rtl::Trim(text);
-      if (t.empty()) return Store(Datum());
-      return SetValue(rtl::Variant::FromDate(rtl::StrToTime(t)));
+      rtl::TDateTime v = 0;
+      if (!rtl::TryStrToTime(t, v)) refuse(rtl::Conversion::Time);
+      return SetValue(rtl::Variant::FromDate(v));
     }
     case FieldType::Boolean: {
-      std::string t = rtl::Trim(text);
-      if (t.empty()) return Store(Datum());
       auto prefixOf = [&](std::string_view word) { return t.size() <= word.size() && rtl::StartsText(t, word); };
       if (prefixOf("True") || t == "1") return SetValue(rtl::Variant(true));
       if (prefixOf("False") || t == "0") return SetValue(rtl::Variant(false));
-      throw rtl::EConvertError("'" + t + "' is not a valid boolean value for field '" + name_ + "'");
+      refuse(rtl::Conversion::Boolean);
+      return;
     }
+    default:
+      return SetValue(rtl::Variant(text));
   }
 }
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <functional>
 
+#include "platform/data/ServerErrors.h"
 #include "platform/rtl/Exceptions.h"
 
 namespace data {
@@ -380,17 +381,22 @@ std::string ScrubSecrets(std::string text, const std::vector<std::string>& secre
 }
 
 void RaiseServerError(PGconn* conn, const PGresult* result, const std::vector<std::string>& secrets) {
-  std::string message;
-  std::string state = SqlState(result);
-  if (const char* primary = result ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr) {
-    message = primary;
-  } else {
-    message = conn ? PQerrorMessage(conn) : "";
-    while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
-    if (message.empty()) message = "The database server did not answer";
+  auto field = [&](int code) -> std::string {
+    const char* v = result ? PQresultErrorField(result, code) : nullptr;
+    return v ? ScrubSecrets(v, secrets) : "";
+  };
+  ServerError e{SqlState(result), field(PG_DIAG_MESSAGE_PRIMARY), field(PG_DIAG_MESSAGE_DETAIL),
+                field(PG_DIAG_SCHEMA_NAME), field(PG_DIAG_TABLE_NAME), field(PG_DIAG_COLUMN_NAME),
+                field(PG_DIAG_CONSTRAINT_NAME)};
+  if (e.primary.empty()) {
+    e.primary = ScrubSecrets(conn ? PQerrorMessage(conn) : "", secrets);
+    while (!e.primary.empty() && (e.primary.back() == '\n' || e.primary.back() == ' ')) e.primary.pop_back();
+    if (e.primary.empty()) e.primary = "The database server did not answer";
   }
-  if (state.empty()) state = (!conn || PQstatus(conn) != CONNECTION_OK) ? "08006" : "XX000";
-  throw rtl::EDBEngineError(ScrubSecrets(std::move(message), secrets), std::move(state));
+  if (e.state.empty()) e.state = (!conn || PQstatus(conn) != CONNECTION_OK) ? "08006" : "XX000";
+  std::string message = ServerErrorMessage(e);
+  if (message.empty()) message = e.primary;
+  throw rtl::EDBEngineError(std::move(message), e.state, TechnicalText(e));
 }
 
 PgResult ExecInternal(PGconn* conn, const char* sql) {
@@ -410,7 +416,7 @@ PgResult ExecInternalParams(PGconn* conn, const char* sql, const std::vector<std
 void CommitTransaction(PGconn* conn) {
   PgResult done = ExecInternal(conn, "COMMIT");
   if (std::strcmp(PQcmdStatus(done.get()), "COMMIT") != 0)
-    throw rtl::EDBEngineError("The transaction was rolled back by the server", "40000");
+    throw rtl::EDBEngineError(TransactionRolledBackMessage(), "40000", "COMMIT answered ROLLBACK");
 }
 
 ExecOutcome ExecuteTranslation(PGconn* conn, const Translation& tr, const std::vector<WireValue>& values) {

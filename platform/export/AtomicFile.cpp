@@ -9,14 +9,14 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <system_error>
 
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Messages.h"
 
 namespace xport::detail {
 namespace {
 
-std::string Reason(int err) { return std::error_code(err, std::generic_category()).message(); }
+std::string Reason(int err) { return rtl::SystemErrorText(err); }
 
 constexpr size_t kBufferSize = 1 << 20;
 
@@ -50,7 +50,7 @@ bool Running(long pid) { return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) =
 AtomicFile::AtomicFile(std::string target) : target_(std::move(target)) {
   struct stat st;
   if (::stat(target_.c_str(), &st) == 0) {
-    if (S_ISDIR(st.st_mode)) Fail("é uma pasta");
+    if (S_ISDIR(st.st_mode)) Fail(Reason(EISDIR));
     if (::access(target_.c_str(), W_OK) != 0) Fail(Reason(errno));
   }
   size_t slash = target_.rfind('/');
@@ -101,7 +101,7 @@ void AtomicFile::Discard() noexcept {
 
 void AtomicFile::Fail(const std::string& reason) {
   Discard();
-  throw rtl::EInOutError("Não foi possível gravar o arquivo \"" + target_ + "\": " + reason + ".");
+  throw rtl::EInOutError(rtl::FileErrorMessage(rtl::FileAction::Write, target_, reason));
 }
 
 void AtomicFile::Write(const void* data, size_t size) {

@@ -115,7 +115,10 @@ TEST_F(Erro, ShowsTheHostsMessageKeepsTheRawTextAndCopiesFiveLines) {
   EXPECT_EQ(Chamadas("velor.pkg_erro.mensagem_erro"), 1);
   ASSERT_FALSE(tecnica.empty());
   EXPECT_NE(tecnica.find("tabela_que_nao_existe"), std::string::npos) << tecnica;
-  EXPECT_EQ(memo, MensagemDoHost(tecnica));
+  // A class without a message of the layer's: the host's message for the server's text, and the
+  // server's words with their SQLSTATE as the technical text.
+  EXPECT_EQ(memo, MensagemDoHost(tecnica.substr(0, tecnica.find('\n'))));
+  EXPECT_NE(tecnica.find("\nSQLSTATE 42P01"), std::string::npos) << tecnica;
   EXPECT_EQ(memo.rfind("Erro: ", 0), 0u);
   EXPECT_EQ(copia, Copia(memo, tecnica));
   EXPECT_EQ(frame::F_Erro->ModalResult(), ui::mrOk);

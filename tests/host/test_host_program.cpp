@@ -169,6 +169,12 @@ TEST_F(HostProgram, ScreenshotWithTheQtPresenter) {
   char magic[8] = {};
   in.read(magic, 8);
   EXPECT_EQ(std::string(magic, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+  // Offscreen the module's window opens at a desk's screen size, not at its stored 1100x600.
+  unsigned char ihdr[16] = {};
+  in.read(reinterpret_cast<char*>(ihdr), 16);
+  auto be32 = [&](int at) { return (ihdr[at] << 24) | (ihdr[at + 1] << 16) | (ihdr[at + 2] << 8) | ihdr[at + 3]; };
+  EXPECT_EQ(be32(8), 1600);
+  EXPECT_EQ(be32(12), 900);
 }
 
 }  // namespace

@@ -49,8 +49,13 @@ void WriteCheckCell(data::Field& f, bool checked, const ColumnProperties& p) {
 DBGridColumn::DBGridColumn(DBGrid& grid, std::string fieldName) : grid_(grid), fieldName_(std::move(fieldName)) {
   if (data::Field* f = Field()) {
     width_ = std::max(f->DisplayWidth(), static_cast<int>(TitleCaption().size())) * 7 + 4;
-    if (gridimpl::IsNumericField(*f)) alignment_ = ui::Alignment::RightJustify;
   }
+}
+
+ui::Alignment DBGridColumn::GetAlignment() const {
+  if (alignmentSet_) return alignment_;
+  data::Field* f = Field();
+  return f && gridimpl::IsNumericField(*f) ? ui::Alignment::RightJustify : ui::Alignment::LeftJustify;
 }
 
 void DBGridColumn::SetFieldName(const std::string& name) {
@@ -86,6 +91,7 @@ void DBGridColumn::SetWidth(int w) {
 
 void DBGridColumn::SetAlignment(ui::Alignment a) {
   alignment_ = a;
+  alignmentSet_ = true;
   grid_.Notify(GridChange::Layout);
 }
 
@@ -1363,6 +1369,15 @@ void cxGrid::KeyDown(Word& key, ShiftState) {
     case VK_ESCAPE:
       v->CancelEditor();
       break;
+    case VK_SPACE: {
+      // A check-box cell toggles as a click on it does; elsewhere the space is typed.
+      cxGridDBColumn* c = v->FocusedColumn();
+      if (row < 0 || v->Editing() || !c || c->Properties().Kind != ColumnEditor::CheckBox || !v->CanEditCell(*c)) return;
+      if (v->ViewData().Rows(row).IsGroup) return;
+      v->ToggleCell(*c);
+      key = 0;
+      break;
+    }
     default:
       return;
   }

@@ -70,7 +70,9 @@ class DBGridColumn {
   void SetVisible(bool v);
   int Width() const { return width_; }
   void SetWidth(int w);
-  ui::Alignment GetAlignment() const { return alignment_; }
+  // The alignment set, else the field's: numbers right, others left (a stored column is made
+  // before its dataset opens).
+  ui::Alignment GetAlignment() const;
   void SetAlignment(ui::Alignment a);
   bool ReadOnly() const { return readOnly_; }
   void SetReadOnly(bool v) { readOnly_ = v; }
@@ -82,6 +84,7 @@ class DBGridColumn {
   bool visible_ = true, readOnly_ = false;
   int width_ = 64;
   ui::Alignment alignment_ = ui::Alignment::LeftJustify;
+  bool alignmentSet_ = false;
 };
 
 // One cell as the grid is about to draw it: a draw-cell handler reads the row's values and may set

@@ -17,8 +17,11 @@
 #include <QWheelEvent>
 #include <algorithm>
 
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Formats.h"
 #include "platform/ui/ExtControls.h"
 #include "platform/ui/data/Grid.h"
+#include "platform/ui/data/GridCommon.h"
 
 namespace ui::qt {
 
@@ -50,6 +53,7 @@ GridShown ShownOf(DBGrid& g) {
     col.key = c.FieldName().empty() ? c.TitleCaption() : c.FieldName();
     col.caption = Q(c.TitleCaption());
     col.width = c.Width();
+    col.date = c.Field() && gridimpl::IsDateField(*c.Field());
     col.cell = AlignOf(c.GetAlignment());
     col.editable = g.CanEditCell(i);
     col.modelIndex = i;
@@ -88,6 +92,7 @@ GridShown ShownOf(cxGrid& g) {
     col.key = c->DataBinding().FieldName().empty() ? c->Caption() : c->DataBinding().FieldName();
     col.caption = Q(c->Caption());
     col.width = c->Width();
+    col.date = c->DataBinding().Field() && gridimpl::IsDateField(*c->DataBinding().Field());
     col.header = AlignOf(c->HeaderAlignmentHorz());
     col.cell = AlignOf(c->CellAlignment());
     col.check = c->Properties().Kind == ColumnEditor::CheckBox;
@@ -392,12 +397,18 @@ void GridWidget::RowsChanged(int first, int last, const std::vector<int>& column
   Show(std::move(s), false);
 }
 
+int GridWidget::DateWidth() const {
+  const QString sample = Q(rtl::FormatDateTime(rtl::Formats().ShortDateFormat, rtl::EncodeDate(2000, 12, 28)));
+  return table_->fontMetrics().horizontalAdvance(sample) + 12;
+}
+
 void GridWidget::Show(GridShown s, bool reload) {
   ++showing_;
   const GridShown& old = Shown();
   bool widths = s.columns.size() != old.columns.size();
   for (size_t i = 0; !widths && i < s.columns.size(); ++i)
-    widths = s.columns[i].caption != old.columns[i].caption || s.columns[i].width != old.columns[i].width;
+    widths = s.columns[i].caption != old.columns[i].caption || s.columns[i].width != old.columns[i].width ||
+             s.columns[i].date != old.columns[i].date;
   model_->Take(std::move(s), reload);
   const GridShown& now = Shown();
   int cols = static_cast<int>(now.columns.size());
@@ -407,7 +418,7 @@ void GridWidget::Show(GridShown s, bool reload) {
   Qt::SortOrder sortOrder = Qt::AscendingOrder;
   for (int c = 0; c < cols; ++c) {
     const GridShown::Column& col = now.columns[static_cast<size_t>(c)];
-    if (widths || reload) table_->setColumnWidth(c, col.width);
+    if (widths || reload) table_->setColumnWidth(c, col.date ? std::max(col.width, DateWidth()) : col.width);
     if (col.sort && sortSection < 0) {
       sortSection = c;
       sortOrder = col.sort == 1 ? Qt::AscendingOrder : Qt::DescendingOrder;
@@ -469,7 +480,9 @@ bool GridWidget::StartTyping(const QString& text) {
   const GridShown& s = Shown();
   int row = s.focusedRow, column = s.focusedColumn;
   if (row < 0 || column < 0 || row >= s.rowCount) return false;
-  if (model_->IsGroup(row) || !s.columns[static_cast<size_t>(column)].editable) return false;
+  const GridShown::Column& col = s.columns[static_cast<size_t>(column)];
+  // A check box is no text: its space is the model's key, which toggles it.
+  if (model_->IsGroup(row) || !col.editable || col.check) return false;
   OpenEditor(row, column, text);
   untouched_ = false;
   if (OnTyped) OnTyped(row, column, text.toUtf8().toStdString());

@@ -40,6 +40,7 @@ struct GridShown {
     int width = 64;
     Qt::Alignment header = Qt::AlignLeft | Qt::AlignVCenter, cell = Qt::AlignLeft | Qt::AlignVCenter;
     bool check = false, button = false, editable = false;
+    bool date = false;  // at least as wide as a date in the short format, whatever its stored width
     int sort = 0;  // 0 none, 1 ascending, 2 descending
     QString footer;
     rtl::Guarded<rtl::Component> source;  // the grid pack's column; nullptr for the classic grid's
@@ -130,6 +131,7 @@ class GridWidget : public QFrame {
 
  private:
   void Show(GridShown s, bool reload);
+  int DateWidth() const;
   void OpenEditor(int row, int column, const QString& text);
   void CloseEditor();
   void PlaceEditor();

@@ -10,6 +10,7 @@
 #include <QPixmap>
 #include <QTimer>
 #include <algorithm>
+#include <utility>
 
 #include "platform/ui/qt/QtDialogs.h"
 #include "platform/ui/qt/QtPresenterImpl.h"
@@ -328,6 +329,12 @@ QtPresenter::QtPresenter() : d_(std::make_unique<Impl>(*this)) {}
 QtPresenter::~QtPresenter() = default;
 
 void QtPresenter::ShowForm(Form& form) {
+  if (std::exchange(d_->openLarge, false)) {
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+      form.SetBounds(form.Left(), form.Top(), 1600, 900);
+    else
+      form.SetWindowState(WindowState::Maximized);
+  }
   Win* w = d_->EnsureWindow(form);
   FormWindow* top = w->top;
   if (!top) return;
@@ -534,6 +541,8 @@ void QtPresenter::ScreenshotFirstShown(std::string path, std::function<void(bool
   d_->shot.path = std::move(path);
   d_->shot.done = std::move(done);
 }
+
+void QtPresenter::OpenFirstShownLarge() { d_->openLarge = true; }
 
 bool SaveWidgetPng(QWidget* widget, const std::string& path) {
   if (!widget) return false;

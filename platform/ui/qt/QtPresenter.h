@@ -88,6 +88,11 @@ class QtPresenter : public ui::Presenter, public ui::GridPresenter {
   // closed (as its close box would); 'done' hears whether the file was written.
   void ScreenshotFirstShown(std::string path, std::function<void(bool saved)> done = nullptr);
 
+  // ---- the host's window
+  // The first window shown from now on opens as a desk's main window does: maximised on a screen;
+  // offscreen, which has no screen worth the name, at 1600x900.
+  void OpenFirstShownLarge();
+
   struct Impl;
 
  private:

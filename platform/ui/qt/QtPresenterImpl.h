@@ -137,6 +137,7 @@ struct QtPresenter::Impl : QObject {
     std::string path;
     std::function<void(bool)> done;
   } shot;
+  bool openLarge = false;  // OpenFirstShownLarge
 
   // ---- guards
   struct Depth {

@@ -83,6 +83,7 @@ int HostAttach(const VelorHostOptions* o, VelorHostModule* m, ModuleHooks hooks)
         return -1;
       }
       gAttached->qt = std::make_unique<ui::qt::QtPresenter>();
+      gAttached->qt->OpenFirstShownLarge();
       if (o->screenshot_path && *o->screenshot_path) {
         const std::string path = o->screenshot_path;
         gAttached->qt->ScreenshotFirstShown(path, [path](bool saved) {
