@@ -1,6 +1,7 @@
 # velor_static_library(NAME LIBS...): every *.cpp of the current folder, compiled once as PIC
 # and linked into each module (and the tests) as a static library. The folder's stored forms (*.form)
-# are compiled in too: ui::<NAME>_forms is the table of them all.
+# are compiled in too: ui::<NAME>_forms is the table of them all. A form not in the one layout of
+# platform/ui/forms/FormLayout.h fails the build (scripts/format-forms rewrites it).
 # velor_static_library(NAME LIBS... UNITS u1 u2 ...): only those units of the folder (u.cpp and, when
 # present, u.form), for a folder that holds two libraries layered one on the other.
 function(velor_static_library name)
@@ -23,9 +24,10 @@ function(velor_static_library name)
   if(forms)
     set(gen ${CMAKE_CURRENT_BINARY_DIR}/${name}_forms.cpp)
     add_custom_command(OUTPUT ${gen}
+      COMMAND velor-formc check ${forms}
       COMMAND ${CMAKE_COMMAND} -DOUT=${gen} -DROOT=${CMAKE_SOURCE_DIR} -DTABLE=${name}_forms
               "-DFORMS=${forms}" -P ${CMAKE_SOURCE_DIR}/cmake/EmbedForms.cmake
-      DEPENDS ${forms} ${CMAKE_SOURCE_DIR}/cmake/EmbedForms.cmake
+      DEPENDS ${forms} ${CMAKE_SOURCE_DIR}/cmake/EmbedForms.cmake velor-formc
       COMMENT "Stored forms of ${name}" VERBATIM)
     list(APPEND srcs ${gen})
   endif()

@@ -1,11 +1,23 @@
+#include <algorithm>
 #include <cctype>
 
-#include "platform/rtl/Strings.h"
 #include "platform/ui/forms/FormTree.h"
 
+// Needs nothing but the standard library: the build's form tool compiles this file on its own.
 namespace ui::stored {
 
 namespace {
+
+bool SameWord(std::string_view a, const char* b) {
+  size_t i = 0;
+  for (; i < a.size() && b[i]; ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+  return i == a.size() && !b[i];
+}
+
+bool Blank(std::string_view l) {
+  return std::all_of(l.begin(), l.end(), [](char c) { return c == ' ' || c == '\t' || c == '\r'; });
+}
 
 enum class Tok { Ident, String, Number, Punct, Block, End };
 
@@ -13,6 +25,7 @@ struct Token {
   Tok kind = Tok::End;
   std::string text;
   int line = 0;
+  int endLine = 0;  // a text block's last line that holds text
 };
 
 bool IdentStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
@@ -20,12 +33,12 @@ bool IdentChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c
 
 class Lexer {
  public:
-  explicit Lexer(std::string_view s) : s_(s) {}
+  Lexer(std::string_view s, std::vector<Comment>* comments) : s_(s), comments_(comments) {}
 
   Token Next() {
     SkipBlank();
     Token t;
-    t.line = line_;
+    t.line = t.endLine = line_;
     if (p_ >= s_.size()) return t;
     const char c = s_[p_];
     if (IdentStart(c)) {
@@ -64,7 +77,7 @@ class Lexer {
     if (c == '|') {
       ++p_;
       t.kind = Tok::Block;
-      t.text = ReadBlock();
+      t.text = ReadBlock(t.endLine);
       return t;
     }
     if (std::string_view("=:;,[]()<>").find(c) != std::string_view::npos) {
@@ -86,17 +99,29 @@ class Lexer {
       } else if (c == ' ' || c == '\t' || c == '\r') {
         ++p_;
       } else if (c == '#') {
+        const size_t b = p_;
         while (p_ < s_.size() && s_[p_] != '\n') ++p_;
+        if (comments_) {
+          std::string_view text = s_.substr(b, p_ - b);
+          while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
+            text.remove_suffix(1);
+          comments_->push_back({line_, IndentOfLineAt(b) == b - LineStart(b), std::string(text)});
+        }
       } else {
         break;
       }
     }
   }
 
+  size_t LineStart(size_t pos) const {
+    if (pos == 0) return 0;
+    const size_t b = s_.rfind('\n', pos - 1);
+    return b == std::string_view::npos ? 0 : b + 1;
+  }
+
   // Indentation of the line holding position 'pos'.
   size_t IndentOfLineAt(size_t pos) const {
-    size_t b = s_.rfind('\n', pos == 0 ? 0 : pos - 1);
-    b = b == std::string_view::npos ? 0 : b + 1;
+    const size_t b = LineStart(pos);
     size_t i = b;
     while (i < s_.size() && (s_[i] == ' ' || s_[i] == '\t')) ++i;
     return i - b;
@@ -104,7 +129,7 @@ class Lexer {
 
   // The lines after '|' that are indented deeper than the line holding it, their common indentation
   // removed, joined by CR LF; trailing blank lines are dropped.
-  std::string ReadBlock() {
+  std::string ReadBlock(int& lastLine) {
     const size_t own = IndentOfLineAt(p_);
     while (p_ < s_.size() && (s_[p_] == ' ' || s_[p_] == '\t' || s_[p_] == '\r')) ++p_;
     if (p_ < s_.size() && s_[p_] != '\n') throw ParseError{line_, "a text block starts at the end of its line"};
@@ -122,11 +147,14 @@ class Lexer {
       if (!blank && ind <= own) break;
       if (b > s_.size()) break;
       lines.push_back(l);
-      if (!blank) minIndent = std::min(minIndent, ind);
       ++line_;
+      if (!blank) {
+        minIndent = std::min(minIndent, ind);
+        lastLine = line_;
+      }
       p_ = e;
     }
-    while (!lines.empty() && rtl::Trim(std::string(lines.back())).empty()) lines.pop_back();
+    while (!lines.empty() && Blank(lines.back())) lines.pop_back();
     std::string out;
     for (size_t i = 0; i < lines.size(); ++i) {
       if (i) out += "\r\n";
@@ -136,13 +164,16 @@ class Lexer {
   }
 
   std::string_view s_;
+  std::vector<Comment>* comments_;
   size_t p_ = 0;
   int line_ = 1;
 };
 
 class Parser {
  public:
-  explicit Parser(std::string_view s) : lex_(s) { Advance(); }
+  Parser(std::string_view s, std::vector<Comment>* comments) : lex_(s, comments), spelled_(comments != nullptr) {
+    Advance();
+  }
 
   Node File() {
     if (!IsKeyword("object") && !IsKeyword("inherited")) Fail("a form starts with 'object' or 'inherited'");
@@ -153,9 +184,21 @@ class Parser {
   }
 
  private:
-  void Advance() { cur_ = lex_.Next(); }
+  void Advance() {
+    lastEnd_ = cur_.endLine;
+    cur_ = lex_.Next();
+  }
+  // A value's atoms as written, kept only for the layout tool.
+  void Spell(Value& v, std::string atom) {
+    if (spelled_) v.atoms.push_back(std::move(atom));
+  }
+  static std::string Quoted(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("''") : std::string(1, c);
+    return q + "'";
+  }
   [[noreturn]] void Fail(const std::string& m) const { throw ParseError{cur_.line, m}; }
-  bool IsKeyword(const char* k) const { return cur_.kind == Tok::Ident && rtl::SameText(cur_.text, k); }
+  bool IsKeyword(const char* k) const { return cur_.kind == Tok::Ident && SameWord(cur_.text, k); }
   bool IsPunct(const char* p) const { return cur_.kind == Tok::Punct && cur_.text == p; }
   void Expect(const char* p) {
     if (!IsPunct(p)) Fail(std::string("'") + p + "' expected");
@@ -184,6 +227,7 @@ class Parser {
       if (IsPunct(";")) {
         Advance();
       } else if (IsKeyword("end")) {
+        n.endLine = cur_.line;
         Advance();
         return n;
       } else if (IsKeyword("object") || IsKeyword("inherited")) {
@@ -204,6 +248,7 @@ class Parser {
     p.name = Name("a property name");
     Expect("=");
     p.value = ParseValue();
+    p.endLine = lastEnd_;
     return p;
   }
 
@@ -214,6 +259,7 @@ class Parser {
       v.kind = Value::Set;
       while (!IsPunct("]")) {
         if (!v.text.empty()) Expect(",");
+        if (cur_.kind == Tok::Ident) Spell(v, cur_.text);
         v.text += (v.text.empty() ? "" : ",") + Name("a set element");
       }
       Advance();
@@ -229,6 +275,7 @@ class Parser {
         if (!first) v.text += "\r\n";
         v.text += cur_.text;
         v.lines.push_back(cur_.text);
+        Spell(v, Quoted(cur_.text));
         first = false;
         Advance();
       }
@@ -255,6 +302,7 @@ class Parser {
           if (cur_.kind == Tok::End) throw ParseError{it.line, "an 'item' has no 'end'"};
           it.properties.push_back(ParseProperty());
         }
+        it.endLine = cur_.line;
         Advance();
         v.items.push_back(std::move(it));
       }
@@ -263,6 +311,7 @@ class Parser {
     }
     if (cur_.kind == Tok::Block) {
       v.kind = Value::Lines;
+      v.block = true;
       v.text = cur_.text;
       Advance();
       return v;
@@ -275,6 +324,7 @@ class Parser {
       v.kind = cur_.kind == Tok::String ? Value::Text : cur_.kind == Tok::Number ? Value::Number : Value::Ident;
       if (atoms++) v.text += ',';
       v.text += cur_.text;
+      Spell(v, cur_.kind == Tok::String ? Quoted(cur_.text) : cur_.text);
       Advance();
       if (!IsPunct(",")) break;
       Advance();
@@ -284,11 +334,15 @@ class Parser {
   }
 
   Lexer lex_;
+  bool spelled_;
   Token cur_;
+  int lastEnd_ = 0;
 };
 
 }  // namespace
 
-Node Parse(std::string_view text) { return Parser(text).File(); }
+Node Parse(std::string_view text) { return Parser(text, nullptr).File(); }
+
+Node Parse(std::string_view text, std::vector<Comment>& comments) { return Parser(text, &comments).File(); }
 
 }  // namespace ui::stored

@@ -20,6 +20,8 @@ struct Value {
   std::string text;         // every kind but Items: what the properties layer is given
   std::vector<Item> items;  // Items
   std::vector<std::string> lines;  // Lines given as quoted strings, each kept (an empty last one too)
+  bool block = false;              // Lines given as a text block
+  std::vector<std::string> atoms;  // only when parsed with its comments: each atom or element as written
 };
 
 // How a property reaches its component, found once for the component's class on the first window
@@ -29,7 +31,7 @@ enum class Route { Unresolved, Event, Collection, Reference, Plain };
 struct Property {
   std::string name;
   Value value;
-  int line = 0;
+  int line = 0, endLine = 0;
   mutable const std::type_info* routedFor = nullptr;
   mutable Route route = Route::Unresolved;
   mutable PropertySetter setter = nullptr;        // Plain: the class's setter of the property
@@ -40,13 +42,13 @@ struct Property {
 
 struct Item {
   std::vector<Property> properties;
-  int line = 0;
+  int line = 0, endLine = 0;
 };
 
 struct Node {
   bool inherited = false;
   std::string name, className;  // className may be empty on an inherited node
-  int line = 0;
+  int line = 0, endLine = 0;  // endLine: the line of its 'end'
   std::vector<Property> properties;
   std::vector<Node> children;
   mutable const ComponentFactory* factory = nullptr;  // looked up on the first window of the form
@@ -58,7 +60,16 @@ struct ParseError {
   std::string message;
 };
 
+// A comment of the file: its text from the '#', and whether it has its line to itself.
+struct Comment {
+  int line;
+  bool ownLine;
+  std::string text;
+};
+
 // Parses a whole file: one root object. Throws ParseError.
 Node Parse(std::string_view text);
+// The same, for a tool that rewrites the file: keeps its comments and each value's atoms as written.
+Node Parse(std::string_view text, std::vector<Comment>& comments);
 
 }  // namespace ui::stored
