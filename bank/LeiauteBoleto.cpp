@@ -1,10 +1,8 @@
+// The cutting alone: no database, so that the readers of outside files link it by itself.
 #include "bank/LeiauteBoleto.h"
 
 #include <algorithm>
-#include <memory>
 
-#include "platform/data/Field.h"
-#include "platform/data/Query.h"
 #include "platform/rtl/Strings.h"
 
 namespace bank {
@@ -25,24 +23,6 @@ Corte Corta(std::string_view entrada, std::span<const Pedaco> pedacos) {
     c.texto.append(entrada.substr(static_cast<size_t>(*p.posicao - 1), static_cast<size_t>(*p.tamanho)));
   }
   return c;
-}
-
-std::vector<LinhaConfigBoleto> LeLinhasConfigBoleto(data::DataSet& aberto) {
-  std::vector<LinhaConfigBoleto> linhas;
-  auto inteiro = [&](const char* campo) -> std::optional<int64_t> {
-    data::Field& f = aberto.FieldByName(campo);
-    if (f.IsNull()) return std::nullopt;
-    return f.Value().AsInt64();
-  };
-  for (aberto.First(); !aberto.Eof(); aberto.Next()) {
-    LinhaConfigBoleto l;
-    l.ordem = inteiro("ORDEM").value_or(0);
-    l.nomeCampo = aberto.FieldByName("NOME_CAMPO").AsString();
-    l.pedaco = {inteiro("POSICAO"), inteiro("TAMANHO")};
-    if (auto t = inteiro("ID_TIPO_CODBAR")) l.idTipoCodbar = std::to_string(*t);
-    linhas.push_back(std::move(l));
-  }
-  return linhas;
 }
 
 LeiauteBoleto::LeiauteBoleto(std::vector<LinhaConfigBoleto> linhas) : linhas_(std::move(linhas)) {
@@ -102,16 +82,6 @@ std::optional<std::string> NomeDaColuna(std::string_view nome, const std::vector
   for (const std::string& c : colunas)
     if (rtl::SameText(c, n)) return c;
   return std::nullopt;
-}
-
-std::vector<std::string> ColunasTituloPagar() {
-  auto q = std::make_unique<data::Query>(nullptr);
-  q->SetDatabaseName("Data_Base");
-  q->SetSQL(kSqlColunasTituloPagar);
-  q->Open();
-  std::vector<std::string> out;
-  for (q->First(); !q->Eof(); q->Next()) out.push_back(q->Fields(0)->AsString());
-  return out;
 }
 
 }  // namespace bank

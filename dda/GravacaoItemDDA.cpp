@@ -34,10 +34,40 @@ constexpr const char* kInsereOcorrencia =
     "  (:ID_HISTORICO_OCORRENCIA, :ID_OCORRENCIA_PAGAR, :SEQUENCIAL_TITULO_PAGAR, SYSDATE, USER, :COMPLEMENTO,\n"
     "   'INTEGRAÇÃO DDA', SYSDATE)";
 
+// The item row and the title it binds, locked in this order by every save.
+constexpr const char* kTravaItem =
+    "SELECT ATUALIZADO, SEQUENCIAL_TITULO_PAGAR, ID_HISTORICO_OCORRENCIA FROM VELOR_FIN.IMPORTACAO_DDA_ITEM\n"
+    " WHERE ID_IMPORTACAO_DDA_ITEM = :ID_IMPORTACAO_DDA_ITEM FOR UPDATE";
+constexpr const char* kTravaTitulo =
+    "SELECT SEQUENCIAL_TITULO_PAGAR FROM VELOR_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :CHAVE FOR UPDATE";
+constexpr const char* kOutroItemDoTitulo =
+    "SELECT ID_IMPORTACAO_DDA_ITEM FROM VELOR_FIN.IMPORTACAO_DDA_ITEM\n"
+    " WHERE SEQUENCIAL_TITULO_PAGAR = :CHAVE AND ID_IMPORTACAO_DDA_ITEM <> :ID_IMPORTACAO_DDA_ITEM";
+
 // The occurrence could not be recorded: the message the person sees, the save abandoned.
 struct FalhaOcorrencia {
   std::string mensagem;
 };
+
+// Another desk got there first: the message, the row shown as stored, nothing written.
+struct Recusa {
+  std::string mensagem;
+};
+
+// The server refuses a second binding of one title (a unique constraint).
+bool TituloJaVinculado(const std::exception& e) {
+  const auto* erro = dynamic_cast<const rtl::EDBEngineError*>(&e);
+  return erro && erro->SqlState() == "23505";
+}
+
+// A number field as an exact amount; nullopt for null, so that null equals only null.
+std::optional<rtl::Currency> Numero(const rtl::Variant& v, const std::string& exato) {
+  if (v.IsNullOrEmpty()) return std::nullopt;
+  if (auto c = rtl::Currency::ParseCanonical(exato)) return c;
+  return v.AsCurrency();
+}
+std::optional<rtl::Currency> Gravado(const data::Field& f) { return Numero(f.Value(), f.ExactText()); }
+std::optional<rtl::Currency> Lido(const data::Field& f) { return Numero(f.OldValue(), f.ExactText(true)); }
 
 std::string Canonico(const data::Field& f) {
   if (f.IsNull()) return "";
@@ -46,6 +76,31 @@ std::string Canonico(const data::Field& f) {
 }
 
 }  // namespace
+
+std::string DescricaoItemDDA(const data::DataSet& lista) {
+  std::string s = "DDA";
+  const data::Field& nome = lista.FieldByName("NOME_FORNECEDOR");
+  if (!nome.IsNull()) s += " do Fornecedor \"" + nome.AsString() + "\"";
+  const data::Field& vencimento = lista.FieldByName("DATA_VENCIMENTO");
+  s += " (";
+  if (!vencimento.IsNull()) s += "Vencimento: " + vencimento.DisplayText() + ", ";
+  return s + "Valor: " + lista.FieldByName("VALOR_DOC").DisplayText() + ")";
+}
+
+std::string MsgItemAlteradoOutroUsuario(const std::string& item) {
+  return "O " + item +
+         " foi alterado por outro usuário depois de listado e não foi gravado! A linha mostra o que está gravado agora. "
+         "Por favor, verifique!";
+}
+
+std::string MsgItemExcluidoOutroUsuario(const std::string& item) {
+  return "O " + item + " foi excluído por outro usuário depois de listado e não foi gravado! Por favor, liste novamente!";
+}
+
+std::string MsgTituloVinculadoOutroItem(const std::string& chave, const std::string& item) {
+  return "O Título (Chave: " + chave + ") já está vinculado a outro DDA! O " + item +
+         " não foi gravado. Por favor, verifique!";
+}
 
 rtl::Currency ValorExato(const data::Field& campo) {
   if (campo.IsNull()) return rtl::Currency();
@@ -127,6 +182,49 @@ void GravacaoItemDDA::GravaSemEventos(const std::function<void()>& muda) {
   }
 }
 
+void GravacaoItemDDA::TravaEConfere() {
+  const std::string id = Canonico(lista_.FieldByName("ID_IMPORTACAO_DDA_ITEM"));
+  data::Query item;
+  item.SetDatabaseName("Data_Base");
+  item.SetSQL(kTravaItem);
+  item.ParamByName("ID_IMPORTACAO_DDA_ITEM").SetAsString(id);
+  item.Open();
+  if (item.IsEmpty()) throw Recusa{MsgItemExcluidoOutroUsuario(DescricaoItemDDA(lista_))};
+  // What the list read of the row, before this edit, against what is stored now.
+  const bool igual = Gravado(item.FieldByName("ATUALIZADO")) == Lido(lista_.FieldByName("ATUALIZADO")) &&
+                     Gravado(item.FieldByName("SEQUENCIAL_TITULO_PAGAR")) == Lido(lista_.FieldByName("CHAVE_TIT")) &&
+                     Gravado(item.FieldByName("ID_HISTORICO_OCORRENCIA")) ==
+                         Lido(lista_.FieldByName("ID_HISTORICO_OCORRENCIA"));
+  if (!igual) throw Recusa{MsgItemAlteradoOutroUsuario(DescricaoItemDDA(lista_))};
+
+  const data::Field& chaveCampo = lista_.FieldByName("CHAVE_TIT");
+  if (chaveCampo.IsNull()) return;
+  const std::string chave = Canonico(chaveCampo);
+  data::Query titulo;
+  titulo.SetDatabaseName("Data_Base");
+  titulo.SetSQL(kTravaTitulo);
+  titulo.ParamByName("CHAVE").SetAsString(chave);
+  titulo.Open();
+  // Read after the title's lock: a binding another desk committed meanwhile is seen here.
+  data::Query outro;
+  outro.SetDatabaseName("Data_Base");
+  outro.SetSQL(kOutroItemDoTitulo);
+  outro.ParamByName("CHAVE").SetAsString(chave);
+  outro.ParamByName("ID_IMPORTACAO_DDA_ITEM").SetAsString(id);
+  outro.Open();
+  if (!outro.IsEmpty()) throw Recusa{MsgTituloVinculadoOutroItem(chave, DescricaoItemDDA(lista_))};
+}
+
+void GravacaoItemDDA::MostraGravado() {
+  data::Query q;
+  q.SetDatabaseName("Data_Base");
+  q.SetSQL("SELECT * FROM (\n" + lista_.SQL().Text() + "\n) X WHERE X.ID_IMPORTACAO_DDA_ITEM = :ID_ITEM_GRAVADO");
+  q.Params().AssignValues(lista_.Params());
+  q.ParamByName("ID_ITEM_GRAVADO").SetAsString(Canonico(lista_.FieldByName("ID_IMPORTACAO_DDA_ITEM")));
+  q.Open();
+  if (!q.IsEmpty()) lista_.RefreshRecordByName(q);
+}
+
 void GravacaoItemDDA::RegistraOcorrencia(const TiposOcorrencia& tipos, const std::string& chave) {
   const std::optional<rtl::Currency> aberto = ValorAbertoTitulo(chave);
   if (!aberto) return;
@@ -151,11 +249,28 @@ void GravacaoItemDDA::RegistraOcorrencia(const TiposOcorrencia& tipos, const std
   }
 }
 
+void GravacaoItemDDA::Desfaz(data::TransactionGuard& tx) {
+  tx.Rollback();
+  // The occurrence this save recorded went with the rollback: the row must not keep its key.
+  if (ocorrenciaNova_) GravaSemEventos([&] { lista_.FieldByName("ID_HISTORICO_OCORRENCIA").Clear(); });
+  if (lista_.State() == data::DataSetState::Browse) lista_.Edit();
+}
+
+void GravacaoItemDDA::Recusada(data::TransactionGuard& tx, const std::string& mensagem) {
+  tx.Rollback();
+  ocorrenciaRemovida_.clear();
+  lista_.RevertRecord();
+  MostraGravado();
+  ui::MessageDlg(mensagem, ui::MsgDlgType::Warning, ui::mbOK);
+  throw rtl::EAbort();
+}
+
 void GravacaoItemDDA::DepoisDeGravar(const TiposOcorrencia& tipos) {
   data::Database* db = lista_.Database();
   data::TransactionGuard tx(db);
   ocorrenciaNova_ = false;
   try {
+    TravaEConfere();
     const data::Field& chaveCampo = lista_.FieldByName("CHAVE_TIT");
     if (!chaveCampo.IsNull()) {
       const std::string chave = Canonico(chaveCampo);
@@ -177,11 +292,17 @@ void GravacaoItemDDA::DepoisDeGravar(const TiposOcorrencia& tipos) {
     lista_.RevertRecord();
     ui::MessageDlg(f.mensagem, ui::MsgDlgType::Error, ui::mbOK);
     throw rtl::EAbort();
+  } catch (const Recusa& r) {
+    Recusada(tx, r.mensagem);
+  } catch (const std::exception& e) {
+    // A binding another path made while this save ran, which only the constraint saw.
+    if (!TituloJaVinculado(e) || lista_.FieldByName("CHAVE_TIT").IsNull()) {
+      Desfaz(tx);
+      throw;
+    }
+    Recusada(tx, MsgTituloVinculadoOutroItem(Canonico(lista_.FieldByName("CHAVE_TIT")), DescricaoItemDDA(lista_)));
   } catch (...) {
-    tx.Rollback();
-    // The occurrence this save recorded went with the rollback: the row must not keep its key.
-    if (ocorrenciaNova_) GravaSemEventos([&] { lista_.FieldByName("ID_HISTORICO_OCORRENCIA").Clear(); });
-    if (lista_.State() == data::DataSetState::Browse) lista_.Edit();
+    Desfaz(tx);
     throw;
   }
   ocorrenciaRemovida_.clear();

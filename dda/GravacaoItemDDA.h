@@ -4,6 +4,11 @@
 // between the title's open value and the bill's value and is bound to its title by the host; an
 // unticked one loses its occurrence and its binding; then the item row is written. All of it is one
 // transaction: a failure anywhere leaves the database as it was before the save.
+//
+// Several desks save items at once. A save decides on what is stored, not on what its list read: it
+// locks the item row and then the title it binds (always in that order, so desks never deadlock),
+// reads them again, and refuses when another desk changed the item since the list read it or bound
+// the title to another item; the row then shows what is stored and nothing is written.
 
 #include <functional>
 #include <initializer_list>
@@ -12,6 +17,10 @@
 
 #include "platform/data/Query.h"
 #include "platform/rtl/Currency.h"
+
+namespace data {
+class TransactionGuard;
+}
 
 namespace dda {
 
@@ -35,6 +44,13 @@ OcorrenciaDDA OcorrenciaDaDiferenca(rtl::Currency valorAberto, rtl::Currency val
 // An amount in its shortest decimal form with the workstation's decimal separator and no thousands
 // separator: "0,1", "5", "12,35".
 std::string TextoDecimalCurto(rtl::Currency valor);
+
+// "O DDA do Fornecedor "NAME" (Vencimento: dd/mm/yyyy, Valor: 1.234,56)": the item of the list's
+// current row as the person finds it in the grid.
+std::string DescricaoItemDDA(const data::DataSet& lista);
+std::string MsgItemAlteradoOutroUsuario(const std::string& item);
+std::string MsgItemExcluidoOutroUsuario(const std::string& item);
+std::string MsgTituloVinculadoOutroItem(const std::string& chave, const std::string& item);
 
 // The title's open value as of today; nullopt when there is no such title.
 std::optional<rtl::Currency> ValorAbertoTitulo(const std::string& chave);
@@ -60,6 +76,15 @@ class GravacaoItemDDA {
   static bool JaAtualizado(const data::DataSet& lista);
 
  private:
+  // Locks the item and the title it binds, and refuses what another desk made of them since the
+  // list read the row.
+  void TravaEConfere();
+  // The current row as the database holds it now (after a refused save).
+  void MostraGravado();
+  // A failed save: rolled back, the row left in edit with the person's change.
+  void Desfaz(data::TransactionGuard& tx);
+  // A refused save: rolled back, the row shown as stored, the message; a silent abort.
+  [[noreturn]] void Recusada(data::TransactionGuard& tx, const std::string& mensagem);
   void RegistraOcorrencia(const TiposOcorrencia& tipos, const std::string& chave);
   // Posts a change of the row with the list's save events kept out.
   void GravaSemEventos(const std::function<void()>& muda);

@@ -224,11 +224,41 @@ Valor Converte(const Registro& r, const CampoRegistro& c) {
   return std::nullopt;
 }
 
-bool EstruturaValida(const LeiauteDDA& leiaute, const std::vector<std::string_view>& linhas) {
+std::optional<std::string> ErroDeEstrutura(const LeiauteDDA& leiaute, const std::vector<std::string_view>& linhas) {
+  if (std::all_of(linhas.begin(), linhas.end(), [](std::string_view l) { return Apara(l).empty(); }))
+    return kMsgArquivoVazio;
   const size_t n = static_cast<size_t>(leiaute.TamanhoRegistro());
   for (std::string_view l : linhas)
-    if (l.size() != n) return false;
-  return leiaute.EstruturaValida(linhas);
+    if (l.size() != n) return kMsgEstruturaInvalida;
+  return leiaute.ErroDeEstrutura(linhas);
+}
+
+std::string MsgTotalRegistros(int de, int ate, const std::string& lido, size_t linhas) {
+  return "O total de registros do trailer do arquivo (colunas " + std::to_string(de) + "-" + std::to_string(ate) +
+         ": \"" + lido + "\") não confere com as " + std::to_string(linhas) +
+         " linhas do arquivo: ele pode estar incompleto! Por favor, verifique!";
+}
+
+namespace {
+
+std::string NomeDoBanco(const std::string& codigo) {
+  const std::string c = NumeroCanonico(codigo);
+  if (c == "237") return codigo + " (Bradesco)";
+  if (c == "33") return codigo + " (Santander)";
+  return codigo;
+}
+
+std::string TresDigitos(int banco) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%03d", banco);
+  return buf;
+}
+
+}  // namespace
+
+std::string MsgOutroBanco(const std::string& doArquivo, int doParametro) {
+  return "O arquivo selecionado é do banco " + NomeDoBanco(doArquivo) + ", mas os parâmetros do DDA são do banco " +
+         NomeDoBanco(TresDigitos(doParametro)) + "! Por favor, verifique!";
 }
 
 }  // namespace dda

@@ -13,6 +13,7 @@
 
 #include "dda/U_IntegracaoDDA.h"
 #include "frame/U_VELOR.h"
+#include "platform/data/AdvisoryLock.h"
 #include "platform/data/Database.h"
 #include "platform/data/Field.h"
 #include "platform/data/PgDriver.h"
@@ -234,10 +235,13 @@ class GravadorItens : public DestinoItens {
         "                    WHERE d.sequencial_titulo_pagar = t.sequencial_titulo_pagar) "
         "   AND NOT EXISTS (SELECT 1 FROM velor_fin.titulo_pagar_modalidade m "
         "                    WHERE m.sequencial_titulo_pagar = t.sequencial_titulo_pagar) "
-        " ORDER BY c.n, t.data_vencimento, t.sequencial_titulo_pagar",
+        " ORDER BY c.n, t.data_vencimento, t.sequencial_titulo_pagar "
+        // A title another desk is binding (or another import pre-linking) is locked: it is left to
+        // that one, and this import's picks stay locked until it commits.
+        "   FOR UPDATE OF t SKIP LOCKED",
         {ns, ArrayTexto(rs), ArrayTexto(vs), ArrayTexto(ds), empresa});
     if (grande) Executa(conn, "SET LOCAL enable_nestloop = on", {});
-    std::unordered_set<std::string> tomados;
+    std::unordered_set<std::string> tomados = TomadosDepoisDaTrava(conn, t.get());
     const int n = PQntuples(t.get());
     for (int i = 0; i < n;) {
       const int conta = std::atoi(PQgetvalue(t.get(), i, 0));
@@ -256,6 +260,23 @@ class GravadorItens : public DestinoItens {
       auto it = grupos_.find(*contas_[i].raiz);
       if (it != grupos_.end() && !it->second.empty()) vinculos_[i].fornecedor = it->second.front();
     }
+  }
+
+  // The candidates that items of other desks took while this import waited for their locks: the
+  // candidate query's snapshot is older than the locks it took, so it is asked again.
+  static std::unordered_set<std::string> TomadosDepoisDaTrava(PGconn* conn, const PGresult* candidatos) {
+    std::unordered_set<std::string> titulos;
+    for (int i = 0, n = PQntuples(candidatos); i < n; ++i) titulos.insert(PQgetvalue(candidatos, i, 1));
+    std::unordered_set<std::string> tomados;
+    if (titulos.empty()) return tomados;
+    std::string lista = "{";
+    for (const std::string& t : titulos) lista += (lista.size() > 1 ? "," : "") + t;
+    data::PgResult r = Executa(conn,
+        "SELECT sequencial_titulo_pagar::text FROM velor_fin.importacao_dda_item"
+        " WHERE sequencial_titulo_pagar = ANY($1::numeric[])",
+        {lista + "}"});
+    for (int i = 0, n = PQntuples(r.get()); i < n; ++i) tomados.insert(PQgetvalue(r.get(), i, 0));
+    return tomados;
   }
 
   void EscreveLinhas(PGconn* conn) {
@@ -370,6 +391,16 @@ std::optional<std::string> ImportacaoAnterior(const LeiauteDDA& leiaute, const C
   return std::to_string(q.FieldByName("ID_IMPORTACAO_DDA").Value().AsInt64());
 }
 
+// The advisory locks of the DDA imports, one per file identity.
+constexpr int kTravaArquivoDDA = 0x0DDA;
+
+// A file's identity as the earlier-import test compares it.
+std::string IdentidadeArquivo(const LeiauteDDA& leiaute, const CabecalhoDDA& cab) {
+  const Valor& outra = leiaute.IdentificaPorComunicacao() ? cab.codigoComunicacao : cab.convenio;
+  return std::to_string(leiaute.Banco()) + "|" + cab.numeroRetorno + "|" + cab.dataArquivo + "|" +
+         (outra ? "=" + *outra : "null");
+}
+
 std::string Juntas(const std::vector<std::string_view>& linhas) {
   size_t n = 0;
   for (std::string_view l : linhas) n += l.size() + 2;
@@ -389,16 +420,22 @@ void ImportaArquivoDDA(TF_IntegracaoDDA& janela, const LeiauteDDA& leiaute) {
   const std::string conteudo = LeArquivo(caminho);
   const std::vector<std::string_view> linhas = SeparaLinhas(conteudo);
 
-  if (!EstruturaValida(leiaute, linhas)) {
-    MessageDlg(kMsgEstruturaInvalida, MsgDlgType::Error, ui::mbOK);
+  if (const std::optional<std::string> erro = ErroDeEstrutura(leiaute, linhas)) {
+    MessageDlg(*erro, MsgDlgType::Error, ui::mbOK);
     throw rtl::EAbort();
   }
-  const Registro cabecalho(linhas.empty() ? std::string_view() : linhas.front(), 1);
+  const Registro cabecalho(linhas.front(), 1);
   if (leiaute.EhRemessa(cabecalho)) {
     MessageDlg(kMsgNaoEhRetorno, MsgDlgType::Warning, ui::mbOK);
     throw rtl::EAbort();
   }
   const CabecalhoDDA cab = leiaute.LeCabecalho(cabecalho);
+
+  data::Query& lista = *janela.Q_IntegracaoDDA;
+  data::Database& db = *lista.Database();
+  // Two desks importing one file take turns from the identity check to the commit: the second one
+  // finds the first one's import and is asked whether to overwrite it.
+  data::AdvisoryLock vez(db, kTravaArquivoDDA, IdentidadeArquivo(leiaute, cab));
 
   // The earlier import is undone only inside the transaction of the new one, so that a refusal or a
   // failure further on keeps it.
@@ -409,8 +446,6 @@ void ImportaArquivoDDA(TF_IntegracaoDDA& janela, const LeiauteDDA& leiaute) {
   const std::string escolhida = std::to_string(janela.Q_Empresa->FieldByName("CODIGO_EMPRESA").Value().AsInt64());
   const std::string empresa = *EmpresaDoArquivo(cab.cnpj, escolhida);
 
-  data::Query& lista = *janela.Q_IntegracaoDDA;
-  data::Database& db = *lista.Database();
   if (!db.InTransaction()) db.StartTransaction();
   try {
     if (anterior) {
@@ -460,6 +495,7 @@ void ImportaArquivoDDA(TF_IntegracaoDDA& janela, const LeiauteDDA& leiaute) {
     }
     throw;
   }
+  vez.Release();
   // Told only once it is stored.
   MessageDlg(kMsgConcluida, MsgDlgType::Information, ui::mbOK);
 }

@@ -169,16 +169,22 @@ class LeiauteDDA {
   virtual int Banco() const = 0;
   // Which identity column besides the bank, the sequence number and the date tells files apart.
   virtual bool IdentificaPorComunicacao() const = 0;
-  // The structure beyond the record length (a detail record where none may be).
-  virtual bool EstruturaValida(const std::vector<std::string_view>& linhas) const { return true; }
+  // What the structure beyond the record length lacks (the file header, the trailer and its record
+  // count, the bank of the parameters, a detail record where none may be), as the person is told;
+  // nullopt when the file may be read. Called with at least one line, each of the record length.
+  virtual std::optional<std::string> ErroDeEstrutura(const std::vector<std::string_view>& linhas) const = 0;
   virtual bool EhRemessa(const Registro& cabecalho) const = 0;
   virtual CabecalhoDDA LeCabecalho(const Registro& cabecalho) const = 0;
   virtual void LeItens(const std::vector<std::string_view>& linhas, LeiautesBoleto& boletos,
                        DestinoItens& destino) const = 0;
 };
 
-// Checks the length of every record and the layout's structure; false: "Estrutura do arquivo inválida!".
-bool EstruturaValida(const LeiauteDDA& leiaute, const std::vector<std::string_view>& linhas);
+// A file is refused before anything is written when this gives a text: nothing but blank lines, a
+// record of another length ("Estrutura do arquivo inválida!"), or the layout's structure.
+std::optional<std::string> ErroDeEstrutura(const LeiauteDDA& leiaute, const std::vector<std::string_view>& linhas);
+inline bool EstruturaValida(const LeiauteDDA& leiaute, const std::vector<std::string_view>& linhas) {
+  return !ErroDeEstrutura(leiaute, linhas);
+}
 
 // Imports the file that the window's OpenDialog1 names with the layout (see the file's header).
 void ImportaArquivoDDA(TF_IntegracaoDDA& janela, const LeiauteDDA& leiaute);
@@ -195,5 +201,16 @@ inline constexpr const char* kMsgEmpresaDiferente =
     "A empresa do arquivo selecionado não é a mesma selecionada na tela! Por favor, verifique! ";
 inline constexpr const char* kMsgConcluida = "Importação do Arquivo Concluída.";
 std::string MsgBoletoNaoConfigurado(const std::string& banco);
+// A return file cut short or of another kind: what the layout's frame misses.
+inline constexpr const char* kMsgArquivoVazio = "O arquivo selecionado está vazio! Por favor, verifique!";
+inline constexpr const char* kMsgSemHeader =
+    "O arquivo selecionado não começa pelo registro header do arquivo! Por favor, verifique!";
+inline constexpr const char* kMsgSemTrailer =
+    "O arquivo selecionado não termina pelo registro trailer do arquivo: ele pode estar incompleto! Por favor, "
+    "verifique!";
+// The trailer's record count (columns de-ate, as read) against the lines of the file.
+std::string MsgTotalRegistros(int de, int ate, const std::string& lido, size_t linhas);
+// The header's bank against the bank of the DDA parameters, both as codes.
+std::string MsgOutroBanco(const std::string& doArquivo, int doParametro);
 
 }  // namespace dda

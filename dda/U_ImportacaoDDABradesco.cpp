@@ -1,6 +1,5 @@
 #include "dda/U_ImportacaoDDABradesco.h"
 
-
 namespace dda {
 
 namespace {
@@ -52,6 +51,14 @@ constexpr std::array<CampoRegistro, 5> kCodigoBarras = {{
 constexpr std::array<CampoRegistro, 1> kFinalidade = {{{FINALIDADE_DOC, 381, 382, C::NumeroNaoZero}}};
 
 }  // namespace
+
+std::optional<std::string> LeiauteBradescoCNAB500::ErroDeEstrutura(const std::vector<std::string_view>& linhas) const {
+  if (linhas.front()[0] != '0') return kMsgSemHeader;
+  // The trailer of this layout carries no count the bank documents: a file cut at a line boundary
+  // is told by its missing trailer.
+  if (linhas.size() < 2 || linhas.back()[0] != '9') return kMsgSemTrailer;
+  return std::nullopt;
+}
 
 bool LeiauteBradescoCNAB500::EhRemessa(const Registro& cabecalho) const { return cabecalho.Bruto(106, 106) == "0"; }
 

@@ -11,6 +11,8 @@ class LeiauteBradescoCNAB500 : public LeiauteDDA {
   int TamanhoRegistro() const override { return 500; }
   int Banco() const override { return 237; }
   bool IdentificaPorComunicacao() const override { return true; }
+  // Column 1 is the record type: "0" on the header, "9" on the trailer.
+  std::optional<std::string> ErroDeEstrutura(const std::vector<std::string_view>& linhas) const override;
   bool EhRemessa(const Registro& cabecalho) const override;
   CabecalhoDDA LeCabecalho(const Registro& cabecalho) const override;
   void LeItens(const std::vector<std::string_view>& linhas, LeiautesBoleto& boletos,

@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 
-
 namespace dda {
 
 namespace {
@@ -10,6 +9,8 @@ namespace {
 using C = Conversao;
 
 constexpr int kBarraDe = 18, kBarraAte = 61, kTamanhoBarra = 44;
+// The file trailer's count of the file's records, its header and itself included.
+constexpr int kTotalDe = 24, kTotalAte = 29;
 
 // The G record's values that come straight from its columns, in the order they are bound.
 constexpr std::array<CampoRegistro, 3> kInscricao = {{
@@ -85,12 +86,24 @@ std::string Corta(const Registro& r, std::string_view barra, int64_t banco, cons
 
 }  // namespace
 
-bool LeiauteCNAB240::EstruturaValida(const std::vector<std::string_view>& linhas) const {
+std::optional<std::string> LeiauteCNAB240::ErroDeEstrutura(const std::vector<std::string_view>& linhas) const {
+  const Registro cabecalho(linhas.front(), 1);
+  if (cabecalho.Caractere(8) != '0') return kMsgSemHeader;
+  const std::string banco = cabecalho.Texto(1, 3).value_or("");
+  if (banco.find_first_not_of("0123456789") != std::string::npos || banco.empty() ||
+      NumeroCanonico(banco) != std::to_string(v_.banco))
+    return MsgOutroBanco(banco, v_.banco);
   for (std::string_view l : linhas) {
-    if (EhDetalhe(l, 'G')) return true;
-    if (EhDetalhe(l, 'H')) return false;
+    if (EhDetalhe(l, 'G')) break;
+    if (EhDetalhe(l, 'H')) return kMsgEstruturaInvalida;
   }
-  return true;
+  const Registro trailer(linhas.back(), static_cast<int>(linhas.size()));
+  if (linhas.size() < 2 || trailer.Caractere(8) != '9') return kMsgSemTrailer;
+  const Valor total = trailer.Texto(kTotalDe, kTotalAte);
+  if (!total || total->find_first_not_of("0123456789") != std::string::npos ||
+      NumeroCanonico(*total) != std::to_string(linhas.size()))
+    return MsgTotalRegistros(kTotalDe, kTotalAte, total.value_or(""), linhas.size());
+  return std::nullopt;
 }
 
 bool LeiauteCNAB240::EhRemessa(const Registro& cabecalho) const { return cabecalho.Bruto(143, 143) == "1"; }

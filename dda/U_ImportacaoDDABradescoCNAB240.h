@@ -20,8 +20,9 @@ class LeiauteCNAB240 : public LeiauteDDA {
   int TamanhoRegistro() const override { return 240; }
   int Banco() const override { return v_.banco; }
   bool IdentificaPorComunicacao() const override { return false; }
-  // An H record with no G record before it.
-  bool EstruturaValida(const std::vector<std::string_view>& linhas) const override;
+  // Column 8 is the record type: the file header "0" of the parameters' bank (columns 1-3) first,
+  // no H record before a G record, and the file trailer "9" last, counting every line (24-29).
+  std::optional<std::string> ErroDeEstrutura(const std::vector<std::string_view>& linhas) const override;
   bool EhRemessa(const Registro& cabecalho) const override;
   CabecalhoDDA LeCabecalho(const Registro& cabecalho) const override;
   void LeItens(const std::vector<std::string_view>& linhas, LeiautesBoleto& boletos,

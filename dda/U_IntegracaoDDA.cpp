@@ -110,6 +110,12 @@ std::string MsgTituloNaoEncontrado(const std::string& fornecedor) {
   return "Título do Fornecedor \"" + fornecedor + "\" não encontrado !";
 }
 
+std::string MsgTituloNaoExibido(const std::string& chave) {
+  return "O título " + chave +
+         " não pode ser exibido: ele não está na lista de títulos a pagar deste usuário (espécie, moeda ou empresa)! "
+         "Por favor, verifique!";
+}
+
 std::string RaizCnpj(const std::string& cnpj) {
   if (cnpj.size() == 14) return cnpj.substr(0, 8);
   if (cnpj.size() <= 1) return "";
@@ -159,6 +165,7 @@ const ui::Bindings& TF_IntegracaoDDA::Ligacoes() {
        {"Q_IntegracaoDDAAfterOpen", &T::Q_IntegracaoDDAAfterOpen},
        {"btnVincularClick", &T::btnVincularClick},
        {"cxGridCHAVE_TITPropertiesButtonClick", &T::cxGridCHAVE_TITPropertiesButtonClick},
+       {"cxGridDDAKeyDown", &T::cxGridDDAKeyDown},
        {"cxGridCHAVE_TITPropertiesValidate", &T::cxGridCHAVE_TITPropertiesValidate},
        {"cxGridATUALIZADOPropertiesChange", &T::cxGridATUALIZADOPropertiesChange},
        {"Q_IntegracaoDDABeforePost", &T::Q_IntegracaoDDABeforePost},
@@ -269,6 +276,12 @@ void TF_IntegracaoDDA::b_detalheClick(rtl::Component*) {
   titulo.ParamByName("CHAVE").SetAsString(Exato(chave));
   for (const char* p : {"ABERTO", "LIQUIDADO", "VENCIDO"}) titulo.ParamByName(p).SetAsString("S");
   titulo.Open();
+  // The list's visibility rules (species, currency, company) may hide the title: an empty window
+  // would say nothing.
+  if (titulo.IsEmpty()) {
+    ui::MessageDlg(MsgTituloNaoExibido(Exato(chave)), ui::MsgDlgType::Warning, ui::mbOK);
+    return;
+  }
 
   payables::TF_Titulo_Pagar_Detalhe* detalhe = payables::F_Titulo_Pagar_Detalhe.get();
   frame::HabilitaControles(detalhe, false);
@@ -276,9 +289,11 @@ void TF_IntegracaoDDA::b_detalheClick(rtl::Component*) {
   detalhe->altera_distribuicao = false;
   detalhe->B_Sair->SetEnabled(true);
   auto item = [&](const char* nome) { return dynamic_cast<ui::MenuItem*>(detalhe->FindComponent(nome)); };
-  for (const char* m : {"Novo1", "Grava1"})
-    if (ui::MenuItem* i = item(m)) i->SetVisible(false);
+  if (ui::MenuItem* i = item("Novo1")) i->SetVisible(false);
+  // The detail's own show and close steps take their view path on this flag alone.
+  detalhe->aprovacao = true;
   detalhe->ZivudiDBCalcEdit4->Properties().SetReadOnly(true);
+  if (ui::MenuItem* i = item("Grava1")) i->SetVisible(false);
   if (auto* aba = dynamic_cast<ui::TabSheet*>(detalhe->FindComponent("TabSheet4"))) aba->SetEnabled(false);
   for (const char* m : {"Adiciona1", "Modifica1", "Exclui1"})
     if (ui::MenuItem* i = item(m)) i->SetEnabled(false);
@@ -436,6 +451,14 @@ void TF_IntegracaoDDA::cxGridCHAVE_TITPropertiesValidate(ui::cxGridDBColumn&, st
     return;
   }
   for (const auto& [coluna, origem] : kColunasTitulo) l.FieldByName(coluna).Clear();
+}
+
+void TF_IntegracaoDDA::cxGridDDAKeyDown(rtl::Component*, ui::Word& Key, ui::ShiftState Shift) {
+  ui::cxGridDBBandedTableView& v = *cxGridDDADBBandedTableView1;
+  if (Key != ui::VK_F3 || Shift != ui::ssNone || v.FocusedColumn() != cxGridCHAVE_TIT || !v.CanEditCell(*cxGridCHAVE_TIT))
+    return;
+  Key = 0;
+  v.ClickCellButton(*cxGridCHAVE_TIT, 0);
 }
 
 void TF_IntegracaoDDA::cxGridCHAVE_TITPropertiesButtonClick(ui::cxGridDBColumn&, int) {

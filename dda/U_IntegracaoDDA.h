@@ -72,6 +72,8 @@ class TF_IntegracaoDDA : public forms::TF_Consult_Form5 {
   // Linking and saving.
   void btnVincularClick(rtl::Component* Sender);
   void cxGridCHAVE_TITPropertiesButtonClick(ui::cxGridDBColumn& Sender, int AButtonIndex);
+  // F3 in the key cell opens the search, as its button does.
+  void cxGridDDAKeyDown(rtl::Component* Sender, ui::Word& Key, ui::ShiftState Shift);
   void cxGridCHAVE_TITPropertiesValidate(ui::cxGridDBColumn& Sender, std::string& DisplayValue);
   void cxGridATUALIZADOPropertiesChange(ui::cxGridDBColumn& Sender);
   void Q_IntegracaoDDABeforePost(data::DataSet& DataSet);
@@ -144,5 +146,7 @@ inline constexpr const char* kMsgSemPermissaoSimilar =
 
 // "Título do Fornecedor "<name>" não encontrado !"
 std::string MsgTituloNaoEncontrado(const std::string& fornecedor);
+// The linked title that the title list does not show to this user.
+std::string MsgTituloNaoExibido(const std::string& chave);
 
 }  // namespace dda

@@ -49,9 +49,12 @@ inline int Le(const dda::LeiauteDDA& leiaute, const uint8_t* data, size_t size) 
   const auto linhas = dda::SeparaLinhas(conteudo);
   // Short inputs reach the readers too: the length check is tried, then the reading goes on as if
   // it had passed, so that every range of a record is read past its end.
-  (void)dda::EstruturaValida(leiaute, linhas);
   Leiautes boletos(deslocamento);
   Descarte destino;
+  try {
+    (void)dda::ErroDeEstrutura(leiaute, linhas);
+  } catch (const rtl::Exception&) {
+  }
   try {
     const dda::Registro cabecalho(linhas.empty() ? std::string_view() : linhas.front(), 1);
     (void)leiaute.EhRemessa(cabecalho);

@@ -424,7 +424,10 @@ void TF_Titulo_Pagar_Detalhe::FormShow(rtl::Component* Sender) {
   const std::string orig = m.FieldByName("ORIGEM").AsString();
   const bool comNotas = orig == "M" || orig == "T" || orig == "A";
   if (visualizacao) {
-    // Nothing becomes usable: only what the pages show follows the title.
+    // Nothing becomes usable: only what the pages show follows the title. The discount kind's
+    // combo is none of the kinds the caller's HabilitaControles reaches.
+    HabilitaGrupo({DBComboBox1}, false);
+    DBComboBox1->SetColor(ui::clMenu);
     Label32->SetVisible(comNotas);
     TabSheet6->SetTabVisible(comNotas);
     MostraFechamentoCambio();

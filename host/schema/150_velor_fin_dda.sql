@@ -243,12 +243,15 @@ CREATE TABLE velor_fin.importacao_dda_item (
   id_tipo_codbar            numeric(12),
   fator_vencimento          varchar(44),
   atualizado                numeric(1) NOT NULL DEFAULT 0 CHECK (atualizado IN (0, 1)),
-  id_historico_ocorrencia   numeric(12)
+  -- Checked at the commit: an untick deletes the occurrence before it clears the item's reference.
+  id_historico_ocorrencia   numeric(12) REFERENCES velor_fin.historico_ocorrencia DEFERRABLE INITIALLY DEFERRED,
+  -- One title is paid through one bill: whichever desk or path binds it, a second binding fails
+  -- here. It also serves the pre-link's and the title checks' question whether a title is taken.
+  CONSTRAINT importacao_dda_item_titulo_unico UNIQUE (sequencial_titulo_pagar)
 );
 CREATE INDEX importacao_dda_item_importacao ON velor_fin.importacao_dda_item (id_importacao_dda);
--- The pre-link and the title checks ask whether a title is already taken by an item.
-CREATE INDEX importacao_dda_item_titulo ON velor_fin.importacao_dda_item (sequencial_titulo_pagar)
-  WHERE sequencial_titulo_pagar IS NOT NULL;
+CREATE INDEX importacao_dda_item_ocorrencia ON velor_fin.importacao_dda_item (id_historico_ocorrencia)
+  WHERE id_historico_ocorrencia IS NOT NULL;
 
 -- ---------------------------------------------------------------------------------------------
 -- Package VELOR_FIN.PKG_IMPORTACAO_DDA_ITEM
@@ -256,13 +259,28 @@ CREATE INDEX importacao_dda_item_titulo ON velor_fin.importacao_dda_item (sequen
 
 CREATE SCHEMA IF NOT EXISTS velor_fin__pkg_importacao_dda_item;
 
--- Undoes an import so that its file can be imported again: its items and the import row go. It
--- commits nothing: the caller's transaction decides.
+-- Undoes an import so that its file can be imported again: first what ticking its items did, as an
+-- untick undoes it (the host's binding of each title to this import, the occurrence of discount or
+-- surcharge recorded for an item), then its items and the import row. It commits nothing: the
+-- caller's transaction decides.
 CREATE PROCEDURE velor_fin__pkg_importacao_dda_item.desfazer_importacao_dda(p_id_importacao_dda numeric)
 LANGUAGE plpgsql SET search_path = pg_catalog AS $$
+DECLARE
+  v_titulo numeric;
 BEGIN
   PERFORM velor.registra_chamada('velor_fin.pkg_importacao_dda_item.desfazer_importacao_dda',
                                  format('p_id_importacao_dda=%s', coalesce(p_id_importacao_dda::text, 'NULL')));
+  -- The items first, as every save locks them: a tick another desk is saving now is waited for and
+  -- then undone with the rest, its occurrence and binding included.
+  PERFORM 1 FROM velor_fin.importacao_dda_item WHERE id_importacao_dda = p_id_importacao_dda
+   ORDER BY id_importacao_dda_item FOR UPDATE;
+  FOR v_titulo IN SELECT b.sequencial_titulo_pagar FROM velor_fin.titulo_pagar_dda b
+                   WHERE b.id_importacao_dda = p_id_importacao_dda ORDER BY b.sequencial_titulo_pagar LOOP
+    CALL velor_fin__pkg_importacao_dda_item.desfazer_titulo_dda(v_titulo);
+  END LOOP;
+  DELETE FROM velor_fin.historico_ocorrencia h
+   USING velor_fin.importacao_dda_item i
+   WHERE i.id_importacao_dda = p_id_importacao_dda AND h.id_historico_ocorrencia = i.id_historico_ocorrencia;
   DELETE FROM velor_fin.importacao_dda_item WHERE id_importacao_dda = p_id_importacao_dda;
   DELETE FROM velor_fin.importacao_dda WHERE id_importacao_dda = p_id_importacao_dda;
 END $$;

@@ -14,6 +14,11 @@ CREATE TABLE IF NOT EXISTS velor_fin.titulo_pagar_dda (
   id_importacao_dda       numeric(12) NOT NULL,
   codigo_banco            numeric(3)
 );
+-- A binding never outlives its import: the undo of an import removes it through the host's own undo
+-- first, and nothing else may leave it pointing at an import that is gone.
+ALTER TABLE velor_fin.titulo_pagar_dda
+  ADD CONSTRAINT titulo_pagar_dda_importacao_fkey FOREIGN KEY (id_importacao_dda)
+  REFERENCES velor_fin.importacao_dda ON DELETE CASCADE;
 
 CREATE PROCEDURE velor_fin__pkg_importacao_dda_item.atualiza_titulo_dda(
   p_sequencial_titulo_pagar numeric, p_id_importacao_dda numeric, p_codigo_banco numeric)

@@ -123,4 +123,48 @@ TEST(HostVinculoDDA, LinkTickUntickAndBatchEndToEnd) {
   std::filesystem::remove(base + ".ret");
 }
 
+// "&Título" through the host: the linked title opens with nothing that changes data usable, closes
+// without a question, and the title's row is as it was.
+TEST(HostVinculoDDA, TheLinkedTitleOpensForViewingOnly) {
+  testsupport::TestDatabase db;
+  PGconn* conn = db.Connect();
+  testsupport::Exec(conn, kFixtureDDA);
+  testsupport::Exec(conn,
+      "INSERT INTO velor_fin.parametro_eletronico_dda (utiliza_dda, tipo_banco, layout) VALUES (1, 'BR', 'CNAB240');"
+      "INSERT INTO velor_fin.especie_titulo_usuario VALUES (1, compat.login_user()) ON CONFLICT DO NOTHING;"
+      "INSERT INTO velor_fin.indice VALUES (1, 'REAL', ',0.00', 'R$') ON CONFLICT DO NOTHING;"
+      "UPDATE velor_fin.titulo_pagar SET codigo_indice = 1, situacao_aprovacao = 'N', origem = 'M', observacao = 'nota';"
+      "UPDATE velor.config_velor SET aprovacao_pagamento = 1;"
+      "INSERT INTO velor_fin.importacao_dda (id_importacao_dda, codigo_empresa, codigo_banco, numero_retorno_banco,"
+      " data_importacao, data_arquivo) VALUES (900, 1, 237, 1, localtimestamp, localtimestamp);"
+      "INSERT INTO velor_fin.importacao_dda_item (id_importacao_dda, codigo_fornecedor, cnpj_fornecedor, nome_fornecedor,"
+      " data_vencimento, valor_doc, sequencial_titulo_pagar) VALUES (900, 1001, '11222333000181', 'IPIRANGA', '2026-12-20', 100, 501)");
+  const std::string linha = "SELECT md5(t::text) FROM velor_fin.titulo_pagar t WHERE sequencial_titulo_pagar = 501";
+  const std::string antes = testsupport::Scalar(conn, linha);
+  std::string script =
+      "window F_IntegracaoDDA\n"
+      "click F_IntegracaoDDA.b_detalhe\n"
+      "window F_Titulo_Pagar_Detalhe\n"
+      "expect F_Titulo_Pagar_Detalhe.edmObservacao.Text \"nota\"\n";
+  for (const char* c : {"DBEdit1", "DBEdit7", "ZivudiDBCalcEdit4", "edmObservacao", "edmObservacaoPagEletronico"})
+    script += std::string("expect F_Titulo_Pagar_Detalhe.") + c + ".ReadOnly \"True\"\n";
+  for (const char* c : {"b_parcela", "B_Local", "RG_Origem", "B_Especie", "b_Fornecedor", "DBComboBox1", "DBDateEdit3",
+                        "B_Grava", "TabSheet4"})
+    script += std::string("expect F_Titulo_Pagar_Detalhe.") + c + ".Enabled \"False\"\n";
+  script +=
+      "expect F_Titulo_Pagar_Detalhe.Grava1.Visible \"False\"\n"
+      "expect F_Titulo_Pagar_Detalhe.Adiciona1.Enabled \"False\"\n"
+      "click F_Titulo_Pagar_Detalhe.B_Sair\n"
+      "closed F_Titulo_Pagar_Detalhe\n"
+      "sql \"" + linha + "\" \"" + antes + "\"\n"
+      "sql \"SELECT count(*) FROM velor_fin.historico_ocorrencia\" \"0\"\n"
+      "click F_IntegracaoDDA.B_Sair\n"
+      "closed F_IntegracaoDDA\n";
+  const std::string base = std::filesystem::temp_directory_path() / ("dda-titulo-" + std::to_string(getpid()));
+  const auto r = Roda(db, base + ".txt", script);
+  EXPECT_EQ(r.first, 0) << r.second;
+  testsupport::Exec(conn, "UPDATE velor.config_velor SET aprovacao_pagamento = 0");
+  PQfinish(conn);
+}
+
 }  // namespace

@@ -139,7 +139,12 @@ TEST_F(ImportacaoDDA, ARefusedFileStoresNothing) {
       {"an unknown company", muda(ok, [](auto& l) { l[0].replace(18, 14, "11111111000111"); }),
        {{MsgDlgType::Warning, kMsgCnpjDesconhecido}}},
       {"another company chosen", ok, {{MsgDlgType::Warning, kMsgEmpresaDiferente}}, 2},
-      {"an empty file", {}, {{MsgDlgType::Error, "Linha 1, colunas 144-151: \"\" não é uma data válida."}}},
+      {"an empty file", {}, {{MsgDlgType::Error, kMsgArquivoVazio}}},
+      {"a file without its header", muda(ok, [](auto& l) { l.erase(l.begin()); }), {{MsgDlgType::Error, kMsgSemHeader}}},
+      {"a file cut after a bill", muda(ok, [](auto& l) { l.resize(4); }), {{MsgDlgType::Error, kMsgSemTrailer}}},
+      {"a bill missing under the trailer", muda(ok, [](auto& l) { l.erase(l.begin() + 3); }),
+       {{MsgDlgType::Error, MsgTotalRegistros(24, 29, "000009", 8)}}},
+      {"Santander's file", Arquivo240(33), {{MsgDlgType::Error, MsgOutroBanco("033", 237)}}},
       {"a bad value in the last bill", muda(ok, [](auto& l) { l[l.size() - 4][120] = 'x'; }),
        {{MsgDlgType::Error, "Linha 6, colunas 116-130: \"00000x000010000\" não é um valor válido."}}},
       {"a bank without a slip layout", muda(ok, [](auto& l) {
@@ -175,6 +180,12 @@ TEST_F(ImportacaoDDA, TheSameFileAgain) {
   EXPECT_EQ(Q("SELECT string_agg(coalesce(sequencial_titulo_pagar::text, '-'), ' ' ORDER BY id_importacao_dda_item)"
               " FROM velor_fin.importacao_dda_item"),
             "501 502 - -");
+  // The same file cut at a line boundary, the last bill and the trailers gone: refused before the
+  // question, the import of the whole file kept.
+  std::vector<std::string> cortado = Arquivo240();
+  cortado.resize(cortado.size() - 4);
+  Importa(Arquivo(cortado), {{MsgDlgType::Error, kMsgSemTrailer}});
+  EXPECT_EQ(Q("SELECT count(*) FROM velor_fin.importacao_dda_item"), "4");
   // A blank agreement code is recognised too.
   std::vector<std::string> semConvenio = Arquivo240();
   semConvenio[0].replace(32, 20, std::string(20, ' '));
@@ -182,6 +193,53 @@ TEST_F(ImportacaoDDA, TheSameFileAgain) {
   const std::string outro = Arquivo(semConvenio);
   Importa(outro, {{MsgDlgType::Information, kMsgConcluida}});
   Importa(outro, {{MsgDlgType::Confirmation, kMsgJaImportado}}, 1, ui::mrNo);
+}
+
+// "sobrepor" over an import whose bills were ticked undoes, with the import, what each tick did: the
+// host's binding of the title and the occurrence of the difference, as an untick does. A refusal or
+// a failure after the question keeps the earlier import with its ticks.
+TEST_F(ImportacaoDDA, OverwritingUndoesTheTicksOfTheEarlierImport) {
+  Exec(conn, "INSERT INTO velor_fin.ocorrencia_pagar (id_ocorrencia_pagar, descricao) VALUES (61, 'DESCONTO DDA'),"
+             " (62, 'ACRESCIMO DDA') ON CONFLICT DO NOTHING;"
+             "UPDATE velor_fin.parametro_eletronico_dda SET ocorrencia_desconto = 61, ocorrencia_acrescimo = 62;"
+             "DELETE FROM velor.log_chamada_host; DELETE FROM velor_fin.historico_ocorrencia");
+  const std::vector<std::string> linhas = Arquivo240();
+  const std::string arquivo = Arquivo(linhas);
+  Importa(arquivo, {{MsgDlgType::Information, kMsgConcluida}});
+  TF_IntegracaoDDA& j = Janela();
+  // The bill of 200.00 linked to the title of 300.00 and both linked bills ticked: two bindings,
+  // one discount of 100.
+  grids.Cell(*j.cxGridDDA, 3, "CHAVE_TIT", "506");
+  grids.ToggleCell(*j.cxGridDDA, 1, "ATUALIZADO");
+  grids.ToggleCell(*j.cxGridDDA, 3, "ATUALIZADO");
+  const std::string vinculos =
+      "SELECT string_agg(b.sequencial_titulo_pagar || ':' || (i.id_importacao_dda IS NOT NULL), ' '"
+      " ORDER BY b.sequencial_titulo_pagar) FROM velor_fin.titulo_pagar_dda b"
+      " LEFT JOIN velor_fin.importacao_dda i USING (id_importacao_dda)";
+  ASSERT_EQ(Q(vinculos), "501:true 506:true");
+  ASSERT_EQ(Q("SELECT string_agg(sequencial_titulo_pagar || ':' || complemento, ' ') FROM velor_fin.historico_ocorrencia"),
+            "506:100");
+
+  // Yes, then the company refused; Yes, then a bill that does not convert: nothing undone.
+  Importa(arquivo, {{MsgDlgType::Confirmation, kMsgJaImportado}, {MsgDlgType::Warning, kMsgEmpresaDiferente}}, 2);
+  std::vector<std::string> ruim = linhas;
+  ruim[5][120] = 'x';
+  Importa(Arquivo(ruim), {{MsgDlgType::Confirmation, kMsgJaImportado},
+                          {MsgDlgType::Error, "Linha 6, colunas 116-130: \"00000x000010000\" não é um valor válido."}});
+  EXPECT_EQ(Q(vinculos), "501:true 506:true");
+  EXPECT_EQ(Q("SELECT count(*) FROM velor_fin.historico_ocorrencia"), "1");
+  EXPECT_EQ(Q("SELECT sum(atualizado) FROM velor_fin.importacao_dda_item"), "2");
+
+  // Yes: the bindings and the occurrence go with the import, in the transaction of the new one.
+  const std::string anterior = Q("SELECT id_importacao_dda FROM velor_fin.importacao_dda");
+  Exec(conn, "DELETE FROM velor.log_chamada_host");
+  Importa(arquivo, {{MsgDlgType::Confirmation, kMsgJaImportado}, {MsgDlgType::Information, kMsgConcluida}});
+  EXPECT_EQ(Q(vinculos), "");
+  EXPECT_EQ(Q("SELECT count(*) FROM velor_fin.historico_ocorrencia"), "0");
+  EXPECT_EQ(Q("SELECT string_agg(replace(rotina, 'velor_fin.pkg_importacao_dda_item.', '') || '(' || argumentos || ')', ' '"
+              " ORDER BY id) FROM velor.log_chamada_host"),
+            "desfazer_importacao_dda(p_id_importacao_dda=" + anterior + ") desfazer_titulo_dda(p_sequencial_titulo_pagar=501) desfazer_titulo_dda(p_sequencial_titulo_pagar=506)");
+  EXPECT_EQ(Q("SELECT sum(atualizado) || '/' || count(id_historico_ocorrencia) FROM velor_fin.importacao_dda_item"), "0/0");
 }
 
 TEST_F(ImportacaoDDA, CompaniesSharingTheCnpjAndAllCompanies) {
@@ -215,9 +273,18 @@ TEST_F(ImportacaoDDA, TheOtherTwoLayouts) {
               " FROM velor_fin.importacao_dda_item"),
             "501/0001/98765");
 
+  // A file that ends before its trailer.
+  std::vector<std::string> cortado = GeraCNAB500(a);
+  cortado.pop_back();
+  Importa(Arquivo(cortado), {{MsgDlgType::Error, kMsgSemTrailer}});
+  EXPECT_EQ(Q("SELECT count(*) FROM velor_fin.importacao_dda"), "1");
+
   Parametro("SA", "CNAB240");
   janela_->Q_ParametrosDDA->Close();
   janela_->Q_ParametrosDDA->Open();
+  // Bradesco's file under Santander's parameters.
+  Importa(Arquivo(Arquivo240(237)), {{MsgDlgType::Error, MsgOutroBanco("237", 33)}});
+  EXPECT_EQ(Q("SELECT count(*) FROM velor_fin.importacao_dda WHERE codigo_banco = 33"), "0");
   Importa(Arquivo(Arquivo240(33)), {{MsgDlgType::Information, kMsgConcluida}});
   EXPECT_EQ(Q("SELECT coalesce(codigo_comunicacao::text, '-') FROM velor_fin.importacao_dda WHERE codigo_banco = 33"),
             "-");

@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -13,6 +18,7 @@
 #include "dda/U_ImportacaoDDABradesco.h"
 #include "dda/U_ImportacaoDDABradescoCNAB240.h"
 #include "dda/U_ImportacaoDDASantander.h"
+#include "tests/support/TestDb.h"
 
 namespace {
 
@@ -245,8 +251,9 @@ TEST(LeituraDDA, Cnab240EntriesAndPointsOfInsertion) {
   EXPECT_EQ(V(c.itens[0][VALOR_DOC]), "11.11");
   EXPECT_EQ(V(c.itens[1][VALOR_DOC]), "22.22");
 
-  // A second H after the same G writes the item once more.
+  // A second H after the same G writes the item once more (the trailer counting it).
   linhas.insert(linhas.begin() + 5, linhas[4]);
+  linhas.back().replace(23, 6, "000008");
   EXPECT_EQ(Le(RetornoDDABradescoCNAB240(), linhas, boletos).itens.size(), 3u);
 
   // An H before any G: the structure is refused before anything is read.
@@ -259,6 +266,91 @@ TEST(LeituraDDA, Cnab240EntriesAndPointsOfInsertion) {
   curta.back().pop_back();
   texto = TextoDoArquivo(curta);
   EXPECT_FALSE(EstruturaValida(RetornoDDABradescoCNAB240(), SeparaLinhas(texto)));
+}
+
+// What the frame of each layout refuses before anything is read, with the text the person reads.
+TEST(LeituraDDA, TheFileFrameOfEachLayout) {
+  ArquivoGerado a;
+  BoletoGerado g, h;
+  h.comH = true;
+  a.boletos = {g, h, g};
+  const std::vector<std::string> b240 = GeraCNAB240(a, 237), s240 = GeraCNAB240(a, 33), b500 = GeraCNAB500(a);
+  ArquivoGerado vazio;
+  auto sem = [](std::vector<std::string> l, size_t de, size_t n) {
+    l.erase(l.begin() + static_cast<long>(de), l.begin() + static_cast<long>(de + n));
+    return l;
+  };
+  auto muda = [](std::vector<std::string> l, size_t linha, size_t coluna, const std::string& texto) {
+    l[linha].replace(coluna - 1, texto.size(), texto);
+    return l;
+  };
+  const std::string cortado = MsgTotalRegistros(24, 29, "000008", 7);
+  struct Caso {
+    const char* nome;
+    const LeiauteDDA& leiaute;
+    std::vector<std::string> linhas;
+    std::optional<std::string> erro;
+  } casos[] = {
+      {"Bradesco 240", RetornoDDABradescoCNAB240(), b240, std::nullopt},
+      {"Santander 240", RetornoDDASantanderCNAB240(), s240, std::nullopt},
+      {"Bradesco 500", RetornoDDABradescoCNAB500(), b500, std::nullopt},
+      {"240 without bills", RetornoDDABradescoCNAB240(), GeraCNAB240(vazio, 237), std::nullopt},
+      {"500 without bills", RetornoDDABradescoCNAB500(), GeraCNAB500(vazio), std::nullopt},
+      {"240, nothing", RetornoDDABradescoCNAB240(), {}, kMsgArquivoVazio},
+      {"500, blank lines", RetornoDDABradescoCNAB500(), {"", "   "}, kMsgArquivoVazio},
+      {"240 from its batch header", RetornoDDABradescoCNAB240(), sem(b240, 0, 1), kMsgSemHeader},
+      {"500 from its first bill", RetornoDDABradescoCNAB500(), sem(b500, 0, 1), kMsgSemHeader},
+      {"240, the header alone", RetornoDDABradescoCNAB240(), sem(b240, 1, b240.size() - 1), kMsgSemTrailer},
+      {"500, the header alone", RetornoDDABradescoCNAB500(), sem(b500, 1, b500.size() - 1), kMsgSemTrailer},
+      {"240 cut after a bill", RetornoDDABradescoCNAB240(), sem(b240, 5, b240.size() - 5), kMsgSemTrailer},
+      {"240 without its file trailer", RetornoDDABradescoCNAB240(), sem(b240, b240.size() - 1, 1), kMsgSemTrailer},
+      {"500 cut after a bill", RetornoDDABradescoCNAB500(), sem(b500, 3, 2), kMsgSemTrailer},
+      {"240, a bill's line missing", RetornoDDABradescoCNAB240(), sem(b240, 2, 1), cortado},
+      {"240, a count that is no number", RetornoDDABradescoCNAB240(), muda(b240, b240.size() - 1, 24, "00001x"),
+       MsgTotalRegistros(24, 29, "00001x", 8)},
+      {"Santander's file as Bradesco's", RetornoDDABradescoCNAB240(), s240,
+       "O arquivo selecionado é do banco 033 (Santander), mas os parâmetros do DDA são do banco 237 (Bradesco)! Por "
+       "favor, verifique!"},
+      {"Bradesco's file as Santander's", RetornoDDASantanderCNAB240(), b240,
+       "O arquivo selecionado é do banco 237 (Bradesco), mas os parâmetros do DDA são do banco 033 (Santander)! Por "
+       "favor, verifique!"},
+      {"another bank's file", RetornoDDABradescoCNAB240(), muda(b240, 0, 1, "341"),
+       "O arquivo selecionado é do banco 341, mas os parâmetros do DDA são do banco 237 (Bradesco)! Por favor, "
+       "verifique!"},
+  };
+  ASSERT_EQ(b240.size(), 8u);
+  for (const Caso& c : casos) {
+    const std::string texto = TextoDoArquivo(c.linhas);
+    EXPECT_EQ(ErroDeEstrutura(c.leiaute, SeparaLinhas(texto)), c.erro) << c.nome;
+  }
+}
+
+// The demo's sample files are what their program writes, and each passes its layout's frame; so do
+// the program's files of any day.
+TEST(LeituraDDA, TheSampleFilesAndTheirProgram) {
+  auto le = [](const std::string& caminho) {
+    std::ifstream f(caminho, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+  };
+  const std::string pasta = std::filesystem::temp_directory_path() / ("dda-amostras-" + std::to_string(getpid()));
+  struct Amostra {
+    const char* arquivo;
+    const LeiauteDDA& leiaute;
+  } amostras[] = {{"bradesco_cnab500.ret", RetornoDDABradescoCNAB500()},
+                  {"bradesco_cnab240.ret", RetornoDDABradescoCNAB240()},
+                  {"santander_cnab240.ret", RetornoDDASantanderCNAB240()}};
+  for (const char* dia : {"", "2027-01-05"}) {
+    std::filesystem::create_directories(pasta);
+    const auto run = testsupport::RunCommand(testsupport::Quote(VELOR_DDA_AMOSTRAS_EXE) + " " + testsupport::Quote(pasta) +
+                                             (*dia ? std::string(" ") + dia : std::string()));
+    ASSERT_EQ(run.code, 0) << run.output;
+    for (const Amostra& a : amostras) {
+      const std::string texto = le(pasta + "/" + a.arquivo);
+      EXPECT_EQ(ErroDeEstrutura(a.leiaute, SeparaLinhas(texto)), std::nullopt) << a.arquivo << " " << dia;
+      if (!*dia) EXPECT_EQ(texto, le(std::string(VELOR_SOURCE_DIR) + "/host/demo/dda/" + a.arquivo)) << a.arquivo;
+    }
+    std::filesystem::remove_all(pasta);
+  }
 }
 
 TEST(LeituraDDA, BarcodeLayoutsThatDoNotFit) {

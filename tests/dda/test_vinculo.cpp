@@ -5,6 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +21,9 @@
 #include "payables/U_PesquisaTitulosComSimilaridade.h"
 #include "payables/U_Titulo_Pagar.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
+#include "platform/ui/ComControls.h"
+#include "platform/ui/ExtControls.h"
+#include "platform/ui/Properties.h"
 #include "tests/dda/FixtureDDA.h"
 #include "tests/forms/FormsTest.h"
 
@@ -361,6 +370,26 @@ TEST_F(VinculoDDA, APickedKeyFromTheSearch) {
   EXPECT_EQ(Item(), "506/0/-");
 }
 
+// F3 in the key cell opens the search as its button does; in another cell it does nothing.
+TEST_F(VinculoDDA, F3InTheKeyCellOpensTheSearch) {
+  Itens({"200.00"});
+  frame::F_PesquisaGlobal5 = ui::CreateForm<forms::TF_PesquisaGlobal5>(&app);
+  TF_IntegracaoDDA& j = Janela();
+  grids.SelectRow(*j.cxGridDDA, 1);
+  j.cxGridDDADBBandedTableView1->SetFocusedColumn(j.cxGridDDADBBandedTableView1->GetColumnByFieldName("VALOR_DOC"));
+  user.Key(*j.cxGridDDA, "F3");  // the presenter fails on any window
+  j.cxGridDDADBBandedTableView1->SetFocusedColumn(j.cxGridCHAVE_TIT);
+  user.Key(*j.cxGridDDA, "Shift+F3");
+  presenter.ExpectModal("F_PesquisaGlobal5", [&](ui::Form& f) {
+    auto& p = dynamic_cast<forms::TF_PesquisaGlobal5&>(f);
+    EXPECT_EQ(p.Query->Fields(0)->AsString(), "506");
+    user.Click(*p.B_OK);
+  });
+  user.Key(*j.cxGridDDA, "F3");
+  EXPECT_EQ(presenter.PendingExpectations(), 0u);
+  EXPECT_EQ(Item(), "506/0/-");
+}
+
 TEST_F(VinculoDDA, APickedKeyFromTheSimilaritySearch) {
   Itens({"100.00"});
   Parametro(1, 10, 61, 62, true);
@@ -395,30 +424,93 @@ TEST_F(VinculoDDA, TheTitleButtonWithoutATitle) {
   user.Click(*Janela().b_detalhe);
 }
 
+// The controls of a window a person could change data with: reachable (visible, every container
+// enabled), of a kind that takes input, and not read-only.
+std::vector<std::string> Alteraveis(ui::Form& f) {
+  std::vector<std::string> out;
+  for (int i = 0; i < f.ComponentCount(); ++i) {
+    auto* c = dynamic_cast<ui::Control*>(f.Components(i));
+    if (!c || !c->IsEffectivelyEnabled()) continue;
+    if (auto* g = dynamic_cast<ui::DBGrid*>(c); g && g->ReadOnly()) continue;
+    if (auto* t = dynamic_cast<ui::ToolButton*>(c);
+        t && (t->Style() == ui::ToolButtonStyle::Divider || t->Style() == ui::ToolButtonStyle::Separator))
+      continue;
+    bool visivel = true;
+    for (const ui::Control* p = c; p && visivel; p = p->Parent()) {
+      if (auto* aba = dynamic_cast<const ui::TabSheet*>(p)) visivel = aba->TabVisible();
+      else visivel = p->Visible();
+    }
+    if (!visivel) continue;
+    if (const std::optional<std::string> ro = ui::GetProperty(*c, "ReadOnly")) {
+      if (*ro == "False") out.push_back(c->Name());
+      continue;
+    }
+    const bool entrada = dynamic_cast<ui::ButtonControl*>(c) || dynamic_cast<ui::SpeedButton*>(c) ||
+                         dynamic_cast<ui::ToolButton*>(c) || dynamic_cast<ui::CustomRadioGroup*>(c) ||
+                         dynamic_cast<ui::CustomComboBox*>(c) || dynamic_cast<ui::DBLookupComboBox*>(c) ||
+                         dynamic_cast<ui::cxGrid*>(c) || dynamic_cast<ui::DBGrid*>(c);
+    if (entrada) out.push_back(c->Name());
+  }
+  return out;
+}
+
+// "&Título" from the DDA window, with the title list's rights to change everything: after the
+// showing nothing that changes data can be used, closing asks nothing and nothing is written.
 TEST_F(VinculoDDA, TheLinkedTitleIsShownForViewingOnly) {
   Itens({"100.00"}, "11222333000181", "501");
   Exec(conn, "INSERT INTO velor_fin.especie_titulo_usuario VALUES (1, compat.login_user()) ON CONFLICT DO NOTHING;"
              "INSERT INTO velor_fin.indice VALUES (1, 'REAL', ',0.00', 'R$') ON CONFLICT DO NOTHING;"
-             "UPDATE velor_fin.titulo_pagar SET codigo_indice = 1");
-  TF_IntegracaoDDA& j = Janela();
-  bool visto = false;
-  presenter.ExpectModal("F_Titulo_Pagar_Detalhe", [&](ui::Form& f) {
-    auto& d = dynamic_cast<payables::TF_Titulo_Pagar_Detalhe&>(f);
-    visto = true;
-    EXPECT_FALSE(d.AtivaOuDesativa);
-    EXPECT_FALSE(d.altera_distribuicao);
-    EXPECT_TRUE(d.B_Sair->Enabled());
-    EXPECT_TRUE(d.ZivudiDBCalcEdit4->Properties().ReadOnly());
-    EXPECT_FALSE(d.TabSheet4->Enabled());
-    EXPECT_TRUE(d.edmObservacao->Enabled() && d.edmObservacao->ReadOnly());
-    EXPECT_TRUE(d.edmObservacaoPagEletronico->Enabled() && d.edmObservacaoPagEletronico->ReadOnly());
-    EXPECT_EQ(payables::F_Titulo_Pagar->Q_TituloPagar->FieldByName("SEQUENCIAL_TITULO_PAGAR").AsString(), "501");
-    f.SetModalResult(ui::mrCancel);
-  });
-  user.Click(*j.b_detalhe);
-  EXPECT_TRUE(visto);
-  EXPECT_FALSE(payables::F_Titulo_Pagar);  // the holder is released with its record window
-  EXPECT_FALSE(payables::F_Titulo_Pagar_Detalhe);
+             "UPDATE velor_fin.titulo_pagar SET codigo_indice = 1, situacao_aprovacao = 'N', origem = 'M';"
+             "DELETE FROM velor.direito_usuario");
+  const std::string antes = "SELECT md5(string_agg(t::text, '|' ORDER BY sequencial_titulo_pagar)) FROM velor_fin.titulo_pagar t";
+  const std::string contagens =
+      "SELECT (SELECT count(*) FROM velor_fin.titulo_pagar) || '/' || (SELECT count(*) FROM velor_fin.historico_ocorrencia)"
+      " || '/' || (SELECT count(*) FROM velor_fin.custo_titulo_pagar) || '/' || (SELECT count(*) FROM velor_fin.titulo_pagar_modalidade)";
+  const std::string linhas = Q(antes), totais = Q(contagens);
+  for (int aprovacaoPagamento : {0, 1}) {
+    SCOPED_TRACE(aprovacaoPagamento);
+    Exec(conn, "UPDATE velor.config_velor SET aprovacao_pagamento = " + std::to_string(aprovacaoPagamento));
+    TF_IntegracaoDDA& j = Janela();
+    bool visto = false;
+    presenter.ExpectModal("F_Titulo_Pagar_Detalhe", [&](ui::Form& f) {
+      auto& d = dynamic_cast<payables::TF_Titulo_Pagar_Detalhe&>(f);
+      visto = true;
+      EXPECT_EQ(payables::F_Titulo_Pagar->Q_TituloPagar->FieldByName("SEQUENCIAL_TITULO_PAGAR").AsString(), "501");
+      EXPECT_EQ(Alteraveis(f), std::vector<std::string>{"B_Sair"});
+      EXPECT_FALSE(d.Grava1->Visible());
+      EXPECT_FALSE(d.Novo1->Visible());
+      for (ui::MenuItem* m : {d.Adiciona1, d.Modifica1, d.Exclui1}) EXPECT_FALSE(m->Enabled()) << m->Name();
+      EXPECT_TRUE(d.ZivudiDBCalcEdit4->Properties().ReadOnly());
+      EXPECT_FALSE(d.TabSheet4->Enabled());
+      // The two notes scroll but take no text.
+      for (ui::DBMemo* m : {d.edmObservacao, d.edmObservacaoPagEletronico}) {
+        EXPECT_TRUE(m->IsEffectivelyEnabled() && m->ReadOnly()) << m->Name();
+        EXPECT_EQ(m->GetColor(), ui::clBtnFace) << m->Name();
+      }
+      EXPECT_THROW(user.Type(*d.DBEdit1, "999"), rtl::Exception);
+      EXPECT_EQ(payables::F_Titulo_Pagar->Q_TituloPagar->State(), data::DataSetState::Browse);
+      // Closing asks nothing: the presenter fails on any question.
+      user.Click(*d.B_Sair);
+    });
+    user.Click(*j.b_detalhe);
+    EXPECT_TRUE(visto);
+    EXPECT_EQ(presenter.PendingExpectations(), 0u);
+    EXPECT_FALSE(payables::F_Titulo_Pagar);  // the holder is released with its record window
+    EXPECT_FALSE(payables::F_Titulo_Pagar_Detalhe);
+  }
+  Exec(conn, "UPDATE velor.config_velor SET aprovacao_pagamento = 0");
+  EXPECT_EQ(Q(antes), linhas);
+  EXPECT_EQ(Q(contagens), totais);
+}
+
+// A key the title list does not show (here: a title without a currency) is told, not opened empty.
+TEST_F(VinculoDDA, ALinkedTitleTheListDoesNotShow) {
+  Itens({"100.00"}, "11222333000181", "501");
+  Exec(conn, "UPDATE velor_fin.titulo_pagar SET codigo_indice = NULL");
+  presenter.ExpectMessage(MsgDlgType::Warning, MsgTituloNaoExibido("501"));
+  user.Click(*Janela().b_detalhe);
+  EXPECT_EQ(presenter.PendingExpectations(), 0u);
+  EXPECT_FALSE(payables::F_Titulo_Pagar);
 }
 
 TEST(TextoDecimalDDA, ShortestFormWithTheDecimalComma) {
@@ -436,3 +528,141 @@ TEST(TextoDecimalDDA, ShortestFormWithTheDecimalComma) {
 }
 
 }  // namespace
+
+// ------------------------------------------------------------------------------ another desk
+
+// A desk of its own (velor-host) works on the same items as this window.
+class VinculoDuasMesas : public VinculoDDA {
+ protected:
+  void OutraMesa(const std::string& passos) {
+    const std::string script = std::string(testing::TempDir()) + "outra-mesa-" + std::to_string(getpid()) + ".txt";
+    std::ofstream(script) << "window F_IntegracaoDDA\n" << passos << "click F_IntegracaoDDA.B_Sair\nclosed F_IntegracaoDDA\n";
+    const testsupport::CommandRun run = testsupport::RunCommand(
+        testsupport::Quote(VELOR_HOST_EXE) + " --db " + testsupport::Quote(Db().Conninfo()) + " --module " +
+        testsupport::Quote(FINPAYABLES_SO) + " --call Ex_F_IntegracaoDDA --modal --script " + testsupport::Quote(script));
+    std::remove(script.c_str());
+    EXPECT_EQ(run.code, 0) << run.output;
+  }
+  std::string Mostrado(const char* campo) { return Janela().Q_IntegracaoDDA->FieldByName(campo).AsString(); }
+};
+
+constexpr const char* kDescricaoItem = "DDA do Fornecedor \"IPIRANGA\" (Vencimento: 20/12/2026, Valor: 100,00)";
+
+TEST_F(VinculoDuasMesas, TheRefusalsNameTheItem) {
+  Itens({"100.00"});
+  EXPECT_EQ(DescricaoItemDDA(*Janela().Q_IntegracaoDDA), kDescricaoItem);
+  EXPECT_EQ(MsgItemAlteradoOutroUsuario(kDescricaoItem),
+            "O DDA do Fornecedor \"IPIRANGA\" (Vencimento: 20/12/2026, Valor: 100,00) foi alterado por outro usuário depois"
+            " de listado e não foi gravado! A linha mostra o que está gravado agora. Por favor, verifique!");
+  EXPECT_EQ(MsgTituloVinculadoOutroItem("501", kDescricaoItem),
+            "O Título (Chave: 501) já está vinculado a outro DDA! O DDA do Fornecedor \"IPIRANGA\" (Vencimento: 20/12/2026,"
+            " Valor: 100,00) não foi gravado. Por favor, verifique!");
+}
+
+// The list was read before another desk saved the item and is used afterwards: the save is refused,
+// the row shows what is stored, and nothing more is written.
+TEST_F(VinculoDuasMesas, AListReadBeforeAnotherDeskSavedTheItem) {
+  const std::string alterado = MsgItemAlteradoOutroUsuario(kDescricaoItem);
+  const auto marca = [&] { Marca(1, {{MsgDlgType::Warning, alterado}}); };
+  struct Caso {
+    const char* porque;
+    const char* titulo;                              // the item's title before either desk
+    std::function<void()> antes;                     // this window, before the other desk
+    const char* outra;                               // the other desk's steps
+    std::function<void()> aqui;                      // this window, afterwards: refused
+    const char* gravado;                             // title/mark/occurrence? as stored
+    int vinculos;                                    // the host's bindings called
+  } casos[] = {
+      {"ticked there, ticked here", "506", nullptr, "toggle F_IntegracaoDDA.cxGridDDA 1 ATUALIZADO\n", marca,
+       "506/1/true", 1},
+      {"ticked there, another title typed here", "506", nullptr, "toggle F_IntegracaoDDA.cxGridDDA 1 ATUALIZADO\n",
+       [&] { Digita(1, "501", {{MsgDlgType::Warning, alterado}}); }, "506/1/true", 1},
+      {"unticked and ticked again there, unticked here", "506", [&] { Marca(1); },
+       "toggle F_IntegracaoDDA.cxGridDDA 1 ATUALIZADO\ntoggle F_IntegracaoDDA.cxGridDDA 1 ATUALIZADO\n", marca,
+       "506/1/true", 2},
+      {"a title typed there, another typed here", "NULL", nullptr, "cell F_IntegracaoDDA.cxGridDDA 1 CHAVE_TIT \"501\"\n",
+       [&] { Digita(1, "502", {{MsgDlgType::Warning, alterado}}); }, "501/0/false", 0},
+  };
+  for (const Caso& c : casos) {
+    Exec(conn, "DELETE FROM velor_fin.importacao_dda_item; DELETE FROM velor_fin.historico_ocorrencia;"
+               "DELETE FROM velor_fin.titulo_pagar_dda; DELETE FROM velor.log_chamada_host");
+    Itens({"100.00"}, "11222333000181", c.titulo);
+    if (janela_) janela_->Free();
+    janela_ = nullptr;
+    Janela();
+    if (c.antes) c.antes();
+    OutraMesa(c.outra);
+    const std::string ocorrencia = Q("SELECT coalesce(max(id_historico_ocorrencia)::text, '') FROM velor_fin.historico_ocorrencia");
+    c.aqui();
+    EXPECT_EQ(Item("sequencial_titulo_pagar || '/' || atualizado || '/' || (id_historico_ocorrencia IS NOT NULL)"), c.gravado)
+        << c.porque;
+    // No second occurrence, none left behind: the stored item's own.
+    EXPECT_EQ(Q("SELECT coalesce(string_agg(id_historico_ocorrencia::text, ' '), '') FROM velor_fin.historico_ocorrencia"),
+              ocorrencia) << c.porque;
+    EXPECT_EQ(Q("SELECT count(*) FROM velor.log_chamada_host WHERE rotina LIKE '%atualiza_titulo_dda'"), std::to_string(c.vinculos))
+        << c.porque;
+    // The row shows what is stored, and counts as read now: nothing waits to be written.
+    EXPECT_EQ(Mostrado("CHAVE_TIT") + "/" + Mostrado("ATUALIZADO") + "/" + (Mostrado("ID_HISTORICO_OCORRENCIA").empty() ? "false" : "true"),
+              c.gravado) << c.porque;
+    EXPECT_EQ(Mostrado("ID_HISTORICO_OCORRENCIA"), ocorrencia) << c.porque;
+    EXPECT_FALSE(Janela().Q_IntegracaoDDA->UpdatesPending()) << c.porque;
+  }
+  // From the row as shown, the next action works.
+  Marca(1);
+  EXPECT_EQ(Item(), "501/1/-");
+}
+
+// Another desk binds the title while this save runs: it waits for that desk's commit at the
+// title's lock, then sees the binding and refuses.
+TEST_F(VinculoDuasMesas, ATitleBoundByAnotherDeskWhileTheSaveRuns) {
+  Itens({"100.00", "100.00"});
+  TF_IntegracaoDDA& j = Janela();
+  const std::string item = j.cxGridDDADBBandedTableView1->ViewData().DisplayText(0, *j.cxGridID_IMPORTACAO_DDA_ITEM);
+  PGconn* outra = Db().Connect();
+  // The other desk's save of the other item, held open at its commit.
+  Exec(outra, "BEGIN; SELECT 1 FROM velor_fin.titulo_pagar WHERE sequencial_titulo_pagar = 501 FOR UPDATE;"
+              "UPDATE velor_fin.importacao_dda_item SET sequencial_titulo_pagar = 501 WHERE id_importacao_dda_item <> " + item);
+  ASSERT_EQ(PQsendQuery(outra, "SELECT pg_sleep(1); COMMIT"), 1);
+  // The title check reads what is committed: 501 is free. The save then waits for the other desk.
+  Digita(1, "501", {{MsgDlgType::Warning, MsgTituloVinculadoOutroItem("501", kDescricaoItem)}});
+  while (PGresult* r = PQgetResult(outra)) PQclear(r);
+  PQfinish(outra);
+  EXPECT_EQ(Q("SELECT coalesce(sequencial_titulo_pagar::text, '-') FROM velor_fin.importacao_dda_item WHERE id_importacao_dda_item = " + item), "-");
+  EXPECT_EQ(Q("SELECT count(*) FROM velor_fin.importacao_dda_item WHERE sequencial_titulo_pagar = 501"), "1");
+  EXPECT_EQ(Mostrado("CHAVE_TIT"), "");
+  EXPECT_EQ(Mostrado("NUMERO_TIT"), "");
+  EXPECT_FALSE(j.Q_IntegracaoDDA->UpdatesPending());
+  EXPECT_EQ(Chamadas(), "");
+}
+
+// An item that another desk removed (an import overwritten) is not saved.
+TEST_F(VinculoDuasMesas, AnItemRemovedByAnotherDesk) {
+  Itens({"100.00"}, "11222333000181", "501");
+  Janela();
+  PGconn* outra = Db().Connect();
+  Exec(outra, "DELETE FROM velor_fin.importacao_dda_item");
+  PQfinish(outra);
+  Marca(1, {{MsgDlgType::Warning, MsgItemExcluidoOutroUsuario(kDescricaoItem)}});
+  EXPECT_EQ(Chamadas(), "");
+  EXPECT_EQ(Q("SELECT count(*) FROM velor_fin.historico_ocorrencia"), "0");
+}
+
+// Whatever path writes them, the database keeps one title to one item and no item pointing at a
+// missing occurrence.
+TEST_F(VinculoDDA, TheDatabaseRefusesASecondBindingAndAMissingOccurrence) {
+  Itens({"100.00", "100.00"});
+  struct Caso {
+    const char* sql;
+    const char* erro;
+  } casos[] = {
+      {"UPDATE velor_fin.importacao_dda_item SET sequencial_titulo_pagar = 501", "importacao_dda_item_titulo_unico"},
+      {"UPDATE velor_fin.importacao_dda_item SET id_historico_ocorrencia = 12345", "importacao_dda_item_id_historico_ocorrencia_fkey"},
+  };
+  for (const Caso& c : casos) {
+    PGresult* r = PQexec(conn, c.sql);
+    EXPECT_NE(PQresultStatus(r), PGRES_COMMAND_OK) << c.sql;
+    EXPECT_NE(std::string(PQresultErrorMessage(r)).find(c.erro), std::string::npos) << PQresultErrorMessage(r);
+    PQclear(r);
+  }
+  EXPECT_EQ(Item(), "-/0/- -/0/-");
+}

@@ -1,0 +1,38 @@
+// The layout rows as the database gives them.
+#include <memory>
+
+#include "bank/LeiauteBoleto.h"
+#include "platform/data/Field.h"
+#include "platform/data/Query.h"
+
+namespace bank {
+
+std::vector<LinhaConfigBoleto> LeLinhasConfigBoleto(data::DataSet& aberto) {
+  std::vector<LinhaConfigBoleto> linhas;
+  auto inteiro = [&](const char* campo) -> std::optional<int64_t> {
+    data::Field& f = aberto.FieldByName(campo);
+    if (f.IsNull()) return std::nullopt;
+    return f.Value().AsInt64();
+  };
+  for (aberto.First(); !aberto.Eof(); aberto.Next()) {
+    LinhaConfigBoleto l;
+    l.ordem = inteiro("ORDEM").value_or(0);
+    l.nomeCampo = aberto.FieldByName("NOME_CAMPO").AsString();
+    l.pedaco = {inteiro("POSICAO"), inteiro("TAMANHO")};
+    if (auto t = inteiro("ID_TIPO_CODBAR")) l.idTipoCodbar = std::to_string(*t);
+    linhas.push_back(std::move(l));
+  }
+  return linhas;
+}
+
+std::vector<std::string> ColunasTituloPagar() {
+  auto q = std::make_unique<data::Query>(nullptr);
+  q->SetDatabaseName("Data_Base");
+  q->SetSQL(kSqlColunasTituloPagar);
+  q->Open();
+  std::vector<std::string> out;
+  for (q->First(); !q->Eof(); q->Next()) out.push_back(q->Fields(0)->AsString());
+  return out;
+}
+
+}  // namespace bank

@@ -1,0 +1,27 @@
+#include "platform/data/AdvisoryLock.h"
+
+#include "platform/data/Database.h"
+#include "platform/data/PgDriver.h"
+
+namespace data {
+
+// The key is hashed by the server: two keys that share a hash only take turns needlessly.
+AdvisoryLock::AdvisoryLock(Database& db, int kind, const std::string& key)
+    : db_(db), kind_(std::to_string(kind)), key_(key) {
+  ExecInternalParams(db_.CheckedConnection(), "SELECT pg_advisory_lock($1::int4, hashtext($2::text))", {kind_, key_});
+  held_ = true;
+}
+
+void AdvisoryLock::Release() noexcept {
+  if (!held_) return;
+  held_ = false;
+  PGconn* conn = db_.Connection();
+  if (!conn || PQstatus(conn) != CONNECTION_OK) return;
+  try {
+    ExecInternalParams(conn, "SELECT pg_advisory_unlock($1::int4, hashtext($2::text))", {kind_, key_});
+  } catch (...) {
+    // Only a broken session refuses, and its locks went with it.
+  }
+}
+
+}  // namespace data

@@ -1,0 +1,31 @@
+#pragma once
+// A server lock that names no row, only a natural key (a return file's identity): the sessions that
+// work on the same key take turns, the others never wait. Held by the session from construction
+// until the object goes, so it outlives the commit of the work it guards; a lost connection has
+// released it already.
+
+#include <string>
+
+namespace data {
+
+class Database;
+
+class AdvisoryLock {
+ public:
+  // Waits while another session holds the lock of this kind and key. Raises EDBEngineError.
+  AdvisoryLock(Database& db, int kind, const std::string& key);
+  ~AdvisoryLock() { Release(); }
+  AdvisoryLock(const AdvisoryLock&) = delete;
+  AdvisoryLock& operator=(const AdvisoryLock&) = delete;
+
+  // Lets the next session in, before the object goes (a message that waits for the person).
+  void Release() noexcept;
+
+ private:
+  Database& db_;
+  std::string kind_;
+  std::string key_;
+  bool held_ = false;
+};
+
+}  // namespace data

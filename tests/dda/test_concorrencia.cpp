@@ -1,0 +1,274 @@
+// Several clerks at the DDA window at once: each desk a velor-host process of its own, all of them
+// let go together at a gate, then the database checked. One title ends on one item, a ticked item
+// has one occurrence whoever ticked it, an untick leaves neither occurrence nor binding, one file is
+// imported once; every desk either did what its script asked or met the refusal that says why.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "dda/GeradorRetornoDDA.h"
+#include "dda/GravacaoItemDDA.h"
+#include "dda/U_ImportacaoDDA.h"
+#include "dda/U_IntegracaoDDA.h"
+#include "tests/dda/FixtureDDA.h"
+#include "tests/support/Desks.h"
+#include "tests/support/TestDb.h"
+
+namespace {
+
+using testsupport::DeskResult;
+using testsupport::Exec;
+using testsupport::Scalar;
+
+constexpr const char* kItem = "DDA do Fornecedor \"IPIRANGA\" (Vencimento: 20/12/2026, Valor: 100,00)";
+
+std::string Aviso(const std::string& texto) { return "warning \"" + texto + "\""; }
+
+class MesasDDA : public testsupport::DbTest, public testing::WithParamInterface<int> {
+ protected:
+  void SetUp() override {
+    DbTest::SetUp();
+    Exec(conn, kFixtureDDA);
+    Exec(conn, "DELETE FROM velor_fin.titulo_pagar_dda; DELETE FROM velor.log_chamada_host;"
+               "INSERT INTO velor_fin.ocorrencia_pagar (id_ocorrencia_pagar, descricao) VALUES (61, 'DESCONTO DDA'),"
+               " (62, 'ACRESCIMO DDA') ON CONFLICT DO NOTHING;"
+               "INSERT INTO velor_fin.parametro_eletronico_dda (utiliza_dda, tipo_banco, layout, utiliza_similaridade,"
+               " ocorrencia_desconto, ocorrencia_acrescimo) VALUES (1, 'BR', 'CNAB240', 0, 61, 62)");
+  }
+  int N() const { return GetParam(); }
+  std::string Q(const std::string& sql) { return Scalar(conn, sql); }
+
+  // Open titles of supplier 1001 from key `de` on, one per item to come, of the given value.
+  void Titulos(int de, int quantos, const char* valor) {
+    Exec(conn, "INSERT INTO velor_fin.titulo_pagar (sequencial_titulo_pagar, codigo_fornecedor, data_vencimento,"
+               " data_vencimento_original, valor, sequencial_especie_titulo, codigo_empresa, codigo_empresa_local)"
+               " SELECT g, 1001, '2026-12-20', '2026-12-20', " + std::string(valor) + ", 1, 1, 1 FROM generate_series(" +
+               std::to_string(de) + ", " + std::to_string(de + quantos - 1) + ") g");
+  }
+  // Bills of 100.00 of today's file, of the Ipiranga group; linked to the titles from `titulo` on
+  // (one each) when it is given.
+  void Itens(int quantos, int titulo = 0) {
+    Exec(conn, "INSERT INTO velor_fin.importacao_dda (id_importacao_dda, codigo_empresa, codigo_banco, numero_retorno_banco,"
+               " data_importacao, data_arquivo) VALUES (900, 1, 237, 1, localtimestamp, localtimestamp)");
+    Exec(conn, "INSERT INTO velor_fin.importacao_dda_item (id_importacao_dda, codigo_fornecedor, cnpj_fornecedor,"
+               " nome_fornecedor, data_vencimento, valor_doc, sequencial_titulo_pagar) SELECT 900, 1001, '11222333000181',"
+               " 'IPIRANGA', '2026-12-20', 100.00, " + (titulo ? std::to_string(titulo - 1) + " + g" : std::string("NULL")) +
+               " FROM generate_series(1, " + std::to_string(quantos) + ") g");
+  }
+
+  // Every desk plays its steps on the DDA window at once, after the gate.
+  std::vector<DeskResult> Mesas(int quantas, const std::function<std::string(int)>& passos) {
+    testsupport::Desks mesas(VELOR_HOST_EXE, FINPAYABLES_SO, Db().Conninfo());
+    for (int i = 0; i < quantas; ++i)
+      mesas.Start("window F_IntegracaoDDA\n" + mesas.GateStep() + passos(i) +
+                  "click F_IntegracaoDDA.B_Sair\nclosed F_IntegracaoDDA\n");
+    EXPECT_TRUE(mesas.AllAtGate(60)) << "a desk did not reach the gate";
+    mesas.Open();
+    return mesas.Finish(120);
+  }
+  // Each desk did all its steps or met one of the refusals; how many did all.
+  static int Completas(const std::vector<DeskResult>& r, const std::set<std::string>& recusas) {
+    int completas = 0;
+    for (const DeskResult& d : r) {
+      if (d.code == 0) {
+        ++completas;
+        continue;
+      }
+      const std::string m = testsupport::UnexpectedMessage(d.output);
+      EXPECT_EQ(d.code, 1) << d.output;
+      EXPECT_TRUE(recusas.count(m)) << "the desk met " << (m.empty() ? "no message" : m) << "\n" << d.output;
+    }
+    return completas;
+  }
+
+  // What must hold of every item, whoever saved it: a ticked item is bound and carries its title's
+  // occurrence; an unticked one neither; no occurrence without its item.
+  void ConfereMarcas() {
+    EXPECT_EQ(Q("SELECT count(*) FROM velor_fin.importacao_dda_item i"
+                " WHERE (i.atualizado = 1) <> EXISTS (SELECT 1 FROM velor_fin.titulo_pagar_dda b"
+                "                                      WHERE b.sequencial_titulo_pagar = i.sequencial_titulo_pagar)"
+                "    OR (i.atualizado = 1) <> EXISTS (SELECT 1 FROM velor_fin.historico_ocorrencia h"
+                "                                      WHERE h.id_historico_ocorrencia = i.id_historico_ocorrencia"
+                "                                        AND h.sequencial_titulo_pagar = i.sequencial_titulo_pagar)"),
+              "0");
+    EXPECT_EQ(Q("SELECT count(*) FROM velor_fin.historico_ocorrencia h WHERE NOT EXISTS (SELECT 1 FROM"
+                " velor_fin.importacao_dda_item i WHERE i.id_historico_ocorrencia = h.id_historico_ocorrencia)"),
+              "0");
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(Mesas, MesasDDA, testing::Values(2, 10), [](const auto& p) { return std::to_string(p.param) + "Mesas"; });
+
+TEST_P(MesasDDA, OneTitleTypedIntoTheirOwnItems) {
+  Itens(N());
+  const auto r = Mesas(N(), [](int i) { return "cell F_IntegracaoDDA.cxGridDDA " + std::to_string(i + 1) + " CHAVE_TIT \"501\"\n"; });
+  EXPECT_EQ(Q("SELECT count(*) FROM velor_fin.importacao_dda_item WHERE sequencial_titulo_pagar = 501"), "1");
+  // Who came after the winner's commit finds the title taken by the title check; who came at once,
+  // by the save.
+  EXPECT_EQ(Completas(r, {Aviso(dda::MsgTituloNaoEncontrado("IPIRANGA")), Aviso(dda::MsgTituloVinculadoOutroItem("501", kItem)),
+                          Aviso(dda::MsgItemAlteradoOutroUsuario(kItem))}),
+            1);
+}
+
+TEST_P(MesasDDA, DifferentTitlesTypedIntoOneItem) {
+  Titulos(601, N(), "100.00");
+  Itens(1);
+  const auto r = Mesas(N(), [](int i) { return "cell F_IntegracaoDDA.cxGridDDA 1 CHAVE_TIT \"" + std::to_string(601 + i) + "\"\n"; });
+  ASSERT_EQ(Completas(r, {Aviso(dda::MsgItemAlteradoOutroUsuario(kItem))}), 1);
+  // The item holds the title of the desk that was told nothing.
+  int vencedora = 0;
+  while (r[static_cast<size_t>(vencedora)].code != 0) ++vencedora;
+  EXPECT_EQ(Q("SELECT sequencial_titulo_pagar FROM velor_fin.importacao_dda_item"), std::to_string(601 + vencedora));
+}
+
+TEST_P(MesasDDA, TheBatchLinkOnEveryDesk) {
+  Titulos(601, 4, "100.00");  // with 501 and 502: six titles of the batch rule
+  Itens(6);
+  const auto r = Mesas(N(), [](int) {
+    return "click F_IntegracaoDDA.btnVincular\n"
+           "message confirmation \"Deseja vincular os registros pendentes? \"\nanswer Yes\n"
+           "message warning \"Títulos Vinculados com Sucesso!\"\nanswer OK\n";
+  });
+  EXPECT_EQ(Completas(r, {Aviso(dda::MsgItemAlteradoOutroUsuario(kItem)), Aviso(dda::kMsgNenhumVinculo)}), 1);
+  EXPECT_EQ(Q("SELECT count(sequencial_titulo_pagar) || '/' || count(DISTINCT sequencial_titulo_pagar)"
+              " FROM velor_fin.importacao_dda_item"),
+            "6/6");
+}
+
+TEST_P(MesasDDA, TickAllOnTheSameItems) {
+  Titulos(701, 20, "110.00");  // a discount of 10 for each
+  Itens(20, 701);
+  const auto r = Mesas(N(), [](int) { return "click F_IntegracaoDDA.b_SelecionarTodosEtqOV\n"; });
+  EXPECT_EQ(Completas(r, {Aviso(dda::MsgItemAlteradoOutroUsuario(kItem))}), 1);
+  EXPECT_EQ(Q("SELECT sum(atualizado) FROM velor_fin.importacao_dda_item"), "20");
+  EXPECT_EQ(Q("SELECT count(*) || '/' || count(DISTINCT sequencial_titulo_pagar) FROM velor_fin.historico_ocorrencia"), "20/20");
+  ConfereMarcas();
+}
+
+TEST_P(MesasDDA, TickAndUntickAtOnce) {
+  Titulos(701, 20, "110.00");
+  Itens(20, 701);
+  const auto r = Mesas(N(), [](int i) {
+    return i % 2 ? "click F_IntegracaoDDA.b_DesmarcarTodosEtqOv\n" : "click F_IntegracaoDDA.b_SelecionarTodosEtqOV\n";
+  });
+  EXPECT_GE(Completas(r, {Aviso(dda::MsgItemAlteradoOutroUsuario(kItem))}), 1);
+  ConfereMarcas();
+}
+
+// ------------------------------------------------------------------------------ one file, many desks
+
+class ArquivoMesasDDA : public MesasDDA {
+ protected:
+  void SetUp() override {
+    MesasDDA::SetUp();
+    arquivo_ = Arquivo(1);
+  }
+  void TearDown() override {
+    for (const std::string& a : arquivos_) std::filesystem::remove(a);
+    MesasDDA::TearDown();
+  }
+  // Today's file of that sequence number: five bills of 100.00 of the Ipiranga group.
+  std::string Arquivo(int sequencia) {
+    dda::ArquivoGerado a;
+    a.data = Q("SELECT to_char(localtimestamp, 'YYYY-MM-DD')");
+    a.sequencia = sequencia;
+    dda::BoletoGerado b;
+    b.nome = "IPIRANGA";
+    a.boletos.assign(5, b);
+    arquivos_.push_back(std::filesystem::temp_directory_path() /
+                        ("dda-mesas-" + std::to_string(getpid()) + "-" + std::to_string(sequencia) + ".ret"));
+    dda::GravaArquivo(arquivos_.back(), dda::GeraCNAB240(a, 237));
+    return arquivos_.back();
+  }
+  std::string Importa(bool sobrepor, const std::string& arquivo = "") const {
+    return "click F_IntegracaoDDA.b_imprime\nfile \"" + (arquivo.empty() ? arquivo_ : arquivo) + "\"\n" +
+           (sobrepor ? "message confirmation \"" + std::string(dda::kMsgJaImportado) + "\"\nanswer Yes\n" : "") +
+           "message information \"Importação do Arquivo Concluída.\"\nanswer OK\n";
+  }
+  // One import of the file, its five bills, and no title pre-linked twice (501 and 502 fit).
+  void UmaImportacao() {
+    EXPECT_EQ(Q("SELECT count(*) FROM velor_fin.importacao_dda"), "1");
+    EXPECT_EQ(Q("SELECT count(*) || '/' || count(sequencial_titulo_pagar) || '/' || count(DISTINCT sequencial_titulo_pagar)"
+                " FROM velor_fin.importacao_dda_item"),
+              "5/2/2");
+  }
+  std::string arquivo_;
+  std::vector<std::string> arquivos_;
+};
+
+INSTANTIATE_TEST_SUITE_P(Mesas, ArquivoMesasDDA, testing::Values(2, 10), [](const auto& p) { return std::to_string(p.param) + "Mesas"; });
+
+TEST_P(ArquivoMesasDDA, OneFileImportedByEveryDesk) {
+  const auto r = Mesas(N(), [&](int) { return Importa(false); });
+  // The first desk imports it; every other one is asked, after that import, whether to overwrite it.
+  EXPECT_EQ(Completas(r, {"confirmation \"" + std::string(dda::kMsgJaImportado) + "\""}), 1);
+  UmaImportacao();
+}
+
+TEST_P(ArquivoMesasDDA, OverwrittenByEveryDesk) {
+  ASSERT_EQ(Completas(Mesas(1, [&](int) { return Importa(false); }), {}), 1);
+  const auto r = Mesas(N(), [&](int) { return Importa(true); });
+  EXPECT_EQ(Completas(r, {}), N());
+  UmaImportacao();
+}
+
+// Each desk its own file of the same bills, while another desk's save holds title 501: the
+// pre-links leave 501 to that desk without waiting for it, and share out 502 once; no import fails
+// on a title another one took.
+TEST_P(ArquivoMesasDDA, DifferentFilesImportedAtOnce) {
+  std::vector<std::string> arquivos;
+  for (int i = 0; i < N(); ++i) arquivos.push_back(Arquivo(10 + i));
+  PGconn* outra = Db().Connect();
+  Exec(outra, "BEGIN; SELECT 1 FROM velor_fin.titulo_pagar WHERE sequencial_titulo_pagar = 501 FOR UPDATE");
+  const auto r = Mesas(N(), [&](int i) { return Importa(false, arquivos[static_cast<size_t>(i)]); });
+  Exec(outra, "ROLLBACK");
+  PQfinish(outra);
+  EXPECT_EQ(Completas(r, {}), N());
+  EXPECT_EQ(Q("SELECT count(*) || '/' || string_agg(DISTINCT sequencial_titulo_pagar::text, ' ') || '/' ||"
+              " count(sequencial_titulo_pagar) FROM velor_fin.importacao_dda_item"),
+            std::to_string(5 * N()) + "/502/1");
+}
+
+}  // namespace
+
+// The overwrite of an import while another desk's tick of one of its items is being saved: the
+// undo waits for that save and undoes it too, leaving no occurrence and no binding behind.
+class UmaMesaDDA : public ArquivoMesasDDA {};
+INSTANTIATE_TEST_SUITE_P(Mesas, UmaMesaDDA, testing::Values(1), [](const auto& p) { return std::to_string(p.param) + "Mesa"; });
+
+TEST_P(UmaMesaDDA, OverwrittenWhileAnotherDeskTicksOneOfItsItems) {
+  ASSERT_EQ(Completas(Mesas(1, [&](int) { return Importa(false); }), {}), 1);
+  PGconn* outra = Db().Connect();
+  Exec(outra, "BEGIN;"
+              "SELECT 1 FROM velor_fin.importacao_dda_item WHERE sequencial_titulo_pagar = 501 FOR UPDATE;"
+              "SELECT 1 FROM velor_fin.titulo_pagar WHERE sequencial_titulo_pagar = 501 FOR UPDATE;"
+              "INSERT INTO velor_fin.historico_ocorrencia (id_historico_ocorrencia, id_ocorrencia_pagar, sequencial_titulo_pagar)"
+              " VALUES (777, 61, 501);"
+              "INSERT INTO velor_fin.titulo_pagar_dda (sequencial_titulo_pagar, id_importacao_dda, codigo_banco)"
+              " SELECT 501, id_importacao_dda, 237 FROM velor_fin.importacao_dda;"
+              "UPDATE velor_fin.importacao_dda_item SET atualizado = 1, id_historico_ocorrencia = 777 WHERE sequencial_titulo_pagar = 501");
+  testsupport::Desks mesa(VELOR_HOST_EXE, FINPAYABLES_SO, Db().Conninfo());
+  mesa.Start("window F_IntegracaoDDA\n" + mesa.GateStep() + Importa(true) + "click F_IntegracaoDDA.B_Sair\nclosed F_IntegracaoDDA\n");
+  ASSERT_TRUE(mesa.AllAtGate(60));
+  mesa.Open();
+  // The tick commits only once the overwrite waits for it.
+  bool esperou = false;
+  for (int i = 0; i < 1500 && !esperou; ++i) {
+    esperou = Q("SELECT count(*) FROM pg_locks l JOIN pg_stat_activity a ON a.pid = l.pid"
+                " WHERE l.locktype = 'transactionid' AND NOT l.granted AND a.datname = current_database()") != "0";
+    if (!esperou) usleep(20000);
+  }
+  EXPECT_TRUE(esperou);
+  Exec(outra, "COMMIT");
+  PQfinish(outra);
+  EXPECT_EQ(Completas(mesa.Finish(120), {}), 1);
+  UmaImportacao();
+  EXPECT_EQ(Q("SELECT (SELECT count(*) FROM velor_fin.historico_ocorrencia) || '/' || (SELECT count(*) FROM velor_fin.titulo_pagar_dda)"),
+            "0/0");
+}
