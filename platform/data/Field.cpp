@@ -1,6 +1,8 @@
 #include "platform/data/Field.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 
 #include "platform/data/DataSet.h"
 #include "platform/rtl/Exceptions.h"
@@ -64,6 +66,29 @@ std::string WithExactDigits(std::string formatted, const std::string& exact) {
 }
 
 bool IsTextKind(const rtl::Variant& v) { return v.IsStringKind() || v.Type() == rtl::VarType::Blob; }
+
+// The canonical decimal of a number typed in the workstation's format ("-1.234,5" gives "-1234.5"),
+// or "" when the text is no plain decimal.
+std::string CanonicalDecimal(std::string_view text) {
+  const rtl::FormatSettings& fs = rtl::Formats();
+  std::string sign, whole, fraction;
+  size_t i = 0;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) sign = text[i++] == '-' ? "-" : "";
+  bool inFraction = false;
+  for (; i < text.size(); ++i) {
+    const char ch = text[i];
+    if (ch >= '0' && ch <= '9') (inFraction ? fraction : whole) += ch;
+    else if (ch == fs.DecimalSeparator && !inFraction) inFraction = true;
+    else if (ch == fs.ThousandSeparator && !inFraction && !whole.empty()) continue;
+    else return {};
+  }
+  if (whole.empty() && fraction.empty()) return {};
+  while (whole.size() > 1 && whole[0] == '0') whole.erase(0, 1);
+  while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
+  if (whole.empty()) whole = "0";
+  std::string out = whole + (fraction.empty() ? "" : "." + fraction);
+  return out == "0" ? out : sign + out;
+}
 
 }  // namespace
 
@@ -179,7 +204,18 @@ void Field::SetAsString(std::string_view text) {
     case FieldType::Float: {
       std::string t = rtl::Trim(text);
       if (t.empty()) return Store(Datum());
-      return SetValue(rtl::Variant(rtl::StrToFloat(t)));
+      Datum c = Convert(rtl::Variant(rtl::StrToFloat(t)));
+      // Digits a double cannot carry (an editor writing back "1234567890,123456789") are kept as
+      // typed, as a fetched number keeps the server's.
+      const std::string exact = CanonicalDecimal(t);
+      if (!exact.empty() && exact != rtl::FloatToCanonical(c.value.AsDouble())) {
+        c.exact = exact;
+        int64_t whole = 0;
+        if (std::fabs(c.value.AsDouble()) >= 9007199254740992.0 &&
+            std::from_chars(exact.data(), exact.data() + exact.size(), whole).ptr == exact.data() + exact.size())
+          c.value = rtl::Variant(whole);
+      }
+      return Store(std::move(c));
     }
     case FieldType::Currency:
     case FieldType::BCD: {

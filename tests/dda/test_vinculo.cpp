@@ -323,6 +323,27 @@ TEST_F(VinculoDDA, TheBatchLinkTakesEachTitleOnce) {
   EXPECT_EQ(presenter.PendingExpectations(), 0u);
 }
 
+// Under all companies the batch link still keeps to the companies the user may use: a title of
+// another one that fits the bill is left alone until the user may use that company.
+TEST_F(VinculoDDA, TheBatchLinkNeverTakesATitleOfACompanyTheUserMayNotUse) {
+  Exec(conn, "INSERT INTO velor.usuario_empresa VALUES (upper(session_user), 1)");
+  Itens({"100.00", "100.00", "100.00"});
+  TF_IntegracaoDDA& j = Janela();
+  j.EscolheEmpresa(rtl::Variant(0));
+  user.Click(*j.B_Localiza);
+  ASSERT_EQ(j.Q_IntegracaoDDA->RecordCount(), 3);
+  presenter.ExpectMessage(MsgDlgType::Confirmation, kMsgVincularPendentes, ui::mrYes);
+  presenter.ExpectMessage(MsgDlgType::Warning, kMsgVinculados);
+  user.Click(*j.btnVincular);
+  EXPECT_EQ(Item("coalesce(sequencial_titulo_pagar::text,'-')"), "501 502 -");  // 503 is company 2's
+  Exec(conn, "INSERT INTO velor.usuario_empresa VALUES (upper(session_user), 2)");
+  presenter.ExpectMessage(MsgDlgType::Confirmation, kMsgVincularPendentes, ui::mrYes);
+  presenter.ExpectMessage(MsgDlgType::Warning, kMsgVinculados);
+  user.Click(*j.btnVincular);
+  EXPECT_EQ(Item("coalesce(sequencial_titulo_pagar::text,'-')"), "501 502 503");
+  EXPECT_EQ(presenter.PendingExpectations(), 0u);
+}
+
 TEST_F(VinculoDDA, TheMarkButtonsAndTheirLimit) {
   Exec(conn, "INSERT INTO velor_fin.importacao_dda (id_importacao_dda, codigo_empresa, codigo_banco, numero_retorno_banco,"
              " data_importacao, data_arquivo) VALUES (901, 1, 237, 2, localtimestamp, localtimestamp)");

@@ -259,6 +259,94 @@ TEST_F(TituloPagar, ANewTitleIsRefusedWithTheRuleThatFailsAndNothingIsWritten) {
             "D/00/1/./0.00");
 }
 
+// The save asks for the user's right to the title's company and, apart from it, to its local
+// company: either one the user may not use refuses the title.
+TEST_F(TituloPagar, TheSaveChecksTheRightToTheCompanyAndToTheLocalCompany) {
+  f->Show();
+  auto* d = payables::F_Titulo_Pagar_Detalhe.get();
+  ASSERT_NE(d, nullptr);
+  const struct Caso {
+    const char* nome;
+    int empresa, local;
+    const char* permitidas;  // the user's companies
+    const char* mensagem;    // nullptr: saved
+  } casos[] = {
+      {"a local company the user may not use", 1, 2, "1", "Local de Cobrança não permitido para este usuário! "},
+      {"a company the user may not use", 2, 1, "1", "Empresa não permitida para este usuário! "},
+      {"both the user's", 1, 2, "1, 2", nullptr},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    Exec(conn, std::string("DELETE FROM velor.usuario_empresa; INSERT INTO velor.usuario_empresa SELECT "
+                           "upper(session_user), unnest(ARRAY[") + c.permitidas + "])");
+    presenter.ExpectModal("F_Titulo_Pagar_Detalhe", [&](ui::Form&) {
+      data::Query& q = *f->Q_TituloPagar;
+      q.FieldByName("CODIGO_FORNECEDOR").SetAsInteger(10);
+      q.FieldByName("RAZAO_SOCIAL_FORNECEDOR").SetAsString("Aços Paulista Ltda");
+      q.FieldByName("NUMERO_TITULO").SetAsString("EMP-1");
+      q.FieldByName("DATA_VENCIMENTO").SetAsDateTime(rtl::Date() + 30);
+      q.FieldByName("VALOR").SetAsInteger(500);
+      q.FieldByName("CODIGO_EMPRESA").SetAsInteger(c.empresa);
+      q.FieldByName("CODIGO_EMPRESA_LOCAL").SetAsInteger(c.local);
+      if (c.mensagem) presenter.ExpectMessage(ui::MsgDlgType::Error, c.mensagem);
+      user.Click(*d->B_Grava);
+      EXPECT_TRUE(presenter.Verify());
+      if (!c.mensagem) return;
+      EXPECT_EQ(q.State(), data::DataSetState::Insert) << "the record stays in edit";
+      presenter.ExpectMessage(ui::MsgDlgType::Confirmation, "Dados alterados. Deseja gravar o registro?", ui::mrNo);
+      d->SetModalResult(ui::mrCancel);
+    });
+    user.Click(*f->B_Novo);
+    EXPECT_EQ(Outra("SELECT coalesce(string_agg(codigo_empresa || '/' || codigo_empresa_local, ' '), '-')"
+                    " FROM velor_fin.titulo_pagar WHERE numero_titulo = 'EMP-1'"),
+              c.mensagem ? "-" : "1/2");
+  }
+  Exec(conn, "DELETE FROM velor.usuario_empresa");
+}
+
+// An issue date typed on a new title of other expenses must lie within the allowed days back from
+// today: the first allowed day goes, the day before it does not.
+TEST_F(TituloPagar, TheIssueDateWindowTakesItsFirstDayAndRefusesTheDayBefore) {
+  Exec(conn, "INSERT INTO velor_fis.parametro_contabil (nome, valor_n) VALUES ('p$dias_emissao_titulo_avulso', 5)");
+  f->hojeFixo = rtl::EncodeDate(2026, 3, 10);
+  f->Show();
+  auto* d = payables::F_Titulo_Pagar_Detalhe.get();
+  ASSERT_NE(d, nullptr);
+  const std::string recusa = "Data de Emissão não permitida!\r Informe uma data entre 05/03/2026 e 10/03/2026";
+  const struct Caso {
+    const char* emissao;
+    bool aceita;
+  } casos[] = {{"04/03/2026", false}, {"11/03/2026", false}, {"05/03/2026", true}, {"10/03/2026", true}};
+  int n = 0;
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.emissao);
+    const std::string numero = "EMI-" + std::to_string(++n);
+    presenter.ExpectModal("F_Titulo_Pagar_Detalhe", [&](ui::Form&) {
+      data::Query& q = *f->Q_TituloPagar;
+      EXPECT_TRUE(d->DBDateEdit1->Enabled()) << "the issue date may be typed";
+      q.FieldByName("CODIGO_FORNECEDOR").SetAsInteger(10);
+      q.FieldByName("RAZAO_SOCIAL_FORNECEDOR").SetAsString("Aços Paulista Ltda");
+      q.FieldByName("NUMERO_TITULO").SetAsString(numero);
+      q.FieldByName("DATA_VENCIMENTO").SetAsDateTime(rtl::EncodeDate(2026, 4, 30));
+      q.FieldByName("VALOR").SetAsInteger(500);
+      user.Type(*d->DBDateEdit1, c.emissao);
+      user.Key(*d->DBDateEdit1, "Tab");
+      if (!c.aceita) presenter.ExpectMessage(ui::MsgDlgType::Warning, recusa);
+      user.Click(*d->B_Grava);
+      EXPECT_TRUE(presenter.Verify());
+      if (c.aceita) return;
+      EXPECT_EQ(q.State(), data::DataSetState::Insert) << "the record stays in edit";
+      presenter.ExpectMessage(ui::MsgDlgType::Confirmation, "Dados alterados. Deseja gravar o registro?", ui::mrNo);
+      d->SetModalResult(ui::mrCancel);
+    });
+    user.Click(*f->B_Novo);
+    EXPECT_EQ(Outra("SELECT coalesce(string_agg(to_char(data_emissao, 'DD/MM/YYYY'), ' '), '-')"
+                    " FROM velor_fin.titulo_pagar WHERE numero_titulo = '" + numero + "'"),
+              c.aceita ? c.emissao : "-");
+  }
+  Exec(conn, "DELETE FROM velor_fis.parametro_contabil");
+}
+
 TEST_F(TituloPagar, AnUnchangedLongNoteIsNotCutOnSave) {
   f->Show();
   ASSERT_TRUE(f->Q_TituloPagar->Locate("SEQUENCIAL_TITULO_PAGAR", rtl::Variant(101)));
