@@ -29,6 +29,9 @@ function(velor_static_library name)
               "-DFORMS=${forms}" -P ${CMAKE_SOURCE_DIR}/cmake/EmbedForms.cmake
       DEPENDS ${forms} ${CMAKE_SOURCE_DIR}/cmake/EmbedForms.cmake velor-formc
       COMMENT "Stored forms of ${name}" VERBATIM)
+    # A target of its own with no dependencies: the command then waits only for what it reads, not
+    # (as a command of the library alone would) for every library the library links.
+    add_custom_target(${name}_stored_forms DEPENDS ${gen})
     list(APPEND srcs ${gen})
   endif()
   if(srcs)
@@ -37,5 +40,18 @@ function(velor_static_library name)
   else()
     add_library(${name} INTERFACE)
     target_link_libraries(${name} INTERFACE ${libs})
+  endif()
+endfunction()
+
+# velor_runs(TARGET PROGRAMS...): TARGET runs or loads those programs and modules, so they are built
+# before it links. Ninja then lets TARGET's sources compile meanwhile (add_dependencies would hold
+# them back until the last module is linked); other generators get add_dependencies.
+function(velor_runs target)
+  if(CMAKE_GENERATOR MATCHES "Ninja")
+    foreach(program ${ARGN})
+      set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS $<TARGET_FILE:${program}>)
+    endforeach()
+  else()
+    add_dependencies(${target} ${ARGN})
   endif()
 endfunction()
