@@ -23,10 +23,7 @@ class DemoDDA : public formstest::FormsTest {
  protected:
   void SetUp() override {
     FormsTest::SetUp();
-    // Loaded as scripts/db loads it: a plain session, not the module's, whose operators are Oracle's.
-    PGconn* c = Db().Connect();
-    testsupport::ExecFolder(c, std::string(VELOR_SOURCE_DIR) + "/host/demo");
-    PQfinish(c);
+    testsupport::LoadDemo(Db(), VELOR_SOURCE_DIR);
   }
 };
 

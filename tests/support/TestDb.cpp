@@ -95,6 +95,12 @@ void ExecFolder(PGconn* conn, const std::string& folder) {
   }
 }
 
+void LoadDemo(const TestDatabase& db, const std::string& source) {
+  PGconn* c = db.Connect();
+  ExecFolder(c, source + "/host/demo");
+  PQfinish(c);
+}
+
 void DbTest::SetUpTestSuite() { SuiteDb() = std::make_unique<TestDatabase>(); }
 void DbTest::TearDownTestSuite() { SuiteDb().reset(); }
 TestDatabase& DbTest::Db() { return *SuiteDb(); }
