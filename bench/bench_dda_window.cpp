@@ -1,17 +1,17 @@
 // The DDA window opened on 10,000 and on 100,000 generated bills (linked to titles, some with
 // payment modalities and electronic payments) until its grid shows on the Qt presenter, against
 // the list's statement (as the data layer sends it, with its parameter values) run by bare libpq
-// and shown in a plain QTableView. Then tick all over 1,000 linked bills, each saved through the
-// item-save pipeline, reported per row beside one bare libpq round trip.
+// and shown in a plain QTableView through a model that reads the result on demand. Each side's peak
+// resident memory counts from what the process held when that side started (rss_before_MB). Then
+// tick all over 1,000 linked bills, each saved through the item-save pipeline, reported per row
+// beside one bare libpq round trip.
 // Needs the test server: VELOR_TEST_PG="host=... port=..." (scripts/db start prints it).
 
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <QApplication>
-#include <QStandardItemModel>
 #include <QTableView>
 #include <chrono>
 #include <cstdio>
@@ -22,6 +22,8 @@
 #include <vector>
 
 #include "bench/BenchDb.h"
+#include "bench/PeakMemory.h"
+#include "bench/PgResultModel.h"
 #include "dda/U_IntegracaoDDA.h"
 #include "platform/data/Database.h"
 #include "platform/data/HostHandle.h"
@@ -70,12 +72,6 @@ INSERT INTO velor_fin.importacao_dda_item (id_importacao_dda, codigo_fornecedor,
 ANALYZE;
 )SQL";
 
-long PicoKb() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return u.ru_maxrss;
-}
-
 struct Ambiente {
   PGconn* conn = nullptr;
   VelorHostDb handle{};
@@ -107,6 +103,7 @@ void BM_JanelaDDA(benchmark::State& state) {
   const int empresa = EmpresaDe(state);
   Ambiente amb(empresa);
   int linhas = 0;
+  const double antes = bench::ResetPeakMemory();
   for (auto _ : state) {
     data::SetStatementObserver([&](const data::StatementEvent& e) {
       if (e.systemText.find("FROM VELOR_FIN.IMPORTACAO_DDA I") == std::string::npos || e.pgStatements.empty()) return;
@@ -124,7 +121,8 @@ void BM_JanelaDDA(benchmark::State& state) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
   state.counters["rows"] = linhas;
-  state.counters["peak_rss_MB"] = PicoKb() / 1024.0;
+  state.counters["peak_rss_MB"] = bench::PeakMemoryMb();
+  state.counters["rss_before_MB"] = antes;
 }
 
 void BM_LibpqNumaQTableView(benchmark::State& state) {
@@ -133,6 +131,7 @@ void BM_LibpqNumaQTableView(benchmark::State& state) {
   PGconn* conn = PQconnectdb(App().c_str());
   PQclear(PQexec(conn, "SET search_path = compat_oracle, compat, oracle, pg_catalog, public"));
   int linhas = 0;
+  const double antes = bench::ResetPeakMemory();
   for (auto _ : state) {
     std::vector<const char*> v;
     for (auto& x : e.valores) v.push_back(x ? x->c_str() : nullptr);
@@ -142,22 +141,18 @@ void BM_LibpqNumaQTableView(benchmark::State& state) {
       PQclear(r);
       break;
     }
-    const int rows = PQntuples(r), cols = PQnfields(r);
-    auto* model = new QStandardItemModel(rows, cols);
-    for (int i = 0; i < rows; ++i)
-      for (int c = 0; c < cols; ++c) model->setItem(i, c, new QStandardItem(QString::fromUtf8(PQgetvalue(r, i, c))));
-    PQclear(r);
+    bench::PgResultModel model(r);
     QTableView view;
-    view.setModel(model);
+    view.setModel(&model);
     view.resize(1100, 600);
     view.show();
     QCoreApplication::processEvents();
-    linhas = rows;
-    delete model;
+    linhas = model.rowCount();
   }
   PQfinish(conn);
   state.counters["rows"] = linhas;
-  state.counters["peak_rss_MB"] = PicoKb() / 1024.0;
+  state.counters["peak_rss_MB"] = bench::PeakMemoryMb();
+  state.counters["rss_before_MB"] = antes;
 }
 
 // One bare libpq round trip on the connection the window uses, in microseconds: the yardstick of

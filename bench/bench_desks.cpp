@@ -1,9 +1,10 @@
 // Desks saving at once against one server: N velor-host desks, each on the DDA items of a company of
 // its own, tick all and untick all over 20 linked bills five times (200 saves of the item-save
 // pipeline: the locks, the occurrence, the host's binding or its undo, the item), released together
-// at a gate. Reported: the aggregate saves a second, and for 50 desks its ratio to one desk alone in
-// the same run; a desk that did not finish its script, or a broken invariant afterwards, fails the
-// run. Needs the test server: VELOR_TEST_PG="host=... port=..." (scripts/db start prints it).
+// at a gate. Reported: the aggregate saves a second, for 8 and 50 desks its ratio to one desk alone
+// in the same run, and what a desk itself spends a save; a desk that did not finish its script, or a
+// broken invariant afterwards, fails the run.
+// Needs the test server: VELOR_TEST_PG="host=... port=..." (scripts/db start prints it).
 
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
@@ -132,7 +133,7 @@ int main(int argc, char** argv) {
   if (!bench::RunSql(App(), Dados())) return 2;
   if (!bench::RunSql(g_server + " user=velor_admin dbname=" + g_dbname, "ANALYZE")) return 2;
   benchmark::Initialize(&argc, argv);
-  benchmark::RegisterBenchmark("BM_Mesas", BM_Mesas)->Arg(1)->Arg(kMaxMesas)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("BM_Mesas", BM_Mesas)->Arg(1)->Arg(8)->Arg(kMaxMesas)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   bench::RunSql(Admin(), "DROP DATABASE IF EXISTS " + g_dbname + " WITH (FORCE)");

@@ -17,7 +17,7 @@
 #include <string>
 
 #include "contracts/Contracts.h"
-#include "host/VelorHostAttach.h"
+#include "platform/ui/script/VelorHostAttach.h"
 #include "platform/data/HostHandle.h"
 
 namespace {

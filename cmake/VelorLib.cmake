@@ -35,6 +35,9 @@ function(velor_static_library name)
       COMMAND velor-formc generate ${CMAKE_SOURCE_DIR} ${gendir} ${name}_forms ${reldir}/${name}.parts.h ${forms}
       DEPENDS ${forms} velor-formc
       COMMENT "Stored forms of ${name}" VERBATIM)
+    # A target of its own with no dependencies: the command then waits only for what it reads, not
+    # (as a command of the library alone would) for every library the library links.
+    add_custom_target(${name}_stored_forms DEPENDS ${outputs})
     list(APPEND srcs ${outputs})
   endif()
   if(srcs)
@@ -43,5 +46,18 @@ function(velor_static_library name)
   else()
     add_library(${name} INTERFACE)
     target_link_libraries(${name} INTERFACE ${libs})
+  endif()
+endfunction()
+
+# velor_runs(TARGET PROGRAMS...): TARGET runs or loads those programs and modules, so they are built
+# before it links. Ninja then lets TARGET's sources compile meanwhile (add_dependencies would hold
+# them back until the last module is linked); other generators get add_dependencies.
+function(velor_runs target)
+  if(CMAKE_GENERATOR MATCHES "Ninja")
+    foreach(program ${ARGN})
+      set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS $<TARGET_FILE:${program}>)
+    endforeach()
+  else()
+    add_dependencies(${target} ${ARGN})
   endif()
 endfunction()

@@ -1,7 +1,5 @@
 #include "dda/U_ImportacaoDDA.h"
 
-#include <libpq-fe.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -16,8 +14,9 @@
 #include "platform/data/AdvisoryLock.h"
 #include "platform/data/Database.h"
 #include "platform/data/Field.h"
-#include "platform/data/PgDriver.h"
+#include "platform/data/Bulk.h"
 #include "platform/data/Query.h"
+#include "platform/data/TransactionGuard.h"
 #include "platform/rtl/Strings.h"
 #include "platform/rtl/TextFile.h"
 #include "platform/ui/Dialogs.h"
@@ -98,35 +97,11 @@ void EscapaCopia(std::string& out, const Valor& v) {
   }
 }
 
-PGconn* Conexao(data::Database& db) { return db.CheckedConnection(); }
-
-data::PgResult Executa(PGconn* conn, const char* sql, const std::vector<std::string>& params) {
-  std::vector<const char*> valores;
-  for (const std::string& p : params) valores.push_back(p.c_str());
-  data::PgResult r(PQexecParams(conn, sql, static_cast<int>(valores.size()), nullptr, valores.data(), nullptr,
-                                nullptr, 0));
-  const ExecStatusType st = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
-  if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) data::RaiseServerError(conn, r.get(), {});
-  return r;
-}
-
-std::string ArrayTexto(const std::vector<const Valor*>& valores) {
-  std::string s = "{";
-  for (size_t i = 0; i < valores.size(); ++i) {
-    if (i) s += ',';
-    const Valor& v = *valores[i];
-    if (!v) {
-      s += "NULL";
-      continue;
-    }
-    s += '"';
-    for (char c : *v) {
-      if (c == '"' || c == '\\') s += '\\';
-      s += c;
-    }
-    s += '"';
-  }
-  return s + "}";
+std::vector<Valor> Valores(const std::vector<const Valor*>& valores) {
+  std::vector<Valor> out;
+  out.reserve(valores.size());
+  for (const Valor* v : valores) out.push_back(*v);
+  return out;
 }
 
 // The bills of one file and their item rows, kept compact until they are written together: the
@@ -160,9 +135,8 @@ class GravadorItens : public DestinoItens {
 
   // Pre-links the bills against the titles of the company and writes every row.
   void Grava(data::Database& db, const std::string& empresa) {
-    PGconn* conn = Conexao(db);
-    PreVincula(conn, empresa);
-    EscreveLinhas(conn);
+    PreVincula(db, empresa);
+    EscreveLinhas(db);
     DeixaUltimoGrupo();
   }
 
@@ -177,7 +151,7 @@ class GravadorItens : public DestinoItens {
     Valor titulo, fornecedor;
   };
 
-  void PreVincula(PGconn* conn, const std::string& empresa) {
+  void PreVincula(data::Database& db, const std::string& empresa) {
     vinculos_.assign(contas_.size(), {});
     if (contas_.empty()) return;
     // Supplier groups: every supplier whose CNPJ or head-office CNPJ begins with a root, its own
@@ -188,7 +162,7 @@ class GravadorItens : public DestinoItens {
       for (const ContaDDA& c : contas_)
         if (c.raiz && vistas.insert(*c.raiz).second) raizes.push_back(&c.raiz);
     }
-    data::PgResult g = Executa(conn,
+    const data::SetRows g = data::ExecSet(db,
         "SELECT r.raiz, f.codigo_fornecedor::text, min(f.ordem) AS ordem "
         "  FROM unnest($1::text[]) AS r (raiz) "
         "  JOIN (SELECT codigo_fornecedor, substr(velor.so_numero(cgc), 1, 8) AS raiz, 1 AS ordem FROM velor_mat.fornecedor "
@@ -197,25 +171,22 @@ class GravadorItens : public DestinoItens {
         "    ON f.raiz = r.raiz "
         " GROUP BY r.raiz, f.codigo_fornecedor "
         " ORDER BY r.raiz, min(f.ordem), f.codigo_fornecedor",
-        {ArrayTexto(raizes)});
-    for (int i = 0, n = PQntuples(g.get()); i < n; ++i)
-      grupos_[PQgetvalue(g.get(), i, 0)].push_back(PQgetvalue(g.get(), i, 1));
+        {data::SetParam::Column(Valores(raizes))});
+    for (int i = 0, n = g.Count(); i < n; ++i) grupos_[std::string(g.Text(i, 0))].emplace_back(g.Text(i, 1));
 
-    std::vector<const Valor*> rs, vs, ds;
-    std::string ns = "{";
+    std::vector<int64_t> ns;
+    std::vector<Valor> rs, vs, ds;
     for (size_t i = 0; i < contas_.size(); ++i) {
-      if (i) ns += ',';
-      ns += std::to_string(i);
-      rs.push_back(&contas_[i].raiz);
-      vs.push_back(&contas_[i].valor);
-      ds.push_back(&contas_[i].vencimento);
+      ns.push_back(static_cast<int64_t>(i));
+      rs.push_back(contas_[i].raiz);
+      vs.push_back(contas_[i].valor);
+      ds.push_back(contas_[i].vencimento);
     }
-    ns += '}';
     // The server takes the bills of an array for a handful of rows and would look the titles up
     // bill by bill; for a large file hashed joins do the whole file at once.
     const bool grande = contas_.size() > 5000;
-    if (grande) Executa(conn, "SET LOCAL enable_nestloop = off", {});
-    data::PgResult t = Executa(conn,
+    if (grande) data::ExecSet(db, "SET LOCAL enable_nestloop = off");
+    const data::SetRows t = data::ExecSet(db,
         "WITH conta AS (SELECT * FROM unnest($1::int[], $2::text[], $3::numeric[], $4::timestamp[]) "
         "                 AS c (n, raiz, valor, vencimento)), "
         "     grupo AS (SELECT DISTINCT substr(velor.so_numero(f.cgc), 1, 8) AS raiz, f.codigo_fornecedor "
@@ -239,18 +210,19 @@ class GravadorItens : public DestinoItens {
         // A title another desk is binding (or another import pre-linking) is locked: it is left to
         // that one, and this import's picks stay locked until it commits.
         "   FOR UPDATE OF t SKIP LOCKED",
-        {ns, ArrayTexto(rs), ArrayTexto(vs), ArrayTexto(ds), empresa});
-    if (grande) Executa(conn, "SET LOCAL enable_nestloop = on", {});
-    std::unordered_set<std::string> tomados = TomadosDepoisDaTrava(conn, t.get());
-    const int n = PQntuples(t.get());
+        {data::SetParam::Column(ns), data::SetParam::Column(rs), data::SetParam::Column(vs),
+         data::SetParam::Column(ds), data::SetParam::Value(empresa)});
+    if (grande) data::ExecSet(db, "SET LOCAL enable_nestloop = on");
+    std::unordered_set<std::string> tomados = TomadosDepoisDaTrava(db, t);
+    const int n = t.Count();
     for (int i = 0; i < n;) {
-      const int conta = std::atoi(PQgetvalue(t.get(), i, 0));
+      const int64_t conta = t.Integer(i, 0);
       bool achou = false;
-      for (; i < n && std::atoi(PQgetvalue(t.get(), i, 0)) == conta; ++i) {
+      for (; i < n && t.Integer(i, 0) == conta; ++i) {
         if (achou) continue;
-        std::string titulo = PQgetvalue(t.get(), i, 1);
+        std::string titulo(t.Text(i, 1));
         if (tomados.insert(titulo).second) {
-          vinculos_[static_cast<size_t>(conta)] = {titulo, std::string(PQgetvalue(t.get(), i, 2))};
+          vinculos_[static_cast<size_t>(conta)] = {titulo, std::string(t.Text(i, 2))};
           achou = true;
         }
       }
@@ -264,57 +236,37 @@ class GravadorItens : public DestinoItens {
 
   // The candidates that items of other desks took while this import waited for their locks: the
   // candidate query's snapshot is older than the locks it took, so it is asked again.
-  static std::unordered_set<std::string> TomadosDepoisDaTrava(PGconn* conn, const PGresult* candidatos) {
+  static std::unordered_set<std::string> TomadosDepoisDaTrava(data::Database& db, const data::SetRows& candidatos) {
     std::unordered_set<std::string> titulos;
-    for (int i = 0, n = PQntuples(candidatos); i < n; ++i) titulos.insert(PQgetvalue(candidatos, i, 1));
+    for (int i = 0, n = candidatos.Count(); i < n; ++i) titulos.emplace(candidatos.Text(i, 1));
     std::unordered_set<std::string> tomados;
     if (titulos.empty()) return tomados;
-    std::string lista = "{";
-    for (const std::string& t : titulos) lista += (lista.size() > 1 ? "," : "") + t;
-    data::PgResult r = Executa(conn,
+    std::vector<Valor> lista(titulos.begin(), titulos.end());
+    const data::SetRows r = data::ExecSet(db,
         "SELECT sequencial_titulo_pagar::text FROM velor_fin.importacao_dda_item"
         " WHERE sequencial_titulo_pagar = ANY($1::numeric[])",
-        {lista + "}"});
-    for (int i = 0, n = PQntuples(r.get()); i < n; ++i) tomados.insert(PQgetvalue(r.get(), i, 0));
+        {data::SetParam::Column(lista)});
+    for (int i = 0, n = r.Count(); i < n; ++i) tomados.emplace(r.Text(i, 0));
     return tomados;
   }
 
-  void EscreveLinhas(PGconn* conn) {
+  void EscreveLinhas(data::Database& db) {
     if (linhas_.empty()) return;
-    std::string sql = "COPY velor_fin.importacao_dda_item (";
-    for (int c = ID_IMPORTACAO_DDA; c < kColunasItem; ++c) {
-      if (c > ID_IMPORTACAO_DDA) sql += ", ";
-      sql += rtl::LowerCase(kNomeColuna[static_cast<size_t>(c)]);
-    }
-    sql += ") FROM STDIN";
-    data::PgResult r(PQexec(conn, sql.c_str()));
-    if (!r || PQresultStatus(r.get()) != PGRES_COPY_IN) data::RaiseServerError(conn, r.get(), {});
-    std::string bloco;
-    bloco.reserve(1 << 20);
-    auto envia = [&] {
-      if (!bloco.empty() && PQputCopyData(conn, bloco.data(), static_cast<int>(bloco.size())) != 1)
-        data::RaiseServerError(conn, nullptr, {});
-      bloco.clear();
-    };
-    for (const Linha& l : linhas_) {
-      const Vinculo& v = vinculos_[l.conta];
-      bloco += idImportacao_;
-      bloco += '\t';
-      EscapaCopia(bloco, v.titulo);
-      bloco += '\t';
-      bloco.append(buf_, l.ini, l.meio - l.ini);
-      bloco += '\t';
-      EscapaCopia(bloco, v.fornecedor);
-      bloco.append(buf_, l.meio, l.fim - l.meio);
-      if (bloco.size() >= (1 << 20)) envia();
-    }
-    envia();
-    if (PQputCopyEnd(conn, nullptr) != 1) data::RaiseServerError(conn, nullptr, {});
-    data::PgResult fim(PQgetResult(conn));
-    const bool ok = fim && PQresultStatus(fim.get()) == PGRES_COMMAND_OK;
-    while (data::PgResult resto{PQgetResult(conn)}) {
-    }
-    if (!ok) data::RaiseServerError(conn, fim.get(), {});
+    std::vector<std::string> colunas;
+    for (int c = ID_IMPORTACAO_DDA; c < kColunasItem; ++c) colunas.push_back(rtl::LowerCase(kNomeColuna[static_cast<size_t>(c)]));
+    std::string_view buf(buf_);
+    data::CopyRows(db, "velor_fin.importacao_dda_item", colunas, [&](data::CopyWriter& w) {
+      for (const Linha& l : linhas_) {
+        const Vinculo& v = vinculos_[l.conta];
+        w.Encoded(idImportacao_);
+        w.Text(v.titulo);
+        w.Encoded(buf.substr(l.ini, l.meio - l.ini));
+        w.Text(v.fornecedor);
+        // The rest of the row, from its tab after the supplier's CNPJ type to its end of line.
+        w.Encoded(buf.substr(l.meio + 1, l.fim - l.meio - 2));
+        w.EndRow();
+      }
+    });
   }
 
   // What one statement per bill leaves behind: the scratch list under key 0 holds the supplier
@@ -446,7 +398,7 @@ void ImportaArquivoDDA(TF_IntegracaoDDA& janela, const LeiauteDDA& leiaute) {
   const std::string escolhida = std::to_string(janela.Q_Empresa->FieldByName("CODIGO_EMPRESA").Value().AsInt64());
   const std::string empresa = *EmpresaDoArquivo(cab.cnpj, escolhida);
 
-  if (!db.InTransaction()) db.StartTransaction();
+  data::TransactionGuard tx(&db);
   try {
     if (anterior) {
       data::Query undo;
@@ -477,18 +429,19 @@ void ImportaArquivoDDA(TF_IntegracaoDDA& janela, const LeiauteDDA& leiaute) {
 
     // The whole file is tens of megabytes: it goes to the server as it is, without the copies the
     // layer's parameters make.
-    Executa(Conexao(db), "UPDATE VELOR_FIN.IMPORTACAO_DDA SET ARQUIVO = $1 WHERE ID_IMPORTACAO_DDA = $2",
-            {AnsiParaUtf8(Juntas(linhas)), id});
+    const std::string texto = AnsiParaUtf8(Juntas(linhas));
+    data::ExecSet(db, "UPDATE velor_fin.importacao_dda SET arquivo = $1 WHERE id_importacao_dda = $2::numeric",
+                  {data::SetParam::View(texto), data::SetParam::Value(id)});
 
     if (lista.Active() && lista.CachedUpdates() && lista.UpdatesPending()) lista.ApplyUpdates();
-    db.Commit();
+    tx.Commit();
     if (lista.Active() && lista.CachedUpdates()) lista.CommitUpdates();
   } catch (const EBoletoNaoConfigurado& e) {
-    if (db.InTransaction()) db.Rollback();
+    tx.Rollback();
     MessageDlg(e.what(), MsgDlgType::Warning, ui::mbOK);
     throw rtl::EAbort();
   } catch (...) {
-    if (db.InTransaction()) db.Rollback();
+    tx.Rollback();
     try {
       if (lista.Active() && !lista.IsEmpty()) lista.Edit();
     } catch (...) {

@@ -7,6 +7,7 @@
 #include "frame/U_VELOR.h"
 #include "platform/data/Database.h"
 #include "platform/data/Field.h"
+#include "platform/data/TransactionGuard.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
@@ -201,6 +202,9 @@ void TF_Parametro_Pagamento_Eletronico::Q_ParametroAfterInsert(data::DataSet& Da
 }
 
 void TF_Parametro_Pagamento_Eletronico::Q_ParametroAfterPost(data::DataSet& DataSet) {
+  // The row and the other accounts' flags are stored together: with the caller's transaction when
+  // there is one (its commit stores both), else in one of their own.
+  data::TransactionGuard tx(Q_Parametro->UpdateDatabase());
   Q_Parametro->ApplyUpdates();
   if (!DataSet.FieldByName("PADRAO").IsNull() && DataSet.FieldByName("PADRAO").AsInteger() == 1) {
     // Both the bank and the account must differ: another account of the same bank keeps its flag.
@@ -213,13 +217,8 @@ void TF_Parametro_Pagamento_Eletronico::Q_ParametroAfterPost(data::DataSet& Data
     bloco.ParamByName("CODIGO_BANCO").SetValue(DataSet.FieldByName("CODIGO_BANCO").Value());
     bloco.ParamByName("SEQUENCIAL_CONTA_CORRENTE").SetValue(DataSet.FieldByName("SEQUENCIAL_CONTA_CORRENTE").Value());
     bloco.ExecSQL();
-    // The block commits, and with it the row just applied: another session sees one default at once.
-    // The save that posted the row goes on in a transaction of its own, which it then commits.
-    if (data::Database* db = Q_Parametro->UpdateDatabase(); db && db->InTransaction()) {
-      db->Commit();
-      db->StartTransaction();
-    }
   }
+  tx.Commit();
   Q_Parametro->CommitUpdates();
   Q_Parametro->Close();
   Q_Parametro->Open();

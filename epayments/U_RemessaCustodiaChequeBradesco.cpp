@@ -35,11 +35,15 @@ class Registro {
   void Fixo(std::string_view texto) { texto_ += texto; }
   void Espacos(int quantidade) { texto_ += frame::Espacos(quantidade); }
   void A(std::string_view valor, int largura) { texto_ += PreencheCampo(valor, TipoCampo::A, largura); }
-  // A piece of a value of fixed length (a cut of the barcode or of the issuer's number).
-  void N(std::string_view valor, int largura) { texto_ += PreencheCampo(valor, TipoCampo::N, largura); }
-  // A whole value of the batch: one that does not fit would become another number in the bank's file.
+  // Zeros where nothing is recorded (no issuer).
+  void Zeros(int largura) { texto_ += std::string(static_cast<size_t>(largura), '0'); }
+  // Digits only, and no more than the field holds: anything else would become another number in the
+  // bank's file (a cut decimal point, a shifted amount).
   void N(std::string_view campo, std::string_view valor, int largura) {
     const std::string t = rtl::Trim(valor);
+    if (!t.empty() && !rtl::IsDigits(t))
+      Recusa("O valor " + rtl::Cp1252ToUtf8(t) + " do campo " + std::string(campo) +
+             " não é numérico (linha " + std::to_string(linha_) + " do arquivo de remessa). Nenhum arquivo foi gerado.");
     if (static_cast<int>(t.size()) > largura)
       Recusa("O valor " + rtl::Cp1252ToUtf8(t) + " do campo " + std::string(campo) + " excede as " +
              std::to_string(largura) + " posições do arquivo de remessa (linha " + std::to_string(linha_) +
@@ -117,7 +121,7 @@ void Detalhe(std::string& saida, const Linha& l, int linha) {
   r.A(B(1, 3), 3);
   r.A(B(4, 7), 4);
   r.A(B(19, 19), 1);
-  r.N(B(20, 29), 12);
+  r.N("CODIGO_BARRA", B(20, 29), 12);
   r.A(B(8, 8), 1);
   r.A(B(12, 17), 6);
   r.A(B(30, 30), 1);
@@ -127,24 +131,22 @@ void Detalhe(std::string& saida, const Linha& l, int linha) {
   r.Data(l.DataObrigatoria("VENCIMENTO"));
   const bool semEmitente = l.Nulo("CODIGO_CLIENTE_EMITENTE");
   if (semEmitente) {
-    r.N("", 9);
-    r.N("", 5);
-    r.N("", 2);
+    r.Zeros(16);
   } else {
     const std::string c = l.Texto("CGC");
     auto C = [&](size_t de, size_t ate) { return Recorte(c, de, ate - de + 1); };
     if (l.Texto("TIPO_PESSOA") == "J") {
-      r.N(C(1, 8), 9);
-      r.N(C(9, 12), 5);
-      r.N(C(13, 14), 2);
+      r.N("CGC", C(1, 8), 9);
+      r.N("CGC", C(9, 12), 5);
+      r.N("CGC", C(13, 14), 2);
     } else {
-      r.N(C(1, 9), 9);
-      r.N("", 5);
-      r.N(C(10, 11), 2);
+      r.N("CGC", C(1, 9), 9);
+      r.Zeros(5);
+      r.N("CGC", C(10, 11), 2);
     }
   }
   r.Fixo("000");
-  r.N("", 20);
+  r.Zeros(20);
   const std::string lote = l.Texto("ID_CUSTODIA_CHEQUE");
   r.N("ID_CUSTODIA_CHEQUE", lote, 7);
   r.Fixo("000");
@@ -226,6 +228,11 @@ void GeraRemessaCustodiaChequeBradesco(custody::RemessaCustodiaCheque** F_Remess
   }
   Trailer(saida, envio, totais, linha + 1);
 
+  // A run killed after its temporary file existed left it behind for good: no writer of it still runs.
+  const std::string nome = NomeDoArquivo(caminho);
+  xport::detail::AtomicFile::RemoveAbandoned(caminho.substr(0, caminho.size() - nome.size()), [&](std::string_view alvo) {
+    return alvo == nome || rtl::StartsText("CUSTODIA", alvo);
+  });
   xport::detail::AtomicFile arquivo(caminho);
   arquivo.Write(saida.data(), saida.size());
   arquivo.Commit();

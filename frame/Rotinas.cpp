@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Messages.h"
 
 namespace frame {
 
@@ -180,7 +181,7 @@ std::string CalculaDigitoAgenciaConta(std::string_view numero) {
   unsigned soma = 0, peso = 2;
   for (auto it = n.rbegin(); it != n.rend(); ++it) {
     unsigned d = Digito(*it);
-    if (d > 9) throw rtl::EConvertError("'" + std::string(1, *it) + "' is not a valid integer value");
+    if (d > 9) rtl::RaiseConversion(rtl::Conversion::Integer, std::string(1, *it));
     soma += d * peso;
     peso = peso == 7 ? 2 : peso + 1;
   }

@@ -14,6 +14,7 @@
 #include "platform/rtl/Formats.h"
 #include "platform/rtl/Strings.h"
 #include "platform/rtl/TextFile.h"
+#include "platform/ui/data/GridCommon.h"
 
 namespace frame {
 
@@ -70,6 +71,26 @@ void TcxLocalizer::LoadFromFile(const std::string& path) {
     languages_.back().texts[rtl::UpperCase(rtl::Trim(line.substr(0, eq)))] = line.substr(eq + 1);
   }
   fileName_ = path;
+  if (active_) ui::GridTextsChanged();
+}
+
+void TcxLocalizer::SetLanguageIndex(int index) {
+  languageIndex_ = index;
+  if (active_) ui::GridTextsChanged();
+}
+
+bool TcxLocalizer::SelectLanguage(std::string_view name) {
+  for (int i = 0; i < LanguageCount(); ++i)
+    if (rtl::SameText(languages_[static_cast<size_t>(i)].name, name)) {
+      SetLanguageIndex(i);
+      return true;
+    }
+  return false;
+}
+
+void TcxLocalizer::SetActive(bool on) {
+  active_ = on;
+  ui::GridTextsChanged();
 }
 
 std::string TcxLocalizer::LanguageName(int index) const {
@@ -135,6 +156,7 @@ TDataModule_Library::TDataModule_Library(rtl::Component* owner) : Component(owne
 }
 
 TDataModule_Library::~TDataModule_Library() {
+  ui::ClearGridTextSource(this);
   // Before the owned components go: unbinding never closes the host's connection; an own
   // connection is closed.
   try {
@@ -156,6 +178,13 @@ void TDataModule_Library::BuildForm() {
   cxLocalizer = new TcxLocalizer(this);
   cxLocalizer->SetName("cxLocalizer");
   Database1->AfterConnect = [this](data::Database& db) { Database1AfterConnect(db); };
+  // The grids' own texts come from the localizer, in the language the windows switch to.
+  ui::SetGridTextSource(this, [loc = cxLocalizer](std::string_view key, std::string_view builtIn) {
+    return loc->Text(key, builtIn);
+  });
+  siLangDispatcher_Main->OnLanguageChanged = [this](rtl::Component*) {
+    cxLocalizer->SelectLanguage(ui::LangDispatcher::LangName(siLangDispatcher_Main->ActiveLanguage()));
+  };
 }
 
 std::string TDataModule_Library::ProgramFolder() {

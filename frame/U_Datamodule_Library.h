@@ -30,9 +30,12 @@ class TcxLocalizer : public rtl::Component {
   int LanguageCount() const { return static_cast<int>(languages_.size()); }
   std::string LanguageName(int index) const;
   int LanguageIndex() const { return languageIndex_; }
-  void SetLanguageIndex(int index) { languageIndex_ = index; }
+  // The grids of every open window show the texts of the language chosen or activated.
+  void SetLanguageIndex(int index);
+  // The section of that name (without regard to case); false, and nothing changes, without one.
+  bool SelectLanguage(std::string_view name);
   bool Active() const { return active_; }
-  void SetActive(bool on) { active_ = on; }
+  void SetActive(bool on);
   // The text of the active language for the key; def when inactive or without the key.
   std::string Text(std::string_view key, std::string_view def) const;
   const std::string& FileName() const { return fileName_; }

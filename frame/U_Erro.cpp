@@ -59,23 +59,25 @@ TF_Erro::TF_Erro(rtl::Component* owner) : ui::Form(owner) { stored_forms::U_Erro
 
 void TF_Erro::Translate(rtl::Component*, const rtl::Exception& E) noexcept {
   const std::string texto = E.Message();
+  // The server's own words stay at hand; what the user reads is the layer's message for them.
+  const std::string tecnica = E.Details().empty() ? texto : E.Details();
   if (mostrando_) {
     MensagemSimples(texto);
     return;
   }
   try {
-    if (texto.find("CTB_ONLINE") != std::string::npos)
-      TrataContabilizacao(texto);
+    if (texto.find("CTB_ONLINE") != std::string::npos || tecnica.find("CTB_ONLINE") != std::string::npos)
+      TrataContabilizacao(texto, tecnica);
     else
-      MostraErro(texto);
+      MostraErro(texto, tecnica);
   } catch (...) {
     // The dialog itself failed (its window, the presenter): the raw text still reaches the user.
     MensagemSimples(texto);
   }
 }
 
-void TF_Erro::MostraErro(const std::string& texto) {
-  sMensagemTecnica = texto;
+void TF_Erro::MostraErro(const std::string& texto, const std::string& tecnica) {
+  sMensagemTecnica = tecnica;
   std::string mensagem;
   try {
     auto q = std::make_unique<data::Query>();
@@ -93,7 +95,7 @@ void TF_Erro::MostraErro(const std::string& texto) {
   ShowModal();
 }
 
-void TF_Erro::TrataContabilizacao(const std::string& texto) {
+void TF_Erro::TrataContabilizacao(const std::string& texto, const std::string& tecnica) {
   bool falhou = false;
   bool temLinhas = false;
   try {
@@ -118,7 +120,7 @@ void TF_Erro::TrataContabilizacao(const std::string& texto) {
   }
   // Without a list to show (nothing recorded, or the list failed) the user still learns that the
   // operation failed.
-  if (falhou || !temLinhas) MostraErro(texto);
+  if (falhou || !temLinhas) MostraErro(texto, tecnica);
 }
 
 void TF_Erro::SpeedButton1Click(rtl::Component*) {

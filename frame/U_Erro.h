@@ -1,6 +1,7 @@
 #pragma once
-// The dialog that shows every unhandled error of the module: the host's error package turns the raw
-// text into the message shown, and the raw text stays at hand as technical information. An error of
+// The dialog that shows every unhandled error of the module: the host's error package turns the
+// error's text into the message shown, and the raw text (a server error's own words, when the layer
+// put its message in their place) stays at hand as technical information. An error of
 // the host's online accounting ("CTB_ONLINE") opens the list of accounting inconsistencies instead.
 // Install Translate as the application's exception handler:
 //   app.OnException = [](rtl::Component* s, const rtl::Exception& e) { frame::F_Erro->Translate(s, e); };
@@ -33,8 +34,8 @@ class TF_Erro : public ui::Form, public stored_forms::U_Erro::Members {
   std::string InformacoesTecnicas() const;
 
  private:
-  void MostraErro(const std::string& texto);
-  void TrataContabilizacao(const std::string& texto);
+  void MostraErro(const std::string& texto, const std::string& tecnica);
+  void TrataContabilizacao(const std::string& texto, const std::string& tecnica);
 
   std::string sMensagemTecnica;
   bool mostrando_ = false;

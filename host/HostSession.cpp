@@ -85,7 +85,9 @@ void* LoadedModule::Require(const std::string& name) const {
 
 void LoadedModule::Attach(const VelorHostOptions& options) {
   auto attach = reinterpret_cast<VelorHostAttachFn>(Require("velor_host_attach"));
-  if (attach(&options, &module_) != 0) throw EHostFailure("the module " + path_ + " refused the presenter");
+  const int r = attach(&options, &module_);
+  if (r == -2) throw EHostReported("the module " + path_ + " refused the script");
+  if (r != 0) throw EHostFailure("the module " + path_ + " refused the presenter");
 }
 
 std::string LoadedModule::State(const std::string& key) const {

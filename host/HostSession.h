@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "host/VelorHostAttach.h"
+#include "platform/ui/script/VelorHostAttach.h"
 #include "platform/data/HostHandle.h"
 
 namespace host {
@@ -19,6 +19,12 @@ namespace host {
 class EHostFailure : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
+};
+
+// One whose reason the module has already reported.
+class EHostReported : public EHostFailure {
+ public:
+  using EHostFailure::EHostFailure;
 };
 
 // The connection the host hands to the module.
@@ -57,7 +63,8 @@ class LoadedModule {
 
   void* Symbol(const std::string& name) const;   // nullptr when absent
   void* Require(const std::string& name) const;  // raises EHostFailure when absent
-  // Raises EHostFailure when the module refuses the options.
+  // Raises EHostFailure when the module refuses the options, EHostReported when it refuses the
+  // script (its reason went to options.report).
   void Attach(const VelorHostOptions& options);
   const VelorHostModule& Attached() const { return module_; }
   int Finish() const { return module_.finish ? module_.finish() : 0; }

@@ -4,7 +4,10 @@
 
 #include <QApplication>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -13,10 +16,12 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "host/HostSession.h"
 #include "host/custody/CustodyRun.h"
+#include "platform/ui/script/Steps.h"
 
 namespace {
 
@@ -29,6 +34,40 @@ const char* kUsage =
     "             the stored custody batch KEY's remittance file, written into DIR\n"
     "         --call ex_retorno_custodia_cheque_bradesco --return KEY --file PATH\n"
     "             the bank's return file PATH read into the stored return record KEY\n";
+
+const char* kOptions =
+    "  --call ENTRY         one of the module's window entries; window:NAME opens a window no entry opens\n"
+    "  --param NAME=VALUE   a session row \"*BDE*NAME\" left for DBSync\n"
+    "  --script FILE        act as a person from FILE (nothing is drawn); without it the windows are shown\n"
+    "                       on the display (none: QT_QPA_PLATFORM=offscreen)\n"
+    "  --screenshot FILE    save the first window or dialog shown as a PNG; nobody answers: every window\n"
+    "                       is closed, every dialog answered as Esc would (which exits 1)\n"
+    "  --clock-offset SECS  the database server's clock runs SECS ahead for this connection\n"
+    "exit status: 0 the call returned and every step matched, 1 a step did not match, 2 the host failed\n";
+
+void PrintHelp() {
+  std::cout << kUsage << kOptions
+            << "\nscript steps, one a line (# comments; strings in double quotes, with \\\" \\\\ \\r \\n \\t):\n";
+  constexpr size_t kIndent = 40, kWidth = 110;
+  for (const uiscript::StepSyntax& s : uiscript::kSteps) {
+    std::string line = std::string("  ") + s.usage;
+    line.resize(std::max(line.size() + 1, kIndent), ' ');
+    std::stringstream words(s.meaning);
+    size_t column = line.size();
+    for (std::string w; words >> w; column += w.size() + 1) {
+      if (column + w.size() > kWidth) {
+        line.back() = '\n';
+        line += std::string(kIndent, ' ');
+        column = kIndent;
+      }
+      line += w + ' ';
+    }
+    line.pop_back();
+    std::cout << line << '\n';
+  }
+  std::cout << "a step that a dialog or modal window must answer waits for it; while a modal window is up, the\n"
+               "following steps act inside it until it closes\n";
+}
 
 constexpr const char* kRemessa = "ex_remessa_custodia_cheque_bradesco";
 constexpr const char* kRetorno = "ex_retorno_custodia_cheque_bradesco";
@@ -72,19 +111,73 @@ Options ParseArgs(int argc, char** argv) {
       if (v.empty() || *end) throw host::EHostFailure("--clock-offset takes whole seconds, got " + v);
       o.hasClockOffset = true;
     } else if (a == "--help" || a == "-h") {
-      std::cout << kUsage;
+      PrintHelp();
       std::exit(0);
     } else {
       throw host::EHostFailure("unknown argument " + a);
     }
   }
   if (o.db.empty() || o.module.empty() || o.call.empty()) throw host::EHostFailure("--db, --module and --call are required");
-  if (!o.script.empty() && !o.screenshot.empty()) throw host::EHostFailure("--screenshot needs the Qt presenter (no --script)");
+  if (!o.script.empty() && !o.screenshot.empty())
+    throw host::EHostFailure("--screenshot needs the Qt presenter (no --script); a script saves pictures with "
+                             "the step screenshot \"FILE.png\"");
   if (o.call == kRemessa && (o.batch.empty() || o.folder.empty()))
     throw host::EHostFailure(std::string(kRemessa) + " needs --batch KEY and --folder DIR");
   if (o.call == kRetorno && (o.returnKey.empty() || o.file.empty()))
     throw host::EHostFailure(std::string(kRetorno) + " needs --return KEY and --file PATH");
+  // The stored keys are whole numbers: anything else would reach the server as text.
+  for (const auto& [option, key] : {std::pair{"--batch", &o.batch}, std::pair{"--return", &o.returnKey}})
+    if (!key->empty() && (key->size() > 18 || key->find_first_not_of("0123456789") != std::string::npos))
+      throw host::EHostFailure(std::string(option) + " takes a whole number, got " + *key);
   return o;
+}
+
+// Qt aborts when its platform has no display; say so before it starts.
+bool HasDisplay() {
+  const std::string platform = qEnvironmentVariable("QT_QPA_PLATFORM").toStdString();
+  const bool x = !qEnvironmentVariableIsEmpty("DISPLAY"), wayland = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+  if (platform.empty()) return x || wayland;
+  // A list of platforms is tried in order.
+  std::stringstream list(platform);
+  for (std::string p; std::getline(list, p, ';');) {
+    p = p.substr(0, p.find(':'));  // its options follow a colon
+    if (p == "xcb" ? x : p.rfind("wayland", 0) == 0 ? wayland : !p.empty()) return true;
+  }
+  return false;
+}
+
+// Qt wants a private runtime folder; without one it warns on the standard error, which a script's
+// caller reads as the run's report. One per user, kept and reused, so killed runs leave nothing.
+void EnsureRuntimeDir() {
+  if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) return;
+  const std::string dir = (std::filesystem::temp_directory_path() / ("velor-host-runtime-" + std::to_string(getuid()))).string();
+  if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return;
+  // Only a folder of our own, not a link someone else left there.
+  struct stat st {};
+  if (lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid()) return;
+  if ((st.st_mode & 0777) != 0700 && chmod(dir.c_str(), 0700) != 0) return;
+  qputenv("XDG_RUNTIME_DIR", dir.c_str());
+}
+
+// Off the screen Qt says, window after window, what only a window manager could do: noise in a
+// run's report.
+QtMessageHandler gQtHandler = nullptr;
+void QuietPlatform(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (type == QtWarningMsg && text.startsWith(QLatin1String("This plugin does not support"))) return;
+  if (gQtHandler) gQtHandler(type, context, text);
+  else std::cerr << qFormatLogMessage(type, context, text).toStdString() << '\n';
+}
+
+bool IsWindowEntry(const VelorHostModule& m, const std::string& name) {
+  for (const char* const* e = m.window_entries; e && *e; ++e)
+    if (name == *e) return true;
+  return false;
+}
+
+std::string WindowEntries(const VelorHostModule& m) {
+  std::string s;
+  for (const char* const* e = m.window_entries; e && *e; ++e) s += (s.empty() ? "" : ", ") + std::string(*e);
+  return s.empty() ? "none" : s;
 }
 
 std::string ReadFile(const std::string& path) {
@@ -127,33 +220,22 @@ int main(int argc, char** argv) {
   }
   int mismatches = 0;
   bool hostFailed = false;
-  std::string runtimeDir;
-  struct RemoveDir {
-    const std::string& dir;
-    ~RemoveDir() {
-      if (!dir.empty()) rmdir(dir.c_str());
-    }
-  } removeRuntimeDir{runtimeDir};
+  // The real host is a desktop program: reports measure their text with its fonts even when a
+  // script stands in for the person, so the script mode runs a GUI application off the screen.
+  if (!o.script.empty()) qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (!HasDisplay()) {
+    std::cerr << "velor-host: no display: use --script or QT_QPA_PLATFORM=offscreen\n";
+    return 2;
+  }
+  EnsureRuntimeDir();
+  gQtHandler = qInstallMessageHandler(&QuietPlatform);
   std::unique_ptr<QApplication> qapp;
   try {
     host::HostConnection conn(o.db);
     conn.LeaveSessionParams(o.params);
     if (o.hasClockOffset) conn.SetClockOffset(o.clockOffset);
     std::string script;
-    if (!o.script.empty()) {
-      script = ReadFile(o.script);
-      // The real host is a desktop program: reports measure their text with its fonts even when a
-      // script stands in for the person, so the script mode runs a GUI application off the screen.
-      qputenv("QT_QPA_PLATFORM", "offscreen");
-      if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
-        // Without one Qt warns on the standard error, which a script's caller reads as the run's report.
-        char dir[] = "/tmp/velor-host-runtime.XXXXXX";
-        if (mkdtemp(dir)) {
-          runtimeDir = dir;
-          qputenv("XDG_RUNTIME_DIR", dir);
-        }
-      }
-    }
+    if (!o.script.empty()) script = ReadFile(o.script);
     qapp = std::make_unique<QApplication>(argc, argv);
 
     host::LoadedModule module(o.module);
@@ -169,6 +251,10 @@ int main(int argc, char** argv) {
     options.report = &Report;
     options.report_context = &mismatches;
     module.Attach(options);
+    const bool custody = o.call == kRemessa || o.call == kRetorno;
+    if (!janela && !custody && !IsWindowEntry(module.Attached(), o.call))
+      throw host::EHostFailure("the export " + o.call + " is not a window entry (the module's window entries: " +
+                               WindowEntries(module.Attached()) + ")");
 
     // An error that reaches the host ends the run, but the module is still shut down in order.
     const char* step = "DBSync";
@@ -193,6 +279,8 @@ int main(int argc, char** argv) {
       hostFailed = true;
     }
     module.Close();
+  } catch (const host::EHostReported&) {
+    hostFailed = true;
   } catch (const std::exception& e) {
     std::cerr << "velor-host: " << e.what() << '\n';
     hostFailed = true;

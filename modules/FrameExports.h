@@ -9,7 +9,7 @@
 #include "bank/json/UDeDadosParaJSON.h"
 #include "contracts/Contracts.h"
 #include "frame/U_Library.h"
-#include "host/VelorHostAttach.h"
+#include "platform/ui/script/VelorHostAttach.h"
 #include "platform/ui/script/HostAttach.h"
 
 #define VELOR_EXPORT __attribute__((visibility("default")))
@@ -51,6 +51,10 @@ VELOR_EXPORT void LibExit() { frame::LibExit(); }
 
 VELOR_EXPORT int velor_host_attach(const VelorHostOptions* options, VelorHostModule* module) {
   const int r = uiscript::HostAttach(options, module, {&Carrega, &EstadoDoModulo, &Descarrega});
+  // VELOR_WINDOW_ENTRIES: the module's window entries, names apart by commas (defined before this
+  // header is included).
+  static const char* const kWindowEntries[] = {VELOR_WINDOW_ENTRIES, nullptr};
+  if (r == 0 && module) module->window_entries = kWindowEntries;
 #ifdef VELOR_TEST_WINDOWS
   // The module's windows that only the test route opens (defined before this header is included).
   if (r == 0 && module) module->open_window = &VELOR_TEST_WINDOWS;

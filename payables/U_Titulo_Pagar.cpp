@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "forms/C_Form.h"
+#include "forms/C_Preview.h"
+#include "frame/DataSetPipeline.h"
 #include "frame/U_VELOR.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
 #include "platform/data/Database.h"
@@ -11,6 +13,9 @@
 #include "platform/data/Param.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Formats.h"
+#include "platform/report/Picture.h"
+#include "platform/report/RecordSource.h"
+#include "platform/report/Report.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
@@ -91,8 +96,124 @@ std::vector<std::string> FragmentosDeSituacao(const std::string& aberto, const s
   return {};
 }
 
+// ---------------------------------------------------------------------------------------------
+// The printed listing
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+
+struct ColunaListagem {
+  const char* titulo;
+  const char* campo;
+  double largura;  // mm
+  bool valor;      // an amount: right-aligned, "##,##0.00", summed
+};
+const ColunaListagem kColunasListagem[] = {
+    {"Emp.", "CODIGO_EMPRESA", 8, false},
+    {"Chave", "SEQUENCIAL_TITULO_PAGAR", 12, false},
+    {"Esp.", "CODIGO_ESPECIE", 8, false},
+    {"Número", "NUMERO_TITULO", 18, false},
+    {"Favorecido", "RAZAO_SOCIAL_FORNECEDOR", 38, false},
+    {"Emissão", "DATA_EMISSAO", 16, false},
+    {"Vencimento", "DATA_VENCIMENTO", 18, false},
+    {"Vr. Original", "VALOR", 19, true},
+    {"Vr. Aberto", "VALOR_ABERTO", 18, true},
+    {"Vr. Atualizado", "VALOR_ATUALIZADO", 21, true},
+    {"Vr.Pago", "VALOR_PAGO", 17, true},
+};
+constexpr const char* kFormatoValor = "##,##0.00";
+constexpr double kEspaco = 0.2;  // mm between columns
+
+}  // namespace
+
+struct TF_Titulo_Pagar::Listagem {
+  explicit Listagem(TF_Titulo_Pagar& janela);
+  frame::DataSetPipeline ppBDEPipeline1;
+  report::Report ppRelatorio;
+  report::Image* ppImage1 = nullptr;
+  bool logotipoCarregado = false;
+  TF_Titulo_Pagar& janela;
+
+  // The four amounts of every title listed.
+  std::vector<rtl::Currency> Totais() const;
+};
+
+TF_Titulo_Pagar::Listagem::Listagem(TF_Titulo_Pagar& j) : ppBDEPipeline1(j.DS_TituloPagar), janela(j) {
+  using namespace report;
+  Report& r = ppRelatorio;
+  r.title = "Listagem de Títulos a Pagar";
+  r.page.paper = Paper::A4;
+  r.page.orientation = Orientation::Portrait;
+  r.page.margins = {6.35, 6.35, 6.35, 6.35};
+  const double w = r.page.PrintableWidth();
+  const Font negrito{"Arial", 7, true};
+  const Font normal{"Arial", 7};
+
+  Band& cabecalho = r.AddBand(BandKind::PageHeader, 32);
+  ppImage1 = &cabecalho.AddImage("ppImage1", 0, 0, 34, 14);
+  ppImage1->fit = ImageFit::KeepAspect;
+  Label& titulo = cabecalho.AddLabel("ppLabelTitulo", 36, 2, w - 72, 7, "Listagem de Títulos a Pagar");
+  titulo.font = {"Arial", 12, true};
+  titulo.align = HAlign::Center;
+  const char* caixas[] = {"Abertos", "Liquidados", "Vencidos", "PagFor"};
+  for (int i = 0; i < 4; ++i) {
+    const double x = 36 + i * 26;
+    cabecalho.AddShape("ppCheckBox" + std::to_string(i + 1), x, 11, 3, 3).penWidth = 0.2;
+    Label& marca = cabecalho.AddLabel("ppMarca" + std::to_string(i + 1), x, 10.6, 3, 3.6, "X");
+    marca.font = negrito;
+    marca.align = HAlign::Center;
+    cabecalho.AddLabel(std::string("ppLabelCaixa") + std::to_string(i + 1), x + 4, 10.6, 21, 3.6, caixas[i]).font = normal;
+  }
+  cabecalho.AddLabel("ppLabelEmpresaTit", 0, 17, 14, 4, "Empresa:").font = negrito;
+  cabecalho.AddLabel("ppLabelEmpresa", 14, 17, w - 14, 4, "").font = normal;
+  cabecalho.AddLine("ppLine1", 0, 23, w, 0);
+  Band& detalhe = r.AddBand(BandKind::Detail, 4);
+  Band& resumo = r.AddBand(BandKind::Summary, 7);
+  resumo.AddLine("ppLine3", 0, 0.5, w, 0);
+  resumo.AddLabel("ppLabelTotal", 0, 1.5, 20, 4, "Total").font = negrito;
+  double x = 0;
+  for (const ColunaListagem& c : kColunasListagem) {
+    Label& t = cabecalho.AddLabel(std::string("ppLabel") + c.campo, x, 24, c.largura, 4, c.titulo);
+    t.font = negrito;
+    DataText& d = detalhe.AddDataText(std::string("ppDB") + c.campo, x, 0.3, c.largura, 3.6, c.campo,
+                                      c.valor ? kFormatoValor : "");
+    d.font = normal;
+    if (c.valor) {
+      t.align = d.align = HAlign::Right;
+      Label& soma = resumo.AddLabel(std::string("ppTotal") + c.campo, x, 1.5, c.largura, 4, "");
+      soma.font = negrito;
+      soma.align = HAlign::Right;
+    }
+    x += c.largura + kEspaco;
+  }
+  cabecalho.AddLine("ppLine2", 0, 29, w, 0);
+  resumo.beforePrint = [this](Band& b) {
+    const std::vector<rtl::Currency> totais = Totais();
+    size_t i = 0;
+    for (const ColunaListagem& c : kColunasListagem)
+      if (c.valor)
+        b.Owner().Find<Label>(std::string("ppTotal") + c.campo)->text =
+            FormatValue(rtl::Variant(totais[i++]), kFormatoValor);
+  };
+
+  Band& rodape = r.AddBand(BandKind::PageFooter, 8);
+  rodape.AddLine("ppLine4", 0, 1, w, 0);
+  rodape.AddLabel("ppLabelProduto", 0, 2.5, 50, 4, "Velor ERP - Financeiro").font = normal;
+  rodape.AddLabel("ppLabelEmissao", 52, 2.5, 13, 4, "Emissão:").font = negrito;
+  rodape.AddSystemVar("ppSystemVariable1", 65, 2.5, 30, 4, SystemVarKind::PrintDateTime, "mm/dd/yyyy h:nn:ss").font =
+      normal;
+  rodape.AddSystemVar("ppSystemVariable2", 97, 2.5, 35, 4, SystemVarKind::PageOfPages).font = normal;
+  Label& usuario = rodape.AddLabel("ppLabelUsuario", 134, 2.5, w - 134, 4, "");
+  usuario.font = normal;
+  usuario.align = HAlign::Right;
+
+  r.SetSource(&ppBDEPipeline1);
+  r.beforePrint = [this](Report& rel) { janela.ppRelatorioBeforePrint(rel); };
+}
+
 TF_Titulo_Pagar::TF_Titulo_Pagar(rtl::Component* owner) : TF_EntryGrid2(owner) {
   stored_forms::U_Titulo_Pagar::Load(*this);
+  listagem_ = std::make_unique<Listagem>(*this);
   MainTable = Q_TituloPagar;
   Grid = DBGrid1;
 }
@@ -365,18 +486,49 @@ void TF_Titulo_Pagar::B_ExcluiClick(rtl::Component*) {
   d->ExcluiRegistro(*Q_TituloPagar);
 }
 
+std::vector<rtl::Currency> TF_Titulo_Pagar::Listagem::Totais() const {
+  std::vector<rtl::Currency> totais;
+  data::DataSet& ds = *janela.Q_TituloPagar;
+  for (const ColunaListagem& c : kColunasListagem) {
+    if (!c.valor) continue;
+    rtl::Currency soma;
+    if (ds.Active()) {
+      const int campo = ds.FieldByName(c.campo).Index();
+      for (int rec = 1; rec <= ds.RecordCount(); ++rec)
+        if (rtl::Variant v = ds.ValueAt(rec, campo); !v.IsNullOrEmpty()) soma += v.AsCurrency();
+    }
+    totais.push_back(soma);
+  }
+  return totais;
+}
+
+void TF_Titulo_Pagar::ppRelatorioBeforePrint(report::Report& Sender) {
+  Listagem& l = *listagem_;
+  if (l.ppImage1->visible && !l.logotipoCarregado) {
+    try {
+      std::unique_ptr<report::Picture> logotipo = frame::RetornaLogotipoEmpresa();
+      if (logotipo) l.ppImage1->bytes = logotipo->Png();
+    } catch (const std::exception&) {
+      // A company without a usable logo still gets its listing.
+    }
+    l.logotipoCarregado = true;
+  }
+  Sender.Find<report::Label>("ppLabelUsuario")->text = "Usuário: " + frame::RetornaUsuario();
+}
+
 void TF_Titulo_Pagar::B_PrintClick(rtl::Component* Sender) {
   if (Sender != B_Print) return;
+  report::Report& r = listagem_->ppRelatorio;
+  const ui::CheckBox* caixas[] = {CheckBox1, CheckBox2, CheckBox3, CheckBox4};
+  for (int i = 0; i < 4; ++i) r.Find<report::Label>("ppMarca" + std::to_string(i + 1))->visible = caixas[i]->Checked();
+  // The company chosen in the combo is the current row of its list.
+  r.Find<report::Label>("ppLabelEmpresa")->text = Combo_Empresa->Text();
   Q_TituloPagar->DisableControls();
   struct Reativa {
     data::Query* q;
     ~Reativa() { q->EnableControls(); }
   } reativa{Q_TituloPagar};
-  forms::PedidoListagem pedido;
-  pedido.janela = this;
-  pedido.grid = DBGrid1;
-  pedido.titulo = "Listagem de Títulos a Pagar";
-  if (forms::ExecutaListagem()) forms::ExecutaListagem()(pedido);
+  forms::MostraRelatorio(r);
 }
 
 void TF_Titulo_Pagar::B_ReciboClick(rtl::Component*) {

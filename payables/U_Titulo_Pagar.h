@@ -3,6 +3,7 @@
 // company, status and search filters, the grid with its overdue colouring, the rules that run when
 // a title is created, saved or deleted, and the listing.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,10 @@
 #include "platform/ui/data/DBControls.h"
 #include "platform/ui/data/Grid.h"
 #include "payables/U_Titulo_Pagar.form.h"
+
+namespace report {
+class Report;
+}
 
 namespace payables {
 
@@ -70,6 +75,7 @@ class TF_Titulo_Pagar : public forms::TF_EntryGrid2, public stored_forms::U_Titu
   void b_solicitacaoClick(rtl::Component* Sender);
   void DBGrid1MouseUp(rtl::Component* Sender);
   void DBGrid1DrawColumnCell(ui::DBGridCellDrawing& Cell);
+  void ppRelatorioBeforePrint(report::Report& Sender);
 
   // Dataset handlers.
   void Q_TituloPagarBeforeOpen(data::DataSet& DataSet);
@@ -86,6 +92,8 @@ class TF_Titulo_Pagar : public forms::TF_EntryGrid2, public stored_forms::U_Titu
                                rtl::TDateTime hoje);
 
  private:
+  struct Listagem;
+  std::unique_ptr<Listagem> listagem_;
   double EmpresaEscolhida() const;
   void DefineParametrosBusca();
   void AplicaOperadorPesquisa(const std::string& fragmento);

@@ -6,6 +6,7 @@
 #include "host/custody/TF_RemessaCustodiaCheque.h"
 #include "host/custody/TF_RetornoCustodiaChequeDetalhe.h"
 #include "platform/data/Database.h"
+#include "platform/data/TransactionGuard.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/ui/Application.h"
 
@@ -29,13 +30,6 @@ struct Ambiente {
   std::unique_ptr<data::Database> db;
   std::unique_ptr<ui::Application> app;
 };
-
-void Desfaz(data::Database& db) noexcept {
-  try {
-    if (db.InTransaction()) db.Rollback();
-  } catch (...) {
-  }
-}
 
 }  // namespace
 
@@ -64,15 +58,13 @@ Desfecho ProcessaRetorno(VelorHostDb* handle, RetornoFn exporta, const std::stri
     throw EHostFailure("no custody return " + idCustodiaChequeRetorno);
   janela->Q_Retorno->FieldByName("NOME_ARQUIVO").SetAsString(arquivo);
   ::custody::RetornoCustodiaChequeDetalhe* F_RetornoCustodiaChequeDetalhe = janela;
-  amb.db->StartTransaction();
+  // A refused or failed export is undone; the window's save ends the transaction otherwise, the
+  // header and the export's items together.
+  data::TransactionGuard tx(amb.db.get());
   try {
     exporta(&F_RetornoCustodiaChequeDetalhe);
   } catch (const rtl::EAbort&) {
-    Desfaz(*amb.db);
     return Desfecho::Recusado;
-  } catch (...) {
-    Desfaz(*amb.db);
-    throw;
   }
   janela->Grava();
   return Desfecho::Concluido;

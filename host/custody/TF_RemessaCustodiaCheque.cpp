@@ -14,16 +14,17 @@ constexpr const char* kSqlLotes =
     " ORDER BY C.ID_CUSTODIA_CHEQUE";
 
 // One row per cheque of the batch, in item order; line numbers, count and total over the batch. The
-// amounts are 13 digits in cents; PostgreSQL's TO_CHAR takes no '0' digits after V, so the cents are
-// counted before formatting rather than with Oracle's 'FM00000000000V00'.
+// amounts are at least 13 digits in whole cents; PostgreSQL's TO_CHAR takes no '0' digits after V, so the
+// cents are rounded to a whole number before formatting rather than with Oracle's 'FM00000000000V00'
+// (a numeric of scale 2 wider than the mask would print with its decimals).
 constexpr const char* kSqlRemessa =
     "SELECT CC.CODIGO_EMPRESA_CUSTODIA, CC.NUMERO_CONTA, CC.DIGITO, CC.CODIGO_FILIAL_CUSTODIA, A.CODIGO_AGENCIA,\n"
-    "       P.CODIGO_BARRA, TRIM(TO_CHAR(P.VALOR * 100, 'FM0000000000000')) VALOR_CHEQUE, P.DATA, P.VENCIMENTO,\n"
+    "       P.CODIGO_BARRA, TRIM(TO_CHAR(ROUND(P.VALOR * 100), 'FM0000000000000')) VALOR_CHEQUE, P.DATA, P.VENCIMENTO,\n"
     "       P.CODIGO_CLIENTE_EMITENTE, CL.CGC, CL.TIPO_PESSOA, I.ID_CUSTODIA_CHEQUE, I.ID_CUSTODIA_CHEQUE_ITEM,\n"
     "       ROW_NUMBER() OVER (ORDER BY I.ID_CUSTODIA_CHEQUE_ITEM) + 1 SEQUENCIAL_LINHA,\n"
     "       COUNT(*) OVER () QTDE_REGISTROS,\n"
     "       COUNT(*) OVER () + 2 TOTAL_LINHAS,\n"
-    "       TRIM(TO_CHAR(SUM(P.VALOR) OVER () * 100, 'FM0000000000000')) VALOR_TOTAL\n"
+    "       TRIM(TO_CHAR(ROUND(SUM(P.VALOR) OVER () * 100), 'FM0000000000000')) VALOR_TOTAL\n"
     "  FROM VELOR_FIN.CUSTODIA_CHEQUE_ITEM I\n"
     "  JOIN VELOR_FIN.CUSTODIA_CHEQUE C ON C.ID_CUSTODIA_CHEQUE = I.ID_CUSTODIA_CHEQUE\n"
     "  JOIN VELOR_FIN.CONTA_CORRENTE CC ON CC.SEQUENCIAL_CONTA_CORRENTE = C.SEQUENCIAL_CONTA_CORRENTE\n"

@@ -1,6 +1,7 @@
 #include "host/custody/TF_RetornoCustodiaChequeDetalhe.h"
 
 #include "platform/data/Database.h"
+#include "platform/data/TransactionGuard.h"
 
 namespace host::custody {
 
@@ -127,10 +128,11 @@ bool TF_RetornoCustodiaChequeDetalhe::AbreRetorno(const std::string& idCustodiaC
 }
 
 void TF_RetornoCustodiaChequeDetalhe::Grava() {
+  // The transaction the host opened for the export ends with the header's save: the items the
+  // export applied are committed with it, or undone with it.
+  data::TransactionGuard tx(Q_Retorno->Database(), data::TransactionGuard::kAdopt);
   TF_DetailGrid2::Grava();
-  // The record window joins a transaction it did not open; the one the host opened for the import
-  // is committed with the header.
-  if (data::Database* db = Q_Retorno->Database(); db && db->InTransaction()) db->Commit();
+  tx.Commit();
   Q_Itens->CommitUpdates();
 }
 

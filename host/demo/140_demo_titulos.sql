@@ -50,8 +50,8 @@ INSERT INTO velor_fin.ocorrencia_pagar (id_ocorrencia_pagar, descricao, compleme
                                         campo_modificacao, tipo_modificacao, atualiza_titulo)
 VALUES (1, 'ABATIMENTO CONCEDIDO', 1, 'N', 'A', 'A', 1),
        (2, 'ALTERAÇÃO DE VENCIMENTO', 1, 'D', 'V', 'A', 1),
-       (3, 'DESCONTO DDA', 1, 'N', 'D', 'A', 0),
-       (4, 'ACRÉSCIMO DDA', 1, 'N', 'J', 'A', 0),
+       (3, 'DESCONTO DDA', 1, 'N', 'A', 'A', 1),
+       (4, 'ACRÉSCIMO DDA', 1, 'N', 'X', 'A', 1),
        (5, 'OBSERVAÇÃO', 0, 'V', NULL, NULL, 0);
 
 -- Titles: per company a few open ones (due ahead), overdue ones and settled ones.

@@ -65,6 +65,7 @@ int JanelaDeTeste(const char* nome, int modal) {
 
 }  // namespace
 
+#define VELOR_WINDOW_ENTRIES "Ex_F_IntegracaoDDA"
 #define VELOR_TEST_WINDOWS JanelaDeTeste
 #include "modules/FrameExports.h"
 

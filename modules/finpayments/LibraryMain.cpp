@@ -1,6 +1,9 @@
 // The finpayments module: the frame's exports and the electronic-payment entry points.
 
 #include "epayments/U_PagamentoEletronico.h"
+
+// The custody exports take the host's window, not (reserved, modal).
+#define VELOR_WINDOW_ENTRIES "ex_parametro_pagamento_eletronico"
 #include "modules/FrameExports.h"
 
 extern "C" {

@@ -9,6 +9,23 @@ namespace data {
 
 namespace {
 
+// More significant digits than a double keeps exactly (15).
+bool PastDouble(std::string_view exact) {
+  if (exact.find('.') != std::string_view::npos) {
+    while (exact.back() == '0') exact.remove_suffix(1);
+    if (exact.back() == '.') exact.remove_suffix(1);
+  }
+  int digits = 0;
+  bool leading = true;
+  for (char c : exact) {
+    if (c < '0' || c > '9') continue;
+    if (leading && c == '0') continue;
+    leading = false;
+    ++digits;
+  }
+  return digits > 15;
+}
+
 enum class Kind { Int32, Int64, Real, Number, Bool, Text, Any };
 
 Kind KindOf(FieldType t) {
@@ -174,11 +191,17 @@ void ColumnStore::Read(int col, size_t row, Datum& into) const {
       into.value = rtl::Variant(v);
       if (!exact.empty()) {
         into.exact.assign(exact);
-        // A whole number past a double's 53 bits keeps every digit in Value().
+        // A whole number past a double's 53 bits keeps every digit in Value(); a number with more
+        // digits than a double holds is the exact decimal itself.
+        // (A whole part past an int64's is read as no other kind: from_chars says so, leaving
+        // 'whole' at 0, which must never become the value.)
         int64_t whole = 0;
-        if (std::fabs(v) >= 9007199254740992.0 &&
-            std::from_chars(exact.data(), exact.data() + exact.size(), whole).ptr == exact.data() + exact.size())
+        const auto [end, ec] = std::from_chars(exact.data(), exact.data() + exact.size(), whole);
+        const bool wholeFits = ec == std::errc() && end == exact.data() + exact.size();
+        if (std::fabs(v) >= 9007199254740992.0 && wholeFits)
           into.value = rtl::Variant(whole);
+        else if (std::fabs(v) >= 9223372036854775808.0 && PastDouble(exact))
+          into.value = rtl::Variant::FromDecimal(std::string(exact));
       }
       break;
     }

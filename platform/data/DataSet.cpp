@@ -157,6 +157,7 @@ void DataSet::BuildFields(std::vector<FieldDef>& defs, ColumnStore& rows) {
       auto f = std::make_unique<Field>(this, name, defs[i].dataType, defs[i].size);
       f->index_ = static_cast<int>(i);
       f->precision_ = defs[i].precision;
+      f->scale_ = defs[i].scale;
       fields_.push_back(std::move(f));
     }
     return;

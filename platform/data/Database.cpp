@@ -6,6 +6,7 @@
 #include <atomic>
 
 #include "platform/data/DataSet.h"
+#include "platform/data/ServerErrors.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Strings.h"
 
@@ -17,6 +18,13 @@ std::vector<Database*>& Registry() {
   static std::vector<Database*> all;
   return all;
 }
+
+// What a session set for itself that a reconnection must set again (time zone, the test clock).
+constexpr const char* kSessionSettings =
+    "SELECT name, setting FROM pg_catalog.pg_settings WHERE source = 'session' "
+    "AND name NOT IN ('search_path', 'DateStyle', 'IntervalStyle') "
+    "UNION ALL SELECT 'compat.clock_offset', current_setting('compat.clock_offset', true) "
+    "WHERE coalesce(current_setting('compat.clock_offset', true), '') <> ''";
 
 uint64_t NextGeneration() {
   static std::atomic<uint64_t> counter{0};
@@ -142,6 +150,10 @@ void Database::Attach(PGconn* conn) {
   extraTypes_.clear();
   // Once per connection: DBSync binds the same handle twice.
   if (conn == packagesConn_) return;
+  PgResult settings = ExecInternal(conn, kSessionSettings);
+  sessionSettings_.clear();
+  for (int i = 0; i < PQntuples(settings.get()); ++i)
+    sessionSettings_.emplace_back(PQgetvalue(settings.get(), i, 0), PQgetvalue(settings.get(), i, 1));
   ExecInternal(conn, std::string(SessionSetup()).c_str());
   PackageRegistry packages;
   PgResult r = ExecInternal(conn, std::string(PackageRegistry::LoadQuery()).c_str());
@@ -204,6 +216,7 @@ void Database::ForgetConnection() {
   conn_ = nullptr;
   handle_ = nullptr;
   ownConnection_ = false;
+  transactionOpen_ = false;
   extraTypes_.clear();
 }
 
@@ -227,26 +240,56 @@ PGconn* Database::CheckedConnection() {
     if (!HasConnectionKeys(params_)) throw rtl::EDatabaseError("Database '" + databaseName_ + "' is not connected");
     Open();
   }
+  if (PQstatus(conn_) != CONNECTION_OK) Reconnect();
+  else if (transactionOpen_ && !data::InTransaction(conn_)) transactionOpen_ = false;  // ended by a statement
   return conn_;
 }
 
-bool Database::InTransaction() const { return conn_ && data::InTransaction(conn_); }
+// The connection went away. A transaction still open was lost as a whole, so its frame gets the
+// lost-connection error until it ends; after that the next action resets the same connection
+// object (the host's as well: it is the handle the host handed over) and sets the session up again,
+// leaving the datasets and their pending edits as they are.
+void Database::Reconnect() {
+  if (transactionOpen_) throw rtl::EDBEngineError(ConnectionLostMessage(), "08006", "the connection was lost during a transaction");
+  PQreset(conn_);
+  if (PQstatus(conn_) != CONNECTION_OK) {
+    std::string reason = PQerrorMessage(conn_);
+    while (!reason.empty() && (reason.back() == '\n' || reason.back() == ' ')) reason.pop_back();
+    throw rtl::EDBEngineError(ReconnectFailedMessage(), "08001", reason);
+  }
+  std::vector<std::pair<std::string, std::string>> settings = sessionSettings_;
+  packagesConn_ = nullptr;
+  Attach(conn_);
+  for (const auto& [name, value] : settings)
+    ExecInternalParams(conn_, "SELECT pg_catalog.set_config($1, $2, false)", {name, value});
+  sessionSettings_ = std::move(settings);
+  if (ownConnection_ && AfterConnect) AfterConnect(*this);
+}
+
+bool Database::InTransaction() const {
+  return conn_ && (data::InTransaction(conn_) || (transactionOpen_ && PQstatus(conn_) != CONNECTION_OK));
+}
 
 void Database::StartTransaction() {
   PGconn* conn = CheckedConnection();
   if (data::InTransaction(conn)) throw rtl::EDatabaseError("A transaction is already active");
   ExecInternal(conn, "BEGIN");
+  transactionOpen_ = true;
 }
 
 void Database::Commit() {
-  if (conn_ && PQstatus(conn_) != CONNECTION_OK)
-    throw rtl::EDBEngineError("The connection to the database was lost: the changes were not saved", "08006");
+  if (conn_ && PQstatus(conn_) != CONNECTION_OK) {
+    transactionOpen_ = false;
+    throw rtl::EDBEngineError(ConnectionLostMessage(), "08006", "the connection was lost before the commit");
+  }
   if (!InTransaction()) throw rtl::EDatabaseError("No transaction is active");
+  transactionOpen_ = false;
   CommitTransaction(conn_);
 }
 
 void Database::Rollback() {
   if (!InTransaction()) throw rtl::EDatabaseError("No transaction is active");
+  transactionOpen_ = false;
   ExecInternal(conn_, "ROLLBACK");
 }
 

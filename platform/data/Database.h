@@ -75,7 +75,8 @@ class Database : public rtl::Component {
 
   // ---- for the layer ----
   PGconn* Connection() const { return conn_; }
-  PGconn* CheckedConnection();  // connects on its own when it can; raises when not connected
+  // Connects on its own when it can, reconnects a lost connection; raises when not connected.
+  PGconn* CheckedConnection();
   const PackageRegistry& Packages() const { return packages_; }
   uint64_t PackagesGeneration() const { return packagesGeneration_; }
   ColumnType TypeOf(unsigned int typeOid, int typmod);
@@ -84,6 +85,7 @@ class Database : public rtl::Component {
 
  private:
   void Attach(PGconn* conn);  // checks and loads what every connection needs
+  void Reconnect();
   void ForgetConnection();
 
   std::string databaseName_;
@@ -94,6 +96,8 @@ class Database : public rtl::Component {
   VelorHostDb* handle_ = nullptr;
   PGconn* conn_ = nullptr;   // the bound or own connection
   bool ownConnection_ = false;
+  bool transactionOpen_ = false;  // StartTransaction's, until Commit or Rollback
+  std::vector<std::pair<std::string, std::string>> sessionSettings_;
   std::vector<data::DataSet*> dataSets_;
   PackageRegistry packages_;
   uint64_t packagesGeneration_ = 0;

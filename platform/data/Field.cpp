@@ -1,10 +1,13 @@
 #include "platform/data/Field.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 
 #include "platform/data/DataSet.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Formats.h"
+#include "platform/rtl/Messages.h"
 #include "platform/rtl/Strings.h"
 
 namespace data {
@@ -64,6 +67,29 @@ std::string WithExactDigits(std::string formatted, const std::string& exact) {
 }
 
 bool IsTextKind(const rtl::Variant& v) { return v.IsStringKind() || v.Type() == rtl::VarType::Blob; }
+
+// The canonical decimal of a number typed in the workstation's format ("-1.234,5" gives "-1234.5"),
+// or "" when the text is no plain decimal.
+std::string CanonicalDecimal(std::string_view text) {
+  const rtl::FormatSettings& fs = rtl::Formats();
+  std::string sign, whole, fraction;
+  size_t i = 0;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) sign = text[i++] == '-' ? "-" : "";
+  bool inFraction = false;
+  for (; i < text.size(); ++i) {
+    const char ch = text[i];
+    if (ch >= '0' && ch <= '9') (inFraction ? fraction : whole) += ch;
+    else if (ch == fs.DecimalSeparator && !inFraction) inFraction = true;
+    else if (ch == fs.ThousandSeparator && !inFraction && !whole.empty()) continue;
+    else return {};
+  }
+  if (whole.empty() && fraction.empty()) return {};
+  while (whole.size() > 1 && whole[0] == '0') whole.erase(0, 1);
+  while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
+  if (whole.empty()) whole = "0";
+  std::string out = whole + (fraction.empty() ? "" : "." + fraction);
+  return out == "0" ? out : sign + out;
+}
 
 }  // namespace
 
@@ -125,6 +151,11 @@ Datum Field::Convert(const rtl::Variant& v) const {
     case FieldType::Integer: c.value = rtl::Variant(v.AsInteger()); break;
     case FieldType::LargeInt: c.value = rtl::Variant(v.AsInt64()); break;
     case FieldType::Float:
+      if (v.Type() == rtl::VarType::FMTBcd) {
+        c.value = v;
+        c.exact = *v.ToWireText();
+        break;
+      }
       c.value = rtl::Variant(v.AsDouble());
       if (v.Type() == rtl::VarType::Currency) c.exact = v.AsCurrency().ToCanonical();
       break;
@@ -163,49 +194,63 @@ void Field::Clear() { Store(Datum()); }
 
 void Field::SetAsString(std::string_view text) {
   if (text.empty()) return Store(Datum());
+  if (type_ == FieldType::String || type_ == FieldType::Memo || type_ == FieldType::Blob || type_ == FieldType::Unknown)
+    return SetValue(rtl::Variant(text));
+  const std::string t = rtl::Trim(text);
+  if (t.empty()) return Store(Datum());
+  auto refuse = [&](rtl::Conversion kind) { rtl::RaiseConversion(kind, t, DisplayLabel()); };
   switch (type_) {
-    case FieldType::String:
-    case FieldType::Memo:
-    case FieldType::Blob:
-    case FieldType::Unknown:
-      return SetValue(rtl::Variant(text));
     case FieldType::SmallInt:
     case FieldType::Integer:
     case FieldType::LargeInt: {
-      std::string t = rtl::Trim(text);
-      if (t.empty()) return Store(Datum());
-      return SetValue(rtl::Variant(rtl::StrToInt(t)));
+      int64_t v = 0;
+      if (!rtl::TryEntryToInt(t, v)) refuse(rtl::Conversion::Integer);
+      return SetValue(rtl::Variant(v));
     }
     case FieldType::Float: {
-      std::string t = rtl::Trim(text);
-      if (t.empty()) return Store(Datum());
-      return SetValue(rtl::Variant(rtl::StrToFloat(t)));
+      double v = 0;
+      // A number column without decimals (NUMBER(3)) is an integer field to the person typing.
+      if (!rtl::TryStrToFloat(t, v)) refuse(precision_ > 0 && scale_ == 0 ? rtl::Conversion::Integer : rtl::Conversion::Number);
+      Datum c = Convert(rtl::Variant(v));
+      // Digits a double cannot carry (an editor writing back "1234567890,123456789") are kept as
+      // typed, as a fetched number keeps the server's.
+      const std::string exact = CanonicalDecimal(t);
+      if (!exact.empty() && exact != rtl::FloatToCanonical(c.value.AsDouble())) {
+        c.exact = exact;
+        int64_t whole = 0;
+        if (std::fabs(c.value.AsDouble()) >= 9007199254740992.0 &&
+            std::from_chars(exact.data(), exact.data() + exact.size(), whole).ptr == exact.data() + exact.size())
+          c.value = rtl::Variant(whole);
+      }
+      return Store(std::move(c));
     }
     case FieldType::Currency:
     case FieldType::BCD: {
-      std::string t = rtl::Trim(text);
-      if (t.empty()) return Store(Datum());
-      return SetValue(rtl::Variant(rtl::StrToCurr(t)));
+      rtl::Currency v;
+      if (!rtl::TryStrToCurr(t, v)) refuse(rtl::Conversion::Number);
+      return SetValue(rtl::Variant(v));
     }
     case FieldType::Date:
     case FieldType::DateTime: {
-      std::string t = rtl::Trim(text);
-      if (t.empty()) return Store(Datum());
-      return SetValue(rtl::Variant::FromDate(rtl::StrToDateTime(t)));
+      rtl::TDateTime v = 0;
+      if (!rtl::TryStrToDateTime(t, v))
+        refuse(t.find(rtl::Formats().TimeSeparator) == std::string::npos ? rtl::Conversion::Date : rtl::Conversion::DateTime);
+      return SetValue(rtl::Variant::FromDate(v));
     }
     case FieldType::Time: {
-      std::string t = rtl::Trim(text);
-      if (t.empty()) return Store(Datum());
-      return SetValue(rtl::Variant::FromDate(rtl::StrToTime(t)));
+      rtl::TDateTime v = 0;
+      if (!rtl::TryStrToTime(t, v)) refuse(rtl::Conversion::Time);
+      return SetValue(rtl::Variant::FromDate(v));
     }
     case FieldType::Boolean: {
-      std::string t = rtl::Trim(text);
-      if (t.empty()) return Store(Datum());
       auto prefixOf = [&](std::string_view word) { return t.size() <= word.size() && rtl::StartsText(t, word); };
       if (prefixOf("True") || t == "1") return SetValue(rtl::Variant(true));
       if (prefixOf("False") || t == "0") return SetValue(rtl::Variant(false));
-      throw rtl::EConvertError("'" + t + "' is not a valid boolean value for field '" + name_ + "'");
+      refuse(rtl::Conversion::Boolean);
+      return;
     }
+    default:
+      return SetValue(rtl::Variant(text));
   }
 }
 
@@ -274,6 +319,7 @@ std::string Field::FormatValue(const Datum& c, TextMode mode) const {
         return fmt.empty() ? rtl::FloatToStr(v.AsDouble()) : rtl::FormatFloat(fmt, v.AsDouble());
       if (fmt.empty()) return LocalizeExact(c.exact);
       if (auto exact = rtl::Currency::ParseCanonical(c.exact)) return rtl::FormatCurr(fmt, *exact);
+      if (auto exact = rtl::FormatDecimalText(fmt, c.exact)) return *exact;
       return WithExactDigits(rtl::FormatFloat(fmt, v.AsDouble()), c.exact);
     case FieldType::Currency:
     case FieldType::BCD:

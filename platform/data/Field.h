@@ -46,6 +46,8 @@ class Field {
   void SetSize(int size) { size_ = size; }
   int Precision() const { return precision_; }
   void SetPrecision(int p) { precision_ = p; }
+  int Scale() const { return scale_; }
+  void SetScale(int s) { scale_ = s; }
   bool IsBlob() const { return IsBlobType(type_); }
 
   // Values: Null for null. Setting needs the dataset in edit or insert state; "" stores NULL.
@@ -123,6 +125,7 @@ class Field {
   int index_ = -1;
   int size_ = 0;
   int precision_ = 0;
+  int scale_ = 0;
   bool readOnly_ = false;
   bool required_ = false;
   bool visible_ = true;

@@ -399,6 +399,14 @@ class TokenText {
     if (f >= e || NextSig(f + 1, e) < e) return false;
     return IsWord(f, "NULL") || Text(f) == "''" || toks_[f].kind == Tok::Placeholder;
   }
+  // A string literal read as a number: an operand of + - * /. PostgreSQL would take it as the
+  // other operand's type ('1,5' + 1 fails); Oracle converts it with the session's decimal character.
+  bool ArithmeticOperand(size_t i) const {
+    auto arithmetic = [&](size_t k) { return IsSym(k, "+") || IsSym(k, "-") || IsSym(k, "*") || IsSym(k, "/"); };
+    const size_t prev = i > 0 ? PrevSig(i, 0) : kNone;
+    if (IsWord(prev, "DATE") || IsWord(prev, "TIMESTAMP") || IsWord(prev, "INTERVAL")) return false;  // a typed literal
+    return arithmetic(NextSig(i + 1, toks_.size())) || arithmetic(prev);
+  }
   bool NullAtom(size_t b, size_t e) const {
     size_t f = NextSig(b, e);
     return f < e && NextSig(f + 1, e) >= e && (IsWord(f, "NULL") || Text(f) == "''");
@@ -683,6 +691,7 @@ bool RewriteCalls(std::string& text) {
       std::string_view s = t.Text(i);
       if (s == "''") replace(i, i + 1, "NULL");  // Oracle's empty string is NULL
       else if (s[0] == 'q' || s[0] == 'Q') replace(i, i + 1, QuoteLiteral(QBody(s)));
+      else if (t.ArithmeticOperand(i)) replace(i, i + 1, "compat_oracle.text_number(" + std::string(s) + ")");
       continue;
     }
     if (k != Tok::Ident) continue;
@@ -698,7 +707,9 @@ bool RewriteCalls(std::string& text) {
       replace(i, i + 1, t.IsWord(i, "GREATEST") ? "compat.greatest" : "compat.least");
     } else if (call && t.IsWord(i, "NVL")) {
       auto args = t.Args(open);
-      if (args.size() == 2 && (t.NullAtom(args[0].first, args[0].second) || t.NullAtom(args[1].first, args[1].second)))
+      // A NULL or a bare parameter has no type of its own: COALESCE takes the other argument's,
+      // where orafce's overloads of NVL cannot choose ("NVL(:P, 0)" with P null).
+      if (args.size() == 2 && (t.UntypedAtom(args[0].first, args[0].second) || t.UntypedAtom(args[1].first, args[1].second)))
         replace(i, i + 1, "COALESCE");
     } else if (call && t.IsWord(i, "TRIM")) {
       const size_t close = t.Close(open);
@@ -753,8 +764,13 @@ std::string RewriteOracleForms(std::string_view sql) {
   {
     TokenText t(text);
     for (size_t i = 0; i < t.size() && !(levels && calls); ++i) {
+      if (t.IsFreeWord(i, "CONNECT") && t.IsWord(t.NextSig(i + 1, t.size()), "BY"))
+        throw Unsupported{"Oracle hierarchical query (CONNECT BY) is not carried by the database layer: "
+                          "write it as a recursive WITH query"};
       if (t.OuterMark(i) != TokenText::kNone || t.IsFreeWord(i, "ROWNUM")) levels = true;
-      if (t.Kind(i) == Tok::String && (t.Text(i) == "''" || t.Text(i)[0] == 'q' || t.Text(i)[0] == 'Q')) calls = true;
+      if (t.Kind(i) == Tok::String &&
+          (t.Text(i) == "''" || t.Text(i)[0] == 'q' || t.Text(i)[0] == 'Q' || t.ArithmeticOperand(i)))
+        calls = true;
       if (t.Kind(i) == Tok::Ident &&
           (t.IsWord(i, "ROWNUM") || t.IsWord(i, "ROWID") || t.IsWord(i, "GREATEST") || t.IsWord(i, "LEAST") ||
            t.IsWord(i, "NVL") || t.IsWord(i, "TRIM") || t.IsWord(i, "DECODE")))

@@ -29,6 +29,7 @@ FieldType TypeOfVariant(const rtl::Variant& v) {
       return FieldType::LargeInt;
     case VarType::Single:
     case VarType::Double:
+    case VarType::FMTBcd:
       return FieldType::Float;
     case VarType::Currency:
       return FieldType::Currency;
@@ -177,7 +178,7 @@ WireValue Param::ToWire() const {
       return Text(rtl::IntToStr(value_.AsInt64()), oid::kNumeric);
     case FieldType::Float:
       if (value_.IsStringKind() && value_.RawString().empty()) return {};
-      if (value_.Type() == rtl::VarType::Currency || value_.IsOrdinal())
+      if (value_.Type() == rtl::VarType::Currency || value_.Type() == rtl::VarType::FMTBcd || value_.IsOrdinal())
         return Text(*value_.ToWireText(), oid::kNumeric);
       if (!std::isfinite(value_.AsDouble()))
         throw rtl::EDatabaseError("Parameter '" + name_ + "' is not a number (NaN or infinity) and cannot be stored");

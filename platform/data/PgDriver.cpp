@@ -4,7 +4,9 @@
 #include <array>
 #include <cctype>
 #include <cstring>
+#include <functional>
 
+#include "platform/data/ServerErrors.h"
 #include "platform/rtl/Exceptions.h"
 
 namespace data {
@@ -53,13 +55,56 @@ struct Attempt {
   bool failed = false;
 };
 
-Attempt RunAll(PGconn* conn, const Translation& tr, const std::vector<WireValue>& values, bool typed, char decimal);
+// How a try binds its values: as they are (untyped text), with their fallback types, or with each
+// NULL written into the text as a NULL of no type (Oracle's NULL fits anywhere: ":ID IS NULL OR
+// ID = :ID", where the server cannot give one placeholder two uses).
+enum class Binding : uint8_t { Untyped, Typed, NullsInline };
+
+Attempt RunAll(PGconn* conn, const Translation& tr, const std::vector<WireValue>& values, Binding binding, char decimal);
+
+bool IsNullValue(const WireValue& v) { return !v.text && !v.binary; }
+
+// The statement with "$<j+1>" replaced by NULL wherever values[params[j]] is NULL; quoted text is left alone.
+std::string InlineNulls(const PgStatement& st, const std::vector<WireValue>& values) {
+  const std::string& in = st.sql;
+  std::string out;
+  out.reserve(in.size());
+  for (size_t i = 0; i < in.size();) {
+    const char c = in[i];
+    if (c == '\'' || c == '"') {
+      size_t e = i + 1;
+      while (e < in.size() && !(in[e] == c && (e + 1 >= in.size() || in[e + 1] != c))) e += in[e] == c ? 2 : 1;
+      out.append(in, i, e + 1 - i);
+      i = e + 1;
+      continue;
+    }
+    const bool wordBefore = i > 0 && (std::isalnum(static_cast<unsigned char>(in[i - 1])) || in[i - 1] == '_' || in[i - 1] == '$');
+    if (c == '$' && !wordBefore && i + 1 < in.size() && std::isdigit(static_cast<unsigned char>(in[i + 1]))) {
+      size_t e = i + 1;
+      size_t n = 0;
+      while (e < in.size() && std::isdigit(static_cast<unsigned char>(in[e]))) n = n * 10 + static_cast<size_t>(in[e++] - '0');
+      if (n >= 1 && n <= st.params.size() && IsNullValue(values.at(static_cast<size_t>(st.params[n - 1])))) {
+        out += "NULL";
+        i = e;
+        continue;
+      }
+      out.append(in, i, e - i);
+      i = e;
+      continue;
+    }
+    out += c;
+    ++i;
+  }
+  return out;
+}
 
 // Runs one statement; with send, queues it in the connection's pipeline instead (the result is
 // null then, and false if it could not be queued comes back as a null result too).
 // decimal: the session's NLS decimal character for numbers read as text (0: the canonical '.').
-PgResult RunOne(PGconn* conn, const PgStatement& st, const std::vector<WireValue>& values, bool typed,
+PgResult RunOne(PGconn* conn, const PgStatement& st, const std::vector<WireValue>& values, Binding binding,
                 bool send = false, bool* sent = nullptr, char decimal = 0) {
+  const bool typed = binding == Binding::Typed;
+  const bool inlined = binding == Binding::NullsInline;
   const size_t n = st.params.size() + st.secretValues.size();
   // Small statements bind from the stack; a long list of parameters from the heap.
   constexpr size_t kInline = 16;
@@ -104,8 +149,11 @@ PgResult RunOne(PGconn* conn, const PgStatement& st, const std::vector<WireValue
       anyBinary = true;
     } else {
       // Dates go typed from the start: a date selected back (":D X") is a date, and "||" writes it
-      // in its NLS form.
-      types[j] = typed || (v.fallbackType == oid::kTimestamp && v.text) ? v.fallbackType : 0;
+      // in its NLS form. A NULL written into the text leaves its placeholder unused: typed, so the
+      // server need not guess.
+      types[j] = inlined && IsNullValue(v)                                   ? oid::kText
+                 : typed || (v.fallbackType == oid::kTimestamp && v.text) ? v.fallbackType
+                                                                           : 0;
       formats[j] = 0;
       lengths[j] = 0;
     }
@@ -117,12 +165,14 @@ PgResult RunOne(PGconn* conn, const PgStatement& st, const std::vector<WireValue
     formats[j] = 0;
     lengths[j] = 0;
   }
+  const std::string inlinedSql = inlined ? InlineNulls(st, values) : std::string();
+  const char* sql = inlined ? inlinedSql.c_str() : st.sql.c_str();
   if (send) {
-    *sent = PQsendQueryParams(conn, st.sql.c_str(), static_cast<int>(n), n ? types : nullptr, n ? vals : nullptr,
+    *sent = PQsendQueryParams(conn, sql, static_cast<int>(n), n ? types : nullptr, n ? vals : nullptr,
                               anyBinary ? lengths : nullptr, anyBinary ? formats : nullptr, 0) == 1;
     return nullptr;
   }
-  return PgResult(PQexecParams(conn, st.sql.c_str(), static_cast<int>(n), n ? types : nullptr, n ? vals : nullptr,
+  return PgResult(PQexecParams(conn, sql, static_cast<int>(n), n ? types : nullptr, n ? vals : nullptr,
                                anyBinary ? lengths : nullptr, anyBinary ? formats : nullptr, 0));
 }
 
@@ -138,20 +188,20 @@ Attempt RunPipelined(PGconn* conn, const Translation& tr, const std::vector<Wire
   Attempt a;
   released = false;
   if (PQpipelineStatus(conn) != PQ_PIPELINE_OFF || PQenterPipelineMode(conn) != 1) {
-    PgResult sp = RunOne(conn, kSavepoint, values, false);
+    PgResult sp = RunOne(conn, kSavepoint, values, Binding::Untyped);
     if (!Succeeded(sp.get())) {
       a.failed = true;
       a.error = std::move(sp);
       return a;
     }
-    a = RunAll(conn, tr, values, false, decimal);
+    a = RunAll(conn, tr, values, Binding::Untyped, decimal);
     return a;
   }
   bool ok = true;
-  RunOne(conn, kSavepoint, values, false, true, &ok);
+  RunOne(conn, kSavepoint, values, Binding::Untyped, true, &ok);
   for (const PgStatement& st : tr.statements)
-    if (ok) RunOne(conn, st, values, false, true, &ok, decimal);
-  if (ok) RunOne(conn, kRelease, values, false, true, &ok);
+    if (ok) RunOne(conn, st, values, Binding::Untyped, true, &ok, decimal);
+  if (ok) RunOne(conn, kRelease, values, Binding::Untyped, true, &ok);
   if (!ok || PQpipelineSync(conn) != 1) {
     // Nothing usable was queued: the connection is gone or broken.
     PQexitPipelineMode(conn);
@@ -199,10 +249,10 @@ bool TransactionControl(const Translation& tr) {
   return word == "SAVEPOINT" || word == "ROLLBACK" || word == "RELEASE" || word == "COMMIT";
 }
 
-Attempt RunAll(PGconn* conn, const Translation& tr, const std::vector<WireValue>& values, bool typed, char decimal) {
+Attempt RunAll(PGconn* conn, const Translation& tr, const std::vector<WireValue>& values, Binding binding, char decimal) {
   Attempt a;
   for (const PgStatement& st : tr.statements) {
-    PgResult r = RunOne(conn, st, values, typed, false, nullptr, decimal);
+    PgResult r = RunOne(conn, st, values, binding, false, nullptr, decimal);
     if (!Succeeded(r.get())) {
       a.failed = true;
       a.error = std::move(r);
@@ -278,6 +328,24 @@ bool AnyFallback(const std::vector<WireValue>& values) {
   return std::any_of(values.begin(), values.end(), [](const WireValue& v) { return v.fallbackType != 0; });
 }
 
+// After an untyped try the server could not type: again with the fallback types, then with the
+// NULLs written into the text; the first try that tells stands. reset readies the connection for
+// a new try.
+void Retry(PGconn* conn, const Translation& tr, const std::vector<WireValue>& values, char decimal, Attempt& a,
+           const std::function<void()>& reset) {
+  if (!a.failed || !Retryable(a.error.get())) return;
+  const bool anyNull = std::any_of(values.begin(), values.end(), IsNullValue);
+  for (Binding b : {Binding::Typed, Binding::NullsInline}) {
+    if (b == Binding::Typed ? !AnyFallback(values) : !anyNull) continue;
+    reset();
+    Attempt next = RunAll(conn, tr, values, b, decimal);
+    if (TypedTells(next)) {
+      a = std::move(next);
+      return;
+    }
+  }
+}
+
 }  // namespace
 
 bool InTransaction(PGconn* conn) {
@@ -313,17 +381,22 @@ std::string ScrubSecrets(std::string text, const std::vector<std::string>& secre
 }
 
 void RaiseServerError(PGconn* conn, const PGresult* result, const std::vector<std::string>& secrets) {
-  std::string message;
-  std::string state = SqlState(result);
-  if (const char* primary = result ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr) {
-    message = primary;
-  } else {
-    message = conn ? PQerrorMessage(conn) : "";
-    while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
-    if (message.empty()) message = "The database server did not answer";
+  auto field = [&](int code) -> std::string {
+    const char* v = result ? PQresultErrorField(result, code) : nullptr;
+    return v ? ScrubSecrets(v, secrets) : "";
+  };
+  ServerError e{SqlState(result), field(PG_DIAG_MESSAGE_PRIMARY), field(PG_DIAG_MESSAGE_DETAIL),
+                field(PG_DIAG_SCHEMA_NAME), field(PG_DIAG_TABLE_NAME), field(PG_DIAG_COLUMN_NAME),
+                field(PG_DIAG_CONSTRAINT_NAME)};
+  if (e.primary.empty()) {
+    e.primary = ScrubSecrets(conn ? PQerrorMessage(conn) : "", secrets);
+    while (!e.primary.empty() && (e.primary.back() == '\n' || e.primary.back() == ' ')) e.primary.pop_back();
+    if (e.primary.empty()) e.primary = "The database server did not answer";
   }
-  if (state.empty()) state = (!conn || PQstatus(conn) != CONNECTION_OK) ? "08006" : "XX000";
-  throw rtl::EDBEngineError(ScrubSecrets(std::move(message), secrets), std::move(state));
+  if (e.state.empty()) e.state = (!conn || PQstatus(conn) != CONNECTION_OK) ? "08006" : "XX000";
+  std::string message = ServerErrorMessage(e);
+  if (message.empty()) message = e.primary;
+  throw rtl::EDBEngineError(std::move(message), e.state, TechnicalText(e));
 }
 
 PgResult ExecInternal(PGconn* conn, const char* sql) {
@@ -343,7 +416,7 @@ PgResult ExecInternalParams(PGconn* conn, const char* sql, const std::vector<std
 void CommitTransaction(PGconn* conn) {
   PgResult done = ExecInternal(conn, "COMMIT");
   if (std::strcmp(PQcmdStatus(done.get()), "COMMIT") != 0)
-    throw rtl::EDBEngineError("The transaction was rolled back by the server", "40000");
+    throw rtl::EDBEngineError(TransactionRolledBackMessage(), "40000", "COMMIT answered ROLLBACK");
 }
 
 ExecOutcome ExecuteTranslation(PGconn* conn, const Translation& tr, const std::vector<WireValue>& values) {
@@ -351,12 +424,11 @@ ExecOutcome ExecuteTranslation(PGconn* conn, const Translation& tr, const std::v
   if (tr.statements.empty()) return {};
   const bool active = InTransaction(conn);
   const bool own = !active && tr.statements.size() > 1;
-  const bool canRetry = AnyFallback(values);
   const char decimal = NlsDecimalFor(conn, tr, values, active);
   auto fail = [&](Attempt& a) { RaiseServerError(conn, a.error.get(), Secrets(tr)); };
 
   if (active && TransactionControl(tr)) {
-    Attempt a = RunAll(conn, tr, values, false, decimal);
+    Attempt a = RunAll(conn, tr, values, Binding::Untyped, decimal);
     if (a.failed) fail(a);
     return std::move(a.outcome);
   }
@@ -364,12 +436,10 @@ ExecOutcome ExecuteTranslation(PGconn* conn, const Translation& tr, const std::v
     bool released = false;
     Attempt a = RunPipelined(conn, tr, values, released, decimal);
     if (a.failed && !a.error && PQstatus(conn) != CONNECTION_OK) fail(a);
-    if (a.failed && canRetry && Retryable(a.error.get())) {
+    Retry(conn, tr, values, decimal, a, [&] {
       ExecInternal(conn, "ROLLBACK TO SAVEPOINT velor_statement");
-      Attempt typed = RunAll(conn, tr, values, true, decimal);
-      if (TypedTells(typed)) a = std::move(typed);
       released = false;
-    }
+    });
     if (a.failed) {
       // Undo this statement only; the caller's transaction goes on.
       PgResult undo(PQexec(conn, "ROLLBACK TO SAVEPOINT velor_statement; RELEASE SAVEPOINT velor_statement"));
@@ -380,14 +450,11 @@ ExecOutcome ExecuteTranslation(PGconn* conn, const Translation& tr, const std::v
   }
   if (own) {
     ExecInternal(conn, "BEGIN");
-    Attempt a = RunAll(conn, tr, values, false, decimal);
-    if (a.failed && canRetry && Retryable(a.error.get())) {
+    Attempt a = RunAll(conn, tr, values, Binding::Untyped, decimal);
+    Retry(conn, tr, values, decimal, a, [&] {
       PgResult undo(PQexec(conn, "ROLLBACK"));
       ExecInternal(conn, "BEGIN");
-      Attempt typed = RunAll(conn, tr, values, true, decimal);
-      if (TypedTells(typed)) a = std::move(typed);
-      else a.outcome = {};
-    }
+    });
     if (a.failed) {
       PgResult undo(PQexec(conn, "ROLLBACK"));
       fail(a);
@@ -395,11 +462,8 @@ ExecOutcome ExecuteTranslation(PGconn* conn, const Translation& tr, const std::v
     CommitTransaction(conn);
     return std::move(a.outcome);
   }
-  Attempt a = RunAll(conn, tr, values, false, decimal);
-  if (a.failed && canRetry && Retryable(a.error.get())) {
-    Attempt typed = RunAll(conn, tr, values, true, decimal);
-    if (TypedTells(typed)) a = std::move(typed);
-  }
+  Attempt a = RunAll(conn, tr, values, Binding::Untyped, decimal);
+  Retry(conn, tr, values, decimal, a, [] {});
   if (a.failed) fail(a);
   return std::move(a.outcome);
 }

@@ -138,6 +138,10 @@ bool ParseTimePart(const char*& p, const char* end, rtl::TDateTime& out) {
 
 // Dates as the server writes them: ISO always; the SQL and German styles when DateStyle says so.
 rtl::TDateTime ParseServerDateTime(const char* text, size_t len, const char* dateStyle) {
+  // A date before year 1 has no TDateTime: read as its year AD it would be another date.
+  if (len >= 3 && std::memcmp(text + len - 3, " BC", 3) == 0)
+    throw rtl::EConvertError(std::string("The server sent the date '") + text +
+                             "', which is before 01/01/0001, the first date the layer holds");
   const char* p = text;
   const char* end = text + len;
   rtl::TDateTime date = 0;

@@ -11,6 +11,10 @@ TransactionGuard::TransactionGuard(Database* db) : db_(db) {
   }
 }
 
+TransactionGuard::TransactionGuard(Database* db, Adopt) : TransactionGuard(db) {
+  owns_ = db_ && db_->InTransaction();
+}
+
 TransactionGuard::~TransactionGuard() {
   if (!done_) Rollback();
 }

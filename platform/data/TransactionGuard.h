@@ -12,6 +12,10 @@ class TransactionGuard {
  public:
   // db may be null or unconnected: then the guard owns nothing and does nothing.
   explicit TransactionGuard(Database* db);
+  // Takes over the caller's active transaction (or opens one) to end it: a window whose save
+  // commits the work its caller started (the host's record windows).
+  enum Adopt { kAdopt };
+  TransactionGuard(Database* db, Adopt);
   ~TransactionGuard();
   TransactionGuard(const TransactionGuard&) = delete;
   TransactionGuard& operator=(const TransactionGuard&) = delete;

@@ -1,29 +1,56 @@
 #include "platform/export/AtomicFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <system_error>
 
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Messages.h"
 
 namespace xport::detail {
 namespace {
 
-std::string Reason(int err) { return std::error_code(err, std::generic_category()).message(); }
+std::string Reason(int err) { return rtl::SystemErrorText(err); }
 
 constexpr size_t kBufferSize = 1 << 20;
+
+bool Digits(std::string_view t) {
+  if (t.empty()) return false;
+  for (char c : t)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+// ".<target>.<pid>-<n>.tmp": the target's name and the writer's process, or false.
+bool ParseTemp(std::string_view name, std::string_view* target, long* pid) {
+  constexpr std::string_view kTmp = ".tmp";
+  if (name.size() < 1 + kTmp.size() || name.front() != '.' || !name.ends_with(kTmp)) return false;
+  std::string_view mid = name.substr(1, name.size() - 1 - kTmp.size());
+  const size_t dot = mid.rfind('.');
+  if (dot == std::string_view::npos || dot == 0) return false;
+  std::string_view tag = mid.substr(dot + 1);
+  const size_t dash = tag.find('-');
+  if (dash == std::string_view::npos || !Digits(tag.substr(0, dash)) || !Digits(tag.substr(dash + 1))) return false;
+  if (dash > 9) return false;
+  *target = mid.substr(0, dot);
+  *pid = std::stol(std::string(tag.substr(0, dash)));
+  return true;
+}
+
+bool Running(long pid) { return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM); }
 
 }  // namespace
 
 AtomicFile::AtomicFile(std::string target) : target_(std::move(target)) {
   struct stat st;
   if (::stat(target_.c_str(), &st) == 0) {
-    if (S_ISDIR(st.st_mode)) Fail("é uma pasta");
+    if (S_ISDIR(st.st_mode)) Fail(Reason(EISDIR));
     if (::access(target_.c_str(), W_OK) != 0) Fail(Reason(errno));
   }
   size_t slash = target_.rfind('/');
@@ -46,6 +73,21 @@ AtomicFile::AtomicFile(std::string target) : target_(std::move(target)) {
   buffer_.reserve(kBufferSize);
 }
 
+int AtomicFile::RemoveAbandoned(const std::string& folder, const std::function<bool(std::string_view)>& target) {
+  DIR* d = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (!d) return 0;
+  std::string dir = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+  int removed = 0;
+  while (dirent* e = ::readdir(d)) {
+    std::string_view name = e->d_name, of;
+    long pid = 0;
+    if (!ParseTemp(name, &of, &pid) || !target(of) || Running(pid)) continue;
+    if (::unlink((dir + e->d_name).c_str()) == 0) ++removed;
+  }
+  ::closedir(d);
+  return removed;
+}
+
 AtomicFile::~AtomicFile() {
   if (!committed_) Discard();
 }
@@ -59,7 +101,7 @@ void AtomicFile::Discard() noexcept {
 
 void AtomicFile::Fail(const std::string& reason) {
   Discard();
-  throw rtl::EInOutError("Não foi possível gravar o arquivo \"" + target_ + "\": " + reason + ".");
+  throw rtl::EInOutError(rtl::FileErrorMessage(rtl::FileAction::Write, target_, reason));
 }
 
 void AtomicFile::Write(const void* data, size_t size) {

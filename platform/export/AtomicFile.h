@@ -3,7 +3,9 @@
 // renamed over the target at the end. Dropped without Commit, the temporary file goes away.
 
 #include <cstddef>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace xport::detail {
@@ -16,6 +18,11 @@ class AtomicFile {
   ~AtomicFile();
   AtomicFile(const AtomicFile&) = delete;
   AtomicFile& operator=(const AtomicFile&) = delete;
+
+  // Removes from the folder the temporary files that writers killed before Commit left behind: names
+  // of this class's pattern whose process no longer runs and whose target name `target` accepts.
+  // Returns how many went.
+  static int RemoveAbandoned(const std::string& folder, const std::function<bool(std::string_view)>& target);
 
   const std::string& TempPath() const { return temp_; }
   void Write(const void* data, size_t size);

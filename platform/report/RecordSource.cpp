@@ -48,6 +48,7 @@ std::string FormatValue(const rtl::Variant& value, std::string_view displayForma
   if (!displayFormat.empty()) {
     if (value.Type() == rtl::VarType::Date) return rtl::FormatDateTime(displayFormat, value.AsDateTime());
     if (value.Type() == rtl::VarType::Currency) return rtl::FormatCurr(displayFormat, value.AsCurrency());
+    if (value.Type() == rtl::VarType::FMTBcd) return *rtl::FormatDecimalText(displayFormat, *value.ToWireText());
     if (value.IsNumeric()) return rtl::FormatFloat(displayFormat, value.AsDouble());
   }
   return value.AsString();

@@ -13,9 +13,13 @@ class Exception : public std::exception {
   const std::string& Message() const noexcept { return message_; }
   void SetMessage(std::string message) { message_ = std::move(message); }
   const char* what() const noexcept override { return message_.c_str(); }
+  // The technical text behind the message (the server's own words), "" when the message is all.
+  const std::string& Details() const noexcept { return details_; }
+  void SetDetails(std::string details) { details_ = std::move(details); }
 
  private:
   std::string message_;
+  std::string details_;
 };
 
 // The silent abort: stops an operation without any message; the application object swallows it.
@@ -42,12 +46,16 @@ class EDatabaseError : public Exception {
   using Exception::Exception;
 };
 
-// An error the database server reported. Message() is the server's own text, never the statement
-// (statements may carry secrets); SqlState() is the five-character SQLSTATE.
+// An error the database server reported. Message() is what a person is told: the layer's message for
+// the error's class, or the server's own text when the class has none; Details() keeps the server's
+// text. Neither ever holds the statement (statements may carry secrets). SqlState() is the
+// five-character SQLSTATE.
 class EDBEngineError : public EDatabaseError {
  public:
-  EDBEngineError(std::string serverText, std::string sqlState)
-      : EDatabaseError(std::move(serverText)), sqlState_(std::move(sqlState)) {}
+  EDBEngineError(std::string message, std::string sqlState, std::string details = {})
+      : EDatabaseError(std::move(message)), sqlState_(std::move(sqlState)) {
+    SetDetails(std::move(details));
+  }
   const std::string& SqlState() const noexcept { return sqlState_; }
 
  private:

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Messages.h"
 
 namespace rtl {
 
@@ -36,7 +37,34 @@ bool StartsNoCase(std::string_view s, size_t pos, std::string_view what) {
   return true;
 }
 
-std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+// The text without the thousands separators a number is shown with ("1.234.567,89"): each one must
+// stand before exactly three digits of the integer part, so "1.5" is refused rather than read as 15.
+// The text unchanged when it has none; nullopt when they are misplaced.
+std::optional<std::string> WithoutThousands(std::string_view s) {
+  const FormatSettings& fs = Formats();
+  const char th = fs.ThousandSeparator;
+  if (th == fs.DecimalSeparator || s.find(th) == std::string_view::npos) return std::string(s);
+  size_t i = 0;
+  if (i < s.size() && (s[i] == '-' || s[i] == '+')) ++i;
+  std::string out(s.substr(0, i));
+  size_t run = 0;
+  bool grouped = false;
+  for (; i < s.size() && s[i] != fs.DecimalSeparator; ++i) {
+    if (s[i] == th) {
+      if (run == 0 || run > 3 || (grouped && run != 3)) return std::nullopt;
+      grouped = true;
+      run = 0;
+      continue;
+    }
+    if (s[i] < '0' || s[i] > '9') return std::nullopt;
+    out += s[i];
+    ++run;
+  }
+  if (run != 3) return std::nullopt;
+  if (s.substr(i).find(th) != std::string_view::npos) return std::nullopt;
+  out.append(s.substr(i));
+  return out;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Decimal digits of a number: value = 0.d1d2d3... x 10^exp, no leading or trailing zeros
@@ -709,8 +737,13 @@ bool TryStrToInt(std::string_view text, int64_t& out) {
 
 int64_t StrToInt(std::string_view text) {
   int64_t v;
-  if (!TryStrToInt(text, v)) throw EConvertError(Quoted(text) + " is not a valid integer value");
+  if (!TryStrToInt(text, v)) RaiseConversion(Conversion::Integer, text);
   return v;
+}
+
+bool TryEntryToInt(std::string_view text, int64_t& out) {
+  auto plain = WithoutThousands(TrimView(text));
+  return plain && TryStrToInt(*plain, out);
 }
 
 int64_t StrToIntDef(std::string_view text, int64_t def) {
@@ -727,7 +760,9 @@ std::string FloatToStrGeneral(double value, int precision) {
 }
 
 bool TryStrToFloat(std::string_view text, double& out) {
-  std::string_view s = TrimView(text);
+  const auto plain = WithoutThousands(TrimView(text));
+  if (!plain) return false;
+  std::string_view s = *plain;
   const char sep = Formats().DecimalSeparator;
   // Rebuilt in the C form so the conversion never depends on the process locale.
   std::string c;
@@ -762,7 +797,7 @@ bool TryStrToFloat(std::string_view text, double& out) {
 
 double StrToFloat(std::string_view text) {
   double v;
-  if (!TryStrToFloat(text, v)) throw EConvertError(Quoted(text) + " is not a valid floating point value");
+  if (!TryStrToFloat(text, v)) RaiseConversion(Conversion::Number, text);
   return v;
 }
 
@@ -774,9 +809,10 @@ double StrToFloatDef(std::string_view text, double def) {
 std::string CurrToStr(Currency value) { return GeneralText(FromCurrency(value), 18); }
 
 bool TryStrToCurr(std::string_view text, Currency& out) {
-  std::string_view s = TrimView(text);
+  const auto plain = WithoutThousands(TrimView(text));
+  if (!plain) return false;
   const char sep = Formats().DecimalSeparator;
-  std::string c(s);
+  std::string c(*plain);
   if (sep != '.') {
     if (c.find('.') != std::string::npos) return false;
     for (char& ch : c) {
@@ -791,7 +827,7 @@ bool TryStrToCurr(std::string_view text, Currency& out) {
 
 Currency StrToCurr(std::string_view text) {
   Currency v;
-  if (!TryStrToCurr(text, v)) throw EConvertError(Quoted(text) + " is not a valid floating point value");
+  if (!TryStrToCurr(text, v)) RaiseConversion(Conversion::Number, text);
   return v;
 }
 
@@ -804,6 +840,29 @@ std::string FormatFloat(std::string_view format, double value) {
 std::string FormatCurr(std::string_view format, Currency value) {
   if (format.empty()) return CurrToStr(value);
   return FormatDecimal(format, FromCurrency(value));
+}
+
+std::optional<std::string> FormatDecimalText(std::string_view format, std::string_view canonical) {
+  Decimal d;
+  std::string_view s = canonical;
+  if (!s.empty() && (s[0] == '-' || s[0] == '+')) {
+    d.negative = s[0] == '-';
+    s.remove_prefix(1);
+  }
+  const size_t dot = s.find('.');
+  const std::string_view whole = s.substr(0, dot);
+  const std::string_view frac = dot == std::string_view::npos ? std::string_view() : s.substr(dot + 1);
+  if (whole.empty() && frac.empty()) return std::nullopt;
+  for (std::string_view part : {whole, frac})
+    for (char c : part)
+      if (c < '0' || c > '9') return std::nullopt;
+  d.digits.assign(whole);
+  d.digits.append(frac);
+  d.exp = static_cast<int>(whole.size());
+  d.Normalize();
+  if (d.IsZero()) d.negative = false;
+  if (format.empty()) return GeneralText(d, static_cast<int>(d.digits.size()) + 1);
+  return FormatDecimal(format, d);
 }
 
 std::string FormatDateTime(std::string_view format, TDateTime value) {
@@ -861,19 +920,19 @@ bool TryStrToDateTime(std::string_view text, TDateTime& out) {
 
 TDateTime StrToDate(std::string_view text) {
   TDateTime v;
-  if (!TryStrToDate(text, v)) throw EConvertError(Quoted(text) + " is not a valid date");
+  if (!TryStrToDate(text, v)) RaiseConversion(Conversion::Date, text);
   return v;
 }
 
 TDateTime StrToDateTime(std::string_view text) {
   TDateTime v;
-  if (!TryStrToDateTime(text, v)) throw EConvertError(Quoted(text) + " is not a valid date and time");
+  if (!TryStrToDateTime(text, v)) RaiseConversion(Conversion::DateTime, text);
   return v;
 }
 
 TDateTime StrToTime(std::string_view text) {
   TDateTime v;
-  if (!TryStrToTime(text, v)) throw EConvertError(Quoted(text) + " is not a valid time");
+  if (!TryStrToTime(text, v)) RaiseConversion(Conversion::Time, text);
   return v;
 }
 

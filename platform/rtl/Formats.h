@@ -44,8 +44,11 @@ std::string IntToStr(int64_t value);
 int64_t StrToInt(std::string_view text);                  // raises EConvertError
 int64_t StrToIntDef(std::string_view text, int64_t def);
 bool TryStrToInt(std::string_view text, int64_t& out);
+// An integer as a person types it: also with the thousands separators it is shown with ("1.234").
+bool TryEntryToInt(std::string_view text, int64_t& out);
 
-// Floats: the decimal separator of the settings; no thousands separators accepted on input.
+// Floats and currencies: the decimal separator of the settings; thousands separators are accepted
+// where they stand before groups of three digits of the integer part, as numbers are shown.
 std::string FloatToStr(double value);                     // up to 15 significant digits, as the original
 // General format with 'precision' significant digits (FloatToStr is precision 15; a Single shows 7).
 std::string FloatToStrGeneral(double value, int precision);
@@ -60,6 +63,9 @@ Currency StrToCurr(std::string_view text);                // raises EConvertErro
 // "E+00" exponents. "##,###,##0.00" gives "1.234,50"; "Total:,0" gives "Total:1.234".
 std::string FormatFloat(std::string_view format, double value);
 std::string FormatCurr(std::string_view format, Currency value);
+// A number given by its canonical decimal text ("-12345678901234567890.5"), formatted with every
+// digit it has, as FormatFloat formats a double; nullopt when the text is not such a number.
+std::optional<std::string> FormatDecimalText(std::string_view format, std::string_view canonical);
 
 // Dates under ShortDateFormat / LongTimeFormat. DateTimeToStr leaves out a zero time.
 std::string DateToStr(TDateTime value);

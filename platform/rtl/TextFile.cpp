@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Messages.h"
 #include "platform/rtl/StringList.h"
 
 namespace rtl {
@@ -76,10 +77,10 @@ std::string DescribeUtf8At(std::string_view s, size_t pos) {
 
 std::string ReadBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw EInOutError("Cannot open file \"" + path + "\": " + std::strerror(errno));
+  if (!in) throw EInOutError(FileErrorMessage(FileAction::Open, path, SystemErrorText(errno)));
   std::ostringstream ss;
   ss << in.rdbuf();
-  if (in.bad()) throw EInOutError("Cannot read file \"" + path + "\"");
+  if (in.bad()) throw EInOutError(FileErrorMessage(FileAction::Read, path));
   return ss.str();
 }
 
@@ -121,14 +122,14 @@ void WriteAnsiLines(const std::string& path, const std::vector<std::string>& lin
     data += lineBreak;
   }
   std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) throw EInOutError("Cannot create file \"" + path + "\": " + std::strerror(errno));
+  if (!f) throw EInOutError(FileErrorMessage(FileAction::Create, path, SystemErrorText(errno)));
   bool ok = std::fwrite(data.data(), 1, data.size(), f) == data.size();
   int err = errno;
   if (std::fclose(f) != 0 && ok) {
     ok = false;
     err = errno;
   }
-  if (!ok) throw EInOutError("Cannot write file \"" + path + "\": " + std::strerror(err));
+  if (!ok) throw EInOutError(FileErrorMessage(FileAction::Write, path, SystemErrorText(err)));
 }
 
 }  // namespace rtl

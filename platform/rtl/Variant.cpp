@@ -99,6 +99,7 @@ const char* VarTypeName(VarType type) {
     case VarType::UString: return "UString";
     case VarType::Blob: return "Blob";
     case VarType::Array: return "Array";
+    case VarType::FMTBcd: return "FMTBcd";
   }
   return "Unknown";
 }
@@ -108,7 +109,7 @@ Variant Variant::FromArray(std::vector<Variant> items) { return Make(VarType::Ar
 bool Variant::IsNumeric() const { return IsOrdinal() || IsFloat(); }
 bool Variant::IsOrdinal() const { return IsIntKind(type_); }
 bool Variant::IsFloat() const {
-  return type_ == VarType::Single || type_ == VarType::Double || type_ == VarType::Currency;
+  return type_ == VarType::Single || type_ == VarType::Double || type_ == VarType::Currency || type_ == VarType::FMTBcd;
 }
 bool Variant::IsStringKind() const {
   return type_ == VarType::String || type_ == VarType::UString || type_ == VarType::OleStr;
@@ -129,6 +130,8 @@ std::string Variant::AsString() const {
       return FloatToStr(std::get<double>(value_));
     case VarType::Currency:
       return CurrToStr(std::get<Currency>(value_));
+    case VarType::FMTBcd:
+      return *FormatDecimalText("", std::get<std::string>(value_));
     case VarType::Date:
       return DateTimeToStr(std::get<double>(value_));
     case VarType::String:
@@ -162,6 +165,22 @@ int64_t Variant::AsInt64() const {
     case VarType::Double:
     case VarType::Date:
       return fromDouble(std::get<double>(value_));
+    case VarType::FMTBcd: {
+      // Exact: the whole part must fit; the fraction rounds half to even.
+      const std::string& t = std::get<std::string>(value_);
+      const size_t dot = t.find('.');
+      int64_t whole = 0;
+      const char* end = t.data() + (dot == std::string::npos ? t.size() : dot);
+      const auto [stop, ec] = std::from_chars(t.data(), end, whole);
+      if (ec != std::errc() || stop != end) Overflow(type_, "Int64");
+      if (dot == std::string::npos) return whole;
+      const char first = dot + 1 < t.size() ? t[dot + 1] : '0';
+      const bool rest = t.find_first_not_of('0', dot + 2) != std::string::npos;
+      const bool up = first > '5' || (first == '5' && (rest || (whole & 1)));
+      if (!up) return whole;
+      if (whole == INT64_MAX || whole == INT64_MIN) Overflow(type_, "Int64");
+      return t[0] == '-' ? whole - 1 : whole + 1;
+    }
     case VarType::Currency: {
       int64_t raw = std::get<Currency>(value_).Raw();
       int64_t q = raw / Currency::kScale;
@@ -213,6 +232,8 @@ double Variant::AsDouble() const {
       return std::get<double>(value_);
     case VarType::Currency:
       return std::get<Currency>(value_).ToDouble();
+    case VarType::FMTBcd:
+      return *ParseCanonicalFloat(std::get<std::string>(value_));
     case VarType::String:
     case VarType::UString:
     case VarType::OleStr: {
@@ -247,6 +268,9 @@ Currency Variant::AsCurrency() const {
     case VarType::Double:
     case VarType::Date:
       return fromDouble(std::get<double>(value_));
+    case VarType::FMTBcd:
+      if (auto c = Currency::ParseCanonical(std::get<std::string>(value_))) return *c;
+      return fromDouble(*ParseCanonicalFloat(std::get<std::string>(value_)));
     case VarType::UInt64:
       if (static_cast<uint64_t>(std::get<int64_t>(value_)) > static_cast<uint64_t>(kMaxUnits))
         Overflow(type_, "Currency");
@@ -301,6 +325,8 @@ bool Variant::AsBoolean() const {
       return std::get<double>(value_) != 0;
     case VarType::Currency:
       return std::get<Currency>(value_).Raw() != 0;
+    case VarType::FMTBcd:
+      return std::get<std::string>(value_).find_first_not_of("-0.") != std::string::npos;
     case VarType::String:
     case VarType::UString:
     case VarType::OleStr: {
@@ -348,6 +374,8 @@ std::optional<std::string> Variant::ToWireText() const {
       return FloatToCanonical(std::get<double>(value_));
     case VarType::Currency:
       return std::get<Currency>(value_).ToCanonical();
+    case VarType::FMTBcd:
+      return std::get<std::string>(value_);
     case VarType::Date:
       return DateTimeToCanonical(std::get<double>(value_));
     case VarType::String:
@@ -376,6 +404,7 @@ Number NumberOf(const Variant& v) {
     case VarType::Single:
     case VarType::Double:
     case VarType::Date:
+    case VarType::FMTBcd:
       return {Number::Flt, 0, v.AsDouble()};
     default:
       return {Number::Int, v.AsInt64(), 0};
@@ -406,7 +435,8 @@ bool TextEquals(const std::string& text, const Variant& other) {
       return TryStrToFloat(text, d) && d == other.AsDouble();
     }
     case VarType::Single:
-    case VarType::Double: {
+    case VarType::Double:
+    case VarType::FMTBcd: {
       double d;
       return TryStrToFloat(text, d) && d == other.AsDouble();
     }
@@ -449,6 +479,9 @@ bool operator==(const Variant& a, const Variant& b) {
   if (sa) return TextEquals(a.RawString(), b);
   if (sb) return TextEquals(b.RawString(), a);
   if (ta == VarType::Date && tb == VarType::Date) return DateTimeToMsecs(a.AsDouble()) == DateTimeToMsecs(b.AsDouble());
+  // Decimals past a double's digits compare digit by digit: two such numbers a double cannot tell
+  // apart are not equal.
+  if (ta == VarType::FMTBcd && tb == VarType::FMTBcd) return a.ToWireText() == b.ToWireText();
   return NumberOf(a) == NumberOf(b);
 }
 

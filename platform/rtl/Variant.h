@@ -35,6 +35,7 @@ enum class VarType : uint8_t {
   UString,   // Unicode string; held as UTF-8
   Blob,      // bytes
   Array,     // array of variants
+  FMTBcd,    // exact decimal of any size, held as its canonical text (a number no other kind holds)
 };
 
 const char* VarTypeName(VarType type);
@@ -64,6 +65,8 @@ class Variant {
   static Variant FromOleStr(std::string utf8) { return Make(VarType::OleStr, std::move(utf8)); }
   static Variant FromBlob(std::string bytes) { return Make(VarType::Blob, std::move(bytes)); }
   static Variant FromArray(std::vector<Variant> items);
+  // canonical: '-'? digits ('.' digits)?, as the database writes a numeric.
+  static Variant FromDecimal(std::string canonical) { return Make(VarType::FMTBcd, std::move(canonical)); }
 
   VarType Type() const { return type_; }
   bool IsEmpty() const { return type_ == VarType::Empty; }

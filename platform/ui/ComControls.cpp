@@ -179,6 +179,16 @@ void ToolBar::Append(Control* c) {
   int w = c->Width() > 0 ? c->Width() : buttonWidth_;
   int h = c->Height() > 0 ? c->Height() : buttonHeight_;
   c->SetBounds(x, 0, w, h);
+  ChildVisibilityChanged(*c);  // one hidden from the start takes no room either
+}
+
+void ToolBar::ChildVisibilityChanged(Control&) {
+  int x = 0;
+  for (Control* c : ControlsByPosition()) {
+    // A hidden one stays where it would stand, so it comes back in its place.
+    if (c->Left() != x) c->SetBounds(x, c->Top(), c->Width(), c->Height());
+    if (c->Visible()) x += c->Width();
+  }
 }
 
 // ---------------------------------------------------------------- StatusBar

@@ -114,6 +114,8 @@ class ToolBar : public WinControl {
   // Builder help: puts 'c' on the bar after the last control, sized as a button unless it has a size.
   void Append(Control* c);
   bool AcceptsFocus() const override { return false; }
+  // Its buttons stand side by side in their order: a hidden one takes no room.
+  void ChildVisibilityChanged(Control& child) override;
 
  private:
   int buttonWidth_ = 23, buttonHeight_ = 22;

@@ -46,6 +46,7 @@ void Control::SetVisible(bool v) {
   visible_ = v;
   Changed(Prop::Visible);
   if (align_ != ui::Align::None && parent_) parent_->Realign();
+  if (parent_ && !parent_->Destroying()) parent_->ChildVisibilityChanged(*this);
 }
 
 void Control::SetEnabled(bool v) {

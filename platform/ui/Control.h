@@ -199,6 +199,8 @@ class WinControl : public Control {
   virtual void AlignArea(int& left, int& top, int& width, int& height) const;
   // A child the container always gives its whole align area (a page control's sheets).
   virtual bool FillsAlignArea(const Control& child) const { return false; }
+  // A child was shown or hidden (a tool bar closes the gap of a hidden button).
+  virtual void ChildVisibilityChanged(Control& child) {}
 
  private:
   friend class Control;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/rtl/Messages.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Properties.h"
@@ -50,6 +51,7 @@ std::string LangDispatcher::LangName(int language) {
 void LangDispatcher::SetActiveLanguage(int language) {
   if (language < 1 || language > LangCount) language = 1;
   active_ = language;
+  rtl::SetMessageLanguage(language);  // the platform's own messages follow the windows
   // Guarded copies: a translator's OnChangeLanguage may destroy other translators.
   std::vector<rtl::Guarded<Translator>> alive(translators_.begin(), translators_.end());
   for (auto& t : alive)

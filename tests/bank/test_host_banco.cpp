@@ -110,4 +110,35 @@ TEST_F(HostBanco, ABankWithItsSlipLayoutAndChequeLayoutIsRegistered) {
   EXPECT_EQ(code, 0) << out;
 }
 
+// A clerk's mistakes, said in Portuguese by the error window: a number already taken, a number too
+// large for the field (typed with the thousands separator it would be shown with); the dialog keeps
+// the name typed and saves once the number is right.
+TEST_F(HostBanco, ANumberTakenOrTooLargeIsSaidInPortugueseAndTheDialogKeepsTheName) {
+  auto [code, out] = Roda(
+      "window F_Banco\n"
+      "click F_Banco.B_Novo\n"
+      "window F_BancoDetalhe\n"
+      "type F_BancoDetalhe.DBEdit1 \"237\"\n"
+      "type F_BancoDetalhe.DBEdit2 \"banco safra\"\n"
+      "click F_BancoDetalhe.B_Grava\n"
+      "window F_Erro\n"
+      "expect F_Erro.Memo1.Text \"Erro: Já existe um registro com CODIGO_BANCO = 237 em VELOR_FIN.BANCO.\"\n"
+      "click F_Erro.SpeedButton1\n"
+      "closed F_Erro\n"
+      "type F_BancoDetalhe.DBEdit1 \"1.234\"\n"
+      "click F_BancoDetalhe.B_Grava\n"
+      "window F_Erro\n"
+      "expect F_Erro.Memo1.Text \"Erro: Valor numérico grande demais para o campo: ele aceita até 3 dígitos antes da vírgula.\"\n"
+      "click F_Erro.SpeedButton1\n"
+      "closed F_Erro\n"
+      "expect F_BancoDetalhe.DBEdit2.Text \"BANCO SAFRA\"\n"
+      "type F_BancoDetalhe.DBEdit1 \"422\"\n"
+      "click F_BancoDetalhe.B_Grava\n"
+      "closed F_BancoDetalhe\n"
+      "sql \"SELECT string_agg(codigo_banco || ':' || nome, ' ' ORDER BY codigo_banco) FROM velor_fin.banco WHERE codigo_banco IN (237, 422)\" \"237:Banco Bradesco S.A. 422:BANCO SAFRA\"\n"
+      "click F_Banco.B_Sair\n"
+      "closed F_Banco\n");
+  EXPECT_EQ(code, 0) << out;
+}
+
 }  // namespace

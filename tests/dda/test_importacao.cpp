@@ -333,3 +333,130 @@ TEST_F(ImportacaoDDA, TheWindowsImportStep) {
 }
 
 }  // namespace
+
+namespace {
+
+// One field of the 500-character detail record: its first and last column, what the test writes
+// there (nullptr: another field's columns hold it) and what the item row keeps.
+struct Coluna500 {
+  const char* expressao;  // on velor_fin.importacao_dda_item
+  int primeira, ultima;
+  const char* escrito;
+  const char* guardado;
+  int linha = 0;  // 0: both detail lines; 1: another bank's barcode bill; 2: a bill of Bradesco itself
+};
+
+// Each value differs from the columns beside it, so a field read one column off, or one column
+// wider or narrower, stores something else.
+const Coluna500 kColunas500[] = {
+    {"tipo_inscricao_fornecedor", 2, 2, "2", "2"},
+    {"cnpj_fornecedor", 4, 17, "11222333000181", "11222333000181"},
+    {"codigo_fornecedor", 4, 11, nullptr, "1001"},  // the supplier group of the root
+    {"cnpj_filial", 12, 15, nullptr, "0001"},
+    {"nome_fornecedor", 18, 47, "NOME DO EMISSOR COM TRINTA POS", "NOME DO EMISSOR COM TRINTA POS"},
+    {"codigo_banco_fornecedor", 96, 98, "341", "341", 1},
+    {"codigo_banco_fornecedor", 96, 98, "237", "237", 2},
+    {"agencia_fornecedor", 99, 103, "52349", "52349"},
+    {"digito_agencia_fornecedor", 104, 104, "X", "X"},
+    {"numero_conta_fornecedor", 105, 117, "1234567890123", "1234567890123"},
+    {"digito_conta_fornecedor", 118, 119, "4Q", "4Q"},
+    {"numero_pagamento", 120, 135, "PAG0000000000001", "PAG0000000000001"},
+    {"carteira", 136, 138, "C09", "C09"},
+    {"nosso_numero", 139, 150, "N12345678909", "N12345678909"},
+    {"seu_numero", 151, 165, "S1234567890123Z", "S1234567890123Z"},
+    {"to_char(data_vencimento, 'YYYY-MM-DD')", 166, 173, "20270110", "2027-01-10"},
+    {"to_char(data_emissao_doc, 'YYYY-MM-DD')", 174, 181, "20261221", "2026-12-21"},
+    {"valor_doc", 195, 204, "1234567891", "12345678.91"},
+    {"valor_pagamento", 205, 219, "234567890123456", "2345678901234.56"},
+    {"valor_desconto", 220, 234, "345678901234567", "3456789012345.67"},
+    {"valor_acrescimo", 235, 249, "456789012345678", "4567890123456.78"},
+    {"tipo_documento", 250, 251, "DM", "DM"},
+    {"numero_nota_fiscal", 252, 261, "1234567892", "1234567892"},
+    {"serie_nota_fiscal", 262, 263, "S1", "S1"},
+    {"modalidade_pagamento", 264, 265, "30", "30"},
+    {"to_char(data_efetivacao_pag, 'YYYY-MM-DD')", 266, 273, "20270105", "2027-01-05"},
+    {"moeda", 274, 276, "R$9", "R$9", 2},
+    {"situacao_agendamento", 277, 278, "A1", "A1"},
+    {"tipo_movimento", 289, 289, "5", "5"},
+    {"codigo_movimento", 290, 291, "C7", "C7"},
+    {"tipo_conta", 479, 479, "3", "3"},
+    {"campo_livre", 374, 398, "L23456789012345678901234M", "L23456789012345678901234M", 1},
+    {"digito_codigo_barra", 399, 399, "6", "6", 1},
+    {"moeda", 400, 400, "9", "9", 1},
+    {"reconhecimento_divida", 401, 402, "12", "12", 1},
+    {"codigo_motivo_alegacao", 403, 406, "3456", "3456", 1},
+    {"finalidade_doc", 381, 382, "42", "42", 2},
+};
+
+TEST_F(ImportacaoDDA, EveryCnab500DetailFieldIsReadFromItsOwnColumns) {
+  Parametro("BR", "CNAB500");
+  ArquivoGerado a;
+  a.data = Hoje();
+  a.boletos = {BoletoGerado(), BoletoGerado()};
+  std::vector<std::string> linhas = GeraCNAB500(a);
+  for (int n : {1, 2}) {
+    std::string& l = linhas[static_cast<size_t>(n)];
+    l = "1" + std::string(499, '#');  // columns no field reads hold a character no field has beside it
+    for (const Coluna500& c : kColunas500)
+      if (c.escrito && (c.linha == 0 || c.linha == n)) {
+        ASSERT_EQ(std::string(c.escrito).size(), static_cast<size_t>(c.ultima - c.primeira + 1)) << c.expressao;
+        l.replace(static_cast<size_t>(c.primeira - 1), std::string(c.escrito).size(), c.escrito);
+      }
+    for (const Coluna500& c : kColunas500)
+      if (c.linha == 0 || c.linha == n) {
+        SCOPED_TRACE(std::string(c.expressao) + " on line " + std::to_string(n));
+        const size_t p = static_cast<size_t>(c.primeira - 1), u = static_cast<size_t>(c.ultima - 1);
+        EXPECT_NE(l[p - 1], l[p]) << "the first column must differ from the one before it";
+        EXPECT_NE(l[u], l[u + 1]) << "the last column must differ from the one after it";
+      }
+  }
+  Importa(Arquivo(linhas), {{MsgDlgType::Information, kMsgConcluida}});
+  ASSERT_EQ(Q("SELECT count(*) FROM velor_fin.importacao_dda_item"), "2");
+  for (const Coluna500& c : kColunas500)
+    for (int n : {1, 2})
+      if (c.linha == 0 || c.linha == n) {
+        SCOPED_TRACE(std::string(c.expressao) + " of columns " + std::to_string(c.primeira) + "-" +
+                     std::to_string(c.ultima) + " on line " + std::to_string(n));
+        EXPECT_EQ(Q(std::string("SELECT coalesce((") + c.expressao + ")::text, '<null>') FROM velor_fin.importacao_dda_item"
+                    " ORDER BY id_importacao_dda_item OFFSET " + std::to_string(n - 1) + " LIMIT 1"),
+                  c.guardado);
+      }
+}
+
+
+// The rights are read when the file is imported: a company chosen while the user could still use it
+// is refused once the user may not, though the file's CNPJ is that company's.
+TEST_F(ImportacaoDDA, AChosenCompanyTheUserMayNotUseIsRefusedThoughTheCnpjMatches) {
+  const std::string arquivo = Arquivo(Arquivo240());
+  for (int empresa : {1, 4}) {  // the two companies of the file's CNPJ
+    SCOPED_TRACE(empresa);
+    Janela(empresa);
+    Exec(conn, "DELETE FROM velor.usuario_empresa; INSERT INTO velor.usuario_empresa VALUES (upper(session_user), 2)");
+    Importa(arquivo, {{MsgDlgType::Warning, kMsgEmpresaDiferente}}, empresa);
+    EXPECT_EQ(Q("SELECT count(*) FROM velor_fin.importacao_dda"), "0");
+    EXPECT_EQ(Q("SELECT count(*) FROM velor_fin.importacao_dda_item"), "0");
+    // Given the company again, the same file goes in.
+    Exec(conn, "INSERT INTO velor.usuario_empresa VALUES (upper(session_user), " + std::to_string(empresa) + ")");
+    Importa(arquivo, {{MsgDlgType::Information, kMsgConcluida}}, empresa);
+    EXPECT_EQ(Q("SELECT string_agg(codigo_empresa::text, ',') FROM velor_fin.importacao_dda"), std::to_string(empresa));
+    Exec(conn, "DELETE FROM velor_fin.importacao_dda_item; DELETE FROM velor_fin.importacao_dda; DELETE FROM velor.usuario_empresa");
+  }
+}
+
+// The bulk copy of the bills passes a backslash through as the character it is.
+TEST_F(ImportacaoDDA, ABackslashInABillsTextIsStoredByteForByte) {
+  Parametro("BR", "CNAB500");
+  ArquivoGerado a;
+  a.data = Hoje();
+  BoletoGerado b;
+  b.nome = "C:\\TEMP\\N\\tNOME \\";
+  b.numero = "\\N";  // alone, the copy's mark of a null
+  b.nossoNumero = "12\\3\\\\4";
+  a.boletos = {b};
+  Importa(Arquivo(GeraCNAB500(a)), {{MsgDlgType::Information, kMsgConcluida}});
+  EXPECT_EQ(Q("SELECT nome_fornecedor || '|' || coalesce(seu_numero, '<null>') || '|' || nosso_numero"
+              " FROM velor_fin.importacao_dda_item"),
+            "C:\\TEMP\\N\\tNOME \\|\\N|12\\3\\\\4");
+}
+
+}  // namespace

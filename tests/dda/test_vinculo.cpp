@@ -252,6 +252,40 @@ TEST_F(VinculoDDA, UntickAndTickAgain) {
   EXPECT_EQ(Item("sequencial_titulo_pagar || '/' || atualizado"), "506/1");
 }
 
+// Space on the focused tick cell ticks and unticks as a click does; the list, read in its items'
+// order, keeps the ticked row where it was across the save and "Localizar".
+TEST_F(VinculoDDA, SpaceTicksAsAClickAndTheRowKeepsItsPlace) {
+  Itens({"100.00", "100.00", "100.00"}, "11222333000181", "NULL");
+  Exec(conn, "UPDATE velor_fin.importacao_dda_item SET sequencial_titulo_pagar = 506"
+             " WHERE id_importacao_dda_item = (SELECT min(id_importacao_dda_item) + 1 FROM velor_fin.importacao_dda_item)");
+  TF_IntegracaoDDA& j = Janela();
+  auto ordem = [&] {
+    std::string out;
+    auto& v = *j.cxGridDDADBBandedTableView1;
+    for (int r = 0; r < v.ViewData().RowCount(); ++r)
+      out += (r ? " " : "") + v.ViewData().DisplayText(r, *j.cxGridCHAVE_TIT);
+    return out;
+  };
+  const std::string antes = ordem();
+  ASSERT_EQ(antes, " 506 ");
+  auto espaco = [&] {
+    grids.SelectRow(*j.cxGridDDA, 2);
+    j.cxGridDDADBBandedTableView1->SetFocusedColumn(j.cxGridATUALIZADO);
+    user.Key(*j.cxGridDDA, "Space");
+  };
+  espaco();
+  EXPECT_EQ(Item("coalesce(sequencial_titulo_pagar::text,'-') || '/' || atualizado || '/' || (id_historico_ocorrencia IS NOT NULL)"),
+            "-/0/false 506/1/true -/0/false");
+  EXPECT_EQ(Chamadas(), "atualiza_titulo_dda(p_sequencial_titulo_pagar=506 p_id_importacao_dda=900 p_codigo_banco=237)");
+  EXPECT_EQ(ordem(), antes);
+  user.Click(*j.B_Localiza);
+  EXPECT_EQ(ordem(), antes) << "the updated row is read in its place";
+  espaco();  // untick
+  EXPECT_EQ(Item(), "-/0/- 506/0/- -/0/-");
+  user.Click(*j.B_Localiza);
+  EXPECT_EQ(ordem(), antes);
+}
+
 TEST_F(VinculoDDA, TheRefusalsOfATick) {
   Itens({"100.00"});
   Marca(1, {{MsgDlgType::Error, kMsgSemTitulo}});
@@ -320,6 +354,27 @@ TEST_F(VinculoDDA, TheBatchLinkTakesEachTitleOnce) {
   user.Click(*j.btnVincular);
   presenter.ExpectMessage(MsgDlgType::Confirmation, kMsgVincularPendentes, ui::mrNo);
   user.Click(*j.btnVincular);
+  EXPECT_EQ(presenter.PendingExpectations(), 0u);
+}
+
+// Under all companies the batch link still keeps to the companies the user may use: a title of
+// another one that fits the bill is left alone until the user may use that company.
+TEST_F(VinculoDDA, TheBatchLinkNeverTakesATitleOfACompanyTheUserMayNotUse) {
+  Exec(conn, "INSERT INTO velor.usuario_empresa VALUES (upper(session_user), 1)");
+  Itens({"100.00", "100.00", "100.00"});
+  TF_IntegracaoDDA& j = Janela();
+  j.EscolheEmpresa(rtl::Variant(0));
+  user.Click(*j.B_Localiza);
+  ASSERT_EQ(j.Q_IntegracaoDDA->RecordCount(), 3);
+  presenter.ExpectMessage(MsgDlgType::Confirmation, kMsgVincularPendentes, ui::mrYes);
+  presenter.ExpectMessage(MsgDlgType::Warning, kMsgVinculados);
+  user.Click(*j.btnVincular);
+  EXPECT_EQ(Item("coalesce(sequencial_titulo_pagar::text,'-')"), "501 502 -");  // 503 is company 2's
+  Exec(conn, "INSERT INTO velor.usuario_empresa VALUES (upper(session_user), 2)");
+  presenter.ExpectMessage(MsgDlgType::Confirmation, kMsgVincularPendentes, ui::mrYes);
+  presenter.ExpectMessage(MsgDlgType::Warning, kMsgVinculados);
+  user.Click(*j.btnVincular);
+  EXPECT_EQ(Item("coalesce(sequencial_titulo_pagar::text,'-')"), "501 502 503");
   EXPECT_EQ(presenter.PendingExpectations(), 0u);
 }
 

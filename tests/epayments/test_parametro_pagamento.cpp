@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "epayments/U_PagamentoEletronico.h"
 #include "epayments/U_Parametro_Pagamento_Eletronico.h"
 #include "platform/data/Field.h"
 #include "platform/rtl/Exceptions.h"
+#include "tests/forms/DireitosTest.h"
 #include "tests/forms/FormsTest.h"
 
 namespace {
@@ -222,6 +224,59 @@ TEST_F(ParametroPagamentoTest, SimilarityBoxStaysOnWhileUsersAreAllowedAndSwitch
   EXPECT_EQ(Sql("SELECT utiliza_similaridade || '|' || margem_valor || '|' || coalesce(ocorrencia_desconto::text, '-') "
                 "FROM velor_fin.parametro_eletronico_dda"),
             "0|2.00|-");
+}
+
+
+// Each set of buttons follows its own right, read on every showing: the delete buttons the delete
+// right, whatever the right to change.
+class DireitosParametro : public formstest::DireitosTest {
+ protected:
+  void SetUp() override {
+    DireitosTest::SetUp();
+    testsupport::Exec(conn, kFixture);
+  }
+};
+
+TEST_F(DireitosParametro, EachSetOfButtonsFollowsItsOwnRight) {
+  const struct Caso {
+    int noInsert, noUpdate, noDelete;
+  } casos[] = {{0, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 0}, {1, 0, 1}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::to_string(c.noInsert) + std::to_string(c.noUpdate) + std::to_string(c.noDelete));
+    Direitos(c.noInsert, c.noUpdate, c.noDelete);
+    epayments::ex_parametro_pagamento_eletronico(nullptr, 0);
+    ASSERT_TRUE(F_Parametro_Pagamento_Eletronico);
+    TF_Parametro_Pagamento_Eletronico& w = *F_Parametro_Pagamento_Eletronico;
+    const struct {
+      std::vector<ui::SpeedButton*> botoes;
+      bool habilitado;
+    } grupos[] = {{{w.b_adiciona, w.SpeedButton1, w.SpeedButton4}, c.noInsert == 0},
+                  {{w.b_modifica, w.SpeedButton2, w.SpeedButton5}, c.noUpdate == 0},
+                  {{w.b_exclui, w.SpeedButton3, w.SpeedButton6}, c.noDelete == 0}};
+    for (const auto& g : grupos)
+      for (ui::SpeedButton* b : g.botoes) EXPECT_EQ(b->Enabled(), g.habilitado) << b->Name();
+    presenter.ExpectMessage(ui::MsgDlgType::Confirmation, "Deseja gravar os dados alterados na aba \"DDA\"?", ui::mrNo);
+    user.Click(*w.B_Sair);
+    app.ProcessMessages();
+  }
+}
+
+// Without the right to change, a person may still delete rows, and they go.
+TEST_F(DireitosParametro, RowsAreDeletedWithTheDeleteRightAlone) {
+  Direitos(1, 1, 0);
+  epayments::ex_parametro_pagamento_eletronico(nullptr, 0);
+  ASSERT_TRUE(F_Parametro_Pagamento_Eletronico);
+  TF_Parametro_Pagamento_Eletronico& w = *F_Parametro_Pagamento_Eletronico;
+  presenter.ExpectMessage(ui::MsgDlgType::Confirmation, "Deseja excluir registro?", ui::mrYes);
+  user.Click(*w.b_exclui);
+  user.Click(*w.TabSheet3);
+  presenter.ExpectMessage(ui::MsgDlgType::Confirmation, "Deseja excluir registro?", ui::mrYes);
+  user.Click(*w.SpeedButton6);
+  EXPECT_TRUE(presenter.Verify());
+  EXPECT_EQ(testsupport::Scalar(conn, "SELECT count(*) FROM velor_fin.usuario_pagamento_eletronico"), "0");
+  EXPECT_EQ(testsupport::Scalar(conn, "SELECT count(*) FROM velor_rh.parametro_pagamento_inss"), "0");
+  presenter.ExpectMessage(ui::MsgDlgType::Confirmation, "Deseja gravar os dados alterados na aba \"DDA\"?", ui::mrNo);
+  user.Click(*w.B_Sair);
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdio>
 
 #include "epayments/U_PagamentoEletronico.h"
@@ -110,6 +113,19 @@ TEST_F(Remessa, RefusalsWriteNothingAndKeepAnEarlierFile) {
       {"account of 14 digits", "UPDATE velor_fin.conta_corrente SET numero_conta = '12345678901234'", "42", "A.TXT",
        "O valor 12345678901234 do campo NUMERO_CONTA excede as 13 posições do arquivo de remessa (linha 1). "
        "Nenhum arquivo foi gerado."},
+      // A numeric field holds digits only: a sign, a point or a letter would shift the bank's columns.
+      {"account with its digit", "UPDATE velor_fin.conta_corrente SET numero_conta = '4567-8'", "42", "A.TXT",
+       "O valor 4567-8 do campo NUMERO_CONTA não é numérico (linha 1 do arquivo de remessa). Nenhum arquivo foi gerado."},
+      {"formatted CNPJ", "UPDATE velor_fin.cliente SET cgc = '12.345.678/0001-95' WHERE codigo_cliente = 10", "42",
+       "A.TXT", "O valor 12.345.6 do campo CGC não é numérico (linha 2 do arquivo de remessa). Nenhum arquivo foi gerado."},
+      {"CPF with a letter", "UPDATE velor_fin.cliente SET cgc = '1234567890X' WHERE codigo_cliente = 11", "42", "A.TXT",
+       "O valor 0X do campo CGC não é numérico (linha 3 do arquivo de remessa). Nenhum arquivo foi gerado."},
+      {"barcode account with a letter",
+       "UPDATE velor_fin.cheque_pre SET codigo_barra = '0010001201800077719000099988A7' WHERE sequencial_cheque_pre = 102",
+       "42", "A.TXT",
+       "O valor 000099988A do campo CODIGO_BARRA não é numérico (linha 4 do arquivo de remessa). Nenhum arquivo foi gerado."},
+      {"agency with a blank inside", "UPDATE velor_fin.agencia SET codigo_agencia = '1 23'", "42", "A.TXT",
+       "O valor 1 23 do campo CODIGO_AGENCIA não é numérico (linha 1 do arquivo de remessa). Nenhum arquivo foi gerado."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -129,6 +145,53 @@ TEST_F(Remessa, RefusalsWriteNothingAndKeepAnEarlierFile) {
       EXPECT_TRUE(Files().empty());
     }
   }
+}
+
+// Amounts past the 13 digits of the host's text form still reach the bank as whole cents.
+TEST_F(Remessa, AmountsOfMoreThanThirteenDigitsAreWrittenAsWholeCents) {
+  struct Case {
+    const char* what;
+    const char* sql;
+    const char* detalhes;  // columns 33-49 of each detail
+    const char* total;     // trailer 27-43
+  } cases[] = {
+      {"one cheque of 100 billion", "UPDATE velor_fin.cheque_pre SET valor = 100000000000.00 WHERE sequencial_cheque_pre = 100",
+       "00010000000000000 00000000000005000 00000000000000001", "00010000000005001"},
+      {"a total of 120 billion", "UPDATE velor_fin.cheque_pre SET valor = 60000000000.00 WHERE sequencial_cheque_pre < 102",
+       "00006000000000000 00006000000000000 00000000000000001", "00012000000000001"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::Exec(conn, custodytest::kFixture);
+    testsupport::Exec(conn, c.sql);
+    const std::string caminho = Path("CUSTODIA42.TXT");
+    Envia("42", caminho);
+    const std::string bytes = Read(caminho);
+    ASSERT_EQ(bytes.size(), 5u * 252);
+    std::string detalhes;
+    for (int i = 1; i <= 3; ++i) detalhes += (i > 1 ? " " : "") + bytes.substr(i * 252 + 32, 17);
+    EXPECT_EQ(detalhes, c.detalhes);
+    EXPECT_EQ(bytes.substr(4 * 252 + 26, 17), c.total);
+    ReadBack(caminho);  // the trailer's total is the sum of the details
+  }
+}
+
+// A run killed after its temporary file existed left it beside the target; the next run removes what
+// such runs of the remittance left, and nothing that a running process or another file owns.
+TEST_F(Remessa, TemporariesOfKilledRunsGoBeforeTheNextRunWrites) {
+  const pid_t morto = fork();
+  if (morto == 0) _exit(0);
+  ASSERT_GT(morto, 0);
+  waitpid(morto, nullptr, 0);
+  const std::string vivo = std::to_string(::getpid()), m = std::to_string(morto);
+  for (const std::string& nome : std::vector<std::string>{".CUSTODIA42.TXT." + m + "-0.tmp", ".CUSTODIA41.TXT." + m + "-3.tmp",
+                                  ".CUSTODIA42.TXT." + vivo + "-9.tmp", ".PLANILHA.XLSX." + m + "-0.tmp",
+                                  ".CUSTODIA42.TXT.tmp"})
+    Write(Path(nome), "parcial");
+  Envia("42", Path("CUSTODIA42.TXT"));
+  EXPECT_EQ(Files(), (std::vector<std::string>{".CUSTODIA42.TXT." + vivo + "-9.tmp", ".CUSTODIA42.TXT.tmp",
+                                               ".PLANILHA.XLSX." + m + "-0.tmp", "CUSTODIA42.TXT"}));
+  EXPECT_EQ(Read(Path("CUSTODIA42.TXT")), Golden("remessa_lote_42.txt"));
 }
 
 TEST_F(Remessa, AClosedItemsDatasetRaisesItsOwnErrorBeforeAnyFile) {

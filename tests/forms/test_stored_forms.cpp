@@ -307,6 +307,39 @@ TEST_F(StoredForms, AFileNamesOutsideComponentsSharesSqlFragmentsAndGivesBands) 
   outra->Free();
 }
 
+// A derived window that gives the grid's columns again: its columns are those, in its order.
+const ui::StoredFormText kDerivadaColunas{"tests/F_DerivadaColunas.form", R"(
+inherited F_Derivada: TF_Derivada
+  inherited Panel1
+    object B_Novo: TSpeedButton Caption = '&Novo'; OnClick = B_NovoClick end
+  end
+  inherited DBGrid1
+    Columns = <
+      item FieldName = 'NOME'; Title.Caption = 'Razão'; Width = 120 end
+      item FieldName = 'CODIGO'; Width = 40 end
+    >
+  end
+end
+)"};
+
+TEST_F(StoredForms, ADerivedWindowsColumnsReplaceTheBasesColumns) {
+  auto* f = ui::CreateForm<TF_Derivada>(app_.get(), kBase, kDerivadaColunas);
+  auto* grid = dynamic_cast<ui::DBGrid*>(f->FindComponent("DBGrid1"));
+  ASSERT_NE(grid, nullptr);
+  std::vector<std::string> colunas;
+  for (int i = 0; i < grid->ColumnCount(); ++i)
+    colunas.push_back(grid->Columns(i).FieldName() + ":" + grid->Columns(i).TitleCaption() + ":" +
+                      std::to_string(grid->Columns(i).Width()));
+  EXPECT_EQ(colunas, (std::vector<std::string>{"NOME:Razão:120", "CODIGO:CODIGO:40"}));
+  f->Free();
+  // The base window built after it keeps its own columns.
+  auto* b = ui::CreateForm<TF_Base>(app_.get(), kBase);
+  auto* base = dynamic_cast<ui::DBGrid*>(b->FindComponent("DBGrid1"));
+  ASSERT_EQ(base->ColumnCount(), 2);
+  EXPECT_EQ(base->Columns(0).TitleCaption(), "Cód.");
+  b->Free();
+}
+
 struct ErrorCase {
   const char* name;
   const char* text;

@@ -12,6 +12,7 @@
 #include <memory>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "frame/U_Erro.h"
 #include "frame/U_ProcessarContabilizacaoInconsistencia.h"
@@ -114,7 +115,10 @@ TEST_F(Erro, ShowsTheHostsMessageKeepsTheRawTextAndCopiesFiveLines) {
   EXPECT_EQ(Chamadas("velor.pkg_erro.mensagem_erro"), 1);
   ASSERT_FALSE(tecnica.empty());
   EXPECT_NE(tecnica.find("tabela_que_nao_existe"), std::string::npos) << tecnica;
-  EXPECT_EQ(memo, MensagemDoHost(tecnica));
+  // A class without a message of the layer's: the host's message for the server's text, and the
+  // server's words with their SQLSTATE as the technical text.
+  EXPECT_EQ(memo, MensagemDoHost(tecnica.substr(0, tecnica.find('\n'))));
+  EXPECT_NE(tecnica.find("\nSQLSTATE 42P01"), std::string::npos) << tecnica;
   EXPECT_EQ(memo.rfind("Erro: ", 0), 0u);
   EXPECT_EQ(copia, Copia(memo, tecnica));
   EXPECT_EQ(frame::F_Erro->ModalResult(), ui::mrOk);
@@ -252,6 +256,85 @@ TEST_F(Contabilizacao, OpensTheInconsistencyListPrintsItAndCleansUp) {
   // The report prints the whole description, beyond the grid's 250 characters.
   EXPECT_NE(texto.find("FIM"), std::string::npos);
   EXPECT_TRUE(std::regex_search(texto, std::regex("Emissão: +\\d\\d/\\d\\d/\\d{4}.*Pag\\.: +1"))) << texto;
+  std::filesystem::remove_all(report_test::TempDir());
+}
+
+// Many inconsistencies print over several pages: each page with the report's header, column titles
+// and footer, every row once and in order, long descriptions whole and never over the footer.
+TEST_F(Contabilizacao, TheReportOfManyInconsistenciesRunsOverPagesWithEveryRowWhole) {
+  constexpr int kLinhas = 26;
+  constexpr int kPrimeira = 730001;
+  // The host records them pending, a minute apart so that the listing's order is theirs.
+  Exec(conn,
+       "DO $$ BEGIN FOR i IN 0.." + std::to_string(kLinhas - 1) + " LOOP"
+       " CALL velor_fis__pkg_inconsistencia_contabil.registra_inconsistencia(77,"
+       " (timestamp '2024-03-14 08:00' + i * interval '1 minute')::oracle.date, " + std::to_string(kPrimeira) + " + i,"
+       " CASE WHEN i % 2 = 1 THEN 'NFE' ELSE 'CTE' END, 'DOC-' || (5000 + i),"
+       " 'Lançamento sem conta contábil (número ' || i || ')' || CASE WHEN i % 3 = 0 THEN"
+       " repeat('; o centro de custo do lançamento exige revisão técnica e aprovação da contabilidade', 10)"
+       " || ' FIM-' || (" + std::to_string(kPrimeira) + " + i) ELSE '' END); END LOOP; END $$");
+  const std::string pdf = report_test::TempPath("inconsistencias-paginas.pdf");
+  std::filesystem::remove(pdf);
+  report::PrintDevice() = [pdf]() -> std::unique_ptr<QPagedPaintDevice> {
+    auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    p->setOutputFormat(QPrinter::PdfFormat);
+    p->setOutputFileName(QString::fromStdString(pdf));
+    return p;
+  };
+  int paginasDoModelo = 0;
+  presenter.ExpectModal("F_ProcessarContabilizacaoInconsistencia", [&](ui::Form& w) {
+    auto& f = static_cast<frame::TF_ProcessarContabilizacaoInconsistencia&>(w);
+    const report::Document doc = f.Relatorio.Prepare();
+    paginasDoModelo = doc.PageCount();
+    ASSERT_GE(doc.PageCount(), 2);
+    const double rodape = 297 - f.Relatorio.page.margins.bottom - 9;  // where the page footer starts
+    int proxima = kPrimeira;
+    std::string memo;
+    for (const report::Page& page : doc.pages) {
+      SCOPED_TRACE("page " + std::to_string(page.number));
+      EXPECT_NE(page.FindText("Relação Inconsistências Contabilização"), nullptr);
+      EXPECT_NE(page.FindText("INDÚSTRIA TESTE LTDA"), nullptr);
+      EXPECT_EQ(page.RunsOf("pplbColChave").size(), 1u);
+      ASSERT_EQ(page.RunsOf("ppSysPage").size(), 1u);
+      EXPECT_EQ(page.RunsOf("ppSysPage")[0]->text, std::to_string(page.number));
+      for (const report::TextRun* chave : page.RunsOf("ppDBChave"))
+        if (proxima < kPrimeira + kLinhas) EXPECT_EQ(chave->text, std::to_string(proxima++));
+      for (const report::TextRun* linha : page.RunsOf("ppDBMemoDescricao")) {
+        memo += (memo.empty() ? "" : " ") + linha->text;
+        EXPECT_LE(linha->rect.Bottom(), rodape + 1e-6);
+      }
+    }
+    EXPECT_EQ(proxima, kPrimeira + kLinhas);
+    // The listing's own rows, as stored, in its order.
+    std::string todas;
+    data::Query& q = *f.Q_Inconsistencia;
+    for (q.First(); !q.Eof(); q.Next()) todas += (todas.empty() ? "" : " ") + q.FieldByName("DESCRICAO_ERRO").AsString();
+    EXPECT_EQ(memo, todas);
+    EXPECT_NE(todas.find("FIM-" + std::to_string(kPrimeira + kLinhas - 2)), std::string::npos);
+    user.Click(*f.B_Imprime);
+    user.Click(*f.B_Sair);
+  });
+  Aciona(
+      "BEGIN VELOR_FIS.PKG_INCONSISTENCIA_CONTABIL.falha_contabilizacao(77, 815, 'NFE', 'DOC-1', "
+      "'Conta contábil não encontrada'); END;");
+  app.ProcessMessages();
+  const std::vector<std::string> paginas = report_test::PdfPages(pdf);
+  ASSERT_EQ(paginas.size(), static_cast<size_t>(paginasDoModelo));
+  std::string texto;
+  for (size_t p = 0; p < paginas.size(); ++p) {
+    SCOPED_TRACE("page " + std::to_string(p + 1));
+    const std::string& t = paginas[p];
+    EXPECT_NE(t.find("Relação Inconsistências Contabilização"), std::string::npos);
+    EXPECT_TRUE(std::regex_search(t, std::regex("Empresa +Data +Chave +Espécie +Documento +Descrição")));
+    EXPECT_TRUE(std::regex_search(t, std::regex("Emissão: +\\d\\d/\\d\\d/\\d{4}.*Pag\\.: +" + std::to_string(p + 1) + "\\b")));
+    texto += t;
+  }
+  for (int i = 0; i < kLinhas; ++i) {
+    EXPECT_TRUE(std::regex_search(texto, std::regex("77 +14/03/2024 +" + std::to_string(kPrimeira + i) + " +(CTE|NFE) +DOC-" +
+                                                    std::to_string(5000 + i) + " +Lançamento sem conta")))
+        << i;
+    if (i % 3 == 0) EXPECT_NE(texto.find("FIM-" + std::to_string(kPrimeira + i)), std::string::npos) << i;
+  }
   std::filesystem::remove_all(report_test::TempDir());
 }
 

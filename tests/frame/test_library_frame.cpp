@@ -6,14 +6,19 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "forms/C_PesquisaGlobal5Report.h"
+#include "frame/U_Datamodule_Library.h"
 #include "frame/U_Library.h"
 #include "frame/U_VELOR.h"
 #include "platform/data/StatementObserver.h"
 #include "platform/rtl/Formats.h"
 #include "platform/ui/HeadlessPresenter.h"
+#include "platform/ui/data/Grid.h"
 #include "tests/support/TestDb.h"
 
 namespace {
@@ -91,6 +96,34 @@ TEST_F(Library, WithoutSessionRowsTheParametersAreEmptyAndPortuguese) {
   EXPECT_EQ(Language(), 1);
   EXPECT_TRUE(Db1().Connected());
   EXPECT_EQ(Db1().Handle(), &handle);
+}
+
+// With the grid pack's translation file loaded as the data module's creation step loads it, an open
+// window's grid shows the file's text for the language the session asks; without the file, the
+// pack's own text.
+TEST_F(Library, TheGridsOwnTextsFollowTheTranslationFileInEachLanguage) {
+  const std::string ini =
+      std::filesystem::temp_directory_path() / ("traducaodevexpress-" + std::to_string(getpid()) + ".ini");
+  std::ofstream(ini) << "; textos da grade\n[English]\nsdxGridNoDataInfo=<Nothing here>\n"
+                        "[Portuguese]\nsdxGridNoDataInfo=<Sem dados para exibir>\n"
+                        "[Spanish]\nsdxGridNoDataInfo=<No hay datos para mostrar>\n";
+  ui::cxGridDBTableView& grade = *frame::F_PesquisaGlobal5Report->cxGrid1DBTableView1;
+  EXPECT_EQ(grade.NoDataText(), "<No data to display>");  // no file: the pack's own
+  frame::TcxLocalizer& loc = *frame::DataModule_Library->cxLocalizer;
+  loc.LoadFromFile(ini);
+  loc.SetLanguageIndex(1);
+  loc.SetActive(true);
+  EXPECT_EQ(grade.NoDataText(), "<Sem dados para exibir>");  // the language with index 1
+  struct Case {
+    const char* language;
+    const char* text;
+  } cases[] = {{"3", "<Nothing here>"}, {"2", "<No hay datos para mostrar>"}, {"1", "<Sem dados para exibir>"}};
+  for (const Case& c : cases) {
+    Row("*BDE*LANGUAGE", 1, c.language);
+    Sync();
+    EXPECT_EQ(grade.NoDataText(), c.text) << "LANGUAGE=" << c.language;
+  }
+  std::filesystem::remove(ini);
 }
 
 TEST_F(Library, LanguageParameter) {

@@ -257,6 +257,34 @@ TEST_F(UVelor, RetornaValorCampoSendsKeysInCanonicalForm) {
   }
 }
 
+// The key goes as the caller's value in its text form, and the server compares it as Oracle compares
+// a text with the column: a text column as text (leading zeros count), a number column as a number.
+TEST_F(UVelor, RetornaValorCampoFindsTheRowTheKeysTextFinds) {
+  Exec(conn, "INSERT INTO velor.clausula_in (chave, caracter) VALUES (1, '007'), (2, '70'), (4, '7')");
+  Exec(conn, "INSERT INTO velor.clausula_in (chave, numero) VALUES (3, 7), (5, 70.25)");
+  struct Caso {
+    const char* nome;
+    const char* coluna;
+    Variant valor;
+    Variant chave;
+  } casos[] = {
+      {"a text key with leading zeros, on a text column", "CARACTER", Variant("007"), Variant(1)},
+      {"the same key on a number column", "NUMERO", Variant("007"), Variant(3)},
+      {"a whole number on a text column", "CARACTER", Variant(70), Variant(2)},
+      {"a whole double on a text column", "CARACTER", Variant(70.0), Variant(2)},
+      {"a number is not the text with leading zeros", "CARACTER", Variant(7), Variant(4)},
+      {"a text with a fraction on a number column", "NUMERO", Variant("70.25"), Variant(5)},
+      {"a text of another number", "NUMERO", Variant("0070"), Variant::Null()},
+      {"an exact amount on a number column", "NUMERO", Variant(rtl::Currency::FromRaw(702500)), Variant(5)},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    Variant v;
+    ASSERT_NO_THROW(v = RetornaValorCampo("VELOR.CLAUSULA_IN", "CHAVE", c.coluna, "", c.valor));
+    EXPECT_TRUE(v == c.chave) << v.AsString();
+  }
+}
+
 TEST_F(UVelor, RetornaValoresCampos) {
   InsereEmpresa(80, "Loja Oitenta");
   Captura cap;

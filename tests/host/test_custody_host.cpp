@@ -82,6 +82,34 @@ TEST_F(CustodyHost, AnEmptyBatchIsRefusedAfterItsMessage) {
   EXPECT_FALSE(fs::exists(Path("CUSTODIA43.TXT")));
 }
 
+// A cheque of 100 billion reaches the file as whole cents and the batch is sent; an account number
+// with its digit typed in is refused, no file, and the batch stays unsent.
+TEST_F(CustodyHost, LargeAmountsAreSentAsCentsAndANonNumericAccountIsNot) {
+  testsupport::Exec(conn, "UPDATE velor_fin.cheque_pre SET valor = 100000000000.00 WHERE sequencial_cheque_pre = 100");
+  auto [code, out] = Host("ex_remessa_custodia_cheque_bradesco", {"--batch", "42", "--folder", dir.string()},
+                          "sql \"SELECT SITUACAO FROM VELOR_FIN.CUSTODIA_CHEQUE WHERE ID_CUSTODIA_CHEQUE = 42\" \"E\"\n");
+  EXPECT_EQ(code, 0) << out;
+  std::ifstream in(Path("CUSTODIA42.TXT"), std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  const std::string bytes = s.str();
+  ASSERT_EQ(bytes.size(), 5u * 252);
+  EXPECT_EQ(bytes.substr(252 + 32, 17), "00010000000000000");
+  EXPECT_EQ(bytes.substr(4 * 252 + 26, 17), "00010000000005001");
+
+  fs::remove(Path("CUSTODIA42.TXT"));
+  testsupport::Exec(conn, "UPDATE velor_fin.custodia_cheque SET situacao = 'A';"
+                          "UPDATE velor_fin.conta_corrente SET numero_conta = '4567-8'");
+  auto [refused, out2] = Host(
+      "ex_remessa_custodia_cheque_bradesco", {"--batch", "42", "--folder", dir.string()},
+      "message error \"O valor 4567-8 do campo NUMERO_CONTA não é numérico (linha 1 do arquivo de remessa). "
+      "Nenhum arquivo foi gerado.\"\n"
+      "answer OK\n"
+      "sql \"SELECT SITUACAO FROM VELOR_FIN.CUSTODIA_CHEQUE WHERE ID_CUSTODIA_CHEQUE = 42\" \"A\"\n");
+  EXPECT_EQ(refused, 0) << out2;
+  EXPECT_FALSE(fs::exists(Path("CUSTODIA42.TXT")));
+}
+
 TEST_F(CustodyHost, ReturnFileIntoAStoredHeaderCommittedByTheHost) {
   const std::string header = Line({{48, "0123"}, {56, "0000004567"}, {78, "COMPE"}});
   Write(Path("RET.TXT"), header + Line({{1, "018237123450000004567897000123300"}, {132, "0000000001001"}}) +
@@ -198,6 +226,12 @@ TEST_F(CustodyHost, CommandLineAndTheParameterExport) {
       {"ex_retorno_custodia_cheque_bradesco", {"--file", "/tmp/x"}, "needs --return KEY and --file PATH"},
       {"ex_remessa_custodia_cheque_bradesco", {"--batch", "999", "--folder", "/tmp"}, "no custody batch 999"},
       {"ex_retorno_custodia_cheque_bradesco", {"--return", "999", "--file", "/tmp/x"}, "no custody return 999"},
+      // Keys are whole numbers, checked before anything reaches the server.
+      {"ex_retorno_custodia_cheque_bradesco", {"--return", "abc", "--file", "/tmp/x"},
+       "--return takes a whole number, got abc"},
+      {"ex_remessa_custodia_cheque_bradesco", {"--batch", "42 OR 1=1", "--folder", "/tmp"},
+       "--batch takes a whole number, got 42 OR 1=1"},
+      {"ex_remessa_custodia_cheque_bradesco", {"--batch", "-42", "--folder", "/tmp"}, "--batch takes a whole number"},
   };
   for (const Case& c : cases) {
     auto [code, out] = Host(c.call, c.args, "");
@@ -211,6 +245,46 @@ TEST_F(CustodyHost, CommandLineAndTheParameterExport) {
   pclose(p);
   EXPECT_NE(help.find("--call ex_remessa_custodia_cheque_bradesco --batch KEY --folder DIR"), std::string::npos);
   EXPECT_NE(help.find("--call ex_retorno_custodia_cheque_bradesco --return KEY --file PATH"), std::string::npos);
+}
+
+// The custody command lines of --help with the Qt presenter: without a display they say so; with
+// --screenshot they never wait on a dialog, and say when nothing was shown.
+TEST_F(CustodyHost, CustodyCommandLinesWithTheQtPresenter) {
+  const std::string shot = Path("shot.png");
+  auto run = [&](const std::string& env, const std::string& call, const std::vector<std::string>& args) {
+    std::string cmd = "timeout 120 env " + env + " " + VELOR_HOST_EXE + " --db '" + db.Conninfo() + "' --module " +
+                      FINPAYMENTS_SO + " --call " + call;
+    for (const std::string& a : args) cmd += " '" + a + "'";
+    return testsupport::RunCommand(cmd);
+  };
+  const std::vector<std::string> remessa = {"--batch", "42", "--folder", dir.string()};
+  const auto noDisplay = run("-u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM", "ex_remessa_custodia_cheque_bradesco", remessa);
+  EXPECT_EQ(noDisplay.code, 2) << noDisplay.output;
+  EXPECT_EQ(noDisplay.output, "velor-host: no display: use --script or QT_QPA_PLATFORM=offscreen\n");
+  EXPECT_FALSE(fs::exists(Path("CUSTODIA42.TXT")));
+
+  std::vector<std::string> args = remessa;
+  args.insert(args.end(), {"--screenshot", shot});
+  const auto sent = run("QT_QPA_PLATFORM=offscreen", "ex_remessa_custodia_cheque_bradesco", args);
+  EXPECT_EQ(sent.code, 1) << sent.output;
+  EXPECT_EQ(sent.output, "velor-host: nothing was shown: no screenshot was saved to " + shot + "\n");
+  EXPECT_TRUE(fs::exists(Path("CUSTODIA42.TXT")));
+  EXPECT_FALSE(fs::exists(shot));
+
+  // A return whose only window is its error message: the file read a second time.
+  Write(Path("RET.TXT"), Line({{48, "0123"}, {56, "0000004567"}, {78, "COMPE"}}) +
+                             Line({{1, "018237123450000004567897000123300"}, {132, "0000000001001"}}) +
+                             Line({{1, std::string(47, '9')}}));
+  const std::vector<std::string> retorno = {"--return", "7", "--file", Path("RET.TXT")};
+  ASSERT_EQ(Host("ex_retorno_custodia_cheque_bradesco", retorno, "").first, 0);
+  args = retorno;
+  args.insert(args.end(), {"--screenshot", shot});
+  const auto refused = run("QT_QPA_PLATFORM=offscreen", "ex_retorno_custodia_cheque_bradesco", args);
+  EXPECT_EQ(refused.code, 1) << refused.output;
+  EXPECT_NE(refused.output.find("nobody is there to answer the message dialog error \""), std::string::npos)
+      << refused.output;
+  EXPECT_NE(refused.output.find("saved to " + shot + ", answered as Esc would"), std::string::npos) << refused.output;
+  EXPECT_TRUE(fs::exists(shot));
 }
 
 }  // namespace

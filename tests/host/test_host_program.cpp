@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/script/Steps.h"
 #include "tests/support/TestDb.h"
 
 namespace {
@@ -148,14 +149,74 @@ TEST_F(HostProgram, HostFailuresExitWithTwo) {
       {{"--db", db.Conninfo(), "--module", FINPAYABLES_SO, "--call", "Ex_F_IntegracaoDDA", "--param", "SEMIGUAL"},
        "NAME=VALUE"},
       {{"--db", db.Conninfo(), "--module", FINPAYABLES_SO, "--call", "Ex_F_IntegracaoDDA", "--script",
-        Script("clik F_X.B\n")},
-       ":1: unknown step \"clik\""},
+        Script("window F_IntegracaoDDA\nclik F_X.B\n")},
+       ":2: clik F_X.B: unknown step \"clik\""},
+      {{"--db", db.Conninfo(), "--module", FINPAYABLES_SO, "--call", "Ex_F_IntegracaoDDA", "--script",
+        Script("screenshot\n")},
+       ":1: screenshot: screenshot takes 1 argument(s): screenshot \"FILE.png\""},
+      // Exports that are not called as (reserved, modal).
+      {{"--db", db.Conninfo(), "--module", FINPAYABLES_SO, "--call", "DBSync", "--modal", "--script", script},
+       "the export DBSync is not a window entry (the module's window entries: Ex_F_IntegracaoDDA)"},
+      {{"--db", db.Conninfo(), "--module", FINPAYMENTS_SO, "--call", "LibExit", "--script", script},
+       "the export LibExit is not a window entry (the module's window entries: ex_parametro_pagamento_eletronico)"},
+      {{"--db", db.Conninfo(), "--module", FINPAYABLES_SO, "--call", "velor_host_attach", "--script", script},
+       "is not a window entry"},
+      {{"--db", db.Conninfo(), "--module", FINPAYABLES_SO, "--call", "Ex_F_IntegracaoDDA", "--clock-offset", "1h"},
+       "--clock-offset takes whole seconds, got 1h"},
   };
   for (const Case& c : cases) {
     Outcome o = Run(c.args);
     EXPECT_EQ(o.code, 2) << o.output;
     EXPECT_NE(o.output.find(c.says), std::string::npos) << o.output;
+    EXPECT_EQ(o.output.find("refused the presenter"), std::string::npos) << o.output;
   }
+}
+
+// Qt would abort inside its platform plugin; the host says what to do instead.
+TEST_F(HostProgram, NoDisplayIsSaidBeforeQtStarts) {
+  const std::string noDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM";
+  const std::vector<std::string> dda = {"--db", db.Conninfo(), "--module", FINPAYABLES_SO, "--call", "Ex_F_IntegracaoDDA",
+                                        "--modal"};
+  for (const std::string& env : {noDisplay, noDisplay + " QT_QPA_PLATFORM=xcb", noDisplay + " QT_QPA_PLATFORM='wayland;xcb'"}) {
+    Outcome o = Run(dda, env);
+    EXPECT_EQ(o.code, 2) << env << o.output;
+    EXPECT_EQ(o.output, "velor-host: no display: use --script or QT_QPA_PLATFORM=offscreen\n") << env;
+  }
+  // A script needs no display.
+  std::vector<std::string> scripted = dda;
+  scripted.insert(scripted.end(), {"--script", Script(kFechaJanela)});
+  Outcome o = Run(scripted, noDisplay);
+  EXPECT_EQ(o.code, 0) << o.output;
+}
+
+// Qt's runtime folder: one per user in the temporary directory, kept and reused, also by a run
+// that was killed.
+TEST_F(HostProgram, OneRuntimeFolderPerUserReused) {
+  const std::filesystem::path tmp = std::filesystem::temp_directory_path() / ("velor-tmp-" + std::to_string(getpid()));
+  std::filesystem::create_directories(tmp);
+  const std::string env = "env -u XDG_RUNTIME_DIR TMPDIR=" + Quote(tmp.string());
+  const std::vector<std::string> dda = {"--db", db.Conninfo(), "--module", FINPAYABLES_SO, "--call", "Ex_F_IntegracaoDDA",
+                                        "--modal"};
+  std::vector<std::string> scripted = dda;
+  scripted.insert(scripted.end(), {"--script", Script(kFechaJanela)});
+  EXPECT_EQ(Run(scripted, env).code, 0);
+  // The Qt presenter's window waits for a person until the run is killed.
+  EXPECT_EQ(Run(dda, "timeout -s KILL 2 " + env + " QT_QPA_PLATFORM=offscreen").code, 137);
+  EXPECT_EQ(Run(scripted, env).code, 0);
+  std::vector<std::string> left;
+  for (const auto& e : std::filesystem::directory_iterator(tmp)) left.push_back(e.path().filename().string());
+  EXPECT_EQ(left, std::vector<std::string>{"velor-host-runtime-" + std::to_string(getuid())});
+  const auto perms = std::filesystem::status(tmp / left.front()).permissions();
+  EXPECT_EQ(perms, std::filesystem::perms::owner_all);
+  std::filesystem::remove_all(tmp);
+}
+
+// Every step of the script language, with its syntax, in the host's help.
+TEST_F(HostProgram, HelpListsEveryStep) {
+  Outcome o = Run({"--help"});
+  EXPECT_EQ(o.code, 0);
+  for (const uiscript::StepSyntax& s : uiscript::kSteps)
+    EXPECT_NE(o.output.find(std::string("\n  ") + s.usage + " "), std::string::npos) << s.verb << "\n" << o.output;
 }
 
 TEST_F(HostProgram, ScreenshotWithTheQtPresenter) {
@@ -169,6 +230,79 @@ TEST_F(HostProgram, ScreenshotWithTheQtPresenter) {
   char magic[8] = {};
   in.read(magic, 8);
   EXPECT_EQ(std::string(magic, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+  // Offscreen the module's window opens at a desk's screen size, not at its stored 1100x600.
+  unsigned char ihdr[16] = {};
+  in.read(reinterpret_cast<char*>(ihdr), 16);
+  auto be32 = [&](int at) { return (ihdr[at] << 24) | (ihdr[at + 1] << 16) | (ihdr[at + 2] << 8) | ihdr[at + 3]; };
+  EXPECT_EQ(be32(8), 1600);
+  EXPECT_EQ(be32(12), 900);
+}
+
+// Width and height of a PNG file (0, 0 when it is not one).
+std::pair<int, int> PngSize(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  unsigned char h[24] = {};
+  in.read(reinterpret_cast<char*>(h), sizeof h);
+  if (!in || std::string(reinterpret_cast<char*>(h), 8) != std::string("\x89PNG\r\n\x1a\n", 8)) return {0, 0};
+  auto be = [&](int at) { return h[at] << 24 | h[at + 1] << 16 | h[at + 2] << 8 | h[at + 3]; };
+  return {be(16), be(20)};
+}
+
+// The script's screenshot step: the window a person looks at, a dialog over it, a dialog alone.
+TEST_F(HostProgram, ScreenshotStepSavesWhatIsOnScreen) {
+  PGconn* conn = db.Connect();
+  testsupport::Exec(conn, "INSERT INTO velor_fin.parametro_eletronico_dda (utiliza_dda, tipo_banco, layout) "
+                          "VALUES (1, 'BR', 'CNAB240')");
+  PQfinish(conn);
+  const std::string dir = std::filesystem::temp_directory_path() / ("velor-shots-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string window = dir + "/window.png", file = dir + "/file.png", message = dir + "/message.png",
+                    none = dir + "/none.png";
+  struct Case {
+    std::string script;
+    const char* offset;
+    int code;
+    std::string says;
+  } cases[] = {
+      {"window F_IntegracaoDDA\nscreenshot \"" + window + "\"\nclick F_IntegracaoDDA.B_Sair\n", "0", 0, ""},
+      {"click F_IntegracaoDDA.b_imprime\nscreenshot \"" + file + "\"\nfile cancel\nclick F_IntegracaoDDA.B_Sair\n", "0", 0,
+       ""},
+      {"screenshot \"" + message + "\"\n" + kAviso, "10801", 0, ""},
+      {"click F_IntegracaoDDA.B_Sair\nscreenshot \"" + none + "\"\n", "0", 1,
+       ":2: screenshot \"" + none + "\": no window is shown"},
+  };
+  for (const Case& c : cases) {
+    Outcome o = Dda(c.script, {"--clock-offset", c.offset});
+    EXPECT_EQ(o.code, c.code) << c.script << o.output;
+    EXPECT_NE(o.output.find(c.says), std::string::npos) << c.script << o.output;
+  }
+  const auto [w, h] = PngSize(window);
+  EXPECT_GT(w, 600);
+  EXPECT_GT(h, 400);
+  EXPECT_EQ(PngSize(file), PngSize(window)) << "the dialog is drawn over its window";
+  const auto [mw, mh] = PngSize(message);
+  EXPECT_GT(mw, 100);
+  EXPECT_LT(mw, w) << "no window behind the message: the dialog alone";
+  EXPECT_LT(mh, h);
+  EXPECT_FALSE(std::filesystem::exists(none));
+  std::filesystem::remove_all(dir);
+}
+
+// --screenshot: nobody is there to answer, so a dialog is saved and answered as Esc would, and the
+// run fails saying so; it never waits.
+TEST_F(HostProgram, ScreenshotOfADialogNobodyCanAnswer) {
+  const std::string png = std::filesystem::temp_directory_path() / ("velor-shot-dialog-" + std::to_string(getpid()) + ".png");
+  files_.push_back(png);
+  Outcome o = Run({"--db", db.Conninfo(), "--module", FINPAYABLES_SO, "--call", "Ex_F_IntegracaoDDA", "--modal",
+                   "--clock-offset", "10801", "--screenshot", png},
+                  "timeout 120 env QT_QPA_PLATFORM=offscreen");
+  EXPECT_EQ(o.code, 1) << o.output;
+  EXPECT_EQ(o.output,
+            "velor-host: nobody is there to answer the message dialog warning \"Data/hora do servidor é muito diferente "
+            "do computador local.\" [OK]: saved to " + png + ", answered as Esc would\n");
+  const auto [w, h] = PngSize(png);
+  EXPECT_GT(w, 100);
+  EXPECT_GT(h, 40);
 }
 
 }  // namespace

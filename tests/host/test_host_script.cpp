@@ -48,14 +48,15 @@ TEST(ScriptParse, ErrorsNameTheLine) {
     const char* text;
     const char* says;
   } cases[] = {
-      {"clik F_X.B", "s:1: unknown step \"clik\""},
-      {"\nclick", "s:2: click takes 1 argument(s)"},
-      {"type F_X.E nome", "must be a quoted string"},
+      {"clik F_X.B", "s:1: clik F_X.B: unknown step \"clik\""},
+      {"\nclick", "s:2: click: click takes 1 argument(s): click WIN.COMP"},
+      {"type F_X.E nome", "s:1: type F_X.E nome: argument 2 must be a quoted string: type WIN.COMP \"text\""},
+      {"screenshot shot.png", "must be a quoted string: screenshot \"FILE.png\""},
       {"click \"F_X.B\"", "must not be quoted"},
       {"type F_X.E \"aberta", "a string is not closed"},
       {"type F_X.E \"\\q\"", "unknown escape"},
       {"message aviso \"x\"", "unknown message kind"},
-      {"message error \"x\"\nanswer Talvez", "s:2: unknown button"},
+      {"message error \"x\"\nanswer Talvez", "s:2: answer Talvez: unknown button"},
       {"answer OK", "answer follows a message step"},
       {"file path", "quoted path or the word cancel"},
       {"select F_X.G primeira", "the row is a number"},

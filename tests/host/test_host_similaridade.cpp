@@ -25,18 +25,7 @@ class HostSimilaridade : public ::testing::Test {
  protected:
   void SetUp() override {
     if (Demo()) {
-      PGconn* c = db.Connect();
-      std::vector<std::filesystem::path> arquivos;
-      for (const auto& e : std::filesystem::directory_iterator(std::string(VELOR_SOURCE_DIR) + "/host/demo"))
-        if (e.path().extension() == ".sql") arquivos.push_back(e.path());
-      std::sort(arquivos.begin(), arquivos.end());
-      for (const auto& f : arquivos) {
-        std::ifstream in(f);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        testsupport::Exec(c, ss.str());
-      }
-      PQfinish(c);
+      testsupport::LoadDemo(db, VELOR_SOURCE_DIR);
       return;
     }
     PGconn* c = db.Connect();

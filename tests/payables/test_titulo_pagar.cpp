@@ -4,14 +4,20 @@
 
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+#include <filesystem>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "forms/C_Preview.h"
 #include "payables/U_PesquisaTitulosComSimilaridade.h"
 #include "payables/U_Titulo_Pagar.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
 #include "platform/data/Field.h"
+#include "platform/report/Render.h"
+#include "platform/rtl/Formats.h"
 #include "platform/ui/data/GridUser.h"
 #include "platform/ui/forms/StoredForm.h"
 #include "tests/forms/DireitosTest.h"
@@ -21,6 +27,16 @@ namespace {
 using testsupport::Exec;
 using testsupport::Scalar;
 using payables::TF_Titulo_Pagar;
+
+// Reports measure their text with the toolkit's fonts.
+void GuiApp() {
+  if (QCoreApplication::instance()) return;
+  static int argc = 1;
+  static char name[] = "test_payables";
+  static char* argv[] = {name, nullptr};
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  new QGuiApplication(argc, argv);
+}
 
 class TituloPagar : public formstest::DireitosTest {
  protected:
@@ -158,6 +174,87 @@ TEST_F(TituloPagar, TheGridColoursTitlesByDueDateAndSettlementAndDrawsThePagForG
   EXPECT_EQ(g.CellDrawing(linha(102), g.SelectedIndex() == 0 ? 1 : 0).FontColor, ui::clRed);
 }
 
+// "Imprime" shows the listing of the titles found in the preview: the status boxes and the company of
+// the search in its header, one line per title, the totals, the user and the print time in the
+// footer; read back from the PDF that the preview's pages make.
+TEST_F(TituloPagar, ImprimeShowsTheListingOfTheTitlesFound) {
+  GuiApp();
+  Exec(conn, "UPDATE velor_fin.titulo_pagar SET valor_pago = 12.25, data_emissao = DATE '2024-03-05' "
+             "WHERE sequencial_titulo_pagar = 102");
+  f->Show();
+  ui::GridUser().Choose(*f->Combo_Empresa, "( 01) Matriz");
+  user.Click(*f->CheckBox3);  // "Abertos" and "Vencidos": the open titles, due or not
+  user.Click(*f->B_Pesquisa);
+  ASSERT_EQ(Chaves(), (std::set<int>{101, 102, 104}));
+  rtl::Currency aberto, atualizado;
+  data::Query& q = *f->Q_TituloPagar;
+  for (q.First(); !q.Eof(); q.Next()) {
+    aberto += q.FieldByName("VALOR_ABERTO").AsCurrency();
+    atualizado += q.FieldByName("VALOR_ATUALIZADO").AsCurrency();
+  }
+  q.First();
+
+  report::Document doc;
+  presenter.ExpectModal("F_Preview", [&](ui::Form& w) {
+    doc = static_cast<forms::TF_Preview&>(w).Viewer.Document();
+    user.Key(w, "Esc");
+  });
+  user.Click(*f->B_Print);
+  ASSERT_TRUE(presenter.Verify());
+  ASSERT_EQ(doc.PageCount(), 1);
+  const report::Page& pagina = doc.pages[0];
+  // The marks of the status boxes follow the window's: "Abertos" and "Vencidos" ticked.
+  for (int i = 1; i <= 4; ++i)
+    EXPECT_EQ(pagina.RunsOf("ppMarca" + std::to_string(i)).size(), i == 1 || i == 3 ? 1u : 0u) << i;
+  EXPECT_EQ(q.RecNo(), 1);  // the list stays where it was
+
+  const std::string pdf = (std::filesystem::temp_directory_path() / ("velor_titulos_" + std::to_string(getpid()) + ".pdf")).string();
+  ASSERT_TRUE(report::SavePdf(doc, pdf));
+  const testsupport::CommandRun lido = testsupport::RunCommand("pdftotext -layout '" + pdf + "' -");
+  ASSERT_EQ(lido.code, 0) << lido.output;
+  const std::string& t = lido.output;
+  for (const std::string& esperado :
+       {std::string("Listagem de Títulos a Pagar"), std::string("Abertos"), std::string("Liquidados"),
+        std::string("PagFor"), std::string("Empresa: ( 01) Matriz"), std::string("Usuário: VELOR_APP"),
+        std::string("Página 1 de 1"), std::string("Velor ERP - Financeiro")})
+    EXPECT_NE(t.find(esperado), std::string::npos) << esperado << "\n" << t;
+  EXPECT_TRUE(std::regex_search(t, std::regex("Emp\\. +Chave +Esp\\. +Número +Favorecido +Emissão +Vencimento +"
+                                              "Vr\\. Original +Vr\\. Aberto +Vr\\. Atualizado +Vr\\.Pago")))
+      << t;
+  // One line per title, its amounts as "##,##0.00".
+  EXPECT_TRUE(std::regex_search(t, std::regex("1 +102 +TIT +AB-2 +Aços Paulista Ltda +05/03/2024 +\\S+ +250,50 .* 12,25")))
+      << t;
+  for (const char* linha : {"1 +101 +DUP +AB-1 +Aços Paulista Ltda", "1 +104 +DUP +CD-4"})
+    EXPECT_TRUE(std::regex_search(t, std::regex(linha))) << linha << "\n" << t;
+  const std::string totais = "Total +440,50 +" + report::FormatValue(rtl::Variant(aberto), "##,##0.00") + " +" +
+                             report::FormatValue(rtl::Variant(atualizado), "##,##0.00") + " +12,25";
+  EXPECT_TRUE(std::regex_search(t, std::regex(totais))) << totais << "\n" << t;
+  // The print time, month first.
+  std::smatch quando;
+  ASSERT_TRUE(std::regex_search(t, quando, std::regex("Emissão: +(\\d\\d/\\d\\d/\\d{4}) \\d{1,2}:\\d\\d:\\d\\d"))) << t;
+  EXPECT_EQ(quando[1].str(), rtl::FormatDateTime("mm/dd/yyyy", rtl::Date()));
+  if (!getenv("VELOR_KEEP_TEST_FILES")) std::filesystem::remove(pdf);
+}
+
+// Letting the mouse go on the grid, after dragging any title edge or clicking a row, puts the
+// "PagFor" column back to its width; the other columns keep what the person gave them.
+TEST_F(TituloPagar, ReleasingTheMouseOnTheGridKeepsThePagForColumnNarrow) {
+  f->Show();
+  user.Click(*f->B_Pesquisa);
+  ui::DBGrid& g = *f->DBGrid1;
+  ASSERT_EQ(g.Columns(10).TitleCaption(), "PagFor");
+  ui::GridUser gu;
+  gu.ResizeColumn(g, "Favorecido", 320);
+  EXPECT_EQ(g.Columns(5).Width(), 320);
+  EXPECT_EQ(g.Columns(10).Width(), 40);
+  gu.ResizeColumn(g, "PagFor", 150);
+  EXPECT_EQ(g.Columns(10).Width(), 40);
+  EXPECT_EQ(g.Columns(5).Width(), 320);
+  g.Columns(10).SetWidth(90);  // as a saved layout could leave it
+  gu.SelectRow(g, 1);
+  EXPECT_EQ(g.Columns(10).Width(), 40);
+}
+
 TEST_F(TituloPagar, OnlyOwnTitlesWhenTheEmployeeRowSaysSo) {
   Exec(conn, "INSERT INTO velor_rh.funcionario (id_funcionario, username, visualizar_titulo_pagar) "
              "VALUES (1, 'VELOR_APP', 1)");
@@ -257,6 +354,94 @@ TEST_F(TituloPagar, ANewTitleIsRefusedWithTheRuleThatFailsAndNothingIsWritten) {
   EXPECT_EQ(Outra("SELECT origem || '/' || modalidade_pagamento || '/' || sequencial_especie_titulo || '/' || "
                   "numero_titulo_banco || '/' || abatimento FROM velor_fin.titulo_pagar WHERE numero_titulo = 'NOVO-1'"),
             "D/00/1/./0.00");
+}
+
+// The save asks for the user's right to the title's company and, apart from it, to its local
+// company: either one the user may not use refuses the title.
+TEST_F(TituloPagar, TheSaveChecksTheRightToTheCompanyAndToTheLocalCompany) {
+  f->Show();
+  auto* d = payables::F_Titulo_Pagar_Detalhe.get();
+  ASSERT_NE(d, nullptr);
+  const struct Caso {
+    const char* nome;
+    int empresa, local;
+    const char* permitidas;  // the user's companies
+    const char* mensagem;    // nullptr: saved
+  } casos[] = {
+      {"a local company the user may not use", 1, 2, "1", "Local de Cobrança não permitido para este usuário! "},
+      {"a company the user may not use", 2, 1, "1", "Empresa não permitida para este usuário! "},
+      {"both the user's", 1, 2, "1, 2", nullptr},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    Exec(conn, std::string("DELETE FROM velor.usuario_empresa; INSERT INTO velor.usuario_empresa SELECT "
+                           "upper(session_user), unnest(ARRAY[") + c.permitidas + "])");
+    presenter.ExpectModal("F_Titulo_Pagar_Detalhe", [&](ui::Form&) {
+      data::Query& q = *f->Q_TituloPagar;
+      q.FieldByName("CODIGO_FORNECEDOR").SetAsInteger(10);
+      q.FieldByName("RAZAO_SOCIAL_FORNECEDOR").SetAsString("Aços Paulista Ltda");
+      q.FieldByName("NUMERO_TITULO").SetAsString("EMP-1");
+      q.FieldByName("DATA_VENCIMENTO").SetAsDateTime(rtl::Date() + 30);
+      q.FieldByName("VALOR").SetAsInteger(500);
+      q.FieldByName("CODIGO_EMPRESA").SetAsInteger(c.empresa);
+      q.FieldByName("CODIGO_EMPRESA_LOCAL").SetAsInteger(c.local);
+      if (c.mensagem) presenter.ExpectMessage(ui::MsgDlgType::Error, c.mensagem);
+      user.Click(*d->B_Grava);
+      EXPECT_TRUE(presenter.Verify());
+      if (!c.mensagem) return;
+      EXPECT_EQ(q.State(), data::DataSetState::Insert) << "the record stays in edit";
+      presenter.ExpectMessage(ui::MsgDlgType::Confirmation, "Dados alterados. Deseja gravar o registro?", ui::mrNo);
+      d->SetModalResult(ui::mrCancel);
+    });
+    user.Click(*f->B_Novo);
+    EXPECT_EQ(Outra("SELECT coalesce(string_agg(codigo_empresa || '/' || codigo_empresa_local, ' '), '-')"
+                    " FROM velor_fin.titulo_pagar WHERE numero_titulo = 'EMP-1'"),
+              c.mensagem ? "-" : "1/2");
+  }
+  Exec(conn, "DELETE FROM velor.usuario_empresa");
+}
+
+// An issue date typed on a new title of other expenses must lie within the allowed days back from
+// today: the first allowed day goes, the day before it does not.
+TEST_F(TituloPagar, TheIssueDateWindowTakesItsFirstDayAndRefusesTheDayBefore) {
+  Exec(conn, "INSERT INTO velor_fis.parametro_contabil (nome, valor_n) VALUES ('p$dias_emissao_titulo_avulso', 5)");
+  f->hojeFixo = rtl::EncodeDate(2026, 3, 10);
+  f->Show();
+  auto* d = payables::F_Titulo_Pagar_Detalhe.get();
+  ASSERT_NE(d, nullptr);
+  const std::string recusa = "Data de Emissão não permitida!\r Informe uma data entre 05/03/2026 e 10/03/2026";
+  const struct Caso {
+    const char* emissao;
+    bool aceita;
+  } casos[] = {{"04/03/2026", false}, {"11/03/2026", false}, {"05/03/2026", true}, {"10/03/2026", true}};
+  int n = 0;
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.emissao);
+    const std::string numero = "EMI-" + std::to_string(++n);
+    presenter.ExpectModal("F_Titulo_Pagar_Detalhe", [&](ui::Form&) {
+      data::Query& q = *f->Q_TituloPagar;
+      EXPECT_TRUE(d->DBDateEdit1->Enabled()) << "the issue date may be typed";
+      q.FieldByName("CODIGO_FORNECEDOR").SetAsInteger(10);
+      q.FieldByName("RAZAO_SOCIAL_FORNECEDOR").SetAsString("Aços Paulista Ltda");
+      q.FieldByName("NUMERO_TITULO").SetAsString(numero);
+      q.FieldByName("DATA_VENCIMENTO").SetAsDateTime(rtl::EncodeDate(2026, 4, 30));
+      q.FieldByName("VALOR").SetAsInteger(500);
+      user.Type(*d->DBDateEdit1, c.emissao);
+      user.Key(*d->DBDateEdit1, "Tab");
+      if (!c.aceita) presenter.ExpectMessage(ui::MsgDlgType::Warning, recusa);
+      user.Click(*d->B_Grava);
+      EXPECT_TRUE(presenter.Verify());
+      if (c.aceita) return;
+      EXPECT_EQ(q.State(), data::DataSetState::Insert) << "the record stays in edit";
+      presenter.ExpectMessage(ui::MsgDlgType::Confirmation, "Dados alterados. Deseja gravar o registro?", ui::mrNo);
+      d->SetModalResult(ui::mrCancel);
+    });
+    user.Click(*f->B_Novo);
+    EXPECT_EQ(Outra("SELECT coalesce(string_agg(to_char(data_emissao, 'DD/MM/YYYY'), ' '), '-')"
+                    " FROM velor_fin.titulo_pagar WHERE numero_titulo = '" + numero + "'"),
+              c.aceita ? c.emissao : "-");
+  }
+  Exec(conn, "DELETE FROM velor_fis.parametro_contabil");
 }
 
 TEST_F(TituloPagar, AnUnchangedLongNoteIsNotCutOnSave) {

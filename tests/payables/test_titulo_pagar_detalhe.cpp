@@ -264,6 +264,38 @@ TEST(TituloDetalheContas, RoundingTheIndexAndTheTitleNumber) {
 
 namespace {
 
+// What the title's settlements not tied to a payment-data row have paid: each payment adds, each
+// reversal takes its amount back.
+TEST_F(TituloDetalhe, ThePaidValueWithoutPaymentDataSubtractsTheReversals) {
+  Exec(conn, "INSERT INTO velor_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, sequencial_titulo_pagar)"
+             " VALUES (71, 101)");
+  const struct Caso {
+    const char* nome;
+    const char* pagamentos;  // (value, reversal, payment-data row) of title 101
+    double pago;
+  } casos[] = {
+      {"no settlement", "", 0},
+      {"two payments", "(30, 0, NULL), (20, 0, NULL)", 50},
+      {"a payment and its reversal", "(30, 0, NULL), (30, 1, NULL)", 0},
+      {"a reversal among payments", "(30, 0, NULL), (12.5, 1, NULL), (20, 0, NULL)", 37.5},
+      {"a payment of a payment-data row does not count", "(30, 0, NULL), (15, 0, 71), (15, 1, 71)", 30},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    Exec(conn, "DELETE FROM velor_fin.pagamento_titulo");
+    if (*c.pagamentos)
+      Exec(conn, std::string("INSERT INTO velor_fin.pagamento_titulo (sequencial_titulo_pagar, data_pagamento, valor_pago,"
+                             " estorno, id_titulo_pagar_modalidade) SELECT 101, current_date - 1, v, e, m::numeric FROM (VALUES ") +
+                     c.pagamentos + ") AS p(v, e, m)");
+    AbreComoDDA(101);
+    presenter.ExpectModal("F_Titulo_Pagar_Detalhe", [&](ui::Form&) {
+      EXPECT_DOUBLE_EQ(d->RetornaValorPagoSemModalidade(), c.pago);
+      user.Click(*d->B_Sair);
+    });
+    d->ShowModal();
+  }
+}
+
 TEST_F(TituloDetalhe, TheIndexValueOfTodayIsOneWithoutAQuotation) {
   EXPECT_EQ(d->RetornaValorIndice(rtl::Variant(4)), 1) << "no quotation at all";
   EXPECT_EQ(d->RetornaValorIndice(rtl::Variant(2)), 5.25);

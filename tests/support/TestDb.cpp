@@ -3,9 +3,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <vector>
 
 namespace testsupport {
 
@@ -78,6 +83,23 @@ std::string Scalar(PGconn* conn, const std::string& sql) {
 }
 
 void Exec(PGconn* conn, const std::string& sql) { Scalar(conn, sql); }
+
+void ExecFolder(PGconn* conn, const std::string& folder) {
+  std::vector<std::filesystem::path> arquivos;
+  for (const auto& e : std::filesystem::directory_iterator(folder))
+    if (e.path().extension() == ".sql") arquivos.push_back(e.path());
+  std::sort(arquivos.begin(), arquivos.end());
+  for (const auto& f : arquivos) {
+    std::ifstream in(f, std::ios::binary);
+    Exec(conn, std::string(std::istreambuf_iterator<char>(in), {}));
+  }
+}
+
+void LoadDemo(const TestDatabase& db, const std::string& source) {
+  PGconn* c = db.Connect();
+  ExecFolder(c, source + "/host/demo");
+  PQfinish(c);
+}
 
 void DbTest::SetUpTestSuite() { SuiteDb() = std::make_unique<TestDatabase>(); }
 void DbTest::TearDownTestSuite() { SuiteDb().reset(); }

@@ -35,6 +35,13 @@ class TestDatabase {
 std::string Scalar(PGconn* conn, const std::string& sql);
 void Exec(PGconn* conn, const std::string& sql);
 
+// Runs every .sql file of the folder on the connection, in the order of their names (the demo's data
+// of host/demo, for the tests that check the demo against the windows).
+void ExecFolder(PGconn* conn, const std::string& folder);
+// The demo's data of SOURCE/host/demo loaded into the test's database, as scripts/db loads it: a plain
+// session, not the module's, whose operators are Oracle's.
+void LoadDemo(const TestDatabase& db, const std::string& source);
+
 // One shell word holding the text as it is.
 std::string Quote(const std::string& s);
 

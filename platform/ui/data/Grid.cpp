@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <set>
 
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
@@ -48,8 +49,13 @@ void WriteCheckCell(data::Field& f, bool checked, const ColumnProperties& p) {
 DBGridColumn::DBGridColumn(DBGrid& grid, std::string fieldName) : grid_(grid), fieldName_(std::move(fieldName)) {
   if (data::Field* f = Field()) {
     width_ = std::max(f->DisplayWidth(), static_cast<int>(TitleCaption().size())) * 7 + 4;
-    if (gridimpl::IsNumericField(*f)) alignment_ = ui::Alignment::RightJustify;
   }
+}
+
+ui::Alignment DBGridColumn::GetAlignment() const {
+  if (alignmentSet_) return alignment_;
+  data::Field* f = Field();
+  return f && gridimpl::IsNumericField(*f) ? ui::Alignment::RightJustify : ui::Alignment::LeftJustify;
 }
 
 void DBGridColumn::SetFieldName(const std::string& name) {
@@ -85,6 +91,7 @@ void DBGridColumn::SetWidth(int w) {
 
 void DBGridColumn::SetAlignment(ui::Alignment a) {
   alignment_ = a;
+  alignmentSet_ = true;
   grid_.Notify(GridChange::Layout);
 }
 
@@ -316,6 +323,16 @@ void DBGrid::CancelEditor() {
 void DBGrid::TitleClick(int column) {
   if (!(options_ & dgTitleClick)) return;
   if (OnTitleClick) OnTitleClick(Columns(column));
+}
+
+void DBGrid::ResizeColumn(int column, int width) {
+  if (!(options_ & dgColumnResize)) return;
+  Columns(column).SetWidth(std::max(width, 0));
+  MouseUp();
+}
+
+void DBGrid::MouseUp() {
+  if (OnMouseUp) OnMouseUp(this);
 }
 
 bool DBGrid::DoExit() {
@@ -725,6 +742,10 @@ const ViewRow& ViewData::Rows(int index) const {
   return view_.rows_.at(static_cast<size_t>(index));
 }
 
+std::string cxGridDBTableView::NoDataText() const {
+  return ViewData().RowCount() == 0 ? GridText(kGridNoDataInfo, kGridNoDataInfoBuiltIn) : "";
+}
+
 int ViewData::DataRowCount() const {
   view_.Rebuild();
   return static_cast<int>(std::count_if(view_.rows_.begin(), view_.rows_.end(), [](const ViewRow& r) { return !r.IsGroup; }));
@@ -755,9 +776,51 @@ cxCustomGridView::~cxCustomGridView() {
   grid_ = nullptr;
 }
 
-cxGridDBTableView::cxGridDBTableView(rtl::Component* owner) : cxCustomGridView(owner) {}
+// ---------------------------------------------------------------------- the pack's own texts
+
+namespace {
+GridTextSource& TextSource() {
+  static GridTextSource source;
+  return source;
+}
+const void*& TextSourceOwner() {
+  static const void* owner = nullptr;
+  return owner;
+}
+// The table views alive, so that a change of language reaches the open windows.
+std::set<cxGridDBTableView*>& LiveViews() {
+  static std::set<cxGridDBTableView*> views;
+  return views;
+}
+}  // namespace
+
+void SetGridTextSource(const void* owner, GridTextSource source) {
+  TextSourceOwner() = owner;
+  TextSource() = std::move(source);
+  GridTextsChanged();
+}
+
+void ClearGridTextSource(const void* owner) {
+  if (TextSourceOwner() != owner) return;
+  TextSourceOwner() = nullptr;
+  TextSource() = nullptr;
+  GridTextsChanged();
+}
+
+std::string GridText(std::string_view key, std::string_view builtIn) {
+  return TextSource() ? TextSource()(key, builtIn) : std::string(builtIn);
+}
+
+void GridTextsChanged() {
+  const std::vector<cxGridDBTableView*> views(LiveViews().begin(), LiveViews().end());
+  for (cxGridDBTableView* v : views)
+    if (LiveViews().count(v)) v->Notify(GridChange::Layout);
+}
+
+cxGridDBTableView::cxGridDBTableView(rtl::Component* owner) : cxCustomGridView(owner) { LiveViews().insert(this); }
 
 cxGridDBTableView::~cxGridDBTableView() {
+  LiveViews().erase(this);
   BeginDestroy();
   destroying_ = true;
   std::vector<cxGridDBColumn*> cols = columns_;
@@ -1306,6 +1369,15 @@ void cxGrid::KeyDown(Word& key, ShiftState) {
     case VK_ESCAPE:
       v->CancelEditor();
       break;
+    case VK_SPACE: {
+      // A check-box cell toggles as a click on it does; elsewhere the space is typed.
+      cxGridDBColumn* c = v->FocusedColumn();
+      if (row < 0 || v->Editing() || !c || c->Properties().Kind != ColumnEditor::CheckBox || !v->CanEditCell(*c)) return;
+      if (v->ViewData().Rows(row).IsGroup) return;
+      v->ToggleCell(*c);
+      key = 0;
+      break;
+    }
     default:
       return;
   }

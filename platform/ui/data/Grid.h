@@ -70,7 +70,9 @@ class DBGridColumn {
   void SetVisible(bool v);
   int Width() const { return width_; }
   void SetWidth(int w);
-  ui::Alignment GetAlignment() const { return alignment_; }
+  // The alignment set, else the field's: numbers right, others left (a stored column is made
+  // before its dataset opens).
+  ui::Alignment GetAlignment() const;
   void SetAlignment(ui::Alignment a);
   bool ReadOnly() const { return readOnly_; }
   void SetReadOnly(bool v) { readOnly_ = v; }
@@ -82,6 +84,7 @@ class DBGridColumn {
   bool visible_ = true, readOnly_ = false;
   int width_ = 64;
   ui::Alignment alignment_ = ui::Alignment::LeftJustify;
+  bool alignmentSet_ = false;
 };
 
 // One cell as the grid is about to draw it: a draw-cell handler reads the row's values and may set
@@ -146,6 +149,10 @@ class DBGrid : public CustomControl {
   void PostEditor();    // writes the pending cell text into the field (raises when refused)
   void CancelEditor();  // drops it
   void TitleClick(int column);
+  // A person drags a column's title edge to that width and lets the mouse go (with dgColumnResize).
+  void ResizeColumn(int column, int width);
+  // The mouse let go over the grid: after a click on a row or a title, or a resize.
+  void MouseUp();
   bool CanEditCell(int column) const;
   // How a cell is drawn: the grid's defaults as OnDrawColumnCell leaves them.
   DBGridCellDrawing CellDrawing(int row, int column) const;
@@ -153,6 +160,7 @@ class DBGrid : public CustomControl {
   std::function<void(DBGridColumn&)> OnTitleClick;
   std::function<void(DBGridColumn&)> OnCellClick;
   NotifyEvent OnColEnter;
+  NotifyEvent OnMouseUp;
   std::function<void(DBGridCellDrawing&)> OnDrawColumnCell;
 
   bool DoExit() override;
@@ -502,6 +510,8 @@ class cxGridDBTableView : public cxCustomGridView {
 
   // The rows in the order shown.
   const ui::ViewData& ViewData() const;
+  // The line shown in place of the rows while there are none (the pack's text); "" with rows.
+  std::string NoDataText() const;
   // The focused row (of ViewData, -1 without rows) and column.
   int FocusedRowIndex() const;
   void SetFocusedRowIndex(int row);  // a data row moves the dataset there

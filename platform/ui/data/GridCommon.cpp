@@ -34,6 +34,7 @@ std::string FormatValue(const rtl::Variant& v, const std::string& pattern) {
   if (pattern.empty()) return v.AsString();
   if (IsDateValue(v)) return rtl::FormatDateTime(pattern, v.AsDateTime());
   if (v.Type() == rtl::VarType::Currency) return rtl::FormatCurr(pattern, v.AsCurrency());
+  if (v.Type() == rtl::VarType::FMTBcd) return *rtl::FormatDecimalText(pattern, *v.ToWireText());
   if (v.IsNumeric()) return rtl::FormatFloat(pattern, v.AsDouble());
   return v.AsString();
 }

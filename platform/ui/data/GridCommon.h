@@ -1,13 +1,32 @@
 #pragma once
 // Helpers the grids share: ordering and formatting of cell values.
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "platform/rtl/Variant.h"
 
 namespace data {
 class Field;
 }
+
+namespace ui {
+
+// The grid pack's own texts (what its grids show of themselves, such as the line of an empty view),
+// by key: a localizer may supply them, otherwise the pack's built-in text stands.
+// The owner tells whose source it is: a module going away clears only its own.
+using GridTextSource = std::function<std::string(std::string_view key, std::string_view builtIn)>;
+void SetGridTextSource(const void* owner, GridTextSource source);
+void ClearGridTextSource(const void* owner);
+std::string GridText(std::string_view key, std::string_view builtIn);
+// The source's texts changed (another language): every table view shows them again.
+void GridTextsChanged();
+
+inline constexpr const char* kGridNoDataInfo = "sdxGridNoDataInfo";
+inline constexpr const char* kGridNoDataInfoBuiltIn = "<No data to display>";
+
+}  // namespace ui
 
 namespace ui::gridimpl {
 

@@ -80,7 +80,10 @@ void GridUser::SelectRow(Control& grid, int row) {
   Form& f = Reachable(grid, "select a row of");
   if (DBGrid* g = AsDBGrid(grid)) {
     CheckRow(grid, row, g->RowCount());
-    Act(grid, f, [&] { g->FocusRow(row - 1); });
+    Act(grid, f, [&] {
+      g->FocusRow(row - 1);
+      g->MouseUp();
+    });
     return;
   }
   cxGridDBTableView& v = ViewOf(grid);
@@ -123,13 +126,29 @@ void GridUser::ClickHeader(Control& grid, const std::string& column) {
   Form& f = Reachable(grid, "click a header of");
   if (DBGrid* g = AsDBGrid(grid)) {
     int col = DBGridColumnIndex(*g, column);
-    Act(grid, f, [&] { g->TitleClick(col); });
+    Act(grid, f, [&] {
+      g->TitleClick(col);
+      g->MouseUp();
+    });
     return;
   }
   cxGridDBTableView& v = ViewOf(grid);
   cxGridDBColumn& c = ViewColumn(grid, v, column);
   if (!v.OptionsView().Header) throw EUserAction("cannot click a header of " + NameOf(grid) + ": it shows none");
   Act(grid, f, [&] { v.HeaderClick(c); });
+}
+
+void GridUser::ResizeColumn(Control& grid, const std::string& column, int width) {
+  Form& f = Reachable(grid, "resize a column of");
+  if (DBGrid* g = AsDBGrid(grid)) {
+    int col = DBGridColumnIndex(*g, column);
+    if (!(g->Options() & dgColumnResize)) throw EUserAction("cannot resize a column of " + NameOf(grid) + ": it does not let");
+    Act(grid, f, [&] { g->ResizeColumn(col, width); });
+    return;
+  }
+  cxGridDBTableView& v = ViewOf(grid);
+  cxGridDBColumn& c = ViewColumn(grid, v, column);
+  Act(grid, f, [&] { c.SetWidth(width); });
 }
 
 void GridUser::ClickCellButton(Control& grid, int row, const std::string& column, int button) {

@@ -23,6 +23,8 @@ class GridUser {
   // The script step `cell`: types, then presses Enter so the field is written.
   void Cell(Control& grid, int row, const std::string& column, const std::string& text);
   void ClickHeader(Control& grid, const std::string& column);
+  // Drags the column's title edge to that width (pixels) and lets go.
+  void ResizeColumn(Control& grid, const std::string& column, int width);
   void ClickCellButton(Control& grid, int row, const std::string& column, int button = 0);
   void ToggleCell(Control& grid, int row, const std::string& column);
   // Chooses an item of the data-aware lists ui::User::Choose does not know: lookup combos (by the

@@ -363,6 +363,7 @@ EventFit SetEvent(rtl::Component& c, std::string_view e, const std::any* h) {
     if (is("OnCellClick")) return Put(g->OnCellClick, h);
     if (is("OnColEnter")) return Put(g->OnColEnter, h);
     if (is("OnDrawColumnCell")) return Put(g->OnDrawColumnCell, h);
+    if (is("OnMouseUp")) return Put(g->OnMouseUp, h);
   }
   if (auto* w = KindCast<WinControl*>(&c)) {
     if (is("OnEnter")) return Put(w->OnEnter, h);

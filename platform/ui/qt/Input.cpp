@@ -109,6 +109,7 @@ bool QtPresenter::Impl::HandleKey(Control& c, QObject* o, QKeyEvent* e) {
 }
 
 bool QtPresenter::Impl::eventFilter(QObject* o, QEvent* e) {
+  if (passive) return false;
   switch (e->type()) {
     case QEvent::ShortcutOverride:
     case QEvent::KeyPress:

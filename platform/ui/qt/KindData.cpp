@@ -78,6 +78,9 @@ void CreateGrid(Impl& p, Node& n, QWidget* parent) {
   w->OnHeaderClicked = [&p, grid, key](int column) {
     GridAction(p, grid, [&](Control& c) { p.gridUser.ClickHeader(c, key(column)); });
   };
+  w->OnColumnResized = [&p, grid, key](int column, int width) {
+    GridAction(p, grid, [&](Control& c) { p.gridUser.ResizeColumn(c, key(column), width); });
+  };
   w->OnCheckClicked = [&p, grid, key](int row, int column) {
     GridAction(p, grid, [&](Control& c) { p.gridUser.ToggleCell(c, row + 1, key(column)); });
   };

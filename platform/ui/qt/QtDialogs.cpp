@@ -55,13 +55,13 @@ QMessageBox::ButtonRole RoleOf(MsgDlgButtons b) {
 
 }  // namespace
 
-ModalResult RunMessageBox(const MessageRequest& r, QWidget* parent) {
+std::unique_ptr<QMessageBox> BuildMessageBox(const MessageRequest& r, QWidget* parent,
+                                             std::map<QAbstractButton*, ModalResult>* results) {
   QString title = Q(r.Title);
   if (title.isEmpty())
     if (Application* app = Application::Current()) title = Q(app->Title());
-  QMessageBox box(IconOf(r.Type), title, PlainLines(r.Text), QMessageBox::NoButton, parent);
-  box.setTextFormat(Qt::PlainText);
-  std::map<QAbstractButton*, ModalResult> results;
+  auto box = std::make_unique<QMessageBox>(IconOf(r.Type), title, PlainLines(r.Text), QMessageBox::NoButton, parent);
+  box->setTextFormat(Qt::PlainText);
   std::vector<MsgDlgButtons> order = ButtonsInOrder(r.Buttons);
   QAbstractButton* escape = nullptr;
   QPushButton* preferred = nullptr;
@@ -71,9 +71,9 @@ ModalResult RunMessageBox(const MessageRequest& r, QWidget* parent) {
     MsgDlgButtons b = order[i];
     std::string caption = i < r.ButtonCaptions.size() ? r.ButtonCaptions[i] : ModalResultName(ButtonResult(b));
     if (caption.empty()) caption = b == mbHelp ? "Help" : ModalResultName(ButtonResult(b));
-    QPushButton* button = box.addButton(Q(caption), RoleOf(b));
+    QPushButton* button = box->addButton(Q(caption), RoleOf(b));
     ModalResult result = ButtonResult(b);
-    results[button] = result;
+    if (results) (*results)[button] = result;
     if (result == escapeResult && !escape) escape = button;
     // The default button, as the original picks it: OK, else Yes, else Retry, else the first.
     int rank = b == mbOK ? 0 : b == mbYes ? 1 : b == mbRetry ? 2 : 3 + static_cast<int>(i);
@@ -82,11 +82,17 @@ ModalResult RunMessageBox(const MessageRequest& r, QWidget* parent) {
       preferred = button;
     }
   }
-  if (preferred) box.setDefaultButton(preferred);
-  if (escape) box.setEscapeButton(escape);
-  box.exec();
-  auto it = results.find(box.clickedButton());
-  return it == results.end() ? escapeResult : it->second;
+  if (preferred) box->setDefaultButton(preferred);
+  if (escape) box->setEscapeButton(escape);
+  return box;
+}
+
+ModalResult RunMessageBox(const MessageRequest& r, QWidget* parent) {
+  std::map<QAbstractButton*, ModalResult> results;
+  std::unique_ptr<QMessageBox> box = BuildMessageBox(r, parent, &results);
+  box->exec();
+  auto it = results.find(box->clickedButton());
+  return it == results.end() ? EscapeResult(r.Buttons) : it->second;
 }
 
 QString NameFilter(const FileFilter& f) {
@@ -106,33 +112,40 @@ QString NameFilter(const FileFilter& f) {
   return description + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
 }
 
-FileDialogResult RunFileDialog(const FileDialogRequest& r, QWidget* parent) {
-  FileDialogResult result;
-  result.FilterIndex = r.FilterIndex;
-  QFileDialog dialog(parent, Q(r.Title), Q(r.InitialDir));
-  dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+std::unique_ptr<QFileDialog> BuildFileDialog(const FileDialogRequest& r, QWidget* parent, QStringList* shown) {
+  auto dialog = std::make_unique<QFileDialog>(parent, Q(r.Title), Q(r.InitialDir));
+  dialog->setOption(QFileDialog::DontUseNativeDialog, true);
   bool save = r.Kind == FileDialogKind::Save;
-  dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-  if (save) dialog.setFileMode(QFileDialog::AnyFile);
-  else if (r.Options & ofAllowMultiSelect) dialog.setFileMode(QFileDialog::ExistingFiles);
-  else if (r.Options & ofFileMustExist) dialog.setFileMode(QFileDialog::ExistingFile);
-  else dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setOption(QFileDialog::DontConfirmOverwrite, !(r.Options & ofOverwritePrompt));
+  dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  if (save) dialog->setFileMode(QFileDialog::AnyFile);
+  else if (r.Options & ofAllowMultiSelect) dialog->setFileMode(QFileDialog::ExistingFiles);
+  else if (r.Options & ofFileMustExist) dialog->setFileMode(QFileDialog::ExistingFile);
+  else dialog->setFileMode(QFileDialog::AnyFile);
+  dialog->setOption(QFileDialog::DontConfirmOverwrite, !(r.Options & ofOverwritePrompt));
   QStringList filters;
   for (const FileFilter& f : r.Filters) filters << NameFilter(f);
   if (!filters.isEmpty()) {
-    dialog.setNameFilters(filters);
+    dialog->setNameFilters(filters);
     int index = r.FilterIndex >= 1 && r.FilterIndex <= filters.size() ? r.FilterIndex - 1 : 0;
-    dialog.selectNameFilter(filters[index]);
+    dialog->selectNameFilter(filters[index]);
   }
   QString ext = Q(r.DefaultExt);
   if (ext.startsWith(QLatin1Char('.'))) ext.remove(0, 1);
-  if (!ext.isEmpty()) dialog.setDefaultSuffix(ext);
-  if (!r.FileName.empty()) dialog.selectFile(Q(r.FileName));
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return result;
+  if (!ext.isEmpty()) dialog->setDefaultSuffix(ext);
+  if (!r.FileName.empty()) dialog->selectFile(Q(r.FileName));
+  if (shown) *shown = filters;
+  return dialog;
+}
+
+FileDialogResult RunFileDialog(const FileDialogRequest& r, QWidget* parent) {
+  FileDialogResult result;
+  result.FilterIndex = r.FilterIndex;
+  QStringList filters;
+  std::unique_ptr<QFileDialog> dialog = BuildFileDialog(r, parent, &filters);
+  if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return result;
   result.Accepted = true;
-  result.FileName = S(dialog.selectedFiles().front());
-  int chosen = static_cast<int>(filters.indexOf(dialog.selectedNameFilter()));
+  result.FileName = S(dialog->selectedFiles().front());
+  int chosen = static_cast<int>(filters.indexOf(dialog->selectedNameFilter()));
   if (chosen >= 0) result.FilterIndex = chosen + 1;
   return result;
 }

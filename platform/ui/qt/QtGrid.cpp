@@ -17,8 +17,11 @@
 #include <QWheelEvent>
 #include <algorithm>
 
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Formats.h"
 #include "platform/ui/ExtControls.h"
 #include "platform/ui/data/Grid.h"
+#include "platform/ui/data/GridCommon.h"
 
 namespace ui::qt {
 
@@ -50,6 +53,7 @@ GridShown ShownOf(DBGrid& g) {
     col.key = c.FieldName().empty() ? c.TitleCaption() : c.FieldName();
     col.caption = Q(c.TitleCaption());
     col.width = c.Width();
+    col.date = c.Field() && gridimpl::IsDateField(*c.Field());
     col.cell = AlignOf(c.GetAlignment());
     col.editable = g.CanEditCell(i);
     col.modelIndex = i;
@@ -88,6 +92,7 @@ GridShown ShownOf(cxGrid& g) {
     col.key = c->DataBinding().FieldName().empty() ? c->Caption() : c->DataBinding().FieldName();
     col.caption = Q(c->Caption());
     col.width = c->Width();
+    col.date = c->DataBinding().Field() && gridimpl::IsDateField(*c->DataBinding().Field());
     col.header = AlignOf(c->HeaderAlignmentHorz());
     col.cell = AlignOf(c->CellAlignment());
     col.check = c->Properties().Kind == ColumnEditor::CheckBox;
@@ -105,6 +110,7 @@ GridShown ShownOf(cxGrid& g) {
     s.columns.push_back(std::move(col));
   }
   s.rowCount = v->ViewData().RowCount();
+  s.noData = Q(v->NoDataText());
   for (cxGridDBColumn* c : v->GroupedColumns())
     if (c->DataBinding().Field()) s.grouped = true;
   s.focusedRow = v->FocusedRowIndex();
@@ -326,6 +332,10 @@ GridWidget::GridWidget(QWidget* parent, Control& grid) : QFrame(parent), grid_(&
   footer_->setFixedHeight(kFooterHeight);
   footer_->hide();
   layout->addWidget(footer_);
+  noData_ = new QLabel(table_->viewport());
+  noData_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  noData_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  noData_->hide();
   editor_ = new QLineEdit(table_->viewport());
   editor_->setFrame(false);
   editor_->hide();
@@ -342,6 +352,12 @@ GridWidget::GridWidget(QWidget* parent, Control& grid) : QFrame(parent), grid_(&
     PlaceEditor();
   };
   QObject::connect(table_->horizontalHeader(), &QHeaderView::sectionResized, this, replace);
+  QObject::connect(table_->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int section, int, int size) {
+    if (showing_) return;
+    resizedColumn_ = section;
+    resizedWidth_ = size;
+  });
+  table_->horizontalHeader()->viewport()->installEventFilter(this);
   QObject::connect(table_->horizontalScrollBar(), &QScrollBar::valueChanged, this, replace);
   QObject::connect(table_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
     model_->Painted();
@@ -381,12 +397,18 @@ void GridWidget::RowsChanged(int first, int last, const std::vector<int>& column
   Show(std::move(s), false);
 }
 
+int GridWidget::DateWidth() const {
+  const QString sample = Q(rtl::FormatDateTime(rtl::Formats().ShortDateFormat, rtl::EncodeDate(2000, 12, 28)));
+  return table_->fontMetrics().horizontalAdvance(sample) + 12;
+}
+
 void GridWidget::Show(GridShown s, bool reload) {
   ++showing_;
   const GridShown& old = Shown();
   bool widths = s.columns.size() != old.columns.size();
   for (size_t i = 0; !widths && i < s.columns.size(); ++i)
-    widths = s.columns[i].caption != old.columns[i].caption || s.columns[i].width != old.columns[i].width;
+    widths = s.columns[i].caption != old.columns[i].caption || s.columns[i].width != old.columns[i].width ||
+             s.columns[i].date != old.columns[i].date;
   model_->Take(std::move(s), reload);
   const GridShown& now = Shown();
   int cols = static_cast<int>(now.columns.size());
@@ -396,7 +418,7 @@ void GridWidget::Show(GridShown s, bool reload) {
   Qt::SortOrder sortOrder = Qt::AscendingOrder;
   for (int c = 0; c < cols; ++c) {
     const GridShown::Column& col = now.columns[static_cast<size_t>(c)];
-    if (widths || reload) table_->setColumnWidth(c, col.width);
+    if (widths || reload) table_->setColumnWidth(c, col.date ? std::max(col.width, DateWidth()) : col.width);
     if (col.sort && sortSection < 0) {
       sortSection = c;
       sortOrder = col.sort == 1 ? Qt::AscendingOrder : Qt::DescendingOrder;
@@ -404,6 +426,9 @@ void GridWidget::Show(GridShown s, bool reload) {
   }
   header->setSortIndicatorShown(sortSection >= 0);
   header->setSortIndicator(sortSection, sortOrder);
+  noData_->setText(now.noData);
+  noData_->setVisible(now.rowCount == 0 && !now.noData.isEmpty());
+  noData_->setGeometry(0, 4, table_->viewport()->width(), 18);
   if (reload) {
     // Group rows span the table; only a grouped view has any.
     if (!spans_.empty()) table_->clearSpans();
@@ -455,7 +480,9 @@ bool GridWidget::StartTyping(const QString& text) {
   const GridShown& s = Shown();
   int row = s.focusedRow, column = s.focusedColumn;
   if (row < 0 || column < 0 || row >= s.rowCount) return false;
-  if (model_->IsGroup(row) || !s.columns[static_cast<size_t>(column)].editable) return false;
+  const GridShown::Column& col = s.columns[static_cast<size_t>(column)];
+  // A check box is no text: its space is the model's key, which toggles it.
+  if (model_->IsGroup(row) || !col.editable || col.check) return false;
   OpenEditor(row, column, text);
   untouched_ = false;
   if (OnTyped) OnTyped(row, column, text.toUtf8().toStdString());
@@ -535,6 +562,7 @@ void GridWidget::PlaceBands() {
 
 void GridWidget::resizeEvent(QResizeEvent* e) {
   QFrame::resizeEvent(e);
+  noData_->setGeometry(0, 4, table_->viewport()->width(), 18);
   PlaceBands();
   PlaceFooter();
   PlaceEditor();
@@ -546,6 +574,14 @@ bool GridWidget::eventFilter(QObject* o, QEvent* e) {
       if (OnCancel) OnCancel();
       if (editor_->isVisible() && Shown().editColumn < 0) CloseEditor();
       return true;
+    }
+    return false;
+  }
+  if (o == table_->horizontalHeader()->viewport()) {
+    if (e->type() == QEvent::MouseButtonRelease && resizedColumn_ >= 0) {
+      const int column = resizedColumn_;
+      resizedColumn_ = -1;
+      if (OnColumnResized) OnColumnResized(column, resizedWidth_);
     }
     return false;
   }

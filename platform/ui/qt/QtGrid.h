@@ -40,6 +40,7 @@ struct GridShown {
     int width = 64;
     Qt::Alignment header = Qt::AlignLeft | Qt::AlignVCenter, cell = Qt::AlignLeft | Qt::AlignVCenter;
     bool check = false, button = false, editable = false;
+    bool date = false;  // at least as wide as a date in the short format, whatever its stored width
     int sort = 0;  // 0 none, 1 ascending, 2 descending
     QString footer;
     rtl::Guarded<rtl::Component> source;  // the grid pack's column; nullptr for the classic grid's
@@ -58,6 +59,7 @@ struct GridShown {
   int editColumn = -1;  // the cell editor open on the focused row (-1: none)
   QString editText;
   bool header = true, footer = false;
+  QString noData;  // the line in place of the rows while there are none
 };
 
 // Nothing for a control that is no grid.
@@ -117,6 +119,8 @@ class GridWidget : public QFrame {
   std::function<void(int row, int column)> OnCheckClicked;
   std::function<void(int row, int column)> OnButtonClicked;
   std::function<void(int column)> OnHeaderClicked;
+  // A person dragged a title edge and let go: the column's new width in pixels.
+  std::function<void(int column, int width)> OnColumnResized;
   std::function<void(int row, int column, const std::string& text)> OnTyped;
   std::function<void()> OnPost;
   std::function<void()> OnCancel;
@@ -127,6 +131,7 @@ class GridWidget : public QFrame {
 
  private:
   void Show(GridShown s, bool reload);
+  int DateWidth() const;
   void OpenEditor(int row, int column, const QString& text);
   void CloseEditor();
   void PlaceEditor();
@@ -137,6 +142,8 @@ class GridWidget : public QFrame {
   QWidget* footer_;
   std::vector<QLabel*> footerLabels_;
   QWidget* bandRow_;  // the band captions over the header
+  int resizedColumn_ = -1, resizedWidth_ = 0;
+  QLabel* noData_;  // the pack's line of an empty view  // a person's drag of a title edge, until the release
   std::vector<QLabel*> bandLabels_;
   void PlaceBands();
   QLineEdit* editor_;

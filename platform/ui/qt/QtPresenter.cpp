@@ -7,10 +7,15 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QFileDialog>
+#include <QPainter>
 #include <QPixmap>
 #include <QTimer>
 #include <algorithm>
+#include <utility>
 
+#include "platform/ui/HeadlessPresenter.h"
 #include "platform/ui/qt/QtDialogs.h"
 #include "platform/ui/qt/QtPresenterImpl.h"
 
@@ -306,28 +311,90 @@ void QtPresenter::Impl::CheckModal(Form& f) {
 }
 
 void QtPresenter::Impl::TakeScreenshot(Form& f) {
-  if (!shot.armed) return;
+  if (!shot.unattended) return;
+  const bool save = shot.armed;
   shot.armed = false;
-  std::string path = std::move(shot.path);
-  auto done = std::move(shot.done);
-  QTimer::singleShot(0, this, [this, g = rtl::Guarded<Form>(&f), path, done] {
-    bool saved = g && self.SaveScreenshot(*g, path);
-    if (g) {
-      Form* target = g.get();
-      Person([&] { user.CloseWindow(*target); });
-      Finish();
-    }
-    if (done) done(saved);
+  QTimer::singleShot(0, this, [this, g = rtl::Guarded<Form>(&f), save] {
+    bool saved = save && g && self.SaveScreenshot(*g, shot.path);
+    if (g) CloseUnattended(*g);
+    if (save && shot.done)
+      shot.done(!saved, saved ? "screenshot saved to " + shot.path : "the screenshot " + shot.path + " could not be written");
   });
 }
 
-// ================================================================ QtPresenter
+// As its close box would; a window that refuses (its question answered as Esc) is ended anyway,
+// since nobody could ever close it.
+void QtPresenter::Impl::CloseUnattended(Form& f) {
+  rtl::Guarded<Form> g(&f);
+  Person([&] { user.CloseWindow(f); });
+  Finish();
+  if (!g || !g->Visible() || g->ModalEnded() || g->ModalResult() != mrNone) return;
+  if (shot.done) shot.done(true, "the window " + g->Name() + " refused to close and was ended");
+  Form* target = g.get();
+  Person([&] {
+    if (target->Modal()) target->EndModalForced(mrCancel);
+    else target->Hide();
+  });
+  Finish();
+}
+
+QWidget* QtPresenter::Impl::ActiveTop() {
+  if (Application* app = Application::Current())
+    if (Form* f = app->Screen().ActiveForm())
+      if (Win* w = WinOf(*f); w && w->top && w->top->isVisible()) return w->top;
+  return nullptr;
+}
+
+namespace {
+
+std::string DialogText(const MessageRequest& r) { return "the message dialog " + Describe(r); }
+std::string DialogText(const FileDialogRequest& r) {
+  return std::string(r.Kind == FileDialogKind::Save ? "the save dialog \"" : "the open dialog \"") + r.Title + "\"";
+}
+
+// The dialog drawn over the window it belongs to, centred as Qt places it.
+QPixmap DialogOver(QWidget* window, QWidget* dialog) {
+  dialog->show();
+  QCoreApplication::processEvents();
+  QPixmap over = dialog->grab();
+  dialog->hide();
+  if (!window) return over;
+  QPixmap all = window->grab();
+  QPainter painter(&all);
+  painter.drawPixmap((all.width() - over.width()) / 2, (all.height() - over.height()) / 2, over);
+  return all;
+}
+
+std::unique_ptr<QWidget> DialogFor(const MessageRequest& r, QWidget* parent) { return BuildMessageBox(r, parent); }
+std::unique_ptr<QWidget> DialogFor(const FileDialogRequest& r, QWidget* parent) { return BuildFileDialog(r, parent); }
+
+}  // namespace
+
+template <class Request>
+void QtPresenter::Impl::Unanswered(const Request& r, const std::string& what) {
+  std::string text = "nobody is there to answer " + what;
+  if (shot.armed) {
+    shot.armed = false;
+    std::unique_ptr<QWidget> dialog = DialogFor(r, ActiveTop());
+    const bool saved = DialogOver(ActiveTop(), dialog.get()).save(Q(shot.path), "PNG");
+    text += saved ? ": saved to " + shot.path + "," : " (the screenshot " + shot.path + " could not be written),";
+  }
+  if (shot.done) shot.done(true, text + " answered as Esc would");
+}
+
+// ================================================================ QtPresenter// ================================================================ QtPresenter
 
 QtPresenter::QtPresenter() : d_(std::make_unique<Impl>(*this)) {}
 
 QtPresenter::~QtPresenter() = default;
 
 void QtPresenter::ShowForm(Form& form) {
+  if (std::exchange(d_->openLarge, false)) {
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+      form.SetBounds(form.Left(), form.Top(), 1600, 900);
+    else
+      form.SetWindowState(WindowState::Maximized);
+  }
   Win* w = d_->EnsureWindow(form);
   FormWindow* top = w->top;
   if (!top) return;
@@ -341,7 +408,8 @@ void QtPresenter::ShowForm(Form& form) {
       case WindowState::Maximized: top->showMaximized(); break;
       default: top->show(); break;
     }
-    top->raise();
+    // The platforms without a window stack say so on every call.
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) top->raise();
     top->activateWindow();
   }
   d_->SyncFocus(form);
@@ -370,21 +438,23 @@ void QtPresenter::RunModal(Form& form) {
 void QtPresenter::ModalStateChanged(Form& form) { d_->CheckModal(form); }
 
 ModalResult QtPresenter::MessageDialog(const MessageRequest& request) {
-  QWidget* parent = nullptr;
-  if (Application* app = Application::Current())
-    if (Form* f = app->Screen().ActiveForm())
-      if (Win* w = d_->WinOf(*f); w && w->top && w->top->isVisible()) parent = w->top;
+  if (d_->shot.unattended) {
+    d_->Unanswered(request, DialogText(request));
+    return EscapeResult(request.Buttons);
+  }
   Impl::Depth depth(*d_);
-  return RunMessageBox(request, parent);
+  return RunMessageBox(request, d_->ActiveTop());
 }
 
 FileDialogResult QtPresenter::FileDialog(const FileDialogRequest& request) {
-  QWidget* parent = nullptr;
-  if (Application* app = Application::Current())
-    if (Form* f = app->Screen().ActiveForm())
-      if (Win* w = d_->WinOf(*f); w && w->top && w->top->isVisible()) parent = w->top;
+  if (d_->shot.unattended) {
+    d_->Unanswered(request, DialogText(request));
+    FileDialogResult cancelled;
+    cancelled.FilterIndex = request.FilterIndex;
+    return cancelled;
+  }
   Impl::Depth depth(*d_);
-  return RunFileDialog(request, parent);
+  return RunFileDialog(request, d_->ActiveTop());
 }
 
 void QtPresenter::SetClipboardText(const std::string& text) { QGuiApplication::clipboard()->setText(Q(text)); }
@@ -529,10 +599,43 @@ bool QtPresenter::SaveScreenshot(const Form& form, const std::string& path) {
   return SaveWidgetPng(top, path);
 }
 
-void QtPresenter::ScreenshotFirstShown(std::string path, std::function<void(bool)> done) {
+void QtPresenter::ScreenshotFirstShown(std::string path, std::function<void(bool, const std::string&)> done) {
   d_->shot.armed = true;
+  d_->shot.unattended = true;
   d_->shot.path = std::move(path);
   d_->shot.done = std::move(done);
+}
+
+void QtPresenter::OpenFirstShownLarge() { d_->openLarge = true; }
+
+bool QtPresenter::ScreenshotPending() const { return d_->shot.armed; }
+
+bool QtPresenter::Snapshot(Form* form, const std::string& path) { return SnapshotWith(form, nullptr, path); }
+bool QtPresenter::Snapshot(Form* form, const MessageRequest& dialog, const std::string& path) {
+  return SnapshotWith(form, [&](QWidget* parent) { return DialogFor(dialog, parent); }, path);
+}
+bool QtPresenter::Snapshot(Form* form, const FileDialogRequest& dialog, const std::string& path) {
+  return SnapshotWith(form, [&](QWidget* parent) { return DialogFor(dialog, parent); }, path);
+}
+
+bool QtPresenter::SnapshotWith(Form* form, const std::function<std::unique_ptr<QWidget>(QWidget*)>& dialog,
+                               const std::string& path) {
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return false;
+  QtPresenter shower;
+  shower.d_->passive = true;  // before it builds anything: its widgets' events never reach the model
+  QWidget* top = nullptr;
+  if (form && form->IsShowing()) {
+    shower.ShowForm(*form);
+    top = shower.WindowOf(*form);
+    QCoreApplication::processEvents();
+  }
+  QPixmap picture;
+  if (dialog) {
+    std::unique_ptr<QWidget> box = dialog(top);
+    picture = DialogOver(top, box.get());
+  }
+  if (picture.isNull() && top) picture = top->grab();
+  return !picture.isNull() && picture.save(Q(path), "PNG");
 }
 
 bool SaveWidgetPng(QWidget* widget, const std::string& path) {

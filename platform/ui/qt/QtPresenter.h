@@ -84,13 +84,30 @@ class QtPresenter : public ui::Presenter, public ui::GridPresenter {
   // Grabs a shown window's top-level widget into a PNG file; false when it is not shown or the
   // file could not be written.
   bool SaveScreenshot(const Form& form, const std::string& path);
-  // The host's --screenshot: the first window shown from now on is saved once painted, then
-  // closed (as its close box would); 'done' hears whether the file was written.
-  void ScreenshotFirstShown(std::string path, std::function<void(bool saved)> done = nullptr);
+  // The host's --screenshot, where nobody is there to answer: the first window or dialog shown
+  // from now on is saved (a dialog over the window it belongs to) once painted; a window is then
+  // closed as its close box would, a dialog answered as Esc would. Every later window and dialog
+  // is dealt with so too, unseen. 'done' hears of each (failure: not as a person would have it).
+  void ScreenshotFirstShown(std::string path, std::function<void(bool failure, const std::string& text)> done);
+  bool ScreenshotPending() const;  // armed and nothing shown yet
+  // What a person would see now, for the host's script, whose windows this presenter does not
+  // show: the form drawn by a presenter of its own that never acts on the model and goes after
+  // the picture, with the dialog over it when one is given. False when nothing could be drawn or
+  // the file written. A QApplication must exist.
+  static bool Snapshot(Form* form, const std::string& path);
+  static bool Snapshot(Form* form, const MessageRequest& dialog, const std::string& path);
+  static bool Snapshot(Form* form, const FileDialogRequest& dialog, const std::string& path);
+
+  // ---- the host's window
+  // The first window shown from now on opens as a desk's main window does: maximised on a screen;
+  // offscreen, which has no screen worth the name, at 1600x900.
+  void OpenFirstShownLarge();
 
   struct Impl;
 
  private:
+  static bool SnapshotWith(Form* form, const std::function<std::unique_ptr<QWidget>(QWidget*)>& dialog,
+                           const std::string& path);
   std::unique_ptr<Impl> d_;
 };
 

@@ -132,11 +132,14 @@ struct QtPresenter::Impl : QObject {
   const Control* echo = nullptr;  // the control whose selection the widget just reported
   const QEvent* passedKey = nullptr;  // a key handed on to a widget after the model had it
   ulong passedStamp = 0;
+  bool passive = false;  // only draws the model (a snapshot's presenter): nothing goes back to it
   struct {
-    bool armed = false;
+    bool armed = false;       // the next window or dialog is saved
+    bool unattended = false;  // nobody answers: windows are closed, dialogs answered as Esc
     std::string path;
-    std::function<void(bool)> done;
+    std::function<void(bool, const std::string&)> done;
   } shot;
+  bool openLarge = false;  // OpenFirstShownLarge
 
   // ---- guards
   struct Depth {
@@ -153,6 +156,7 @@ struct QtPresenter::Impl : QObject {
   // that escapes goes to the application, never into Qt.
   template <class F>
   void Person(F&& f) noexcept {
+    if (passive) return;
     Depth d(*this);
     try {
       f();
@@ -242,6 +246,11 @@ struct QtPresenter::Impl : QObject {
   // ---- modal loops and screenshots (QtPresenter.cpp)
   void CheckModal(Form& f);
   void TakeScreenshot(Form& f);
+  void CloseUnattended(Form& f);
+  QWidget* ActiveTop();  // the active form's shown top-level widget
+  // A dialog that comes while nobody is there: saved when it is the first thing shown, reported.
+  template <class Request>
+  void Unanswered(const Request& r, const std::string& what);
 };
 
 }  // namespace ui::qt

@@ -48,6 +48,11 @@ int Finish() {
       ui::App().ProcessMessages();
       QThread::msleep(5);
     }
+    if (gAttached->qt->ScreenshotPending()) {
+      Report(VELOR_REPORT_MISMATCH, "nothing was shown: no screenshot was saved to " +
+                                        std::string(gAttached->options.screenshot_path));
+      return 1;
+    }
     return gAttached->screenshotFailed ? 1 : 0;
   }
   return 0;
@@ -83,13 +88,13 @@ int HostAttach(const VelorHostOptions* o, VelorHostModule* m, ModuleHooks hooks)
         return -1;
       }
       gAttached->qt = std::make_unique<ui::qt::QtPresenter>();
+      gAttached->qt->OpenFirstShownLarge();
       if (o->screenshot_path && *o->screenshot_path) {
         const std::string path = o->screenshot_path;
-        gAttached->qt->ScreenshotFirstShown(path, [path](bool saved) {
+        gAttached->qt->ScreenshotFirstShown(path, [](bool failure, const std::string& text) {
           if (!gAttached) return;
-          if (!saved) gAttached->screenshotFailed = true;
-          Report(saved ? VELOR_REPORT_NOTE : VELOR_REPORT_MISMATCH,
-                 saved ? "screenshot saved to " + path : "the screenshot " + path + " could not be written");
+          if (failure) gAttached->screenshotFailed = true;
+          Report(failure ? VELOR_REPORT_MISMATCH : VELOR_REPORT_NOTE, text);
         });
       }
     } else {
@@ -105,6 +110,10 @@ int HostAttach(const VelorHostOptions* o, VelorHostModule* m, ModuleHooks hooks)
     m->state = &State;
     m->unload = &Unload;
     return 0;
+  } catch (const EScriptSyntax& e) {
+    Report(VELOR_REPORT_NOTE, e.what());
+    gAttached.reset();
+    return -2;
   } catch (const std::exception& e) {
     Report(VELOR_REPORT_NOTE, e.what());
   } catch (...) {

@@ -1,5 +1,5 @@
 #pragma once
-// The module's side of velor_host_attach (host/VelorHostAttach.h): every module forwards its export
+// The module's side of velor_host_attach (VelorHostAttach.h): every module forwards its export
 // here, so the presenter and the script runner live in the module's own copy of the window layer.
 //
 //   extern "C" VELOR_EXPORT int velor_host_attach(const VelorHostOptions* o, VelorHostModule* m) {
@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/VelorHostAttach.h"
+#include "platform/ui/script/VelorHostAttach.h"
 
 namespace ui {
 class Application;

@@ -1,9 +1,9 @@
 #include "platform/ui/script/Script.h"
 
-#include <libpq-fe.h>
 
 #include <optional>
 
+#include "platform/data/Bulk.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Database.h"
 #include "platform/data/Field.h"
@@ -14,6 +14,7 @@
 #include "platform/ui/Menus.h"
 #include "platform/ui/Properties.h"
 #include "platform/ui/User.h"
+#include "platform/ui/qt/QtPresenter.h"
 #ifdef VELOR_SCRIPT_GRID
 #include "platform/ui/data/Grid.h"
 #include "platform/ui/data/GridUser.h"
@@ -73,17 +74,6 @@ std::vector<Token> Tokenize(std::string_view line, const std::string& where) {
   return out;
 }
 
-// Each verb: how many arguments, and which of them are strings ('s'), words ('w') or either ('*').
-struct Shape {
-  const char* verb;
-  const char* args;
-};
-constexpr Shape kShapes[] = {
-    {"click", "w"},   {"type", "ws"},    {"key", "ww"},     {"focus", "w"},  {"choose", "ws"},
-    {"cell", "wwws"}, {"select", "ww"},  {"header", "w*"},  {"message", "ws"}, {"answer", "w"}, {"file", "*"},
-    {"window", "w"},  {"closed", "w"},   {"expect", "ws"},  {"sql", "ss"},    {"toggle", "www"}, {"button", "www"},
-};
-
 }  // namespace
 
 std::vector<Step> ParseScript(std::string_view text, const std::string& name) {
@@ -91,7 +81,8 @@ std::vector<Step> ParseScript(std::string_view text, const std::string& name) {
   int lineNo = 0;
   for (const std::string& raw : rtl::Split(text, '\n')) {
     ++lineNo;
-    const std::string where = name + ":" + std::to_string(lineNo) + ": ";
+    // A syntax error names the line as written, as a mismatch does.
+    const std::string where = name + ":" + std::to_string(lineNo) + ": " + rtl::Trim(raw) + ": ";
     std::vector<Token> toks = Tokenize(raw, where);
     if (toks.empty()) continue;
     if (toks[0].quoted) throw EScriptSyntax(where + "a step begins with its verb");
@@ -99,17 +90,19 @@ std::vector<Step> ParseScript(std::string_view text, const std::string& name) {
     s.line = lineNo;
     s.verb = rtl::LowerCase(toks[0].text);
     s.source = rtl::Trim(raw);
-    const Shape* shape = nullptr;
-    for (const Shape& sh : kShapes)
+    const StepSyntax* shape = nullptr;
+    for (const StepSyntax& sh : kSteps)
       if (s.verb == sh.verb) shape = &sh;
-    if (!shape) throw EScriptSyntax(where + "unknown step \"" + toks[0].text + "\"");
+    if (!shape) throw EScriptSyntax(where + "unknown step \"" + toks[0].text + "\" (velor-host --help lists the steps)");
     const std::string_view want = shape->args;
     if (toks.size() - 1 != want.size())
-      throw EScriptSyntax(where + s.verb + " takes " + std::to_string(want.size()) + " argument(s)");
+      throw EScriptSyntax(where + s.verb + " takes " + std::to_string(want.size()) + " argument(s): " + shape->usage);
     for (size_t k = 0; k < want.size(); ++k) {
       const Token& t = toks[k + 1];
-      if (want[k] == 's' && !t.quoted) throw EScriptSyntax(where + s.verb + ": argument " + std::to_string(k + 1) + " must be a quoted string");
-      if (want[k] == 'w' && t.quoted) throw EScriptSyntax(where + s.verb + ": argument " + std::to_string(k + 1) + " must not be quoted");
+      if (want[k] == 's' && !t.quoted)
+        throw EScriptSyntax(where + "argument " + std::to_string(k + 1) + " must be a quoted string: " + shape->usage);
+      if (want[k] == 'w' && t.quoted)
+        throw EScriptSyntax(where + "argument " + std::to_string(k + 1) + " must not be quoted: " + shape->usage);
       s.args.push_back(t.text);
     }
     if (s.verb == "file" && !toks[1].quoted && !rtl::SameText(toks[1].text, "cancel"))
@@ -120,7 +113,7 @@ std::vector<Step> ParseScript(std::string_view text, const std::string& name) {
     if (s.verb == "answer" && ui::ModalResultFromName(s.args[0]) == ui::mrNone)
       throw EScriptSyntax(where + "unknown button \"" + s.args[0] + "\"");
     if ((s.verb == "cell" || s.verb == "select" || s.verb == "toggle" || s.verb == "button") && !rtl::IsDigits(s.args[1]))
-      throw EScriptSyntax(where + s.verb + ": the row is a number from 1");
+      throw EScriptSyntax(where + "the row is a number from 1: " + shape->usage);
     if (s.verb == "expect" && s.args[0].find('.') == std::string::npos)
       throw EScriptSyntax(where + "expect names WINDOW.PROPERTY or WINDOW.COMPONENT.PROPERTY");
     if (s.verb == "answer" && (steps.empty() || steps.back().verb != "message"))
@@ -156,6 +149,34 @@ struct ScriptRunner::Impl {
     std::string s;
     for (ui::Form* f : ui::Screen().ShownForms()) s += (s.empty() ? "" : ", ") + f->Name();
     return s.empty() ? "none" : s;
+  }
+
+  // The window a person looks at: the active one, else the last shown.
+  static ui::Form* ActiveWindow() {
+    ui::Form* active = ui::Screen().ActiveForm();
+    if (active && active->IsShowing()) return active;
+    const auto& shown = ui::Screen().ShownForms();
+    for (auto it = shown.rbegin(); it != shown.rend(); ++it)
+      if ((*it)->IsShowing()) return *it;
+    return nullptr;
+  }
+
+  // A screenshot step; with a dialog, the dialog over the window it belongs to.
+  template <class... Dialog>
+  void Screenshot(const Step& s, const Dialog&... dialog) {
+    ui::Form* form = ActiveWindow();
+    if (!form && sizeof...(dialog) == 0) {
+      Mismatch(&s, "no window is shown");
+      return;
+    }
+    if (!ui::qt::QtPresenter::Snapshot(form, dialog..., s.args[0]))
+      Mismatch(&s, "the screenshot could not be drawn or written");
+  }
+
+  // The screenshot steps right before a dialog's own step take the dialog's picture.
+  template <class Request>
+  void ScreenshotsOf(const Request& r) {
+    while (!Failed() && pos < steps.size() && steps[pos].verb == "screenshot") Screenshot(steps[pos++], r);
   }
 
   static ui::Form* ShownWindow(const std::string& name) {
@@ -203,19 +224,12 @@ struct ScriptRunner::Impl {
 
   std::string SqlScalar(const std::string& sql) {
     data::Database* db = data::FindDatabase("Data_Base");
-    if (!db || !db->Connection()) throw ui::EUserAction("the module has no database connection");
-    PGresult* r = PQexec(db->Connection(), sql.c_str());
-    const ExecStatusType st = PQresultStatus(r);
-    if (st != PGRES_TUPLES_OK && st != PGRES_COMMAND_OK) {
-      std::string e = PQresultErrorMessage(r);
-      PQclear(r);
-      throw ui::EUserAction("the statement failed: " + rtl::Trim(e));
+    if (!db || !db->Connected()) throw ui::EUserAction("the module has no database connection");
+    try {
+      return data::ServerScalar(*db, sql);
+    } catch (const rtl::EDBEngineError& e) {
+      throw ui::EUserAction("the statement failed: " + rtl::Trim(e.Message()));
     }
-    std::string v = st == PGRES_TUPLES_OK && PQntuples(r) > 0 && PQnfields(r) > 0 && !PQgetisnull(r, 0, 0)
-                        ? PQgetvalue(r, 0, 0)
-                        : "";
-    PQclear(r);
-    return v;
   }
 
   // One step that is not a dialog's answer; a mismatch is recorded here.
@@ -259,6 +273,8 @@ struct ScriptRunner::Impl {
         std::optional<std::string> v = Property(c, prop);
         if (!v) Mismatch(&s, c.Name() + " (" + c.ClassName() + ") has no property " + prop);
         else if (*v != a[1]) Mismatch(&s, "was \"" + *v + "\"");
+      } else if (s.verb == "screenshot") {
+        Screenshot(s);
       } else if (s.verb == "sql") {
         const std::string v = SqlScalar(a[0]);
         if (v != a[1]) Mismatch(&s, "was \"" + v + "\"");
@@ -293,6 +309,7 @@ struct ScriptRunner::Impl {
 
   std::optional<ui::ModalResult> OnMessage(const ui::MessageRequest& r) {
     const ui::ModalResult escape = ui::EscapeResult(r.Buttons);
+    ScreenshotsOf(r);
     if (Failed()) return escape;
     if (pos >= steps.size()) {
       Mismatch(nullptr, "an unexpected message came: " + ui::Describe(r));
@@ -328,6 +345,7 @@ struct ScriptRunner::Impl {
   std::optional<ui::FileDialogResult> OnFile(const ui::FileDialogRequest& r) {
     ui::FileDialogResult res;
     res.FilterIndex = r.FilterIndex;
+    ScreenshotsOf(r);
     if (Failed()) return res;
     const std::string what = std::string(r.Kind == ui::FileDialogKind::Save ? "a save" : "an open") +
                              " dialog \"" + r.Title + "\" came";

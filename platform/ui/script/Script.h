@@ -5,12 +5,7 @@
 // the next step as its answer, and while a modal window is up the following steps act inside it
 // until it closes.
 //
-//   click WIN.COMP | type WIN.COMP "text" | key WIN[.COMP] KEY | focus WIN.COMP
-//   choose WIN.COMP "item" | cell WIN.GRID ROW COLUMN "text" | select WIN.GRID ROW
-//   header WIN.GRID COLUMN (a click on the column's title; COLUMN by field name or "caption")
-//   toggle WIN.GRID ROW COLUMN (a click on a check-box cell) | button WIN.GRID ROW COLUMN (its search button)
-//   message KIND "text" [answer BUTTON] | file "path" | file cancel
-//   window WIN | closed WIN | expect WIN[.COMP].PROPERTY "value" | sql "statement" "value"
+// The steps and their syntax are the table of Steps.h (velor-host --help prints it).
 //
 // `sql` runs its statement as PostgreSQL SQL on the module's own connection (so it sees the
 // session's private rows) and compares the first column of the first row as the server writes it
@@ -25,6 +20,7 @@
 
 #include "platform/rtl/Component.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/ui/script/Steps.h"
 
 namespace ui {
 class Form;
@@ -46,7 +42,7 @@ struct Step {
   bool cancel = false;            // file cancel
 };
 
-// Raises EScriptSyntax("NAME:LINE: ...") for the first line that is not a step.
+// Raises EScriptSyntax("NAME:LINE: the line: what is wrong") for the first line that is not a step.
 std::vector<Step> ParseScript(std::string_view text, const std::string& name = "script");
 
 class ScriptRunner {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QTableView>
 
 #include <filesystem>
 
@@ -10,6 +11,7 @@
 #include "bank/U_BancoDetalhe.h"
 #include "bank/U_BancoDetalheCheque.h"
 #include "tests/bank/BancoTest.h"
+#include "platform/ui/qt/QtGrid.h"
 #include "tests/frame_qt/FrameQtTest.h"
 
 namespace {
@@ -50,6 +52,28 @@ TEST_F(BancoQt, TheChequeLayout) {
   Fotografa(*w, "F_BancoDetalheCheque");
   EXPECT_TRUE(errors.empty());
   w->Close();
+}
+
+// The list's tool bar closes the gaps of its hidden buttons, so "Sair" shows whole in the window;
+// the bank number aligns right as numbers do.
+TEST_F(BancoQt, TheListsButtonsFitItsWindow) {
+  bank::TF_Banco& f = Lista();
+  QWidget* top = presenter.WindowOf(f);
+  ASSERT_NE(top, nullptr);
+  for (ui::Control* b : {static_cast<ui::Control*>(f.B_Novo), static_cast<ui::Control*>(f.B_Localiza),
+                         static_cast<ui::Control*>(f.B_Print), static_cast<ui::Control*>(f.B_Sair)}) {
+    QWidget* w = presenter.WidgetOf(*b);
+    ASSERT_NE(w, nullptr) << b->Name();
+    EXPECT_TRUE(w->isVisible()) << b->Name();
+    EXPECT_LE(w->mapTo(top, QPoint(w->width(), 0)).x(), top->width()) << b->Name();
+  }
+  EXPECT_LT(f.B_Print->Left(), f.B_Sair->Left());
+  EXPECT_EQ(f.B_Print->Left(), f.B_Localiza->Left() + f.B_Localiza->Width() + 8) << "the hidden buttons take no room";
+  auto* grid = dynamic_cast<ui::qt::GridWidget*>(presenter.WidgetOf(*f.DBGrid1));
+  ASSERT_NE(grid, nullptr);
+  EXPECT_TRUE(grid->Table()->model()->index(0, 0).data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight);
+  Fotografa(f, "F_Banco");
+  EXPECT_TRUE(errors.empty());
 }
 
 }  // namespace

@@ -281,7 +281,7 @@ TEST_F(CachedUpdates, ASaveThatLosesItsConnectionRaisesAndKeepsTheEdits) {
     });
     FAIL() << "the save reported success";
   } catch (const rtl::EDatabaseError& e) {
-    EXPECT_NE(e.Message().find("connection to the database was lost"), std::string::npos) << e.Message();
+    EXPECT_EQ(e.Message().rfind("A conexão com o banco de dados foi perdida", 0), 0u) << e.Message();
   }
   PQfinish(other);
   EXPECT_TRUE(q->UpdatesPending()) << "the edits wait to be saved again";

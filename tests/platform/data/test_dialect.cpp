@@ -362,6 +362,10 @@ TEST_F(DialectServer, OracleFormsGiveOraclesResults) {
        "FROM DUAL",
        {"c", kNull}},
       {"SELECT DECODE(NULL, NULL, 'a', 'b'), DECODE(2.5, NULL, 0, 2.5) FROM DUAL", {"a", "2.5"}},
+      // A Null value, of a column or a parameter, matches NULL and '' alike (Oracle's '' is NULL).
+      {"SELECT DECODE(B.TIPO, NULL, 'nulo', 'outro'), DECODE(B.TIPO, '', 'nulo', 'outro'), DECODE(A.NOME, '', 'nulo', A.NOME), "
+       "DECODE(B.OBS, 'x', 1, '', 2, 3) FROM tt A LEFT JOIN tb B ON B.ID = A.ID WHERE A.ID = 3",
+       {"nulo", "nulo", "ação", "2"}},
       // MINUS.
       {"SELECT COUNT(*) FROM (SELECT ID FROM tt MINUS SELECT ID FROM tb)", {"1"}},
       // Numbers divide as Oracle's.

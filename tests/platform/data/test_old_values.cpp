@@ -164,6 +164,90 @@ TEST_F(OldValues, TheOldParametersCarryTheStoredValueExactly) {
   EXPECT_EQ(Scalar("select count(*) from ex"), "0");
 }
 
+// The old values as the server sent them, also of the fields the edit changed: an update keyed on
+// them finds its row, and no other.
+TEST_F(OldValues, TheOldParametersOfEditedFieldsCarryTheServersText) {
+  Exec("CREATE TEMP TABLE ed (id int, k numeric, amount numeric(18,4), big numeric)");
+  Exec("INSERT INTO ed VALUES (1, 1234567890.123456789, 99999999999999.9999, 12345678901234567890),"
+       " (2, 0.1, -0.0001, 9007199254740993), (3, 7, 7, 7)");
+  OpenCached("ed", "id, k, amount, big", "k = :K, amount = :AMOUNT, big = :BIG",
+             "k = :OLD_K and amount = :OLD_AMOUNT and big = :OLD_BIG");
+  ASSERT_EQ(q->FieldByName("K").DataType(), FieldType::Float);
+  ASSERT_EQ(q->FieldByName("AMOUNT").DataType(), FieldType::BCD);
+  ASSERT_EQ(q->FieldByName("BIG").DataType(), FieldType::Float);
+  // Rows 1 and 2 get every keyed field changed; row 3 stays.
+  for (int id : {1, 2}) {
+    ASSERT_TRUE(q->Locate("ID", rtl::Variant(id)));
+    q->Edit();
+    q->FieldByName("K").SetAsString("2,5");
+    q->FieldByName("AMOUNT").SetAsString("3,25");
+    q->FieldByName("BIG").SetAsString("4");
+    q->Post();
+  }
+  ASSERT_NO_THROW(Apply());
+  EXPECT_EQ(Scalar("select string_agg(id || ':' || k || ':' || amount || ':' || big, ' ' order by id) from ed"),
+            "1:2.5:3.2500:4 2:2.5:3.2500:4 3:7:7.0000:7");
+}
+
+// A record edited in other fields sends its fetched numbers back as the server gave them.
+TEST_F(OldValues, AnEditedRecordSendsItsFetchedNumbersBackUnchanged) {
+  Exec("CREATE TEMP TABLE un (id int, k numeric, big numeric, note varchar(10))");
+  Exec("INSERT INTO un VALUES (1, 1234567890.123456789, 12345678901234567890, 'old'),"
+       " (2, -0.000000000000000001, 9007199254740993, 'old')");
+  const std::string stored = Scalar("select string_agg(k || '/' || big, ' ' order by id) from un");
+  for (bool cached : {true, false}) {
+    SCOPED_TRACE(cached ? "cached updates" : "posted at once");
+    upd = std::make_unique<data::UpdateSQL>(nullptr);
+    upd->ModifySQL().SetText("update un set k = :K, big = :BIG, note = :NOTE where id = :OLD_ID");
+    q = NewQuery("select id, k, big, note from un order by id");
+    q->SetCachedUpdates(cached);
+    q->SetUpdateObject(upd.get());
+    q->Open();
+    for (q->First(); !q->Eof(); q->Next()) {
+      q->Edit();
+      q->FieldByName("NOTE").SetAsString(cached ? "cached" : "direct");
+      q->Post();
+    }
+    if (cached) ASSERT_NO_THROW(Apply());
+    EXPECT_EQ(Scalar("select string_agg(note, ' ') from un"), cached ? "cached cached" : "direct direct");
+    EXPECT_EQ(Scalar("select string_agg(k || '/' || big, ' ' order by id) from un"), stored);
+  }
+}
+
+// A number cell written back with its own edit text, as an editor left unchanged writes it, or typed
+// with more digits than a double holds, goes to the server with exactly those digits.
+TEST_F(OldValues, ANumberCellEditedAsTextKeepsItsDigits) {
+  Exec("CREATE TEMP TABLE tx (id int, k numeric)");
+  Exec("INSERT INTO tx VALUES (1, 1234567890.123456789), (2, -0.000000000000000001), (3, 12345678901234567890),"
+       " (4, 1), (5, 2.5)");
+  OpenCached("tx", "id, k", "k = :K", "id = :OLD_ID");
+  struct Case {
+    int id;
+    const char* typed;   // nullptr: the cell's own edit text
+    const char* stored;
+  };
+  const Case cases[] = {
+      {1, nullptr, "1234567890.123456789"},
+      {2, nullptr, "-0.000000000000000001"},
+      {3, nullptr, "12345678901234567890"},
+      {4, "98765432109,87654321", "98765432109.87654321"},
+      {5, "-0,1", "-0.1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    ASSERT_TRUE(q->Locate("ID", rtl::Variant(c.id)));
+    q->Edit();
+    data::Field& k = q->FieldByName("K");
+    k.SetText(c.typed ? std::string(c.typed) : k.Text());
+    q->Post();
+  }
+  ASSERT_NO_THROW(Apply());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    EXPECT_EQ(Scalar("select k from tx where id = " + std::to_string(c.id)), c.stored);
+  }
+}
+
 TEST_F(OldValues, DateTimesBeforeTheEpochDayKeepTheTimeCountingForward) {
   Exec("CREATE TEMP TABLE early (id int, stamp timestamp(0), day oracle.date)");
   struct Case {

@@ -132,6 +132,9 @@ TEST_F(Params, NullsDatesAndNumbersBindAsOracleReadsThem) {
       {"select count(*) x from dual where (:P is null or 1 = :P)", data::FieldType::Integer, nullptr, "1"},
       {"select decode(:P, null, 0, :P) x from dual", data::FieldType::Float, nullptr, "0"},
       {"select decode(:P, null, 0, :P) x from dual", data::FieldType::Float, "2,5", "2,5"},
+      {"select decode(:P, '', 'nulo', 'outro') x from dual", data::FieldType::String, nullptr, "nulo"},
+      {"select decode(:P, '', 'nulo', 'outro') x from dual", data::FieldType::String, "x", "outro"},
+      {"select decode(:P, null, 'nulo', 'outro') x from dual", data::FieldType::Integer, nullptr, "nulo"},
       {"select :P / 2 x from dual", data::FieldType::Integer, "7", "3,5"},
       {"select 7/2 x from dual", data::FieldType::Unknown, nullptr, "3,5"},
   };

@@ -300,7 +300,7 @@ TEST_P(Unwritable, MissingFolder) {
     GetParam().write(SampleSheet().sheet, path);
     ADD_FAILURE() << "written";
   } catch (const rtl::EInOutError& e) {
-    EXPECT_EQ(e.Message(), "Não foi possível gravar o arquivo \"" + path + "\": No such file or directory.");
+    EXPECT_EQ(e.Message(), "Não foi possível gravar o arquivo \"" + path + "\": o arquivo ou a pasta não existe.");
   }
   EXPECT_TRUE(dir.Names().empty());
 }

@@ -204,7 +204,7 @@ TEST(StrToDate, ShortFormatAndVariants) {
     StrToDate("31/02/2024");
     ADD_FAILURE();
   } catch (const EConvertError& e) {
-    EXPECT_STREQ(e.what(), "'31/02/2024' is not a valid date");
+    EXPECT_STREQ(e.what(), "'31/02/2024' não é uma data válida");
   }
 }
 

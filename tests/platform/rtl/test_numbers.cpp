@@ -52,11 +52,15 @@ TEST(StrToFloat, ReadsTheSettingsFormOnly) {
   const FloatText good[] = {
       {1234.5, "1234,5"}, {-0.25, "-0,25"}, {3, " 3 "}, {0.5, ",5"}, {5, "5,"}, {1500, "1,5E3"},
       {1.5e-3, "1,5e-3"}, {42, "+42"},
+      // the thousands separators a number is shown with
+      {1234.5, "1.234,5"}, {-1234567.89, "-1.234.567,89"}, {1000, "1.000"},
   };
   for (const auto& c : good) EXPECT_DOUBLE_EQ(StrToFloat(c.text), c.value) << c.text;
 
-  // A '.' is not the decimal separator here, and no thousands separators are read.
-  for (const char* bad : {"", " ", "1.5", "1.234,5", "abc", "1,2,3", "12a", "1E", "-", ",", "1e999"}) {
+  // A '.' is not the decimal separator here, and a thousands separator stands only before three digits
+  // of the integer part.
+  for (const char* bad : {"", " ", "1.5", "12.34", "1.2345", ".123", "1..234", "1234.567,5", "1,234.5", "1.234,5.6",
+                          "abc", "1,2,3", "12a", "1E", "-", ",", "1e999"}) {
     double out = 7;
     EXPECT_FALSE(TryStrToFloat(bad, out)) << bad;
     EXPECT_EQ(out, 7);
@@ -66,7 +70,7 @@ TEST(StrToFloat, ReadsTheSettingsFormOnly) {
   try {
     StrToFloat("x1");
   } catch (const EConvertError& e) {
-    EXPECT_STREQ(e.what(), "'x1' is not a valid floating point value");
+    EXPECT_STREQ(e.what(), "'x1' não é um número válido");
   }
 }
 
@@ -215,7 +219,9 @@ TEST(CurrToStr, GeneralFormExact) {
   Currency c;
   ASSERT_TRUE(TryStrToCurr(" 1234,56 ", c));
   EXPECT_EQ(c.Raw(), 12345600);
-  EXPECT_FALSE(TryStrToCurr("1.234,56", c));
+  ASSERT_TRUE(TryStrToCurr("1.234,56", c));
+  EXPECT_EQ(c.Raw(), 12345600);
+  EXPECT_FALSE(TryStrToCurr("1.23,4", c));
   EXPECT_FALSE(TryStrToCurr("", c));
   EXPECT_THROW(StrToCurr("abc"), EConvertError);
 }

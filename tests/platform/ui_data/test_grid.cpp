@@ -1,6 +1,10 @@
 // The grid pack's table view and the classic grid over a real table: rows in the order shown,
 // header-click sorting, footers, filters, groups, cell editing and the presenter's notifications.
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "platform/rtl/Exceptions.h"
 #include "tests/platform/ui_data/UiDataTest.h"
 
@@ -239,6 +243,52 @@ TEST_F(Grid, TypingIntoACellEditsTheRecordAndEnterWritesIt) {
   gridUser.SelectRow(*form->cxGrid1, 1);
   Save();
   EXPECT_EQ(Db("select nome from grid_teste where codigo = 3"), "Alfa Três");
+}
+
+// Space on a focused check-box cell does what a click on it does: the same change events, the same
+// refusal of a cell that cannot be edited; on another cell it is typed.
+TEST_F(Grid, SpaceTogglesACheckBoxCellAsAClickDoes) {
+  std::vector<std::string> mudancas;
+  form->ColAtivo->Properties().OnChange = [&](ui::cxGridDBColumn&) { mudancas.push_back(F("ATIVO").AsString()); };
+  const struct {
+    const char* how;
+    std::function<void(int row)> toggle;
+  } ways[] = {
+      {"click", [&](int row) { gridUser.ToggleCell(*form->cxGrid1, row, "ATIVO"); }},
+      {"space", [&](int row) {
+         gridUser.SelectRow(*form->cxGrid1, row);
+         V().SetFocusedColumn(form->ColAtivo);
+         user.Key(*form->cxGrid1, "Space");
+       }},
+  };
+  std::vector<std::vector<std::string>> seen;
+  for (const auto& w : ways) {
+    SCOPED_TRACE(w.how);
+    mudancas.clear();
+    const std::string antes = Db("select ativo from grid_teste where codigo = 2");
+    w.toggle(2);
+    w.toggle(2);
+    w.toggle(2);
+    EXPECT_NE(F("ATIVO").AsString(), antes);
+    EXPECT_FALSE(V().Editing()) << "no text editor opens on a check box";
+    seen.push_back(mudancas);
+    Save();
+    EXPECT_NE(Db("select ativo from grid_teste where codigo = 2"), antes);
+    w.toggle(2);
+    Save();
+    EXPECT_EQ(Db("select ativo from grid_teste where codigo = 2"), antes);
+  }
+  EXPECT_EQ(seen[0].size(), 3u);
+  EXPECT_EQ(seen[0].size(), seen[1].size());
+
+  // Read-only: neither changes anything.
+  V().OptionsData().Editing = false;
+  mudancas.clear();
+  gridUser.SelectRow(*form->cxGrid1, 1);
+  V().SetFocusedColumn(form->ColAtivo);
+  user.Key(*form->cxGrid1, "Space");
+  EXPECT_TRUE(mudancas.empty());
+  EXPECT_EQ(form->Q_Dados->State(), data::DataSetState::Browse);
 }
 
 TEST_F(Grid, ARefusedCellKeepsItsEditorAndShowsTheError) {

@@ -20,6 +20,7 @@
 #include "platform/data/UpdateSQL.h"
 #include "platform/ui/data/DBControls.h"
 #include "platform/ui/data/Grid.h"
+#include "platform/ui/data/GridCommon.h"
 #include "platform/ui/qt/QtGrid.h"
 #include "tests/support/TestDb.h"
 
@@ -231,6 +232,27 @@ TEST_F(QtGrid, TheTableShowsTheViewsColumnsRowsAndFooters) {
   EXPECT_TRUE(errors.empty());
 }
 
+// An empty view shows the grid pack's line in place of its rows, in the language of the pack's texts.
+TEST_F(QtGrid, AnEmptyViewShowsThePacksLineInItsLanguage) {
+  auto linha = [&] {
+    for (QLabel* l : table->viewport()->findChildren<QLabel*>())
+      if (l->isVisible()) return l->text().toStdString();
+    return std::string("<none>");
+  };
+  EXPECT_EQ(linha(), "<none>");
+  form->ColValor->SetFilterText("> 99999999");
+  EXPECT_EQ(linha(), "<No data to display>");
+  int dono = 0;
+  ui::SetGridTextSource(&dono, [](std::string_view key, std::string_view builtIn) {
+    return key == ui::kGridNoDataInfo ? std::string("<Sem dados para exibir>") : std::string(builtIn);
+  });
+  EXPECT_EQ(linha(), "<Sem dados para exibir>");
+  ui::ClearGridTextSource(&dono);
+  EXPECT_EQ(linha(), "<No data to display>");
+  form->ColValor->ClearFilter();
+  EXPECT_EQ(linha(), "<none>");
+}
+
 TEST_F(QtGrid, HeaderClicksOnTheRealHeaderSortTheModelAndTheTableFollows) {
   struct Click {
     int section;
@@ -289,6 +311,64 @@ TEST_F(QtGrid, RowClicksMoveTheDatasetAndTheDataControlsFollow) {
   QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, QPoint(uf.left() + 4, uf.center().y()));
   EXPECT_EQ(buttons.size(), 1u) << "the cell's text is no button";
   EXPECT_TRUE(errors.empty());
+}
+
+// The space bar on a check-box cell toggles it as the click above does, and opens no text editor.
+TEST_F(QtGrid, TheSpaceBarTogglesTheFocusedCheckBoxCell) {
+  QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, CellCenter(1, 1));  // row 2, then the tick column
+  QTest::keyClick(table, Qt::Key_Right);
+  QTest::keyClick(table, Qt::Key_Right);
+  ASSERT_EQ(form->View->FocusedColumn(), form->ColAtivo);
+  EXPECT_EQ(F("ATIVO").AsString(), "N");
+  QTest::keyClick(table, Qt::Key_Space);
+  EXPECT_EQ(F("ATIVO").AsString(), "S");
+  EXPECT_EQ(table->model()->index(1, 3).data(Qt::CheckStateRole).toInt(), Qt::Checked);
+  EXPECT_FALSE(form->View->Editing());
+  QTest::keyClick(table, Qt::Key_Space);
+  EXPECT_EQ(F("ATIVO").AsString(), "N");
+  EXPECT_TRUE(errors.empty());
+}
+
+// A classic grid's stored columns are made before the dataset opens: a number column still aligns
+// right, and a date column narrower than a date widens to show it whole.
+TEST_F(QtGrid, TheClassicGridAlignsNumbersRightAndShowsWholeDates) {
+  testsupport::Exec(conn, "CREATE TEMP TABLE qt_titulo (chave int, vencimento date, valor numeric(12,2), nome varchar(20))");
+  testsupport::Exec(conn, "INSERT INTO qt_titulo VALUES (9101, '2026-12-28', 4870.00, 'Rolamentos')");
+  auto* f = ui::CreateForm<ui::Form>(&app);
+  f->SetName("F_Titulos");
+  f->SetBounds(40, 40, 500, 200);
+  auto* q = new data::Query(f);
+  q->SetDatabaseName("Data_Base");
+  q->SetSQL("select chave, vencimento, valor, nome from qt_titulo");
+  auto* ds = new data::DataSource(f);
+  ds->SetDataSet(q);
+  auto* g = new ui::DBGrid(f);
+  g->SetName("DBGrid1");
+  g->SetParent(f);
+  g->SetAlign(ui::Align::Client);
+  g->SetDataSource(ds);
+  const struct {
+    const char* field;
+    int width;
+  } columns[] = {{"CHAVE", 59}, {"VENCIMENTO", 40}, {"VALOR", 68}, {"NOME", 120}};
+  for (const auto& c : columns) g->AddColumn(c.field).SetWidth(c.width);
+  q->Open();
+  f->Show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(presenter.WindowOf(*f)));
+  auto* w = dynamic_cast<ui::qt::GridWidget*>(presenter.WidgetOf(*g));
+  ASSERT_NE(w, nullptr);
+  QTableView* t = w->Table();
+  const struct {
+    int column;
+    Qt::Alignment align;
+  } aligned[] = {{0, Qt::AlignRight}, {1, Qt::AlignLeft}, {2, Qt::AlignRight}, {3, Qt::AlignLeft}};
+  for (const auto& a : aligned)
+    EXPECT_TRUE(t->model()->index(0, a.column).data(Qt::TextAlignmentRole).toInt() & a.align) << a.column;
+  EXPECT_EQ(t->model()->index(0, 1).data().toString().toStdString(), "28/12/2026");
+  EXPECT_GE(t->columnWidth(1), t->fontMetrics().horizontalAdvance("28/12/2026") + 8);
+  EXPECT_EQ(t->columnWidth(0), 59) << "other columns keep their stored width";
+  EXPECT_TRUE(errors.empty());
+  f->Close();
 }
 
 TEST_F(QtGrid, TypingIntoACellEditsThroughTheModelAndEnterPosts) {

@@ -41,19 +41,51 @@ TEST_F(QtUiTest, FirstShownWindowIsSavedThenClosed) {
   const std::string path = VELOR_SHOT_DIR "/first.png";
   QFile::remove(QString::fromStdString(path));
   bool saved = false, heard = false;
-  presenter.ScreenshotFirstShown(path, [&](bool ok) {
+  std::string said;
+  presenter.ScreenshotFirstShown(path, [&](bool failure, const std::string& text) {
     heard = true;
-    saved = ok;
+    saved = !failure;
+    said = text;
   });
   auto* w = ui::CreateForm<TF_Cliente>(&app, &log);
   w->Show();
   EXPECT_TRUE(QTest::qWaitFor([&] { return heard; }));
   EXPECT_TRUE(saved);
+  EXPECT_EQ(said, "screenshot saved to " + path);
+  EXPECT_FALSE(presenter.ScreenshotPending());
   EXPECT_FALSE(w->Visible()) << "closed as its close box would";
   QImage img(QString::fromStdString(path));
   ASSERT_FALSE(img.isNull());
   EXPECT_EQ(img.width(), 520);
   EXPECT_GT(DistinctColours(img), 8);
+}
+
+// A snapshot is drawn by a presenter of its own that only shows: the window as the model has it,
+// with a dialog over it when asked, and nothing its widgets do goes back to the model.
+TEST_F(QtUiTest, SnapshotDrawsTheModelAndNeverActsOnIt) {
+  QDir().mkpath(VELOR_SHOT_DIR);
+  auto* w = ui::CreateForm<TF_Cliente>(&app, &log);
+  w->E_Nome->SetText("Maria da Silva");
+  ShowAndWait(*w);
+  log.clear();
+  const ui::Control* focused = w->ActiveControl();
+  const std::string alone = VELOR_SHOT_DIR "/snapshot.png", asked = VELOR_SHOT_DIR "/snapshot-message.png";
+  ASSERT_TRUE(ui::qt::QtPresenter::Snapshot(w, alone));
+  ui::MessageRequest r;
+  r.Text = "Deseja gravar o cliente?";
+  r.Type = ui::MsgDlgType::Confirmation;
+  r.Buttons = ui::mbYesNo;
+  ASSERT_TRUE(ui::qt::QtPresenter::Snapshot(w, r, asked));
+  EXPECT_EQ(log, std::vector<std::string>{});
+  EXPECT_EQ(errors, std::vector<std::string>{});
+  EXPECT_EQ(w->ActiveControl(), focused);
+  EXPECT_EQ(w->E_Nome->Text(), "Maria da Silva");
+  const QImage window(QString::fromStdString(alone)), dialog(QString::fromStdString(asked));
+  EXPECT_EQ(window.size(), QSize(520, 400 + presenter.MenuBarOf(*w)->height()));
+  EXPECT_GT(DistinctColours(window), 8);
+  EXPECT_EQ(dialog.size(), window.size());
+  EXPECT_NE(dialog.pixel(260, 220), window.pixel(260, 220)) << "the dialog sits over the middle of the window";
+  EXPECT_FALSE(ui::qt::QtPresenter::Snapshot(nullptr, VELOR_SHOT_DIR "/nothing.png")) << "nothing to draw";
 }
 
 }  // namespace

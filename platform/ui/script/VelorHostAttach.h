@@ -1,5 +1,6 @@
 #pragma once
-// The host stand-in's one extra export of every module, beside its entry points:
+// The test attachment every module exports beside its entry points, declared by the script runner
+// that implements it; the host stand-in includes it to call the module:
 //
 //   int velor_host_attach(const VelorHostOptions* options, VelorHostModule* module);
 //
@@ -7,7 +8,8 @@
 // the script runner that acts as a person must live inside the module. The host calls this export
 // after loading the module and before DBSync; the module builds the presenter the options ask for,
 // sets it on its application object and fills 'module' with the calls the host uses afterwards.
-// Returns 0, or -1 when the options cannot be honoured (the reason goes to options->report).
+// Returns 0, -1 when the options cannot be honoured, -2 when the script is not one (the reason goes
+// to options->report in both cases).
 //
 // The host then calls DBSync, the entry point, module->finish() (the script's remaining steps
 // run on the windows that are still open: modeless ones; with the Qt presenter a person works until
@@ -33,7 +35,8 @@ typedef struct VelorHostOptions {
   int presenter;               // VelorPresenterKind
   const char* script_text;     // headless: the whole script, UTF-8
   const char* script_name;     // headless: named in the messages (the file's path)
-  const char* screenshot_path; // Qt: the first window shown is saved to this PNG, then closed (null: none)
+  const char* screenshot_path; // Qt: the first window or dialog shown is saved to this PNG (null: none); nobody
+                               // answers: every window is closed, every dialog answered as Esc (a mismatch)
   void (*report)(void* context, int kind, const char* text);
   void* report_context;
 } VelorHostOptions;
@@ -57,6 +60,9 @@ typedef struct VelorHostModule {
   // runs until it closes). Returns 0, or -1 when the module has no such window. Null in a module
   // without such windows; velor-host reaches it with --call window:NAME.
   int (*open_window)(const char* name, int modal);
+  // The module's window entries: its exports called as (void* reserved, int modal), null-terminated.
+  // The host calls no other export that way.
+  const char* const* window_entries;
 } VelorHostModule;
 
 typedef int (*VelorHostAttachFn)(const VelorHostOptions* options, VelorHostModule* module);

@@ -1,0 +1,35 @@
+#pragma once
+// What a person is told of a server error: the layer's own message in the session's language, by
+// SQLSTATE class, naming the value, column and table the server reports. The server's own text
+// stays with the error as its technical detail.
+
+#include <string>
+
+namespace data {
+
+// The fields of one server error, as the server reported them ("" when it did not).
+struct ServerError {
+  std::string state;       // SQLSTATE
+  std::string primary;     // the server's message
+  std::string detail;      // its DETAIL
+  std::string schema, table, column, constraint;
+};
+
+// The layer's message, or "" when the class has none of its own (the server's text is the message:
+// the host's packages raise their own texts).
+std::string ServerErrorMessage(const ServerError& e);
+
+// Whether the state says the connection is gone (class 08, the server shutting the session down).
+bool ConnectionLostState(const std::string& state);
+
+// The messages of a lost connection: the one of a save or query, and the one of a reconnection that
+// failed.
+std::string ConnectionLostMessage();
+std::string ReconnectFailedMessage();
+// A commit the server answered with a rollback.
+std::string TransactionRolledBackMessage();
+
+// The server's own text as kept for the technical detail: message, DETAIL and SQLSTATE.
+std::string TechnicalText(const ServerError& e);
+
+}  // namespace data

@@ -1,0 +1,101 @@
+// What Oracle gives where PostgreSQL alone would differ, through the layer against the server: each
+// row a statement, its parameter and what the first column shows (or the error it must raise).
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "platform/data/Field.h"
+#include "platform/data/Param.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Variant.h"
+#include "tests/platform/data/DataFixture.h"
+
+namespace {
+
+class OracleResults : public datatest::DataTest {
+ protected:
+  void SetUp() override {
+    DataTest::SetUp();
+    Exec("CREATE TEMP TABLE filtro_opcional (id numeric(10), nome varchar(20));"
+         "INSERT INTO filtro_opcional VALUES (1, 'um'), (2, 'dois'), (3, 'tres')");
+    NewQuery("BEGIN VELOR.SET_NLS_PARAMETERS; END;")->ExecSQL();
+  }
+};
+
+struct Case {
+  const char* sql;
+  std::optional<rtl::Variant> p;  // the value of :P (Null when set so), none when the text has no :P
+  const char* shown;              // the first column's DisplayText; nullptr: the open must raise
+  const char* format = "";        // the column's display format
+  const char* error = "";         // part of the message it raises
+};
+
+TEST_F(OracleResults, StatementsGiveOracleResults) {
+  const Case cases[] = {
+      // A Null parameter has no type: Oracle fits it anywhere.
+      {"SELECT NVL(:P, 0) + 1 X FROM DUAL", rtl::Variant::Null(), "1"},
+      {"SELECT NVL(:P, 0) X FROM DUAL", rtl::Variant::Null(), "0"},
+      {"SELECT NVL(:P, 'nada') X FROM DUAL", rtl::Variant::Null(), "nada"},
+      {"SELECT COUNT(*) X FROM FILTRO_OPCIONAL WHERE (:P IS NULL OR ID = :P)", rtl::Variant::Null(), "3"},
+      {"SELECT COUNT(*) X FROM FILTRO_OPCIONAL WHERE (:P IS NULL OR ID = :P)", rtl::Variant(2), "1"},
+      // Numbers past a double's digits, read and shown exactly.
+      {"SELECT CAST(12345678901234567890 AS NUMERIC(38,0)) X FROM DUAL", std::nullopt, "12345678901234567890"},
+      {"SELECT CAST(123456789012345678901234567890 AS NUMERIC(38,0)) X FROM DUAL", std::nullopt,
+       "123.456.789.012.345.678.901.234.567.890", "#,##0"},
+      {"SELECT CAST(-1234567890123456789.125 AS NUMERIC(38,3)) X FROM DUAL", std::nullopt,
+       "-1.234.567.890.123.456.789,13", "#,##0.00"},
+      // A substring past the end is Null.
+      {"SELECT NVL(SUBSTR('abc', 5), 'nada') X FROM DUAL", std::nullopt, "nada"},
+      {"SELECT NVL(SUBSTR('abc', 2, 5), 'nada') X FROM DUAL", std::nullopt, "bc"},
+      // Text in arithmetic is a number in the session's NLS form.
+      {"SELECT '1,5' + 1 X FROM DUAL", std::nullopt, "2,5"},
+      {"SELECT 10 - '2,5' * 2 X FROM DUAL", std::nullopt, "5"},
+      {"SELECT :P + 1 X FROM DUAL", rtl::Variant("1,5"), "2,5"},
+      {"SELECT TO_CHAR(TO_DATE('02/01/0001', 'DD/MM/YYYY') - 1, 'DD/MM/YYYY') X FROM DUAL", std::nullopt, "01/01/0001"},
+      // What the layer cannot hold or the server cannot run is refused by name.
+      {"SELECT TO_DATE('01/01/0001', 'DD/MM/YYYY') - 1 X FROM DUAL", std::nullopt, nullptr, "", "before 01/01/0001"},
+      {"SELECT ID X FROM FILTRO_OPCIONAL START WITH ID = 1 CONNECT BY PRIOR ID = ID - 1", std::nullopt, nullptr,
+       "", "CONNECT BY"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sql);
+    auto q = NewQuery(c.sql);
+    if (c.p) q->ParamByName("P").SetValue(*c.p);
+    if (!c.shown) {
+      try {
+        q->Open();
+        ADD_FAILURE() << "opened";
+      } catch (const rtl::Exception& e) {
+        EXPECT_NE(e.Message().find(c.error), std::string::npos) << e.Message();
+      }
+      continue;
+    }
+    q->Open();
+    data::Field& f = *q->Fields(0);
+    f.SetDisplayFormat(c.format);
+    EXPECT_EQ(f.DisplayText(), c.shown);
+  }
+}
+
+// A number read and passed on through Value() reaches the server with every digit, both ways.
+TEST_F(OracleResults, LongNumbersPassOnThroughValueExactly) {
+  for (const char* n : {"12345678901234567890", "-98765432109876543210987654321", "123456789012345678901.25"}) {
+    SCOPED_TRACE(n);
+    auto read = NewQuery(std::string("SELECT CAST(") + n + " AS NUMERIC) N FROM DUAL");
+    read->Open();
+    auto back = NewQuery("SELECT CASE WHEN :N = CAST(:T AS NUMERIC) THEN 'igual' ELSE 'outro' END X FROM DUAL");
+    back->ParamByName("N").SetValue(read->FieldByName("N").Value());
+    back->ParamByName("T").SetAsString(n);
+    back->Open();
+    EXPECT_EQ(back->FieldByName("X").AsString(), "igual");
+    EXPECT_EQ(*read->FieldByName("N").Value().ToWireText(), n);
+  }
+  // Asked for a kind that cannot hold it, the number raises instead of becoming another.
+  auto q = NewQuery("SELECT CAST(123456789012345678901234567890 AS NUMERIC(38,0)) N FROM DUAL");
+  q->Open();
+  EXPECT_THROW(q->FieldByName("N").Value().AsInt64(), rtl::EVariantError);
+  EXPECT_THROW(q->FieldByName("N").Value().AsCurrency(), rtl::EVariantError);
+}
+
+}  // namespace
