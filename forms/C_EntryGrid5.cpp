@@ -15,6 +15,7 @@ FiltroGlobal2Hook& ExecutaFiltroGlobal2() {
 
 TF_EntryGrid5::TF_EntryGrid5(rtl::Component* owner) : EntryGridBase(owner) {
   stored_forms::C_EntryGrid5::Load(*this);
+  Q_MainTable = MainTable;
   LigaAoDespachante(*siLang_F_EntryGrid5);
 }
 

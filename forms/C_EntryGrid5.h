@@ -33,7 +33,7 @@ class TF_EntryGrid5 : public EntryGridBase, public stored_forms::C_EntryGrid5::M
   // The family's dataset pointer is this file's own MainTable.
   using EntryGridBase::MainTable;
 
-  data::Query* Q_MainTable;  // MainTable of the stored layout
+  data::Query* Q_MainTable = nullptr;  // MainTable of the stored layout, typed
 
   void Ativa_Desativa_Botoes();
   void CliqueTitulo(ui::DBGridColumn& Column);
