@@ -149,4 +149,8 @@ class ComLed : public ui::CustomPanel {
   bool state_ = false;
 };
 
+// The stored forms' classes TComPort, TComDataPacket and TComLed, with their properties, references and
+// events. Run by the module's start-up before its forms are loaded (and by tests that load such forms).
+void RegisterSerialClasses();
+
 }  // namespace serial
