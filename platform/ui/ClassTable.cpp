@@ -28,18 +28,27 @@ std::span<const ClassTable* const> ClassTables::Of(const rtl::Component& c) cons
   struct Hash {
     size_t operator()(const Key& k) const { return std::hash<const void*>()(k.list) ^ std::hash<const void*>()(k.type); }
   };
-  thread_local std::unordered_map<Key, std::vector<const ClassTable*>, Hash> known;
-  const Key key{this, &typeid(c)};
-  auto it = known.find(key);
-  if (it == known.end()) {
-    std::vector<const ClassTable*> mine;
+  struct Found {
+    int generation;
+    std::vector<const ClassTable*> tables;
+  };
+  thread_local std::unordered_map<Key, Found, Hash> known;
+  Found& found = known[Key{this, &typeid(c)}];
+  if (found.generation != generation_ + 1) {
+    found.tables.clear();
     for (const ClassTable* t : tables_)
-      if (t->is(c)) mine.push_back(t);
-    std::stable_sort(mine.begin(), mine.end(),
+      if (t->is(c)) found.tables.push_back(t);
+    std::stable_sort(found.tables.begin(), found.tables.end(),
                      [](const ClassTable* a, const ClassTable* b) { return Depth(a) > Depth(b); });
-    it = known.emplace(key, std::move(mine)).first;
+    found.generation = generation_ + 1;
   }
-  return it->second;
+  return found.tables;
+}
+
+void ClassTables::Add(const ClassTable* table) {
+  if (std::find(tables_.begin(), tables_.end(), table) != tables_.end()) return;
+  tables_.push_back(table);
+  ++generation_;
 }
 
 namespace {

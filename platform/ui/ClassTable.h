@@ -108,6 +108,8 @@ class ClassTables {
  public:
   explicit ClassTables(std::vector<const ClassTable*> tables) : tables_(std::move(tables)) {}
   std::span<const ClassTable* const> All() const { return tables_; }
+  // Adds a table (once); what was found of a class before is found again.
+  void Add(const ClassTable* table);
   // The component's tables, the most derived first.
   std::span<const ClassTable* const> Of(const rtl::Component& c) const;
   PropertySetter FindProperty(const rtl::Component& c, std::string_view name) const;
@@ -117,6 +119,7 @@ class ClassTables {
 
  private:
   std::vector<const ClassTable*> tables_;
+  int generation_ = 0;
 };
 
 // The window layer's own classes (controls, menus, dialogs, timers).
@@ -124,6 +127,7 @@ const ClassTables& WindowClasses();
 // Tables other layers' classes take as their base.
 extern const ClassTable kComponentClass, kControlClass, kWinControlClass, kCustomControlClass, kCustomEditClass,
     kCustomMaskEditClass, kCustomMemoClass, kCustomLabelClass, kCustomCheckBoxClass, kCustomComboBoxClass,
-    kCustomRadioGroupClass, kCustomEditorClass, kCustomTextEditorClass, kCustomDateEditClass, kCustomCalcEditClass;
+    kCustomRadioGroupClass, kCustomEditorClass, kCustomTextEditorClass, kCustomDateEditClass, kCustomCalcEditClass,
+    kCustomPanelClass;
 
 }  // namespace ui

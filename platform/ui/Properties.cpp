@@ -421,6 +421,8 @@ const ClassTable kCustomEditorClass{.is = IsA<CustomEditor>, .base = &kWinContro
 const ClassTable kCustomTextEditorClass{.is = IsA<CustomTextEditor>, .base = &kCustomEditorClass};
 const ClassTable kCustomDateEditClass{.is = IsA<CustomDateEdit>, .base = &kCustomTextEditorClass};
 const ClassTable kCustomCalcEditClass{.is = IsA<CustomCalcEdit>, .base = &kCustomTextEditorClass};
+const ClassTable kCustomPanelClass{.is = IsA<CustomPanel>, .base = &kCustomControlClass,
+                                   .properties = kCustomPanelProperties};
 
 namespace {
 
@@ -443,8 +445,6 @@ const ClassTable kTimerClass{.is = IsA<Timer>, .base = &kComponentClass, .proper
                              .events = kTimerEvents, .formName = "TTimer", .make = MakeA<Timer>};
 const ClassTable kFormClass{.is = IsA<Form>, .base = &kWinControlClass, .properties = kFormProperties,
                             .events = kFormEvents, .references = kFormReferences};
-const ClassTable kCustomPanelClass{.is = IsA<CustomPanel>, .base = &kCustomControlClass,
-                                   .properties = kCustomPanelProperties};
 const ClassTable kPanelClass = Made<Panel>("TPanel", kCustomPanelClass);
 const ClassTable kToolBarClass{.is = IsA<ToolBar>, .base = &kWinControlClass, .properties = kToolBarProperties,
                                .formName = "TToolBar", .make = MakeA<ToolBar>};

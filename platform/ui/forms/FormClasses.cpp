@@ -517,8 +517,8 @@ const ClassTable kLangDispatcherClass = Made<LangDispatcher>("TLangDispatcher", 
 #undef REFERENCE
 
 // The window layer's classes and the data layers' on top.
-const ClassTables& FormClasses() {
-  static const ClassTables t = [] {
+ClassTables& FormClasses() {
+  static ClassTables t = [] {
     std::vector<const ClassTable*> all(WindowClasses().All().begin(), WindowClasses().All().end());
     for (const ClassTable* c :
          {&kDataSetClass, &kQueryClass, &kUpdateSQLClass, &kDataSourceClass, &kDatabaseClass, &kDataBoundClass,
@@ -556,6 +556,11 @@ const ComponentFactory* FindComponentClass(std::string_view className) {
 }
 
 namespace stored {
+
+void RegisterClassTable(const ClassTable* table) {
+  FormClasses().Add(table);
+  if (table->formName) Registry()[table->formName] = table->make;
+}
 
 EventFit SetEvent(rtl::Component& c, std::string_view e, const std::any* h) {
   const ClassTable::Event* event = FormClasses().FindEvent(c, e);

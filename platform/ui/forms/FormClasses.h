@@ -38,4 +38,9 @@ void Place(rtl::Component& child, rtl::Component& parent, bool propertiesApplied
 PropertySetter FindAnySetter(const rtl::Component& c, std::string_view property);
 bool SetAnyProperty(rtl::Component& c, const std::string& property, const std::string& value);
 
+// The table of a class of a layer above this one (the serial port, its packets and lamps) that stored
+// forms name, made by its formName. Registered at start-up, before any form naming it is loaded;
+// registering the same table again changes nothing.
+void RegisterClassTable(const ClassTable* table);
+
 }  // namespace ui::stored
