@@ -732,6 +732,7 @@ PropertySetter FindAnySetter(const rtl::Component& c, std::string_view p) {
     if (is("ValueChecked")) return SETTER(DBCheckBox, x.SetValueChecked(v));
     if (is("ValueUnchecked")) return SETTER(DBCheckBox, x.SetValueUnchecked(v));
   }
+  if (dynamic_cast<const DBRadioGroup*>(&c) && is("Values")) return SETTER(DBRadioGroup, x.Values().SetText(v));
   if (KindCast<const DBLookupComboBox*>(&c)) {
     if (is("ListField")) return SETTER(DBLookupComboBox, x.SetListField(v));
     if (is("KeyField")) return SETTER(DBLookupComboBox, x.SetKeyField(v));
