@@ -8,6 +8,7 @@
 #include "platform/data/DataSource.h"
 #include "platform/data/Database.h"
 #include "platform/data/Field.h"
+#include "platform/data/MemDataSet.h"
 #include "platform/data/Query.h"
 #include "platform/data/UpdateSQL.h"
 #include "platform/rtl/Formats.h"
@@ -116,6 +117,7 @@ std::map<std::string, ComponentFactory, NoCase>& Registry() {
     m["TcxGridDBBandedTableView"] = [](rtl::Component* o, rtl::Component* p) { return MakeView(o, p, true); };
     m["TcxGridDBColumn"] = MakeColumn;
     m["TQuery"] = Make<data::Query>;
+    m["TMemDataSet"] = Make<data::MemDataSet>;
     m["TDataSource"] = Make<data::DataSource>;
     m["TDatabase"] = Make<data::Database>;
     m["TUpdateSQL"] = Make<data::UpdateSQL>;
