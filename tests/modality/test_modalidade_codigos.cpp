@@ -1,0 +1,269 @@
+// The slip pages and the barcode reader of the payment-modality window, through a person's hands against
+// the real server: the checks on leaving the code, the cut into the row by the barcode type's layout, the
+// field grid and what it writes back, and scanned codes arriving over a pseudo-terminal.
+
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <functional>
+#include <string>
+
+#include "modality/CorteBoleto.h"
+#include "modality/LeitorCodBar.h"
+#include "modality/U_Titulo_Pagar_Detalhe_Modalidade.h"
+#include "payables/U_Titulo_Pagar.h"
+#include "payables/U_Titulo_Pagar_Detalhe.h"
+#include "platform/data/Field.h"
+#include "platform/data/MemDataSet.h"
+#include "tests/forms/DireitosTest.h"
+#include "tests/serial/SerialTest.h"
+
+namespace {
+
+using modality::TF_Titulo_Pagar_Detalhe_Modalidade;
+using testsupport::Exec;
+using testsupport::Scalar;
+
+const char* const kCodigoBB = "00193373700000001000500940144816060680935031";
+const char* const kLinhaBB = "00190500954014481606906809350314337370000000100";
+
+class Codigos : public formstest::DireitosTest {
+ protected:
+  void SetUp() override {
+    DireitosTest::SetUp();
+    Direitos(0, 0, 0);
+    ::setenv("ClientName", "CAIXA-07", 1);
+    Exec(conn, R"SQL(
+      DELETE FROM velor_fin.titulo_pagar; DELETE FROM velor_mat.fornecedor; DELETE FROM velor_ven.entidade;
+      DELETE FROM velor_fin.especie_titulo; DELETE FROM velor_fin.parametros; DELETE FROM velor_pcp.parametro_balanca;
+      DELETE FROM velor_fis.empresa; DELETE FROM velor_fin.indice; DELETE FROM velor_fin.banco;
+      INSERT INTO velor_fin.indice VALUES (1, 'REAL', ',0.00', 'R$');
+      INSERT INTO velor_fis.empresa (codigo_empresa, razao_social, codigo_indice, cgc, tipo_pessoa)
+        VALUES (1, 'Matriz Comércio Ltda', 1, '11222333000181', 'J');
+      INSERT INTO velor_fin.parametros (codigo_empresa, codigo_empresa_local_tit_pagar) VALUES (1, 1);
+      INSERT INTO velor_fin.especie_titulo VALUES (1, 'DUP', 'DUPLICATA');
+      INSERT INTO velor_fin.especie_titulo_usuario VALUES (1, 'VELOR_APP');
+      INSERT INTO velor_fin.banco (codigo_banco, nome, leiaute_pagfor, remessa_pagamento_eletronico) VALUES
+        (1, 'BANCO DO BRASIL', 'CNAB 240', 'S'), (399, 'HSBC', 'CNAB 240', 'S'), (104, 'CAIXA', NULL, NULL);
+      INSERT INTO velor_ven.entidade VALUES (1, 'Fornecedor Um', 1);
+      INSERT INTO velor_mat.fornecedor (codigo_fornecedor, razao_social, nome_fantasia, situacao, id_entidade,
+          tipo_pessoa, cgc, codigo_banco)
+        VALUES (10, 'Aços Paulista Ltda', 'Aços', 'A', 1, 'J', '60701190000104', 1);
+      INSERT INTO velor_fin.titulo_pagar (sequencial_titulo_pagar, codigo_fornecedor, data_emissao,
+          data_vencimento_original, data_vencimento, valor, numero_titulo, sequencial_especie_titulo, codigo_empresa,
+          codigo_indice, codigo_empresa_local, usuario_criacao, origem)
+      VALUES (101, 10, current_date - 5, current_date + 25, current_date + 25, 100, 'AB-1', 1, 1, 1, 1, 'VELOR_APP', 'D');
+    )SQL");
+    tipoBB = Scalar(conn, "SELECT id_tipo_codbar FROM velor_fin.tipo_codbar WHERE codigo_banco = 1 AND codigo_barra_padrao = 1");
+    f = ui::CreateForm<payables::TF_Titulo_Pagar>(&app);
+    payables::F_Titulo_Pagar = f;
+    d = payables::F_Titulo_Pagar_Detalhe.get();
+    ASSERT_NE(d, nullptr);
+    w = modality::F_Titulo_Pagar_Detalhe_Modalidade.get();
+    if (!w) w = ui::CreateForm<TF_Titulo_Pagar_Detalhe_Modalidade>(d, *d, *f);
+    data::Query& q = *f->Q_TituloPagar;
+    q.Close();
+    q.ParamByName("EMPRESA").SetAsInteger(1);
+    q.ParamByName("CHAVE").SetAsInteger(101);
+    for (const char* p : {"ABERTO", "LIQUIDADO", "VENCIDO"}) q.ParamByName(p).SetAsString("S");
+    q.Open();
+    data::Query& m = *d->Q_Titulo_Modalidade;
+    m.Close();
+    m.ParamByName("SEQUENCIAL_TITULO_PAGAR").SetAsInteger(101);
+    m.Open();
+  }
+  void TearDown() override {
+    ::unsetenv("ClientName");
+    DireitosTest::TearDown();
+  }
+
+  data::Field& Campo(const char* nome) { return d->Q_Titulo_Modalidade->FieldByName(nome); }
+  std::string Texto(const char* nome) { return Campo(nome).AsString(); }
+  ui::Control& Ctl(const char* n) { return dynamic_cast<ui::Control&>(*w->FindComponent(n)); }
+
+  // A new row of Banco do Brasil for a bank slip, shown as the payment tab shows it; the script acts
+  // inside the window, which then saves or is cancelled.
+  void NovaLinhaBB(const char* tipo, const std::function<void()>& script, bool grava = false) {
+    presenter.ExpectModal("F_Titulo_Pagar_Detalhe_Modalidade", [&](ui::Form&) {
+      user.Type(*w->DBEdit2, "1");
+      user.Key(*w->DBEdit2, "Tab");
+      user.Choose(*w->dbFormaLancamento, tipo);
+      Campo("CODIGO_BANCO_FORNECEDOR").SetAsString("1");
+      Campo("ID_TIPO_CODBAR").SetAsString(tipoBB);
+      script();
+      if (grava) {
+        user.Click(*w->B_Grava);
+      } else {
+        presenter.ExpectMessage(ui::MsgDlgType::Confirmation, "Dados alterados. Deseja gravar o registro?", ui::mrNo);
+        w->SetModalResult(ui::mrCancel);
+      }
+    });
+    w->NovoRegistro(*d->Q_Titulo_Modalidade);
+  }
+  void Digita(const char* edit, const std::string& texto) { user.Type(Ctl(edit), texto); }
+  void Sai(const char* edit) { user.Key(Ctl(edit), "Tab"); }
+  void Layout(const char* radio, const char* item) { user.Choose(Ctl(radio), item); }
+
+  std::string tipoBB;
+  payables::TF_Titulo_Pagar* f = nullptr;
+  payables::TF_Titulo_Pagar_Detalhe* d = nullptr;
+  TF_Titulo_Pagar_Detalhe_Modalidade* w = nullptr;
+};
+
+TEST_F(Codigos, LeavingAWrongCodeIsRefusedWithThePagesMessageAndKeepsTheFocus) {
+  std::string dv = kCodigoBB;
+  dv[4] = '4';
+  std::string letra = kCodigoBB;
+  letra[20] = 'A';
+  std::string campo = kLinhaBB;
+  campo[31] = '5';
+  struct Caso {
+    const char* layout;
+    std::string texto;
+    const char* mensagem;
+  };
+  const Caso casos[] = {
+      {"Código de Barra", std::string(kCodigoBB).substr(0, 43), modality::kMsgQtdCodigoBarra},
+      {"Código de Barra", dv, modality::kMsgDvCodigoBarra},
+      {"Código de Barra", letra, modality::kMsgDvCodigoBarra},
+      {"Linha Digitável", std::string(kLinhaBB).substr(0, 46), modality::kMsgQtdLinhaDigitavel},
+      {"Linha Digitável", campo, modality::kMsgDacLinhaDigitavel},
+  };
+  NovaLinhaBB("Pagamento de Títulos de outros Bancos", [&] {
+    for (const Caso& c : casos) {
+      SCOPED_TRACE(c.texto);
+      Layout("rgTipoLayoutBB", c.layout);
+      Digita("edtCodBarBB", c.texto);
+      presenter.ExpectMessage(ui::MsgDlgType::Error, c.mensagem);
+      Sai("edtCodBarBB");
+      EXPECT_EQ(w->ActiveControl(), &Ctl("edtCodBarBB"));
+      EXPECT_EQ(Ctl("edtCodBarBB").Text(), c.texto);
+      EXPECT_TRUE(Campo("CODIGO_BANCO").IsNull());
+      EXPECT_TRUE(Campo("CAMPO_LIVRE").IsNull());
+    }
+  });
+  EXPECT_TRUE(presenter.Verify()) << ::testing::PrintToString(presenter.Failures());
+}
+
+TEST_F(Codigos, ABarcodeOnEnterAndATypedLineOnLeavingAreCutIntoTheRowAndTheGrid) {
+  NovaLinhaBB("Pagamento de Títulos de outros Bancos", [&] {
+    Digita("edtCodBarBB", kCodigoBB);
+    Sai("edtCodBarBB");
+    EXPECT_TRUE(Campo("CAMPO_LIVRE").IsNull()) << "a barcode is cut on Enter only";
+    user.Key(Ctl("edtCodBarBB"), "Enter");
+    EXPECT_EQ(Texto("CODIGO_BANCO"), "1");
+    EXPECT_EQ(Texto("MOEDA"), "9");
+    EXPECT_EQ(Texto("FATOR_VENCIMENTO"), "3737");
+    EXPECT_EQ(Campo("VALOR_DOCUMENTO").AsCurrency().ToCanonical(), "1");
+    EXPECT_EQ(Texto("CAMPO_LIVRE"), "0500940144816060680935031");
+    data::MemDataSet& grade = *w->Q_Grid;
+    ASSERT_TRUE(grade.Active());
+    EXPECT_GE(grade.RecordCount(), 5);
+    ASSERT_TRUE(grade.Locate("NOME_CAMPO", rtl::Variant("CAMPO_LIVRE")));
+    EXPECT_EQ(grade.FieldByName("VALOR_CAMPO").AsString(), "0500940144816060680935031");
+
+    Campo("CAMPO_LIVRE").Clear();
+    Layout("rgTipoLayoutBB", "Linha Digitável");
+    EXPECT_EQ(Ctl("lblCodBarBB").Caption(), "Linha Digitável");
+    Digita("edtCodBarBB", kLinhaBB);
+    Sai("edtCodBarBB");
+    EXPECT_EQ(Texto("CAMPO_LIVRE"), "0500940144816060680935031");
+    EXPECT_EQ(Texto("DIGITO_CODIGO_BARRA"), "3");
+  }, true);
+  EXPECT_EQ(Scalar(conn, "SELECT campo_livre || '/' || valor_documento FROM velor_fin.titulo_pagar_modalidade"),
+            "0500940144816060680935031/1.00");
+  EXPECT_TRUE(presenter.Verify()) << ::testing::PrintToString(presenter.Failures());
+}
+
+TEST_F(Codigos, ACodeShorterThanTheLayoutOrWithALetterChangesNothing) {
+  Exec(conn, "UPDATE velor_fin.config_boleto SET tamanho = 28 WHERE nome_campo = 'CAMPO_LIVRE' AND tipo = 0 AND "
+             "id_tipo_codbar = " + tipoBB);
+  NovaLinhaBB("Liquidação de Títulos do próprio Banco", [&] {
+    Campo("NOSSO_NUMERO").SetAsString("antes");
+    Campo("MOEDA").SetAsString("X");
+    presenter.ExpectMessage(ui::MsgDlgType::Error,
+                            "Atenção! Quantidade de dígitos do Código de Barra é insuficiente para a parametrização "
+                            "desse banco!\rExistem campos parametrizados que vão até a posição 47 e o código de "
+                            "barras informado possui apenas 44 posições.");
+    Digita("edtCodBarBB", kCodigoBB);
+    user.Key(Ctl("edtCodBarBB"), "Enter");
+    EXPECT_EQ(Texto("MOEDA"), "X");
+    EXPECT_TRUE(Campo("CODIGO_BANCO").IsNull());
+    // A kind whose codes are not checked on leaving: the cut still refuses letters.
+    user.Choose(*w->dbFormaLancamento, "Crédito em Conta Corrente");
+    Campo("ID_TIPO_CODBAR").SetAsString(tipoBB);
+    presenter.ExpectMessage(ui::MsgDlgType::Error, modality::kMsgDacLinhaDigitavel);
+    Layout("rgTipoLayoutBB", "Linha Digitável");
+    Digita("edtCodBarBB", std::string(kLinhaBB).replace(3, 1, "X"));
+    Sai("edtCodBarBB");
+    EXPECT_EQ(Texto("MOEDA"), "X");
+  });
+  EXPECT_TRUE(presenter.Verify()) << ::testing::PrintToString(presenter.Failures());
+}
+
+TEST_F(Codigos, OnlyTheGridLinesThePersonChangedGoBackToTheRow) {
+  // Two captions of the one field: the line left alone must not undo the edited one.
+  Exec(conn, "INSERT INTO velor_fin.config_boleto (ordem, codigo_banco, nome_campo, posicao, tamanho, descricao, "
+             "tipo, id_tipo_codbar) VALUES (99, 1, 'NOSSO_NUMERO', 20, 5, 'NOSSO NÚMERO', 0, " + tipoBB + "), "
+             "(100, 1, 'NOSSO_NUMERO', 25, 5, 'NOSSO NÚMERO (FIM)', 0, " + tipoBB + ")");
+  NovaLinhaBB("Pagamento de Títulos de outros Bancos", [&] {
+    Digita("edtCodBarBB", kCodigoBB);
+    user.Key(Ctl("edtCodBarBB"), "Enter");
+    EXPECT_EQ(Texto("NOSSO_NUMERO"), "0500940144");
+    data::MemDataSet& grade = *w->Q_Grid;
+    ASSERT_TRUE(grade.Locate("DESCRICAO_CAMPO", rtl::Variant("NOSSO NÚMERO")));
+    grade.Edit();
+    grade.FieldByName("VALOR_CAMPO").SetAsString("123");
+    grade.Post();
+    w->SetaValorCampoBoleto(true);
+    EXPECT_EQ(Texto("NOSSO_NUMERO"), "123");
+    // The grid belongs to the kind it was built for.
+    user.Choose(*w->dbFormaLancamento, "Liquidação de Títulos do próprio Banco");
+    Campo("NOSSO_NUMERO").SetAsString("456");
+    w->SetaValorCampoBoleto(true);
+    EXPECT_EQ(Texto("NOSSO_NUMERO"), "456");
+    EXPECT_FALSE(grade.Active());
+  });
+  EXPECT_TRUE(presenter.Verify()) << ::testing::PrintToString(presenter.Failures());
+}
+
+TEST_F(Codigos, ScannedCodesGoToThePageOfTheRowWhileTheWindowShows) {
+  serialtest::EventLoop();
+  serialtest::Pty pty;
+  ASSERT_TRUE(pty.Ok());
+  Exec(conn, "INSERT INTO velor_pcp.parametro_balanca VALUES (1, 'CAIXA-07', '" + pty.Slave() +
+                 "', 19200, 8, 1, 'Nenhum', 'Nenhum'), (1, 'OUTRA', 'COM1', 9600, 8, 1, 'Nenhum', 'Nenhum')");
+  NovaLinhaBB("Pagamento de Títulos de outros Bancos", [&] {
+    ASSERT_TRUE(w->ComPortLeitor->Connected());
+    EXPECT_EQ(w->ComPortLeitor->BaudRate(), 19200);
+    EXPECT_EQ(Ctl("lblCodBarBrasil").Caption(), modality::kLeitorAtivado);
+    EXPECT_EQ(Ctl("lblCodBarHSBC").Caption(), "Código de Barra") << "the HSBC page's caption is not a lamp's";
+    pty.Write(std::string("\x02  ") + kCodigoBB + " \r\n");
+    ASSERT_TRUE(serialtest::PumpUntil([&] { return Ctl("edtCodBarBB").Text() == kCodigoBB; }));
+    EXPECT_TRUE(Campo("CAMPO_LIVRE").IsNull()) << "a scan only fills the edit";
+  });
+  // Hidden between rows: a scan is dropped.
+  pty.Write("99999\r\n");
+  serialtest::Pump(150);
+  EXPECT_EQ(Ctl("edtCodBarBB").Text(), kCodigoBB);
+  EXPECT_TRUE(presenter.Verify()) << ::testing::PrintToString(presenter.Failures());
+}
+
+TEST_F(Codigos, WithoutAParameterRowTheReaderStaysClosedAndABadPortIsTold) {
+  NovaLinhaBB("Pagamento de Títulos de outros Bancos", [&] {
+    EXPECT_FALSE(w->ComPortLeitor->Connected());
+    EXPECT_EQ(Ctl("lblCodBarBrasil").Caption(), "Leitor CodBar");
+  });
+  for (const char* porta : {"/etc/passwd", "../../dev/ttyS0", "COM0"}) {
+    SCOPED_TRACE(porta);
+    Exec(conn, "DELETE FROM velor_pcp.parametro_balanca");
+    Exec(conn, std::string("INSERT INTO velor_pcp.parametro_balanca VALUES (1, 'CAIXA-07', '") + porta +
+                   "', 9600, 8, 1, 'Nenhum', 'Nenhum')");
+    presenter.ExpectMessage(ui::MsgDlgType::Error, modality::kMsgLeitorConexao);
+    NovaLinhaBB("Pagamento de Títulos de outros Bancos", [&] { EXPECT_FALSE(w->ComPortLeitor->Connected()); });
+  }
+  EXPECT_TRUE(presenter.Verify()) << ::testing::PrintToString(presenter.Failures());
+}
+
+}  // namespace
