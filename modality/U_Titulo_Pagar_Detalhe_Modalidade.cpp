@@ -31,12 +31,18 @@ bool VisivelDe(rtl::Component* c) {
 }  // namespace
 
 TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(rtl::Component* owner,
+<<<<<<< HEAD
                                                                        payables::TF_Titulo_Pagar_Detalhe& detalhe,
                                                                        payables::TF_Titulo_Pagar& lista)
     : TF_DetailGrid2(owner), detalhe_(detalhe), lista_(lista) {
   serial::RegisterSerialClasses();
   stored_forms::U_Titulo_Pagar_Detalhe_Modalidade::Load(*this, &detalhe, &lista);
   stored_forms::U_Titulo_Pagar_Detalhe_Modalidade_Codigos::Load(*this, &detalhe);
+=======
+                                                                       payables::TF_Titulo_Pagar_Detalhe& detalhe)
+    : TF_DetailGrid2(owner), detalhe_(detalhe) {
+  stored_forms::U_Titulo_Pagar_Detalhe_Modalidade::Load(*this, &detalhe);
+>>>>>>> modality
   MainTable = detalhe.Q_Titulo_Modalidade;
   F_Titulo_Pagar_Detalhe_Modalidade = this;
 }
@@ -48,7 +54,7 @@ TF_Titulo_Pagar_Detalhe_Modalidade::~TF_Titulo_Pagar_Detalhe_Modalidade() {
 // ---------------------------------------------------------------- the row and the title
 
 data::Query& TF_Titulo_Pagar_Detalhe_Modalidade::Linha() const { return *detalhe_.Q_Titulo_Modalidade; }
-data::Query& TF_Titulo_Pagar_Detalhe_Modalidade::Titulo() const { return *lista_.Q_TituloPagar; }
+data::Query& TF_Titulo_Pagar_Detalhe_Modalidade::Titulo() const { return *payables::F_Titulo_Pagar->Q_TituloPagar; }
 
 bool TF_Titulo_Pagar_Detalhe_Modalidade::EmInsercao() const {
   return Linha().State() == data::DataSetState::Insert;
@@ -314,6 +320,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow(rtl::Component* Sender) {
   data::Query& r = Linha();
   FirstTabField = DBEdit2;
   MainTable = detalhe_.Q_Titulo_Modalidade;
+  dbmObservacaoPagFor->SetDataSource(payables::F_Titulo_Pagar->DS_TituloPagar);
   B_Novo->SetEnabled(true);
   if (r.State() == data::DataSetState::Edit) leiaute_pagfor = r.FieldByName("LEIAUTE_PAGFOR").AsString();
   pnlPagadorItau->SetVisible(false);
@@ -750,12 +757,20 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit2Exit(rtl::Component*) {
   MostraTabBanco();
 }
 
+// The kind list and the purpose lookups hold the rows of the row's bank.
+void TF_Titulo_Pagar_Detalhe_Modalidade::AbreConsultasBanco() {
+  for (data::Query* q : {Q_ModalidadePagFor, Q_FinalidadeDocPagto, Q_CompTipoServicoPagto, Q_FinalidadeTedPagto}) {
+    q->Close();
+    q->ParamByName("codigo_banco").SetAsFloat(BancoDaLinha());
+    q->Open();
+  }
+}
+
 // ---------------------------------------------------------------- the pages other units fill
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaLayoutTributos(const std::string&) {}
 void TF_Titulo_Pagar_Detalhe_Modalidade::DBM_chave_pixExit(rtl::Component*) {}
 void TF_Titulo_Pagar_Detalhe_Modalidade::ZivudiRadioGroup2Click(rtl::Component*) {}
-void TF_Titulo_Pagar_Detalhe_Modalidade::AbreConsultasBanco() {}
 void TF_Titulo_Pagar_Detalhe_Modalidade::MostraFormaLancamentoBanrisul() {}
 void TF_Titulo_Pagar_Detalhe_Modalidade::LimpaCamposBanrisul() {}
 void TF_Titulo_Pagar_Detalhe_Modalidade::MostraFormaLancamentoSafra() {}

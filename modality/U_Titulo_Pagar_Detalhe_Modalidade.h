@@ -23,10 +23,9 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public forms::TF_DetailGrid2,
                                            public stored_forms::U_Titulo_Pagar_Detalhe_Modalidade::Members,
                                            public stored_forms::U_Titulo_Pagar_Detalhe_Modalidade_Codigos::Members {
  public:
-  // detalhe: the title window whose Q_Titulo_Modalidade the window edits; lista: the title list
-  // holding the title.
-  TF_Titulo_Pagar_Detalhe_Modalidade(rtl::Component* owner, payables::TF_Titulo_Pagar_Detalhe& detalhe,
-                                     payables::TF_Titulo_Pagar& lista);
+  // detalhe: the title window whose Q_Titulo_Modalidade the window edits; the title is the current
+  // record of the title list's Q_TituloPagar.
+  TF_Titulo_Pagar_Detalhe_Modalidade(rtl::Component* owner, payables::TF_Titulo_Pagar_Detalhe& detalhe);
   ~TF_Titulo_Pagar_Detalhe_Modalidade() override;
   std::string ClassName() const override { return "TF_Titulo_Pagar_Detalhe_Modalidade"; }
 
@@ -155,7 +154,6 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public forms::TF_DetailGrid2,
   void ValidaPixBanrisul();
 
   payables::TF_Titulo_Pagar_Detalhe& detalhe_;
-  payables::TF_Titulo_Pagar& lista_;
   std::string SQL_TipoDocUnb;
   std::string SQL_FilialCitiBank;
   std::string SQL_Boleto;

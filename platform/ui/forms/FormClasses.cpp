@@ -388,10 +388,11 @@ const ClassTable kcxDBLookupComboBoxClass{.is = IsA<cxDBLookupComboBox>, .base =
                                           .references = kcxDBLookupComboBoxReferences,
                                           .formName = "TcxDBLookupComboBox", .make = MakeA<cxDBLookupComboBox>};
 
+const ClassTable::Property kDBRadioGroupProperties[] = {{"Values", SETTER(DBRadioGroup, x.Values().SetText(v))}};
 const ClassTable::Event kDBRadioGroupEvents[] = {EVENT(DBRadioGroup, OnChange)};
 const ClassTable kDBRadioGroupClass{.is = IsA<DBRadioGroup>, .base = &kCustomRadioGroupClass,
-                                    .events = kDBRadioGroupEvents, .formName = "TDBRadioGroup",
-                                    .make = MakeA<DBRadioGroup>};
+                                    .properties = kDBRadioGroupProperties, .events = kDBRadioGroupEvents,
+                                    .formName = "TDBRadioGroup", .make = MakeA<DBRadioGroup>};
 
 const ClassTable kDBEditClass = Made<DBEdit>("TDBEdit", kCustomEditClass);
 const ClassTable kDBMemoClass = Made<DBMemo>("TDBMemo", kCustomMemoClass);

@@ -53,7 +53,7 @@ TEST_F(ModalidadeQt, OneTabOfEachFamilyAsAPersonSeesIt) {
   q.Open();
   payables::TF_Titulo_Pagar_Detalhe& d = *payables::F_Titulo_Pagar_Detalhe;
   auto* w = modality::F_Titulo_Pagar_Detalhe_Modalidade.get();
-  if (!w) w = ui::CreateForm<modality::TF_Titulo_Pagar_Detalhe_Modalidade>(&d, d, *lista);
+  if (!w) w = ui::CreateForm<modality::TF_Titulo_Pagar_Detalhe_Modalidade>(&d, d);
   data::Query& m = *d.Q_Titulo_Modalidade;
   m.Close();
   if (m.SQL().Text().find("BANCO_MODALIDADE") == std::string::npos)  // TEMPORARY until the row query lands
