@@ -31,18 +31,11 @@ bool VisivelDe(rtl::Component* c) {
 }  // namespace
 
 TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(rtl::Component* owner,
-<<<<<<< HEAD
-                                                                       payables::TF_Titulo_Pagar_Detalhe& detalhe,
-                                                                       payables::TF_Titulo_Pagar& lista)
-    : TF_DetailGrid2(owner), detalhe_(detalhe), lista_(lista) {
-  serial::RegisterSerialClasses();
-  stored_forms::U_Titulo_Pagar_Detalhe_Modalidade::Load(*this, &detalhe, &lista);
-  stored_forms::U_Titulo_Pagar_Detalhe_Modalidade_Codigos::Load(*this, &detalhe);
-=======
                                                                        payables::TF_Titulo_Pagar_Detalhe& detalhe)
     : TF_DetailGrid2(owner), detalhe_(detalhe) {
+  serial::RegisterSerialClasses();
   stored_forms::U_Titulo_Pagar_Detalhe_Modalidade::Load(*this, &detalhe);
->>>>>>> modality
+  stored_forms::U_Titulo_Pagar_Detalhe_Modalidade_Codigos::Load(*this, &detalhe);
   MainTable = detalhe.Q_Titulo_Modalidade;
   F_Titulo_Pagar_Detalhe_Modalidade = this;
 }

@@ -61,7 +61,7 @@ class Codigos : public formstest::DireitosTest {
     d = payables::F_Titulo_Pagar_Detalhe.get();
     ASSERT_NE(d, nullptr);
     w = modality::F_Titulo_Pagar_Detalhe_Modalidade.get();
-    if (!w) w = ui::CreateForm<TF_Titulo_Pagar_Detalhe_Modalidade>(d, *d, *f);
+    if (!w) w = ui::CreateForm<TF_Titulo_Pagar_Detalhe_Modalidade>(d, *d);
     data::Query& q = *f->Q_TituloPagar;
     q.Close();
     q.ParamByName("EMPRESA").SetAsInteger(1);
