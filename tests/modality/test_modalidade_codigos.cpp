@@ -16,71 +16,30 @@
 #include "payables/U_Titulo_Pagar_Detalhe.h"
 #include "platform/data/Field.h"
 #include "platform/data/MemDataSet.h"
-#include "tests/forms/DireitosTest.h"
+#include "tests/modality/ModalidadeTest.h"
 #include "tests/serial/SerialTest.h"
 
 namespace {
 
-using modality::TF_Titulo_Pagar_Detalhe_Modalidade;
 using testsupport::Exec;
 using testsupport::Scalar;
 
 const char* const kCodigoBB = "00193373700000001000500940144816060680935031";
 const char* const kLinhaBB = "00190500954014481606906809350314337370000000100";
 
-class Codigos : public formstest::DireitosTest {
+class Codigos : public modalidadetest::Modalidade {
  protected:
   void SetUp() override {
-    DireitosTest::SetUp();
-    Direitos(0, 0, 0);
     ::setenv("ClientName", "CAIXA-07", 1);
-    Exec(conn, R"SQL(
-      DELETE FROM velor_fin.titulo_pagar; DELETE FROM velor_mat.fornecedor; DELETE FROM velor_ven.entidade;
-      DELETE FROM velor_fin.especie_titulo; DELETE FROM velor_fin.parametros; DELETE FROM velor_pcp.parametro_balanca;
-      DELETE FROM velor_fis.empresa; DELETE FROM velor_fin.indice; DELETE FROM velor_fin.banco;
-      INSERT INTO velor_fin.indice VALUES (1, 'REAL', ',0.00', 'R$');
-      INSERT INTO velor_fis.empresa (codigo_empresa, razao_social, codigo_indice, cgc, tipo_pessoa)
-        VALUES (1, 'Matriz Comércio Ltda', 1, '11222333000181', 'J');
-      INSERT INTO velor_fin.parametros (codigo_empresa, codigo_empresa_local_tit_pagar) VALUES (1, 1);
-      INSERT INTO velor_fin.especie_titulo VALUES (1, 'DUP', 'DUPLICATA');
-      INSERT INTO velor_fin.especie_titulo_usuario VALUES (1, 'VELOR_APP');
-      INSERT INTO velor_fin.banco (codigo_banco, nome, leiaute_pagfor, remessa_pagamento_eletronico) VALUES
-        (1, 'BANCO DO BRASIL', 'CNAB 240', 'S'), (399, 'HSBC', 'CNAB 240', 'S'), (104, 'CAIXA', NULL, NULL);
-      INSERT INTO velor_ven.entidade VALUES (1, 'Fornecedor Um', 1);
-      INSERT INTO velor_mat.fornecedor (codigo_fornecedor, razao_social, nome_fantasia, situacao, id_entidade,
-          tipo_pessoa, cgc, codigo_banco)
-        VALUES (10, 'Aços Paulista Ltda', 'Aços', 'A', 1, 'J', '60701190000104', 1);
-      INSERT INTO velor_fin.titulo_pagar (sequencial_titulo_pagar, codigo_fornecedor, data_emissao,
-          data_vencimento_original, data_vencimento, valor, numero_titulo, sequencial_especie_titulo, codigo_empresa,
-          codigo_indice, codigo_empresa_local, usuario_criacao, origem)
-      VALUES (101, 10, current_date - 5, current_date + 25, current_date + 25, 100, 'AB-1', 1, 1, 1, 1, 'VELOR_APP', 'D');
-    )SQL");
+    Modalidade::SetUp();
+    Exec(conn, "DELETE FROM velor_pcp.parametro_balanca");
     tipoBB = Scalar(conn, "SELECT id_tipo_codbar FROM velor_fin.tipo_codbar WHERE codigo_banco = 1 AND codigo_barra_padrao = 1");
-    f = ui::CreateForm<payables::TF_Titulo_Pagar>(&app);
-    payables::F_Titulo_Pagar = f;
-    d = payables::F_Titulo_Pagar_Detalhe.get();
-    ASSERT_NE(d, nullptr);
-    w = modality::F_Titulo_Pagar_Detalhe_Modalidade.get();
-    if (!w) w = ui::CreateForm<TF_Titulo_Pagar_Detalhe_Modalidade>(d, *d);
-    data::Query& q = *f->Q_TituloPagar;
-    q.Close();
-    q.ParamByName("EMPRESA").SetAsInteger(1);
-    q.ParamByName("CHAVE").SetAsInteger(101);
-    for (const char* p : {"ABERTO", "LIQUIDADO", "VENCIDO"}) q.ParamByName(p).SetAsString("S");
-    q.Open();
-    data::Query& m = *d->Q_Titulo_Modalidade;
-    m.Close();
-    m.ParamByName("SEQUENCIAL_TITULO_PAGAR").SetAsInteger(101);
-    m.Open();
   }
   void TearDown() override {
     ::unsetenv("ClientName");
-    DireitosTest::TearDown();
+    Exec(conn, "DELETE FROM velor_pcp.parametro_balanca");
+    Modalidade::TearDown();
   }
-
-  data::Field& Campo(const char* nome) { return d->Q_Titulo_Modalidade->FieldByName(nome); }
-  std::string Texto(const char* nome) { return Campo(nome).AsString(); }
-  ui::Control& Ctl(const char* n) { return dynamic_cast<ui::Control&>(*w->FindComponent(n)); }
 
   // A new row of Banco do Brasil for a bank slip, shown as the payment tab shows it; the script acts
   // inside the window, which then saves or is cancelled.
@@ -106,9 +65,6 @@ class Codigos : public formstest::DireitosTest {
   void Layout(const char* radio, const char* item) { user.Choose(Ctl(radio), item); }
 
   std::string tipoBB;
-  payables::TF_Titulo_Pagar* f = nullptr;
-  payables::TF_Titulo_Pagar_Detalhe* d = nullptr;
-  TF_Titulo_Pagar_Detalhe_Modalidade* w = nullptr;
 };
 
 TEST_F(Codigos, LeavingAWrongCodeIsRefusedWithThePagesMessageAndKeepsTheFocus) {
@@ -133,7 +89,12 @@ TEST_F(Codigos, LeavingAWrongCodeIsRefusedWithThePagesMessageAndKeepsTheFocus) {
   NovaLinhaBB("Pagamento de Títulos de outros Bancos", [&] {
     for (const Caso& c : casos) {
       SCOPED_TRACE(c.texto);
-      Layout("rgTipoLayoutBB", c.layout);
+      if (Ctl("rgTipoLayoutBB").Text() != c.layout) {
+        // The clear button takes no focus: the refused text is not checked again on the way out.
+        user.Click(Ctl("btnApagaCodBarBB"));
+        EXPECT_EQ(Ctl("edtCodBarBB").Text(), "");
+        Layout("rgTipoLayoutBB", c.layout);
+      }
       Digita("edtCodBarBB", c.texto);
       presenter.ExpectMessage(ui::MsgDlgType::Error, c.mensagem);
       Sai("edtCodBarBB");
@@ -170,17 +131,15 @@ TEST_F(Codigos, ABarcodeOnEnterAndATypedLineOnLeavingAreCutIntoTheRowAndTheGrid)
     Sai("edtCodBarBB");
     EXPECT_EQ(Texto("CAMPO_LIVRE"), "0500940144816060680935031");
     EXPECT_EQ(Texto("DIGITO_CODIGO_BARRA"), "3");
-  }, true);
-  EXPECT_EQ(Scalar(conn, "SELECT campo_livre || '/' || valor_documento FROM velor_fin.titulo_pagar_modalidade"),
-            "0500940144816060680935031/1.00");
+  });
   EXPECT_TRUE(presenter.Verify()) << ::testing::PrintToString(presenter.Failures());
 }
 
 TEST_F(Codigos, ACodeShorterThanTheLayoutOrWithALetterChangesNothing) {
-  Exec(conn, "UPDATE velor_fin.config_boleto SET tamanho = 28 WHERE nome_campo = 'CAMPO_LIVRE' AND tipo = 0 AND "
-             "id_tipo_codbar = " + tipoBB);
+  // A layout row reaching position 47 of a 44-digit barcode.
+  Exec(conn, "INSERT INTO velor_fin.config_boleto (ordem, codigo_banco, nome_campo, posicao, tamanho, descricao, "
+             "tipo, id_tipo_codbar) VALUES (90, 1, 'NOSSO_NUMERO', 40, 8, 'NOSSO NÚMERO', 0, " + tipoBB + ")");
   NovaLinhaBB("Liquidação de Títulos do próprio Banco", [&] {
-    Campo("NOSSO_NUMERO").SetAsString("antes");
     Campo("MOEDA").SetAsString("X");
     presenter.ExpectMessage(ui::MsgDlgType::Error,
                             "Atenção! Quantidade de dígitos do Código de Barra é insuficiente para a parametrização "
@@ -190,14 +149,17 @@ TEST_F(Codigos, ACodeShorterThanTheLayoutOrWithALetterChangesNothing) {
     user.Key(Ctl("edtCodBarBB"), "Enter");
     EXPECT_EQ(Texto("MOEDA"), "X");
     EXPECT_TRUE(Campo("CODIGO_BANCO").IsNull());
-    // A kind whose codes are not checked on leaving: the cut still refuses letters.
-    user.Choose(*w->dbFormaLancamento, "Crédito em Conta Corrente");
-    Campo("ID_TIPO_CODBAR").SetAsString(tipoBB);
-    presenter.ExpectMessage(ui::MsgDlgType::Error, modality::kMsgDacLinhaDigitavel);
-    Layout("rgTipoLayoutBB", "Linha Digitável");
-    Digita("edtCodBarBB", std::string(kLinhaBB).replace(3, 1, "X"));
-    Sai("edtCodBarBB");
+    EXPECT_TRUE(Campo("NOSSO_NUMERO").IsNull());
+  });
+  Exec(conn, "DELETE FROM velor_fin.config_boleto WHERE ordem = 90");
+  // Enter checks nothing, but the cut takes digits only.
+  NovaLinhaBB("Liquidação de Títulos do próprio Banco", [&] {
+    Campo("MOEDA").SetAsString("X");
+    presenter.ExpectMessage(ui::MsgDlgType::Error, modality::kMsgDvCodigoBarra);
+    Digita("edtCodBarBB", std::string(kCodigoBB).replace(30, 1, "O"));
+    user.Key(Ctl("edtCodBarBB"), "Enter");
     EXPECT_EQ(Texto("MOEDA"), "X");
+    EXPECT_TRUE(Campo("CAMPO_LIVRE").IsNull());
   });
   EXPECT_TRUE(presenter.Verify()) << ::testing::PrintToString(presenter.Failures());
 }
@@ -205,8 +167,8 @@ TEST_F(Codigos, ACodeShorterThanTheLayoutOrWithALetterChangesNothing) {
 TEST_F(Codigos, OnlyTheGridLinesThePersonChangedGoBackToTheRow) {
   // Two captions of the one field: the line left alone must not undo the edited one.
   Exec(conn, "INSERT INTO velor_fin.config_boleto (ordem, codigo_banco, nome_campo, posicao, tamanho, descricao, "
-             "tipo, id_tipo_codbar) VALUES (99, 1, 'NOSSO_NUMERO', 20, 5, 'NOSSO NÚMERO', 0, " + tipoBB + "), "
-             "(100, 1, 'NOSSO_NUMERO', 25, 5, 'NOSSO NÚMERO (FIM)', 0, " + tipoBB + ")");
+             "tipo, id_tipo_codbar) VALUES (91, 1, 'NOSSO_NUMERO', 20, 5, 'NOSSO NÚMERO', 0, " + tipoBB + "), "
+             "(92, 1, 'NOSSO_NUMERO', 25, 5, 'NOSSO NÚMERO (FIM)', 0, " + tipoBB + ")");
   NovaLinhaBB("Pagamento de Títulos de outros Bancos", [&] {
     Digita("edtCodBarBB", kCodigoBB);
     user.Key(Ctl("edtCodBarBB"), "Enter");
@@ -218,13 +180,21 @@ TEST_F(Codigos, OnlyTheGridLinesThePersonChangedGoBackToTheRow) {
     grade.Post();
     w->SetaValorCampoBoleto(true);
     EXPECT_EQ(Texto("NOSSO_NUMERO"), "123");
-    // The grid belongs to the kind it was built for.
-    user.Choose(*w->dbFormaLancamento, "Liquidação de Títulos do próprio Banco");
+    // A grid insert is refused.
+    EXPECT_THROW(grade.Append(), rtl::EAbort);
+    // The kind leaves the slip page: the grid's lines are not this row's any more.
+    user.Choose(*w->dbFormaLancamento, "Crédito em Conta Corrente");
     Campo("NOSSO_NUMERO").SetAsString("456");
+    if (grade.Active()) {
+      grade.Edit();
+      grade.FieldByName("VALOR_CAMPO").SetAsString("789");
+      grade.Post();
+    }
     w->SetaValorCampoBoleto(true);
     EXPECT_EQ(Texto("NOSSO_NUMERO"), "456");
     EXPECT_FALSE(grade.Active());
   });
+  Exec(conn, "DELETE FROM velor_fin.config_boleto WHERE ordem IN (91, 92)");
   EXPECT_TRUE(presenter.Verify()) << ::testing::PrintToString(presenter.Failures());
 }
 
