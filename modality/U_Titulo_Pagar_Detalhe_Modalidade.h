@@ -65,6 +65,9 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public forms::TF_DetailGrid2,
   void Q_GridScroll(data::DataSet& DataSet);
   void ComDataPacketLeitorPacket(rtl::Component* Sender, const std::string& Str);
   void ComLedLeitorChange(rtl::Component* Sender, bool State);
+  void TributosLayoutClick(rtl::Component* Sender);
+  void CodBarTributosExit(rtl::Component* Sender);
+  void BlocoTributosExit(rtl::Component* Sender);
   // ---- the banks whose kinds come from the database (their own unit fills them)
   void AbreConsultasBanco();
   void MostraFormaLancamentoBanrisul();

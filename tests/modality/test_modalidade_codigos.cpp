@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "modality/CodBarFEBRABAN.h"
 #include "modality/CorteBoleto.h"
 #include "modality/LeitorCodBar.h"
 #include "modality/U_Titulo_Pagar_Detalhe_Modalidade.h"
@@ -16,6 +17,7 @@
 #include "payables/U_Titulo_Pagar_Detalhe.h"
 #include "platform/data/Field.h"
 #include "platform/data/MemDataSet.h"
+#include "platform/ui/Properties.h"
 #include "tests/modality/ModalidadeTest.h"
 #include "tests/serial/SerialTest.h"
 
@@ -237,3 +239,94 @@ TEST_F(Codigos, WithoutAParameterRowTheReaderStaysClosedAndABadPortIsTold) {
 }
 
 }  // namespace
+
+namespace {
+
+// Segment 6, value kind 8 (modulus 11), R$ 123,45, due 2026-12-31; and a utility bill (modulus 10).
+const char* const kTributo = "86880000001234512345678202612310000000000002";
+const char* const kConta = "83640000001331201380008128846271108013618155";
+const char* const kContaBlocos[] = {"836400000011", "331201380002", "812884627116", "080136181551"};
+
+class Tributos : public Codigos {
+ protected:
+  void SetUp() override {
+    Codigos::SetUp();
+    Exec(conn, "UPDATE velor_fin.banco SET leiaute_pagfor = 'CNAB 240' WHERE codigo_banco = 237;"
+               "UPDATE velor_fin.titulo_pagar SET data_emissao = DATE '2026-12-01' WHERE sequencial_titulo_pagar = 101");
+    AbreTitulo(101);
+  }
+  void NovaLinhaContas(const std::function<void()>& script) {
+    NovaLinha([&] {
+      user.Type(*w->DBEdit2, "237");
+      user.Key(*w->DBEdit2, "Tab");
+      user.Choose(Ctl("DBCBFormaLancamentoBradesco"), "Pagamento de Contas e Tributos com Código de Barras\t");
+      script();
+    });
+  }
+  bool SoLeitura(const char* n) { return ui::GetProperty(Ctl(n), "ReadOnly") == "True"; }
+};
+
+}  // namespace
+
+TEST_F(Tributos, ABarcodeGivesItsBlocksAmountAndDueDate) {
+  NovaLinhaContas([&] {
+    EXPECT_FALSE(SoLeitura("edtCodBarraBradescoCtaTriComCodigoBarra"));
+    EXPECT_TRUE(SoLeitura("edtLinDig1BradescoCtaTriComCodigoBarra"));
+    EXPECT_TRUE(SoLeitura("edtValorCtaTriComCodigoBarra"));
+    std::string errado = kTributo;
+    errado[3] = '3';
+    presenter.ExpectMessage(ui::MsgDlgType::Error, modality::kMsgDvFebraban);
+    Digita("edtCodBarraBradescoCtaTriComCodigoBarra", errado);
+    Sai("edtCodBarraBradescoCtaTriComCodigoBarra");
+    EXPECT_TRUE(Campo("LINHA_DIGITAVEL_BOLETO").IsNull());
+    EXPECT_EQ(w->ActiveControl(), &Ctl("edtCodBarraBradescoCtaTriComCodigoBarra"));
+
+    Digita("edtCodBarraBradescoCtaTriComCodigoBarra", kTributo);
+    Sai("edtCodBarraBradescoCtaTriComCodigoBarra");
+    EXPECT_EQ(Texto("CODIGO_BARRA_BOLETO"), kTributo);
+    EXPECT_EQ(Texto("LINHA_DIGITAVEL_BOLETO"), "868800000013234512345675820261231001000000000027");
+    EXPECT_EQ(Ctl("edtLinDig2BradescoCtaTriComCodigoBarra").Text(), "234512345675");
+    EXPECT_EQ(Campo("VALOR").AsCurrency().ToCanonical(), "123.45");
+    EXPECT_EQ(Campo("DATA_VENCIMENTO_BOLETO").AsDateTime(), rtl::EncodeDate(2026, 12, 31));
+    EXPECT_TRUE(SoLeitura("edtDataVencimentoCtaTriComCodigoBarra"));
+    EXPECT_TRUE(Campo("VALOR_DOCUMENTO").IsNull()) << "only Santander's page writes the slip's value";
+  });
+  EXPECT_TRUE(presenter.Verify()) << ::testing::PrintToString(presenter.Failures());
+}
+
+TEST_F(Tributos, TheFourBlocksAreCheckedOneByOneAndGiveTheBarcode) {
+  NovaLinhaContas([&] {
+    Layout("rgTipoLayoutBradescoCtaTriComCodigoBarra", "Linha Digitável");
+    EXPECT_TRUE(SoLeitura("edtCodBarraBradescoCtaTriComCodigoBarra"));
+    EXPECT_FALSE(SoLeitura("edtLinDig1BradescoCtaTriComCodigoBarra"));
+    const struct {
+      const char* bloco;
+      std::string texto;
+      ui::MsgDlgType tipo;
+      const char* mensagem;
+    } recusas[] = {
+        {"edtLinDig2BradescoCtaTriComCodigoBarra", kContaBlocos[1], ui::MsgDlgType::Warning, modality::kMsgBloco1Primeiro},
+        {"edtLinDig1BradescoCtaTriComCodigoBarra", std::string(kContaBlocos[0]).substr(0, 11), ui::MsgDlgType::Warning,
+         modality::kMsgBloco12},
+        {"edtLinDig1BradescoCtaTriComCodigoBarra", "836400000012", ui::MsgDlgType::Error, modality::kMsgDvBloco},
+    };
+    for (const auto& r : recusas) {
+      SCOPED_TRACE(r.texto);
+      Digita(r.bloco, r.texto);
+      presenter.ExpectMessage(r.tipo, r.mensagem);
+      Sai(r.bloco);
+      EXPECT_EQ(w->ActiveControl(), &Ctl(r.bloco));
+      Digita(r.bloco, "");
+    }
+    const char* blocos[] = {"edtLinDig1BradescoCtaTriComCodigoBarra", "edtLinDig2BradescoCtaTriComCodigoBarra",
+                            "edtLinDig3BradescoCtaTriComCodigoBarra", "edtLinDig4BradescoCtaTriComCodigoBarra"};
+    for (int i = 0; i < 4; ++i) {
+      Digita(blocos[i], kContaBlocos[i]);
+      Sai(blocos[i]);
+    }
+    EXPECT_EQ(Texto("CODIGO_BARRA_BOLETO"), kConta);
+    EXPECT_EQ(Campo("VALOR").AsCurrency().ToCanonical(), "133.12");
+    EXPECT_FALSE(SoLeitura("edtDataVencimentoCtaTriComCodigoBarra")) << "no due date in this bill";
+  });
+  EXPECT_TRUE(presenter.Verify()) << ::testing::PrintToString(presenter.Failures());
+}
