@@ -761,7 +761,6 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AbreConsultasBanco() {
 
 // ---------------------------------------------------------------- the pages other units fill
 
-void TF_Titulo_Pagar_Detalhe_Modalidade::DBM_chave_pixExit(rtl::Component*) {}
 void TF_Titulo_Pagar_Detalhe_Modalidade::ZivudiRadioGroup2Click(rtl::Component*) {}
 void TF_Titulo_Pagar_Detalhe_Modalidade::MostraFormaLancamentoBanrisul() {}
 void TF_Titulo_Pagar_Detalhe_Modalidade::LimpaCamposBanrisul() {}

@@ -68,6 +68,10 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public forms::TF_DetailGrid2,
   void TributosLayoutClick(rtl::Component* Sender);
   void CodBarTributosExit(rtl::Component* Sender);
   void BlocoTributosExit(rtl::Component* Sender);
+  void TipoChavePixChange(rtl::Component* Sender);
+  void TipoChavePixClick(rtl::Component* Sender);
+  void ChavePixKeyPress(rtl::Component* Sender, ui::Char& Key);
+  void ChavePixExit(rtl::Component* Sender);
   // ---- the banks whose kinds come from the database (their own unit fills them)
   void AbreConsultasBanco();
   void MostraFormaLancamentoBanrisul();

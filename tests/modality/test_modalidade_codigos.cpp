@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "modality/ChavePix.h"
 #include "modality/CodBarFEBRABAN.h"
 #include "modality/CorteBoleto.h"
 #include "modality/LeitorCodBar.h"
@@ -327,6 +328,42 @@ TEST_F(Tributos, TheFourBlocksAreCheckedOneByOneAndGiveTheBarcode) {
     EXPECT_EQ(Texto("CODIGO_BARRA_BOLETO"), kConta);
     EXPECT_EQ(Campo("VALOR").AsCurrency().ToCanonical(), "133.12");
     EXPECT_FALSE(SoLeitura("edtDataVencimentoCtaTriComCodigoBarra")) << "no due date in this bill";
+  });
+  EXPECT_TRUE(presenter.Verify()) << ::testing::PrintToString(presenter.Failures());
+}
+
+TEST_F(Codigos, APixKeyIsTypedAsItsKindAllowsAndLeftInUpperCase) {
+  NovaLinha([&] {
+    user.Type(*w->DBEdit2, "341");
+    user.Key(*w->DBEdit2, "Tab");
+    user.Choose(*w->dbFormaLancamentoItau, "PIX TRANSFERÊNCIA");
+    auto& memo = dynamic_cast<ui::CustomMemo&>(Ctl("memoChave"));
+    user.Choose(Ctl("cxTipoChave"), "Telefone");
+    EXPECT_EQ(Texto("TIPO_CHAVE"), "01");
+    EXPECT_TRUE(Campo("CHAVE_PIX").IsNull()) << "Itaú starts a new kind with an empty key";
+    EXPECT_EQ(memo.MaxLength(), 14);
+    user.TypeKeys(memo, "11a9-8(7)6543210999");
+    EXPECT_EQ(memo.Text(), "+5511987654321");
+    Sai("memoChave");
+
+    user.Choose(Ctl("cxTipoChave"), "E-mail");
+    EXPECT_EQ(memo.MaxLength(), 77);
+    EXPECT_EQ(memo.Text(), "");
+    user.TypeKeys(memo, "fulano.example.com");
+    presenter.ExpectMessage(ui::MsgDlgType::Error, modality::kMsgChaveEmail);
+    Sai("memoChave");
+    EXPECT_EQ(w->ActiveControl(), &memo);
+    user.Type(memo, "fulano@example.com");
+    Sai("memoChave");
+    EXPECT_EQ(Texto("CHAVE_PIX"), "FULANO@EXAMPLE.COM");
+
+    user.Choose(Ctl("cxTipoChave"), "CPF/CNPJ");
+    user.Type(memo, "123456789012");
+    presenter.ExpectMessage(ui::MsgDlgType::Error, modality::kMsgChaveCpfCnpj);
+    Sai("memoChave");
+    user.Type(memo, "12345678901");
+    Sai("memoChave");
+    EXPECT_EQ(Texto("CHAVE_PIX"), "12345678901");
   });
   EXPECT_TRUE(presenter.Verify()) << ::testing::PrintToString(presenter.Failures());
 }
