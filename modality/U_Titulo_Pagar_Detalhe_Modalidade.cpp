@@ -1,4 +1,5 @@
 #include "modality/U_Titulo_Pagar_Detalhe_Modalidade.h"
+#include "platform/serial/ComPort.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -32,7 +33,9 @@ bool VisivelDe(rtl::Component* c) {
 TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(rtl::Component* owner,
                                                                        payables::TF_Titulo_Pagar_Detalhe& detalhe)
     : TF_DetailGrid2(owner), detalhe_(detalhe) {
+  serial::RegisterSerialClasses();
   stored_forms::U_Titulo_Pagar_Detalhe_Modalidade::Load(*this, &detalhe);
+  stored_forms::U_Titulo_Pagar_Detalhe_Modalidade_Codigos::Load(*this, &detalhe);
   MainTable = detalhe.Q_Titulo_Modalidade;
   F_Titulo_Pagar_Detalhe_Modalidade = this;
 }
@@ -758,12 +761,6 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AbreConsultasBanco() {
 
 // ---------------------------------------------------------------- the pages other units fill
 
-void TF_Titulo_Pagar_Detalhe_Modalidade::MontaGradeCamposBoleto() {}
-void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaLayoutTributos(const std::string&) {}
-void TF_Titulo_Pagar_Detalhe_Modalidade::SetaValorCampoBoleto(bool) {}
-void TF_Titulo_Pagar_Detalhe_Modalidade::ConfiguraLeitor() {}
-void TF_Titulo_Pagar_Detalhe_Modalidade::DBM_chave_pixExit(rtl::Component*) {}
-void TF_Titulo_Pagar_Detalhe_Modalidade::B_LeitorClick(rtl::Component*) {}
 void TF_Titulo_Pagar_Detalhe_Modalidade::ZivudiRadioGroup2Click(rtl::Component*) {}
 void TF_Titulo_Pagar_Detalhe_Modalidade::MostraFormaLancamentoBanrisul() {}
 void TF_Titulo_Pagar_Detalhe_Modalidade::LimpaCamposBanrisul() {}

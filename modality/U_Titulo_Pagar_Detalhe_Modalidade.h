@@ -9,6 +9,7 @@
 #include "forms/C_DetailGrid2.h"
 #include "modality/Modalidade_rules.h"
 #include "modality/U_Titulo_Pagar_Detalhe_Modalidade.form.h"
+#include "modality/U_Titulo_Pagar_Detalhe_Modalidade_Codigos.form.h"
 #include "platform/rtl/Variant.h"
 
 namespace payables {
@@ -19,7 +20,8 @@ class TF_Titulo_Pagar;
 namespace modality {
 
 class TF_Titulo_Pagar_Detalhe_Modalidade : public forms::TF_DetailGrid2,
-                                           public stored_forms::U_Titulo_Pagar_Detalhe_Modalidade::Members {
+                                           public stored_forms::U_Titulo_Pagar_Detalhe_Modalidade::Members,
+                                           public stored_forms::U_Titulo_Pagar_Detalhe_Modalidade_Codigos::Members {
  public:
   // detalhe: the title window whose Q_Titulo_Modalidade the window edits; the title is the current
   // record of the title list's Q_TituloPagar.
@@ -46,6 +48,30 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public forms::TF_DetailGrid2,
   void ConfiguraLeitor();
   void DBM_chave_pixExit(rtl::Component* Sender);
   void B_LeitorClick(rtl::Component* Sender);
+  // Cuts the current slip page's barcode or typed line into the row by its barcode type's layout.
+  void SetarCodBarraBoleto();
+  // The bank's standard barcode type; 0 when it has none.
+  double RetornaTipoCodBarPadrao(double codigoBanco);
+  // Handlers the codes' stored form binds; every slip page shares them (the sender tells the page).
+  void CodBarBoletoExit(rtl::Component* Sender);
+  void CodBarBoletoKeyDown(rtl::Component* Sender, ui::Word& Key, ui::ShiftState Shift);
+  void TipoLayoutBoletoClick(rtl::Component* Sender);
+  void TipoCodBarBoletoExit(rtl::Component* Sender);
+  void TipoCodBarBoletoKeyDown(rtl::Component* Sender, ui::Word& Key, ui::ShiftState Shift);
+  void PsqTipoCodBarBoletoClick(rtl::Component* Sender);
+  void ApagaCodBarBoletoClick(rtl::Component* Sender);
+  void CampoBoletoExit(rtl::Component* Sender);
+  void Q_GridBeforeInsert(data::DataSet& DataSet);
+  void Q_GridScroll(data::DataSet& DataSet);
+  void ComDataPacketLeitorPacket(rtl::Component* Sender, const std::string& Str);
+  void ComLedLeitorChange(rtl::Component* Sender, bool State);
+  void TributosLayoutClick(rtl::Component* Sender);
+  void CodBarTributosExit(rtl::Component* Sender);
+  void BlocoTributosExit(rtl::Component* Sender);
+  void TipoChavePixChange(rtl::Component* Sender);
+  void TipoChavePixClick(rtl::Component* Sender);
+  void ChavePixKeyPress(rtl::Component* Sender, ui::Char& Key);
+  void ChavePixExit(rtl::Component* Sender);
   // ---- the banks whose kinds come from the database (their own unit fills them)
   void AbreConsultasBanco();
   void MostraFormaLancamentoBanrisul();
@@ -139,6 +165,9 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public forms::TF_DetailGrid2,
   std::string SQL_FilialCitiBank;
   std::string SQL_Boleto;
   std::string V_ModalidadePagamento;
+  // The bank and kind the field grid was built for: its lines go back only to a row still of them.
+  std::string gradeMontadaPara_;
+  bool gradeComColunas_ = false;
 };
 
 extern rtl::Guarded<TF_Titulo_Pagar_Detalhe_Modalidade> F_Titulo_Pagar_Detalhe_Modalidade;

@@ -74,6 +74,7 @@ TEST_F(ModalidadeQt, OneTabOfEachFamilyAsAPersonSeesIt) {
   };
   const Familia familias[] = {
       {"BancoDoBrasil_Tributo", 1, "CNAB 240", "18", "Tributo - DARF Simples"},
+      {"BancoDoBrasil_Boleto", 1, "CNAB 240", "31", "Pagamento de Títulos de outros Bancos"},
       {"Bradesco240_Credito", 237, "CNAB 240", "01", "Crédito em Conta Corrente\t"},
       {"BradescoPagFor_DOC", 237, "PAGFOR", "03", "DOC - Documento Ordem de Crédito"},
       {"Itau_Pix", 341, "CNAB 240", "45", "PIX TRANSFERÊNCIA"},
