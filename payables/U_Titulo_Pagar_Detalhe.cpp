@@ -154,8 +154,7 @@ void TF_Titulo_Pagar_Detalhe::FormCreate(rtl::Component* Sender) {
     if (!excluindo) DesvinculaNotas();
   };
   nao_gravou = false;
-  // The cost line, payment modality, instalment, occurrence and attachment windows come with the
-  // side records' own units.
+  if (const CriaJanelaModalidade& cria = JanelaModalidadeRegistrada()) janelaModalidade_ = cria(*this);
   const bool academico = ConfigUm("utiliza_academico");
   origens_ = academico ? "MTADPCOL" : "MTADPOL";
   static const char* const kNomes[] = {"Notas de Entradas", "Contratos", "Adiantamento", "Outras Despesas",

@@ -5,6 +5,7 @@
 // recomputes which fields can be used from the opening, the title and the host's configuration.
 
 #include <string>
+#include <string_view>
 
 #include "forms/C_DetailGrid2.h"
 #include "platform/data/DataSource.h"
@@ -17,6 +18,7 @@
 #include "platform/ui/StdControls.h"
 #include "platform/ui/data/DBControls.h"
 #include "platform/ui/data/Grid.h"
+#include "payables/ModalidadeJanela.h"
 #include "payables/U_Titulo_Pagar_Detalhe.form.h"
 
 namespace payables {
@@ -43,6 +45,10 @@ double ValorIndiceOuUm(bool temLinha, const rtl::Variant& cotacao);
 // The title number with the characters the banks refuse mapped: $ @ ^ ` ~ ª ´ º to ".", accented
 // vowels to the plain ones (Ç and Ñ stay).
 std::string NumeroTituloPermitido(const std::string& numero);
+// The check digits of a CNPJ (14 digits) or a CPF (11 digits); dots, dashes, slashes and blanks
+// are ignored, any other character makes the document invalid.
+bool CNPJValido(std::string_view documento);
+bool CPFValido(std::string_view documento);
 
 class TF_Titulo_Pagar_Detalhe : public forms::TF_DetailGrid2, public stored_forms::U_Titulo_Pagar_Detalhe::Members {
  public:
@@ -98,6 +104,10 @@ class TF_Titulo_Pagar_Detalhe : public forms::TF_DetailGrid2, public stored_form
   // The cost split's steps, which the cost-split unit fills.
   virtual void GeraCustoTituloPagar() {}
   virtual void Verifica_Rateio() {}
+  // The payment-modality window made for this window by the registered maker; null when none is
+  // registered. DefineJanelaModalidade replaces it (the form must implement ModalidadeJanela).
+  ModalidadeJanela* JanelaModalidade() const;
+  void DefineJanelaModalidade(ui::Form* janela) { janelaModalidade_ = janela; }
   // The date the net value counts from; a test pins it.
   rtl::TDateTime hojeFixo = 0;
   rtl::TDateTime Hoje() const;
@@ -165,6 +175,19 @@ class TF_Titulo_Pagar_Detalhe : public forms::TF_DetailGrid2, public stored_form
   void b_MatriculaClick(rtl::Component* Sender);
   void btnFavorecidoClick(rtl::Component* Sender);
   void edtFavorecidoExit(rtl::Component* Sender);
+  // payment-data rows
+  void SpeedButton1Click(rtl::Component* Sender);
+  void SpeedButton2Click(rtl::Component* Sender);
+  void SpeedButton3Click(rtl::Component* Sender);
+  void MenuItem1Click(rtl::Component* Sender);
+  void MenuItem2Click(rtl::Component* Sender);
+  void MenuItem3Click(rtl::Component* Sender);
+  void DBGrid3DblClick(rtl::Component* Sender);
+  void Q_Titulo_ModalidadeAfterOpen(data::DataSet& DataSet);
+  void Q_Titulo_ModalidadeAfterInsert(data::DataSet& DataSet);
+  void Q_Titulo_ModalidadeBeforePost(data::DataSet& DataSet);
+  // The favoured party's CNPJ or CPF, when the host checks documents and the row names a party.
+  void ValidaCNPJCPFFavorecido();
 
   // The origin change's pending unlink of the title's invoices: it runs inside the title's save
   // and goes with a cancelled title.
@@ -189,12 +212,17 @@ class TF_Titulo_Pagar_Detalhe : public forms::TF_DetailGrid2, public stored_form
   // Focuses the lookup's field; true when the title is being edited, so a choice may be written.
   bool PodeEscolher(ui::WinControl* campo);
   void LimiteDesconto();
+  void ReabreModalidades();
+  // The payment-data row steps by bank and modality, then the steps every row takes.
+  void RegrasBancoModalidade(data::DataSet& linha);
+  void RegrasTodaModalidade(data::DataSet& linha);
   // Runs inside the title's save.
   void DesvinculaNotas();
   bool voltandoOrigem_ = false;
 
   std::string origens_;
   std::string sql_baixa;
+  rtl::Guarded<ui::Form> janelaModalidade_;
   data::DataSource* fonte_ = nullptr;
 };
 
