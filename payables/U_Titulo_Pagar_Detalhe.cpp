@@ -6,9 +6,11 @@
 #include "frame/U_VELOR.h"
 #include "frame/U_VELOR_Controles.h"
 #include "payables/U_Titulo_Pagar.h"
+#include "payables/U_Titulo_Pagar_Detalhe_Custo.h"
 #include "platform/data/Field.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Strings.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 
 namespace payables {
@@ -155,6 +157,9 @@ void TF_Titulo_Pagar_Detalhe::FormCreate(rtl::Component* Sender) {
   };
   nao_gravou = false;
   if (const CriaJanelaModalidade& cria = JanelaModalidadeRegistrada()) janelaModalidade_ = cria(*this);
+  // The cost line dialog belongs to the module's application object, as the title window's own.
+  rtl::Component* dono = ui::Application::Current();
+  ui::CreateForm<TF_Titulo_Pagar_Detalhe_Custo>(dono ? dono : static_cast<rtl::Component*>(this), *this);
   const bool academico = ConfigUm("utiliza_academico");
   origens_ = academico ? "MTADPCOL" : "MTADPOL";
   static const char* const kNomes[] = {"Notas de Entradas", "Contratos", "Adiantamento", "Outras Despesas",
@@ -169,7 +174,9 @@ void TF_Titulo_Pagar_Detalhe::FormCreate(rtl::Component* Sender) {
   RG_Origem->Buttons(IndiceOrigem("A"))->SetEnabled(false);
 }
 
-void TF_Titulo_Pagar_Detalhe::FormDestroy(rtl::Component*) {}
+void TF_Titulo_Pagar_Detalhe::FormDestroy(rtl::Component*) {
+  if (F_Titulo_Pagar_Detalhe_Custo) F_Titulo_Pagar_Detalhe_Custo->Free();
+}
 
 std::string TF_Titulo_Pagar_Detalhe::ValorOrigem(int index) const {
   if (index < 0 || index >= static_cast<int>(origens_.size())) return "";

@@ -4,6 +4,7 @@
 // opens it in one of four ways (new, change, locked change, and the DDA window's view); each showing
 // recomputes which fields can be used from the opening, the title and the host's configuration.
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -101,9 +102,11 @@ class TF_Titulo_Pagar_Detalhe : public forms::TF_DetailGrid2, public stored_form
   bool VerificaPermissaoDistribuicao(int operacao);
   void AjustaDataEmissao();
   void Calcula_Valor_Liquido();
-  // The cost split's steps, which the cost-split unit fills.
-  virtual void GeraCustoTituloPagar() {}
-  virtual void Verifica_Rateio() {}
+  // The cost split regenerated from the incoming invoice, and its totals checked against the value.
+  virtual void GeraCustoTituloPagar();
+  virtual void Verifica_Rateio();
+  // Run when the totals check refuses, before its message (the instalment window resets its key).
+  std::function<void()> AoRecusarRateio;
   // The payment-modality window made for this window by the registered maker; null when none is
   // registered. DefineJanelaModalidade replaces it (the form must implement ModalidadeJanela).
   ModalidadeJanela* JanelaModalidade() const;
@@ -175,6 +178,14 @@ class TF_Titulo_Pagar_Detalhe : public forms::TF_DetailGrid2, public stored_form
   void b_MatriculaClick(rtl::Component* Sender);
   void btnFavorecidoClick(rtl::Component* Sender);
   void edtFavorecidoExit(rtl::Component* Sender);
+  // cost split
+  void Q_Custo_Titulo_PagarAfterOpen(data::DataSet& DataSet);
+  void Q_Custo_Titulo_PagarAfterInsert(data::DataSet& DataSet);
+  void Q_Custo_Titulo_PagarBeforePost(data::DataSet& DataSet);
+  void Q_Custo_Titulo_PagarAfterPost(data::DataSet& DataSet);
+  void Q_Custo_Titulo_PagarBeforeDelete(data::DataSet& DataSet);
+  void Q_Custo_Titulo_PagarAfterScroll(data::DataSet& DataSet);
+  void Q_Total_CustoAfterOpen(data::DataSet& DataSet);
   // payment-data rows
   void SpeedButton1Click(rtl::Component* Sender);
   void SpeedButton2Click(rtl::Component* Sender);
@@ -213,6 +224,16 @@ class TF_Titulo_Pagar_Detalhe : public forms::TF_DetailGrid2, public stored_form
   bool PodeEscolher(ui::WinControl* campo);
   void LimiteDesconto();
   void ReabreModalidades();
+  // The title's value differs from the stored one (or the title is not stored).
+  bool ValorMudou();
+  bool CustoDaNota();
+  // GeraCustoTituloPagar's condition and its work, which a saved line runs apart.
+  bool DeveGerarCusto();
+  void GeraCustoDaNota();
+  // A line the dialog saved asks for the split's regeneration, which runs after that save.
+  void RegeneraSeLinhaGravada();
+  bool regenerarCusto_ = false;
+  bool saindoDoValor_ = false;
   // The payment-data row steps by bank and modality, then the steps every row takes.
   void RegrasBancoModalidade(data::DataSet& linha);
   void RegrasTodaModalidade(data::DataSet& linha);

@@ -107,8 +107,6 @@ class Pagamentos : public formstest::DireitosTest {
     PosicionaLista(chave);
     presenter.ExpectModal("F_Titulo_Pagar_Detalhe", [&](ui::Form&) {
       script();
-      // The showing leaves a national title in edit (its exchange closing cleared): closing asks.
-      presenter.ExpectMessage(ui::MsgDlgType::Confirmation, "Dados alterados. Deseja gravar o registro?", ui::mrNo);
       d->SetModalResult(ui::mrCancel);
     });
     f->B_AlteraClick(f->B_Altera);
@@ -308,7 +306,6 @@ TEST_F(Pagamentos, AddingPaymentDataToANewTitleSavesTheTitleFirst) {
     user.Click(*d->TabSheet4);
     user.Click(*d->SpeedButton1);
     EXPECT_EQ(d->Q_Titulo_Modalidade->RecordCount(), 1);
-    presenter.ExpectMessage(ui::MsgDlgType::Confirmation, "Dados alterados. Deseja gravar o registro?", ui::mrNo);
     d->SetModalResult(ui::mrCancel);
   });
   user.Click(*f->B_Novo);
