@@ -186,6 +186,28 @@ class TF_Titulo_Pagar_Detalhe : public forms::TF_DetailGrid2, public stored_form
   void Q_Custo_Titulo_PagarBeforeDelete(data::DataSet& DataSet);
   void Q_Custo_Titulo_PagarAfterScroll(data::DataSet& DataSet);
   void Q_Total_CustoAfterOpen(data::DataSet& DataSet);
+  // occurrences
+  void b_add_ocorrenciaClick(rtl::Component* Sender);
+  void b_del_ocorrenciaClick(rtl::Component* Sender);
+  void Adiciona2Click(rtl::Component* Sender);
+  void Exclui2Click(rtl::Component* Sender);
+  void DBGrid4CellClick(ui::DBGridColumn& Column);
+  void Q_HistoricoOcorrenciaAfterInsert(data::DataSet& DataSet);
+  void Q_HistoricoOcorrenciaBeforePost(data::DataSet& DataSet);
+  void Q_HistoricoOcorrenciaAfterPost(data::DataSet& DataSet);
+  void Q_HistoricoOcorrenciaBeforeDelete(data::DataSet& DataSet);
+  void Q_HistoricoCancelamentoAfterOpen(data::DataSet& DataSet);
+  // attachments
+  void tabAnexosShow(rtl::Component* Sender);
+  void B_AdicionaAnexosClick(rtl::Component* Sender);
+  void B_ModificaAnexosClick(rtl::Component* Sender);
+  void B_ExcluiAnexosClick(rtl::Component* Sender);
+  void cxGridAnexosDBTableView1CellClick(ui::cxGridDBTableView& View, ui::cxGridDBColumn& Column);
+  void cxGridAnexosDBTVNOME_ARQUIVOPropertiesStartClick(rtl::Component* Sender);
+  void Q_TituloPagarAnexosAfterOpen(data::DataSet& DataSet);
+  void Q_TituloPagarAnexosAfterInsert(data::DataSet& DataSet);
+  void Q_TituloPagarAnexosBeforePost(data::DataSet& DataSet);
+  void Q_TituloPagarAnexosAfterPost(data::DataSet& DataSet);
   // payment-data rows
   void SpeedButton1Click(rtl::Component* Sender);
   void SpeedButton2Click(rtl::Component* Sender);
@@ -224,6 +246,9 @@ class TF_Titulo_Pagar_Detalhe : public forms::TF_DetailGrid2, public stored_form
   bool PodeEscolher(ui::WinControl* campo);
   void LimiteDesconto();
   void ReabreModalidades();
+  void HabilitaAnexos();
+  // Writes a stored file (sql: its name and content by :ID) to the private folder and opens it.
+  void AbreAnexo(const std::string& sql, const rtl::Variant& id);
   // The title's value differs from the stored one (or the title is not stored).
   bool ValorMudou();
   bool CustoDaNota();

@@ -72,6 +72,8 @@ class Database : public rtl::Component {
   void Commit();            // raises when none is active, or when the server rolled it back
   void Rollback();          // raises when none is active
   bool InTransaction() const;
+  // Grows with each transaction started, so that what was applied in one is known apart from the next.
+  uint64_t TransactionSerial() const { return transactionSerial_; }
 
   // ---- for the layer ----
   PGconn* Connection() const { return conn_; }
@@ -96,7 +98,8 @@ class Database : public rtl::Component {
   VelorHostDb* handle_ = nullptr;
   PGconn* conn_ = nullptr;   // the bound or own connection
   bool ownConnection_ = false;
-  bool transactionOpen_ = false;  // StartTransaction's, until Commit or Rollback
+  bool transactionOpen_ = false;
+  uint64_t transactionSerial_ = 0;  // StartTransaction's, until Commit or Rollback
   std::vector<std::pair<std::string, std::string>> sessionSettings_;
   std::vector<data::DataSet*> dataSets_;
   PackageRegistry packages_;
