@@ -142,6 +142,7 @@ TEST_F(Lados, AnOccurrenceTypeDecidesItsComplement) {
           presenter.ExpectMessage(ui::MsgDlgType::Warning, "Por Favor informe o Complemento!");
           user.Click(*o.B_Grava);
           EXPECT_TRUE(o.IsShowing()) << "the dialog stays open";
+          presenter.ExpectMessage(ui::MsgDlgType::Confirmation, "Dados alterados. Deseja gravar o registro?", ui::mrNo);
           o.SetModalResult(ui::mrCancel);
         }
       });
@@ -160,6 +161,7 @@ TEST_F(Lados, AnOccurrenceTheUserMayNotUseOrThatDoesNotExistIsRefused) {
             "Operação não permitida! Usuário: \"VELOR_APP\", não tem permissão na oocorrencia a pagar: \"Negada\".  Por "
             "favor, verifique!");
   Altera([&] {
+    user.Click(*d->TabSheet5);
     presenter.ExpectModal("F_Titulo_Pagar_Detalhe_Ocorrencia", [&](ui::Form&) {
       auto& o = *F_Titulo_Pagar_Detalhe_Ocorrencia;
       user.Type(*o.DBEdit1, "4");
@@ -173,6 +175,7 @@ TEST_F(Lados, AnOccurrenceTheUserMayNotUseOrThatDoesNotExistIsRefused) {
       presenter.ExpectMessage(ui::MsgDlgType::Warning, "Ocorrência inexistente! Por favor, verifique!");
       user.Click(*o.B_Grava);
       EXPECT_EQ(o.ActiveControl(), o.DBEdit1);
+      presenter.ExpectMessage(ui::MsgDlgType::Confirmation, "Dados alterados. Deseja gravar o registro?", ui::mrNo);
       o.SetModalResult(ui::mrCancel);
     });
     user.Click(*d->b_add_ocorrencia);
@@ -187,9 +190,9 @@ TEST_F(Lados, DeletingOccurrencesFollowsTheRightsAndTheOrderOfCreation) {
   });
   Exec(conn, R"SQL(
     INSERT INTO velor_fin.historico_ocorrencia (id_historico_ocorrencia, id_ocorrencia_pagar, sequencial_titulo_pagar,
-        usuario, complemento, data_criacao)
-    VALUES (11, 5, 501, 'VELOR_APP', '.', now() - interval '2 day'), (12, 5, 501, 'VELOR_APP', '.', now() - interval '1 day'),
-           (13, 4, 501, 'VELOR_APP', '.', now()), (14, 1, 501, 'VELOR_APP', '.', now());
+        usuario, complemento, data_criacao, observacao)
+    VALUES (11, 5, 501, 'VELOR_APP', '.', now() - interval '2 day', 'Nota longa do primeiro'), (12, 5, 501, 'VELOR_APP', '.', now() - interval '1 day', NULL),
+           (13, 4, 501, 'VELOR_APP', '.', now(), NULL), (14, 1, 501, 'VELOR_APP', '.', now(), NULL);
     INSERT INTO velor_fin.ocorrencia_logistica VALUES (77, 14);
   )SQL");
   struct Caso {
@@ -218,10 +221,16 @@ TEST_F(Lados, DeletingOccurrencesFollowsTheRightsAndTheOrderOfCreation) {
       {"the newest title-updating occurrence", 12, {{ui::MsgDlgType::Confirmation, "Deseja excluir registro?"}}, true},
   };
   Altera([&] {
+    user.Click(*d->TabSheet5);
+    // The note's column opens the whole note.
+    ASSERT_TRUE(d->Q_HistoricoOcorrencia->Locate("ID_HISTORICO_OCORRENCIA", rtl::Variant(11)));
+    presenter.ExpectModal("F_Titulo_Pagar_Ocorrencia", [&](ui::Form& v) { v.Close(); });
+    d->DBGrid4CellClick(d->DBGrid4->Columns(4));
     for (const Caso& c : casos) {
       SCOPED_TRACE(c.nome);
       ASSERT_TRUE(d->Q_HistoricoOcorrencia->Locate("ID_HISTORICO_OCORRENCIA", rtl::Variant(c.linha)));
-      for (const auto& [tipo, texto] : c.mensagens) presenter.ExpectMessage(tipo, texto, ui::mrYes);
+      for (const auto& [tipo, texto] : c.mensagens)
+        presenter.ExpectMessage(tipo, texto, tipo == ui::MsgDlgType::Confirmation ? ui::mrYes : ui::mrOk);
       user.Click(*d->b_del_ocorrencia);
       EXPECT_TRUE(presenter.Verify());
     }
@@ -230,6 +239,7 @@ TEST_F(Lados, DeletingOccurrencesFollowsTheRightsAndTheOrderOfCreation) {
             "11 13 14");
   Exec(conn, "UPDATE velor_rh.funcionario SET permite_excluir_ocorrencia = 0");
   Altera([&] {
+    user.Click(*d->TabSheet5);
     presenter.ExpectMessage(ui::MsgDlgType::Information, "Usuário não possui permissão para excluir a Ocorrência !");
     user.Click(*d->b_del_ocorrencia);
   });
@@ -240,7 +250,7 @@ TEST_F(Lados, DeletingOccurrencesFollowsTheRightsAndTheOrderOfCreation) {
 // ---------------------------------------------------------------------------------------------
 
 TEST_F(Lados, AnAttachmentIsStoredWithItsBytesAndItsDescriptionAlone) {
-  const std::string bytes("%PDF-1.4\0\x01\xff fim", 16);
+  const std::string bytes("%PDF-1.4\0\x01\xff fim", 15);
   const std::string arquivo = Arquivo("nota fiscal.pdf", bytes);
   Altera([&] {
     user.Click(*d->tabAnexos);

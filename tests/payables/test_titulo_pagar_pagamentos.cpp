@@ -16,6 +16,7 @@
 #include "platform/data/Field.h"
 #include "platform/data/RecordSave.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Formats.h"
 #include "tests/forms/DireitosTest.h"
 
 namespace {
@@ -203,7 +204,11 @@ TEST_F(Pagamentos, TheTotalsLeaveOutRejectedRowsAndCountSettledOnes) {
     EXPECT_EQ(t.FieldByName("VALOR_TOTAL").AsString(), "50");
     EXPECT_EQ(t.FieldByName("VALOR_MODALIDADE_BAIXADA").AsString(), "20");
   });
-  Visualiza(202, [&] { EXPECT_TRUE(d->Q_Total_Modalidade->IsEmpty()); });
+  Visualiza(202, [&] {
+    EXPECT_TRUE(d->Q_Total_Modalidade->IsEmpty());
+    // The list's quotation of the day shows the day as the workstation writes dates.
+    EXPECT_EQ(f->Q_TituloPagar->FieldByName("COTACAO_DIA").AsString(), rtl::DateToStr(rtl::Date()) + " - 1,000");
+  });
 }
 
 // Each reading recomputes what no row covers yet; the title is saved only when that changed, and

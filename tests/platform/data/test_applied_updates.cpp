@@ -37,8 +37,8 @@ TEST_F(AppliedUpdates, AnApplyAfterPostThenARollbackLeavesTheRowToWriteOnTheRetr
   bool falhaConteudo = true;
   q->AfterPost = [&](data::DataSet& ds) {
     ds.ApplyUpdates();
-    auto c = NewQuery(falhaConteudo ? "update au set content = 'x'::bytea / 0 where id = :ID"
-                                    : "update au set content = 'x'::bytea where id = :ID");
+    auto c = NewQuery(falhaConteudo ? "update au set content = convert_to('x', 'UTF8') where id = :ID and 1 / 0 = 1"
+                                    : "update au set content = convert_to('x', 'UTF8') where id = :ID");
     c->ParamByName("ID").SetValue(ds.FieldByName("ID").Value());
     c->ExecSQL();
   };
