@@ -865,8 +865,11 @@ void TF_Titulo_Pagar::Q_TituloPagarAfterEdit(data::DataSet& d) {
   q->ParamByName("SEQUENCIAL_TITULO_PAGAR").SetValue(d.FieldByName("SEQUENCIAL_TITULO_PAGAR").Value());
   q->Open();
   if (q->IsEmpty()) return;
-  d.FieldByName("situacao_aprovacao").SetValue(q->Fields(0)->Value());
-  d.FieldByName("situacao").SetValue(q->Fields(1)->Value());
+  // Only a change is written: the state's caption is a memo, which any write marks as changed.
+  if (d.FieldByName("situacao_aprovacao").AsString() != q->Fields(0)->AsString())
+    d.FieldByName("situacao_aprovacao").SetValue(q->Fields(0)->Value());
+  if (d.FieldByName("situacao").AsString() != q->Fields(1)->AsString())
+    d.FieldByName("situacao").SetValue(q->Fields(1)->Value());
   if (d.FieldByName("data_vencimento").AsString() != q->Fields(2)->AsString())
     d.FieldByName("data_vencimento").SetValue(q->Fields(2)->Value());
 }

@@ -6,9 +6,13 @@
 #include "frame/U_VELOR.h"
 #include "frame/U_VELOR_Controles.h"
 #include "payables/U_Titulo_Pagar.h"
+#include "payables/U_Titulo_Pagar_Detalhe_Anexos.h"
+#include "payables/U_Titulo_Pagar_Detalhe_Custo.h"
+#include "payables/U_Titulo_Pagar_Detalhe_Ocorrencia.h"
 #include "platform/data/Field.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Strings.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 
 namespace payables {
@@ -154,8 +158,12 @@ void TF_Titulo_Pagar_Detalhe::FormCreate(rtl::Component* Sender) {
     if (!excluindo) DesvinculaNotas();
   };
   nao_gravou = false;
-  // The cost line, payment modality, instalment, occurrence and attachment windows come with the
-  // side records' own units.
+  if (const CriaJanelaModalidade& cria = JanelaModalidadeRegistrada()) janelaModalidade_ = cria(*this);
+  // The cost line dialog belongs to the module's application object, as the title window's own.
+  rtl::Component* dono = ui::Application::Current();
+  ui::CreateForm<TF_Titulo_Pagar_Detalhe_Custo>(dono ? dono : static_cast<rtl::Component*>(this), *this);
+  ui::CreateForm<TF_Titulo_Pagar_Detalhe_Ocorrencia>(dono ? dono : static_cast<rtl::Component*>(this), *this);
+  ui::CreateForm<TF_Titulo_Pagar_Detalhe_Anexos>(dono ? dono : static_cast<rtl::Component*>(this), *this);
   const bool academico = ConfigUm("utiliza_academico");
   origens_ = academico ? "MTADPCOL" : "MTADPOL";
   static const char* const kNomes[] = {"Notas de Entradas", "Contratos", "Adiantamento", "Outras Despesas",
@@ -170,7 +178,11 @@ void TF_Titulo_Pagar_Detalhe::FormCreate(rtl::Component* Sender) {
   RG_Origem->Buttons(IndiceOrigem("A"))->SetEnabled(false);
 }
 
-void TF_Titulo_Pagar_Detalhe::FormDestroy(rtl::Component*) {}
+void TF_Titulo_Pagar_Detalhe::FormDestroy(rtl::Component*) {
+  if (F_Titulo_Pagar_Detalhe_Custo) F_Titulo_Pagar_Detalhe_Custo->Free();
+  if (F_Titulo_Pagar_Detalhe_Ocorrencia) F_Titulo_Pagar_Detalhe_Ocorrencia->Free();
+  if (F_Titulo_Pagar_Detalhe_Anexos) F_Titulo_Pagar_Detalhe_Anexos->Free();
+}
 
 std::string TF_Titulo_Pagar_Detalhe::ValorOrigem(int index) const {
   if (index < 0 || index >= static_cast<int>(origens_.size())) return "";

@@ -4,7 +4,9 @@
 // opens it in one of four ways (new, change, locked change, and the DDA window's view); each showing
 // recomputes which fields can be used from the opening, the title and the host's configuration.
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "forms/C_DetailGrid2.h"
 #include "platform/data/DataSource.h"
@@ -17,6 +19,7 @@
 #include "platform/ui/StdControls.h"
 #include "platform/ui/data/DBControls.h"
 #include "platform/ui/data/Grid.h"
+#include "payables/ModalidadeJanela.h"
 #include "payables/U_Titulo_Pagar_Detalhe.form.h"
 
 namespace payables {
@@ -43,6 +46,10 @@ double ValorIndiceOuUm(bool temLinha, const rtl::Variant& cotacao);
 // The title number with the characters the banks refuse mapped: $ @ ^ ` ~ ª ´ º to ".", accented
 // vowels to the plain ones (Ç and Ñ stay).
 std::string NumeroTituloPermitido(const std::string& numero);
+// The check digits of a CNPJ (14 digits) or a CPF (11 digits); dots, dashes, slashes and blanks
+// are ignored, any other character makes the document invalid.
+bool CNPJValido(std::string_view documento);
+bool CPFValido(std::string_view documento);
 
 class TF_Titulo_Pagar_Detalhe : public forms::TF_DetailGrid2, public stored_forms::U_Titulo_Pagar_Detalhe::Members {
  public:
@@ -95,9 +102,15 @@ class TF_Titulo_Pagar_Detalhe : public forms::TF_DetailGrid2, public stored_form
   bool VerificaPermissaoDistribuicao(int operacao);
   void AjustaDataEmissao();
   void Calcula_Valor_Liquido();
-  // The cost split's steps, which the cost-split unit fills.
-  virtual void GeraCustoTituloPagar() {}
-  virtual void Verifica_Rateio() {}
+  // The cost split regenerated from the incoming invoice, and its totals checked against the value.
+  virtual void GeraCustoTituloPagar();
+  virtual void Verifica_Rateio();
+  // Run when the totals check refuses, before its message (the instalment window resets its key).
+  std::function<void()> AoRecusarRateio;
+  // The payment-modality window made for this window by the registered maker; null when none is
+  // registered. DefineJanelaModalidade replaces it (the form must implement ModalidadeJanela).
+  ModalidadeJanela* JanelaModalidade() const;
+  void DefineJanelaModalidade(ui::Form* janela) { janelaModalidade_ = janela; }
   // The date the net value counts from; a test pins it.
   rtl::TDateTime hojeFixo = 0;
   rtl::TDateTime Hoje() const;
@@ -165,6 +178,49 @@ class TF_Titulo_Pagar_Detalhe : public forms::TF_DetailGrid2, public stored_form
   void b_MatriculaClick(rtl::Component* Sender);
   void btnFavorecidoClick(rtl::Component* Sender);
   void edtFavorecidoExit(rtl::Component* Sender);
+  // cost split
+  void Q_Custo_Titulo_PagarAfterOpen(data::DataSet& DataSet);
+  void Q_Custo_Titulo_PagarAfterInsert(data::DataSet& DataSet);
+  void Q_Custo_Titulo_PagarBeforePost(data::DataSet& DataSet);
+  void Q_Custo_Titulo_PagarAfterPost(data::DataSet& DataSet);
+  void Q_Custo_Titulo_PagarBeforeDelete(data::DataSet& DataSet);
+  void Q_Custo_Titulo_PagarAfterScroll(data::DataSet& DataSet);
+  void Q_Total_CustoAfterOpen(data::DataSet& DataSet);
+  // occurrences
+  void b_add_ocorrenciaClick(rtl::Component* Sender);
+  void b_del_ocorrenciaClick(rtl::Component* Sender);
+  void Adiciona2Click(rtl::Component* Sender);
+  void Exclui2Click(rtl::Component* Sender);
+  void DBGrid4CellClick(ui::DBGridColumn& Column);
+  void Q_HistoricoOcorrenciaAfterInsert(data::DataSet& DataSet);
+  void Q_HistoricoOcorrenciaBeforePost(data::DataSet& DataSet);
+  void Q_HistoricoOcorrenciaAfterPost(data::DataSet& DataSet);
+  void Q_HistoricoOcorrenciaBeforeDelete(data::DataSet& DataSet);
+  void Q_HistoricoCancelamentoAfterOpen(data::DataSet& DataSet);
+  // attachments
+  void tabAnexosShow(rtl::Component* Sender);
+  void B_AdicionaAnexosClick(rtl::Component* Sender);
+  void B_ModificaAnexosClick(rtl::Component* Sender);
+  void B_ExcluiAnexosClick(rtl::Component* Sender);
+  void cxGridAnexosDBTableView1CellClick(ui::cxGridDBTableView& View, ui::cxGridDBColumn& Column);
+  void cxGridAnexosDBTVNOME_ARQUIVOPropertiesStartClick(rtl::Component* Sender);
+  void Q_TituloPagarAnexosAfterOpen(data::DataSet& DataSet);
+  void Q_TituloPagarAnexosAfterInsert(data::DataSet& DataSet);
+  void Q_TituloPagarAnexosBeforePost(data::DataSet& DataSet);
+  void Q_TituloPagarAnexosAfterPost(data::DataSet& DataSet);
+  // payment-data rows
+  void SpeedButton1Click(rtl::Component* Sender);
+  void SpeedButton2Click(rtl::Component* Sender);
+  void SpeedButton3Click(rtl::Component* Sender);
+  void MenuItem1Click(rtl::Component* Sender);
+  void MenuItem2Click(rtl::Component* Sender);
+  void MenuItem3Click(rtl::Component* Sender);
+  void DBGrid3DblClick(rtl::Component* Sender);
+  void Q_Titulo_ModalidadeAfterOpen(data::DataSet& DataSet);
+  void Q_Titulo_ModalidadeAfterInsert(data::DataSet& DataSet);
+  void Q_Titulo_ModalidadeBeforePost(data::DataSet& DataSet);
+  // The favoured party's CNPJ or CPF, when the host checks documents and the row names a party.
+  void ValidaCNPJCPFFavorecido();
 
   // The origin change's pending unlink of the title's invoices: it runs inside the title's save
   // and goes with a cancelled title.
@@ -189,12 +245,30 @@ class TF_Titulo_Pagar_Detalhe : public forms::TF_DetailGrid2, public stored_form
   // Focuses the lookup's field; true when the title is being edited, so a choice may be written.
   bool PodeEscolher(ui::WinControl* campo);
   void LimiteDesconto();
+  void ReabreModalidades();
+  void HabilitaAnexos();
+  // Writes a stored file (sql: its name and content by :ID) to the private folder and opens it.
+  void AbreAnexo(const std::string& sql, const rtl::Variant& id);
+  // The title's value differs from the stored one (or the title is not stored).
+  bool ValorMudou();
+  bool CustoDaNota();
+  // GeraCustoTituloPagar's condition and its work, which a saved line runs apart.
+  bool DeveGerarCusto();
+  void GeraCustoDaNota();
+  // A line the dialog saved asks for the split's regeneration, which runs after that save.
+  void RegeneraSeLinhaGravada();
+  bool regenerarCusto_ = false;
+  bool saindoDoValor_ = false;
+  // The payment-data row steps by bank and modality, then the steps every row takes.
+  void RegrasBancoModalidade(data::DataSet& linha);
+  void RegrasTodaModalidade(data::DataSet& linha);
   // Runs inside the title's save.
   void DesvinculaNotas();
   bool voltandoOrigem_ = false;
 
   std::string origens_;
   std::string sql_baixa;
+  rtl::Guarded<ui::Form> janelaModalidade_;
   data::DataSource* fonte_ = nullptr;
 };
 

@@ -314,7 +314,14 @@ void TF_Titulo_Pagar_Detalhe::LimiteDesconto() {
 
 void TF_Titulo_Pagar_Detalhe::DBEdit7Exit(rtl::Component*) {
   if (aprovacao || !Editando()) return;
-  GeraCustoTituloPagar();
+  saindoDoValor_ = true;
+  try {
+    GeraCustoTituloPagar();
+  } catch (...) {
+    saindoDoValor_ = false;
+    throw;
+  }
+  saindoDoValor_ = false;
   dbMultaPercExit(dbMultaPerc);
   dbMoraPercExit(dbMoraPerc);
   data::DataSet& m = *MainTable;
@@ -712,8 +719,5 @@ void TF_Titulo_Pagar_Detalhe::edtFavorecidoExit(rtl::Component*) {
 // ---------------------------------------------------------------------------------------------
 
 void TF_Titulo_Pagar_Detalhe::b_parcelaClick(rtl::Component*) {}
-void TF_Titulo_Pagar_Detalhe::b_adicionaClick(rtl::Component*) {}
-void TF_Titulo_Pagar_Detalhe::b_modificaClick(rtl::Component*) {}
-void TF_Titulo_Pagar_Detalhe::b_excluiClick(rtl::Component*) {}
 
 }  // namespace payables

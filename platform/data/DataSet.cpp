@@ -596,6 +596,7 @@ void DataSet::Post() {
         row.changeSeq = ++nextChange_;
       }
       row.cur = editBuf_;
+      row.appliedIn = 0;
     } else {
       Row pending;
       pending.cur = editBuf_;
@@ -680,6 +681,7 @@ void DataSet::Delete() {
       }
       row.status = data::UpdateStatus::Deleted;
       row.deleted = true;
+      row.appliedIn = 0;
     }
   } else {
     Row pending;
@@ -758,11 +760,14 @@ void DataSet::ApplyUpdates() {
   std::sort(pending.begin(), pending.end(), [](const Row* a, const Row* b) { return a->changeSeq < b->changeSeq; });
   data::Database* db = UpdateDatabase();
   TransactionGuard tx(db && db->Connected() ? db : nullptr);
+  const uint64_t serie = db && db->Connected() && db->InTransaction() ? db->TransactionSerial() : 0;
   for (Row* r : pending) {
+    if (serie != 0 && r->appliedIn == serie) continue;
     UpdateKind kind = r->status == data::UpdateStatus::Inserted  ? UpdateKind::Insert
                       : r->status == data::UpdateStatus::Deleted ? UpdateKind::Delete
                                                                   : UpdateKind::Modify;
     ApplyRecord(*r, kind);
+    r->appliedIn = serie;
   }
   tx.Commit();
 }
@@ -775,6 +780,7 @@ void DataSet::CommitUpdates() {
     r.status = data::UpdateStatus::Unmodified;
     r.old.clear();
     r.changeSeq = 0;
+    r.appliedIn = 0;
   }
   RowsChanged();
   if (int i = RowIndexOf(current); i >= 0) cur_ = i;
@@ -796,6 +802,7 @@ void DataSet::CancelUpdates() {
     r.deleted = false;
     r.status = data::UpdateStatus::Unmodified;
     r.changeSeq = 0;
+    r.appliedIn = 0;
   }
   RowsChanged();
   if (int i = RowIndexOf(current); i >= 0) {

@@ -149,6 +149,9 @@ class DataSet : public rtl::Component {
     size_t base = kNoBase;
     Bookmark id = 0;
     uint64_t changeSeq = 0;
+    // The transaction that applied the pending change; a later apply in it writes nothing twice,
+    // and once that transaction has ended (a rollback) the change is written again.
+    uint64_t appliedIn = 0;
   };
   // Makes fields read this row (applying updates, drawing another record); restores on scope exit.
   class ViewRow;

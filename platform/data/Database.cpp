@@ -282,6 +282,7 @@ void Database::StartTransaction() {
   if (data::InTransaction(conn)) throw rtl::EDatabaseError("A transaction is already active");
   ExecInternal(conn, "BEGIN");
   transactionOpen_ = true;
+  ++transactionSerial_;
 }
 
 void Database::Commit() {

@@ -76,6 +76,8 @@ class Database : public rtl::Component {
   void Commit();            // raises when none is active, or when the server rolled it back
   void Rollback();          // raises when none is active
   bool InTransaction() const;
+  // Grows with each transaction started, so that what was applied in one is known apart from the next.
+  uint64_t TransactionSerial() const { return transactionSerial_; }
 
   // ---- for the layer ----
   PGconn* Connection() const { return conn_; }
@@ -102,6 +104,7 @@ class Database : public rtl::Component {
   bool ownConnection_ = false;
   bool reconnecting_ = false;
   bool transactionOpen_ = false;  // StartTransaction's, until Commit or Rollback
+  uint64_t transactionSerial_ = 0;
   std::vector<std::pair<std::string, std::string>> sessionSettings_;
   std::vector<data::DataSet*> dataSets_;
   PackageRegistry packages_;

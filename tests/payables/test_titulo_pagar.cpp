@@ -15,6 +15,7 @@
 #include "payables/U_PesquisaTitulosComSimilaridade.h"
 #include "payables/U_Titulo_Pagar.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
+#include "payables/U_Titulo_Pagar_Ocorrencia.h"
 #include "platform/data/Field.h"
 #include "platform/report/Render.h"
 #include "platform/rtl/Formats.h"
@@ -510,6 +511,7 @@ namespace {
 TEST_F(TituloPagar, EveryStoredFormOfTheTitleWindowsIsLoaded) {
   // The list built the title windows it holds; the similarity search is created by its caller.
   ui::CreateForm<payables::TF_PesquisaTitulosComSimilaridade>(&app)->Free();
+  ui::CreateForm<payables::TF_Titulo_Pagar_Ocorrencia>(&app)->Free();  // the note viewer, made per click
   for (int i = 0; i < ui::velor_payables_forms.count; ++i)
     EXPECT_GT(ui::StoredFormLoads(*ui::velor_payables_forms.forms[i]), 0)
         << ui::velor_payables_forms.forms[i]->path << " was loaded by no window";

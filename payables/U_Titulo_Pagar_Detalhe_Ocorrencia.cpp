@@ -1,0 +1,128 @@
+#include "payables/U_Titulo_Pagar_Detalhe_Ocorrencia.h"
+
+#include <cmath>
+
+#include "forms/C_PesquisaGlobal.h"
+#include "frame/U_Library.h"
+#include "frame/U_VELOR.h"
+#include "payables/U_Titulo_Pagar_Detalhe.h"
+#include "platform/data/Field.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Strings.h"
+#include "platform/ui/Dialogs.h"
+
+namespace payables {
+
+rtl::Guarded<TF_Titulo_Pagar_Detalhe_Ocorrencia> F_Titulo_Pagar_Detalhe_Ocorrencia;
+
+std::string MensagemOcorrenciaNaoPermitida(const std::string& usuario, const std::string& descricao) {
+  return "Operação não permitida! Usuário: \"" + usuario + "\", não tem permissão na oocorrencia a pagar: \"" +
+         descricao + "\".  Por favor, verifique!";
+}
+
+TF_Titulo_Pagar_Detalhe_Ocorrencia::TF_Titulo_Pagar_Detalhe_Ocorrencia(rtl::Component* owner,
+                                                                       TF_Titulo_Pagar_Detalhe& titulo)
+    : TF_DetailGrid2(owner), titulo_(titulo) {
+  stored_forms::U_Titulo_Pagar_Detalhe_Ocorrencia::Load(*this, &titulo);
+  F_Titulo_Pagar_Detalhe_Ocorrencia = this;
+}
+
+TF_Titulo_Pagar_Detalhe_Ocorrencia::~TF_Titulo_Pagar_Detalhe_Ocorrencia() {
+  if (F_Titulo_Pagar_Detalhe_Ocorrencia.get() == this) F_Titulo_Pagar_Detalhe_Ocorrencia = nullptr;
+}
+
+void TF_Titulo_Pagar_Detalhe_Ocorrencia::FormShow(rtl::Component* Sender) {
+  FirstTabField = ZivudiDBDateTimeEdit1;
+  ZivudiDBDateTimeEdit1->SetEnabled(true);
+  TF_DetailGrid2::FormShow(Sender);
+  data::Query& h = *titulo_.Q_HistoricoOcorrencia;
+  if (h.State() == data::DataSetState::Insert || h.State() == data::DataSetState::Edit)
+    h.FieldByName("DATA").SetAsDateTime(rtl::TDateTime(std::floor(frame::RetornaDataHoraServidor())));
+  ZivudiDBDateTimeEdit1->SetEnabled(false);
+  ZivudiMaskEdit1->SetEditMask("");
+  ZivudiMaskEdit1->SetText("");
+  if (DBEdit1->CanFocus()) DBEdit1->SetFocus();
+}
+
+void TF_Titulo_Pagar_Detalhe_Ocorrencia::B_NovoClick(rtl::Component* Sender) {
+  if (DBEdit1->CanFocus()) DBEdit1->SetFocus();
+  TF_DetailGrid2::B_NovoClick(Sender);
+}
+
+void TF_Titulo_Pagar_Detalhe_Ocorrencia::b_ocorrenciaClick(rtl::Component*) {
+  if (DBEdit1->CanFocus()) DBEdit1->SetFocus();
+  forms::TF_PesquisaGlobal& p = *frame::F_PesquisaGlobal;
+  p.Query->Close();
+  p.Query->SQL().SetText(
+      "SELECT /*PRG #4044*/ O.DESCRICAO \"Descrição\", O.ID_OCORRENCIA_PAGAR \"Código\"\n"
+      "  FROM VELOR_FIN.OCORRENCIA_PAGAR O\n"
+      " WHERE UPPER(O.DESCRICAO) LIKE :wordsearch\n"
+      "   AND VELOR_FIN.PKG_OCORRENCIA_PAGAR.PERMISSAO_USUARIO(O.ID_OCORRENCIA_PAGAR) = 1\n"
+      " ORDER BY O.DESCRICAO");
+  p.ResultField = 2;
+  p.WordSearch = true;
+  const rtl::Variant r = p.Open();
+  if (r.IsNull()) return;
+  titulo_.Q_HistoricoOcorrencia->FieldByName("ID_OCORRENCIA_PAGAR").SetValue(r);
+  DBEdit1Exit(DBEdit1);
+}
+
+void TF_Titulo_Pagar_Detalhe_Ocorrencia::Complemento(const std::string& texto, bool habilita, ui::Color cor) {
+  ZivudiMaskEdit1->SetText(texto);
+  titulo_.Q_HistoricoOcorrencia->FieldByName("COMPLEMENTO").SetAsString(texto);
+  ZivudiMaskEdit1->SetEnabled(habilita);
+  ZivudiMaskEdit1->SetColor(cor);
+}
+
+void TF_Titulo_Pagar_Detalhe_Ocorrencia::DBEdit1Exit(rtl::Component*) {
+  data::Query& h = *titulo_.Q_HistoricoOcorrencia;
+  if (h.State() == data::DataSetState::Browse) return;
+  auto q = frame::Consulta(
+      "SELECT /*PRG #4044*/ O.DESCRICAO, O.COMPLEMENTO, O.TIPO_COMPLEMENTO, O.CAMPO_MODIFICACAO,\n"
+      "       VELOR_FIN.PKG_OCORRENCIA_PAGAR.PERMISSAO_USUARIO(O.ID_OCORRENCIA_PAGAR) PERMISSAO\n"
+      "  FROM VELOR_FIN.OCORRENCIA_PAGAR O WHERE O.ID_OCORRENCIA_PAGAR = :ID_OCORRENCIA_PAGAR");
+  q->ParamByName("ID_OCORRENCIA_PAGAR").SetDataType(data::FieldType::Float);
+  q->ParamByName("ID_OCORRENCIA_PAGAR").SetValue(h.FieldByName("ID_OCORRENCIA_PAGAR").Value());
+  q->Open();
+  if (!q->IsEmpty()) {
+    h.FieldByName("COMPLEMENTO").SetEditMask("");
+    const std::string descricao = q->FieldByName("DESCRICAO").AsString();
+    if (q->FieldByName("PERMISSAO").AsFloat() == 0) {
+      ui::MessageDlg(MensagemOcorrenciaNaoPermitida(frame::RetornaUsuario(), descricao), ui::MsgDlgType::Error,
+                     ui::mbOK);
+      if (DBEdit1->CanFocus()) DBEdit1->SetFocus();
+      rtl::Abort();
+    }
+    if (q->FieldByName("COMPLEMENTO").AsFloat() == 1) {
+      ZivudiMaskEdit1->SetEnabled(true);
+      ZivudiMaskEdit1->SetColor(ui::clWindow);
+      const std::string tipo = q->FieldByName("TIPO_COMPLEMENTO").AsString();
+      const std::string campo = q->FieldByName("CAMPO_MODIFICACAO").AsString();
+      ZivudiMaskEdit1->SetEditMask(tipo == "D" ? "!99/99/0000;0;" : "");
+      if (tipo == "C" && campo == "U") Complemento(titulo_.MainTable->FieldByName("NUMERO_TITULO").AsString(), true, ui::clWindow);
+      else if (tipo == "C" && campo == "R")
+        Complemento(titulo_.MainTable->FieldByName("NUMERO_TITULO_BANCO").AsString(), true, ui::clWindow);
+      else if ((tipo == "C" && campo == "G") ) Complemento(".", false, ui::clBtnFace);
+      else if (tipo == "V") Complemento(".", false, ui::clBtnFace);
+    } else {
+      Complemento(".", false, ui::clMenu);
+    }
+    h.FieldByName("DESCRICAO_OCORRENCIA").SetAsString(descricao);
+  } else {
+    h.FieldByName("DESCRICAO_OCORRENCIA").SetAsString("");
+  }
+}
+
+void TF_Titulo_Pagar_Detalhe_Ocorrencia::DBEdit1KeyDown(rtl::Component*, ui::Word& Key, ui::ShiftState) {
+  if (Key != ui::VK_F3 || !b_ocorrencia->IsEffectivelyEnabled()) return;
+  Key = 0;
+  b_ocorrencia->Click();
+}
+
+void TF_Titulo_Pagar_Detalhe_Ocorrencia::ZivudiMaskEdit1Change(rtl::Component*) {
+  data::Query& h = *titulo_.Q_HistoricoOcorrencia;
+  if (h.State() == data::DataSetState::Insert || h.State() == data::DataSetState::Edit)
+    h.FieldByName("COMPLEMENTO").SetAsString(ZivudiMaskEdit1->Text());
+}
+
+}  // namespace payables

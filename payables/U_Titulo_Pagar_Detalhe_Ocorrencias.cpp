@@ -1,0 +1,181 @@
+// The title's occurrences: the page's buttons, a new occurrence's defaults, the rules an
+// occurrence meets before it is posted or deleted, and the viewer of a long note. Occurrences are
+// entered in F_Titulo_Pagar_Detalhe_Ocorrencia.
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "frame/U_VELOR.h"
+#include "payables/U_Titulo_Pagar_Detalhe.h"
+#include "payables/U_Titulo_Pagar_Detalhe_Ocorrencia.h"
+#include "payables/U_Titulo_Pagar_Ocorrencia.h"
+#include "platform/data/Field.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Strings.h"
+#include "platform/ui/Dialogs.h"
+
+namespace payables {
+
+namespace {
+
+using frame::Consulta;
+
+double Numero(const data::Field& f) { return f.IsNull() ? 0 : f.AsFloat(); }
+
+[[noreturn]] void Recusa(const std::string& texto, ui::MsgDlgType tipo) {
+  ui::MessageDlg(texto, tipo, ui::mbOK);
+  rtl::Abort();
+}
+
+// The type's description and the user's permission on it; no row for an unknown type.
+std::unique_ptr<data::Query> TipoOcorrencia(const rtl::Variant& id) {
+  auto q = Consulta(
+      "SELECT /*PRG #4044*/ O.DESCRICAO, O.ATUALIZA_TITULO,\n"
+      "       VELOR_FIN.PKG_OCORRENCIA_PAGAR.PERMISSAO_USUARIO(O.ID_OCORRENCIA_PAGAR) PERMISSAO\n"
+      "  FROM VELOR_FIN.OCORRENCIA_PAGAR O WHERE O.ID_OCORRENCIA_PAGAR = :ID_OCORRENCIA_PAGAR");
+  q->ParamByName("ID_OCORRENCIA_PAGAR").SetDataType(data::FieldType::Float);
+  q->ParamByName("ID_OCORRENCIA_PAGAR").SetValue(id);
+  q->Open();
+  return q;
+}
+
+void FocaTipo() {
+  if (TF_Titulo_Pagar_Detalhe_Ocorrencia* o = F_Titulo_Pagar_Detalhe_Ocorrencia.get())
+    if (o->DBEdit1->CanFocus()) o->DBEdit1->SetFocus();
+}
+
+}  // namespace
+
+void TF_Titulo_Pagar_Detalhe::b_add_ocorrenciaClick(rtl::Component*) {
+  data::Query& m = *MainTable;
+  if (m.State() == data::DataSetState::Insert || (m.State() == data::DataSetState::Edit && m.FieldByName("DATA_BAIXA").IsNull())) {
+    Grava();
+    PoeEmEdicao();
+  }
+  F_Titulo_Pagar_Detalhe_Ocorrencia->NovoRegistro(*Q_HistoricoOcorrencia);
+  // The host may have changed the title on the occurrence's save.
+  RecarregaTitulo();
+  PoeEmEdicao();
+  ReabreComChave(*Q_HistoricoOcorrencia, "sequencial_titulo_pagar");
+}
+
+void TF_Titulo_Pagar_Detalhe::Adiciona2Click(rtl::Component*) {
+  if (b_add_ocorrencia->IsEffectivelyEnabled()) b_add_ocorrencia->Click();
+}
+
+void TF_Titulo_Pagar_Detalhe::b_del_ocorrenciaClick(rtl::Component*) {
+  data::Query& h = *Q_HistoricoOcorrencia;
+  if (!h.Active() || h.IsEmpty()) return;
+  const std::string usuario = frame::RetornaUsuario();
+  {
+    auto q = Consulta(
+        "SELECT /*PRG #4044*/ PERMITE_EXCLUIR_OCORRENCIA FROM VELOR_RH.FUNCIONARIO WHERE USERNAME = :USUARIO");
+    q->ParamByName("USUARIO").SetAsString(rtl::Trim(usuario));
+    q->Open();
+    if (q->IsEmpty() || Numero(*q->Fields(0)) == 0)
+      Recusa("Usuário não possui permissão para excluir a Ocorrência !", ui::MsgDlgType::Information);
+  }
+  {
+    auto t = TipoOcorrencia(h.FieldByName("ID_OCORRENCIA_PAGAR").Value());
+    if (!t->IsEmpty() && Numero(t->FieldByName("PERMISSAO")) == 0)
+      Recusa("Operação não permitida! Usuário: \"" + usuario +
+                 "\", não tem permissão na Ocorrência à pagar.  Por favor, verifique!",
+             ui::MsgDlgType::Error);
+  }
+  data::Query& m = *MainTable;
+  if (m.State() == data::DataSetState::Edit && m.FieldByName("DATA_BAIXA").IsNull()) {
+    Grava();
+    PoeEmEdicao();
+  }
+  if (Numero(h.FieldByName("ID_OCORRENCIA_LOGISTICA")) > 0)
+    Recusa("Operação não permitida! A Ocorrência pertence a Ocorrência de Logística (" +
+               h.FieldByName("ID_OCORRENCIA_LOGISTICA").AsString() +
+               "). Por favor, efetue a exclusão pela tela de Ocorrência de Logística.",
+           ui::MsgDlgType::Information);
+  F_Titulo_Pagar_Detalhe_Ocorrencia->ExcluiRegistro(h);
+  RecarregaTitulo();
+  PoeEmEdicao();
+}
+
+void TF_Titulo_Pagar_Detalhe::Exclui2Click(rtl::Component*) {
+  if (b_del_ocorrencia->IsEffectivelyEnabled()) b_del_ocorrencia->Click();
+}
+
+void TF_Titulo_Pagar_Detalhe::Q_HistoricoOcorrenciaAfterInsert(data::DataSet& h) {
+  h.FieldByName("ID_HISTORICO_OCORRENCIA").SetAsFloat(frame::RetornaSequencial("VELOR_FIN.SQ_HISTORICO_OCORRENCIA"));
+  h.FieldByName("SEQUENCIAL_TITULO_PAGAR").SetValue(MainTable->FieldByName("SEQUENCIAL_TITULO_PAGAR").Value());
+  h.FieldByName("USUARIO").SetAsString(frame::RetornaUsuario());
+  const rtl::TDateTime agora = frame::RetornaDataHoraServidor();
+  h.FieldByName("DATA").SetAsDateTime(rtl::TDateTime(std::floor(agora)));
+  h.FieldByName("DATA_CRIACAO").SetAsDateTime(agora);
+}
+
+void TF_Titulo_Pagar_Detalhe::Q_HistoricoOcorrenciaBeforePost(data::DataSet& h) {
+  auto t = TipoOcorrencia(h.FieldByName("ID_OCORRENCIA_PAGAR").Value());
+  // A type that does not exist is refused too: the row would vanish from the list.
+  if (t->IsEmpty()) {
+    ui::MessageDlg("Ocorrência inexistente! Por favor, verifique!", ui::MsgDlgType::Warning, ui::mbOK);
+    FocaTipo();
+    rtl::Abort();
+  }
+  if (Numero(t->FieldByName("PERMISSAO")) == 0) {
+    ui::MessageDlg(MensagemOcorrenciaNaoPermitida(frame::RetornaUsuario(), t->FieldByName("DESCRICAO").AsString()),
+                   ui::MsgDlgType::Error, ui::mbOK);
+    FocaTipo();
+    rtl::Abort();
+  }
+  if (rtl::Trim(h.FieldByName("COMPLEMENTO").AsString()).empty()) {
+    ui::MessageDlg("Por Favor informe o Complemento!", ui::MsgDlgType::Warning, ui::mbOK);
+    FocaTipo();
+    rtl::Abort();
+  }
+}
+
+void TF_Titulo_Pagar_Detalhe::Q_HistoricoOcorrenciaAfterPost(data::DataSet&) {}
+
+void TF_Titulo_Pagar_Detalhe::Q_HistoricoOcorrenciaBeforeDelete(data::DataSet& h) {
+  if (!h.FieldByName("SEQUENCIAL_NOTA_ENTRADA").IsNull() && h.FieldByName("ORIGEM").AsString() == "A" &&
+      h.FieldByName("OBSERVACAO").AsString().rfind("(CVF)", 0) == 0)
+    Recusa("Operação não Permitida. A Ocorrência foi gerada automaticamente conforme Regra de Vencimento em dias "
+           "Fixo. Por favor verifique.",
+           ui::MsgDlgType::Error);
+  auto t = TipoOcorrencia(h.FieldByName("ID_OCORRENCIA_PAGAR").Value());
+  if (t->IsEmpty() || Numero(t->FieldByName("ATUALIZA_TITULO")) != 1) return;
+  // The latest title-updating occurrence goes first; of two created at once, the higher key.
+  auto q = Consulta(
+      "SELECT /*PRG #4044*/ H.ID_HISTORICO_OCORRENCIA FROM VELOR_FIN.HISTORICO_OCORRENCIA H\n"
+      " INNER JOIN VELOR_FIN.OCORRENCIA_PAGAR O ON O.ID_OCORRENCIA_PAGAR = H.ID_OCORRENCIA_PAGAR\n"
+      " WHERE H.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR AND O.ATUALIZA_TITULO = 1\n"
+      " ORDER BY H.DATA_CRIACAO DESC, H.ID_HISTORICO_OCORRENCIA DESC");
+  q->ParamByName("SEQUENCIAL_TITULO_PAGAR").SetValue(h.FieldByName("SEQUENCIAL_TITULO_PAGAR").Value());
+  q->Open();
+  if (!q->IsEmpty() && Numero(*q->Fields(0)) != Numero(h.FieldByName("ID_HISTORICO_OCORRENCIA")))
+    Recusa("Exclusão Não Permitida! As instruções que estão configuradas para atualizar dados do titulo devem ser "
+           "excluídas de acordo com a ordem de criação das mesmas, a última criada deverá ser a primeira a ser "
+           "excluída.",
+           ui::MsgDlgType::Error);
+}
+
+void TF_Titulo_Pagar_Detalhe::Q_HistoricoCancelamentoAfterOpen(data::DataSet& d) {
+  if (data::Field* f = d.FindField("VALOR")) f->SetDisplayFormat("##,###,##0.00");
+}
+
+void TF_Titulo_Pagar_Detalhe::DBGrid4CellClick(ui::DBGridColumn& coluna) {
+  if (DBGrid4->ColumnCount() <= 4 || &coluna != &DBGrid4->Columns(4)) return;
+  if (Q_HistoricoOcorrencia->FieldByName("OBSERVACAO_MOSTRAR").AsString().empty()) return;
+  // The viewer is for the long note: it shows the whole of it, not the grid's first 250 characters.
+  const std::string texto = Q_HistoricoOcorrencia->FieldByName("OBSERVACAO").AsString();
+  auto* v = ui::CreateForm<TF_Titulo_Pagar_Ocorrencia>(this);
+  try {
+    v->mObservacao->Lines().SetText(texto);
+    v->ShowModal();
+    if (Q_HistoricoOcorrencia->State() == data::DataSetState::Browse) Q_HistoricoOcorrencia->Edit();
+  } catch (...) {
+    v->Free();
+    throw;
+  }
+  v->Free();
+}
+
+}  // namespace payables

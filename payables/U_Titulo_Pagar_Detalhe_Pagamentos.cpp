@@ -1,0 +1,513 @@
+// The title's payment-data rows: the page's buttons, the rows' balance after each reading, a new
+// row's defaults and the rules a row passes before it is posted. The rules that depend on the
+// modality bank are the table below; the steps every row takes stay in their order in code.
+
+#include <cmath>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "frame/Rotinas.h"
+#include "frame/U_VELOR.h"
+#include "payables/U_Titulo_Pagar_Detalhe.h"
+#include "platform/data/Field.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Formats.h"
+#include "platform/rtl/Strings.h"
+#include "platform/ui/Dialogs.h"
+
+namespace payables {
+
+// ---------------------------------------------------------------------------------------------
+// Documents
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+
+// The digits of a document; false when it holds a character other than digits and separators.
+bool Digitos(std::string_view doc, std::string& out) {
+  out.clear();
+  for (char c : doc) {
+    if (c >= '0' && c <= '9') out += c;
+    else if (c != '.' && c != '-' && c != '/' && c != ' ') return false;
+  }
+  return true;
+}
+
+// Modulo-11 digit of the first n digits with the weights given, rightmost weight last.
+int DigitoMod11(const std::string& d, size_t n, const std::vector<int>& pesos) {
+  int soma = 0;
+  for (size_t i = 0; i < n; ++i) soma += (d[i] - '0') * pesos[pesos.size() - n + i];
+  const int r = soma % 11;
+  return r < 2 ? 0 : 11 - r;
+}
+
+}  // namespace
+
+bool CNPJValido(std::string_view documento) {
+  std::string d;
+  if (!Digitos(documento, d) || d.size() != 14) return false;
+  static const std::vector<int> kPesos = {6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2};
+  return DigitoMod11(d, 12, kPesos) == d[12] - '0' && DigitoMod11(d, 13, kPesos) == d[13] - '0';
+}
+
+bool CPFValido(std::string_view documento) {
+  std::string d;
+  if (!Digitos(documento, d) || d.size() != 11) return false;
+  static const std::vector<int> kPesos = {11, 10, 9, 8, 7, 6, 5, 4, 3, 2};
+  return DigitoMod11(d, 9, kPesos) == d[9] - '0' && DigitoMod11(d, 10, kPesos) == d[10] - '0';
+}
+
+namespace {
+
+using frame::Consulta;
+
+double Numero(const data::Field& f) { return f.IsNull() ? 0 : f.AsFloat(); }
+
+// A code read as a whole number; -1 when it is empty or no number.
+int Codigo(const data::Field& f) {
+  if (f.IsNull()) return -1;
+  double v = 0;
+  return rtl::TryStrToFloat(rtl::Trim(f.AsString()), v) && v == std::floor(v) ? static_cast<int>(v) : -1;
+}
+
+bool Vazio(const data::Field& f) { return f.IsNull() || rtl::Trim(f.AsString()).empty(); }
+
+[[noreturn]] void Recusa(const std::string& texto, ui::MsgDlgType tipo) {
+  ui::MessageDlg(texto, tipo, ui::mbOK);
+  rtl::Abort();
+}
+
+// ---- the rules of a row by its modality bank (all rows of the bank that match run, in order)
+
+enum class Quando { Sempre, ModalidadeEm, ModalidadeForaDe, FinalidadeNao22 };
+
+enum class Acao {
+  ChaveExigida,         // a key kind without a key
+  EmailComArroba,       // an e-mail key without "@"
+  CpfCnpjComTamanho,    // a CPF/CNPJ key of neither 11 nor 14 characters
+  TipoContaDoisDigitos, // account kind "1"/"2" written "01"/"02"
+  CamposExigidos,       // every field of campos filled, or mensagem as a warning
+  DocumentoFavorecido,  // the favoured party's CNPJ or CPF
+};
+
+struct Passo {
+  Acao acao;
+  std::vector<const char*> campos = {};
+  const char* mensagem = nullptr;
+};
+
+struct RegraBanco {
+  int banco;
+  Quando quando;
+  std::vector<int> modalidades;
+  std::vector<Passo> passos;
+};
+
+const Passo kChave{Acao::ChaveExigida};
+const Passo kEmail{Acao::EmailComArroba};
+const Passo kCpfCnpj{Acao::CpfCnpjComTamanho};
+const Passo kTipoConta{Acao::TipoContaDoisDigitos};
+const Passo kDocumento{Acao::DocumentoFavorecido};
+
+const std::vector<RegraBanco>& RegrasPorBanco() {
+  static const std::vector<RegraBanco> kRegras = {
+      {237, Quando::ModalidadeEm, {45},
+       {kChave, kEmail, kCpfCnpj, kTipoConta,
+        {Acao::CamposExigidos, {"TIPO_CHAVE", "CHAVE_PIX", "TIPO_CONTA", "FINALIDADE_DOC"},
+         "Os Campos: Tipo de Chave, Chave Pix, Tipo de Conta e Tipo de serviço são obrigatórios para a modalidade "
+         "45.\r\nFavor Verificar!"}}},
+      {237, Quando::ModalidadeEm, {47},
+       {kTipoConta,
+        {Acao::CamposExigidos, {"PIX_QRCODE", "TIPO_CONTA", "FINALIDADE_DOC"},
+         "Os Campos: Pix QR-CODE, Tipo de Conta e Tipo de serviço são obrigatórios para a modalidade 47.\r\nFavor "
+         "Verificar!"}}},
+      {237, Quando::Sempre, {}, {kDocumento}},
+      {399, Quando::FinalidadeNao22, {}, {kDocumento}},
+      {1, Quando::ModalidadeForaDe, {11, 16, 17, 18, 21, 22, 23, 24}, {kDocumento}},
+      {275, Quando::ModalidadeForaDe, {16, 17, 18, 22, 23, 24, 25, 26, 27}, {kDocumento}},
+      {409, Quando::ModalidadeForaDe, {5, 6, 7}, {kDocumento}},
+      {341, Quando::ModalidadeForaDe, {16, 17, 18, 19, 22, 25, 27, 28}, {kDocumento}},
+      {341, Quando::ModalidadeEm, {45},
+       {kChave, kTipoConta, kEmail, kCpfCnpj,
+        {Acao::CamposExigidos, {"TIPO_CHAVE", "CHAVE_PIX", "FINALIDADE_DOC"},
+         "Os Campos: Tipo de Chave, Chave Pix e Tipo de serviço são obrigatórios para a modalidade 45.\r\nFavor "
+         "Verificar!"}}},
+      {341, Quando::ModalidadeEm, {47},
+       {kTipoConta,
+        {Acao::CamposExigidos, {"PIX_QRCODE", "FINALIDADE_DOC"},
+         "Os Campos: Pix QR-CODE e Tipo de serviço são obrigatórios para a modalidade 47.\r\nFavor Verificar!"}}},
+  };
+  return kRegras;
+}
+
+bool Aplica(const RegraBanco& r, data::DataSet& linha) {
+  const int modalidade = Codigo(linha.FieldByName("MODALIDADE_PAGAMENTO"));
+  auto em = [&] {
+    for (int m : r.modalidades)
+      if (m == modalidade) return true;
+    return false;
+  };
+  switch (r.quando) {
+    case Quando::Sempre: return true;
+    case Quando::ModalidadeEm: return em();
+    case Quando::ModalidadeForaDe: return !em();
+    case Quando::FinalidadeNao22: return Codigo(linha.FieldByName("FINALIDADE_DOC")) != 22;
+  }
+  return false;
+}
+
+// ---- the same-bank rules of step 6 of every row: modality bank, modalities, what the favoured
+// bank must be
+
+enum class Conta { MesmoBanco, OutroBanco, Banco409 };
+
+struct RegraConta {
+  int banco;
+  std::vector<const char*> modalidades;
+  Conta exige;
+  const char* mensagem;
+};
+
+const std::vector<RegraConta>& RegrasConta() {
+  static const std::vector<RegraConta> kRegras = {
+      {399, {"01", "02", "05", "07", "34", "30"}, Conta::MesmoBanco,
+       "Atenção! Esta modalidade de pagamento só é permitida entre contas do mesmo banco"},
+      {399, {"03", "31"}, Conta::OutroBanco,
+       "Atenção! Esta modalidade de pagamento só é permitida entre contas de bancos diferentes"},
+      {409, {"02", "03", "04"}, Conta::Banco409,
+       "Atenção! Esta modalidade de pagamento só é permitida entre contas do banco 409-Unibanco!."},
+  };
+  return kRegras;
+}
+
+// A date field that holds no date ("null or zero").
+bool SemData(const data::Field& f) { return f.IsNull() || Numero(f) == 0; }
+
+// The bank-slip checks of a modality "11" row under CNAB 240.
+void ExigeBoleto(data::DataSet& l) {
+  if (Vazio(l.FieldByName("CODIGO_BARRA_BOLETO")))
+    Recusa("Atenção! É obrigatório o preenchimento do código de barras. Por favor verique.", ui::MsgDlgType::Error);
+  if (SemData(l.FieldByName("DATA_VENCIMENTO_BOLETO")))
+    Recusa("Atenção! É obrigatório o preenchimento da data vencimento Por favor verique.", ui::MsgDlgType::Error);
+  if (SemData(l.FieldByName("DATA_PAGAMENTO_BOLETO")))
+    Recusa("Atenção! É obrigatório o preenchimento da data pagamento Por favor verique.", ui::MsgDlgType::Error);
+}
+
+// A value at two decimals as the original obtains it: formatted with "0.00" and read back.
+double DuasCasas(double v) { return rtl::StrToFloat(rtl::FormatFloat("0.00", v)); }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The page's buttons
+// ---------------------------------------------------------------------------------------------
+
+void TF_Titulo_Pagar_Detalhe::ReabreModalidades() {
+  ReabreComChave(*Q_Titulo_Modalidade, "SEQUENCIAL_TITULO_PAGAR");
+  ReabreComChave(*Q_Total_Modalidade, "SEQUENCIAL_TITULO_PAGAR");
+}
+
+void TF_Titulo_Pagar_Detalhe::SpeedButton1Click(rtl::Component*) {
+  if (!SpeedButton1->IsEffectivelyEnabled() || !Editando()) return;
+  Grava();
+  PoeEmEdicao();
+  ModalidadeJanela* janela = JanelaModalidade();
+  try {
+    if (janela) janela->NovoRegistroModalidade(*Q_Titulo_Modalidade);
+  } catch (...) {
+    PoeEmEdicao();
+    ReabreModalidades();
+    throw;
+  }
+  PoeEmEdicao();
+  ReabreModalidades();
+}
+
+void TF_Titulo_Pagar_Detalhe::SpeedButton2Click(rtl::Component*) {
+  if (!SpeedButton2->IsEffectivelyEnabled() || Q_Titulo_Modalidade->IsEmpty()) return;
+  if (MainTable->State() == data::DataSetState::Insert) {
+    Grava();
+    PoeEmEdicao();
+  }
+  ModalidadeJanela* janela = JanelaModalidade();
+  try {
+    if (janela) janela->AlteraRegistroModalidade(*Q_Titulo_Modalidade);
+  } catch (...) {
+    ReabreModalidades();
+    throw;
+  }
+  ReabreModalidades();
+}
+
+void TF_Titulo_Pagar_Detalhe::SpeedButton3Click(rtl::Component*) {
+  if (!SpeedButton3->IsEffectivelyEnabled() || Q_Titulo_Modalidade->IsEmpty()) return;
+  ModalidadeJanela* janela = JanelaModalidade();
+  try {
+    if (janela) janela->ExcluiRegistroModalidade(*Q_Titulo_Modalidade);
+  } catch (...) {
+    ReabreModalidades();
+    throw;
+  }
+  ReabreModalidades();
+}
+
+void TF_Titulo_Pagar_Detalhe::MenuItem1Click(rtl::Component*) {
+  if (SpeedButton1->IsEffectivelyEnabled()) SpeedButton1->Click();
+}
+void TF_Titulo_Pagar_Detalhe::MenuItem2Click(rtl::Component*) {
+  if (SpeedButton2->IsEffectivelyEnabled()) SpeedButton2->Click();
+}
+void TF_Titulo_Pagar_Detalhe::MenuItem3Click(rtl::Component*) {
+  if (SpeedButton3->IsEffectivelyEnabled()) SpeedButton3->Click();
+}
+void TF_Titulo_Pagar_Detalhe::DBGrid3DblClick(rtl::Component*) {
+  if (SpeedButton2->IsEffectivelyEnabled()) SpeedButton2->Click();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reading the rows: what is left to cover
+// ---------------------------------------------------------------------------------------------
+
+void TF_Titulo_Pagar_Detalhe::Q_Titulo_ModalidadeAfterOpen(data::DataSet& linhas) {
+  for (const char* c : {"VALOR", "VALOR_DOCUMENTO", "VALOR_RECEITA_BRUTA_ACUMULADA", "VALOR_HONORARIO",
+                        "VALOR_OUTRAS_ENTIDADES"})
+    if (data::Field* f = linhas.FindField(c)) f->SetDisplayFormat("##,###,##0.00");
+  if (!MainTable || !MainTable->Active() || MainTable->IsEmpty()) return;
+  data::DataSet& m = *MainTable;
+  if (sql_baixa.empty()) sql_baixa = Q_Baixa->SQL().Text();
+  const double pagoSemLinha = RetornaValorPagoSemModalidade();
+  const double saldo = RetornaValorLiquido() - pagoSemLinha;
+  // The settlement list was left filtered: back to the whole history.
+  Q_Baixa->Close();
+  Q_Baixa->SQL().SetText(sql_baixa);
+  Q_Baixa->ParamByName("sequencial").SetValue(m.FieldByName("SEQUENCIAL_TITULO_PAGAR").Value());
+  Q_Baixa->ParamByName("HOJE").SetAsDateTime(rtl::TDateTime(std::floor(frame::RetornaDataHoraServidor())));
+  Q_Baixa->Open();
+
+  const bool semLinhas = linhas.IsEmpty();
+  const double lancado =
+      semLinhas ? 0 : Numero(linhas.FieldByName("VALOR_TOTAL_LANCADO")) - Numero(linhas.FieldByName("VALOR_TOTAL_REJEITADO"));
+  const double restante = saldo - lancado;
+  SpeedButton1->SetEnabled(restante > 0);
+
+  // Only a title opened to be changed takes the new balance: the views (the DDA's, a locked change)
+  // write nothing, and an unchanged balance is not saved again.
+  const bool alterando = m.State() == data::DataSetState::Edit || m.State() == data::DataSetState::Insert;
+  if (!aprovacao && alterando && m.FieldByName("DATA_BAIXA").IsNull() && (semLinhas || saldo > 0)) {
+    const double carteira = std::max(0.0, semLinhas ? saldo : restante);
+    const data::Field& atual = m.FieldByName("VALOR_CARTEIRA");
+    if (atual.IsNull() || Arredonda(2, atual.AsFloat()) != Arredonda(2, carteira)) {
+      PoeEmEdicao();
+      m.FieldByName("VALOR_CARTEIRA").SetAsFloat(carteira);
+      Calcula_Valor_Liquido();
+      if (m.State() == data::DataSetState::Edit) {
+        Grava();
+        PoeEmEdicao();
+      }
+    }
+  }
+  if (semLinhas && !aprovacao) {
+    edtFavorecido->SetEnabled(true);
+    btnFavorecido->SetEnabled(true);
+  } else if (!semLinhas) {
+    edtFavorecido->SetEnabled(false);
+    btnFavorecido->SetEnabled(false);
+  }
+}
+
+void TF_Titulo_Pagar_Detalhe::Q_Titulo_ModalidadeAfterInsert(data::DataSet& l) {
+  data::DataSet& m = *MainTable;
+  l.FieldByName("ID_TITULO_PAGAR_MODALIDADE").SetAsFloat(frame::RetornaSequencial("VELOR_FIN.SQ_TITULO_PAGAR_MODALIDADE"));
+  l.FieldByName("SEQUENCIAL_TITULO_PAGAR").SetValue(m.FieldByName("SEQUENCIAL_TITULO_PAGAR").Value());
+  l.FieldByName("MODALIDADE_PAGAMENTO").SetAsString("01");
+  l.FieldByName("DESCRICAO_MODALIDADE").SetAsString("Crédito Conta Corrente");
+  for (const char* c : {"VALOR_RECEITA_BRUTA_ACUMULADA", "PAGAMENTO_FGTS", "VALOR_OUTRAS_ENTIDADES"})
+    l.FieldByName(c).SetAsInteger(0);
+  l.FieldByName("CODIGO_INDICE").SetAsInteger(1);
+  ReabreComChave(*Q_Total_Modalidade, "SEQUENCIAL_TITULO_PAGAR");
+  const double emLinhas = Q_Total_Modalidade->IsEmpty() ? 0
+                                                        : Numero(Q_Total_Modalidade->FieldByName("VALOR_TOTAL")) -
+                                                              Numero(Q_Total_Modalidade->FieldByName("VALOR_MODALIDADE_BAIXADA"));
+  l.FieldByName("VALOR").SetAsFloat(Numero(m.FieldByName("VALOR_ATUALIZADO")) - emLinhas);
+  auto q = Consulta(
+      "SELECT /*PRG #4044*/ TIPO_CONTA FROM VELOR_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR = :CODIGO_FORNECEDOR");
+  q->ParamByName("CODIGO_FORNECEDOR").SetAsString(rtl::Trim(DBEdit2->Text()));
+  q->Open();
+  const bool poupanca = !q->IsEmpty() && rtl::Trim(q->Fields(0)->AsString()) == "2";
+  l.FieldByName("TIPO_CONTA").SetAsString(poupanca ? "2" : "1");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Before a row is posted
+// ---------------------------------------------------------------------------------------------
+
+void TF_Titulo_Pagar_Detalhe::ValidaCNPJCPFFavorecido() {
+  const rtl::Variant validar = frame::RetornaValorConfig("validar_cnpj_cpf");
+  if (validar.IsNullOrEmpty() || rtl::Trim(validar.AsString()) != "1") return;
+  data::DataSet& l = *Q_Titulo_Modalidade;
+  const std::string documento = rtl::Trim(l.FieldByName("CNPJ_CPF_FAVORECIDO").AsString());
+  if (rtl::Trim(l.FieldByName("RAZAO_SOCIAL_FAVORECIDO").AsString()).empty() && documento.empty()) return;
+  if (l.FieldByName("TIPO_PESSOA_FAVORECIDO").AsString() == "J") {
+    if (!CNPJValido(documento) || documento.empty())
+      Recusa("CNPJ do Favorecido inválido !", ui::MsgDlgType::Error);
+  } else if (!CPFValido(documento) || documento.empty()) {
+    Recusa("CPF do Favorecido inválido !", ui::MsgDlgType::Error);
+  }
+}
+
+void TF_Titulo_Pagar_Detalhe::Q_Titulo_ModalidadeBeforePost(data::DataSet& linha) {
+  RegrasBancoModalidade(linha);
+  RegrasTodaModalidade(linha);
+}
+
+void TF_Titulo_Pagar_Detalhe::RegrasBancoModalidade(data::DataSet& l) {
+  const int banco = Codigo(l.FieldByName("CODIGO_BANCO_MODALIDADE"));
+  for (const RegraBanco& r : RegrasPorBanco()) {
+    if (r.banco != banco || !Aplica(r, l)) continue;
+    for (const Passo& p : r.passos) {
+      const std::string tipoChave = l.FieldByName("TIPO_CHAVE").AsString();
+      const std::string chave = rtl::Trim(l.FieldByName("CHAVE_PIX").AsString());
+      switch (p.acao) {
+        case Acao::ChaveExigida:
+          if (!l.FieldByName("TIPO_CHAVE").IsNull() && chave.empty())
+            Recusa("O tipo de chave está marcado, necessário informar a chave pix.", ui::MsgDlgType::Warning);
+          break;
+        case Acao::EmailComArroba:
+          if (tipoChave == "02" && chave.find('@') == std::string::npos)
+            Recusa("O padrão do Tipo Chave E-mail está incorreto\r\nFavor verificar.", ui::MsgDlgType::Error);
+          break;
+        case Acao::CpfCnpjComTamanho:
+          if (tipoChave == "03" && chave.size() != 14 && chave.size() != 11)
+            Recusa("Tipo Chave CPF/CNPJ precisa conter 11 ou 14 caracteres!\r\nFavor verificar.",
+                   ui::MsgDlgType::Error);
+          break;
+        case Acao::TipoContaDoisDigitos: {
+          data::Field& tipo = l.FieldByName("TIPO_CONTA");
+          const std::string t = rtl::Trim(tipo.AsString());
+          if (t == "1" || t == "2") tipo.SetAsString("0" + t);
+          break;
+        }
+        case Acao::CamposExigidos:
+          for (const char* c : p.campos)
+            if (Vazio(l.FieldByName(c))) Recusa(p.mensagem, ui::MsgDlgType::Warning);
+          break;
+        case Acao::DocumentoFavorecido:
+          ValidaCNPJCPFFavorecido();
+          break;
+      }
+    }
+  }
+}
+
+void TF_Titulo_Pagar_Detalhe::RegrasTodaModalidade(data::DataSet& l) {
+  data::DataSet& m = *MainTable;
+  ModalidadeJanela* janela = JanelaModalidade();
+  // 1. The barcode fields of the modality window's grid.
+  if (janela) janela->SetaValorCampoBoleto(true);
+
+  // 2. What the rows would pay must not pass the title's net value. The row's old value is taken
+  // out only when it counts in the stored total (neither rejected nor settled).
+  ReabreComChave(*Q_Total_Modalidade, "SEQUENCIAL_TITULO_PAGAR");
+  double aPagar = Q_Total_Modalidade->IsEmpty() ? 0
+                                                : Numero(Q_Total_Modalidade->FieldByName("VALOR_TOTAL")) -
+                                                      Numero(Q_Total_Modalidade->FieldByName("VALOR_MODALIDADE_BAIXADA"));
+  const double novo = Numero(l.FieldByName("VALOR"));
+  if (l.State() == data::DataSetState::Edit) {
+    auto q = Consulta(
+        "SELECT /*PRG #4044*/ COUNT(*) FROM VELOR_FIN.TITULO_PAGAR_MODALIDADE M\n"
+        " WHERE M.ID_TITULO_PAGAR_MODALIDADE = :ID\n"
+        "   AND NOT EXISTS (SELECT 1 FROM VELOR_FIN.ITEM_PAGAMENTO_ELETRONICO I\n"
+        "                    WHERE I.ID_TITULO_PAGAR_MODALIDADE = M.ID_TITULO_PAGAR_MODALIDADE AND I.RETORNO = 'R')\n"
+        "   AND NOT EXISTS (SELECT 1 FROM VELOR_FIN.PAGAMENTO_TITULO P\n"
+        "                    WHERE P.ID_TITULO_PAGAR_MODALIDADE = M.ID_TITULO_PAGAR_MODALIDADE)");
+    q->ParamByName("ID").SetValue(l.FieldByName("ID_TITULO_PAGAR_MODALIDADE").OldValue());
+    q->Open();
+    const rtl::Variant antigo = l.FieldByName("VALOR").OldValue();
+    if (Numero(*q->Fields(0)) > 0 && !antigo.IsNullOrEmpty()) aPagar -= antigo.AsDouble();
+    aPagar += novo;
+  } else if (l.State() == data::DataSetState::Insert) {
+    aPagar += novo;
+  }
+  if (Arredonda(2, Numero(m.FieldByName("VALOR_LIQUIDO"))) < Arredonda(2, aPagar)) {
+    ui::MessageDlg("O valor a pagar não pode ser maior que o valor do título!", ui::MsgDlgType::Warning, ui::mbOK);
+    if (janela) janela->FocaValor();
+    rtl::Abort();
+  }
+
+  // 3. A bank slip's document value must be one of the title's values.
+  const int favorecido = Codigo(l.FieldByName("CODIGO_BANCO_FORNECEDOR"));
+  const double documento = DuasCasas(Numero(l.FieldByName("VALOR_DOCUMENTO")));
+  if (favorecido != 33 && documento > 0) {
+    bool confere = false;
+    for (const char* c : {"VALOR", "VALOR_ABERTO", "VALOR_ATUALIZADO"})
+      if (DuasCasas(Numero(m.FieldByName(c))) == documento) confere = true;
+    if (!confere) {
+      ui::MessageDlg("Atenção! O valor aberto do título é diferente do valor contido na linha digitável do Boleto. "
+                     "Verifique!",
+                     ui::MsgDlgType::Warning, ui::mbOK);
+      if (janela) janela->FocaModalidade();
+      rtl::Abort();
+    }
+  }
+
+  const std::string modalidade = l.FieldByName("MODALIDADE_PAGAMENTO").AsString();
+  // 4. Bradesco's salary credit computes the account's digits.
+  if (favorecido == 237 && modalidade == "31") {
+    const std::string conta = l.FieldByName("CONTA_CORRENTE_FORNECEDOR").AsString();
+    if (conta.find_first_of(".-") != std::string::npos)
+      Recusa("Atenção! A Conta Corrente informada(" + conta +
+                 ") possui caracteres especiais. Verifique o cadastro de Entidades!",
+             ui::MsgDlgType::Warning);
+    l.FieldByName("DIGITO_AGENCIA_FORNECEDOR")
+        .SetAsString(frame::CalculaDigitoAgenciaConta(l.FieldByName("CODIGO_AGENCIA_FORNECEDOR").AsString()));
+    l.FieldByName("DIGITO_CONTA_FORNECEDOR").SetAsString(frame::CalculaDigitoAgenciaConta(conta));
+  }
+
+  // 5. A row is paid through a bank.
+  if (l.FieldByName("CODIGO_BANCO_MODALIDADE").IsNull())
+    Recusa("É necessário informar o Banco! ", ui::MsgDlgType::Error);
+  const int banco = Codigo(l.FieldByName("CODIGO_BANCO_MODALIDADE"));
+
+  // 6. Modalities that pay within one bank, or between two.
+  for (const RegraConta& r : RegrasConta()) {
+    if (r.banco != banco) continue;
+    bool em = false;
+    for (const char* c : r.modalidades) em = em || modalidade == c;
+    if (!em) continue;
+    const bool recusa = r.exige == Conta::MesmoBanco   ? favorecido != banco
+                        : r.exige == Conta::OutroBanco ? favorecido == banco
+                                                       : favorecido != 409;
+    if (recusa) Recusa(r.mensagem, ui::MsgDlgType::Warning);
+  }
+
+  // 7. Santander keeps a barcode only for its slip and tax modalities.
+  if (banco == 33 && modalidade != "11" && modalidade != "30" && modalidade != "31")
+    l.FieldByName("CODIGO_BARRA_BOLETO").Clear();
+
+  auto bancoDoBoleto = [&] {
+    if (l.FieldByName("CODIGO_BANCO").IsNull())
+      l.FieldByName("CODIGO_BANCO").SetValue(l.FieldByName("CODIGO_BANCO_MODALIDADE").Value());
+  };
+  // 8. Bradesco under CNAB 240. Without the modality window the row's own bank layout stands in.
+  if (banco == 237) {
+    const std::string leiaute = janela ? janela->leiaute_pagfor() : l.FieldByName("LEIAUTE_PAGFOR").AsString();
+    if (leiaute == "CNAB 240") {
+      bancoDoBoleto();
+      if (modalidade == "11") ExigeBoleto(l);
+    }
+  }
+  // 9. Sicoob.
+  if (banco == 756) {
+    ValidaCNPJCPFFavorecido();
+    bancoDoBoleto();
+    if (modalidade == "11") ExigeBoleto(l);
+    if (modalidade != "16")
+      for (const char* c : {"NUMERO_REFERENCIA_TRIBUTO", "CODIGO_PARAMETRO_PAG_INSS", "DESCRICAO_PARAMETRO_PAG_INSS",
+                            "ID_PARAMETRO_PAGAMENTO_INSS"})
+        l.FieldByName(c).Clear();
+  }
+}
+
+}  // namespace payables

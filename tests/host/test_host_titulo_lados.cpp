@@ -1,0 +1,122 @@
+// The title's side pages end to end: velor-host opens the title list, a script opens a title for
+// change and adds a cost line, an occurrence and an attachment through their dialogs, and saves;
+// sql steps check that the database holds exactly that.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "tests/support/TestDb.h"
+
+namespace {
+
+using testsupport::Quote;
+
+std::string Le(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+class HostTituloLados : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    PGconn* c = db.Connect();
+    for (const char* f : {"/host/demo/100_demo.sql", "/host/demo/140_demo_titulos.sql"})
+      testsupport::Exec(c, Le(std::string(VELOR_SOURCE_DIR) + f));
+    testsupport::Exec(c, R"SQL(
+      INSERT INTO velor_ger.grupo_empenho VALUES (1, 'Despesas', 'D');
+      INSERT INTO velor_ger.empenho (codigo_empenho, descricao, id_grupo_empenho) VALUES (7, 'Material', 1);
+      INSERT INTO velor_ger.objeto_custo VALUES (3, 'Manutenção', 1);
+      INSERT INTO velor_ger.objeto_custo_funcionario VALUES (3, 1);
+      INSERT INTO velor_ger.empenho_conta VALUES (7, 1, 3, NULL);
+    )SQL");
+    PQfinish(c);
+    std::ofstream(anexo_, std::ios::binary) << "conteúdo do anexo";
+  }
+  void TearDown() override {
+    std::filesystem::remove(script_);
+    std::filesystem::remove(anexo_);
+  }
+  std::pair<int, std::string> Roda(const std::string& text) {
+    std::ofstream(script_) << text;
+    std::string cmd = Quote(VELOR_HOST_EXE);
+    for (const std::string& a : {std::string("--db"), db.Conninfo(), std::string("--module"),
+                                 std::string(FINPAYABLES_SO), std::string("--call"), std::string("window:F_Titulo_Pagar"),
+                                 std::string("--modal"), std::string("--script"), script_})
+      cmd += " " + Quote(a);
+    const testsupport::CommandRun run = testsupport::RunCommand(cmd);
+    return {run.code, run.output};
+  }
+
+  testsupport::TestDatabase db;
+  std::string script_ = std::filesystem::temp_directory_path() / ("velor-lados-" + std::to_string(getpid()) + ".txt");
+  std::string anexo_ = std::filesystem::temp_directory_path() / ("recibo-" + std::to_string(getpid()) + ".txt");
+};
+
+TEST_F(HostTituloLados, ACostLineAnOccurrenceAndAnAttachmentAreAddedAndSaved) {
+  const std::string titulo = "(SELECT sequencial_titulo_pagar FROM velor_fin.titulo_pagar WHERE numero_titulo = '000123/1')";
+  const std::string nome = std::filesystem::path(anexo_).filename().string();
+  auto [code, out] = Roda(
+      "window F_Titulo_Pagar\n"
+      "type F_Titulo_Pagar.Word_Search \"000123/1\"\n"
+      "click F_Titulo_Pagar.B_Pesquisa\n"
+      "expect F_Titulo_Pagar.DBGrid1.RowCount \"1\"\n"
+      "select F_Titulo_Pagar.DBGrid1 1\n"
+      "click F_Titulo_Pagar.B_Altera\n"
+      "window F_Titulo_Pagar_Detalhe\n"
+      "# a cost line of the whole value\n"
+      "click F_Titulo_Pagar_Detalhe.TabSheet2\n"
+      "click F_Titulo_Pagar_Detalhe.b_adiciona\n"
+      "window F_Titulo_Pagar_Detalhe_Custo\n"
+      "expect F_Titulo_Pagar_Detalhe_Custo.DBEdit1.Text \"1.520,00\"\n"
+      "type F_Titulo_Pagar_Detalhe_Custo.DBEdit3 \"7\"\n"
+      "key F_Titulo_Pagar_Detalhe_Custo.DBEdit3 Tab\n"
+      "type F_Titulo_Pagar_Detalhe_Custo.DBEdit2 \"3\"\n"
+      "key F_Titulo_Pagar_Detalhe_Custo.DBEdit2 Tab\n"
+      "click F_Titulo_Pagar_Detalhe_Custo.B_Grava\n"
+      "closed F_Titulo_Pagar_Detalhe_Custo\n"
+      "expect F_Titulo_Pagar_Detalhe.DBGrid2.RowCount \"1\"\n"
+      "# an occurrence without complement\n"
+      "click F_Titulo_Pagar_Detalhe.TabSheet5\n"
+      "click F_Titulo_Pagar_Detalhe.b_add_ocorrencia\n"
+      "window F_Titulo_Pagar_Detalhe_Ocorrencia\n"
+      "type F_Titulo_Pagar_Detalhe_Ocorrencia.DBEdit1 \"5\"\n"
+      "key F_Titulo_Pagar_Detalhe_Ocorrencia.DBEdit1 Tab\n"
+      "expect F_Titulo_Pagar_Detalhe_Ocorrencia.ZivudiMaskEdit1.Text \".\"\n"
+      "type F_Titulo_Pagar_Detalhe_Ocorrencia.DBMemo1 \"Conferido com o pedido\"\n"
+      "click F_Titulo_Pagar_Detalhe_Ocorrencia.B_Grava\n"
+      "closed F_Titulo_Pagar_Detalhe_Ocorrencia\n"
+      "expect F_Titulo_Pagar_Detalhe.DBGrid4.RowCount \"1\"\n"
+      "# an attachment\n"
+      "click F_Titulo_Pagar_Detalhe.tabAnexos\n"
+      "click F_Titulo_Pagar_Detalhe.B_AdicionaAnexos\n"
+      "window F_Titulo_Pagar_Detalhe_Anexos\n"
+      "click F_Titulo_Pagar_Detalhe_Anexos.B_Anexo\n"
+      "file \"" + anexo_ + "\"\n"
+      "type F_Titulo_Pagar_Detalhe_Anexos.edtDescricao \"Recibo\"\n"
+      "click F_Titulo_Pagar_Detalhe_Anexos.B_Grava\n"
+      "closed F_Titulo_Pagar_Detalhe_Anexos\n"
+      "click F_Titulo_Pagar_Detalhe.B_Grava\n"
+      "closed F_Titulo_Pagar_Detalhe\n"
+      "sql \"SELECT string_agg(valor || '/' || codigo_empenho || '/' || codigo_objeto_custo, ' ') FROM "
+      "velor_fin.custo_titulo_pagar WHERE sequencial_titulo_pagar = " + titulo + "\" \"1520.00/7/3\"\n"
+      "sql \"SELECT string_agg(id_ocorrencia_pagar || '/' || complemento || '/' || observacao || '/' || usuario, ' ') "
+      "FROM velor_fin.historico_ocorrencia WHERE sequencial_titulo_pagar = " + titulo +
+      "\" \"5/./Conferido com o pedido/VELOR_APP\"\n"
+      "sql \"SELECT string_agg(descricao || '/' || nome_arquivo || '/' || convert_from(arquivo, 'UTF8'), ' ') FROM "
+      "velor_fin.titulo_pagar_anexos WHERE sequencial_titulo_pagar = " + titulo + "\" \"Recibo/" + nome +
+      "/conteúdo do anexo\"\n"
+      "sql \"SELECT (SELECT count(*) FROM velor_fin.custo_titulo_pagar) || '/' || (SELECT count(*) FROM "
+      "velor_fin.historico_ocorrencia) || '/' || (SELECT count(*) FROM velor_fin.titulo_pagar_anexos)\" \"1/1/1\"\n"
+      "click F_Titulo_Pagar.B_Sair\n"
+      "closed F_Titulo_Pagar\n");
+  EXPECT_EQ(code, 0) << out;
+}
+
+}  // namespace

@@ -1,0 +1,101 @@
+// The title's side pages and their dialogs on real Qt widgets: a screenshot of each.
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <filesystem>
+#include <string>
+
+#include "payables/U_Titulo_Pagar.h"
+#include "payables/U_Titulo_Pagar_Detalhe.h"
+#include "payables/U_Titulo_Pagar_Detalhe_Anexos.h"
+#include "payables/U_Titulo_Pagar_Detalhe_Custo.h"
+#include "payables/U_Titulo_Pagar_Detalhe_Ocorrencia.h"
+#include "platform/data/Field.h"
+#include "tests/frame_qt/FrameQtTest.h"
+
+namespace {
+
+class TituloLadosQt : public frameqttest::FrameQtTest {
+ protected:
+  void SetUp() override {
+    FrameQtTest::SetUp();
+    testsupport::Exec(conn, R"SQL(
+INSERT INTO velor_fin.indice VALUES (1, 'REAL', ',0.00', 'R$') ON CONFLICT DO NOTHING;
+INSERT INTO velor_fis.empresa (codigo_empresa, razao_social, codigo_indice) VALUES (1, 'Matriz Comércio Ltda', 1)
+  ON CONFLICT DO NOTHING;
+INSERT INTO velor_fin.especie_titulo (sequencial_especie_titulo, codigo_especie, descricao) VALUES (1, 'DUP', 'DUPLICATA')
+  ON CONFLICT DO NOTHING;
+INSERT INTO velor_ven.entidade VALUES (1, 'Aços Paulista', 1) ON CONFLICT DO NOTHING;
+INSERT INTO velor_mat.fornecedor (codigo_fornecedor, razao_social, situacao, id_entidade)
+  VALUES (10, 'Aços Paulista Ltda', 'A', 1) ON CONFLICT DO NOTHING;
+INSERT INTO velor_fin.titulo_pagar (sequencial_titulo_pagar, codigo_fornecedor, data_emissao,
+    data_vencimento_original, data_vencimento, valor, numero_titulo, sequencial_especie_titulo,
+    codigo_empresa, codigo_indice, codigo_empresa_local, usuario_criacao, origem)
+  VALUES (7101, 10, current_date - 5, current_date + 25, current_date + 25, 1520, 'LAD-1', 1, 1, 1, 1,
+          'VELOR_APP', 'D') ON CONFLICT DO NOTHING;
+INSERT INTO velor_ger.grupo_empenho VALUES (1, 'Despesas', 'D') ON CONFLICT DO NOTHING;
+INSERT INTO velor_ger.empenho (codigo_empenho, descricao, id_grupo_empenho) VALUES (7, 'Material', 1) ON CONFLICT DO NOTHING;
+INSERT INTO velor_ger.objeto_custo VALUES (3, 'Manutenção', 1) ON CONFLICT DO NOTHING;
+INSERT INTO velor_fin.custo_titulo_pagar (id_custo_titulo_pagar, sequencial_titulo_pagar, codigo_empenho,
+    codigo_objeto_custo, valor) VALUES (7101, 7101, 7, 3, 1000), (7102, 7101, 99, NULL, 200) ON CONFLICT DO NOTHING;
+INSERT INTO velor_fin.ocorrencia_pagar (id_ocorrencia_pagar, descricao) VALUES (1, 'Prorrogação') ON CONFLICT DO NOTHING;
+INSERT INTO velor_fin.historico_ocorrencia (id_historico_ocorrencia, id_ocorrencia_pagar, sequencial_titulo_pagar,
+    data, usuario, complemento, observacao)
+  VALUES (7101, 1, 7101, current_date, 'VELOR_APP', '.', 'Prorrogado a pedido do fornecedor') ON CONFLICT DO NOTHING;
+INSERT INTO velor_fin.titulo_pagar_anexos (id_titulo_pagar_anexos, sequencial_titulo_pagar, descricao, nome_arquivo)
+  VALUES (7101, 7101, 'Nota fiscal', 'nota.pdf') ON CONFLICT DO NOTHING;
+INSERT INTO velor_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, sequencial_titulo_pagar, valor,
+    modalidade_pagamento, descricao_modalidade, codigo_banco_modalidade)
+  VALUES (7101, 7101, 1520, '01', 'Crédito Conta Corrente', NULL) ON CONFLICT DO NOTHING;
+)SQL");
+    std::filesystem::create_directories(VELOR_SHOT_DIR);
+  }
+  void Foto(ui::Form& w, const std::string& nome) {
+    ASSERT_NE(ShowAndWait(w), nullptr);
+    const std::string path = std::string(VELOR_SHOT_DIR) + "/" + nome + ".png";
+    EXPECT_TRUE(presenter.SaveScreenshot(w, path));
+    EXPECT_GT(DistinctColours(QImage(QString::fromStdString(path))), 8) << path;
+  }
+};
+
+TEST_F(TituloLadosQt, EachSidePageAndItsDialogAsAPersonSeesThem) {
+  auto* lista = ui::CreateForm<payables::TF_Titulo_Pagar>(&app());
+  payables::F_Titulo_Pagar = lista;
+  data::Query& q = *lista->Q_TituloPagar;
+  q.Close();
+  q.ParamByName("CHAVE").SetAsInteger(7101);
+  for (const char* p : {"ABERTO", "LIQUIDADO", "VENCIDO"}) q.ParamByName(p).SetAsString("S");
+  q.Open();
+  payables::TF_Titulo_Pagar_Detalhe& w = *payables::F_Titulo_Pagar_Detalhe;
+  w.AtivaOuDesativa = false;
+  ASSERT_NE(ShowAndWait(w), nullptr);
+  const std::pair<ui::TabSheet*, const char*> paginas[] = {
+      {w.TabSheet2, "Distribuicao"}, {w.TabSheet4, "Modalidade"}, {w.TabSheet5, "Ocorrencias"},
+      {w.tabAnexos, "Anexos"}};
+  for (const auto& [pagina, nome] : paginas) {
+    w.PageControl1->SetActivePage(pagina);
+    Foto(w, std::string("F_Titulo_Pagar_Detalhe_Lado_") + nome);
+  }
+  // The line without a commitment row is listed too, with an empty description.
+  EXPECT_EQ(w.Q_Custo_Titulo_Pagar->RecordCount(), 2);
+  EXPECT_EQ(w.Q_Total_Custo->FieldByName("A_DISTRIBUIR").AsFloat(), 320);
+  w.Q_Custo_Titulo_Pagar->First();
+  w.Q_Custo_Titulo_Pagar->Edit();
+  Foto(*payables::F_Titulo_Pagar_Detalhe_Custo, "F_Titulo_Pagar_Detalhe_Custo");
+  payables::F_Titulo_Pagar_Detalhe_Custo->Hide();
+  w.Q_Custo_Titulo_Pagar->Cancel();
+  w.Q_HistoricoOcorrencia->Insert();
+  Foto(*payables::F_Titulo_Pagar_Detalhe_Ocorrencia, "F_Titulo_Pagar_Detalhe_Ocorrencia");
+  payables::F_Titulo_Pagar_Detalhe_Ocorrencia->Hide();
+  w.Q_HistoricoOcorrencia->Cancel();
+  w.Q_TituloPagarAnexos->Edit();
+  Foto(*payables::F_Titulo_Pagar_Detalhe_Anexos, "F_Titulo_Pagar_Detalhe_Anexos");
+  payables::F_Titulo_Pagar_Detalhe_Anexos->Hide();
+  w.Q_TituloPagarAnexos->Cancel();
+  EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors.front());
+  w.Close();
+}
+
+}  // namespace

@@ -1,0 +1,244 @@
+// The title's cost split through the title window and its line dialog against the server: a new
+// line's proposal, the rules a line meets, the totals check on closing, deleting with the amount
+// still to distribute, and the split regenerated from the incoming invoice after the line is saved.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "frame/U_Library.h"
+#include "payables/U_Titulo_Pagar.h"
+#include "payables/U_Titulo_Pagar_Detalhe.h"
+#include "payables/U_Titulo_Pagar_Detalhe_Custo.h"
+#include "platform/data/Field.h"
+#include "platform/rtl/Exceptions.h"
+#include "tests/forms/DireitosTest.h"
+
+namespace {
+
+using payables::F_Titulo_Pagar_Detalhe_Custo;
+using payables::TF_Titulo_Pagar;
+using payables::TF_Titulo_Pagar_Detalhe;
+using testsupport::Exec;
+using testsupport::Scalar;
+
+class Custo : public formstest::DireitosTest {
+ protected:
+  void SetUp() override {
+    DireitosTest::SetUp();
+    Direitos(0, 0, 0);
+    Exec(conn, R"SQL(
+      DELETE FROM velor_mat.vencimentos_nota; DELETE FROM velor_fin.titulo_pagar; DELETE FROM velor_mat.nota_entrada;
+      DELETE FROM velor_mat.fornecedor; DELETE FROM velor_ven.entidade; DELETE FROM velor_fin.especie_titulo;
+      DELETE FROM velor_fin.parametros; DELETE FROM velor_rh.funcionario; DELETE FROM velor_fin.parametro_local_cobranca;
+      DELETE FROM velor_fis.empresa; DELETE FROM velor_fin.indice; DELETE FROM velor_ger.objeto_custo_funcionario;
+      DELETE FROM velor_ger.empenho_conta; DELETE FROM velor_ger.objeto_custo; DELETE FROM velor_ger.empenho;
+      DELETE FROM velor_ger.grupo_empenho; DELETE FROM velor_mat.nota_entrada_custo; DELETE FROM velor.log_chamada_host;
+      UPDATE velor.config_velor SET calculo_faturamento = 'METODO_A', data_sistema_custo_ne = NULL;
+      INSERT INTO velor_fin.indice VALUES (1, 'REAL', ',0.00', 'R$');
+      UPDATE velor.config_velor SET moeda_nacional = '1';
+      INSERT INTO velor_fis.empresa (codigo_empresa, razao_social, codigo_indice) VALUES (1, 'Matriz', 1);
+      INSERT INTO velor_fin.parametros (codigo_empresa, codigo_empresa_local_tit_pagar) VALUES (1, 1);
+      INSERT INTO velor_fin.especie_titulo (sequencial_especie_titulo, codigo_especie, descricao,
+          obrigatorio_rateio_custo_pagar) VALUES (1, 'DUP', 'DUPLICATA', 0);
+      INSERT INTO velor_fin.especie_titulo_usuario VALUES (1, 'VELOR_APP');
+      INSERT INTO velor_ven.entidade VALUES (1, 'Fornecedor', 1);
+      INSERT INTO velor_mat.fornecedor (codigo_fornecedor, razao_social, situacao, id_entidade)
+        VALUES (10, 'Aços Ltda', 'A', 1);
+      INSERT INTO velor_rh.funcionario (id_funcionario, username) VALUES (1, 'VELOR_APP');
+      INSERT INTO velor_ger.grupo_empenho VALUES (1, 'Despesas', 'D'), (2, 'Outros', 'X');
+      INSERT INTO velor_ger.empenho (codigo_empenho, descricao, id_grupo_empenho)
+        VALUES (7, 'Material', 1), (8, 'Sem conta', 1), (9, 'Receita', 2);
+      INSERT INTO velor_ger.objeto_custo VALUES (3, 'Obra', 1), (4, 'Alheio', 1);
+      INSERT INTO velor_ger.objeto_custo_funcionario VALUES (3, 1);
+      INSERT INTO velor_ger.empenho_conta VALUES (7, 1, 3, NULL), (7, 1, 0, NULL), (9, 1, 3, NULL), (7, 1, 4, NULL);
+      INSERT INTO velor_fin.titulo_pagar (sequencial_titulo_pagar, codigo_fornecedor, data_emissao,
+          data_vencimento_original, data_vencimento, valor, numero_titulo, sequencial_especie_titulo, codigo_empresa,
+          codigo_indice, codigo_empresa_local, usuario_criacao, origem)
+      VALUES (401, 10, current_date - 5, current_date + 25, current_date + 25, 1000, 'C-1', 1, 1, 1, 1, 'VELOR_APP', 'D');
+    )SQL");
+    app.CreateForm(frame::F_PesquisaGlobal2);
+    f = ui::CreateForm<TF_Titulo_Pagar>(&app);
+    payables::F_Titulo_Pagar = f;
+    d = payables::F_Titulo_Pagar_Detalhe.get();
+    ASSERT_NE(d, nullptr);
+    ASSERT_TRUE(F_Titulo_Pagar_Detalhe_Custo);
+  }
+
+  std::string Outra(const std::string& sql) {
+    PGconn* outra = Db().Connect();
+    std::string r = Scalar(outra, sql);
+    PQfinish(outra);
+    return r;
+  }
+
+  void Altera(int chave, const std::function<void()>& script, bool pergunta = false) {
+    data::Query& q = *f->Q_TituloPagar;
+    q.Close();
+    q.ParamByName("EMPRESA").SetAsInteger(1);
+    q.ParamByName("CHAVE").SetAsInteger(chave);
+    for (const char* p : {"ABERTO", "LIQUIDADO", "VENCIDO"}) q.ParamByName(p).SetAsString("S");
+    q.Open();
+    presenter.ExpectModal("F_Titulo_Pagar_Detalhe", [&](ui::Form&) {
+      script();
+      if (pergunta)
+        presenter.ExpectMessage(ui::MsgDlgType::Confirmation, "Dados alterados. Deseja gravar o registro?", ui::mrNo);
+      d->SetModalResult(ui::mrCancel);
+    });
+    f->B_AlteraClick(f->B_Altera);
+  }
+
+  // One line typed into the dialog and saved.
+  void NovaLinha(const char* valorProposto, const char* empenho, const char* objeto, const char* valor) {
+    presenter.ExpectModal("F_Titulo_Pagar_Detalhe_Custo", [&](ui::Form&) {
+      auto& c = *F_Titulo_Pagar_Detalhe_Custo;
+      EXPECT_EQ(c.DBEdit1->Text(), valorProposto);
+      EXPECT_FALSE(c.Panelhistorico->Visible()) << "no history setting";
+      EXPECT_EQ(c.Label3->Caption(), "Empenho");
+      user.Type(*c.DBEdit1, valor);
+      user.Type(*c.DBEdit3, empenho);
+      user.Key(*c.DBEdit3, "Tab");
+      user.Type(*c.DBEdit2, objeto);
+      user.Key(*c.DBEdit2, "Tab");
+      EXPECT_EQ(c.L_Conta_Contabil->Caption(), "");
+      user.Click(*c.B_Grava);
+    });
+    user.Click(*d->b_adiciona);
+  }
+
+  TF_Titulo_Pagar* f = nullptr;
+  TF_Titulo_Pagar_Detalhe* d = nullptr;
+};
+
+TEST_F(Custo, ANewLineProposesWhatIsLeftAndTheTotalsFollow) {
+  Altera(401, [&] {
+    user.Click(*d->TabSheet2);
+    EXPECT_EQ(d->DBText37->DataField(), "VALOR") << "no line yet: the whole value";
+    NovaLinha("1.000,00", "7", "3", "600");
+    EXPECT_EQ(d->Q_Custo_Titulo_Pagar->RecordCount(), 1);
+    EXPECT_EQ(d->Q_Custo_Titulo_Pagar->FieldByName("DESCRICAO_EMPENHO").AsString(), "(7) Material");
+    EXPECT_EQ(d->Q_Custo_Titulo_Pagar->FieldByName("DESCRICAO_OBJETO_CUSTO").AsString(), "Obra");
+    EXPECT_EQ(d->DBText37->DataField(), "A_DISTRIBUIR");
+    EXPECT_EQ(d->Q_Total_Custo->FieldByName("A_DISTRIBUIR").AsFloat(), 400);
+    NovaLinha("400,00", "7", "", "399,99");
+    EXPECT_EQ(Outra("SELECT string_agg(valor || '/' || codigo_empenho || '/' || coalesce(codigo_objeto_custo::text, '-'),"
+                    " ' ' ORDER BY valor) FROM velor_fin.custo_titulo_pagar WHERE sequencial_titulo_pagar = 401"),
+              "399.99/7/- 600.00/7/3");
+    // Closing checks the split against the value, where the species asks for a split.
+    Exec(conn, "UPDATE velor_fin.especie_titulo SET obrigatorio_rateio_custo_pagar = 1");
+    presenter.ExpectMessage(ui::MsgDlgType::Error,
+                            "O total do rateio custo ( 999,99 ) não confere com o \r\nvalor do título ( 1.000,00 ) !");
+    user.Click(*d->B_Sair);
+    EXPECT_TRUE(presenter.Verify());
+    EXPECT_TRUE(d->IsShowing()) << "the window stays open";
+    Exec(conn, "UPDATE velor_fin.especie_titulo SET obrigatorio_rateio_custo_pagar = 0");
+    // The last line deleted: the whole value is missing again.
+    ASSERT_TRUE(d->Q_Custo_Titulo_Pagar->Locate("VALOR", rtl::Variant(600)));
+    presenter.ExpectMessage(ui::MsgDlgType::Confirmation, "Deseja excluir registro?", ui::mrYes);
+    presenter.ExpectMessage(ui::MsgDlgType::Warning, "Atenção! Faltam 600,01 a serem distribuídos na apuração dos custos!!!");
+    user.Click(*d->b_exclui);
+    presenter.ExpectMessage(ui::MsgDlgType::Confirmation, "Deseja excluir registro?", ui::mrYes);
+    presenter.ExpectMessage(ui::MsgDlgType::Warning,
+                            "Atenção! Faltam 1.000,00 a serem distribuídos na apuração dos custos!!!");
+    user.Click(*d->b_exclui);
+    EXPECT_EQ(Outra("SELECT count(*) FROM velor_fin.custo_titulo_pagar"), "0");
+  }, false);
+}
+
+TEST_F(Custo, ALineIsPostedOnlyWithACommitmentAndObjectTheUserMayCharge) {
+  struct Caso {
+    const char* nome;
+    const char* preparo;  // SQL run first, or empty
+    const char* empenho;
+    const char* objeto;   // empty: none
+    ui::MsgDlgType tipo;
+    const char* mensagem;  // empty: posts
+    const char* depois = "";  // SQL run once the line was tried
+  };
+  const auto W = ui::MsgDlgType::Warning;
+  const std::vector<Caso> casos = {
+      {"a commitment no object of the user is paired with", "", "8", "", W,
+       "Empenho Inexistente ou não permitido para o usuário!"},
+      {"an object that is not the user's", "", "7", "4", W, "Objeto Custo Inexistente ou não permitido para o usuário!"},
+      {"a commitment of a group other than expenses", "", "9", "3", ui::MsgDlgType::Error,
+       "O empenho deve pertencer a um grupo de empenho do tipo 'Despesas' ou 'Não Operacionais' !"},
+      {"with billing method C the user's restriction is skipped, the pairing still counts",
+       "UPDATE velor.config_velor SET calculo_faturamento = 'METODO_C'", "8", "", W,
+       "Empenho não cadastrado ou não permitido para o objeto de custo!"},
+      {"an allowed line", "UPDATE velor.config_velor SET calculo_faturamento = 'METODO_A'", "7", "3", W, ""},
+      {"ten days against a minimum of fifteen", "UPDATE velor_fin.parametros SET dias_minimo_vencimento = 15; "
+                                               "UPDATE velor_fin.titulo_pagar SET data_vencimento = data_emissao + 10",
+       "7", "3", ui::MsgDlgType::Information, "O prazo de vencimento deve ser maior que 15 dias!",
+       "UPDATE velor_fin.parametros SET dias_minimo_vencimento = 0"},
+      {"a commitment's own minimum of 0 lifts it",
+       "UPDATE velor_fin.parametros SET dias_minimo_vencimento = 15; "
+       "INSERT INTO velor_fin.parametros_empenho SELECT id_parametro, 7, 0 FROM velor_fin.parametros", "7", "3", W, "",
+       "UPDATE velor_fin.parametros SET dias_minimo_vencimento = 0"},
+      {"a split that belongs to the invoice",
+       "DELETE FROM velor_fin.parametros_empenho;"
+       "INSERT INTO velor_mat.nota_entrada (sequencial_nota_entrada, codigo_empresa, nota_entrada, data_entrada, origem)"
+       " VALUES (900, 1, 1, current_date, 'M');"
+       "UPDATE velor.config_velor SET data_sistema_custo_ne = current_date - 30;"
+       "UPDATE velor_fin.titulo_pagar SET origem = 'M', sequencial_nota_entrada = 900",
+       "7", "3", ui::MsgDlgType::Error,
+       "Operação não permitida ! Para ajustar a Distribuição Financeira de Títulos originados de Notas de Entrada, é "
+       "necessário ajustar a Distribuição Financeira da Nota!"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    if (*c.preparo) Exec(conn, c.preparo);
+    Altera(401, [&] {
+      data::Query& l = *d->Q_Custo_Titulo_Pagar;
+      l.Insert();
+      l.FieldByName("CODIGO_EMPENHO").SetAsString(c.empenho);
+      if (*c.objeto) l.FieldByName("CODIGO_OBJETO_CUSTO").SetAsString(c.objeto);
+      if (*c.mensagem) {
+        presenter.ExpectMessage(c.tipo, c.mensagem);
+        EXPECT_THROW(l.Post(), rtl::EAbort);
+        EXPECT_EQ(l.State(), data::DataSetState::Insert);
+      } else {
+        l.Post();
+      }
+      EXPECT_TRUE(presenter.Verify());
+      l.CancelUpdates();
+      if (*c.depois) Exec(conn, c.depois);
+    });
+  }
+  EXPECT_EQ(Outra("SELECT count(*) FROM velor_fin.custo_titulo_pagar"), "0");
+}
+
+// A title of an incoming invoice asks the invoice's package for its split after each line: the
+// person's line is stored first and the package then runs, its commit outside the line's save.
+TEST_F(Custo, TheInvoicePackageRunsAfterTheLineIsSaved) {
+  // The invoice came in before the date its split is kept from, so the title's own line is allowed;
+  // it has no split of its own to copy.
+  Exec(conn, R"SQL(
+    INSERT INTO velor_mat.nota_entrada (sequencial_nota_entrada, codigo_empresa, nota_entrada, data_entrada, origem)
+      VALUES (901, 1, 2, current_date - 60, 'M');
+    UPDATE velor.config_velor SET data_sistema_custo_ne = current_date - 30;
+    UPDATE velor_fin.titulo_pagar SET origem = 'M', sequencial_nota_entrada = 901;
+  )SQL");
+  Altera(401, [&] {
+    user.Click(*d->TabSheet2);
+    Exec(conn, "DELETE FROM velor.log_chamada_host");
+    NovaLinha("1.000,00", "7", "", "1000");
+    EXPECT_EQ(d->Q_Custo_Titulo_Pagar->RecordCount(), 1);
+    EXPECT_EQ(d->Q_Custo_Titulo_Pagar->State(), data::DataSetState::Browse);
+    EXPECT_FALSE(d->Q_Custo_Titulo_Pagar->UpdatesPending());
+    EXPECT_EQ(Outra("SELECT count(*) FROM velor_fin.custo_titulo_pagar"), "1") << "stored before the package ran";
+  });
+  // Once for the title's save before the dialog opens, once for the saved line.
+  EXPECT_EQ(Outra("SELECT count(*) FROM velor.log_chamada_host WHERE rotina = "
+                  "'velor_mat.pkg_nota_entrada_custo.gera_custo_titulo_pagar'"),
+            "2");
+  EXPECT_EQ(Outra("SELECT argumentos FROM velor.log_chamada_host WHERE rotina = "
+                  "'velor_mat.pkg_nota_entrada_custo.gera_custo_titulo_pagar' ORDER BY id DESC LIMIT 1"),
+            "sequencial_nota_entrada=901, sequencial_titulo_pagar=401, data_vencimento=" +
+                Outra("SELECT to_char(current_date + 25, 'YYYY-MM-DD')"));
+  EXPECT_EQ(Outra("SELECT valor || '/' || codigo_empenho || '/' || coalesce(origem, '-') FROM velor_fin.custo_titulo_pagar"),
+            "1000.00/7/-");
+}
+
+}  // namespace
