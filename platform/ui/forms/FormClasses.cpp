@@ -1,5 +1,6 @@
 #include "platform/ui/forms/FormClasses.h"
 
+#include <algorithm>
 #include <map>
 #include <typeinfo>
 #include <vector>
@@ -294,8 +295,27 @@ const ComponentFactory* FindComponentClass(std::string_view className) {
 
 namespace stored {
 
+namespace {
+std::vector<const ClassExtension*>& Extensions() {
+  static std::vector<const ClassExtension*> v;
+  return v;
+}
+const ClassExtension* ExtensionOf(const rtl::Component& c) {
+  for (const ClassExtension* x : Extensions())
+    if (x->is(c)) return x;
+  return nullptr;
+}
+}  // namespace
+
+void RegisterClassExtension(const ClassExtension* extension) {
+  auto& v = Extensions();
+  if (std::find(v.begin(), v.end(), extension) == v.end()) v.push_back(extension);
+}
+
 EventFit SetEvent(rtl::Component& c, std::string_view e, const std::any* h) {
   auto is = [&](const char* n) { return rtl::SameText(e, n); };
+  if (const ClassExtension* x = ExtensionOf(c))
+    if (EventFit fit = x->event(c, e, h); fit != EventFit::NoSuchEvent) return fit;
   if (e.size() < 5) return EventFit::NoSuchEvent;
   if (auto* f = KindCast<Form*>(&c)) {
     if (is("OnCreate")) return Put(f->OnCreate, h);
@@ -397,6 +417,7 @@ EventFit SetEvent(rtl::Component& c, std::string_view e, const std::any* h) {
 
 bool IsReference(const rtl::Component& c, std::string_view p) {
   auto is = [&](const char* n) { return rtl::SameText(p, n); };
+  if (const ClassExtension* x = ExtensionOf(c); x && x->isReference(p)) return true;
   if (is("PopupMenu") || is("FocusControl") || is("ActivePage") || is("Menu") || is("ActiveControl"))
     return KindCast<const Control*>(&c);
   if (is("DataSource") || is("ListSource"))
@@ -411,6 +432,7 @@ bool IsReference(const rtl::Component& c, std::string_view p) {
 
 bool SetReference(rtl::Component& c, std::string_view p, rtl::Component* target) {
   auto is = [&](const char* n) { return rtl::SameText(p, n); };
+  if (const ClassExtension* x = ExtensionOf(c); x && x->isReference(p)) return x->setReference(c, p, target);
   auto kind = [&](auto* typed) { return !target || typed; };
   if (is("PopupMenu")) {
     auto* m = KindCast<PopupMenu*>(target);
@@ -668,6 +690,8 @@ DBGridOptions ParseGridOptions(const std::string& v) {
 
 PropertySetter FindAnySetter(const rtl::Component& c, std::string_view p) {
   if (PropertySetter s = FindPropertySetter(c, p)) return s;
+  if (const ClassExtension* x = ExtensionOf(c))
+    if (PropertySetter s = x->setter(p)) return s;
   auto is = [&](const char* n) { return rtl::SameText(p, n); };
   if (KindCast<const data::Query*>(&c)) {
     if (is("DatabaseName")) return SETTER(data::Query, x.SetDatabaseName(v));

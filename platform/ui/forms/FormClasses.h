@@ -37,4 +37,16 @@ void Place(rtl::Component& child, rtl::Component& parent, bool propertiesApplied
 PropertySetter FindAnySetter(const rtl::Component& c, std::string_view property);
 bool SetAnyProperty(rtl::Component& c, const std::string& property, const std::string& value);
 
+// The classes of a layer above this one (the serial port, its packets and lamps) that stored forms name:
+// their own properties, references and events, asked before this layer's. Registered at start-up,
+// before any form naming them is loaded; registering the same table again changes nothing.
+struct ClassExtension {
+  bool (*is)(const rtl::Component& c);
+  PropertySetter (*setter)(std::string_view property);  // nullptr when the class has no such property
+  bool (*isReference)(std::string_view property);
+  bool (*setReference)(rtl::Component& c, std::string_view property, rtl::Component* target);
+  EventFit (*event)(rtl::Component& c, std::string_view event, const std::any* handler);  // NoSuchEvent: unknown
+};
+void RegisterClassExtension(const ClassExtension* extension);
+
 }  // namespace ui::stored
