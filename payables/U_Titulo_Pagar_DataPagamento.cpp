@@ -162,10 +162,10 @@ std::unique_ptr<Report> TF_Titulo_Pagar_DataPagamento::Recibos::MontaA() {
     const char* rotulo;
     const char* campo;
     double x;
-  } banco[] = {{"BANCO", "CODIGO_BANCO", 0}, {"AGENCIA", "CODIGO_AGENCIA", 50}, {"C/ CORRENTE", "CONTA_CORRENTE_FORNECEDOR", 100}};
+  } banco[] = {{"BANCO", "CODIGO_BANCO", 0}, {"AGENCIA", "CODIGO_AGENCIA", 60}, {"C/ CORRENTE", "CONTA_CORRENTE_FORNECEDOR", 120}};
   for (const auto& c : banco) {
-    Texto(b, std::string("ppLabel") + c.campo, c.x, 66, 22, c.rotulo, kNegrito);
-    b.AddDataText(std::string("ppDB") + c.campo, c.x + 23, 66, 26, 4.5, c.campo).font = kNormal;
+    Texto(b, std::string("ppLabel") + c.campo, c.x, 66, 27, c.rotulo, kNegrito);
+    b.AddDataText(std::string("ppDB") + c.campo, c.x + 28, 66, 30, 4.5, c.campo).font = kNormal;
   }
   b.AddDataText("ppDBDATA_VENCIMENTO_DESC", 0, 76, w, 4.5, "DATA_VENCIMENTO_DESC").font = kNormal;
   b.AddLine("ppLineAssinatura", 40, 96, w - 80, 0);
@@ -293,6 +293,7 @@ std::unique_ptr<Report> TF_Titulo_Pagar_DataPagamento::Recibos::MontaBaF(const D
   r->page.margins = {10, 8, 10, 8};
   Group& g = r->AddGroup("CODIGO_FORNECEDOR", 0, 0);
   g.newPage = l.fornecedorNovaPagina;
+  g.reprintHeader = false;  // one receipt head per supplier, also when its rows run onto another page
   if (l.porFornecedor) {
     // One copy: the header and the reference of the group, a line block per row, the footer.
     g.Header().height = 66;
@@ -455,8 +456,9 @@ void TF_Titulo_Pagar_DataPagamento::Recibos::CarregaLogotipos(Report& r) {
 // ---------------------------------------------------------------------------------------------
 
 TF_Titulo_Pagar_DataPagamento::TF_Titulo_Pagar_DataPagamento(rtl::Component* owner)
-    : TFilter(owner), recibos_(std::make_unique<Recibos>(*this)) {
+    : TFilter(owner) {
   stored_forms::U_Titulo_Pagar_DataPagamento::Load(*this);
+  recibos_ = std::make_unique<Recibos>(*this);
 }
 
 TF_Titulo_Pagar_DataPagamento::~TF_Titulo_Pagar_DataPagamento() {
