@@ -2,8 +2,6 @@
 // FlowControl), TComDataPacket (ComPort, StopString, MaxBufferSize, OnPacket) and TComLed (ComPort,
 // OnChange).
 
-#include <any>
-
 #include "platform/rtl/Formats.h"
 #include "platform/rtl/Strings.h"
 #include "platform/serial/ComPort.h"
@@ -14,10 +12,9 @@ namespace serial {
 
 namespace {
 
-using ui::stored::EventFit;
-
-#define SERIAL_SETTER(T, ...) \
-  +[](rtl::Component& c_, [[maybe_unused]] const std::string& v) { [[maybe_unused]] auto& x = static_cast<T&>(c_); __VA_ARGS__; }
+#define SETTER CLASS_SETTER
+#define EVENT CLASS_EVENT
+#define REFERENCE CLASS_REFERENCE
 
 template <class T, size_t N>
 T ByName(const std::pair<const char*, T> (&names)[N], const std::string& v, const char* what) {
@@ -38,80 +35,44 @@ int Int(const std::string& v) {
   return static_cast<int>(n);
 }
 
-template <class E>
-EventFit Put(E& slot, const std::any* h) {
-  if (!h) return EventFit::Bound;
-  if (const E* f = std::any_cast<E>(h)) {
-    slot = *f;
-    return EventFit::Bound;
-  }
-  return EventFit::WrongType;
-}
+const ui::ClassTable::Property kPortProperties[] = {
+    {"Port", SETTER(ComPort, x.SetPort(v))},
+    {"BaudRate", SETTER(ComPort, x.SetBaudRate(Int(v)))},
+    {"DataBits", SETTER(ComPort, x.SetDataBits(Int(v)))},
+    {"StopBits", SETTER(ComPort, x.SetStopBits(ByName(kStops, v, "a stop-bit count")))},
+    {"Parity", SETTER(ComPort, x.SetParity(ByName(kParities, v, "a parity")))},
+    {"FlowControl", SETTER(ComPort, x.SetFlowControl(ByName(kFlows, v, "a flow control")))},
+};
+const ui::ClassTable kPort{.is = ui::IsA<ComPort>, .base = &ui::kComponentClass, .properties = kPortProperties,
+                           .formName = "TComPort", .make = ui::MakeA<ComPort>};
 
-template <class T>
-bool Is(const rtl::Component& c) {
-  return dynamic_cast<const T*>(&c) != nullptr;
-}
+const ui::ClassTable::Property kPacketProperties[] = {
+    {"StopString", SETTER(ComDataPacket, x.SetStopString(v))},
+    {"MaxBufferSize", SETTER(ComDataPacket, x.SetMaxBufferSize(static_cast<size_t>(Int(v))))},
+};
+const ui::ClassTable::Event kPacketEvents[] = {EVENT(ComDataPacket, OnPacket)};
+const ui::ClassTable::Reference kPacketReferences[] = {
+    REFERENCE(ComDataPacket, "ComPort", ComPort, x.SetComPort(k))};
+const ui::ClassTable kPacket{.is = ui::IsA<ComDataPacket>, .base = &ui::kComponentClass,
+                             .properties = kPacketProperties, .events = kPacketEvents,
+                             .references = kPacketReferences, .formName = "TComDataPacket",
+                             .make = ui::MakeA<ComDataPacket>};
 
-bool IsComPortRef(std::string_view p) { return rtl::SameText(p, "ComPort"); }
-bool NoRef(std::string_view) { return false; }
+const ui::ClassTable::Event kLedEvents[] = {EVENT(ComLed, OnChange)};
+const ui::ClassTable::Reference kLedReferences[] = {REFERENCE(ComLed, "ComPort", ComPort, x.SetComPort(k))};
+const ui::ClassTable kLed{.is = ui::IsA<ComLed>, .base = &ui::kCustomPanelClass, .events = kLedEvents,
+                          .references = kLedReferences, .formName = "TComLed", .make = ui::MakeA<ComLed>};
 
-template <class T>
-bool SetPortRef(rtl::Component& c, std::string_view, rtl::Component* target) {
-  auto* port = dynamic_cast<ComPort*>(target);
-  if (target && !port) return false;
-  static_cast<T&>(c).SetComPort(port);
-  return true;
-}
-bool NoSetRef(rtl::Component&, std::string_view, rtl::Component*) { return false; }
-
-ui::PropertySetter PortSetter(std::string_view p) {
-  auto is = [&](const char* n) { return rtl::SameText(p, n); };
-  if (is("Port")) return SERIAL_SETTER(ComPort, x.SetPort(v));
-  if (is("BaudRate")) return SERIAL_SETTER(ComPort, x.SetBaudRate(Int(v)));
-  if (is("DataBits")) return SERIAL_SETTER(ComPort, x.SetDataBits(Int(v)));
-  if (is("StopBits")) return SERIAL_SETTER(ComPort, x.SetStopBits(ByName(kStops, v, "a stop-bit count")));
-  if (is("Parity")) return SERIAL_SETTER(ComPort, x.SetParity(ByName(kParities, v, "a parity")));
-  if (is("FlowControl")) return SERIAL_SETTER(ComPort, x.SetFlowControl(ByName(kFlows, v, "a flow control")));
-  return nullptr;
-}
-EventFit NoEvent(rtl::Component&, std::string_view, const std::any*) { return EventFit::NoSuchEvent; }
-
-ui::PropertySetter PacketSetter(std::string_view p) {
-  if (rtl::SameText(p, "StopString")) return SERIAL_SETTER(ComDataPacket, x.SetStopString(v));
-  if (rtl::SameText(p, "MaxBufferSize")) return SERIAL_SETTER(ComDataPacket, x.SetMaxBufferSize(static_cast<size_t>(Int(v))));
-  return nullptr;
-}
-EventFit PacketEvent(rtl::Component& c, std::string_view e, const std::any* h) {
-  if (rtl::SameText(e, "OnPacket")) return Put(static_cast<ComDataPacket&>(c).OnPacket, h);
-  return EventFit::NoSuchEvent;
-}
-
-ui::PropertySetter NoSetter(std::string_view) { return nullptr; }
-EventFit LedEvent(rtl::Component& c, std::string_view e, const std::any* h) {
-  if (rtl::SameText(e, "OnChange")) return Put(static_cast<ComLed&>(c).OnChange, h);
-  return EventFit::NoSuchEvent;
-}
-
-const ui::stored::ClassExtension kPort{Is<ComPort>, PortSetter, NoRef, NoSetRef, NoEvent};
-const ui::stored::ClassExtension kPacket{Is<ComDataPacket>, PacketSetter, IsComPortRef, SetPortRef<ComDataPacket>,
-                                         PacketEvent};
-const ui::stored::ClassExtension kLed{Is<ComLed>, NoSetter, IsComPortRef, SetPortRef<ComLed>, LedEvent};
-
-template <class T>
-rtl::Component* Make(rtl::Component* owner, rtl::Component*) {
-  return new T(owner);
-}
+#undef SETTER
+#undef EVENT
+#undef REFERENCE
 
 }  // namespace
 
 void RegisterSerialClasses() {
-  ui::RegisterComponentClass("TComPort", Make<ComPort>);
-  ui::RegisterComponentClass("TComDataPacket", Make<ComDataPacket>);
-  ui::RegisterComponentClass("TComLed", Make<ComLed>);
-  ui::stored::RegisterClassExtension(&kPort);
-  ui::stored::RegisterClassExtension(&kPacket);
-  ui::stored::RegisterClassExtension(&kLed);
+  ui::stored::RegisterClassTable(&kPort);
+  ui::stored::RegisterClassTable(&kPacket);
+  ui::stored::RegisterClassTable(&kLed);
 }
 
 }  // namespace serial
