@@ -8,6 +8,7 @@
 
 #include "payables/U_GerarParcelasContasPagar.h"
 #include "payables/U_Titulo_Pagar.h"
+#include "payables/U_Titulo_Pagar_DataPagamento.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
 #include "tests/frame_qt/FrameQtTest.h"
 
@@ -45,6 +46,14 @@ TEST_F(ParcelasQt, TheGeneratorInBothOrigins) {
   Foto(*g, "F_GerarParcelasContasPagar_Previsao");
   EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors.front());
   g->Close();
+}
+
+TEST_F(ParcelasQt, TheReceiptsDateDialog) {
+  auto* d = ui::CreateForm<payables::TF_Titulo_Pagar_DataPagamento>(&app());
+  d->data_pagamento->SetText("12/03/2025");
+  Foto(*d, "F_Titulo_Pagar_DataPagamento");
+  EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors.front());
+  d->Close();
 }
 
 }  // namespace
