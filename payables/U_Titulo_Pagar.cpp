@@ -7,6 +7,8 @@
 #include "forms/C_Preview.h"
 #include "frame/DataSetPipeline.h"
 #include "frame/U_VELOR.h"
+#include "payables/U_Relatorio_Solicitacao_Cheque.h"
+#include "payables/U_Titulo_Pagar_DataPagamento.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
 #include "platform/data/Database.h"
 #include "platform/data/Field.h"
@@ -24,15 +26,6 @@
 namespace payables {
 
 rtl::Guarded<TF_Titulo_Pagar> F_Titulo_Pagar;
-
-AcaoTitulos& ExecutaRecibo() {
-  static AcaoTitulos hook;
-  return hook;
-}
-AcaoTitulos& ExecutaSolicitacaoCheque() {
-  static AcaoTitulos hook;
-  return hook;
-}
 
 namespace {
 
@@ -231,6 +224,7 @@ rtl::TDateTime TF_Titulo_Pagar::Hoje() const {
 void TF_Titulo_Pagar::FormCreate(rtl::Component*) {
   auto* detalhe = ui::CreateForm<TF_Titulo_Pagar_Detalhe>(this, DS_TituloPagar);
   F_Titulo_Pagar_Detalhe = detalhe;
+  F_Titulo_Pagar_DataPagamento = ui::CreateForm<TF_Titulo_Pagar_DataPagamento>(this);
   if (Image1->PictureData().empty()) Image1->SetPictureData(kGlyphSemRetorno);
   if (Image2->PictureData().empty()) Image2->SetPictureData(kGlyphAguardandoRetorno);
   detalhe->MainTable = Q_TituloPagar;
@@ -531,13 +525,9 @@ void TF_Titulo_Pagar::B_PrintClick(rtl::Component* Sender) {
   forms::MostraRelatorio(r);
 }
 
-void TF_Titulo_Pagar::B_ReciboClick(rtl::Component*) {
-  if (ExecutaRecibo()) ExecutaRecibo()(*this);
-}
+void TF_Titulo_Pagar::B_ReciboClick(rtl::Component*) { ImprimeRecibo(*this); }
 
-void TF_Titulo_Pagar::b_solicitacaoClick(rtl::Component*) {
-  if (ExecutaSolicitacaoCheque()) ExecutaSolicitacaoCheque()(*this);
-}
+void TF_Titulo_Pagar::b_solicitacaoClick(rtl::Component*) { SolicitaCheque(*this); }
 
 // ---------------------------------------------------------------------------------------------
 // The title rules

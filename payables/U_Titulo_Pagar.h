@@ -30,11 +30,6 @@ class TF_Titulo_Pagar_Detalhe;
 std::vector<std::string> FragmentosDeSituacao(const std::string& aberto, const std::string& liquidado,
                                               const std::string& vencido);
 
-// The receipt and cheque-request buttons of the list; the receipts' unit fills them.
-using AcaoTitulos = std::function<void(class TF_Titulo_Pagar&)>;
-AcaoTitulos& ExecutaRecibo();
-AcaoTitulos& ExecutaSolicitacaoCheque();
-
 class TF_Titulo_Pagar : public forms::TF_EntryGrid2, public stored_forms::U_Titulo_Pagar::Members {
  public:
   explicit TF_Titulo_Pagar(rtl::Component* owner);

@@ -8,6 +8,7 @@
 #include "forms/C_PesquisaGlobal5.h"
 #include "frame/U_Library.h"
 #include "frame/U_VELOR.h"
+#include "payables/U_GerarParcelasContasPagar.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
 #include "platform/data/Field.h"
 #include "platform/data/Param.h"
@@ -718,6 +719,6 @@ void TF_Titulo_Pagar_Detalhe::edtFavorecidoExit(rtl::Component*) {
 // The side records' buttons, filled by their own units
 // ---------------------------------------------------------------------------------------------
 
-void TF_Titulo_Pagar_Detalhe::b_parcelaClick(rtl::Component*) {}
+void TF_Titulo_Pagar_Detalhe::b_parcelaClick(rtl::Component*) { GeraParcelasDoTitulo(*this); }
 
 }  // namespace payables

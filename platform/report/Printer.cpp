@@ -1,5 +1,7 @@
 #include "platform/report/Printer.h"
 
+#include <cstdlib>
+
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinter>
@@ -14,6 +16,11 @@ PrintDeviceFactory& PrintDevice() {
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     printer->setPageSize(QPageSize(QPageSize::A4));
     printer->setPageOrientation(QPageLayout::Portrait);
+    // A workstation without a printer (the host's end-to-end runs) prints into that PDF file.
+    if (const char* pdf = std::getenv("VELOR_PRINTER_PDF"); pdf && *pdf) {
+      printer->setOutputFormat(QPrinter::PdfFormat);
+      printer->setOutputFileName(QString::fromLocal8Bit(pdf));
+    }
     return printer;
   };
   return factory;

@@ -14,7 +14,8 @@ namespace report {
 
 class Report;
 
-// Where printing goes: the default printer (A4, portrait) unless replaced. A device is created per
+// Where printing goes: the default printer (A4, portrait) unless replaced; with the environment
+// variable VELOR_PRINTER_PDF set, a PDF file of that path stands in for the printer. A device is created per
 // print job and freed after it; a factory may return none (nothing is printed).
 using PrintDeviceFactory = std::function<std::unique_ptr<QPagedPaintDevice>()>;
 PrintDeviceFactory& PrintDevice();

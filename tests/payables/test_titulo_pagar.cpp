@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "forms/C_Preview.h"
+#include "payables/U_GerarParcelasContasPagar.h"
 #include "payables/U_PesquisaTitulosComSimilaridade.h"
 #include "payables/U_Titulo_Pagar.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
@@ -512,6 +513,8 @@ TEST_F(TituloPagar, EveryStoredFormOfTheTitleWindowsIsLoaded) {
   // The list built the title windows it holds; the similarity search is created by its caller.
   ui::CreateForm<payables::TF_PesquisaTitulosComSimilaridade>(&app)->Free();
   ui::CreateForm<payables::TF_Titulo_Pagar_Ocorrencia>(&app)->Free();  // the note viewer, made per click
+  // The edit window creates its instalment generator when its button is first used.
+  ui::CreateForm<payables::TF_GerarParcelasContasPagar>(&app, nullptr)->Free();
   for (int i = 0; i < ui::velor_payables_forms.count; ++i)
     EXPECT_GT(ui::StoredFormLoads(*ui::velor_payables_forms.forms[i]), 0)
         << ui::velor_payables_forms.forms[i]->path << " was loaded by no window";

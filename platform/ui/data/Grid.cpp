@@ -104,6 +104,7 @@ int DBGridColumn::Index() const {
 
 void DBGrid::Link::ActiveChanged() {
   grid_.defaultColumns_.clear();
+  grid_.selectedRows_.clear();
   grid_.editing_ = false;
   grid_.Notify(GridChange::Layout);
 }
@@ -283,6 +284,16 @@ void DBGrid::FocusRow(int row) {
   if (row < 0 || row >= RowCount()) throw EInvalidOperation(Name() + " has no row " + std::to_string(row + 1));
   if (editing_) PostEditor();
   if (row != FocusedRow()) link_.DataSet()->SetRecNo(row + 1);
+  if (options_ & dgMultiSelect) selectedRows_ = {row};
+}
+
+void DBGrid::SelectRow(int row, bool adding) {
+  if (!adding || !(options_ & dgMultiSelect)) return FocusRow(row);
+  if (!link_.Active() || row < 0 || row >= RowCount()) throw EInvalidOperation(Name() + " has no row " + std::to_string(row + 1));
+  if (editing_) PostEditor();
+  if (row != FocusedRow()) link_.DataSet()->SetRecNo(row + 1);
+  if (!selectedRows_.erase(row)) selectedRows_.insert(row);
+  NotifyRow(row);
 }
 
 bool DBGrid::CanEditCell(int column) const {

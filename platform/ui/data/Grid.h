@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -235,6 +236,13 @@ class DBGrid : public GridControl {
   // A person's actions (through GridUser): focus a row, type a cell (the field is written when the
   // cell is left or Enter pressed), click a title.
   void FocusRow(int row);
+  // With dgMultiSelect, the rows a person picked: focusing a row picks it alone, adding (Ctrl)
+  // picks it besides the others or lets it go again. Reopening the dataset lets every row go.
+  void SelectRow(int row, bool adding);
+  bool RowSelected(int row) const { return selectedRows_.count(row) > 0; }
+  int SelectedRowCount() const { return static_cast<int>(selectedRows_.size()); }
+  std::vector<int> SelectedRows() const { return {selectedRows_.begin(), selectedRows_.end()}; }
+  void ClearSelection() { selectedRows_.clear(); }
   void TypeCell(int row, int column, const std::string& text) override;
   bool CellEditing() const { return editing_; }
   const std::string& EditText() const { return editText_; }
@@ -302,6 +310,7 @@ class DBGrid : public GridControl {
   int editColumn_ = -1;
   std::string editText_;
   int editedRec_ = 0, editedCount_ = 0;  // the record being edited, and the record count then
+  std::set<int> selectedRows_;
 };
 
 // ====================================================================== the grid pack's grid

@@ -1,0 +1,122 @@
+// The instalment generator and the payment receipt end to end: velor-host opens the title list, a
+// script generates three instalments of a title from its edit window and prints the receipt of
+// one of them from the preview; the database and the printed PDF are checked afterwards.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "tests/support/TestDb.h"
+
+namespace {
+
+using testsupport::Quote;
+
+std::string Le(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+class HostParcelasRecibo : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    PGconn* c = db.Connect();
+    for (const char* f : {"/host/demo/100_demo.sql", "/host/demo/140_demo_titulos.sql"})
+      testsupport::Exec(c, Le(std::string(VELOR_SOURCE_DIR) + f));
+    // A title of two cost rows, to be split into instalments.
+    testsupport::Exec(c, R"SQL(
+      UPDATE velor.config_velor SET recibo_titulo_pagar = 1, imprime_recibo_pagar = NULL;
+      INSERT INTO velor_fin.titulo_pagar (sequencial_titulo_pagar, codigo_fornecedor, data_emissao,
+          data_vencimento_original, data_vencimento, valor, numero_titulo, sequencial_especie_titulo, origem,
+          codigo_empresa, codigo_indice, codigo_empresa_local, usuario_criacao, modalidade_pagamento, tipo_desconto)
+      SELECT 9001, f.codigo_fornecedor, current_date, current_date + 30, current_date + 30, 750, 'PARC-1/4', 1, 'D',
+             1, 1, 1, 'VELOR_APP', '00', 'P'
+        FROM velor_mat.fornecedor f ORDER BY f.codigo_fornecedor LIMIT 1;
+      INSERT INTO velor_fin.custo_titulo_pagar (id_custo_titulo_pagar, sequencial_titulo_pagar, codigo_empenho,
+          codigo_objeto_custo, valor, origem) VALUES (9001, 9001, 310, 12, 500, 'M'), (9002, 9001, 311, 13, 250, 'M');
+    )SQL");
+    PQfinish(c);
+  }
+  void TearDown() override {
+    std::filesystem::remove(script_);
+    if (!getenv("VELOR_KEEP_TEST_FILES")) std::filesystem::remove(pdf_);
+  }
+  std::pair<int, std::string> Lista(const std::string& text) {
+    std::ofstream(script_) << text;
+    std::string cmd = "VELOR_PRINTER_PDF=" + Quote(pdf_) + " " + Quote(VELOR_HOST_EXE);
+    for (const std::string& a : {std::string("--db"), db.Conninfo(), std::string("--module"),
+                                 std::string(FINPAYABLES_SO), std::string("--call"), std::string("window:F_Titulo_Pagar"),
+                                 std::string("--modal"), std::string("--script"), script_})
+      cmd += " " + Quote(a);
+    const testsupport::CommandRun run = testsupport::RunCommand(cmd);
+    return {run.code, run.output};
+  }
+
+  testsupport::TestDatabase db;
+  std::string script_ = std::filesystem::temp_directory_path() / ("velor-parcelas-" + std::to_string(getpid()) + ".txt");
+  std::string pdf_ = std::filesystem::temp_directory_path() / ("velor-recibo-" + std::to_string(getpid()) + ".pdf");
+};
+
+TEST_F(HostParcelasRecibo, ThreeInstalmentsOfATitleAndTheReceiptOfOne) {
+  auto [code, out] = Lista(
+      "window F_Titulo_Pagar\n"
+      "type F_Titulo_Pagar.Word_Search \"PARC-\"\n"
+      "click F_Titulo_Pagar.B_Pesquisa\n"
+      "expect F_Titulo_Pagar.DBGrid1.RowCount \"1\"\n"
+      "select F_Titulo_Pagar.DBGrid1 1\n"
+      "click F_Titulo_Pagar.B_Altera\n"
+      "window F_Titulo_Pagar_Detalhe\n"
+      "click F_Titulo_Pagar_Detalhe.b_parcela\n"
+      "window F_GerarParcelasContasPagar\n"
+      "expect F_GerarParcelasContasPagar.Label7.Caption \"750,00\"\n"
+      "type F_GerarParcelasContasPagar.Edit1 \"3\"\n"
+      "choose F_GerarParcelasContasPagar.ZivudiRadioGroup1 \"Projeção Dias\"\n"
+      "click F_GerarParcelasContasPagar.B_OK\n"
+      "message confirmation \"Confirma a criação das parcelas?\"\n"
+      "answer Yes\n"
+      "message information \"Parcelas geradas com sucesso !\"\n"
+      "answer OK\n"
+      "click F_GerarParcelasContasPagar.B_Sair\n"
+      "closed F_GerarParcelasContasPagar\n"
+      "# the edit window holds the last instalment now\n"
+      "expect F_Titulo_Pagar.Q_TituloPagar.NUMERO_TITULO \"PARC-4/4\"\n"
+      "click F_Titulo_Pagar_Detalhe.B_Sair\n"
+      "message confirmation \"Dados alterados. Deseja gravar o registro?\"\n"
+      "answer No\n"
+      "closed F_Titulo_Pagar_Detalhe\n"
+      "sql \"SELECT string_agg(numero_titulo || ' ' || valor || ' ' || (data_vencimento::date - current_date), ', ' "
+      "ORDER BY numero_titulo) FROM velor_fin.titulo_pagar WHERE numero_titulo LIKE 'PARC-%'\" "
+      "\"PARC-1/4 750.00 30, PARC-2/4 750.00 60, PARC-3/4 750.00 90, PARC-4/4 750.00 120\"\n"
+      "sql \"SELECT string_agg(t.numero_titulo || ':' || c.codigo_empenho || '=' || c.valor, ' ' ORDER BY t.numero_titulo, "
+      "c.codigo_empenho) FROM velor_fin.custo_titulo_pagar c JOIN velor_fin.titulo_pagar t USING (sequencial_titulo_pagar) "
+      "WHERE t.numero_titulo LIKE 'PARC-%' AND t.sequencial_titulo_pagar <> 9001\" "
+      "\"PARC-2/4:310=500.00 PARC-2/4:311=250.00 PARC-3/4:310=500.00 PARC-3/4:311=250.00 PARC-4/4:310=500.00 "
+      "PARC-4/4:311=250.00\"\n"
+      "# the receipt of the second one, printed from the preview\n"
+      "type F_Titulo_Pagar.Word_Search \"PARC-2\"\n"
+      "click F_Titulo_Pagar.B_Pesquisa\n"
+      "expect F_Titulo_Pagar.DBGrid1.RowCount \"1\"\n"
+      "select F_Titulo_Pagar.DBGrid1 1\n"
+      "click F_Titulo_Pagar.B_Recibo\n"
+      "window F_Preview\n"
+      "click F_Preview.B_Imprime\n"
+      "click F_Preview.B_Sair\n"
+      "closed F_Preview\n"
+      "sql \"SELECT count(*) FROM velor_fin.titulo_pagar WHERE numero_titulo LIKE 'PARC-%'\" \"4\"\n"
+      "click F_Titulo_Pagar.B_Sair\n"
+      "closed F_Titulo_Pagar\n");
+  EXPECT_EQ(code, 0) << out;
+  const testsupport::CommandRun lido = testsupport::RunCommand("pdftotext -layout " + Quote(pdf_) + " -");
+  ASSERT_EQ(lido.code, 0) << lido.output;
+  for (const char* esperado : {"RECIBO", "PARC-2/4", "(setecentos e cinquenta reais)", "750,00"})
+    EXPECT_NE(lido.output.find(esperado), std::string::npos) << esperado << "\n" << lido.output;
+}
+
+}  // namespace
