@@ -631,7 +631,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ArrumaItemHSBC(const ItemHSBC& item, bo
   if (item.bancoPadrao && banco.IsNull()) banco.SetValue(rtl::Variant(int64_t{399}));
   if (codigo == "30" && banco.IsNull()) banco.SetValue(rtl::Variant(int64_t{399}));
   if (codigo == "31" && !banco.IsNull() && banco.AsFloat() == 399) banco.Clear();
-  if (item.bancoPadrao || codigo == "30") r.FieldByName("BANCO_CREDITO").SetAsString(NomeBanco(banco.Value()));
+  if (item.bancoPadrao) r.FieldByName("BANCO_CREDITO").SetAsString(NomeBanco(banco.Value()));
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::DBComboBox1Change(rtl::Component*) {
