@@ -9,8 +9,7 @@ rtl::Guarded<TF_Parametro_Pagamento_Eletronico_Detalhe> F_Parametro_Pagamento_El
 
 TF_Parametro_Pagamento_Eletronico_Detalhe::TF_Parametro_Pagamento_Eletronico_Detalhe(rtl::Component* owner)
     : TF_DetailGrid2(owner), janela_(dynamic_cast<TF_Parametro_Pagamento_Eletronico*>(owner)) {
-  stored_forms::U_Parametro_Pagamento_Eletronico_Detalhe::Load(*this);
-  if (janela_) LigaAFonte(*this, janela_->DS_Usuario_Pagamento);
+  stored_forms::U_Parametro_Pagamento_Eletronico_Detalhe::Load(*this, janela_);
   f3_.Liga(DBEdit1, b_usuario);
   FirstTabField = DBEdit1;
 }

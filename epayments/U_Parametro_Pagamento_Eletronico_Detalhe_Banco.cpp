@@ -37,8 +37,7 @@ rtl::Variant CodigoOuZero(const data::Field& f) { return f.IsNull() ? rtl::Varia
 TF_Parametro_Pagamento_Eletronico_Detalhe_Banco::TF_Parametro_Pagamento_Eletronico_Detalhe_Banco(
     rtl::Component* owner)
     : TF_DetailGrid2(owner), janela_(dynamic_cast<TF_Parametro_Pagamento_Eletronico*>(owner)) {
-  stored_forms::U_Parametro_Pagamento_Eletronico_Detalhe_Banco::Load(*this);
-  if (janela_) LigaAFonte(*this, janela_->DS_Parametro);
+  stored_forms::U_Parametro_Pagamento_Eletronico_Detalhe_Banco::Load(*this, janela_);
   f3_.Liga(DBEdit2, SpeedButton1);
   f3_.Liga(DBEdit3, SpeedButton2);
   f3_.Liga(DBEdit5, b_tipo_baixa);

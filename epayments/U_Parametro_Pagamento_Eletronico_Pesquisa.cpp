@@ -28,13 +28,6 @@ rtl::Variant PesquisaGlobal(const std::string& sql, int resultField, bool wordSe
   return p.Open();
 }
 
-void LigaAFonte(ui::Form& dialogo, data::DataSource* fonte) {
-  if (!fonte) return;
-  for (int i = 0; i < dialogo.ComponentCount(); ++i)
-    if (auto* d = dynamic_cast<ui::DataBound*>(dialogo.Components(i)); d && !d->DataField().empty() && !d->DataSource())
-      d->SetDataSource(fonte);
-}
-
 void TeclaPesquisa::KeyDown(rtl::Component* Sender, ui::Word& Key, ui::ShiftState Shift) const {
   if (Key != ui::VK_F3 || Shift != ui::ssNone) return;
   for (const auto& [edit, botao] : pares_)

@@ -27,9 +27,6 @@ std::string SqlContasComPapel(const std::string& condicaoExtra = "");
 rtl::Variant PesquisaGlobal(const std::string& sql, int resultField, bool wordSearch,
                             const std::function<void(data::Query&)>& parametros = {});
 
-// Binds every data control of the dialog that names a field and has no source to fonte: the
-// dialog's file names the fields, the window that owns it gives their data.
-void LigaAFonte(ui::Form& dialogo, data::DataSource* fonte);
 
 // F3 in one of the edits clicks its search button while that button is shown and enabled.
 class TeclaPesquisa {

@@ -551,10 +551,6 @@ std::map<std::string, ComponentFactory, NoCase>& Registry() {
 
 }  // namespace
 
-void RegisterComponentClass(const std::string& className, ComponentFactory factory) {
-  Registry()[className] = std::move(factory);
-}
-
 const ComponentFactory* FindComponentClass(std::string_view className) {
   auto& r = Registry();
   auto it = r.find(std::string(className));

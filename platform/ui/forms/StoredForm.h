@@ -126,9 +126,9 @@ const std::string& SqlFragment(const Form& window, std::string_view name);
 
 // Creates a component of a class by name. 'parent' is the object the file nests it in (a grid for a
 // view, a view for a column, a menu for an item); the owner is always the window.
+// The classes are those of the class tables (ui::ClassTable::formName); nullptr when unknown (any
+// letter case).
 using ComponentFactory = std::function<rtl::Component*(rtl::Component* owner, rtl::Component* parent)>;
-void RegisterComponentClass(const std::string& className, ComponentFactory factory);
-// nullptr when unknown (any letter case).
 const ComponentFactory* FindComponentClass(std::string_view className);
 
 // ---- the module's self-check
