@@ -758,13 +758,28 @@ void DataSet::ApplyUpdates() {
   std::sort(pending.begin(), pending.end(), [](const Row* a, const Row* b) { return a->changeSeq < b->changeSeq; });
   data::Database* db = UpdateDatabase();
   TransactionGuard tx(db && db->Connected() ? db : nullptr);
-  for (Row* r : pending) {
-    UpdateKind kind = r->status == data::UpdateStatus::Inserted  ? UpdateKind::Insert
-                      : r->status == data::UpdateStatus::Deleted ? UpdateKind::Delete
-                                                                  : UpdateKind::Modify;
-    ApplyRecord(*r, kind);
+  auto kindOf = [](const Row* r) {
+    return r->status == data::UpdateStatus::Inserted  ? UpdateKind::Insert
+           : r->status == data::UpdateStatus::Deleted ? UpdateKind::Delete
+                                                      : UpdateKind::Modify;
+  };
+  for (size_t i = 0; i < pending.size();) {
+    const UpdateKind kind = kindOf(pending[i]);
+    size_t end = i + 1;
+    while (end < pending.size() && kindOf(pending[end]) == kind) ++end;
+    if (!ApplyRun(pending.data() + i, end - i, kind))
+      for (size_t k = i; k < end; ++k) ApplyRecord(*pending[k], kind);
+    i = end;
   }
   tx.Commit();
+}
+
+bool DataSet::ApplyRun(Row* const* rows, size_t count, UpdateKind kind) {
+  // Many changes of one kind go to the server together; a few, or those an event writes, one by one.
+  constexpr size_t kTogether = 16;
+  if (count < kTogether || OnUpdateRecord || !updateObject_) return false;
+  ViewRow view(*this, viewRow_);  // gives the record seen back on the way out
+  return updateObject_->ApplyRows(kind, count, [&](size_t i) { viewRow_ = rows[i]; });
 }
 
 void DataSet::CommitUpdates() {
