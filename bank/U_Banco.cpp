@@ -7,32 +7,12 @@
 #include "platform/data/Query.h"
 #include "platform/rtl/Strings.h"
 
-namespace stored_forms {
-extern const ui::StoredFormText U_Banco;
-}
-
 namespace bank {
 
 rtl::Guarded<TF_Banco> F_Banco;
 
-const ui::Bindings& TF_Banco::Ligacoes() {
-  using T = TF_Banco;
-  static const ui::Bindings b = ui::MakeBindings<T>(
-      &forms::TF_EntryGrid5::Ligacoes(), {
-       {"DBGrid1", &T::DBGrid1},
-       {"FormCreate", &T::FormCreate},
-       {"B_NovoClick", &T::B_NovoClick},
-       {"B_AlteraClick", &T::B_AlteraClick},
-       {"B_ExcluiClick", &T::B_ExcluiClick},
-       {"B_LocalizaClick", &T::B_LocalizaClick},
-       {"B_PrintClick", &T::B_PrintClick},
-       {"DBGrid1TitleClick", &T::DBGrid1TitleClick},
-       {"MainTableBeforePost", &T::MainTableBeforePost}});
-  return b;
-}
-
 TF_Banco::TF_Banco(rtl::Component* owner) : TF_EntryGrid5(owner) {
-  ui::LoadStoredForm(*this, stored_forms::U_Banco, Ligacoes());
+  stored_forms::U_Banco::Load(*this);
   MainTable = Q_MainTable;
 }
 

@@ -7,18 +7,18 @@
 
 #include "forms/C_EntryGrid5.h"
 #include "platform/ui/data/Grid.h"
+#include "bank/U_Banco.form.h"
 
 namespace bank {
 
 class TF_BancoDetalhe;
 
-class TF_Banco : public forms::TF_EntryGrid5 {
+class TF_Banco : public forms::TF_EntryGrid5, public stored_forms::U_Banco::Members {
  public:
   explicit TF_Banco(rtl::Component* owner);
   ~TF_Banco() override;
   std::string ClassName() const override { return "TF_Banco"; }
 
-  ui::DBGrid* DBGrid1;
   TF_BancoDetalhe* F_BancoDetalhe = nullptr;
 
   void FormCreate(rtl::Component* Sender);
@@ -30,8 +30,6 @@ class TF_Banco : public forms::TF_EntryGrid5 {
   void DBGrid1TitleClick(ui::DBGridColumn& Column);
   void MainTableBeforePost(data::DataSet& DataSet);
 
- protected:
-  static const ui::Bindings& Ligacoes();
 };
 
 // The registry the payment-modality window (and the host stand-in's test route) has open; null

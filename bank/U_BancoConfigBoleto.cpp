@@ -8,37 +8,13 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/ui/Dialogs.h"
 
-namespace stored_forms {
-extern const ui::StoredFormText U_BancoConfigBoleto;
-}
-
 namespace bank {
 
 rtl::Guarded<TF_BancoConfigBoleto> F_BancoConfigBoleto;
 
-const ui::Bindings& TF_BancoConfigBoleto::Ligacoes() {
-  using T = TF_BancoConfigBoleto;
-  static const ui::Bindings b = ui::MakeBindings<T>(
-      &forms::TF_DetailGrid5::Ligacoes(), {
-       {"DBEdit1", &T::DBEdit1},
-       {"DBEdit2", &T::DBEdit2},
-       {"B_Campo", &T::B_Campo},
-       {"DBEdit3", &T::DBEdit3},
-       {"DBEdit4", &T::DBEdit4},
-       {"DBEdit5", &T::DBEdit5},
-       {"DBRadioGroup1", &T::DBRadioGroup1},
-       {"FormClose", &T::FormClose},
-       {"DBEdit2Exit", &T::DBEdit2Exit},
-       {"DBEdit2KeyDown", &T::DBEdit2KeyDown},
-       {"B_CampoClick", &T::B_CampoClick}});
-  return b;
-}
-
 TF_BancoConfigBoleto::TF_BancoConfigBoleto(rtl::Component* owner, TF_BancoDetalhe& banco)
     : TF_DetailGrid5(owner), banco_(banco) {
-  ui::LoadStoredForm(*this, stored_forms::U_BancoConfigBoleto, Ligacoes());
-  for (ui::DBEdit* e : {DBEdit1, DBEdit2, DBEdit3, DBEdit4, DBEdit5}) e->SetDataSource(banco.DS_Config_Boleto);
-  DBRadioGroup1->SetDataSource(banco.DS_Config_Boleto);
+  stored_forms::U_BancoConfigBoleto::Load(*this, &banco);
   DBRadioGroup1->Values().SetText("0\n1");
   SetActiveControl(DBEdit2);
   F_BancoConfigBoleto = this;

@@ -8,6 +8,7 @@
 #include "forms/C_DetailGrid5.h"
 #include "platform/ui/StdControls.h"
 #include "platform/ui/data/DBControls.h"
+#include "bank/U_BancoConfigBoleto.form.h"
 
 namespace bank {
 
@@ -15,19 +16,11 @@ class TF_BancoDetalhe;
 
 inline constexpr const char* kMsgNomeCampoInvalido = "Nome de Campo Inválido!";
 
-class TF_BancoConfigBoleto : public forms::TF_DetailGrid5 {
+class TF_BancoConfigBoleto : public forms::TF_DetailGrid5, public stored_forms::U_BancoConfigBoleto::Members {
  public:
   TF_BancoConfigBoleto(rtl::Component* owner, TF_BancoDetalhe& banco);
   ~TF_BancoConfigBoleto() override;
   std::string ClassName() const override { return "TF_BancoConfigBoleto"; }
-
-  ui::DBEdit* DBEdit1;  // ORDEM
-  ui::DBEdit* DBEdit2;  // NOME_CAMPO
-  ui::SpeedButton* B_Campo;
-  ui::DBEdit* DBEdit3;  // DESCRICAO
-  ui::DBEdit* DBEdit4;  // POSICAO
-  ui::DBEdit* DBEdit5;  // TAMANHO
-  ui::DBRadioGroup* DBRadioGroup1;
 
   // A save refused for the field name: the message (unless leaving the field has just shown it
   // for this name) and the focus on the field.
@@ -39,7 +32,6 @@ class TF_BancoConfigBoleto : public forms::TF_DetailGrid5 {
   void B_CampoClick(rtl::Component* Sender);
 
  protected:
-  static const ui::Bindings& Ligacoes();
 
  private:
   void FocaCampo();

@@ -13,10 +13,6 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/ui/Dialogs.h"
 
-namespace stored_forms {
-extern const ui::StoredFormText U_BancoCopiaConfigBoleto;
-}
-
 namespace bank {
 
 rtl::Guarded<TF_BancoCopiaConfigBoleto> F_BancoCopiaConfigBoleto;
@@ -46,32 +42,10 @@ int64_t Conta(int64_t banco, int tipo) {
 
 }  // namespace
 
-const ui::Bindings& TF_BancoCopiaConfigBoleto::Ligacoes() {
-  using T = TF_BancoCopiaConfigBoleto;
-  static const ui::Bindings b = ui::MakeBindings<T>(
-      nullptr, {
-       {"B_Ok", &T::B_Ok},
-       {"B_Cancel", &T::B_Cancel},
-       {"L_BancoOrigem", &T::L_BancoOrigem},
-       {"L_NomeBancoOrigem", &T::L_NomeBancoOrigem},
-       {"CheckBox1", &T::CheckBox1},
-       {"CheckBox2", &T::CheckBox2},
-       {"NumEdit1", &T::NumEdit1},
-       {"b_banco", &T::b_banco},
-       {"Label36", &T::Label36},
-       {"FormShow", &T::FormShow},
-       {"B_OkClick", &T::B_OkClick},
-       {"B_CancelClick", &T::B_CancelClick},
-       {"NumEdit1Exit", &T::NumEdit1Exit},
-       {"NumEdit1KeyDown", &T::NumEdit1KeyDown},
-       {"b_bancoClick", &T::b_bancoClick}});
-  return b;
-}
-
 TF_BancoCopiaConfigBoleto::TF_BancoCopiaConfigBoleto(rtl::Component* owner, int64_t bancoOrigem,
                                                      const std::string& nomeOrigem)
     : ui::Form(owner), origem_(bancoOrigem) {
-  ui::LoadStoredForm(*this, stored_forms::U_BancoCopiaConfigBoleto, Ligacoes());
+  stored_forms::U_BancoCopiaConfigBoleto::Load(*this);
   L_BancoOrigem->SetCaption(std::to_string(bancoOrigem));
   L_NomeBancoOrigem->SetCaption(nomeOrigem);
   F_BancoCopiaConfigBoleto = this;

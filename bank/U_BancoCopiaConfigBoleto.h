@@ -10,7 +10,7 @@
 #include "platform/ui/NumEdit.h"
 #include "platform/ui/Presenter.h"
 #include "platform/ui/StdControls.h"
-#include "platform/ui/forms/StoredForm.h"
+#include "bank/U_BancoCopiaConfigBoleto.form.h"
 
 namespace bank {
 
@@ -26,21 +26,11 @@ inline constexpr const char* kMsgDestinoComConfiguracoes =
     "O Banco Destino já possui configurações! Deseja regravá-las?";
 inline constexpr const char* kMsgCopiaEfetuada = "Copia Efetuada!";
 
-class TF_BancoCopiaConfigBoleto : public ui::Form {
+class TF_BancoCopiaConfigBoleto : public ui::Form, public stored_forms::U_BancoCopiaConfigBoleto::Members {
  public:
   TF_BancoCopiaConfigBoleto(rtl::Component* owner, int64_t bancoOrigem, const std::string& nomeOrigem);
   ~TF_BancoCopiaConfigBoleto() override;
   std::string ClassName() const override { return "TF_BancoCopiaConfigBoleto"; }
-
-  ui::SpeedButton* B_Ok;
-  ui::SpeedButton* B_Cancel;
-  ui::Label* L_BancoOrigem;
-  ui::Label* L_NomeBancoOrigem;
-  ui::CheckBox* CheckBox1;
-  ui::CheckBox* CheckBox2;
-  ui::NumEdit* NumEdit1;
-  ui::SpeedButton* b_banco;
-  ui::Label* Label36;
 
   void FormShow(rtl::Component* Sender);
   void B_OkClick(rtl::Component* Sender);
@@ -50,7 +40,6 @@ class TF_BancoCopiaConfigBoleto : public ui::Form {
   void b_bancoClick(rtl::Component* Sender);
 
  private:
-  static const ui::Bindings& Ligacoes();
   void Para(const char* mensagem, ui::MsgDlgType tipo);
   int64_t origem_;
 };

@@ -16,10 +16,6 @@
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Dialogs.h"
 
-namespace stored_forms {
-extern const ui::StoredFormText U_BancoDetalhe;
-}
-
 namespace bank {
 
 rtl::Guarded<TF_BancoDetalhe> F_BancoDetalhe;
@@ -41,51 +37,8 @@ void MostraELibera(rtl::Component* owner, A&&... args) {
 
 }  // namespace
 
-const ui::Bindings& TF_BancoDetalhe::Ligacoes() {
-  using T = TF_BancoDetalhe;
-  static const ui::Bindings b = ui::MakeBindings<T>(
-      &forms::TF_DetailGrid5::Ligacoes(), {
-       {"DBEdit1", &T::DBEdit1},
-       {"DBEdit2", &T::DBEdit2},
-       {"DBEdit3", &T::DBEdit3},
-       {"DBEdit4", &T::DBEdit4},
-       {"b_conta", &T::b_conta},
-       {"DBText3", &T::DBText3},
-       {"PageControl1", &T::PageControl1},
-       {"TabSheet1", &T::TabSheet1},
-       {"TabSheet2", &T::TabSheet2},
-       {"B_Adiciona", &T::B_Adiciona},
-       {"B_Modifica", &T::B_Modifica},
-       {"B_Exclui", &T::B_Exclui},
-       {"B_Copia", &T::B_Copia},
-       {"B_Cheque", &T::B_Cheque},
-       {"B_Boleto", &T::B_Boleto},
-       {"DBGrid1", &T::DBGrid1},
-       {"Q_Config_Boleto", &T::Q_Config_Boleto},
-       {"DS_Config_Boleto", &T::DS_Config_Boleto},
-       {"Upd_Config_Boleto", &T::Upd_Config_Boleto},
-       {"FormCreate", &T::FormCreate},
-       {"FormShow", &T::FormShow},
-       {"FormDestroy", &T::FormDestroy},
-       {"DBEdit4Exit", &T::DBEdit4Exit},
-       {"DBEdit4KeyDown", &T::DBEdit4KeyDown},
-       {"b_contaClick", &T::b_contaClick},
-       {"B_AdicionaClick", &T::B_AdicionaClick},
-       {"B_ModificaClick", &T::B_ModificaClick},
-       {"B_ExcluiClick", &T::B_ExcluiClick},
-       {"B_CopiaClick", &T::B_CopiaClick},
-       {"B_ChequeClick", &T::B_ChequeClick},
-       {"B_BoletoClick", &T::B_BoletoClick},
-       {"DBGrid1TitleClick", &T::DBGrid1TitleClick},
-       {"Q_Config_BoletoAfterInsert", &T::Q_Config_BoletoAfterInsert},
-       {"Q_Config_BoletoBeforePost", &T::Q_Config_BoletoBeforePost}});
-  return b;
-}
-
 TF_BancoDetalhe::TF_BancoDetalhe(rtl::Component* owner, TF_Banco& banco) : TF_DetailGrid5(owner), banco_(banco) {
-  ui::LoadStoredForm(*this, stored_forms::U_BancoDetalhe, Ligacoes());
-  for (ui::DBEdit* e : {DBEdit1, DBEdit2, DBEdit3, DBEdit4}) e->SetDataSource(banco.DS_MainTable);
-  DBText3->SetDataSource(banco.DS_MainTable);
+  stored_forms::U_BancoDetalhe::Load(*this, &banco);
   SetActiveControl(DBEdit1);
   F_BancoDetalhe = this;
 }

@@ -14,39 +14,20 @@
 #include "platform/ui/StdControls.h"
 #include "platform/ui/data/DBControls.h"
 #include "platform/ui/data/Grid.h"
+#include "bank/U_BancoDetalhe.form.h"
 
 namespace bank {
 
 class TF_Banco;
 class TF_BancoConfigBoleto;
 
-class TF_BancoDetalhe : public forms::TF_DetailGrid5 {
+class TF_BancoDetalhe : public forms::TF_DetailGrid5, public stored_forms::U_BancoDetalhe::Members {
  public:
   TF_BancoDetalhe(rtl::Component* owner, TF_Banco& banco);
   ~TF_BancoDetalhe() override;
   std::string ClassName() const override { return "TF_BancoDetalhe"; }
 
   TF_Banco& Banco() const { return banco_; }
-
-  ui::DBEdit* DBEdit1;
-  ui::DBEdit* DBEdit2;
-  ui::DBEdit* DBEdit3;
-  ui::DBEdit* DBEdit4;
-  ui::SpeedButton* b_conta;
-  ui::DBText* DBText3;
-  ui::PageControl* PageControl1;
-  ui::TabSheet* TabSheet1;
-  ui::TabSheet* TabSheet2;
-  ui::SpeedButton* B_Adiciona;
-  ui::SpeedButton* B_Modifica;
-  ui::SpeedButton* B_Exclui;
-  ui::SpeedButton* B_Copia;
-  ui::SpeedButton* B_Cheque;
-  ui::SpeedButton* B_Boleto;
-  ui::DBGrid* DBGrid1;
-  data::Query* Q_Config_Boleto;
-  data::DataSource* DS_Config_Boleto;
-  data::UpdateSQL* Upd_Config_Boleto;
 
   // The layout grid again, on the bank code it was opened with.
   void ReabreConfigBoleto();
@@ -70,7 +51,6 @@ class TF_BancoDetalhe : public forms::TF_DetailGrid5 {
   void Q_Config_BoletoBeforePost(data::DataSet& DataSet);
 
  protected:
-  static const ui::Bindings& Ligacoes();
 
  private:
   // A bank being edited or inserted is saved and put back into edit; one in browse is left alone.

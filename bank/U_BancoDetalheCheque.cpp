@@ -2,11 +2,6 @@
 
 #include <cstring>
 
-namespace stored_forms {
-extern const ui::StoredFormText U_BancoDetalheCheque;
-extern const ui::StoredFormText U_BancoDetalheChequeValores;
-}
-
 namespace bank {
 
 rtl::Guarded<TF_BancoDetalheCheque> F_BancoDetalheCheque;
@@ -26,28 +21,9 @@ const std::array<ItemCheque, 6> kItensCheque = {{
      "COLUNA_ANO"},
 }};
 
-const ui::Bindings& TF_BancoDetalheCheque::Ligacoes() {
-  using T = TF_BancoDetalheCheque;
-  static const ui::Bindings b = ui::MakeBindings<T>(
-      &forms::TF_Single_Form5::Ligacoes(), {
-       {"DBEdit1", &T::DBEdit1},
-       {"DBEdit2", &T::DBEdit2},
-       {"B_Valor", &T::B_Valor},
-       {"B_Extenso1", &T::B_Extenso1},
-       {"B_Extenso2", &T::B_Extenso2},
-       {"B_Nominal", &T::B_Nominal},
-       {"B_Data", &T::B_Data},
-       {"B_Ano", &T::B_Ano},
-       {"B_SairChequeClick", &T::B_SairChequeClick},
-       {"B_PosicaoClick", &T::B_PosicaoClick}});
-  return b;
-}
-
 TF_BancoDetalheCheque::TF_BancoDetalheCheque(rtl::Component* owner, data::DataSource* banco)
     : TF_Single_Form5(owner), banco_(banco) {
-  ui::LoadStoredForm(*this, stored_forms::U_BancoDetalheCheque, Ligacoes());
-  DBEdit1->SetDataSource(banco);
-  DBEdit2->SetDataSource(banco);
+  stored_forms::U_BancoDetalheCheque::Load(*this, banco);
   F_BancoDetalheCheque = this;
 }
 
@@ -79,24 +55,10 @@ void TF_BancoDetalheCheque::B_PosicaoClick(rtl::Component* Sender) {
   }
 }
 
-const ui::Bindings& TCF_BancoDetalheChequeValores::Ligacoes() {
-  using T = TCF_BancoDetalheChequeValores;
-  static const ui::Bindings b = ui::MakeBindings<T>(
-      nullptr, {
-       {"SpinEdit1", &T::SpinEdit1},
-       {"SpinEdit2", &T::SpinEdit2},
-       {"B_Ok", &T::B_Ok},
-       {"B_Cancela", &T::B_Cancela},
-       {"FormShow", &T::FormShow},
-       {"B_OkClick", &T::B_OkClick},
-       {"B_CancelaClick", &T::B_CancelaClick}});
-  return b;
-}
-
 TCF_BancoDetalheChequeValores::TCF_BancoDetalheChequeValores(rtl::Component* owner, data::DataSource* banco,
                                                              const ItemCheque& item)
     : ui::Form(owner), item_(item) {
-  ui::LoadStoredForm(*this, stored_forms::U_BancoDetalheChequeValores, Ligacoes());
+  stored_forms::U_BancoDetalheChequeValores::Load(*this);
   SetName(item.nome);
   SetCaption(item.caption);
   SpinEdit1->SetDataSource(banco);

@@ -10,6 +10,8 @@
 #include "platform/data/DataSource.h"
 #include "platform/ui/StdControls.h"
 #include "platform/ui/data/DBControls.h"
+#include "bank/U_BancoDetalheCheque.form.h"
+#include "bank/U_BancoDetalheChequeValores.form.h"
 
 namespace bank {
 
@@ -24,39 +26,24 @@ struct ItemCheque {
 };
 extern const std::array<ItemCheque, 6> kItensCheque;
 
-class TF_BancoDetalheCheque : public forms::TF_Single_Form5 {
+class TF_BancoDetalheCheque : public forms::TF_Single_Form5, public stored_forms::U_BancoDetalheCheque::Members {
  public:
   TF_BancoDetalheCheque(rtl::Component* owner, data::DataSource* banco);
   ~TF_BancoDetalheCheque() override;
   std::string ClassName() const override { return "TF_BancoDetalheCheque"; }
 
-  ui::DBEdit* DBEdit1;  // QUANTIDADE_LINHAS
-  ui::DBEdit* DBEdit2;  // LARGURA
-  ui::SpeedButton* B_Valor;
-  ui::SpeedButton* B_Extenso1;
-  ui::SpeedButton* B_Extenso2;
-  ui::SpeedButton* B_Nominal;
-  ui::SpeedButton* B_Data;
-  ui::SpeedButton* B_Ano;
-
   void B_SairChequeClick(rtl::Component* Sender);
   void B_PosicaoClick(rtl::Component* Sender);
 
  private:
-  static const ui::Bindings& Ligacoes();
   data::DataSource* banco_;
 };
 
 // The dialogs of the six items: one family, each bound to its own pair of columns.
-class TCF_BancoDetalheChequeValores : public ui::Form {
+class TCF_BancoDetalheChequeValores : public ui::Form, public stored_forms::U_BancoDetalheChequeValores::Members {
  public:
   TCF_BancoDetalheChequeValores(rtl::Component* owner, data::DataSource* banco, const ItemCheque& item);
   std::string ClassName() const override { return "TCF_BancoDetalheChequeValores"; }
-
-  ui::DBEdit* SpinEdit1;  // "Linha"
-  ui::DBEdit* SpinEdit2;  // "Coluna"
-  ui::SpeedButton* B_Ok;
-  ui::SpeedButton* B_Cancela;
 
   void FormShow(rtl::Component* Sender);
   void B_OkClick(rtl::Component* Sender);
@@ -65,8 +52,6 @@ class TCF_BancoDetalheChequeValores : public ui::Form {
  protected:
   const ItemCheque& item_;
 
- private:
-  static const ui::Bindings& Ligacoes();
 };
 
 // A member of the family: the item's own class (TF_BancoDetalheChequeValores, ...Extenso1, ...).

@@ -2,30 +2,13 @@
 
 #include "bank/U_Banco.h"
 
-namespace stored_forms {
-extern const ui::StoredFormText U_BancoNomeProcedureBoleto;
-}
-
 namespace bank {
 
 rtl::Guarded<TF_BancoNomeProcedureBoleto> F_BancoNomeProcedureBoleto;
 
-const ui::Bindings& TF_BancoNomeProcedureBoleto::Ligacoes() {
-  using T = TF_BancoNomeProcedureBoleto;
-  static const ui::Bindings b = ui::MakeBindings<T>(
-      nullptr, {
-       {"DBEdit1", &T::DBEdit1},
-       {"B_Ok", &T::B_Ok},
-       {"B_Cancela", &T::B_Cancela},
-       {"B_OkClick", &T::B_OkClick},
-       {"B_CancelaClick", &T::B_CancelaClick}});
-  return b;
-}
-
 TF_BancoNomeProcedureBoleto::TF_BancoNomeProcedureBoleto(rtl::Component* owner, TF_Banco& banco)
     : ui::Form(owner), banco_(banco) {
-  ui::LoadStoredForm(*this, stored_forms::U_BancoNomeProcedureBoleto, Ligacoes());
-  DBEdit1->SetDataSource(banco.DS_MainTable);
+  stored_forms::U_BancoNomeProcedureBoleto::Load(*this, &banco);
   SetActiveControl(DBEdit1);
   F_BancoNomeProcedureBoleto = this;
 }

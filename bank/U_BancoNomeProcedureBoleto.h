@@ -7,27 +7,22 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdControls.h"
 #include "platform/ui/data/DBControls.h"
-#include "platform/ui/forms/StoredForm.h"
+#include "bank/U_BancoNomeProcedureBoleto.form.h"
 
 namespace bank {
 
 class TF_Banco;
 
-class TF_BancoNomeProcedureBoleto : public ui::Form {
+class TF_BancoNomeProcedureBoleto : public ui::Form, public stored_forms::U_BancoNomeProcedureBoleto::Members {
  public:
   TF_BancoNomeProcedureBoleto(rtl::Component* owner, TF_Banco& banco);
   ~TF_BancoNomeProcedureBoleto() override;
   std::string ClassName() const override { return "TF_BancoNomeProcedureBoleto"; }
 
-  ui::DBEdit* DBEdit1;
-  ui::SpeedButton* B_Ok;
-  ui::SpeedButton* B_Cancela;
-
   void B_OkClick(rtl::Component* Sender);
   void B_CancelaClick(rtl::Component* Sender);
 
  private:
-  static const ui::Bindings& Ligacoes();
   TF_Banco& banco_;
 };
 

@@ -1,7 +1,7 @@
 # velor_static_library(NAME LIBS...): every *.cpp of the current folder, compiled once as PIC
 # and linked into each module (and the tests) as a static library. The folder's stored forms (*.form)
-# are compiled in too: ui::<NAME>_forms is the table of them all. A form not in the one layout of
-# platform/ui/forms/FormLayout.h fails the build (scripts/format-forms rewrites it).
+# are compiled in too: ui::<NAME>_forms is the table of them all, and each form's generated header
+# "<folder>/<Unit>.form.h" declares its window's members.
 # velor_static_library(NAME LIBS... UNITS u1 u2 ...): only those units of the folder (u.cpp and, when
 # present, u.form), for a folder that holds two libraries layered one on the other.
 function(velor_static_library name)
@@ -22,17 +22,23 @@ function(velor_static_library name)
     file(GLOB forms CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.form)
   endif()
   if(forms)
-    set(gen ${CMAKE_CURRENT_BINARY_DIR}/${name}_forms.cpp)
-    add_custom_command(OUTPUT ${gen}
-      COMMAND velor-formc check ${forms}
-      COMMAND ${CMAKE_COMMAND} -DOUT=${gen} -DROOT=${CMAKE_SOURCE_DIR} -DTABLE=${name}_forms
-              "-DFORMS=${forms}" -P ${CMAKE_SOURCE_DIR}/cmake/EmbedForms.cmake
-      DEPENDS ${forms} ${CMAKE_SOURCE_DIR}/cmake/EmbedForms.cmake velor-formc
+    # velor-formc writes the texts, and per form <Unit>.form.h with its members and binding table
+    # (platform/ui/forms/README.md); it refuses a form not in the one layout.
+    set(gendir ${CMAKE_BINARY_DIR}/stored_forms)
+    file(RELATIVE_PATH reldir ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+    set(outputs ${gendir}/${name}_forms.cpp ${gendir}/${reldir}/${name}.parts.h)
+    foreach(f ${forms})
+      get_filename_component(unit ${f} NAME_WE)
+      list(APPEND outputs ${gendir}/${reldir}/${unit}.form.h)
+    endforeach()
+    add_custom_command(OUTPUT ${outputs}
+      COMMAND velor-formc generate ${CMAKE_SOURCE_DIR} ${gendir} ${name}_forms ${reldir}/${name}.parts.h ${forms}
+      DEPENDS ${forms} velor-formc
       COMMENT "Stored forms of ${name}" VERBATIM)
     # A target of its own with no dependencies: the command then waits only for what it reads, not
     # (as a command of the library alone would) for every library the library links.
-    add_custom_target(${name}_stored_forms DEPENDS ${gen})
-    list(APPEND srcs ${gen})
+    add_custom_target(${name}_stored_forms DEPENDS ${outputs})
+    list(APPEND srcs ${outputs})
   endif()
   if(srcs)
     add_library(${name} STATIC ${srcs})

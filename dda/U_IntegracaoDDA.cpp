@@ -21,10 +21,6 @@
 #include "platform/ui/ComControls.h"
 #include "platform/ui/Menus.h"
 
-namespace stored_forms {
-extern const ui::StoredFormText U_IntegracaoDDA;
-}
-
 namespace dda {
 
 rtl::Guarded<TF_IntegracaoDDA> F_IntegracaoDDA;
@@ -32,16 +28,6 @@ rtl::Guarded<TF_IntegracaoDDA> F_IntegracaoDDA;
 namespace {
 
 constexpr int kLimiteMarcacao = 1000;
-
-// The bands of the list, in the order of their columns' BandIndex.
-struct Banda {
-  const char* titulo;
-  ui::Color cor;
-};
-constexpr Banda kBandas[] = {{"Dados DDA", 12049371},
-                             {"Dados Título a Pagar", 12252071},
-                             {"Dados Nota Entrada", 12180735},
-                             {"Dados PAGFOR", 16701876}};
 
 constexpr const char* kCamposValor[] = {"VALOR_DOC", "VALOR_DESCONTO",   "VALOR_ACRESCIMO",  "VALOR_PAGAMENTO",
                                         "VALOR_TIT", "VALOR_ABERTO_TIT", "VALOR_TOTAL_NOTA", "VALOR_MODALIDADE"};
@@ -54,8 +40,7 @@ constexpr std::pair<const char*, const char*> kColunasTitulo[] = {
     {"VALOR_TIT", "VALOR"},                   {"VALOR_ABERTO_TIT", "VALOR_ABERTO"},
     {"CODIGO_EMPRESA_TITULO", "CODIGO_EMPRESA"}, {"CODIGO_EMPRESA_LOCAL", "CODIGO_EMPRESA_LOCAL"}};
 
-// The open titles of the group under key 10 of the chosen local company (0: any the user may see)
-// that no DDA item points to and no payment modality holds.
+// The titles the item may be linked to, for the search dialog.
 constexpr const char* kTitulosCandidatos =
     "SELECT T.SEQUENCIAL_TITULO_PAGAR \"Chave Título\", T.NUMERO_TITULO \"N° Titulo\",\n"
     "       trim( to_char(t.valor,'L999999999999G999G999G999G999D99', 'NLS_NUMERIC_CHARACTERS = ,. NLS_CURRENCY = R$') ) \"Valor\",\n"
@@ -63,28 +48,14 @@ constexpr const char* kTitulosCandidatos =
     "       VELOR_FIN.PKG_TITULO_PAGAR.VALOR_ABERTO(T.SEQUENCIAL_TITULO_PAGAR, TRUNC(SYSDATE)) \"Valor Aberto\"\n"
     "  FROM VELOR_FIN.TITULO_PAGAR T\n"
     "  JOIN VELOR_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = T.CODIGO_FORNECEDOR\n"
-    " WHERE T.DATA_BAIXA IS NULL\n"
-    "   AND T.CODIGO_FORNECEDOR IN (SELECT C.NUMERO FROM VELOR.CLAUSULA_IN C WHERE C.CHAVE = 10)\n"
-    "   AND T.CODIGO_EMPRESA_LOCAL = DECODE(%EMPRESA%, 0, T.CODIGO_EMPRESA_LOCAL, %EMPRESA%)\n"
-    "   AND T.CODIGO_EMPRESA_LOCAL IN (SELECT EP.CODIGO_EMPRESA FROM VELOR.EMPRESAS_PERMITIDAS EP)\n"
-    "   AND NOT EXISTS (SELECT 1 FROM VELOR_FIN.IMPORTACAO_DDA_ITEM D WHERE D.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR)\n"
-    "   AND NOT EXISTS (SELECT 1 FROM VELOR_FIN.TITULO_PAGAR_MODALIDADE M WHERE M.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR)";
+    " WHERE ";
 
-// The batch link's title for a pending item: same group, face value and original due date, the
-// earliest due date first. Titles that another item points to or that a modality holds are left
-// out, so that no title ends bound to two bills.
-constexpr const char* kVinculoLote[] = {
-    " SELECT T.SEQUENCIAL_TITULO_PAGAR, T.CODIGO_FORNECEDOR, T.DATA_VENCIMENTO ",
-    "   FROM VELOR_FIN.TITULO_PAGAR T ",
-    "  WHERE T.CODIGO_FORNECEDOR IN (SELECT C.NUMERO FROM VELOR.CLAUSULA_IN C WHERE C.CHAVE = 10) ",
-    "    AND T.VALOR = :VALOR ",
-    nullptr,  // the due date, when the item has one
-    "    AND T.CODIGO_EMPRESA_LOCAL = DECODE(:CODIGO_EMPRESA_LOCAL, 0, T.CODIGO_EMPRESA_LOCAL,:CODIGO_EMPRESA_LOCAL) ",
-    "    AND T.CODIGO_EMPRESA_LOCAL IN (SELECT EP.CODIGO_EMPRESA FROM VELOR.EMPRESAS_PERMITIDAS EP) ",
-    "    AND NOT EXISTS (SELECT 1 FROM VELOR_FIN.IMPORTACAO_DDA_ITEM D WHERE D.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR) ",
-    "    AND NOT EXISTS (SELECT 1 FROM VELOR_FIN.TITULO_PAGAR_MODALIDADE M WHERE M.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR) ",
-    "    AND T.DATA_BAIXA IS NULL ",
-    "    ORDER BY T.DATA_VENCIMENTO "};
+// The batch link's title for a pending item: one it may be linked to with the same face value and
+// original due date, the earliest due date first.
+constexpr const char* kVinculoLote =
+    " SELECT T.SEQUENCIAL_TITULO_PAGAR, T.CODIGO_FORNECEDOR, T.DATA_VENCIMENTO \n"
+    "   FROM VELOR_FIN.TITULO_PAGAR T \n"
+    "  WHERE ";
 
 bool ArquivoExiste(const std::string& caminho) {
   struct stat st;
@@ -122,61 +93,9 @@ std::string RaizCnpj(const std::string& cnpj) {
   return cnpj.substr(1, 8);
 }
 
-const ui::Bindings& TF_IntegracaoDDA::Ligacoes() {
-  using T = TF_IntegracaoDDA;
-  static const ui::Bindings b = ui::MakeBindings<T>(
-      &TF_Consult_Form5::Ligacoes(),
-      {{"Panel1", &T::Panel1},
-       {"Label1", &T::Label1},
-       {"Cmb_Empresa", &T::Cmb_Empresa},
-       {"AdtInicialInstrucao", &T::AdtInicialInstrucao},
-       {"AdtFinalInstrucao", &T::AdtFinalInstrucao},
-       {"lbl_Layout", &T::lbl_Layout},
-       {"btnVincular", &T::btnVincular},
-       {"b_SelecionarTodosEtqOV", &T::b_SelecionarTodosEtqOV},
-       {"b_DesmarcarTodosEtqOv", &T::b_DesmarcarTodosEtqOv},
-       {"b_InverterSelecaoEtqOV", &T::b_InverterSelecaoEtqOV},
-       {"btnExportaExcel", &T::btnExportaExcel},
-       {"cxGridDDA", &T::cxGridDDA},
-       {"cxGridDDADBBandedTableView1", &T::cxGridDDADBBandedTableView1},
-       {"cxGridID_IMPORTACAO_DDA_ITEM", &T::cxGridID_IMPORTACAO_DDA_ITEM},
-       {"cxGridATUALIZADO", &T::cxGridATUALIZADO},
-       {"cxGridCHAVE_TIT", &T::cxGridCHAVE_TIT},
-       {"OpenDialog1", &T::OpenDialog1},
-       {"Q_Empresa", &T::Q_Empresa},
-       {"DS_Empresa", &T::DS_Empresa},
-       {"Q_ParametrosDDA", &T::Q_ParametrosDDA},
-       {"Ds_ParametrosDDA", &T::Ds_ParametrosDDA},
-       {"Q_IntegracaoDDA", &T::Q_IntegracaoDDA},
-       {"DS_IntegracaoDDA", &T::DS_IntegracaoDDA},
-       {"Upd_IntegracaoDDA", &T::Upd_IntegracaoDDA},
-       {"Q_TituloPagar", &T::Q_TituloPagar},
-       {"Q_InsereImpotacaoDDA", &T::Q_InsereImpotacaoDDA},
-       {"Q_Banco", &T::Q_Banco},
-       {"FormShow", &T::FormShow},
-       {"B_LocalizaClick", &T::B_LocalizaClick},
-       {"btnExportaExcelClick", &T::btnExportaExcelClick},
-       {"b_detalheClick", &T::b_detalheClick},
-       {"b_imprimeClick", &T::b_imprimeClick},
-       {"b_SelecionarTodosEtqOVClick", &T::b_SelecionarTodosEtqOVClick},
-       {"b_DesmarcarTodosEtqOvClick", &T::b_DesmarcarTodosEtqOvClick},
-       {"b_InverterSelecaoEtqOVClick", &T::b_InverterSelecaoEtqOVClick},
-       {"Cmb_EmpresaCloseUp", &T::Cmb_EmpresaCloseUp},
-       {"Q_IntegracaoDDAAfterOpen", &T::Q_IntegracaoDDAAfterOpen},
-       {"btnVincularClick", &T::btnVincularClick},
-       {"cxGridCHAVE_TITPropertiesButtonClick", &T::cxGridCHAVE_TITPropertiesButtonClick},
-       {"cxGridDDAKeyDown", &T::cxGridDDAKeyDown},
-       {"cxGridCHAVE_TITPropertiesValidate", &T::cxGridCHAVE_TITPropertiesValidate},
-       {"cxGridATUALIZADOPropertiesChange", &T::cxGridATUALIZADOPropertiesChange},
-       {"Q_IntegracaoDDABeforePost", &T::Q_IntegracaoDDABeforePost},
-       {"Q_IntegracaoDDAAfterPost", &T::Q_IntegracaoDDAAfterPost}});
-  return b;
-}
-
 TF_IntegracaoDDA::TF_IntegracaoDDA(rtl::Component* owner) : TF_Consult_Form5(owner) {
-  ui::LoadStoredForm(*this, stored_forms::U_IntegracaoDDA, Ligacoes());
+  stored_forms::U_IntegracaoDDA::Load(*this);
   frame::NomeiaJanela(*this, "F_IntegracaoDDA");
-  for (const Banda& b : kBandas) cxGridDDADBBandedTableView1->Bands().push_back({b.titulo, 0, true, b.cor});
   gravacao_ = std::make_unique<GravacaoItemDDA>(*Q_IntegracaoDDA);
 }
 
@@ -465,9 +384,10 @@ void TF_IntegracaoDDA::cxGridCHAVE_TITPropertiesButtonClick(ui::cxGridDBColumn&,
   data::Query& l = *Q_IntegracaoDDA;
   if (!l.Active() || l.IsEmpty()) return;
   MontaGrupoDoItem();
-  std::string base = kTitulosCandidatos;
   const std::string empresa = EmpresaEscolhida();
-  base = frame::SubstituiTexto(base, "%EMPRESA%", empresa);
+  // The dialog takes no parameters: the company goes in as the number it is.
+  const std::string base = kTitulosCandidatos + frame::SubstituiTexto(ui::SqlFragment(*this, "TituloVinculavel"),
+                                                                      ":CODIGO_EMPRESA_LOCAL", empresa);
   const std::string valor = Exato(l.FieldByName("VALOR_DOC"));
   rtl::Variant escolhido;
   if (Similaridade()) {
@@ -508,10 +428,10 @@ void TF_IntegracaoDDA::btnVincularClick(rtl::Component*) {
       const bool comVencimento = !l.FieldByName("DATA_VENCIMENTO").IsNull();
       q.Close();
       q.SQL().Clear();
-      for (const char* linha : kVinculoLote) {
-        if (linha) q.SQL().Add(linha);
-        else if (comVencimento) q.SQL().Add("    AND T.DATA_VENCIMENTO_ORIGINAL = :DATA_VENCIMENTO ");
-      }
+      q.SQL().SetText(kVinculoLote + ui::SqlFragment(*this, "TituloVinculavel"));
+      q.SQL().Add("    AND T.VALOR = :VALOR ");
+      if (comVencimento) q.SQL().Add("    AND T.DATA_VENCIMENTO_ORIGINAL = :DATA_VENCIMENTO ");
+      q.SQL().Add("    ORDER BY T.DATA_VENCIMENTO ");
       q.ParamByName("VALOR").AssignField(l.FieldByName("VALOR_DOC"));
       if (comVencimento) q.ParamByName("DATA_VENCIMENTO").AssignField(l.FieldByName("DATA_VENCIMENTO"));
       q.ParamByName("CODIGO_EMPRESA_LOCAL").SetAsString(EmpresaEscolhida());

@@ -21,42 +21,15 @@
 #include "platform/ui/StdControls.h"
 #include "platform/ui/data/DBControls.h"
 #include "platform/ui/data/Grid.h"
+#include "dda/U_IntegracaoDDA.form.h"
 
 namespace dda {
 
-class TF_IntegracaoDDA : public forms::TF_Consult_Form5 {
+class TF_IntegracaoDDA : public forms::TF_Consult_Form5, public stored_forms::U_IntegracaoDDA::Members {
  public:
   explicit TF_IntegracaoDDA(rtl::Component* owner);
   ~TF_IntegracaoDDA() override;
   std::string ClassName() const override { return "TF_IntegracaoDDA"; }
-
-  ui::Panel* Panel1;
-  ui::Label* Label1;
-  ui::DBLookupComboBox* Cmb_Empresa;
-  ui::DateEdit* AdtInicialInstrucao;
-  ui::DateEdit* AdtFinalInstrucao;
-  ui::DBText* lbl_Layout;
-  ui::SpeedButton* btnVincular;
-  ui::SpeedButton* b_SelecionarTodosEtqOV;
-  ui::SpeedButton* b_DesmarcarTodosEtqOv;
-  ui::SpeedButton* b_InverterSelecaoEtqOV;
-  ui::SpeedButton* btnExportaExcel;
-  ui::cxGrid* cxGridDDA;
-  ui::cxGridDBBandedTableView* cxGridDDADBBandedTableView1;
-  ui::cxGridDBColumn* cxGridID_IMPORTACAO_DDA_ITEM;
-  ui::cxGridDBColumn* cxGridATUALIZADO;
-  ui::cxGridDBColumn* cxGridCHAVE_TIT;
-  ui::OpenDialog* OpenDialog1;
-  data::Query* Q_Empresa;
-  data::DataSource* DS_Empresa;
-  data::Query* Q_ParametrosDDA;
-  data::DataSource* Ds_ParametrosDDA;
-  data::Query* Q_IntegracaoDDA;
-  data::DataSource* DS_IntegracaoDDA;
-  data::UpdateSQL* Upd_IntegracaoDDA;
-  data::Query* Q_TituloPagar;
-  data::Query* Q_InsereImpotacaoDDA;
-  data::Query* Q_Banco;
 
   void FormShow(rtl::Component* Sender);
   void B_LocalizaClick(rtl::Component* Sender);
@@ -81,9 +54,6 @@ class TF_IntegracaoDDA : public forms::TF_Consult_Form5 {
 
   // The chosen company: Q_Empresa's current row (0 for all companies).
   void EscolheEmpresa(const rtl::Variant& codigo);
-
- protected:
-  static const ui::Bindings& Ligacoes();
 
  private:
   enum class Marca { Todas, Nenhuma, Inverte };

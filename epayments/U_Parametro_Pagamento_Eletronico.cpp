@@ -12,10 +12,6 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 
-namespace stored_forms {
-extern const ui::StoredFormText U_Parametro_Pagamento_Eletronico;
-}
-
 namespace epayments {
 
 rtl::Guarded<TF_Parametro_Pagamento_Eletronico> F_Parametro_Pagamento_Eletronico;
@@ -35,67 +31,9 @@ void Aviso(const std::string& texto) { ui::MessageDlg(texto, ui::MsgDlgType::War
 
 }  // namespace
 
-const ui::Bindings& TF_Parametro_Pagamento_Eletronico::Ligacoes() {
-  using T = TF_Parametro_Pagamento_Eletronico;
-  static const ui::Bindings b = ui::MakeBindings<T>(
-      &TF_Single_Form::Ligacoes(),
-      {{"PageControl1", &T::PageControl1}, {"TabSheet1", &T::TabSheet1}, {"TabSheet2", &T::TabSheet2},
-       {"TabSheet3", &T::TabSheet3}, {"TabSheet4", &T::TabSheet4}, {"b_adiciona", &T::b_adiciona},
-       {"b_modifica", &T::b_modifica}, {"b_exclui", &T::b_exclui}, {"SpeedButton1", &T::SpeedButton1},
-       {"SpeedButton2", &T::SpeedButton2}, {"SpeedButton3", &T::SpeedButton3}, {"SpeedButton4", &T::SpeedButton4},
-       {"SpeedButton5", &T::SpeedButton5}, {"SpeedButton6", &T::SpeedButton6}, {"DBGrid1", &T::DBGrid1},
-       {"DBGrid2", &T::DBGrid2}, {"DBGrid3", &T::DBGrid3}, {"PopupMenuUsuario", &T::PopupMenuUsuario},
-       {"Adiciona1", &T::Adiciona1}, {"Modifica1", &T::Modifica1}, {"Exclui1", &T::Exclui1},
-       {"Q_Usuario_Pagamento", &T::Q_Usuario_Pagamento}, {"DS_Usuario_Pagamento", &T::DS_Usuario_Pagamento},
-       {"Upd_Usuario_Pagamento", &T::Upd_Usuario_Pagamento}, {"Q_Parametro", &T::Q_Parametro},
-       {"DS_Parametro", &T::DS_Parametro}, {"Upd_Parametro", &T::Upd_Parametro},
-       {"Q_ParametroPagamentoINSS", &T::Q_ParametroPagamentoINSS},
-       {"DS_ParametroPagamentoINSS", &T::DS_ParametroPagamentoINSS},
-       {"Upd_ParametroPagamentoINSS", &T::Upd_ParametroPagamentoINSS}, {"DBCheckBox1", &T::DBCheckBox1},
-       {"cmdEntidade", &T::cmdEntidade}, {"cmbLayout", &T::cmbLayout},
-       {"cbUtilizaSimilaridade", &T::cbUtilizaSimilaridade}, {"lbMargem", &T::lbMargem},
-       {"lbMargemPerc", &T::lbMargemPerc}, {"lbOcorrenciaDesconto", &T::lbOcorrenciaDesconto},
-       {"lbOcorrenciaAcrescimo", &T::lbOcorrenciaAcrescimo}, {"edt_Margem", &T::edt_Margem},
-       {"edt_OcorrenciaDesconto", &T::edt_OcorrenciaDesconto}, {"edt_OcorrenciaAcrescimo", &T::edt_OcorrenciaAcrescimo},
-       {"b_OcorrenciaDesconto", &T::b_OcorrenciaDesconto}, {"b_OcorrenciaAcrescimo", &T::b_OcorrenciaAcrescimo},
-       {"DBT_OrorrenciaDesconto", &T::DBT_OrorrenciaDesconto}, {"DBT_OcorrenciaAcrescimo", &T::DBT_OcorrenciaAcrescimo},
-       {"gbUsuariosSimilaridade", &T::gbUsuariosSimilaridade}, {"grd_UsuariosSimilaridade", &T::grd_UsuariosSimilaridade},
-       {"sbIncluirUsuario", &T::sbIncluirUsuario}, {"sbExcluirUsuario", &T::sbExcluirUsuario},
-       {"Q_EntidadeDDA", &T::Q_EntidadeDDA}, {"DS_EntidadeDDA", &T::DS_EntidadeDDA}, {"Q_CNAB", &T::Q_CNAB},
-       {"DS_CNAB", &T::DS_CNAB}, {"Q_ParametrosDDA", &T::Q_ParametrosDDA}, {"dsParametrosDDA", &T::dsParametrosDDA},
-       {"updParametrosDDA", &T::updParametrosDDA}, {"Q_UsuarioSimilaridade", &T::Q_UsuarioSimilaridade},
-       {"DS_UsuarioSimilaridade", &T::DS_UsuarioSimilaridade}, {"Up_UsuarioSimilaridade", &T::Up_UsuarioSimilaridade},
-       {"FormCreate", &T::FormCreate}, {"FormShow", &T::FormShow}, {"FormClose", &T::FormClose},
-       {"B_SairClickDDA", &T::B_SairClickDDA}, {"PageControl1Change", &T::PageControl1Change},
-       {"GridTitleClick", &T::GridTitleClick}, {"b_adicionaClick", &T::b_adicionaClick},
-       {"b_modificaClick", &T::b_modificaClick}, {"b_excluiClick", &T::b_excluiClick},
-       {"Adiciona1Click", &T::Adiciona1Click}, {"Modifica1Click", &T::Modifica1Click},
-       {"Exclui1Click", &T::Exclui1Click}, {"SpeedButton1Click", &T::SpeedButton1Click},
-       {"SpeedButton2Click", &T::SpeedButton2Click}, {"SpeedButton3Click", &T::SpeedButton3Click},
-       {"SpeedButton4Click", &T::SpeedButton4Click}, {"SpeedButton5Click", &T::SpeedButton5Click},
-       {"SpeedButton6Click", &T::SpeedButton6Click},
-       {"Q_Usuario_PagamentoAfterInsert", &T::Q_Usuario_PagamentoAfterInsert},
-       {"Q_Usuario_PagamentoBeforePost", &T::Q_Usuario_PagamentoBeforePost},
-       {"Q_ParametroAfterInsert", &T::Q_ParametroAfterInsert}, {"Q_ParametroAfterPost", &T::Q_ParametroAfterPost},
-       {"Q_ParametroPagamentoINSSAfterInsert", &T::Q_ParametroPagamentoINSSAfterInsert},
-       {"Q_ParametrosDDAAfterOpen", &T::Q_ParametrosDDAAfterOpen},
-       {"Q_ParametrosDDAAfterScroll", &T::Q_ParametrosDDAAfterScroll},
-       {"Q_ParametrosDDABeforePost", &T::Q_ParametrosDDABeforePost},
-       {"Q_ParametrosDDAAfterPost", &T::Q_ParametrosDDAAfterPost},
-       {"Q_UsuarioSimilaridadeAfterPost", &T::Q_UsuarioSimilaridadeAfterPost},
-       {"cbUtilizaSimilaridadeClick", &T::cbUtilizaSimilaridadeClick},
-       {"edt_OcorrenciaDescontoExit", &T::edt_OcorrenciaDescontoExit},
-       {"edt_OcorrenciaAcrescimoExit", &T::edt_OcorrenciaAcrescimoExit},
-       {"b_OcorrenciaDescontoClick", &T::b_OcorrenciaDescontoClick},
-       {"b_OcorrenciaAcrescimoClick", &T::b_OcorrenciaAcrescimoClick},
-       {"sbIncluirUsuarioClick", &T::sbIncluirUsuarioClick}, {"sbExcluirUsuarioClick", &T::sbExcluirUsuarioClick},
-       {"OcorrenciaKeyDown", &T::OcorrenciaKeyDown}});
-  return b;
-}
-
 TF_Parametro_Pagamento_Eletronico::TF_Parametro_Pagamento_Eletronico(rtl::Component* owner)
     : TF_Single_Form(owner) {
-  ui::LoadStoredForm(*this, stored_forms::U_Parametro_Pagamento_Eletronico, Ligacoes());
+  stored_forms::U_Parametro_Pagamento_Eletronico::Load(*this);
   f3_.Liga(edt_OcorrenciaDesconto, b_OcorrenciaDesconto);
   f3_.Liga(edt_OcorrenciaAcrescimo, b_OcorrenciaAcrescimo);
 }

@@ -19,75 +19,16 @@
 #include "platform/ui/StdControls.h"
 #include "platform/ui/data/DBControls.h"
 #include "platform/ui/data/Grid.h"
+#include "epayments/U_Parametro_Pagamento_Eletronico.form.h"
 
 namespace epayments {
 
-class TF_Parametro_Pagamento_Eletronico : public forms::TF_Single_Form {
+class TF_Parametro_Pagamento_Eletronico : public forms::TF_Single_Form, public stored_forms::U_Parametro_Pagamento_Eletronico::Members {
  public:
   explicit TF_Parametro_Pagamento_Eletronico(rtl::Component* owner);
   std::string ClassName() const override { return "TF_Parametro_Pagamento_Eletronico"; }
 
-  ui::PageControl* PageControl1;
-  ui::TabSheet* TabSheet1;
-  ui::TabSheet* TabSheet2;
-  ui::TabSheet* TabSheet3;
-  ui::TabSheet* TabSheet4;
-  ui::SpeedButton* b_adiciona;
-  ui::SpeedButton* b_modifica;
-  ui::SpeedButton* b_exclui;
-  ui::SpeedButton* SpeedButton1;
-  ui::SpeedButton* SpeedButton2;
-  ui::SpeedButton* SpeedButton3;
-  ui::SpeedButton* SpeedButton4;
-  ui::SpeedButton* SpeedButton5;
-  ui::SpeedButton* SpeedButton6;
-  ui::DBGrid* DBGrid1;
-  ui::DBGrid* DBGrid2;
-  ui::DBGrid* DBGrid3;
-  ui::PopupMenu* PopupMenuUsuario;
-  ui::MenuItem* Adiciona1;
-  ui::MenuItem* Modifica1;
-  ui::MenuItem* Exclui1;
-  data::Query* Q_Usuario_Pagamento;
-  data::DataSource* DS_Usuario_Pagamento;
-  data::UpdateSQL* Upd_Usuario_Pagamento;
-  data::Query* Q_Parametro;
-  data::DataSource* DS_Parametro;
-  data::UpdateSQL* Upd_Parametro;
-  data::Query* Q_ParametroPagamentoINSS;
-  data::DataSource* DS_ParametroPagamentoINSS;
-  data::UpdateSQL* Upd_ParametroPagamentoINSS;
-
   // The DDA tab.
-  ui::DBCheckBox* DBCheckBox1;
-  ui::DBLookupComboBox* cmdEntidade;
-  ui::DBLookupComboBox* cmbLayout;
-  ui::DBCheckBox* cbUtilizaSimilaridade;
-  ui::Label* lbMargem;
-  ui::Label* lbMargemPerc;
-  ui::Label* lbOcorrenciaDesconto;
-  ui::Label* lbOcorrenciaAcrescimo;
-  ui::DBEdit* edt_Margem;
-  ui::DBEdit* edt_OcorrenciaDesconto;
-  ui::DBEdit* edt_OcorrenciaAcrescimo;
-  ui::SpeedButton* b_OcorrenciaDesconto;
-  ui::SpeedButton* b_OcorrenciaAcrescimo;
-  ui::DBText* DBT_OrorrenciaDesconto;
-  ui::DBText* DBT_OcorrenciaAcrescimo;
-  ui::GroupBox* gbUsuariosSimilaridade;
-  ui::DBGrid* grd_UsuariosSimilaridade;
-  ui::SpeedButton* sbIncluirUsuario;
-  ui::SpeedButton* sbExcluirUsuario;
-  data::Query* Q_EntidadeDDA;
-  data::DataSource* DS_EntidadeDDA;
-  data::Query* Q_CNAB;
-  data::DataSource* DS_CNAB;
-  data::Query* Q_ParametrosDDA;
-  data::DataSource* dsParametrosDDA;
-  data::UpdateSQL* updParametrosDDA;
-  data::Query* Q_UsuarioSimilaridade;
-  data::DataSource* DS_UsuarioSimilaridade;
-  data::UpdateSQL* Up_UsuarioSimilaridade;
 
   // The three record dialogs, created with the window and owned by it.
   TF_Parametro_Pagamento_Eletronico_Detalhe* F_Detalhe = nullptr;
@@ -139,7 +80,6 @@ class TF_Parametro_Pagamento_Eletronico : public forms::TF_Single_Form {
   void OcorrenciaKeyDown(rtl::Component* Sender, ui::Word& Key, ui::ShiftState Shift);
 
  protected:
-  static const ui::Bindings& Ligacoes();
 
  private:
   void VerificaOcorrencia(ui::DBEdit& Edit, const char* Campo, const char* CampoDescricao, const char* Filtro);

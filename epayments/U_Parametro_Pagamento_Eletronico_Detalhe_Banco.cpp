@@ -6,10 +6,6 @@
 #include "frame/U_VELOR.h"
 #include "platform/data/Field.h"
 
-namespace stored_forms {
-extern const ui::StoredFormText U_Parametro_Pagamento_Eletronico_Detalhe_Banco;
-}
-
 namespace epayments {
 
 rtl::Guarded<TF_Parametro_Pagamento_Eletronico_Detalhe_Banco> F_Parametro_Pagamento_Eletronico_Detalhe_Banco;
@@ -38,30 +34,10 @@ rtl::Variant CodigoOuZero(const data::Field& f) { return f.IsNull() ? rtl::Varia
 
 }  // namespace
 
-const ui::Bindings& TF_Parametro_Pagamento_Eletronico_Detalhe_Banco::Ligacoes() {
-  using T = TF_Parametro_Pagamento_Eletronico_Detalhe_Banco;
-  static const ui::Bindings b = ui::MakeBindings<T>(
-      &TF_DetailGrid2::Ligacoes(),
-      {{"DBEdit2", &T::DBEdit2}, {"SpeedButton1", &T::SpeedButton1}, {"DBEdit3", &T::DBEdit3},
-       {"SpeedButton2", &T::SpeedButton2}, {"DBEdit5", &T::DBEdit5}, {"b_tipo_baixa", &T::b_tipo_baixa},
-       {"DBEdit6", &T::DBEdit6}, {"b_historico", &T::b_historico}, {"DBEdit7", &T::DBEdit7},
-       {"b_especie", &T::b_especie}, {"DBText1", &T::DBText1}, {"DBText2", &T::DBText2}, {"DBText3", &T::DBText3},
-       {"DBText4", &T::DBText4}, {"DBText5", &T::DBText5}, {"DBEdit1", &T::DBEdit1}, {"DBEdit9", &T::DBEdit9},
-       {"DBEdit10", &T::DBEdit10}, {"DBEdit4", &T::DBEdit4}, {"DBCheckBox1", &T::DBCheckBox1},
-       {"chkPadrao", &T::chkPadrao}, {"CkB_Permite_Titulos_Vencidos", &T::CkB_Permite_Titulos_Vencidos},
-       {"FormShowBanco", &T::FormShow}, {"SpeedButton1Click", &T::SpeedButton1Click},
-       {"SpeedButton2Click", &T::SpeedButton2Click}, {"b_tipo_baixaClick", &T::b_tipo_baixaClick},
-       {"b_historicoClick", &T::b_historicoClick}, {"b_especieClick", &T::b_especieClick},
-       {"DBEdit2Exit", &T::DBEdit2Exit}, {"DBEdit3Exit", &T::DBEdit3Exit}, {"DBEdit5Exit", &T::DBEdit5Exit},
-       {"DBEdit6Exit", &T::DBEdit6Exit}, {"DBEdit7Exit", &T::DBEdit7Exit},
-       {"DBCheckBox1Click", &T::DBCheckBox1Click}, {"EditKeyDown", &T::EditKeyDown}});
-  return b;
-}
-
 TF_Parametro_Pagamento_Eletronico_Detalhe_Banco::TF_Parametro_Pagamento_Eletronico_Detalhe_Banco(
     rtl::Component* owner)
     : TF_DetailGrid2(owner), janela_(dynamic_cast<TF_Parametro_Pagamento_Eletronico*>(owner)) {
-  ui::LoadStoredForm(*this, stored_forms::U_Parametro_Pagamento_Eletronico_Detalhe_Banco, Ligacoes());
+  stored_forms::U_Parametro_Pagamento_Eletronico_Detalhe_Banco::Load(*this);
   if (janela_) LigaAFonte(*this, janela_->DS_Parametro);
   f3_.Liga(DBEdit2, SpeedButton1);
   f3_.Liga(DBEdit3, SpeedButton2);
@@ -75,7 +51,7 @@ data::DataSet* TF_Parametro_Pagamento_Eletronico_Detalhe_Banco::Parametro() cons
   return janela_ ? janela_->Q_Parametro : nullptr;
 }
 
-void TF_Parametro_Pagamento_Eletronico_Detalhe_Banco::FormShow(rtl::Component* Sender) {
+void TF_Parametro_Pagamento_Eletronico_Detalhe_Banco::FormShowBanco(rtl::Component* Sender) {
   TF_DetailGrid2::FormShow(Sender);
   AjustaTitulosVencidos();
 }

@@ -10,41 +10,19 @@
 #include "platform/ui/ExtControls.h"
 #include "platform/ui/StdControls.h"
 #include "platform/ui/data/DBControls.h"
+#include "epayments/U_Parametro_Pagamento_Eletronico_Detalhe_Banco.form.h"
 
 namespace epayments {
 
 class TF_Parametro_Pagamento_Eletronico;
 
-class TF_Parametro_Pagamento_Eletronico_Detalhe_Banco : public forms::TF_DetailGrid2 {
+class TF_Parametro_Pagamento_Eletronico_Detalhe_Banco : public forms::TF_DetailGrid2, public stored_forms::U_Parametro_Pagamento_Eletronico_Detalhe_Banco::Members {
  public:
   // owner: the parameter window, whose DS_Parametro the controls edit.
   explicit TF_Parametro_Pagamento_Eletronico_Detalhe_Banco(rtl::Component* owner);
   std::string ClassName() const override { return "TF_Parametro_Pagamento_Eletronico_Detalhe_Banco"; }
 
-  ui::DBEdit* DBEdit2;  // bank
-  ui::SpeedButton* SpeedButton1;
-  ui::DBEdit* DBEdit3;  // account number
-  ui::SpeedButton* SpeedButton2;
-  ui::DBEdit* DBEdit5;  // settlement type
-  ui::SpeedButton* b_tipo_baixa;
-  ui::DBEdit* DBEdit6;  // bank history
-  ui::SpeedButton* b_historico;
-  ui::DBEdit* DBEdit7;  // kind of movement
-  ui::SpeedButton* b_especie;
-  ui::DBText* DBText1;  // BANCO
-  ui::DBText* DBText2;  // NOME_CONTA
-  ui::DBText* DBText3;  // DESCRICAO_BAIXA
-  ui::DBText* DBText4;  // HISTORICO
-  ui::DBText* DBText5;  // TIPO_ESPECIE
-  ui::DBEdit* DBEdit1;  // number of approvals
-  ui::DBEdit* DBEdit9;
-  ui::DBEdit* DBEdit10;
-  ui::DBEdit* DBEdit4;
-  ui::DBCheckBox* DBCheckBox1;  // "Filtrar Data Pagamento"
-  ui::DBCheckBox* chkPadrao;
-  ui::DBCheckBox* CkB_Permite_Titulos_Vencidos;
-
-  void FormShow(rtl::Component* Sender);
+  void FormShowBanco(rtl::Component* Sender);
   void SpeedButton1Click(rtl::Component* Sender);
   void SpeedButton2Click(rtl::Component* Sender);
   void b_tipo_baixaClick(rtl::Component* Sender);
@@ -63,7 +41,6 @@ class TF_Parametro_Pagamento_Eletronico_Detalhe_Banco : public forms::TF_DetailG
   void AjustaTitulosVencidos();
 
  protected:
-  static const ui::Bindings& Ligacoes();
 
  private:
   data::DataSet* Parametro() const;

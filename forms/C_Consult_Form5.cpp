@@ -4,10 +4,6 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/ui/Application.h"
 
-namespace stored_forms {
-extern const ui::StoredFormText C_Consult_Form5;
-}
-
 namespace forms {
 
 std::string CampoEntreAspas(const std::string& campo) {
@@ -81,26 +77,8 @@ data::Query* QueryDaColuna(const ui::cxGridDBColumn& column) {
   return dynamic_cast<data::Query*>(column.GridView().DataSet());
 }
 
-const ui::Bindings& TF_Consult_Form5::Ligacoes() {
-  using T = TF_Consult_Form5;
-  static const ui::Bindings b = ui::MakeBindings<T>(&TF_Single_Form5::Ligacoes(),
-                                                    {{"ToolButton_Divisor", &T::ToolButton_Divisor},
-                                                     {"B_Localiza", &T::B_Localiza},
-                                                     {"b_detalhe", &T::b_detalhe},
-                                                     {"b_imprime", &T::b_imprime},
-                                                     {"b_grafico", &T::b_grafico},
-                                                     {"PrintDialog1", &T::PrintDialog1},
-                                                     {"B_LocalizaClick", &T::B_LocalizaClick}});
-  return b;
-}
-
 TF_Consult_Form5::TF_Consult_Form5(rtl::Component* owner) : TF_Single_Form5(owner) {
-  static const bool registrado = [] {
-    ui::RegisterComponentClass("TPrintDialog", [](rtl::Component* o, rtl::Component*) { return new PrintDialog(o); });
-    return true;
-  }();
-  (void)registrado;
-  ui::LoadStoredForm(*this, stored_forms::C_Consult_Form5, Ligacoes());
+  stored_forms::C_Consult_Form5::Load(*this);
 }
 
 void TF_Consult_Form5::B_LocalizaClick(rtl::Component*) { SetActiveControl(nullptr); }

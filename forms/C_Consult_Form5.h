@@ -10,6 +10,7 @@
 #include "platform/data/Query.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/data/Grid.h"
+#include "forms/C_Consult_Form5.form.h"
 
 namespace forms {
 
@@ -40,32 +41,16 @@ data::Query* QueryDaColuna(const ui::cxGridDBColumn& column);
 inline constexpr const char* kMsgOrdenacaoPendente =
     "Existem alterações não gravadas. Grave ou cancele as alterações antes de ordenar.";
 
-// The print dialog the stored layout holds; no window of the framework opens it.
-class PrintDialog : public rtl::Component {
- public:
-  using Component::Component;
-  std::string ClassName() const override { return "TPrintDialog"; }
-};
-
-class TF_Consult_Form5 : public TF_Single_Form5 {
+class TF_Consult_Form5 : public TF_Single_Form5, public stored_forms::C_Consult_Form5::Members {
  public:
   explicit TF_Consult_Form5(rtl::Component* owner);
   std::string ClassName() const override { return "TF_Consult_Form5"; }
-
-  ui::ToolButton* ToolButton_Divisor;
-  ui::SpeedButton* B_Localiza;
-  ui::SpeedButton* b_detalhe;
-  ui::SpeedButton* b_imprime;
-  ui::SpeedButton* b_grafico;
-  forms::PrintDialog* PrintDialog1;
 
   void B_LocalizaClick(rtl::Component* Sender);
   // Orders the column's grid query by the column's field.
   void CliqueTitulo(ui::DBGridColumn& Column);
   void CliqueTitulo(ui::cxGridDBColumn& Column);
 
- protected:
-  static const ui::Bindings& Ligacoes();
 };
 
 }  // namespace forms

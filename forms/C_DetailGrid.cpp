@@ -33,36 +33,6 @@ void LigaAoDespachante(ui::Translator& tradutor) {
   if (frame::DataModule_Library) tradutor.SetDispatcher(frame::DataModule_Library->siLangDispatcher_Main);
 }
 
-const ui::Bindings& DetailGridBase::Ligacoes() {
-  using T = DetailGridBase;
-  static const ui::Bindings b = ui::MakeBindings<T>(
-      nullptr, {
-       {"Panel_ToolBar", &T::Panel_ToolBar},
-       {"Panel_TopToolBar", &T::Panel_TopToolBar},
-       {"ToolBar1", &T::ToolBar1},
-       {"Bevel_Panel", &T::Bevel_Panel},
-       {"B_Novo", &T::B_Novo},
-       {"B_Grava", &T::B_Grava},
-       {"B_Sair", &T::B_Sair},
-       {"PopupMenu1", &T::PopupMenu1},
-       {"Novo1", &T::Novo1},
-       {"Grava1", &T::Grava1},
-       {"N1", &T::N1},
-       {"Sair1", &T::Sair1},
-       {"PopupMenu2", &T::PopupMenu2},
-       {"Adiciona1", &T::Adiciona1},
-       {"Modifica1", &T::Modifica1},
-       {"Exclui1", &T::Exclui1},
-       {"B_SairClick", &T::B_SairClick},
-       {"Novo1Click", &T::Novo1Click},
-       {"Grava1Click", &T::Grava1Click},
-       {"Sair1Click", &T::Sair1Click},
-       {"FormActivate", &T::FormActivate},
-       {"FormClose", &T::FormClose},
-       {"FormKeyPress", &T::FormKeyPress}});
-  return b;
-}
-
 void DetailGridBase::Altera() { MainTable->Edit(); }
 
 void DetailGridBase::Cancela() {

@@ -15,7 +15,7 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/Translation.h"
-#include "platform/ui/forms/StoredForm.h"
+#include "forms/velor_forms.parts.h"
 
 namespace forms {
 
@@ -45,7 +45,7 @@ struct TSavedObject {
 };
 inline constexpr int kMaxSavedControls = 512;
 
-class DetailGridBase : public ui::Form {
+class DetailGridBase : public ui::Form, public stored_forms::DetailGridBase_Part {
  public:
   data::Query* MainTable = nullptr;
   ui::WinControl* FirstTabField = nullptr;
@@ -60,23 +60,6 @@ class DetailGridBase : public ui::Form {
   int SavedObjectsCount = 0;
   bool SaveObjectsNow = false;
 
-  ui::Panel* Panel_ToolBar;
-  ui::Panel* Panel_TopToolBar;
-  ui::ToolBar* ToolBar1;
-  ui::Bevel* Bevel_Panel;
-  ui::SpeedButton* B_Novo;
-  ui::SpeedButton* B_Grava;
-  ui::SpeedButton* B_Sair;
-  ui::PopupMenu* PopupMenu1;
-  ui::MenuItem* Novo1;
-  ui::MenuItem* Grava1;
-  ui::MenuItem* N1;
-  ui::MenuItem* Sair1;
-  ui::PopupMenu* PopupMenu2;
-  ui::MenuItem* Adiciona1;
-  ui::MenuItem* Modifica1;
-  ui::MenuItem* Exclui1;
-
   void Altera();   // MainTable into edit state
   void Cancela();  // every cached change of MainTable discarded, the record being edited included
 
@@ -90,9 +73,8 @@ class DetailGridBase : public ui::Form {
 
  protected:
   // The family's file builds the window: the strip with B_Novo, B_Grava and B_Sair, PopupMenu1 and
-  // PopupMenu2.
+  // PopupMenu2, the members of Parts = [DetailGridBase].
   explicit DetailGridBase(rtl::Component* owner) : ui::Form(owner) {}
-  static const ui::Bindings& Ligacoes();
 
   enum class Uso { Edicao, SomenteLeitura, Consulta };
   Uso uso_ = Uso::Edicao;

@@ -2,26 +2,10 @@
 
 #include "platform/ui/Dialogs.h"
 
-namespace stored_forms {
-extern const ui::StoredFormText C_DetailGrid2;
-}
-
 namespace forms {
 
-const ui::Bindings& TF_DetailGrid2::Ligacoes() {
-  using T = TF_DetailGrid2;
-  static const ui::Bindings b = ui::MakeBindings<T>(
-      &DetailGridBase::Ligacoes(), {
-       {"siLang_F_DetailGrid2", &T::siLang_F_DetailGrid2},
-       {"B_NovoClick", &T::B_NovoClick},
-       {"B_GravaClick", &T::B_GravaClick},
-       {"FormCreate", &T::FormCreate},
-       {"FormShow", &T::FormShow}});
-  return b;
-}
-
 TF_DetailGrid2::TF_DetailGrid2(rtl::Component* owner) : DetailGridBase(owner) {
-  ui::LoadStoredForm(*this, stored_forms::C_DetailGrid2, Ligacoes());
+  stored_forms::C_DetailGrid2::Load(*this);
   LigaAoDespachante(*siLang_F_DetailGrid2);
 }
 

@@ -4,15 +4,14 @@
 #include <string>
 
 #include "forms/C_DetailGrid.h"
+#include "forms/C_DetailGrid2.form.h"
 
 namespace forms {
 
-class TF_DetailGrid2 : public DetailGridBase {
+class TF_DetailGrid2 : public DetailGridBase, public stored_forms::C_DetailGrid2::Members {
  public:
   explicit TF_DetailGrid2(rtl::Component* owner);
   std::string ClassName() const override { return "TF_DetailGrid2"; }
-
-  ui::Translator* siLang_F_DetailGrid2;
 
   void NovoRegistro(data::Query& MTable);
   void AlteraRegistro(data::Query& MTable);
@@ -33,8 +32,6 @@ class TF_DetailGrid2 : public DetailGridBase {
   void GravaDaFamilia() override { Grava(); }
   std::string PerguntaGravar() const override { return "Dados alterados. Deseja gravar o registro?"; }
 
- protected:
-  static const ui::Bindings& Ligacoes();
 };
 
 }  // namespace forms

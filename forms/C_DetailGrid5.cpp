@@ -3,28 +3,10 @@
 #include "forms/C_Consult_Form5.h"
 #include "platform/ui/Dialogs.h"
 
-namespace stored_forms {
-extern const ui::StoredFormText C_DetailGrid5;
-}
-
 namespace forms {
 
-const ui::Bindings& TF_DetailGrid5::Ligacoes() {
-  using T = TF_DetailGrid5;
-  static const ui::Bindings b = ui::MakeBindings<T>(
-      &DetailGridBase::Ligacoes(), {
-       {"Template_Separator1", &T::Template_Separator1},
-       {"Template_Separator2", &T::Template_Separator2},
-       {"siLang_F_DetailGrid5", &T::siLang_F_DetailGrid5},
-       {"B_NovoClick", &T::B_NovoClick},
-       {"B_GravaClick", &T::B_GravaClick},
-       {"FormCreate", &T::FormCreate},
-       {"FormShow", &T::FormShow}});
-  return b;
-}
-
 TF_DetailGrid5::TF_DetailGrid5(rtl::Component* owner) : DetailGridBase(owner) {
-  ui::LoadStoredForm(*this, stored_forms::C_DetailGrid5, Ligacoes());
+  stored_forms::C_DetailGrid5::Load(*this);
   LigaAoDespachante(*siLang_F_DetailGrid5);
 }
 

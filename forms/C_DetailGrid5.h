@@ -5,17 +5,14 @@
 
 #include "forms/C_DetailGrid.h"
 #include "platform/ui/data/Grid.h"
+#include "forms/C_DetailGrid5.form.h"
 
 namespace forms {
 
-class TF_DetailGrid5 : public DetailGridBase {
+class TF_DetailGrid5 : public DetailGridBase, public stored_forms::C_DetailGrid5::Members {
  public:
   explicit TF_DetailGrid5(rtl::Component* owner);
   std::string ClassName() const override { return "TF_DetailGrid5"; }
-
-  ui::ToolButton* Template_Separator1;
-  ui::ToolButton* Template_Separator2;
-  ui::Translator* siLang_F_DetailGrid5;
 
   void NovoRegistro(data::Query& MTable);
   void AlteraRegistro(data::Query& MTable);
@@ -39,8 +36,6 @@ class TF_DetailGrid5 : public DetailGridBase {
   std::string PerguntaGravar() const override { return siLang_F_DetailGrid5->GetString("IDS_1"); }
   void ExecutaOnExitAoFechar() override { ExecutaOnExit(); }
 
- protected:
-  static const ui::Bindings& Ligacoes();
 };
 
 }  // namespace forms

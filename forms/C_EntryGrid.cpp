@@ -21,40 +21,6 @@ void RecusaSeHaAlteracoesPendentes(const data::DataSet& query, const char* mensa
   }
 }
 
-const ui::Bindings& EntryGridBase::Ligacoes() {
-  using T = EntryGridBase;
-  static const ui::Bindings b = ui::MakeBindings<T>(
-      nullptr, {
-       {"Panel_ToolBar", &T::Panel_ToolBar},
-       {"Panel_TopToolBar", &T::Panel_TopToolBar},
-       {"ToolBar1", &T::ToolBar1},
-       {"Bevel_Panel", &T::Bevel_Panel},
-       {"B_Novo", &T::B_Novo},
-       {"B_Altera", &T::B_Altera},
-       {"B_Exclui", &T::B_Exclui},
-       {"B_Filtro", &T::B_Filtro},
-       {"B_Print", &T::B_Print},
-       {"B_Sair", &T::B_Sair},
-       {"PopupMenu1", &T::PopupMenu1},
-       {"Novo1", &T::Novo1},
-       {"Altera1", &T::Altera1},
-       {"Exclui1", &T::Exclui1},
-       {"Filtro1", &T::Filtro1},
-       {"Imprime1", &T::Imprime1},
-       {"Sair1", &T::Sair1},
-       {"B_SairClick", &T::B_SairClick},
-       {"B_AlteraClick", &T::B_AlteraClick},
-       {"B_ExcluiClick", &T::B_ExcluiClick},
-       {"FormDestroy", &T::FormDestroy},
-       {"Novo1Click", &T::Novo1Click},
-       {"Altera1Click", &T::Altera1Click},
-       {"Exclui1Click", &T::Exclui1Click},
-       {"Filtro1Click", &T::Filtro1Click},
-       {"Imprime1Click", &T::Imprime1Click},
-       {"Sair1Click", &T::Sair1Click}});
-  return b;
-}
-
 void EntryGridBase::B_SairClick(rtl::Component*) { Close(); }
 void EntryGridBase::B_AlteraClick(rtl::Component*) {}
 void EntryGridBase::B_ExcluiClick(rtl::Component*) {}

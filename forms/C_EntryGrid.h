@@ -40,7 +40,7 @@ inline constexpr const char* kMsgFiltroPendente =
 void RecusaSeHaAlteracoesPendentes(const data::DataSet& query, const char* mensagem);
 
 // The buttons and menu items both list windows have, and the handlers they share.
-class EntryGridBase : public ui::Form {
+class EntryGridBase : public ui::Form, public stored_forms::EntryGridBase_Part {
  public:
   data::Query* MainTable = nullptr;
   bool NO_Insert = false;  // the session user's rights, read at every show
@@ -49,24 +49,6 @@ class EntryGridBase : public ui::Form {
   ui::DBGrid* Grid = nullptr;
   ui::cxGridDBTableView* cxGridTV = nullptr;
   ui::cxGridDBBandedTableView* cxGridBandTV = nullptr;
-
-  ui::Panel* Panel_ToolBar;
-  ui::Panel* Panel_TopToolBar;
-  ui::ToolBar* ToolBar1;
-  ui::Bevel* Bevel_Panel;
-  ui::SpeedButton* B_Novo;
-  ui::SpeedButton* B_Altera;
-  ui::SpeedButton* B_Exclui;
-  ui::SpeedButton* B_Filtro;
-  ui::SpeedButton* B_Print;
-  ui::SpeedButton* B_Sair;
-  ui::PopupMenu* PopupMenu1;
-  ui::MenuItem* Novo1;
-  ui::MenuItem* Altera1;
-  ui::MenuItem* Exclui1;
-  ui::MenuItem* Filtro1;
-  ui::MenuItem* Imprime1;
-  ui::MenuItem* Sair1;
 
   void B_SairClick(rtl::Component* Sender);
   // The menu items click their buttons.
@@ -83,7 +65,6 @@ class EntryGridBase : public ui::Form {
  protected:
   // The family's file builds the window: the strip from B_Novo to B_Sair and PopupMenu1.
   explicit EntryGridBase(rtl::Component* owner) : ui::Form(owner) {}
-  static const ui::Bindings& Ligacoes();
   void LeDireitos();
   // The listing of the first grid or view that is set; nothing when none is.
   void Imprime(bool sempreListagem5, const std::string& titulo);

@@ -12,10 +12,6 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 
-namespace stored_forms {
-extern const ui::StoredFormText C_EntryGrid2;
-}
-
 namespace forms {
 
 FiltroGlobalHook& ExecutaFiltroGlobal() {
@@ -23,22 +19,8 @@ FiltroGlobalHook& ExecutaFiltroGlobal() {
   return hook;
 }
 
-const ui::Bindings& TF_EntryGrid2::Ligacoes() {
-  using T = TF_EntryGrid2;
-  static const ui::Bindings b = ui::MakeBindings<T>(
-      &EntryGridBase::Ligacoes(), {
-       {"ToolButton1", &T::ToolButton1},
-       {"ToolButton2", &T::ToolButton2},
-       {"Permisses1", &T::Permisses1},
-       {"FormShow", &T::FormShow},
-       {"FormKeyPress", &T::FormKeyPress},
-       {"B_FiltroClick", &T::B_FiltroClick},
-       {"B_PrintClick", &T::B_PrintClick}});
-  return b;
-}
-
 TF_EntryGrid2::TF_EntryGrid2(rtl::Component* owner) : EntryGridBase(owner) {
-  ui::LoadStoredForm(*this, stored_forms::C_EntryGrid2, Ligacoes());
+  stored_forms::C_EntryGrid2::Load(*this);
 }
 
 void TF_EntryGrid2::FormShow(rtl::Component*) {

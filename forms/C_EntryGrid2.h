@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "forms/C_EntryGrid.h"
+#include "forms/C_EntryGrid2.form.h"
 
 namespace forms {
 
@@ -40,7 +41,7 @@ FiltroGlobalHook& ExecutaFiltroGlobal();
 inline constexpr const char* kMsgAtualizaPendente =
     "O registro tem alterações não gravadas. Grave ou cancele as alterações antes de atualizá-lo.";
 
-class TF_EntryGrid2 : public EntryGridBase {
+class TF_EntryGrid2 : public EntryGridBase, public stored_forms::C_EntryGrid2::Members {
  public:
   explicit TF_EntryGrid2(rtl::Component* owner);
   std::string ClassName() const override { return "TF_EntryGrid2"; }
@@ -53,7 +54,6 @@ class TF_EntryGrid2 : public EntryGridBase {
 
   ui::ToolButton* ToolButton1;
   ui::ToolButton* ToolButton2;
-  ui::MenuItem* Permisses1;
 
   void SetMaintableFiltro(data::Query* Query) { MainTableFiltro = Query; }
   std::string GetCriterioFiltro() const { return ULTIMO_CRITERIO_Filtro; }
@@ -74,8 +74,6 @@ class TF_EntryGrid2 : public EntryGridBase {
  private:
   void Filtra(bool oculto, const std::string& condicao);
 
- protected:
-  static const ui::Bindings& Ligacoes();
 };
 
 }  // namespace forms

@@ -6,10 +6,6 @@
 #include "platform/data/Field.h"
 #include "platform/ui/Application.h"
 
-namespace stored_forms {
-extern const ui::StoredFormText C_EntryGrid5;
-}
-
 namespace forms {
 
 FiltroGlobal2Hook& ExecutaFiltroGlobal2() {
@@ -17,31 +13,9 @@ FiltroGlobal2Hook& ExecutaFiltroGlobal2() {
   return hook;
 }
 
-const ui::Bindings& TF_EntryGrid5::Ligacoes() {
-  using T = TF_EntryGrid5;
-  static const ui::Bindings b = ui::MakeBindings<T>(
-      &EntryGridBase::Ligacoes(), {
-       {"MainTable", &T::Q_MainTable},
-       {"MainTable", &T::MainTable},
-       {"UPD_MainTable", &T::UPD_MainTable},
-       {"DS_MainTable", &T::DS_MainTable},
-       {"Q_Criterio_Filtro2", &T::Q_Criterio_Filtro2},
-       {"Upd_Criterio", &T::Upd_Criterio},
-       {"B_Localiza", &T::B_Localiza},
-       {"B_Pesquisa_Principal", &T::B_Pesquisa_Principal},
-       {"siLang_F_EntryGrid5", &T::siLang_F_EntryGrid5},
-       {"FormShow", &T::FormShow},
-       {"FormClose", &T::FormClose},
-       {"FormKeyPress", &T::FormKeyPress},
-       {"B_LocalizaClick", &T::B_LocalizaClick},
-       {"B_FiltroClick", &T::B_FiltroClick},
-       {"B_PrintClick", &T::B_PrintClick},
-       {"MainTableChanged", &T::MainTableChanged}});
-  return b;
-}
-
 TF_EntryGrid5::TF_EntryGrid5(rtl::Component* owner) : EntryGridBase(owner) {
-  ui::LoadStoredForm(*this, stored_forms::C_EntryGrid5, Ligacoes());
+  stored_forms::C_EntryGrid5::Load(*this);
+  Q_MainTable = MainTable;
   LigaAoDespachante(*siLang_F_EntryGrid5);
 }
 

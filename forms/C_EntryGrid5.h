@@ -11,6 +11,7 @@
 #include "platform/data/DataSource.h"
 #include "platform/data/UpdateSQL.h"
 #include "platform/ui/Translation.h"
+#include "forms/C_EntryGrid5.form.h"
 
 namespace forms {
 
@@ -25,19 +26,14 @@ using FiltroGlobal2Hook =
     std::function<std::optional<LinhasCriterio>(TF_EntryGrid5& janela, const LinhasCriterio& criterios)>;
 FiltroGlobal2Hook& ExecutaFiltroGlobal2();
 
-class TF_EntryGrid5 : public EntryGridBase {
+class TF_EntryGrid5 : public EntryGridBase, public stored_forms::C_EntryGrid5::Members {
  public:
   explicit TF_EntryGrid5(rtl::Component* owner);
   std::string ClassName() const override { return "TF_EntryGrid5"; }
+  // The family's dataset pointer is this file's own MainTable.
+  using EntryGridBase::MainTable;
 
-  data::Query* Q_MainTable;  // MainTable of the stored layout
-  data::UpdateSQL* UPD_MainTable;
-  data::DataSource* DS_MainTable;
-  data::Query* Q_Criterio_Filtro2;
-  data::UpdateSQL* Upd_Criterio;
-  ui::SpeedButton* B_Localiza;
-  ui::SpeedButton* B_Pesquisa_Principal;
-  ui::Translator* siLang_F_EntryGrid5;
+  data::Query* Q_MainTable = nullptr;  // MainTable of the stored layout, typed
 
   void Ativa_Desativa_Botoes();
   void CliqueTitulo(ui::DBGridColumn& Column);
@@ -57,8 +53,6 @@ class TF_EntryGrid5 : public EntryGridBase {
  private:
   void GuardaCriterios(const LinhasCriterio& linhas);
 
- protected:
-  static const ui::Bindings& Ligacoes();
 };
 
 }  // namespace forms

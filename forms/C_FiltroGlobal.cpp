@@ -13,10 +13,6 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/forms/StoredForm.h"
 
-namespace stored_forms {
-extern const ui::StoredFormText C_FiltroGlobal;
-}
-
 namespace forms {
 
 namespace {
@@ -25,47 +21,6 @@ constexpr const char* kMsgSemCampo = "Selecione um campo disponível!";
 constexpr const char* kMsgErroFiltro = "Erro no filtro!\rVerifique se o CRITÉRIO DE SELEÇÃO não possui erros.\r";
 
 using T = TF_FiltroGlobal;
-const ui::Bindings& Ligacoes() {
-  static const ui::Bindings b = ui::MakeBindings<T>(
-      nullptr, {{"Query1", &T::Query1},
-                {"Panel_ToolBar", &T::Panel_ToolBar},
-                {"ToolBar1", &T::ToolBar1},
-                {"B_OK", &T::B_OK},
-                {"B_Cancela", &T::B_Cancela},
-                {"PageControl1", &T::PageControl1},
-                {"TabSheet1", &T::TabSheet1},
-                {"TabSheet2", &T::TabSheet2},
-                {"ListFieldWhere", &T::ListFieldWhere},
-                {"GroupBox1", &T::GroupBox1},
-                {"MemoWhere", &T::MemoWhere},
-                {"ListFieldOrder", &T::ListFieldOrder},
-                {"ListFieldOrderSelect", &T::ListFieldOrderSelect},
-                {"ckDesc", &T::ckDesc},
-                {"B_adiciona", &T::B_adiciona},
-                {"B_Remove", &T::B_Remove},
-                {"B_OKClick", &T::B_OKClick},
-                {"B_CancelaClick", &T::B_CancelaClick},
-                {"B_IgualClick", &T::B_IgualClick},
-                {"B_DiferenteClick", &T::B_DiferenteClick},
-                {"B_MenorClick", &T::B_MenorClick},
-                {"B_MaiorClick", &T::B_MaiorClick},
-                {"B_MenorIgualClick", &T::B_MenorIgualClick},
-                {"B_MaiorIgualClick", &T::B_MaiorIgualClick},
-                {"B_IniciadoClick", &T::B_IniciadoClick},
-                {"B_ContendoClick", &T::B_ContendoClick},
-                {"B_FinalizadoClick", &T::B_FinalizadoClick},
-                {"B_PeriodoClick", &T::B_PeriodoClick},
-                {"B_EClick", &T::B_EClick},
-                {"B_OUClick", &T::B_OUClick},
-                {"B_AbreParenteseClick", &T::B_AbreParenteseClick},
-                {"B_FechaParenteseClick", &T::B_FechaParenteseClick},
-                {"B_LimparClick", &T::B_LimparClick},
-                {"B_RestaurarClick", &T::B_RestaurarClick},
-                {"B_adicionaClick", &T::B_adicionaClick},
-                {"B_RemoveClick", &T::B_RemoveClick}});
-  return b;
-}
-
 std::string Aspas(const std::string& s, char q) {
   std::string out(1, q);
   for (char c : s) {
@@ -161,7 +116,7 @@ std::string ProblemaNoCriterio(const std::string& c) {
 // ---------------------------------------------------------------- the window
 
 TF_FiltroGlobal::TF_FiltroGlobal(rtl::Component* owner) : Form(owner) {
-  ui::LoadStoredForm(*this, stored_forms::C_FiltroGlobal, Ligacoes());
+  stored_forms::C_FiltroGlobal::Load(*this);
 }
 
 std::string TF_FiltroGlobal::Filtro(data::Query*& MainTable, bool Oculto) {

@@ -12,6 +12,7 @@
 #include "platform/ui/ComControls.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdControls.h"
+#include "forms/C_FiltroGlobal.form.h"
 
 namespace forms {
 
@@ -24,27 +25,10 @@ std::vector<std::string> DeTextoVirgulas(const std::string& texto);
 // quotes, no ';', '--' or '/*' outside literals. Empty when it is sound, else why not.
 std::string ProblemaNoCriterio(const std::string& criterio);
 
-class TF_FiltroGlobal : public ui::Form {
+class TF_FiltroGlobal : public ui::Form, public stored_forms::C_FiltroGlobal::Members {
  public:
   explicit TF_FiltroGlobal(rtl::Component* owner);
   std::string ClassName() const override { return "TF_FiltroGlobal"; }
-
-  data::Query* Query1;
-  ui::Panel* Panel_ToolBar;
-  ui::ToolBar* ToolBar1;
-  ui::SpeedButton* B_OK;
-  ui::SpeedButton* B_Cancela;
-  ui::PageControl* PageControl1;
-  ui::TabSheet* TabSheet1;
-  ui::TabSheet* TabSheet2;
-  ui::ListBox* ListFieldWhere;
-  ui::GroupBox* GroupBox1;
-  ui::Memo* MemoWhere;
-  ui::ListBox* ListFieldOrder;
-  ui::ListBox* ListFieldOrderSelect;
-  ui::CheckBox* ckDesc;
-  ui::Button* B_adiciona;
-  ui::Button* B_Remove;
 
   std::string SQL_MAINTABLE;   // set by the caller: the list's initial statement
   std::string CONDICAO_EXTRA;  // set by the caller: always combined with the criterion

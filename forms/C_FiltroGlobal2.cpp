@@ -11,10 +11,6 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/forms/StoredForm.h"
 
-namespace stored_forms {
-extern const ui::StoredFormText C_FiltroGlobal2;
-}
-
 namespace forms {
 
 namespace {
@@ -23,26 +19,6 @@ constexpr const char* kWhere = "/* Clausula WHERE */";
 constexpr const char* kOrderBy = "/* Clausula ORDER BY */";
 
 using T = TF_FiltroGlobal2;
-const ui::Bindings& Ligacoes() {
-  static const ui::Bindings b = ui::MakeBindings<T>(
-      nullptr, {{"Q_Criterio", &T::Q_Criterio},
-                {"Upd_Criterio", &T::Upd_Criterio},
-                {"QryTeste", &T::QryTeste},
-                {"B_OK", &T::B_OK},
-                {"B_Cancela", &T::B_Cancela},
-                {"B_Insere", &T::B_Insere},
-                {"B_Exclui", &T::B_Exclui},
-                {"B_OKClick", &T::B_OKClick},
-                {"B_CancelaClick", &T::B_CancelaClick},
-                {"B_InsereClick", &T::B_InsereClick},
-                {"B_ExcluiClick", &T::B_ExcluiClick},
-                {"LinhaChange", &T::LinhaChange},
-                {"OperadorChange", &T::OperadorChange},
-                {"Valor1Click", &T::Valor1Click},
-                {"Valor2Click", &T::Valor2Click}});
-  return b;
-}
-
 std::string Literal(const std::string& s) {
   std::string out = "'";
   for (char c : s) {
@@ -102,7 +78,7 @@ std::optional<std::vector<std::string>> ItensDaLista(const std::string& lista) {
 }  // namespace
 
 TF_FiltroGlobal2::TF_FiltroGlobal2(rtl::Component* owner) : Form(owner) {
-  ui::LoadStoredForm(*this, stored_forms::C_FiltroGlobal2, Ligacoes());
+  stored_forms::C_FiltroGlobal2::Load(*this);
   for (int i = 0; i < kLinhasVisiveis; ++i) {
     const std::string n = std::to_string(i + 1);
     Grade[static_cast<size_t>(i)] = {static_cast<ui::ComboBox*>(FindComponent("CB_Conector" + n)),

@@ -15,6 +15,7 @@
 #include "platform/ui/ComControls.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdControls.h"
+#include "forms/C_FiltroGlobal2.form.h"
 
 namespace forms {
 
@@ -24,19 +25,12 @@ enum { kConector, kCampo, kOperador, kValor1, kValor2 };
 
 inline constexpr const char* kMsgErroCriterio = "Erro no Critério de Seleção!";
 
-class TF_FiltroGlobal2 : public ui::Form {
+class TF_FiltroGlobal2 : public ui::Form, public stored_forms::C_FiltroGlobal2::Members {
  public:
   static constexpr int kLinhasVisiveis = 8;
   explicit TF_FiltroGlobal2(rtl::Component* owner);
   std::string ClassName() const override { return "TF_FiltroGlobal2"; }
 
-  data::Query* Q_Criterio;
-  data::UpdateSQL* Upd_Criterio;
-  data::Query* QryTeste;
-  ui::SpeedButton* B_OK;
-  ui::SpeedButton* B_Cancela;
-  ui::SpeedButton* B_Insere;
-  ui::SpeedButton* B_Exclui;
   struct LinhaGrade {
     ui::ComboBox* conector;
     ui::ComboBox* campo;

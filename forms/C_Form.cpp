@@ -4,10 +4,6 @@
 #include "platform/ui/data/DBControls.h"
 #include "platform/ui/data/Grid.h"
 
-namespace stored_forms {
-extern const ui::StoredFormText C_Form;
-}
-
 namespace forms {
 
 std::string NomeFormAtual;
@@ -42,7 +38,7 @@ void CloseOnce::Close(ui::Form& form) {
 }
 
 TF_Single_Form::TF_Single_Form(rtl::Component* owner) : SimpleWindow(owner, kEnterSingleForm) {
-  ui::LoadStoredForm(*this, stored_forms::C_Form, Ligacoes());
+  stored_forms::C_Form::Load(*this);
 }
 
 }  // namespace forms

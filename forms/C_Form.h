@@ -7,7 +7,7 @@
 #include "forms/C_Global_Form.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Menus.h"
-#include "platform/ui/forms/StoredForm.h"
+#include "forms/C_Form.form.h"
 
 namespace forms {
 
@@ -40,14 +40,10 @@ extern std::string NomeFormAtual;
 
 // What the simple windows of both families add to their family's root: the close button and Esc,
 // the creation step, the Enter handling of the family and the name of the shown window. The
-// family's window loads its file (C_Form.form, C_Form5.form) with these bindings.
+// family's files (C_Form.form, C_Form5.form) build B_Sair, PopupMenu3 and Sair1 (Parts = [SimpleWindow]).
 template <class Root>
-class SimpleWindow : public Root {
+class SimpleWindow : public Root, public stored_forms::SimpleWindow_Part {
  public:
-  ui::SpeedButton* B_Sair;
-  ui::PopupMenu* PopupMenu3;
-  ui::MenuItem* Sair1;
-
   void B_SairClick(rtl::Component*) { close_.Close(*this); }
   void Sair1Click(rtl::Component*) { B_Sair->Click(); }
   // Lets the messages pending on the calling thread run before the window shows.
@@ -58,18 +54,6 @@ class SimpleWindow : public Root {
 
  protected:
   SimpleWindow(rtl::Component* owner, EnterMode mode) : Root(owner), mode_(mode) {}
-  // The family's file adds the close button, its menu and the creation and key handlers below.
-  static const ui::Bindings& Ligacoes() {
-    using T = SimpleWindow;
-    static const ui::Bindings b = ui::MakeBindings<T>(&Root::Ligacoes(), {{"B_Sair", &T::B_Sair},
-                                                                         {"PopupMenu3", &T::PopupMenu3},
-                                                                         {"Sair1", &T::Sair1},
-                                                                         {"B_SairClick", &T::B_SairClick},
-                                                                         {"Sair1Click", &T::Sair1Click},
-                                                                         {"FormCreate", &T::FormCreate},
-                                                                         {"FormKeyPress", &T::FormKeyPress}});
-    return b;
-  }
   void DoShow() override {
     NomeFormAtual = this->Name();
     Root::DoShow();
@@ -84,7 +68,7 @@ class SimpleWindow : public Root {
   EnterMode mode_;
 };
 
-class TF_Single_Form : public SimpleWindow<TF_Global_Form> {
+class TF_Single_Form : public SimpleWindow<TF_Global_Form>, public stored_forms::C_Form::Members {
  public:
   explicit TF_Single_Form(rtl::Component* owner);
   std::string ClassName() const override { return "TF_Single_Form"; }

@@ -5,10 +5,11 @@
 
 #include "forms/C_Form.h"
 #include "forms/C_Global_Form5.h"
+#include "forms/C_Form5.form.h"
 
 namespace forms {
 
-class TF_Single_Form5 : public SimpleWindow<TF_Global_Form5> {
+class TF_Single_Form5 : public SimpleWindow<TF_Global_Form5>, public stored_forms::C_Form5::Members {
  public:
   explicit TF_Single_Form5(rtl::Component* owner);
   std::string ClassName() const override { return "TF_Single_Form5"; }

@@ -6,23 +6,17 @@
 #include "platform/ui/ComControls.h"
 #include "platform/ui/ExtControls.h"
 #include "platform/ui/Forms.h"
-#include "platform/ui/forms/StoredForm.h"
+#include "forms/C_Global_Form.form.h"
 
 namespace forms {
 
-class TF_Global_Form : public ui::Form {
+class TF_Global_Form : public ui::Form, public stored_forms::C_Global_Form::Members {
  public:
   explicit TF_Global_Form(rtl::Component* owner);
   std::string ClassName() const override { return "TF_Global_Form"; }
 
-  ui::Panel* Panel_ToolBar;
-  ui::Panel* Panel_TopToolBar;
-  ui::ToolBar* ToolBar1;
-  ui::Bevel* Bevel_Panel;
-
   void B_SairClick(rtl::Component* Sender);
 
-  static const ui::Bindings& Ligacoes();
 };
 
 }  // namespace forms

@@ -4,21 +4,15 @@
 #include <string>
 
 #include "forms/C_Global_Form.h"
+#include "forms/C_Global_Form5.form.h"
 
 namespace forms {
 
-class TF_Global_Form5 : public ui::Form {
+class TF_Global_Form5 : public ui::Form, public stored_forms::C_Global_Form5::Members {
  public:
   explicit TF_Global_Form5(rtl::Component* owner);
   std::string ClassName() const override { return "TF_Global_Form5"; }
 
-  ui::Panel* Panel_ToolBar;
-  ui::Panel* Panel_TopToolBar;
-  ui::ToolBar* ToolBar1;
-  ui::Bevel* Bevel_Panel;
-  ui::Panel* Panel_Separator_1;
-
-  static const ui::Bindings& Ligacoes();
 };
 
 }  // namespace forms

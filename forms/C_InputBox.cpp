@@ -3,23 +3,14 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/forms/StoredForm.h"
 
-namespace stored_forms {
-extern const ui::StoredFormText C_InputBox;
-}
-
 namespace forms {
 
 namespace {
 using T = TF_InputBox;
-const ui::Bindings& Ligacoes() {
-  static const ui::Bindings b = ui::MakeBindings<T>(
-      nullptr, {{"L_Prompt", &T::L_Prompt}, {"E_Valor", &T::E_Valor}, {"B_OK", &T::B_OK}, {"B_Cancela", &T::B_Cancela}});
-  return b;
-}
 }  // namespace
 
 TF_InputBox::TF_InputBox(rtl::Component* owner) : Form(owner) {
-  ui::LoadStoredForm(*this, stored_forms::C_InputBox, Ligacoes());
+  stored_forms::C_InputBox::Load(*this);
 }
 
 std::optional<std::string> InputQuery(const std::string& caption, const std::string& prompt, const std::string& padrao) {

@@ -6,16 +6,14 @@
 
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdControls.h"
+#include "forms/C_InputBox.form.h"
 
 namespace forms {
 
-class TF_InputBox : public ui::Form {
+class TF_InputBox : public ui::Form, public stored_forms::C_InputBox::Members {
  public:
   explicit TF_InputBox(rtl::Component* owner);
   std::string ClassName() const override { return "TF_InputBox"; }
-  ui::Label* L_Prompt;
-  ui::Edit* E_Valor;
-  ui::Button* B_OK;
   ui::Button* B_Cancela;
 };
 

@@ -9,48 +9,14 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/forms/StoredForm.h"
 
-namespace stored_forms {
-extern const ui::StoredFormText C_PesquisaGlobal;
-}
-
 namespace forms {
 
 namespace {
 using T = TF_PesquisaGlobal;
-const ui::Bindings& Ligacoes() {
-  static const ui::Bindings b = ui::MakeBindings<T>(
-      nullptr, {{"Query", &T::Query},
-                {"DataSource1", &T::DataSource1},
-                {"Panel_ToolBar", &T::Panel_ToolBar},
-                {"ToolBar1", &T::ToolBar1},
-                {"B_OK", &T::B_OK},
-                {"B_Cancela", &T::B_Cancela},
-                {"PopupMenu1", &T::PopupMenu1},
-                {"OK1", &T::OK1},
-                {"Cancela1", &T::Cancela1},
-                {"PopupMenu2", &T::PopupMenu2},
-                {"DBGrid1", &T::DBGrid1},
-                {"Panel1", &T::Panel1},
-                {"Label1", &T::Label1},
-                {"RadioButton1", &T::RadioButton1},
-                {"RadioButton2", &T::RadioButton2},
-                {"RadioButton3", &T::RadioButton3},
-                {"Word_Search", &T::Word_Search},
-                {"B_Pesquisa", &T::B_Pesquisa},
-                {"Pesquisar1", &T::Pesquisar1},
-                {"Localizar1", &T::Localizar1},
-                {"FormShow", &T::FormShow},
-                {"B_OKClick", &T::B_OKClick},
-                {"B_CancelaClick", &T::B_CancelaClick},
-                {"B_PesquisaClick", &T::B_PesquisaClick},
-                {"Localizar1Click", &T::Localizar1Click},
-                {"DBGrid1TitleClick", &T::DBGrid1TitleClick}});
-  return b;
-}
 }  // namespace
 
 TF_PesquisaGlobal::TF_PesquisaGlobal(rtl::Component* owner) : Form(owner) {
-  ui::LoadStoredForm(*this, stored_forms::C_PesquisaGlobal, Ligacoes());
+  stored_forms::C_PesquisaGlobal::Load(*this);
 }
 
 void TF_PesquisaGlobal::B_OKClick(rtl::Component*) { SetModalResult(ui::mrOk); }

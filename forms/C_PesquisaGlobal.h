@@ -8,23 +8,17 @@
 
 #include "forms/C_PesquisaGlobalComum.h"
 #include "platform/rtl/Component.h"
+#include "forms/C_PesquisaGlobal.form.h"
 
 namespace forms {
 
-class TF_PesquisaGlobal : public ui::Form, public JanelaPesquisa {
+class TF_PesquisaGlobal : public ui::Form, public JanelaPesquisa, public stored_forms::C_PesquisaGlobal::Members {
  public:
   explicit TF_PesquisaGlobal(rtl::Component* owner);
   std::string ClassName() const override { return "TF_PesquisaGlobal"; }
 
-  ui::DBGrid* DBGrid1;
   ui::Panel* Panel1;
-  ui::Label* Label1;
-  ui::RadioButton* RadioButton1;
-  ui::RadioButton* RadioButton2;
-  ui::RadioButton* RadioButton3;
   ui::Edit* Word_Search;
-  ui::Button* B_Pesquisa;
-  ui::MenuItem* Pesquisar1;
   ui::MenuItem* Localizar1;
 
   // Every column of the row chosen at the last OK, in column order.

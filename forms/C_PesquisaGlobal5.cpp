@@ -4,27 +4,10 @@
 #include "platform/data/Field.h"
 #include "platform/rtl/Strings.h"
 
-namespace stored_forms {
-extern const ui::StoredFormText C_PesquisaGlobal5;
-}
-
 namespace forms {
 
-const ui::Bindings& TF_PesquisaGlobal5::Ligacoes() {
-  using T = TF_PesquisaGlobal5;
-  // The search item is Localizar1 (F3) and the Enter item Localizar2.
-  static const ui::Bindings b = ui::MakeBindings<T>(&TF_PesquisaPainel::Ligacoes(),
-                                                    {{"B_Localiza", &T::B_Localiza},
-                                                     {"Localizar1", &T::Pesquisar1},
-                                                     {"Localizar2", &T::Localizar1},
-                                                     {"FormShow", &T::FormShow},
-                                                     {"Word_SearchChange", &T::Word_SearchChange},
-                                                     {"EscondeRowid", &T::EscondeRowid}});
-  return b;
-}
-
 TF_PesquisaGlobal5::TF_PesquisaGlobal5(rtl::Component* owner) : TF_PesquisaPainel(owner) {
-  ui::LoadStoredForm(*this, stored_forms::C_PesquisaGlobal5, Ligacoes());
+  stored_forms::C_PesquisaGlobal5::Load(*this);
 }
 
 void TF_PesquisaGlobal5::EscondeRowid(data::DataSet& ds) {

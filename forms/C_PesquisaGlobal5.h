@@ -7,15 +7,14 @@
 
 #include "forms/C_PesquisaGlobalComum.h"
 #include "platform/rtl/Component.h"
+#include "forms/C_PesquisaGlobal5.form.h"
 
 namespace forms {
 
-class TF_PesquisaGlobal5 : public TF_PesquisaPainel {
+class TF_PesquisaGlobal5 : public TF_PesquisaPainel, public stored_forms::C_PesquisaGlobal5::Members {
  public:
   explicit TF_PesquisaGlobal5(rtl::Component* owner);
   std::string ClassName() const override { return "TF_PesquisaGlobal5"; }
-
-  ui::SpeedButton* B_Localiza;
 
   // The value of column ResultField (from 1, a ROWID column counted) of the chosen row; Null when
   // the user cancels. OrderField: a column of the result to order by, or empty.
@@ -23,14 +22,15 @@ class TF_PesquisaGlobal5 : public TF_PesquisaPainel {
                     const std::string& OrderField);
   void FormShow(rtl::Component* Sender);
   void Word_SearchChange(rtl::Component* Sender);
+  void EscondeRowid(data::DataSet& ds);
 
  protected:
-  void MostraBotaoPesquisa(bool visivel) override { B_Localiza->SetVisible(visivel); }
+  // Its search item is Localizar1 (F3), its Enter item Localizar2.
+  void MostraBotaoPesquisa(bool visivel) override {
+    Localizar1->SetEnabled(visivel);
+    B_Localiza->SetVisible(visivel);
+  }
   void DepoisDaPesquisa() override;
-
- private:
-  static const ui::Bindings& Ligacoes();
-  void EscondeRowid(data::DataSet& ds);
 };
 
 }  // namespace forms

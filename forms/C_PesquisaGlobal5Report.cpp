@@ -7,65 +7,10 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 
-namespace stored_forms {
-extern const ui::StoredFormText C_PesquisaGlobal5Report;
-}
-
 namespace forms {
 
-const ui::Bindings& TF_PesquisaGlobal5Report::Ligacoes() {
-  using T = TF_PesquisaGlobal5Report;
-  static const ui::Bindings b = ui::MakeBindings<T>(
-      nullptr, {
-       {"Query", &T::Query},
-       {"DataSource1", &T::DataSource1},
-       {"Panel_ToolBar", &T::Panel_ToolBar},
-       {"ToolBar1", &T::ToolBar1},
-       {"B_OK", &T::B_OK},
-       {"B_Cancela", &T::B_Cancela},
-       {"PopupMenu1", &T::PopupMenu1},
-       {"OK1", &T::OK1},
-       {"Cancela1", &T::Cancela1},
-       {"PopupMenu2", &T::PopupMenu2},
-       {"Panel1", &T::Panel1},
-       {"ComboBox1", &T::ComboBox1},
-       {"ComboBox2", &T::ComboBox2},
-       {"Word_Search", &T::Word_Search},
-       {"RadioMaiuscula", &T::RadioMaiuscula},
-       {"RadioMinuscula", &T::RadioMinuscula},
-       {"RadioIdentico", &T::RadioIdentico},
-       {"Upd_Query", &T::Upd_Query},
-       {"B_Localiza", &T::B_Localiza},
-       {"B_Tabela", &T::B_Tabela},
-       {"pnlAtivo", &T::pnlAtivo},
-       {"chkAtivos", &T::chkAtivos},
-       {"chkInativos", &T::chkInativos},
-       {"pnlMultiplasSelecao", &T::pnlMultiplasSelecao},
-       {"b_SelecionarTodos", &T::b_SelecionarTodos},
-       {"b_DesmarcarTodos", &T::b_DesmarcarTodos},
-       {"b_InverterSelecao", &T::b_InverterSelecao},
-       {"cxGrid1", &T::cxGrid1},
-       {"cxGrid1DBTableView1", &T::cxGrid1DBTableView1},
-       {"grdColunSelecionado", &T::grdColunSelecionado},
-       {"grdAtivo", &T::grdAtivo},
-       {"Localizar1", &T::Localizar1},
-       {"Localizar2", &T::Localizar2},
-       {"B_OKClick", &T::B_OKClick},
-       {"B_CancelaClick", &T::B_CancelaClick},
-       {"B_LocalizaClick", &T::B_LocalizaClick},
-       {"Localizar2Click", &T::Localizar2Click},
-       {"Word_SearchChange", &T::Word_SearchChange},
-       {"chkClick", &T::chkClick},
-       {"b_SelecionarTodosClick", &T::b_SelecionarTodosClick},
-       {"b_DesmarcarTodosClick", &T::b_DesmarcarTodosClick},
-       {"b_InverterSelecaoClick", &T::b_InverterSelecaoClick},
-       {"cxGrid1DblClick", &T::cxGrid1DblClick},
-       {"FormShow", &T::FormShow}});
-  return b;
-}
-
 TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(rtl::Component* owner) : Form(owner) {
-  ui::LoadStoredForm(*this, stored_forms::C_PesquisaGlobal5Report, Ligacoes());
+  stored_forms::C_PesquisaGlobal5Report::Load(*this);
   for (int i = 1; i <= kColunasDados; ++i)
     grdColunas.push_back(static_cast<ui::cxGridDBColumn*>(FindComponent("cxGrid1DBTableView1Column" + std::to_string(i))));
 }

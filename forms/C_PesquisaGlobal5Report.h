@@ -12,6 +12,7 @@
 #include "platform/data/UpdateSQL.h"
 #include "platform/rtl/Component.h"
 #include "platform/rtl/StringList.h"
+#include "forms/C_PesquisaGlobal5Report.form.h"
 
 namespace forms {
 
@@ -25,30 +26,15 @@ struct TParametrosPesquisa {
   bool utilizaMultiplasSelecao = false;
 };
 
-class TF_PesquisaGlobal5Report : public ui::Form, public JanelaPesquisa, public PainelPesquisa {
+class TF_PesquisaGlobal5Report : public ui::Form, public PainelPesquisa, public stored_forms::C_PesquisaGlobal5Report::Members {
  public:
   explicit TF_PesquisaGlobal5Report(rtl::Component* owner);
   std::string ClassName() const override { return "TF_PesquisaGlobal5Report"; }
 
   static constexpr int kColunasDados = 9;
 
-  data::UpdateSQL* Upd_Query;
-  ui::SpeedButton* B_Localiza;
-  ui::SpeedButton* B_Tabela;
-  ui::Panel* pnlAtivo;
-  ui::CheckBox* chkAtivos;
-  ui::CheckBox* chkInativos;
-  ui::Panel* pnlMultiplasSelecao;
-  ui::SpeedButton* b_SelecionarTodos;
-  ui::SpeedButton* b_DesmarcarTodos;
-  ui::SpeedButton* b_InverterSelecao;
-  ui::cxGrid* cxGrid1;
-  ui::cxGridDBTableView* cxGrid1DBTableView1;
-  ui::cxGridDBColumn* grdColunSelecionado;
   std::vector<ui::cxGridDBColumn*> grdColunas;  // the nine data columns
-  ui::cxGridDBColumn* grdAtivo;
   ui::MenuItem* Localizar1;
-  ui::MenuItem* Localizar2;
 
   TParametrosPesquisa parametrosPesquisa;
 
@@ -79,7 +65,6 @@ class TF_PesquisaGlobal5Report : public ui::Form, public JanelaPesquisa, public 
   void FormShow(rtl::Component* Sender);
 
  private:
-  static const ui::Bindings& Ligacoes();
   void Marca(int (*novo)(const rtl::Variant& atual));
   std::unique_ptr<rtl::StringList> Escolhidos();
 

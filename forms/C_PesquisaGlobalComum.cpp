@@ -134,34 +134,6 @@ std::string PainelPesquisa::Condicao() const {
   return CondicaoPesquisa(ComboBox1->Text(), Caixa(), ComboBox2->Text(), Word_Search->Text());
 }
 
-const ui::Bindings& TF_PesquisaPainel::Ligacoes() {
-  using T = TF_PesquisaPainel;
-  static const ui::Bindings b = ui::MakeBindings<T>(nullptr, {{"Query", &T::Query},
-                                                             {"DataSource1", &T::DataSource1},
-                                                             {"Panel_ToolBar", &T::Panel_ToolBar},
-                                                             {"ToolBar1", &T::ToolBar1},
-                                                             {"B_OK", &T::B_OK},
-                                                             {"B_Cancela", &T::B_Cancela},
-                                                             {"PopupMenu1", &T::PopupMenu1},
-                                                             {"OK1", &T::OK1},
-                                                             {"Cancela1", &T::Cancela1},
-                                                             {"PopupMenu2", &T::PopupMenu2},
-                                                             {"Panel1", &T::Panel1},
-                                                             {"ComboBox1", &T::ComboBox1},
-                                                             {"ComboBox2", &T::ComboBox2},
-                                                             {"Word_Search", &T::Word_Search},
-                                                             {"RadioMaiuscula", &T::RadioMaiuscula},
-                                                             {"RadioMinuscula", &T::RadioMinuscula},
-                                                             {"RadioIdentico", &T::RadioIdentico},
-                                                             {"DBGrid1", &T::DBGrid1},
-                                                             {"B_OKClick", &T::B_OKClick},
-                                                             {"B_CancelaClick", &T::B_CancelaClick},
-                                                             {"PesquisaClick", &T::PesquisaClick},
-                                                             {"PesquisaEGrade", &T::PesquisaEGrade},
-                                                             {"DBGrid1TitleClick", &T::DBGrid1TitleClick}});
-  return b;
-}
-
 void TF_PesquisaPainel::B_OKClick(rtl::Component*) { SetModalResult(ui::mrOk); }
 void TF_PesquisaPainel::B_CancelaClick(rtl::Component*) { SetModalResult(ui::mrCancel); }
 void TF_PesquisaPainel::PesquisaClick(rtl::Component*) { Pesquisa(); }
@@ -197,7 +169,6 @@ rtl::Variant TF_PesquisaPainel::Abre(const std::string& SQL, int ResultField, in
   style_ = Style;
   const bool palavra = Style == pgWordSearch;
   Panel1->SetVisible(palavra);
-  Pesquisar1->SetEnabled(palavra);
   MostraBotaoPesquisa(palavra);
   if (palavra) {
     ComboBox1->Items().Clear();

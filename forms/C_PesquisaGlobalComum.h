@@ -14,7 +14,7 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/data/Grid.h"
-#include "platform/ui/forms/StoredForm.h"
+#include "forms/velor_forms.parts.h"
 
 namespace forms {
 
@@ -52,31 +52,13 @@ void SelecionaItem(ui::ComboBox& combo, int indice);
 // Removes the item of that name (without regard to case), the selection staying on its item.
 void RetiraItem(ui::ComboBox& combo, const std::string& nome);
 
-// The parts every search dialog has (its file builds them): its query on "Data_Base" with a data
-// source, and a tool bar with "&OK" and "&Cancela".
-struct JanelaPesquisa {
-  data::Query* Query = nullptr;
-  data::DataSource* DataSource1 = nullptr;
-  ui::Panel* Panel_ToolBar = nullptr;
-  ui::ToolBar* ToolBar1 = nullptr;
-  ui::SpeedButton* B_OK = nullptr;
-  ui::SpeedButton* B_Cancela = nullptr;
-  // PopupMenu1: the search item (F3), "OK" (Enter) and "Cancela" (Esc); PopupMenu2: one Enter item.
-  ui::PopupMenu* PopupMenu1 = nullptr;
-  ui::MenuItem* OK1 = nullptr;
-  ui::MenuItem* Cancela1 = nullptr;
-  ui::PopupMenu* PopupMenu2 = nullptr;
-};
+// The parts every search dialog has (its file builds them, Parts = [JanelaPesquisa]): its query on
+// "Data_Base" with a data source, a tool bar with "&OK" and "&Cancela", PopupMenu1 with "OK" (Enter)
+// and "Cancela" (Esc), PopupMenu2, and the search panel Panel1 with its text Word_Search.
+struct JanelaPesquisa : stored_forms::JanelaPesquisa_Part {};
 
 // The search panel of the dialogs that build a condition: column, operator, text and case.
-struct PainelPesquisa {
-  ui::Panel* Panel1 = nullptr;
-  ui::ComboBox* ComboBox1 = nullptr;
-  ui::ComboBox* ComboBox2 = nullptr;
-  ui::Edit* Word_Search = nullptr;
-  ui::RadioButton* RadioMaiuscula = nullptr;
-  ui::RadioButton* RadioMinuscula = nullptr;
-  ui::RadioButton* RadioIdentico = nullptr;
+struct PainelPesquisa : JanelaPesquisa, stored_forms::PainelPesquisa_Part {
   CaixaPesquisa Caixa() const;
   // The condition line for the panel's column, operator, text and case option.
   std::string Condicao() const;
@@ -87,12 +69,8 @@ enum pgStyle { pgSingle, pgWordSearch };
 
 // The search dialogs that wrap a caller's statement and narrow it by a column, an operator, a
 // value and a case option (TF_PesquisaGlobal2 and TF_PesquisaGlobal5 add their layouts and keys).
-class TF_PesquisaPainel : public ui::Form, public JanelaPesquisa, public PainelPesquisa {
+class TF_PesquisaPainel : public ui::Form, public PainelPesquisa, public stored_forms::TF_PesquisaPainel_Part {
  public:
-  ui::DBGrid* DBGrid1;
-  ui::MenuItem* Pesquisar1;  // the search item (F3)
-  ui::MenuItem* Localizar1;  // Enter: search, then the grid
-
   std::string Predicado(const std::string& operador, const std::string& valor) const {
     return PredicadoPesquisa(operador, valor);
   }
@@ -111,10 +89,10 @@ class TF_PesquisaPainel : public ui::Form, public JanelaPesquisa, public PainelP
   // The derived dialog's file builds the window, the panel, the grid and the menus.
   explicit TF_PesquisaPainel(rtl::Component* owner) : Form(owner) {}
   // The parts and handlers every panel dialog has; each dialog names its own search and Enter items.
-  static const ui::Bindings& Ligacoes();
   rtl::Variant Abre(const std::string& SQL, int ResultField, int DefaultField, int DefaultOperator, pgStyle Style,
                     const std::string& OrderField, bool omiteRowid);
   virtual void DepoisDaPesquisa() {}
+  // The search button and the search item (F3), which each dialog names in its own way.
   virtual void MostraBotaoPesquisa(bool visivel) = 0;
   pgStyle style_ = pgWordSearch;
 };

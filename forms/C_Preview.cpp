@@ -7,10 +7,6 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/forms/StoredForm.h"
 
-namespace stored_forms {
-extern const ui::StoredFormText C_Preview;
-}
-
 namespace forms {
 
 // ---------------------------------------------------------------- the viewer
@@ -104,49 +100,10 @@ void ppViewer::SetStatus(const std::string& s) {
 
 namespace {
 using T = TF_Preview;
-const ui::Bindings& Ligacoes() {
-  static const ui::Bindings b = ui::MakeBindings<T>(
-      nullptr, {{"Panel_ToolBar", &T::Panel_ToolBar},
-                {"ToolBar1", &T::ToolBar1},
-                {"B_Sair", &T::B_Sair},
-                {"B_Imprime", &T::B_Imprime},
-                {"GroupBox_Paginacao", &T::GroupBox_Paginacao},
-                {"B_Primeira", &T::B_Primeira},
-                {"B_Anterior", &T::B_Anterior},
-                {"NumEdit1", &T::NumEdit1},
-                {"B_Proxima", &T::B_Proxima},
-                {"B_Ultima", &T::B_Ultima},
-                {"GroupBox_Zoom", &T::GroupBox_Zoom},
-                {"ZivudiComboBox1", &T::ZivudiComboBox1},
-                {"Panel1", &T::Panel1},
-                {"L_Status", &T::L_Status},
-                {"ppViewer1", &T::ppViewer1},
-                {"Image_Pagina", &T::Image_Pagina},
-                {"PopupMenu1", &T::PopupMenu1},
-                {"Imprime1", &T::Imprime1},
-                {"IrParaPagina1", &T::IrParaPagina1},
-                {"Zoom1", &T::Zoom1},
-                {"Sair1", &T::Sair1},
-                {"FormShow", &T::FormShow},
-                {"B_SairClick", &T::B_SairClick},
-                {"B_ImprimeClick", &T::B_ImprimeClick},
-                {"B_PrimeiraClick", &T::B_PrimeiraClick},
-                {"B_AnteriorClick", &T::B_AnteriorClick},
-                {"B_ProximaClick", &T::B_ProximaClick},
-                {"B_UltimaClick", &T::B_UltimaClick},
-                {"NumEdit1Enter", &T::NumEdit1Enter},
-                {"NumEdit1Exit", &T::NumEdit1Exit},
-                {"NumEdit1KeyDown", &T::NumEdit1KeyDown},
-                {"NumEdit1KeyPress", &T::NumEdit1KeyPress},
-                {"ZivudiComboBox1Change", &T::ZivudiComboBox1Change},
-                {"IrParaPagina1Click", &T::IrParaPagina1Click},
-                {"Zoom1Click", &T::Zoom1Click}});
-  return b;
-}
 }  // namespace
 
 TF_Preview::TF_Preview(rtl::Component* owner) : Form(owner) {
-  ui::LoadStoredForm(*this, stored_forms::C_Preview, Ligacoes());
+  stored_forms::C_Preview::Load(*this);
   Viewer.SetTarget(Image_Pagina, ppViewer1);
   Viewer.OnPageChange = [this] { NumEdit1->SetValue(Viewer.AbsolutePageNo()); };
   Viewer.OnStatusChange = [this] { L_Status->SetCaption(Viewer.Status()); };

@@ -16,6 +16,7 @@
 #include "platform/ui/Menus.h"
 #include "platform/ui/NumEdit.h"
 #include "platform/ui/StdControls.h"
+#include "forms/C_Preview.form.h"
 
 namespace forms {
 
@@ -77,33 +78,11 @@ class ppViewer {
   std::map<std::pair<int, int>, std::unique_ptr<report::Picture>> cache_;  // (page, percentage) -> picture
 };
 
-class TF_Preview : public ui::Form {
+class TF_Preview : public ui::Form, public stored_forms::C_Preview::Members {
  public:
   enum class Zoom { LarguraPagina, PaginaInteira };
   explicit TF_Preview(rtl::Component* owner);
   std::string ClassName() const override { return "TF_Preview"; }
-
-  ui::Panel* Panel_ToolBar;
-  ui::ToolBar* ToolBar1;
-  ui::SpeedButton* B_Sair;
-  ui::SpeedButton* B_Imprime;
-  ui::GroupBox* GroupBox_Paginacao;
-  ui::SpeedButton* B_Primeira;
-  ui::SpeedButton* B_Anterior;
-  ui::NumEdit* NumEdit1;
-  ui::SpeedButton* B_Proxima;
-  ui::SpeedButton* B_Ultima;
-  ui::GroupBox* GroupBox_Zoom;
-  ui::ComboBox* ZivudiComboBox1;
-  ui::Panel* Panel1;
-  ui::Label* L_Status;
-  ui::Panel* ppViewer1;
-  ui::Image* Image_Pagina;
-  ui::PopupMenu* PopupMenu1;
-  ui::MenuItem* Imprime1;
-  ui::MenuItem* IrParaPagina1;
-  ui::MenuItem* Zoom1;
-  ui::MenuItem* Sair1;
 
   ppViewer Viewer;
   Zoom ZoomInicial = Zoom::LarguraPagina;

@@ -9,10 +9,6 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/forms/StoredForm.h"
 
-namespace stored_forms {
-extern const ui::StoredFormText U_Erro;
-}
-
 namespace frame {
 
 rtl::Guarded<TF_Erro> F_Erro;
@@ -59,22 +55,7 @@ void MensagemSimples(const std::string& texto) noexcept {
 
 }  // namespace
 
-const ui::Bindings& TF_Erro::Ligacoes() {
-  using T = TF_Erro;
-  static const ui::Bindings b = ui::MakeBindings<T>(nullptr, {{"Image1", &T::Image1},
-                                                             {"Image2", &T::Image2},
-                                                             {"Memo1", &T::Memo1},
-                                                             {"SpeedButton1", &T::SpeedButton1},
-                                                             {"PopupMenu1", &T::PopupMenu1},
-                                                             {"Copiarinformaestcnicas1", &T::Copiarinformaestcnicas1},
-                                                             {"Fechar1", &T::Fechar1},
-                                                             {"SpeedButton1Click", &T::SpeedButton1Click},
-                                                             {"Copiarinformaestcnicas1Click",
-                                                              &T::Copiarinformaestcnicas1Click}});
-  return b;
-}
-
-TF_Erro::TF_Erro(rtl::Component* owner) : ui::Form(owner) { ui::LoadStoredForm(*this, stored_forms::U_Erro, Ligacoes()); }
+TF_Erro::TF_Erro(rtl::Component* owner) : ui::Form(owner) { stored_forms::U_Erro::Load(*this); }
 
 void TF_Erro::Translate(rtl::Component*, const rtl::Exception& E) noexcept {
   const std::string texto = E.Message();

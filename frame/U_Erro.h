@@ -13,22 +13,14 @@
 #include "platform/ui/ExtControls.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Menus.h"
-#include "platform/ui/forms/StoredForm.h"
+#include "frame/U_Erro.form.h"
 
 namespace frame {
 
-class TF_Erro : public ui::Form {
+class TF_Erro : public ui::Form, public stored_forms::U_Erro::Members {
  public:
   explicit TF_Erro(rtl::Component* owner);
   std::string ClassName() const override { return "TF_Erro"; }
-
-  ui::Image* Image1;
-  ui::Image* Image2;
-  ui::Memo* Memo1;
-  ui::SpeedButton* SpeedButton1;
-  ui::PopupMenu* PopupMenu1;
-  ui::MenuItem* Copiarinformaestcnicas1;
-  ui::MenuItem* Fechar1;
 
   // The exception handler. Never raises: when the host's error package or the accounting clean-up
   // fails, the dialog shows the raw text. An error that arrives while the dialog is up is shown in
@@ -42,7 +34,6 @@ class TF_Erro : public ui::Form {
   std::string InformacoesTecnicas() const;
 
  private:
-  static const ui::Bindings& Ligacoes();
   void MostraErro(const std::string& texto, const std::string& tecnica);
   void TrataContabilizacao(const std::string& texto, const std::string& tecnica);
 

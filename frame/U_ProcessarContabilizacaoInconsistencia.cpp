@@ -6,40 +6,15 @@
 #include "platform/rtl/Formats.h"
 #include "platform/report/Printer.h"
 
-namespace stored_forms {
-extern const ui::StoredFormText U_ProcessarContabilizacaoInconsistencia;
-}
-
 namespace frame {
 
 rtl::Guarded<TF_ProcessarContabilizacaoInconsistencia> F_ProcessarContabilizacaoInconsistencia;
 
 // ------------------------------------------------------------------ the window
 
-const ui::Bindings& TF_ProcessarContabilizacaoInconsistencia::Ligacoes() {
-  using T = TF_ProcessarContabilizacaoInconsistencia;
-  static const ui::Bindings b = ui::MakeBindings<T>(
-      &TF_Single_Form5::Ligacoes(), {
-       {"ToolButton_Divisor", &T::ToolButton_Divisor},
-       {"B_Imprime", &T::B_Imprime},
-       {"Q_Inconsistencia", &T::Q_Inconsistencia},
-       {"DS_Inconsistencia", &T::DS_Inconsistencia},
-       {"cxGrid1", &T::cxGrid1},
-       {"cxGrid1DBTableView1", &T::cxGrid1DBTableView1},
-       {"cxGrid1DBTableView1CODIGO_EMPRESA", &T::cxGrid1DBTableView1CODIGO_EMPRESA},
-       {"cxGrid1DBTableView1DATA", &T::cxGrid1DBTableView1DATA},
-       {"cxGrid1DBTableView1CHAVE", &T::cxGrid1DBTableView1CHAVE},
-       {"cxGrid1DBTableView1ESPECIE", &T::cxGrid1DBTableView1ESPECIE},
-       {"cxGrid1DBTableView1DOCUMENTO", &T::cxGrid1DBTableView1DOCUMENTO},
-       {"cxGrid1DBTableView1DESCRICAO", &T::cxGrid1DBTableView1DESCRICAO},
-       {"FormCreate", &T::FormCreate},
-       {"B_ImprimeClick", &T::B_ImprimeClick}});
-  return b;
-}
-
 TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistencia(rtl::Component* owner)
     : TF_Single_Form5(owner) {
-  ui::LoadStoredForm(*this, stored_forms::U_ProcessarContabilizacaoInconsistencia, Ligacoes());
+  stored_forms::U_ProcessarContabilizacaoInconsistencia::Load(*this);
   Q_Relatorio.SetDataSource(DS_Inconsistencia);
   BuildReport();
 }

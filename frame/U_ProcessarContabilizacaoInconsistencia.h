@@ -10,27 +10,16 @@
 #include "platform/data/Query.h"
 #include "platform/report/Report.h"
 #include "platform/ui/data/Grid.h"
+#include "frame/U_ProcessarContabilizacaoInconsistencia.form.h"
 
 namespace frame {
 
-class TF_ProcessarContabilizacaoInconsistencia : public forms::TF_Single_Form5 {
+class TF_ProcessarContabilizacaoInconsistencia : public forms::TF_Single_Form5, public stored_forms::U_ProcessarContabilizacaoInconsistencia::Members {
  public:
   explicit TF_ProcessarContabilizacaoInconsistencia(rtl::Component* owner);
   ~TF_ProcessarContabilizacaoInconsistencia() override;
   std::string ClassName() const override { return "TF_ProcessarContabilizacaoInconsistencia"; }
 
-  ui::ToolButton* ToolButton_Divisor;
-  ui::SpeedButton* B_Imprime;
-  data::Query* Q_Inconsistencia;
-  data::DataSource* DS_Inconsistencia;
-  ui::cxGrid* cxGrid1;
-  ui::cxGridDBTableView* cxGrid1DBTableView1;
-  ui::cxGridDBColumn* cxGrid1DBTableView1CODIGO_EMPRESA;
-  ui::cxGridDBColumn* cxGrid1DBTableView1DATA;
-  ui::cxGridDBColumn* cxGrid1DBTableView1CHAVE;
-  ui::cxGridDBColumn* cxGrid1DBTableView1ESPECIE;
-  ui::cxGridDBColumn* cxGrid1DBTableView1DOCUMENTO;
-  ui::cxGridDBColumn* cxGrid1DBTableView1DESCRICAO;
   DataSetPipeline Q_Relatorio;
   report::Report Relatorio;
 
@@ -42,7 +31,6 @@ class TF_ProcessarContabilizacaoInconsistencia : public forms::TF_Single_Form5 {
   void RelatorioBeforePrint(report::Report& Sender);
 
  private:
-  static const ui::Bindings& Ligacoes();
   void BuildReport();
 };
 

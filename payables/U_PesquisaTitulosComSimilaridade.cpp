@@ -7,10 +7,6 @@
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Application.h"
 
-namespace stored_forms {
-extern const ui::StoredFormText U_PesquisaTitulosComSimilaridade;
-}
-
 namespace payables {
 
 rtl::Guarded<TF_PesquisaTitulosComSimilaridade> F_PesquisaTitulosComSimilaridade;
@@ -60,42 +56,9 @@ std::vector<std::string> AcrescentaCondicao(const std::vector<std::string>& linh
   return out;
 }
 
-const ui::Bindings& TF_PesquisaTitulosComSimilaridade::Ligacoes() {
-  using T = TF_PesquisaTitulosComSimilaridade;
-  static const ui::Bindings b = ui::MakeBindings<T>(&TF_Consult_Form5::Ligacoes(),
-                                                    {{"Panel1", &T::Panel1},
-                                                     {"ComboBox1", &T::ComboBox1},
-                                                     {"ComboBox2", &T::ComboBox2},
-                                                     {"Word_Search", &T::Word_Search},
-                                                     {"RadioMaiuscula", &T::RadioMaiuscula},
-                                                     {"RadioMinuscula", &T::RadioMinuscula},
-                                                     {"gbCorrespondentes", &T::gbCorrespondentes},
-                                                     {"grd_Correspondente", &T::grd_Correspondente},
-                                                     {"view_Correspondente", &T::view_Correspondente},
-                                                     {"Splitter1", &T::Splitter1},
-                                                     {"gbSimilares", &T::gbSimilares},
-                                                     {"grd_Similares", &T::grd_Similares},
-                                                     {"view_Similares", &T::view_Similares},
-                                                     {"Q_Correspondentes", &T::Q_Correspondentes},
-                                                     {"DS_Correspondentes", &T::DS_Correspondentes},
-                                                     {"Q_Similares", &T::Q_Similares},
-                                                     {"DS_Similares", &T::DS_Similares},
-                                                     {"PopupMenu2", &T::PopupMenu2},
-                                                     {"Localizar2", &T::Localizar2},
-                                                     {"FormShow", &T::FormShow},
-                                                     {"B_LocalizaClick", &T::B_LocalizaClick},
-                                                     {"B_OKClick", &T::B_OKClick},
-                                                     {"b_detalheClick", &T::b_detalheClick},
-                                                     {"RadioMaiusculaClick", &T::RadioMaiusculaClick},
-                                                     {"RadioMinusculaClick", &T::RadioMinusculaClick},
-                                                     {"grd_CorrespondenteEnter", &T::grd_CorrespondenteEnter},
-                                                     {"grd_SimilaresEnter", &T::grd_SimilaresEnter}});
-  return b;
-}
-
 TF_PesquisaTitulosComSimilaridade::TF_PesquisaTitulosComSimilaridade(rtl::Component* owner)
     : TF_Consult_Form5(owner) {
-  ui::LoadStoredForm(*this, stored_forms::U_PesquisaTitulosComSimilaridade, Ligacoes());
+  stored_forms::U_PesquisaTitulosComSimilaridade::Load(*this);
   frame::NomeiaJanela(*this, "F_PesquisaTitulosComSimilaridade");
   // Both lists show the titles by key, whatever order the caller's statement gives.
   for (ui::cxGridDBBandedTableView* v : {view_Correspondente, view_Similares})

@@ -18,6 +18,7 @@
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdControls.h"
 #include "platform/ui/data/Grid.h"
+#include "payables/U_PesquisaTitulosComSimilaridade.form.h"
 
 namespace payables {
 
@@ -25,30 +26,10 @@ namespace payables {
 // to the outer WHERE: before a trailing ORDER BY of the outer statement, else at the end.
 std::vector<std::string> AcrescentaCondicao(const std::vector<std::string>& linhas, const std::string& condicao);
 
-class TF_PesquisaTitulosComSimilaridade : public forms::TF_Consult_Form5 {
+class TF_PesquisaTitulosComSimilaridade : public forms::TF_Consult_Form5, public stored_forms::U_PesquisaTitulosComSimilaridade::Members {
  public:
   explicit TF_PesquisaTitulosComSimilaridade(rtl::Component* owner);
   std::string ClassName() const override { return "TF_PesquisaTitulosComSimilaridade"; }
-
-  ui::Panel* Panel1;
-  ui::ComboBox* ComboBox1;
-  ui::ComboBox* ComboBox2;
-  ui::Edit* Word_Search;
-  ui::RadioButton* RadioMaiuscula;
-  ui::RadioButton* RadioMinuscula;
-  ui::GroupBox* gbCorrespondentes;
-  ui::cxGrid* grd_Correspondente;
-  ui::cxGridDBBandedTableView* view_Correspondente;
-  ui::Splitter* Splitter1;
-  ui::GroupBox* gbSimilares;
-  ui::cxGrid* grd_Similares;
-  ui::cxGridDBBandedTableView* view_Similares;
-  data::Query* Q_Correspondentes;
-  data::DataSource* DS_Correspondentes;
-  data::Query* Q_Similares;
-  data::DataSource* DS_Similares;
-  ui::PopupMenu* PopupMenu2;
-  ui::MenuItem* Localizar2;
 
   // After OK the chosen title's key (a float), Null when the chosen list is empty; after Cancel
   // Null; unassigned when the window is closed otherwise.
@@ -67,7 +48,6 @@ class TF_PesquisaTitulosComSimilaridade : public forms::TF_Consult_Form5 {
   void grd_SimilaresEnter(rtl::Component* Sender);
 
  private:
-  static const ui::Bindings& Ligacoes();
   // The list OK takes its row from.
   ui::cxGrid* GradeEscolhida() const;
   ui::cxGrid* ultimaGrade_ = nullptr;  // the grid that had the focus last

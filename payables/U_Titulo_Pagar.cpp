@@ -21,10 +21,6 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/forms/StoredForm.h"
 
-namespace stored_forms {
-extern const ui::StoredFormText U_Titulo_Pagar;
-}
-
 namespace payables {
 
 rtl::Guarded<TF_Titulo_Pagar> F_Titulo_Pagar;
@@ -215,68 +211,8 @@ TF_Titulo_Pagar::Listagem::Listagem(TF_Titulo_Pagar& j) : ppBDEPipeline1(j.DS_Ti
   r.beforePrint = [this](Report& rel) { janela.ppRelatorioBeforePrint(rel); };
 }
 
-const ui::Bindings& TF_Titulo_Pagar::Ligacoes() {
-  using T = TF_Titulo_Pagar;
-  static const ui::Bindings b = ui::MakeBindings<T>(
-      &TF_EntryGrid2::Ligacoes(), {{"Q_Empresa", &T::Q_Empresa},
-                {"DSEmpresa", &T::DSEmpresa},
-                {"Q_TituloPagar", &T::Q_TituloPagar},
-                {"UpdateSQL1", &T::UpdateSQL1},
-                {"DS_TituloPagar", &T::DS_TituloPagar},
-                {"Q_BloqueiaAlteracaoTitulo", &T::Q_BloqueiaAlteracaoTitulo},
-                {"Q_Ocorrencias", &T::Q_Ocorrencias},
-                {"Q_ValidaEmpresa", &T::Q_ValidaEmpresa},
-                {"Label1", &T::Label1},
-                {"Combo_Empresa", &T::Combo_Empresa},
-                {"Label2", &T::Label2},
-                {"ComboBox1", &T::ComboBox1},
-                {"Label3", &T::Label3},
-                {"ComboBox2", &T::ComboBox2},
-                {"Label4", &T::Label4},
-                {"Word_Search", &T::Word_Search},
-                {"B_Pesquisa", &T::B_Pesquisa},
-                {"RadioMaiuscula", &T::RadioMaiuscula},
-                {"RadioMinuscula", &T::RadioMinuscula},
-                {"RadioIdentico", &T::RadioIdentico},
-                {"CheckBox1", &T::CheckBox1},
-                {"CheckBox2", &T::CheckBox2},
-                {"CheckBox3", &T::CheckBox3},
-                {"CheckBox4", &T::CheckBox4},
-                {"B_Recibo", &T::B_Recibo},
-                {"b_solicitacao", &T::b_solicitacao},
-                {"Image1", &T::Image1},
-                {"Image2", &T::Image2},
-                {"DBGrid1", &T::DBGrid1},
-                {"FormCreate", &T::FormCreate},
-                {"FormShow", &T::FormShow},
-                {"FormKeyDown", &T::FormKeyDown},
-                {"B_PesquisaClick", &T::B_PesquisaClick},
-                {"ComboBox1Change", &T::ComboBox1Change},
-                {"CheckBox2Click", &T::CheckBox2Click},
-                {"CheckBox4Click", &T::CheckBox4Click},
-                {"B_ReciboClick", &T::B_ReciboClick},
-                {"b_solicitacaoClick", &T::b_solicitacaoClick},
-                {"DBGrid1TitleClick", &T::DBGrid1TitleClick},
-                {"DBGrid1DrawColumnCell", &T::DBGrid1DrawColumnCell},
-                {"DBGrid1MouseUp", &T::DBGrid1MouseUp},
-                {"B_NovoClick", &T::B_NovoClick},
-                {"B_AlteraClick", &T::B_AlteraClick},
-                {"B_ExcluiClick", &T::B_ExcluiClick},
-                {"B_PrintClick", &T::B_PrintClick},
-                {"Combo_EmpresaCloseUp", &T::Combo_EmpresaCloseUp},
-                {"Q_TituloPagarBeforeOpen", &T::Q_TituloPagarBeforeOpen},
-                {"Q_TituloPagarAfterOpen", &T::Q_TituloPagarAfterOpen},
-                {"Q_TituloPagarBeforeInsert", &T::Q_TituloPagarBeforeInsert},
-                {"Q_TituloPagarAfterInsert", &T::Q_TituloPagarAfterInsert},
-                {"Q_TituloPagarBeforePost", &T::Q_TituloPagarBeforePost},
-                {"Q_TituloPagarAfterEdit", &T::Q_TituloPagarAfterEdit},
-                {"Q_TituloPagarAfterPost", &T::Q_TituloPagarAfterPost},
-                {"Q_TituloPagarBeforeDelete", &T::Q_TituloPagarBeforeDelete}});
-  return b;
-}
-
 TF_Titulo_Pagar::TF_Titulo_Pagar(rtl::Component* owner) : TF_EntryGrid2(owner) {
-  ui::LoadStoredForm(*this, stored_forms::U_Titulo_Pagar, Ligacoes());
+  stored_forms::U_Titulo_Pagar::Load(*this);
   listagem_ = std::make_unique<Listagem>(*this);
   MainTable = Q_TituloPagar;
   Grid = DBGrid1;

@@ -16,7 +16,7 @@
 #include "platform/ui/StdControls.h"
 #include "platform/ui/data/DBControls.h"
 #include "platform/ui/data/Grid.h"
-#include "platform/ui/forms/StoredForm.h"
+#include "payables/U_Titulo_Pagar.form.h"
 
 namespace report {
 class Report;
@@ -35,46 +35,15 @@ using AcaoTitulos = std::function<void(class TF_Titulo_Pagar&)>;
 AcaoTitulos& ExecutaRecibo();
 AcaoTitulos& ExecutaSolicitacaoCheque();
 
-class TF_Titulo_Pagar : public forms::TF_EntryGrid2 {
+class TF_Titulo_Pagar : public forms::TF_EntryGrid2, public stored_forms::U_Titulo_Pagar::Members {
  public:
   explicit TF_Titulo_Pagar(rtl::Component* owner);
   ~TF_Titulo_Pagar() override;
   std::string ClassName() const override { return "TF_Titulo_Pagar"; }
-  static const ui::Bindings& Ligacoes();
 
   // Public fields the other title windows read.
   std::string sql_titulo_pagar;
   std::string v_origem = "O";
-
-  ui::Label* Label1 = nullptr;
-  ui::DBLookupComboBox* Combo_Empresa;
-  ui::Label* Label2;
-  ui::ComboBox* ComboBox1;
-  ui::Label* Label3;
-  ui::ComboBox* ComboBox2;
-  ui::Label* Label4;
-  ui::Edit* Word_Search;
-  ui::RadioButton* RadioMaiuscula;
-  ui::RadioButton* RadioMinuscula;
-  ui::RadioButton* RadioIdentico;
-  ui::SpeedButton* B_Pesquisa;
-  ui::CheckBox* CheckBox1;
-  ui::CheckBox* CheckBox2;
-  ui::CheckBox* CheckBox3;
-  ui::CheckBox* CheckBox4;
-  ui::DBGrid* DBGrid1;
-  ui::SpeedButton* B_Recibo;
-  ui::SpeedButton* b_solicitacao;
-  ui::Image* Image1;
-  ui::Image* Image2;
-  data::Query* Q_Empresa;
-  data::DataSource* DSEmpresa;
-  data::Query* Q_TituloPagar;
-  data::DataSource* DS_TituloPagar;
-  data::UpdateSQL* UpdateSQL1;
-  data::Query* Q_BloqueiaAlteracaoTitulo;
-  data::Query* Q_Ocorrencias;
-  data::Query* Q_ValidaEmpresa;
 
   // Whether the issue date of a new title may be typed.
   bool habilitarDataEmissao(data::DataSet& dataSet);

@@ -11,10 +11,6 @@
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Dialogs.h"
 
-namespace stored_forms {
-extern const ui::StoredFormText U_Titulo_Pagar_Detalhe;
-}
-
 namespace payables {
 
 rtl::Guarded<TF_Titulo_Pagar_Detalhe> F_Titulo_Pagar_Detalhe;
@@ -138,96 +134,9 @@ bool ListaVisivel() { return Lista() && Lista()->IsShowing(); }
 // Creation
 // ---------------------------------------------------------------------------------------------
 
-const ui::Bindings& TF_Titulo_Pagar_Detalhe::Ligacoes() {
-  using T = TF_Titulo_Pagar_Detalhe;
-  static const ui::Bindings b = ui::MakeBindings<T>(
-      &TF_DetailGrid2::Ligacoes(),
-      {{"Label46", &T::Label46}, {"DBText32", &T::DBText32}, {"ToolButton1", &T::ToolButton1},
-       {"b_parcela", &T::b_parcela}, {"Panel1", &T::Panel1}, {"DBText1", &T::DBText1}, {"DBEdit20", &T::DBEdit20},
-       {"b_Empresa", &T::b_Empresa}, {"DBText2", &T::DBText2}, {"DBEdit13", &T::DBEdit13}, {"B_Local", &T::B_Local},
-       {"DBText16", &T::DBText16}, {"DBEdit15", &T::DBEdit15}, {"B_Especie", &T::B_Especie},
-       {"DBText3", &T::DBText3}, {"DBEdit1", &T::DBEdit1}, {"DBEdit2", &T::DBEdit2},
-       {"b_Fornecedor", &T::b_Fornecedor}, {"DBText4", &T::DBText4}, {"DBText25", &T::DBText25},
-       {"Label40", &T::Label40}, {"DBEdit18", &T::DBEdit18}, {"B_Contrato", &T::B_Contrato},
-       {"lblDocumento", &T::lblDocumento}, {"dbdtDocumento", &T::dbdtDocumento}, {"b_Matricula", &T::b_Matricula},
-       {"Label32", &T::Label32}, {"RG_Origem", &T::RG_Origem}, {"PageControl1", &T::PageControl1},
-       {"TabSheet1", &T::TabSheet1}, {"Label6", &T::Label6}, {"DBDateEdit1", &T::DBDateEdit1},
-       {"DBDateEdit2", &T::DBDateEdit2}, {"DBDateEdit3", &T::DBDateEdit3}, {"DBEdit7", &T::DBEdit7},
-       {"DBEdit4", &T::DBEdit4}, {"b_indice", &T::b_indice}, {"Label45", &T::Label45}, {"DBText28", &T::DBText28},
-       {"dbMultaPerc", &T::dbMultaPerc}, {"DBEdit8", &T::DBEdit8}, {"dbMoraPerc", &T::dbMoraPerc},
-       {"DBEdit9", &T::DBEdit9}, {"DBEdit12", &T::DBEdit12}, {"DBEdit14", &T::DBEdit14},
-       {"dbEdtTaxaBoleto", &T::dbEdtTaxaBoleto}, {"ZivudiDBCalcEdit4", &T::ZivudiDBCalcEdit4},
-       {"DBComboBox1", &T::DBComboBox1}, {"DBDateEdit4", &T::DBDateEdit4}, {"DBEdit16", &T::DBEdit16},
-       {"DBEdit11", &T::DBEdit11}, {"DBEdit10", &T::DBEdit10}, {"b_Banco", &T::b_Banco}, {"DBText7", &T::DBText7},
-       {"pnlFechamentoCambio", &T::pnlFechamentoCambio}, {"cxDBDateEdit1", &T::cxDBDateEdit1},
-       {"DBEdit3", &T::DBEdit3}, {"pgcObservacao", &T::pgcObservacao}, {"tbsObservacaoPagar", &T::tbsObservacaoPagar},
-       {"edmObservacao", &T::edmObservacao}, {"edmObservacaoPagEletronico", &T::edmObservacaoPagEletronico},
-       {"TabSheet2", &T::TabSheet2}, {"b_adiciona", &T::b_adiciona}, {"b_modifica", &T::b_modifica},
-       {"b_exclui", &T::b_exclui}, {"Panel12", &T::Panel12}, {"DBGrid2", &T::DBGrid2},
-       {"tbFavorecido", &T::tbFavorecido}, {"edtFavorecido", &T::edtFavorecido},
-       {"btnFavorecido", &T::btnFavorecido}, {"lblCNPJ", &T::lblCNPJ}, {"TabSheet4", &T::TabSheet4},
-       {"SpeedButton1", &T::SpeedButton1}, {"SpeedButton2", &T::SpeedButton2}, {"SpeedButton3", &T::SpeedButton3},
-       {"DBGrid3", &T::DBGrid3}, {"TabSheet3", &T::TabSheet3}, {"pLegenda", &T::pLegenda},
-       {"pMoedaNacional", &T::pMoedaNacional}, {"pCotacao", &T::pCotacao},
-       {"pMoedaEstrangeira", &T::pMoedaEstrangeira}, {"lbMoedaNacional", &T::lbMoedaNacional},
-       {"LbNacional", &T::LbNacional}, {"LbEstrangeira1", &T::LbEstrangeira1},
-       {"LbEstrangeira2", &T::LbEstrangeira2}, {"Label42", &T::Label42},
-       {"lbMoedaEstrangeira", &T::lbMoedaEstrangeira}, {"DBText27", &T::DBText27}, {"DBText41", &T::DBText41},
-       {"DBText15", &T::DBText15}, {"DBText43", &T::DBText43}, {"DBText11", &T::DBText11},
-       {"DBText35", &T::DBText35}, {"DBText42", &T::DBText42}, {"b_imprimir", &T::b_imprimir},
-       {"TabSheet5", &T::TabSheet5}, {"b_add_ocorrencia", &T::b_add_ocorrencia},
-       {"b_del_ocorrencia", &T::b_del_ocorrencia}, {"tabAnexos", &T::tabAnexos}, {"cxGridAnexos", &T::cxGridAnexos},
-       {"TabSheet6", &T::TabSheet6}, {"p_Total", &T::p_Total}, {"gbNotaEntrada", &T::gbNotaEntrada},
-       {"gbTipoBaixa", &T::gbTipoBaixa}, {"TabSheet7", &T::TabSheet7}, {"tbs_Conversao", &T::tbs_Conversao},
-       {"tabTitulosAdiantamento", &T::tabTitulosAdiantamento},
-       {"tbHistoricoCancelamentoBaixa", &T::tbHistoricoCancelamentoBaixa},
-       {"tbsHistoricoAprovacao", &T::tbsHistoricoAprovacao}, {"MenuItem1", &T::MenuItem1},
-       {"MenuItem2", &T::MenuItem2}, {"MenuItem3", &T::MenuItem3},
-       {"Q_Custo_Titulo_Pagar", &T::Q_Custo_Titulo_Pagar}, {"DS_Custo_Titulo_Pagar", &T::DS_Custo_Titulo_Pagar},
-       {"Upd_Custo_Titulo_Pagar", &T::Upd_Custo_Titulo_Pagar}, {"Q_Total_Custo", &T::Q_Total_Custo},
-       {"Q_Titulo_Modalidade", &T::Q_Titulo_Modalidade}, {"DS_Titulo_Modalidade", &T::DS_Titulo_Modalidade},
-       {"Q_Total_Modalidade", &T::Q_Total_Modalidade}, {"Q_HistoricoOcorrencia", &T::Q_HistoricoOcorrencia},
-       {"Q_TituloPagarAnexos", &T::Q_TituloPagarAnexos}, {"Q_Baixa", &T::Q_Baixa}, {"Q_Resumo", &T::Q_Resumo},
-       {"Q_ConfigVelor", &T::Q_ConfigVelor}, {"Q_Cotacao", &T::Q_Cotacao}, {"Q_Total", &T::Q_Total},
-       {"Q_NotaEntrada", &T::Q_NotaEntrada}, {"Q_TipoBaixa", &T::Q_TipoBaixa},
-       {"Q_HistoricoCancelamentoPagFor", &T::Q_HistoricoCancelamentoPagFor},
-       {"Q_ConversaoOrigem", &T::Q_ConversaoOrigem}, {"Q_ConversaoDestino", &T::Q_ConversaoDestino},
-       {"Q_TitulosAdiantamento", &T::Q_TitulosAdiantamento}, {"Q_HistoricoCancelamento", &T::Q_HistoricoCancelamento},
-       {"Q_HistoricoAprovacao", &T::Q_HistoricoAprovacao}, {"Q_Parametros", &T::Q_Parametros},
-       {"Q_Conversao", &T::Q_Conversao}, {"Q_ValorAtualizado", &T::Q_ValorAtualizado}, {"Q_Aux", &T::Q_Aux},
-       {"FormCreate", &T::FormCreate}, {"FormDestroy", &T::FormDestroy}, {"FormShow", &T::FormShow},
-       {"FormClose", &T::FormClose}, {"B_GravaClick", &T::B_GravaClick}, {"B_NovoClick", &T::B_NovoClick},
-       {"PageControl1Change", &T::PageControl1Change}, {"b_parcelaClick", &T::b_parcelaClick},
-       {"b_adicionaClick", &T::b_adicionaClick}, {"b_modificaClick", &T::b_modificaClick},
-       {"b_excluiClick", &T::b_excluiClick}, {"b_EmpresaClick", &T::b_EmpresaClick},
-       {"DBEdit20Exit", &T::DBEdit20Exit}, {"B_LocalClick", &T::B_LocalClick}, {"DBEdit13Exit", &T::DBEdit13Exit},
-       {"B_EspecieClick", &T::B_EspecieClick}, {"DBEdit15Exit", &T::DBEdit15Exit},
-       {"b_FornecedorClick", &T::b_FornecedorClick}, {"DBEdit2Exit", &T::DBEdit2Exit},
-       {"DBEdit1Exit", &T::DBEdit1Exit}, {"b_BancoClick", &T::b_BancoClick}, {"DBEdit10Exit", &T::DBEdit10Exit},
-       {"b_indiceClick", &T::b_indiceClick}, {"DBEdit4Exit", &T::DBEdit4Exit},
-       {"DBDateEdit2Exit", &T::DBDateEdit2Exit}, {"DBDateEdit3Exit", &T::DBDateEdit3Exit},
-       {"DBEdit7Exit", &T::DBEdit7Exit}, {"Q_CotacaoBeforeOpen", &T::Q_CotacaoBeforeOpen},
-       {"Q_CotacaoAfterOpen", &T::Q_CotacaoAfterOpen}, {"Q_ParametrosBeforeOpen", &T::Q_ParametrosBeforeOpen},
-       {"Q_NotaEntradaBeforeOpen", &T::Q_NotaEntradaBeforeOpen}, {"DBEdit20KeyDown", &T::DBEdit20KeyDown},
-       {"DBEdit13KeyDown", &T::DBEdit13KeyDown}, {"DBEdit15KeyDown", &T::DBEdit15KeyDown},
-       {"DBEdit2KeyDown", &T::DBEdit2KeyDown}, {"DBEdit10KeyDown", &T::DBEdit10KeyDown},
-       {"DBEdit4KeyDown", &T::DBEdit4KeyDown}, {"DBEdit18KeyDown", &T::DBEdit18KeyDown},
-       {"dbdtDocumentoKeyDown", &T::dbdtDocumentoKeyDown}, {"edtFavorecidoKeyDown", &T::edtFavorecidoKeyDown},
-       {"dbMultaPercExit", &T::dbMultaPercExit}, {"DBEdit8Exit", &T::DBEdit8Exit},
-       {"dbMoraPercExit", &T::dbMoraPercExit}, {"DBEdit9Exit", &T::DBEdit9Exit}, {"DBEdit12Exit", &T::DBEdit12Exit},
-       {"ZivudiDBCalcEdit4Exit", &T::ZivudiDBCalcEdit4Exit}, {"DBComboBox1Exit", &T::DBComboBox1Exit},
-       {"DBEdit16Exit", &T::DBEdit16Exit}, {"dbEdtTaxaBoletoExit", &T::dbEdtTaxaBoletoExit},
-       {"RG_OrigemEnter", &T::RG_OrigemEnter}, {"RG_OrigemClick", &T::RG_OrigemClick},
-       {"RG_OrigemChange", &T::RG_OrigemChange}, {"RG_OrigemExit", &T::RG_OrigemExit},
-       {"B_ContratoClick", &T::B_ContratoClick}, {"DBEdit18Exit", &T::DBEdit18Exit},
-       {"b_MatriculaClick", &T::b_MatriculaClick}, {"btnFavorecidoClick", &T::btnFavorecidoClick},
-       {"edtFavorecidoExit", &T::edtFavorecidoExit}});
-  return b;
-}
-
 TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(rtl::Component* owner, data::DataSource* source)
     : TF_DetailGrid2(owner), fonte_(source) {
-  ui::LoadStoredForm(*this, stored_forms::U_Titulo_Pagar_Detalhe, Ligacoes());
+  stored_forms::U_Titulo_Pagar_Detalhe::Load(*this);
   // The master's controls have no source of their own in the stored form.
   for (int i = 0; i < ComponentCount(); ++i)
     if (auto* d = dynamic_cast<ui::DataBound*>(Components(i)); d && !d->DataSource() && !d->DataField().empty())

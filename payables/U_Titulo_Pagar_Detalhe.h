@@ -17,6 +17,7 @@
 #include "platform/ui/StdControls.h"
 #include "platform/ui/data/DBControls.h"
 #include "platform/ui/data/Grid.h"
+#include "payables/U_Titulo_Pagar_Detalhe.form.h"
 
 namespace payables {
 
@@ -43,7 +44,7 @@ double ValorIndiceOuUm(bool temLinha, const rtl::Variant& cotacao);
 // vowels to the plain ones (Ç and Ñ stay).
 std::string NumeroTituloPermitido(const std::string& numero);
 
-class TF_Titulo_Pagar_Detalhe : public forms::TF_DetailGrid2 {
+class TF_Titulo_Pagar_Detalhe : public forms::TF_DetailGrid2, public stored_forms::U_Titulo_Pagar_Detalhe::Members {
  public:
   // source: the list's DS_TituloPagar, which the master's data controls bind to.
   TF_Titulo_Pagar_Detalhe(rtl::Component* owner, data::DataSource* source);
@@ -64,147 +65,9 @@ class TF_Titulo_Pagar_Detalhe : public forms::TF_DetailGrid2 {
   int oldOrigem = -1;
 
   // ---- header
-  ui::Label* Label46;
-  ui::DBText* DBText32;
-  ui::ToolButton* ToolButton1;
-  ui::SpeedButton* b_parcela;
-  ui::Panel* Panel1;
-  ui::DBText* DBText1;
-  ui::DBEdit* DBEdit20;
-  ui::SpeedButton* b_Empresa;
-  ui::DBText* DBText2;
-  ui::DBEdit* DBEdit13;
-  ui::SpeedButton* B_Local;
-  ui::DBText* DBText16;
-  ui::DBEdit* DBEdit15;
-  ui::SpeedButton* B_Especie;
-  ui::DBText* DBText3;
-  ui::DBEdit* DBEdit1;
-  ui::DBEdit* DBEdit2;
-  ui::SpeedButton* b_Fornecedor;
-  ui::DBText* DBText4;
-  ui::DBText* DBText25;
-  ui::Label* Label40;
-  ui::DBEdit* DBEdit18;
-  ui::SpeedButton* B_Contrato;
-  ui::Label* lblDocumento;
-  ui::DBEdit* dbdtDocumento;
-  ui::SpeedButton* b_Matricula;
-  ui::Label* Label32;
-  ui::DBRadioGroup* RG_Origem;  // items by origin value, in this order: M, T, A, D, P, [C], O, L
   // ---- "Documento"
-  ui::PageControl* PageControl1;
-  ui::TabSheet* TabSheet1;
-  ui::Label* Label6;
-  ui::DBDateEdit* DBDateEdit1;  // issue date
-  ui::DBDateEdit* DBDateEdit2;  // original due date
-  ui::DBDateEdit* DBDateEdit3;  // due date
-  ui::DBEdit* DBEdit7;          // value
-  ui::DBEdit* DBEdit4;          // currency index
-  ui::SpeedButton* b_indice;
-  ui::Label* Label45;
-  ui::DBText* DBText28;
-  ui::DBEdit* dbMultaPerc;
-  ui::DBEdit* DBEdit8;
-  ui::DBEdit* dbMoraPerc;
-  ui::DBEdit* DBEdit9;
-  ui::DBEdit* DBEdit12;
-  ui::DBEdit* DBEdit14;
-  ui::DBEdit* dbEdtTaxaBoleto;
-  ui::cxDBCalcEdit* ZivudiDBCalcEdit4;  // discount
-  ui::DBComboBox* DBComboBox1;
-  ui::DBDateEdit* DBDateEdit4;          // discount limit date
-  ui::DBEdit* DBEdit16;
-  ui::DBEdit* DBEdit11;
-  ui::DBEdit* DBEdit10;
-  ui::SpeedButton* b_Banco;
-  ui::DBText* DBText7;
-  ui::Panel* pnlFechamentoCambio;
-  ui::cxDBDateEdit* cxDBDateEdit1;
-  ui::DBEdit* DBEdit3;  // exchange-closing value
-  ui::PageControl* pgcObservacao;
-  ui::TabSheet* tbsObservacaoPagar;
-  ui::DBMemo* edmObservacao;
-  ui::DBMemo* edmObservacaoPagEletronico;
   // ---- side pages
-  ui::TabSheet* TabSheet2;
-  ui::SpeedButton* b_adiciona;
-  ui::SpeedButton* b_modifica;
-  ui::SpeedButton* b_exclui;
-  ui::Panel* Panel12;
-  ui::DBGrid* DBGrid2;
-  ui::TabSheet* tbFavorecido;
-  ui::DBEdit* edtFavorecido;
-  ui::SpeedButton* btnFavorecido;
-  ui::Label* lblCNPJ;
-  ui::TabSheet* TabSheet4;
-  ui::SpeedButton* SpeedButton1;
-  ui::SpeedButton* SpeedButton2;
-  ui::SpeedButton* SpeedButton3;
-  ui::DBGrid* DBGrid3;
-  ui::TabSheet* TabSheet3;
-  ui::Panel* pLegenda;
-  ui::Panel* pMoedaNacional;
-  ui::Panel* pCotacao;
-  ui::Panel* pMoedaEstrangeira;
-  ui::Label* lbMoedaNacional;
-  ui::Label* LbNacional;
-  ui::Label* LbEstrangeira1;
-  ui::Label* LbEstrangeira2;
-  ui::Label* Label42;
-  ui::Label* lbMoedaEstrangeira;
-  ui::DBText* DBText27;
-  ui::DBText* DBText41;
-  ui::DBText* DBText15;
-  ui::DBText* DBText43;
-  ui::DBText* DBText11;
-  ui::DBText* DBText35;
-  ui::DBText* DBText42;
-  ui::SpeedButton* b_imprimir;
-  ui::TabSheet* TabSheet5;
-  ui::SpeedButton* b_add_ocorrencia;
-  ui::SpeedButton* b_del_ocorrencia;
-  ui::TabSheet* tabAnexos;
-  ui::cxGrid* cxGridAnexos;
-  ui::TabSheet* TabSheet6;
-  ui::Panel* p_Total;
-  ui::GroupBox* gbNotaEntrada;
-  ui::GroupBox* gbTipoBaixa;
-  ui::TabSheet* TabSheet7;
-  ui::TabSheet* tbs_Conversao;
-  ui::TabSheet* tabTitulosAdiantamento;
-  ui::TabSheet* tbHistoricoCancelamentoBaixa;
-  ui::TabSheet* tbsHistoricoAprovacao;
-  ui::MenuItem* MenuItem1;
-  ui::MenuItem* MenuItem2;
-  ui::MenuItem* MenuItem3;
   // ---- datasets
-  data::Query* Q_Custo_Titulo_Pagar;
-  data::DataSource* DS_Custo_Titulo_Pagar;
-  data::UpdateSQL* Upd_Custo_Titulo_Pagar;
-  data::Query* Q_Total_Custo;
-  data::Query* Q_Titulo_Modalidade;
-  data::DataSource* DS_Titulo_Modalidade;
-  data::Query* Q_Total_Modalidade;
-  data::Query* Q_HistoricoOcorrencia;
-  data::Query* Q_TituloPagarAnexos;
-  data::Query* Q_Baixa;
-  data::Query* Q_Resumo;
-  data::Query* Q_ConfigVelor;
-  data::Query* Q_Cotacao;
-  data::Query* Q_Total;
-  data::Query* Q_NotaEntrada;
-  data::Query* Q_TipoBaixa;
-  data::Query* Q_HistoricoCancelamentoPagFor;
-  data::Query* Q_ConversaoOrigem;
-  data::Query* Q_ConversaoDestino;
-  data::Query* Q_TitulosAdiantamento;
-  data::Query* Q_HistoricoCancelamento;
-  data::Query* Q_HistoricoAprovacao;
-  data::Query* Q_Parametros;
-  data::Query* Q_Conversao;
-  data::Query* Q_ValorAtualizado;
-  data::Query* Q_Aux;
 
   // The origin values of RG_Origem's items, in order.
   std::string ValorOrigem(int index) const;
@@ -308,7 +171,6 @@ class TF_Titulo_Pagar_Detalhe : public forms::TF_DetailGrid2 {
   bool desvincularNotas = false;
 
  protected:
-  static const ui::Bindings& Ligacoes();
   bool Editando() const;
   bool ModoVisualizacao() const { return aprovacao; }
 

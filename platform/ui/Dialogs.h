@@ -57,6 +57,13 @@ class OpenDialog : public rtl::Component {
   virtual FileDialogKind Kind() const { return FileDialogKind::Open; }
 };
 
+// The print dialog a stored layout may hold; nothing opens it.
+class PrintDialog : public rtl::Component {
+ public:
+  using Component::Component;
+  std::string ClassName() const override { return "TPrintDialog"; }
+};
+
 class SaveDialog : public OpenDialog {
  public:
   using OpenDialog::OpenDialog;

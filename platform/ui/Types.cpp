@@ -1,5 +1,6 @@
 #include "platform/ui/Types.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <utility>
@@ -105,6 +106,12 @@ std::string ColorToString(Color c) {
 Color StringToColor(const std::string& s) {
   for (const auto& n : kColors)
     if (rtl::SameText(s, n.name)) return n.color;
+  if (!s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    try {
+      return static_cast<Color>(std::stoul(s));
+    } catch (const std::exception&) {
+    }
+  }
   if (s.size() > 1 && s[0] == '$') {
     try {
       size_t used = 0;

@@ -17,6 +17,7 @@
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdControls.h"
 #include "platform/ui/User.h"
+#include "platform/ui/data/DBControls.h"
 #include "platform/ui/data/Grid.h"
 #include "platform/ui/forms/StoredForm.h"
 #include "bank/U_Banco.h"
@@ -228,6 +229,84 @@ TEST_F(StoredForms, ADerivedWindowsFileAddsAndChangesOnTopOfItsBase) {
   f->Free();
 }
 
+// A window whose file names components of another window, shares an SQL fragment between two
+// statements and gives a banded grid view its bands.
+class TF_Pares : public ui::Form {
+ public:
+  TF_Pares(rtl::Component* owner, const ui::StoredFormText& form, rtl::Component* outra, rtl::Component* mestre)
+      : Form(owner) {
+    static const ui::Bindings b = ui::MakeBindings<TF_Pares>(nullptr, {});
+    ui::LoadStoredForm(*this, form, b, {{"F_Outra", outra}, {"DS_Mestre", mestre}});
+  }
+  std::string ClassName() const override { return "TF_Pares"; }
+};
+
+const ui::StoredFormText kPares{"tests/F_Pares.form", R"(
+object F_Pares: TF_Pares
+  Peers = [F_Outra, DS_Mestre]
+  Fragments = <
+    item
+      Name = Aberto
+      SQL = |
+        T.DATA_BAIXA IS NULL
+           AND T.VALOR > 0
+    end
+  >
+  object Q1: TQuery
+    SQL = |
+      SELECT * FROM T
+       WHERE {Aberto}
+  end
+  object U1: TUpdateSQL
+    DeleteSQL = |
+      DELETE FROM T WHERE {aberto} AND T.ID = :OLD_ID
+  end
+  object E1: TDBEdit DataSource = F_Outra.DataSource1; DataField = 'NOME' end
+  object E2: TDBEdit DataSource = DS_Mestre; DataField = 'CODIGO' end
+  object L1: TLabel Caption = '{Aberto}' end
+  object G: TcxGrid
+    object V: TcxGridDBBandedTableView
+      Bands = <
+        item Caption = 'Dados'; Color = 12049371 end
+        item Caption = 'Título'; Color = clNavy; Width = 80 end
+      >
+    end
+  end
+end
+)"};
+
+TEST_F(StoredForms, AFileNamesOutsideComponentsSharesSqlFragmentsAndGivesBands) {
+  auto* outra = ui::CreateForm<TF_Base>(app_.get(), kBase);
+  data::DataSource mestre(nullptr);
+  auto* f = ui::CreateForm<TF_Pares>(app_.get(), kPares, outra, &mestre);
+  auto* q = dynamic_cast<data::Query*>(f->FindComponent("Q1"));
+  EXPECT_EQ(q->SQL().Lines(), (std::vector<std::string>{"SELECT * FROM T", " WHERE T.DATA_BAIXA IS NULL",
+                                                        "   AND T.VALOR > 0"}));
+  auto* u = dynamic_cast<data::UpdateSQL*>(f->FindComponent("U1"));
+  EXPECT_EQ(u->DeleteSQL().Lines(), (std::vector<std::string>{"DELETE FROM T WHERE T.DATA_BAIXA IS NULL",
+                                                              "   AND T.VALOR > 0 AND T.ID = :OLD_ID"}));
+  EXPECT_EQ(ui::SqlFragment(*f, "ABERTO"), "T.DATA_BAIXA IS NULL\r\n   AND T.VALOR > 0");
+  EXPECT_THROW(ui::SqlFragment(*f, "Fechado"), ui::EStoredFormError);
+  // Only statements take fragments.
+  EXPECT_EQ(dynamic_cast<ui::Label*>(f->FindComponent("L1"))->Caption(), "{Aberto}");
+  EXPECT_EQ(dynamic_cast<ui::DBEdit*>(f->FindComponent("E1"))->DataSource(), outra->FindComponent("DataSource1"));
+  EXPECT_EQ(dynamic_cast<ui::DBEdit*>(f->FindComponent("E2"))->DataSource(), &mestre);
+  auto* v = dynamic_cast<ui::cxGridDBBandedTableView*>(f->FindComponent("V"));
+  ASSERT_EQ(v->Bands().size(), 2u);
+  EXPECT_EQ(v->Bands()[0].Caption, "Dados");
+  EXPECT_EQ(v->Bands()[0].Color, 12049371);
+  EXPECT_EQ(v->Bands()[0].Width, 0);
+  EXPECT_EQ(v->Bands()[1].Caption, "Título");
+  EXPECT_EQ(v->Bands()[1].Color, ui::clNavy);
+  EXPECT_EQ(v->Bands()[1].Width, 80);
+  f->Free();
+  // A peer given as none leaves what names it without a source.
+  auto* sem = ui::CreateForm<TF_Pares>(app_.get(), kPares, outra, nullptr);
+  EXPECT_EQ(dynamic_cast<ui::DBEdit*>(sem->FindComponent("E2"))->DataSource(), nullptr);
+  sem->Free();
+  outra->Free();
+}
+
 // A derived window that gives the grid's columns again: its columns are those, in its order.
 const ui::StoredFormText kDerivadaColunas{"tests/F_DerivadaColunas.form", R"(
 inherited F_Derivada: TF_Derivada
@@ -300,6 +379,14 @@ const ErrorCase kErrors[] = {
      "tests/F_Bad.form:1: F_Base: member Panel1: the form has no component of that name"},
     {"member_of_another_type", "object F_Base: TF_Base\n  object Panel1: TEdit end\nend\n",
      "tests/F_Bad.form:1: F_Base: member Panel1: Panel1 (TEdit) is not of the member's type"},
+    {"unknown_fragment", "object F_Base: TF_Base\n  object Q: TQuery\n    SQL = |\n      SELECT {Nada}\n  end\nend\n",
+     "tests/F_Bad.form:3: F_Base: SQL: no SQL fragment 'Nada'"},
+    {"unknown_peer", "object F_Base: TF_Base\n  object E1: TDBEdit DataSource = F_Nada.DS1 end\nend\n",
+     "tests/F_Bad.form:2: F_Base: E1 (TDBEdit).DataSource: no component 'F_Nada.DS1'"},
+    {"band_property",
+     "object F_Base: TF_Base\n  object G: TcxGrid\n    object V: TcxGridDBBandedTableView\n      Bands = <\n"
+     "        item Captoin = 'x' end\n      >\n    end\n  end\nend\n",
+     "tests/F_Bad.form:5: F_Base: V.Bands: an item has no property 'Captoin'"},
     {"collection_item_property",
      "object F_Base: TF_Base\n  object G: TDBGrid\n    Columns = <\n      item FieldNme = 'A' end\n    >\n  end\nend\n",
      "tests/F_Bad.form:4: F_Base: G.Columns: an item has no property 'FieldNme'"},

@@ -90,6 +90,7 @@ std::map<std::string, ComponentFactory, NoCase>& Registry() {
     m["TMenuItem"] = Make<MenuItem>;
     m["TOpenDialog"] = Make<OpenDialog>;
     m["TSaveDialog"] = Make<SaveDialog>;
+    m["TPrintDialog"] = Make<PrintDialog>;
     m["TLangDispatcher"] = Make<LangDispatcher>;
     m["TTranslator"] = Make<Translator>;
     m["TDBEdit"] = Make<DBEdit>;
@@ -493,6 +494,21 @@ bool SetCollection(rtl::Component& c, std::string_view p, const std::vector<Item
     for (const Item& it : items) {
       DBGridColumn& col = g->AddColumn("");
       apply(it, [&](const Property& prop) { return SetGridColumnProperty(col, prop.name, prop.value.text); });
+    }
+    return true;
+  }
+  if (auto* v = KindCast<cxGridDBBandedTableView*>(&c); v && rtl::SameText(p, "Bands")) {
+    v->Bands().clear();
+    for (const Item& it : items) {
+      GridBand& band = v->Bands().emplace_back();
+      apply(it, [&](const Property& prop) {
+        if (rtl::SameText(prop.name, "Caption")) band.Caption = prop.value.text;
+        else if (rtl::SameText(prop.name, "Color")) band.Color = StringToColor(prop.value.text);
+        else if (rtl::SameText(prop.name, "Width")) band.Width = ParseInt(prop.value.text);
+        else if (rtl::SameText(prop.name, "Visible")) band.Visible = ParseBool(prop.value.text);
+        else return false;
+        return true;
+      });
     }
     return true;
   }

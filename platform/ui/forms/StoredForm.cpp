@@ -37,6 +37,15 @@ std::unordered_map<const char*, Parsed>& Cache() {
   return cache;
 }
 
+using Fragments = std::vector<std::pair<std::string, std::string>>;
+
+// The SQL fragments of each window's files, its base's first. A window's first file is never an
+// inherited one, so that load starts its list afresh (a new window may reuse a freed one's address).
+std::unordered_map<const Form*, Fragments>& FragmentsByWindow() {
+  static std::unordered_map<const Form*, Fragments> m;
+  return m;
+}
+
 struct Deferred {
   rtl::Component* component;
   const stored::Property* property;
@@ -44,10 +53,12 @@ struct Deferred {
 
 class Loader {
  public:
-  Loader(Form& window, const StoredFormText& form, const Bindings& bindings, Parsed& parsed)
-      : window_(window), form_(form), bindings_(bindings), root_(*parsed.root), parsed_(parsed) {}
+  Loader(Form& window, const StoredFormText& form, const Bindings& bindings, Parsed& parsed,
+         std::initializer_list<Peer> peers)
+      : window_(window), form_(form), bindings_(bindings), root_(*parsed.root), parsed_(parsed), peers_(peers) {}
 
   void Run() {
+    if (!root_.inherited) FragmentsByWindow().erase(&window_);
     if (!rtl::SameText(root_.className, window_.ClassName()) && !root_.className.empty())
       Fail(root_.line, "the form is of " + root_.className + ", the window is a " + window_.ClassName());
     // A second window of the same name in one owner stays unnamed here: its code names it (NomeiaJanela).
@@ -59,8 +70,9 @@ class Loader {
     for (const Deferred& d : deferred_) {
       const stored::Property& p = *d.property;
       rtl::Component* target = nullptr;
-      if (!p.value.text.empty() && !rtl::SameText(p.value.text, "nil")) {
+      if (!p.value.text.empty() && !rtl::SameText(p.value.text, "nil") && !IsNullPeer(p.value.text)) {
         target = rtl::SameText(p.value.text, window_.Name()) ? &window_ : Find(p.value.text, p.targetHint);
+        if (!target) target = FromPeer(p.value.text);
         if (!target) Fail(p.line, Describe(*d.component) + "." + p.name + ": no component '" + p.value.text + "'");
       }
       if (!stored::SetReference(*d.component, p.name, target))
@@ -109,12 +121,31 @@ class Loader {
     return nullptr;
   }
 
+  // A peer given as none leaves what names it, or a component of it, unset.
+  bool IsNullPeer(const std::string& ref) const {
+    const std::string peer = ref.substr(0, ref.find('.'));
+    for (const Peer& p : peers_)
+      if (rtl::SameText(p.name, peer)) return !p.component;
+    return false;
+  }
+
+  // "Peer" or "Peer.Component": a component outside the window that the file names.
+  rtl::Component* FromPeer(const std::string& ref) const {
+    const size_t dot = ref.find('.');
+    const std::string peer = ref.substr(0, dot);
+    for (const Peer& p : peers_)
+      if (p.component && rtl::SameText(p.name, peer))
+        return dot == std::string::npos ? p.component : p.component->FindComponent(ref.substr(dot + 1));
+    return nullptr;
+  }
+
   static std::string Describe(const rtl::Component& c) {
     return (c.Name().empty() ? std::string("(unnamed)") : c.Name()) + " (" + c.ClassName() + ")";
   }
 
   void Apply(rtl::Component& c, const stored::Node& node) {
-    for (const stored::Property& p : node.properties) ApplyProperty(c, p);
+    for (const stored::Property& p : node.properties)
+      if (&node != &root_ || !RootOnly(p)) ApplyProperty(c, p);
     for (const stored::Node& child : node.children) ApplyChild(c, child);
   }
 
@@ -145,6 +176,48 @@ class Loader {
     }
     Apply(*c, n);
     stored::Place(*c, parent, true);
+  }
+
+  // What a file's root says that is no property of the window: the generated code's shared parts and
+  // peers, and the SQL fragments its statements use.
+  bool RootOnly(const stored::Property& p) {
+    if (rtl::SameText(p.name, "Parts") || rtl::SameText(p.name, "Peers")) return true;
+    if (!rtl::SameText(p.name, "Fragments")) return false;
+    if (p.value.kind != stored::Value::Items) Fail(p.line, "Fragments is a collection of Name and SQL");
+    for (const stored::Item& it : p.value.items) {
+      std::string name, sql;
+      for (const stored::Property& f : it.properties) {
+        if (rtl::SameText(f.name, "Name")) name = f.value.text;
+        else if (rtl::SameText(f.name, "SQL")) sql = f.value.text;
+        else Fail(f.line, "a fragment has Name and SQL, not '" + f.name + "'");
+      }
+      if (name.empty()) Fail(it.line, "a fragment without Name");
+      FragmentsByWindow()[&window_].emplace_back(name, sql);
+    }
+    return true;
+  }
+
+  // {Name} in a statement: the fragment of that name. Only texts that hold a '{' pay for it.
+  std::string Expanded(const stored::Property& p) const {
+    const std::string& t = p.value.text;
+    if (t.find('{') == std::string::npos || p.name.size() < 3 ||
+        !rtl::SameText(p.name.substr(p.name.size() - 3), "SQL"))
+      return t;
+    std::string out;
+    size_t at = 0;
+    for (size_t b; (b = t.find('{', at)) != std::string::npos;) {
+      const size_t e = t.find('}', b);
+      if (e == std::string::npos) break;
+      out += t.substr(at, b - at);
+      const std::string name = t.substr(b + 1, e - b - 1);
+      const std::string* frag = nullptr;
+      for (const auto& [n, sql] : FragmentsByWindow()[&window_])
+        if (rtl::SameText(n, name)) frag = &sql;
+      if (!frag) Fail(p.line, p.name + ": no SQL fragment '" + name + "'");
+      out += *frag;
+      at = e + 1;
+    }
+    return out + t.substr(at);
   }
 
   // Events are named On..., Before... or After... (also after a dot: Properties.OnButtonClick).
@@ -201,8 +274,9 @@ class Loader {
       default: break;
     }
     if (!p.setter) Fail(p.line, Describe(c) + " has no property '" + p.name + "'");
+    const std::string text = v.kind == stored::Value::Lines ? Expanded(p) : v.text;
     try {
-      p.setter(c, v.text);
+      p.setter(c, text);
     } catch (const rtl::Exception& e) {
       Fail(p.line, Describe(c) + "." + p.name + ": " + e.Message());
     }
@@ -213,12 +287,14 @@ class Loader {
   const Bindings& bindings_;
   const stored::Node& root_;
   Parsed& parsed_;
+  std::initializer_list<Peer> peers_;
   std::vector<Deferred> deferred_;
 };
 
 }  // namespace
 
-void LoadStoredForm(Form& window, const StoredFormText& form, const Bindings& bindings) {
+void LoadStoredForm(Form& window, const StoredFormText& form, const Bindings& bindings,
+                    std::initializer_list<Peer> peers) {
   Parsed& parsed = Cache()[form.text];
   if (!parsed.root) {
     try {
@@ -228,7 +304,15 @@ void LoadStoredForm(Form& window, const StoredFormText& form, const Bindings& bi
     }
   }
   ++parsed.loads;
-  Loader(window, form, bindings, parsed).Run();
+  Loader(window, form, bindings, parsed, peers).Run();
+}
+
+const std::string& SqlFragment(const Form& window, std::string_view name) {
+  auto it = FragmentsByWindow().find(&window);
+  if (it != FragmentsByWindow().end())
+    for (const auto& [n, sql] : it->second)
+      if (rtl::SameText(n, name)) return sql;
+  throw EStoredFormError(window.Name() + ": no SQL fragment '" + std::string(name) + "'");
 }
 
 int StoredFormLoads(const StoredFormText& form) {

@@ -1,15 +1,14 @@
 #pragma once
 // Stored forms: a window's components, their properties, collections, stored SQL texts and the names of
 // its event handlers, as text (a .form file beside the window's unit, embedded in the module when it is
-// built). A window's constructor loads its file; a derived window's constructor loads its own file on
-// top of what its base's file built. The file format is described in README.md beside this header.
+// built). The build generates per file "<folder>/<Unit>.form.h": the window's typed members and a Load
+// that builds the window through LoadStoredForm with the binding table of its members and handlers. A
+// derived window's constructor loads its own file on top of what its base's file built. The file format
+// is described in README.md beside this header.
 //
 //   TF_PesquisaGlobal::TF_PesquisaGlobal(rtl::Component* owner) : Form(owner) {
-//     ui::LoadStoredForm(*this, stored_forms::C_PesquisaGlobal, Ligacoes());
+//     stored_forms::C_PesquisaGlobal::Load(*this);
 //   }
-//
-// Ligacoes() is the window's small table of bindings: each typed member with the name of the component it
-// points at, each handler with the name the file uses for it.
 
 #include <any>
 #include <functional>
@@ -106,10 +105,22 @@ Bindings MakeBindings(const Bindings* base, std::initializer_list<Bind<W>> entri
   return Bindings(base, std::move(v));
 }
 
+// A component outside the window that its file names (Peers = [F_Banco] at the root, then
+// DataSource = F_Banco.DS_MainTable, or the peer itself: DataSource = Mestre).
+struct Peer {
+  const char* name;
+  rtl::Component* component;
+};
+
 // Builds 'window' from its stored form, binds the handlers the file names and then the typed members of
 // 'bindings'. The root object's class must be window.ClassName() as the constructor running sees it. The
 // file is parsed once per module; later windows reuse the parsed tree. Raises EStoredFormError.
-void LoadStoredForm(Form& window, const StoredFormText& form, const Bindings& bindings);
+void LoadStoredForm(Form& window, const StoredFormText& form, const Bindings& bindings,
+                    std::initializer_list<Peer> peers = {});
+
+// The SQL fragment of that name that the window's stored forms define (Fragments at a file's root);
+// statements of the file or of a derived file use it as {Name}. Raises EStoredFormError when none.
+const std::string& SqlFragment(const Form& window, std::string_view name);
 
 // ---- the class registry
 

@@ -1,6 +1,9 @@
 // The build's stored-form tool, on the same parser the modules load forms with.
 //   velor-formc check FILE...    fails naming each file that is not in the one layout
 //   velor-formc format FILE...   rewrites such files into it
+//   velor-formc generate SOURCE-ROOT OUT-DIR TABLE PARTS-HEADER FILE...
+//                                the code of a library's forms (tool/FormCode.h); fails on a file that
+//                                is not in the layout
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -9,6 +12,7 @@
 
 #include "platform/ui/forms/FormTree.h"
 #include "platform/ui/forms/FormLayout.h"
+#include "platform/ui/forms/tool/FormCode.h"
 
 namespace {
 
@@ -22,7 +26,8 @@ bool Read(const char* path, std::string& text) {
 }
 
 int Usage() {
-  std::cerr << "usage: velor-formc check|format FILE...\n";
+  std::cerr << "usage: velor-formc check|format FILE...\n"
+               "       velor-formc generate SOURCE-ROOT OUT-DIR TABLE PARTS-HEADER FILE...\n";
   return 2;
 }
 
@@ -30,6 +35,13 @@ int Usage() {
 
 int main(int argc, char** argv) {
   if (argc < 2) return Usage();
+  if (std::strcmp(argv[1], "generate") == 0) {
+    if (argc < 6) return Usage();
+    formc::Library lib{argv[2], argv[3], argv[4], argv[5], {argv + 6, argv + argc}};
+    const std::string faults = formc::Generate(lib);
+    std::cerr << faults;
+    return faults.empty() ? 0 : 1;
+  }
   const bool format = std::strcmp(argv[1], "format") == 0;
   if (!format && std::strcmp(argv[1], "check") != 0) return Usage();
   int status = 0;
