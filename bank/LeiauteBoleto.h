@@ -39,10 +39,12 @@ struct LinhaConfigBoleto {
   std::string nomeCampo;
   Pedaco pedaco;
   std::optional<std::string> idTipoCodbar;  // the barcode type's key as the database gives it
+  std::string descricao;                    // the field's caption, when the dataset has it
 };
 
 // The rows of an open dataset of CONFIG_BOLETO or V_CONFIG_BOLETO (ORDEM, NOME_CAMPO, POSICAO,
-// TAMANHO, ID_TIPO_CODBAR), from its first row; the dataset is left on its last row.
+// TAMANHO, ID_TIPO_CODBAR and, when selected, DESCRICAO), from its first row; the dataset is left on
+// its last row.
 std::vector<LinhaConfigBoleto> LeLinhasConfigBoleto(data::DataSet& aberto);
 
 class LeiauteBoleto {

@@ -14,12 +14,14 @@ std::vector<LinhaConfigBoleto> LeLinhasConfigBoleto(data::DataSet& aberto) {
     if (f.IsNull()) return std::nullopt;
     return f.Value().AsInt64();
   };
+  data::Field* descricao = aberto.FindField("DESCRICAO");
   for (aberto.First(); !aberto.Eof(); aberto.Next()) {
     LinhaConfigBoleto l;
     l.ordem = inteiro("ORDEM").value_or(0);
     l.nomeCampo = aberto.FieldByName("NOME_CAMPO").AsString();
     l.pedaco = {inteiro("POSICAO"), inteiro("TAMANHO")};
     if (auto t = inteiro("ID_TIPO_CODBAR")) l.idTipoCodbar = std::to_string(*t);
+    if (descricao) l.descricao = descricao->AsString();
     linhas.push_back(std::move(l));
   }
   return linhas;

@@ -9,9 +9,11 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Formats.h"
 #include "platform/rtl/Strings.h"
+#include "platform/ui/ClassTable.h"
 #include "platform/ui/ComControls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Editors.h"
+#include "platform/ui/ExtControls.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/KindCast.h"
 #include "platform/ui/Menus.h"
@@ -121,10 +123,9 @@ std::array<int, 4> ParseBounds(const std::string& v) {
   return out;
 }
 
-// A setter for components of class T: 'x' is the component, 'v' the value. Captures nothing, so that
-// it is a plain function pointer kept per (class, property).
-#define SETTER(T, ...) \
-  +[](rtl::Component& c_, [[maybe_unused]] const std::string& v) { [[maybe_unused]] auto& x = static_cast<T&>(c_); __VA_ARGS__; }
+#define SETTER CLASS_SETTER
+#define EVENT CLASS_EVENT
+#define REFERENCE CLASS_REFERENCE
 
 Cursor ParseCursor(const std::string& v) {
   int64_t n;
@@ -141,255 +142,381 @@ double ParseNumber(const std::string& v) {
   return *d;
 }
 
-// The properties a stored form sets that a script does not read back: layout and kinds.
-PropertySetter DesignSetterOf(const Control& c, std::string_view p) {
-  auto is = [&](const char* name) { return rtl::SameText(p, name); };
-  if (is("Align")) return SETTER(Control, x.SetAlign(ParseAlign(v)));
-  if (is("Bounds")) return SETTER(Control, const auto b = ParseBounds(v); x.SetBounds(b[0], b[1], b[2], b[3]));
-  if (is("ShowHint")) return SETTER(Control, x.SetShowHint(ParseBool(v)));
-  if (is("Cursor")) return SETTER(Control, x.SetCursor(ParseCursor(v)));
-  if (KindCast<const Form*>(&c)) {
-    if (is("ClientWidth")) return SETTER(Form, x.SetClientWidth(ParseInt(v)));
-    if (is("ClientHeight")) return SETTER(Form, x.SetClientHeight(ParseInt(v)));
-    if (is("BorderStyle")) return SETTER(Form, x.SetBorderStyle(ParseBorderStyle(v)));
-    if (is("BorderIcons"))
-      return SETTER(Form, x.SetBorderIcons(ParseSet<BorderIcons>(
-                              v, {{"biSystemMenu", biSystemMenu}, {"biMinimize", biMinimize},
-                                  {"biMaximize", biMaximize}, {"biHelp", biHelp}})));
-    if (is("Position"))
-      return SETTER(Form, x.SetPosition(ParseEnum<FormPosition>(
-                              v, {{"poDesigned", FormPosition::Designed}, {"poDefault", FormPosition::Default},
-                                  {"poDefaultPosOnly", FormPosition::DefaultPosOnly},
-                                  {"poDefaultSizeOnly", FormPosition::DefaultSizeOnly},
-                                  {"poScreenCenter", FormPosition::ScreenCenter},
-                                  {"poDesktopCenter", FormPosition::DesktopCenter},
-                                  {"poMainFormCenter", FormPosition::MainFormCenter},
-                                  {"poOwnerFormCenter", FormPosition::OwnerFormCenter}})));
-    if (is("FormStyle"))
-      return SETTER(Form, x.SetFormStyle(ParseEnum<FormStyle>(
-                              v, {{"fsNormal", FormStyle::Normal}, {"fsMDIChild", FormStyle::MDIChild},
-                                  {"fsMDIForm", FormStyle::MDIForm}, {"fsStayOnTop", FormStyle::StayOnTop}})));
-    if (is("WindowState"))
-      return SETTER(Form, x.SetWindowState(ParseEnum<WindowState>(
-                              v, {{"wsNormal", WindowState::Normal}, {"wsMinimized", WindowState::Minimized},
-                                  {"wsMaximized", WindowState::Maximized}})));
-    if (is("ModalResult")) return SETTER(Form, x.SetModalResult(ParseModalResult(v)));
-    return nullptr;
-  }
-  if (KindCast<const CustomPanel*>(&c)) {
-    if (is("BevelOuter")) return SETTER(CustomPanel, x.SetBevelOuter(ParsePanelBevel(v)));
-    if (is("BevelInner")) return SETTER(CustomPanel, x.SetBevelInner(ParsePanelBevel(v)));
-    if (is("Alignment")) return SETTER(CustomPanel, x.SetAlignment(ParseAlignment(v)));
-    return nullptr;
-  }
-  if (KindCast<const ToolBar*>(&c)) {
-    if (is("ButtonWidth")) return SETTER(ToolBar, x.SetButtonWidth(ParseInt(v)));
-    if (is("ButtonHeight")) return SETTER(ToolBar, x.SetButtonHeight(ParseInt(v)));
-    if (is("Flat")) return SETTER(ToolBar, x.SetFlat(ParseBool(v)));
-    if (is("ShowCaptions")) return SETTER(ToolBar, x.SetShowCaptions(ParseBool(v)));
-    return nullptr;
-  }
-  if (KindCast<const SpeedButton*>(&c)) {
-    if (is("Flat")) return SETTER(SpeedButton, x.SetFlat(ParseBool(v)));
-    if (is("GroupIndex")) return SETTER(SpeedButton, x.SetGroupIndex(ParseInt(v)));
-    if (is("AllowAllUp")) return SETTER(SpeedButton, x.SetAllowAllUp(ParseBool(v)));
-    if (is("NumGlyphs")) return SETTER(SpeedButton, x.SetNumGlyphs(ParseInt(v)));
-    if (is("Layout"))
-      return SETTER(SpeedButton, x.SetLayout(ParseEnum<ButtonLayout>(
-                                     v, {{"blGlyphLeft", ButtonLayout::GlyphLeft},
-                                         {"blGlyphRight", ButtonLayout::GlyphRight},
-                                         {"blGlyphTop", ButtonLayout::GlyphTop},
-                                         {"blGlyphBottom", ButtonLayout::GlyphBottom}})));
-    return nullptr;
-  }
-  if (KindCast<const ToolButton*>(&c)) {
-    if (is("Style"))
-      return SETTER(ToolButton, x.SetStyle(ParseEnum<ToolButtonStyle>(
-                                    v, {{"tbsButton", ToolButtonStyle::Button}, {"tbsCheck", ToolButtonStyle::Check},
-                                        {"tbsDropDown", ToolButtonStyle::DropDown},
-                                        {"tbsSeparator", ToolButtonStyle::Separator},
-                                        {"tbsDivider", ToolButtonStyle::Divider}})));
-    if (is("ImageIndex")) return SETTER(ToolButton, x.SetImageIndex(ParseInt(v)));
-    return nullptr;
-  }
-  if (KindCast<const Bevel*>(&c)) {
-    if (is("Shape"))
-      return SETTER(Bevel, x.SetShape(ParseEnum<BevelShape>(
-                               v, {{"bsBox", BevelShape::Box}, {"bsFrame", BevelShape::Frame},
-                                   {"bsTopLine", BevelShape::TopLine}, {"bsBottomLine", BevelShape::BottomLine},
-                                   {"bsLeftLine", BevelShape::LeftLine}, {"bsRightLine", BevelShape::RightLine},
-                                   {"bsSpacer", BevelShape::Spacer}})));
-    if (is("Style"))
-      return SETTER(Bevel, x.SetStyle(ParseEnum<BevelKind>(
-                               v, {{"bsLowered", BevelKind::Lowered}, {"bsRaised", BevelKind::Raised}})));
-    return nullptr;
-  }
-  if (KindCast<const CustomLabel*>(&c)) {
-    if (is("AutoSize")) return SETTER(CustomLabel, x.SetAutoSize(ParseBool(v)));
-    if (is("WordWrap")) return SETTER(CustomLabel, x.SetWordWrap(ParseBool(v)));
-    if (is("Transparent")) return SETTER(CustomLabel, x.SetTransparent(ParseBool(v)));
-    if (is("Alignment")) return SETTER(CustomLabel, x.SetAlignment(ParseAlignment(v)));
-    return nullptr;
-  }
-  if (KindCast<const CustomComboBox*>(&c)) {
-    if (is("Style"))
-      return SETTER(CustomComboBox, x.SetStyle(ParseEnum<ComboBoxStyle>(
-                                        v, {{"csDropDown", ComboBoxStyle::DropDown},
-                                            {"csSimple", ComboBoxStyle::Simple},
-                                            {"csDropDownList", ComboBoxStyle::DropDownList},
-                                            {"csOwnerDrawFixed", ComboBoxStyle::OwnerDrawFixed},
-                                            {"csOwnerDrawVariable", ComboBoxStyle::OwnerDrawVariable}})));
-    if (is("Sorted")) return SETTER(CustomComboBox, x.SetSorted(ParseBool(v)));
-    if (is("DropDownCount")) return SETTER(CustomComboBox, x.SetDropDownCount(ParseInt(v)));
-    if (is("MaxLength")) return SETTER(CustomComboBox, x.SetMaxLength(ParseInt(v)));
-    return nullptr;
-  }
-  if (KindCast<const Button*>(&c)) {
-    if (is("Default")) return SETTER(Button, x.SetDefault(ParseBool(v)));
-    if (is("Cancel")) return SETTER(Button, x.SetCancel(ParseBool(v)));
-    if (is("ModalResult")) return SETTER(Button, x.SetModalResult(ParseModalResult(v)));
-    return nullptr;
-  }
-  if (KindCast<const NumEdit*>(&c)) {
-    if (is("Value")) return SETTER(NumEdit, x.SetValue(ParseNumber(v)));
-    if (is("Decimals")) return SETTER(NumEdit, x.SetDecimals(ParseInt(v)));
-    if (is("Alignment")) return SETTER(NumEdit, x.SetAlignment(ParseAlignment(v)));
-    if (is("ShowSeparator")) return SETTER(NumEdit, x.SetShowSeparator(ParseBool(v)));
-    if (is("MinValue")) return SETTER(NumEdit, x.SetMinValue(ParseNumber(v)));
-    if (is("MaxValue")) return SETTER(NumEdit, x.SetMaxValue(ParseNumber(v)));
-    if (is("AutoSelect")) return SETTER(NumEdit, x.SetAutoSelect(ParseBool(v)));
-    if (is("MaxLength")) return SETTER(NumEdit, x.SetMaxLength(ParseInt(v)));
-    return nullptr;
-  }
-  if (auto* edit = KindCast<const CustomEdit*>(&c)) {
-    const bool memo = KindCast<const CustomMemo*>(edit);
-    if (is("MaxLength")) return SETTER(CustomEdit, x.SetMaxLength(ParseInt(v)));
-    if (is("AutoSelect")) return SETTER(CustomEdit, x.SetAutoSelect(ParseBool(v)));
-    if (is("CharCase"))
-      return SETTER(CustomEdit, x.SetCharCase(ParseEnum<EditCharCase>(
-                                    v, {{"ecNormal", EditCharCase::Normal}, {"ecUpperCase", EditCharCase::UpperCase},
-                                        {"ecLowerCase", EditCharCase::LowerCase}})));
-    if (is("BorderStyle")) return SETTER(CustomEdit, x.SetBorderStyle(ParseBorderStyle(v)));
-    if (memo && is("WantReturns")) return SETTER(CustomMemo, x.SetWantReturns(ParseBool(v)));
-    if (memo && is("WantTabs")) return SETTER(CustomMemo, x.SetWantTabs(ParseBool(v)));
-    if (memo && is("WordWrap")) return SETTER(CustomMemo, x.SetWordWrap(ParseBool(v)));
-    if (memo && is("ScrollBars"))
-      return SETTER(CustomMemo, x.SetScrollBars(ParseEnum<ScrollStyle>(
-                                    v, {{"ssNone", ScrollStyle::None}, {"ssHorizontal", ScrollStyle::Horizontal},
-                                        {"ssVertical", ScrollStyle::Vertical}, {"ssBoth", ScrollStyle::Both}})));
-    if (KindCast<const CustomMaskEdit*>(edit) && is("EditMask")) return SETTER(CustomMaskEdit, x.SetEditMask(v));
-    return nullptr;
-  }
-  if (KindCast<const CustomCheckBox*>(&c)) {
-    if (is("AllowGrayed")) return SETTER(CustomCheckBox, x.SetAllowGrayed(ParseBool(v)));
-    return nullptr;
-  }
-  if (KindCast<const CustomRadioGroup*>(&c)) {
-    if (is("Columns")) return SETTER(CustomRadioGroup, x.SetColumns(ParseInt(v)));
-    return nullptr;
-  }
-  if (KindCast<const Image*>(&c)) {
-    if (is("Stretch")) return SETTER(Image, x.SetStretch(ParseBool(v)));
-    if (is("Center")) return SETTER(Image, x.SetCenter(ParseBool(v)));
-    if (is("Transparent")) return SETTER(Image, x.SetTransparent(ParseBool(v)));
-    if (is("Picture")) return SETTER(Image, x.SetPicture(v));
-    return nullptr;
-  }
-  if (KindCast<const TabSheet*>(&c)) {
-    if (is("PageIndex")) return SETTER(TabSheet, x.SetPageIndex(ParseInt(v)));
-    if (is("ImageIndex")) return SETTER(TabSheet, x.SetImageIndex(ParseInt(v)));
-    return nullptr;
-  }
-  if (KindCast<const Splitter*>(&c)) {
-    if (is("MinSize")) return SETTER(Splitter, x.SetMinSize(ParseInt(v)));
-    return nullptr;
-  }
-  if (KindCast<const StatusBar*>(&c)) {
-    if (is("SimplePanel")) return SETTER(StatusBar, x.SetSimplePanel(ParseBool(v)));
-    if (is("SimpleText")) return SETTER(StatusBar, x.SetSimpleText(v));
-    return nullptr;
-  }
-  if (KindCast<const CustomListBox*>(&c)) {
-    if (is("Sorted")) return SETTER(CustomListBox, x.SetSorted(ParseBool(v)));
-    return nullptr;
-  }
-  return nullptr;
-}
+const ClassTable::Property kComponentProperties[] = {{"Tag", SETTER(rtl::Component, x.SetTag(ParseInt(v)))}};
 
-// Every writable property by name; the chain runs once per (class, property).
-PropertySetter SetterOf(const rtl::Component& comp, std::string_view p) {
-  auto is = [&](const char* name) { return rtl::SameText(p, name); };
-  if (is("Tag")) return SETTER(rtl::Component, x.SetTag(ParseInt(v)));
-  if (KindCast<const MenuItem*>(&comp)) {
-    if (is("Caption")) return SETTER(MenuItem, x.SetCaption(v));
-    if (is("Hint")) return SETTER(MenuItem, x.SetHint(v));
-    if (is("Visible")) return SETTER(MenuItem, x.SetVisible(ParseBool(v)));
-    if (is("Enabled")) return SETTER(MenuItem, x.SetEnabled(ParseBool(v)));
-    if (is("Checked")) return SETTER(MenuItem, x.SetChecked(ParseBool(v)));
-    if (is("ShortCut")) return SETTER(MenuItem, x.SetShortCut(v));
-    if (is("AutoCheck")) return SETTER(MenuItem, x.SetAutoCheck(ParseBool(v)));
-    if (is("RadioItem")) return SETTER(MenuItem, x.SetRadioItem(ParseBool(v)));
-    if (is("GroupIndex")) return SETTER(MenuItem, x.SetGroupIndex(ParseInt(v)));
-    return nullptr;
-  }
-  if (KindCast<const OpenDialog*>(&comp)) {
-    if (is("Title")) return SETTER(OpenDialog, x.Title = v);
-    if (is("Filter")) return SETTER(OpenDialog, x.Filter = v);
-    if (is("FileName")) return SETTER(OpenDialog, x.FileName = v);
-    if (is("DefaultExt")) return SETTER(OpenDialog, x.DefaultExt = v);
-    return nullptr;
-  }
-  if (KindCast<const Timer*>(&comp)) {
-    if (is("Enabled")) return SETTER(Timer, x.SetEnabled(ParseBool(v)));
-    if (is("Interval")) return SETTER(Timer, x.SetInterval(ParseInt(v)));
-    return nullptr;
-  }
-  auto* c = KindCast<const Control*>(&comp);
-  if (!c) return nullptr;
-  if (is("Caption") || is("Text")) return SETTER(Control, x.SetText(v));
-  if (is("Hint")) return SETTER(Control, x.SetHint(v));
-  if (is("Visible")) return SETTER(Control, x.SetVisible(ParseBool(v)));
-  if (is("Enabled")) return SETTER(Control, x.SetEnabled(ParseBool(v)));
-  if (is("Color")) {
-    if (KindCast<const CustomEditor*>(c)) return SETTER(CustomEditor, x.Style().SetColor(StringToColor(v)));
-    return SETTER(Control, x.SetColor(StringToColor(v)));
-  }
-  if (is("Left")) return SETTER(Control, x.SetLeft(ParseInt(v)));
-  if (is("Top")) return SETTER(Control, x.SetTop(ParseInt(v)));
-  if (is("Width")) return SETTER(Control, x.SetWidth(ParseInt(v)));
-  if (is("Height")) return SETTER(Control, x.SetHeight(ParseInt(v)));
-  if (is("FontColor")) return SETTER(Control, x.SetFontColor(StringToColor(v)));
-  if (is("FontBold")) return SETTER(Control, x.SetFontBold(ParseBool(v)));
-  if (is("TabStop") && KindCast<const WinControl*>(c)) return SETTER(WinControl, x.SetTabStop(ParseBool(v)));
-  if (is("ReadOnly") && KindCast<const CustomEdit*>(c)) return SETTER(CustomEdit, x.SetReadOnly(ParseBool(v)));
-  if (is("ReadOnly") && KindCast<const CustomEditor*>(c))
-    return SETTER(CustomEditor, x.Properties().SetReadOnly(ParseBool(v)));
-  if (is("Checked") && KindCast<const CustomCheckBox*>(c))
-    return SETTER(CustomCheckBox, x.SetChecked(ParseBool(v)));
-  if (is("Checked") && KindCast<const RadioButton*>(c)) return SETTER(RadioButton, x.SetChecked(ParseBool(v)));
-  if (is("Down") && KindCast<const SpeedButton*>(c)) return SETTER(SpeedButton, x.SetDown(ParseBool(v)));
-  if (is("Glyph") && KindCast<const SpeedButton*>(c)) return SETTER(SpeedButton, x.SetGlyph(v));
-  if (is("TabVisible") && KindCast<const TabSheet*>(c)) return SETTER(TabSheet, x.SetTabVisible(ParseBool(v)));
-  if (is("Items") || is("Lines")) {
-    if (KindCast<const CustomComboBox*>(c)) return SETTER(CustomComboBox, x.Items().SetText(v));
-    if (KindCast<const CustomRadioGroup*>(c)) return SETTER(CustomRadioGroup, x.Items().SetText(v));
-    if (KindCast<const CustomListBox*>(c)) return SETTER(CustomListBox, x.Items().SetText(v));
-    if (KindCast<const CustomMemo*>(c)) return SETTER(CustomMemo, x.Lines().SetText(v));
-    return nullptr;
-  }
-  if (is("ItemIndex")) {
-    if (KindCast<const CustomComboBox*>(c)) return SETTER(CustomComboBox, x.SetItemIndex(ParseInt(v)));
-    if (KindCast<const CustomRadioGroup*>(c)) return SETTER(CustomRadioGroup, x.SetItemIndex(ParseInt(v)));
-    if (KindCast<const CustomListBox*>(c)) return SETTER(CustomListBox, x.SetItemIndex(ParseInt(v)));
-    return nullptr;
-  }
-  if (is("KeyPreview") && KindCast<const Form*>(c)) return SETTER(Form, x.SetKeyPreview(ParseBool(v)));
-  return DesignSetterOf(*c, p);
-}
+const ClassTable::Property kMenuItemProperties[] = {
+    {"Caption", SETTER(MenuItem, x.SetCaption(v))},
+    {"Hint", SETTER(MenuItem, x.SetHint(v))},
+    {"Visible", SETTER(MenuItem, x.SetVisible(ParseBool(v)))},
+    {"Enabled", SETTER(MenuItem, x.SetEnabled(ParseBool(v)))},
+    {"Checked", SETTER(MenuItem, x.SetChecked(ParseBool(v)))},
+    {"ShortCut", SETTER(MenuItem, x.SetShortCut(v))},
+    {"AutoCheck", SETTER(MenuItem, x.SetAutoCheck(ParseBool(v)))},
+    {"RadioItem", SETTER(MenuItem, x.SetRadioItem(ParseBool(v)))},
+    {"GroupIndex", SETTER(MenuItem, x.SetGroupIndex(ParseInt(v)))},
+};
+const ClassTable::Event kMenuItemEvents[] = {EVENT(MenuItem, OnClick)};
+const ClassTable::Event kPopupMenuEvents[] = {EVENT(PopupMenu, OnPopup)};
 
-#undef SETTER
+const ClassTable::Property kOpenDialogProperties[] = {
+    {"Title", SETTER(OpenDialog, x.Title = v)},
+    {"Filter", SETTER(OpenDialog, x.Filter = v)},
+    {"FileName", SETTER(OpenDialog, x.FileName = v)},
+    {"DefaultExt", SETTER(OpenDialog, x.DefaultExt = v)},
+};
+
+const ClassTable::Property kTimerProperties[] = {
+    {"Enabled", SETTER(Timer, x.SetEnabled(ParseBool(v)))},
+    {"Interval", SETTER(Timer, x.SetInterval(ParseInt(v)))},
+};
+const ClassTable::Event kTimerEvents[] = {EVENT(Timer, OnTimer)};
+
+const ClassTable::Property kControlProperties[] = {
+    {"Caption", SETTER(Control, x.SetText(v))},
+    {"Text", SETTER(Control, x.SetText(v))},
+    {"Hint", SETTER(Control, x.SetHint(v))},
+    {"Visible", SETTER(Control, x.SetVisible(ParseBool(v)))},
+    {"Enabled", SETTER(Control, x.SetEnabled(ParseBool(v)))},
+    {"Color", SETTER(Control, x.SetColor(StringToColor(v)))},
+    {"Left", SETTER(Control, x.SetLeft(ParseInt(v)))},
+    {"Top", SETTER(Control, x.SetTop(ParseInt(v)))},
+    {"Width", SETTER(Control, x.SetWidth(ParseInt(v)))},
+    {"Height", SETTER(Control, x.SetHeight(ParseInt(v)))},
+    {"FontColor", SETTER(Control, x.SetFontColor(StringToColor(v)))},
+    {"FontBold", SETTER(Control, x.SetFontBold(ParseBool(v)))},
+    {"Align", SETTER(Control, x.SetAlign(ParseAlign(v)))},
+    {"Bounds", SETTER(Control, const auto b = ParseBounds(v); x.SetBounds(b[0], b[1], b[2], b[3]))},
+    {"ShowHint", SETTER(Control, x.SetShowHint(ParseBool(v)))},
+    {"Cursor", SETTER(Control, x.SetCursor(ParseCursor(v)))},
+};
+const ClassTable::Event kControlEvents[] = {EVENT(Control, OnClick), EVENT(Control, OnDblClick)};
+const ClassTable::Reference kControlReferences[] = {REFERENCE(Control, "PopupMenu", PopupMenu, x.SetPopupMenu(k))};
+
+const ClassTable::Property kWinControlProperties[] = {{"TabStop", SETTER(WinControl, x.SetTabStop(ParseBool(v)))}};
+const ClassTable::Event kWinControlEvents[] = {EVENT(WinControl, OnEnter), EVENT(WinControl, OnExit),
+                                               EVENT(WinControl, OnKeyDown), EVENT(WinControl, OnKeyUp),
+                                               EVENT(WinControl, OnKeyPress)};
+
+const ClassTable::Property kFormProperties[] = {
+    {"ClientWidth", SETTER(Form, x.SetClientWidth(ParseInt(v)))},
+    {"ClientHeight", SETTER(Form, x.SetClientHeight(ParseInt(v)))},
+    {"BorderStyle", SETTER(Form, x.SetBorderStyle(ParseBorderStyle(v)))},
+    {"BorderIcons", SETTER(Form, x.SetBorderIcons(ParseSet<BorderIcons>(
+                                     v, {{"biSystemMenu", biSystemMenu}, {"biMinimize", biMinimize},
+                                         {"biMaximize", biMaximize}, {"biHelp", biHelp}})))},
+    {"Position", SETTER(Form, x.SetPosition(ParseEnum<FormPosition>(
+                                  v, {{"poDesigned", FormPosition::Designed}, {"poDefault", FormPosition::Default},
+                                      {"poDefaultPosOnly", FormPosition::DefaultPosOnly},
+                                      {"poDefaultSizeOnly", FormPosition::DefaultSizeOnly},
+                                      {"poScreenCenter", FormPosition::ScreenCenter},
+                                      {"poDesktopCenter", FormPosition::DesktopCenter},
+                                      {"poMainFormCenter", FormPosition::MainFormCenter},
+                                      {"poOwnerFormCenter", FormPosition::OwnerFormCenter}})))},
+    {"FormStyle", SETTER(Form, x.SetFormStyle(ParseEnum<FormStyle>(
+                                   v, {{"fsNormal", FormStyle::Normal}, {"fsMDIChild", FormStyle::MDIChild},
+                                       {"fsMDIForm", FormStyle::MDIForm}, {"fsStayOnTop", FormStyle::StayOnTop}})))},
+    {"WindowState", SETTER(Form, x.SetWindowState(ParseEnum<WindowState>(
+                                     v, {{"wsNormal", WindowState::Normal}, {"wsMinimized", WindowState::Minimized},
+                                         {"wsMaximized", WindowState::Maximized}})))},
+    {"ModalResult", SETTER(Form, x.SetModalResult(ParseModalResult(v)))},
+    {"KeyPreview", SETTER(Form, x.SetKeyPreview(ParseBool(v)))},
+};
+const ClassTable::Event kFormEvents[] = {EVENT(Form, OnCreate),     EVENT(Form, OnShow),  EVENT(Form, OnActivate),
+                                         EVENT(Form, OnDeactivate), EVENT(Form, OnCloseQuery), EVENT(Form, OnClose),
+                                         EVENT(Form, OnHide),       EVENT(Form, OnDestroy)};
+const ClassTable::Reference kFormReferences[] = {REFERENCE(Form, "Menu", MainMenu, x.SetMenu(k)),
+                                                 REFERENCE(Form, "ActiveControl", WinControl, x.SetActiveControl(k))};
+
+const ClassTable::Property kCustomPanelProperties[] = {
+    {"BevelOuter", SETTER(CustomPanel, x.SetBevelOuter(ParsePanelBevel(v)))},
+    {"BevelInner", SETTER(CustomPanel, x.SetBevelInner(ParsePanelBevel(v)))},
+    {"Alignment", SETTER(CustomPanel, x.SetAlignment(ParseAlignment(v)))},
+};
+
+const ClassTable::Property kToolBarProperties[] = {
+    {"ButtonWidth", SETTER(ToolBar, x.SetButtonWidth(ParseInt(v)))},
+    {"ButtonHeight", SETTER(ToolBar, x.SetButtonHeight(ParseInt(v)))},
+    {"Flat", SETTER(ToolBar, x.SetFlat(ParseBool(v)))},
+    {"ShowCaptions", SETTER(ToolBar, x.SetShowCaptions(ParseBool(v)))},
+};
+
+const ClassTable::Property kSpeedButtonProperties[] = {
+    {"Flat", SETTER(SpeedButton, x.SetFlat(ParseBool(v)))},
+    {"GroupIndex", SETTER(SpeedButton, x.SetGroupIndex(ParseInt(v)))},
+    {"AllowAllUp", SETTER(SpeedButton, x.SetAllowAllUp(ParseBool(v)))},
+    {"NumGlyphs", SETTER(SpeedButton, x.SetNumGlyphs(ParseInt(v)))},
+    {"Layout", SETTER(SpeedButton, x.SetLayout(ParseEnum<ButtonLayout>(
+                                       v, {{"blGlyphLeft", ButtonLayout::GlyphLeft},
+                                           {"blGlyphRight", ButtonLayout::GlyphRight},
+                                           {"blGlyphTop", ButtonLayout::GlyphTop},
+                                           {"blGlyphBottom", ButtonLayout::GlyphBottom}})))},
+    {"Down", SETTER(SpeedButton, x.SetDown(ParseBool(v)))},
+    {"Glyph", SETTER(SpeedButton, x.SetGlyph(v))},
+};
+
+const ClassTable::Property kToolButtonProperties[] = {
+    {"Style", SETTER(ToolButton, x.SetStyle(ParseEnum<ToolButtonStyle>(
+                                     v, {{"tbsButton", ToolButtonStyle::Button}, {"tbsCheck", ToolButtonStyle::Check},
+                                         {"tbsDropDown", ToolButtonStyle::DropDown},
+                                         {"tbsSeparator", ToolButtonStyle::Separator},
+                                         {"tbsDivider", ToolButtonStyle::Divider}})))},
+    {"ImageIndex", SETTER(ToolButton, x.SetImageIndex(ParseInt(v)))},
+};
+
+const ClassTable::Property kBevelProperties[] = {
+    {"Shape", SETTER(Bevel, x.SetShape(ParseEnum<BevelShape>(
+                                v, {{"bsBox", BevelShape::Box}, {"bsFrame", BevelShape::Frame},
+                                    {"bsTopLine", BevelShape::TopLine}, {"bsBottomLine", BevelShape::BottomLine},
+                                    {"bsLeftLine", BevelShape::LeftLine}, {"bsRightLine", BevelShape::RightLine},
+                                    {"bsSpacer", BevelShape::Spacer}})))},
+    {"Style", SETTER(Bevel, x.SetStyle(ParseEnum<BevelKind>(
+                                v, {{"bsLowered", BevelKind::Lowered}, {"bsRaised", BevelKind::Raised}})))},
+};
+
+const ClassTable::Property kCustomLabelProperties[] = {
+    {"AutoSize", SETTER(CustomLabel, x.SetAutoSize(ParseBool(v)))},
+    {"WordWrap", SETTER(CustomLabel, x.SetWordWrap(ParseBool(v)))},
+    {"Transparent", SETTER(CustomLabel, x.SetTransparent(ParseBool(v)))},
+    {"Alignment", SETTER(CustomLabel, x.SetAlignment(ParseAlignment(v)))},
+};
+const ClassTable::Reference kCustomLabelReferences[] = {
+    REFERENCE(CustomLabel, "FocusControl", WinControl, x.SetFocusControl(k))};
+
+const ClassTable::Property kCustomComboBoxProperties[] = {
+    {"Style", SETTER(CustomComboBox, x.SetStyle(ParseEnum<ComboBoxStyle>(
+                                         v, {{"csDropDown", ComboBoxStyle::DropDown},
+                                             {"csSimple", ComboBoxStyle::Simple},
+                                             {"csDropDownList", ComboBoxStyle::DropDownList},
+                                             {"csOwnerDrawFixed", ComboBoxStyle::OwnerDrawFixed},
+                                             {"csOwnerDrawVariable", ComboBoxStyle::OwnerDrawVariable}})))},
+    {"Sorted", SETTER(CustomComboBox, x.SetSorted(ParseBool(v)))},
+    {"DropDownCount", SETTER(CustomComboBox, x.SetDropDownCount(ParseInt(v)))},
+    {"MaxLength", SETTER(CustomComboBox, x.SetMaxLength(ParseInt(v)))},
+    {"Items", SETTER(CustomComboBox, x.Items().SetText(v))},
+    {"Lines", SETTER(CustomComboBox, x.Items().SetText(v))},
+    {"ItemIndex", SETTER(CustomComboBox, x.SetItemIndex(ParseInt(v)))},
+};
+const ClassTable::Event kCustomComboBoxEvents[] = {EVENT(CustomComboBox, OnChange), EVENT(CustomComboBox, OnSelect),
+                                                   EVENT(CustomComboBox, OnDropDown),
+                                                   EVENT(CustomComboBox, OnCloseUp)};
+
+const ClassTable::Property kButtonProperties[] = {
+    {"Default", SETTER(Button, x.SetDefault(ParseBool(v)))},
+    {"Cancel", SETTER(Button, x.SetCancel(ParseBool(v)))},
+    {"ModalResult", SETTER(Button, x.SetModalResult(ParseModalResult(v)))},
+};
+
+const ClassTable::Property kNumEditProperties[] = {
+    {"Value", SETTER(NumEdit, x.SetValue(ParseNumber(v)))},
+    {"Decimals", SETTER(NumEdit, x.SetDecimals(ParseInt(v)))},
+    {"Alignment", SETTER(NumEdit, x.SetAlignment(ParseAlignment(v)))},
+    {"ShowSeparator", SETTER(NumEdit, x.SetShowSeparator(ParseBool(v)))},
+    {"MinValue", SETTER(NumEdit, x.SetMinValue(ParseNumber(v)))},
+    {"MaxValue", SETTER(NumEdit, x.SetMaxValue(ParseNumber(v)))},
+    {"AutoSelect", SETTER(NumEdit, x.SetAutoSelect(ParseBool(v)))},
+    {"MaxLength", SETTER(NumEdit, x.SetMaxLength(ParseInt(v)))},
+};
+
+const ClassTable::Property kCustomEditProperties[] = {
+    {"MaxLength", SETTER(CustomEdit, x.SetMaxLength(ParseInt(v)))},
+    {"AutoSelect", SETTER(CustomEdit, x.SetAutoSelect(ParseBool(v)))},
+    {"CharCase", SETTER(CustomEdit, x.SetCharCase(ParseEnum<EditCharCase>(
+                                        v, {{"ecNormal", EditCharCase::Normal},
+                                            {"ecUpperCase", EditCharCase::UpperCase},
+                                            {"ecLowerCase", EditCharCase::LowerCase}})))},
+    {"BorderStyle", SETTER(CustomEdit, x.SetBorderStyle(ParseBorderStyle(v)))},
+    {"ReadOnly", SETTER(CustomEdit, x.SetReadOnly(ParseBool(v)))},
+};
+const ClassTable::Event kCustomEditEvents[] = {EVENT(CustomEdit, OnChange)};
+
+const ClassTable::Property kCustomMemoProperties[] = {
+    {"WantReturns", SETTER(CustomMemo, x.SetWantReturns(ParseBool(v)))},
+    {"WantTabs", SETTER(CustomMemo, x.SetWantTabs(ParseBool(v)))},
+    {"WordWrap", SETTER(CustomMemo, x.SetWordWrap(ParseBool(v)))},
+    {"ScrollBars", SETTER(CustomMemo, x.SetScrollBars(ParseEnum<ScrollStyle>(
+                                          v, {{"ssNone", ScrollStyle::None}, {"ssHorizontal", ScrollStyle::Horizontal},
+                                              {"ssVertical", ScrollStyle::Vertical}, {"ssBoth", ScrollStyle::Both}})))},
+    {"Lines", SETTER(CustomMemo, x.Lines().SetText(v))},
+    {"Items", SETTER(CustomMemo, x.Lines().SetText(v))},
+};
+
+const ClassTable::Property kCustomMaskEditProperties[] = {{"EditMask", SETTER(CustomMaskEdit, x.SetEditMask(v))}};
+
+const ClassTable::Property kCustomEditorProperties[] = {
+    {"Color", SETTER(CustomEditor, x.Style().SetColor(StringToColor(v)))},
+    {"ReadOnly", SETTER(CustomEditor, x.Properties().SetReadOnly(ParseBool(v)))},
+};
+const ClassTable::Event kCustomEditorEvents[] = {EVENT(CustomEditor, OnChange)};
+
+const ClassTable::Property kCustomCheckBoxProperties[] = {
+    {"AllowGrayed", SETTER(CustomCheckBox, x.SetAllowGrayed(ParseBool(v)))},
+    {"Checked", SETTER(CustomCheckBox, x.SetChecked(ParseBool(v)))},
+};
+
+const ClassTable::Property kRadioButtonProperties[] = {{"Checked", SETTER(RadioButton, x.SetChecked(ParseBool(v)))}};
+
+const ClassTable::Property kCustomRadioGroupProperties[] = {
+    {"Columns", SETTER(CustomRadioGroup, x.SetColumns(ParseInt(v)))},
+    {"Items", SETTER(CustomRadioGroup, x.Items().SetText(v))},
+    {"Lines", SETTER(CustomRadioGroup, x.Items().SetText(v))},
+    {"ItemIndex", SETTER(CustomRadioGroup, x.SetItemIndex(ParseInt(v)))},
+};
+
+const ClassTable::Property kCustomListBoxProperties[] = {
+    {"Sorted", SETTER(CustomListBox, x.SetSorted(ParseBool(v)))},
+    {"Items", SETTER(CustomListBox, x.Items().SetText(v))},
+    {"Lines", SETTER(CustomListBox, x.Items().SetText(v))},
+    {"ItemIndex", SETTER(CustomListBox, x.SetItemIndex(ParseInt(v)))},
+};
+
+const ClassTable::Property kImageProperties[] = {
+    {"Stretch", SETTER(Image, x.SetStretch(ParseBool(v)))},
+    {"Center", SETTER(Image, x.SetCenter(ParseBool(v)))},
+    {"Transparent", SETTER(Image, x.SetTransparent(ParseBool(v)))},
+    {"Picture", SETTER(Image, x.SetPicture(v))},
+};
+
+const ClassTable::Property kTabSheetProperties[] = {
+    {"PageIndex", SETTER(TabSheet, x.SetPageIndex(ParseInt(v)))},
+    {"ImageIndex", SETTER(TabSheet, x.SetImageIndex(ParseInt(v)))},
+    {"TabVisible", SETTER(TabSheet, x.SetTabVisible(ParseBool(v)))},
+};
+const ClassTable::Event kTabSheetEvents[] = {EVENT(TabSheet, OnShow), EVENT(TabSheet, OnHide)};
+
+const ClassTable::Event kPageControlEvents[] = {EVENT(PageControl, OnChange), EVENT(PageControl, OnChanging)};
+const ClassTable::Reference kPageControlReferences[] = {
+    REFERENCE(PageControl, "ActivePage", TabSheet, x.SetActivePage(k))};
+
+const ClassTable::Property kSplitterProperties[] = {{"MinSize", SETTER(Splitter, x.SetMinSize(ParseInt(v)))}};
+
+const ClassTable::Property kStatusBarProperties[] = {
+    {"SimplePanel", SETTER(StatusBar, x.SetSimplePanel(ParseBool(v)))},
+    {"SimpleText", SETTER(StatusBar, x.SetSimpleText(v))},
+};
 
 }  // namespace
+
+const ClassTable kComponentClass{.is = IsA<rtl::Component>, .properties = kComponentProperties};
+const ClassTable kControlClass{.is = IsA<Control>, .base = &kComponentClass, .properties = kControlProperties,
+                               .events = kControlEvents, .references = kControlReferences};
+const ClassTable kWinControlClass{.is = IsA<WinControl>, .base = &kControlClass, .properties = kWinControlProperties,
+                                  .events = kWinControlEvents};
+const ClassTable kCustomControlClass{.is = IsA<CustomControl>, .base = &kWinControlClass};
+const ClassTable kCustomEditClass{.is = IsA<CustomEdit>, .base = &kWinControlClass,
+                                  .properties = kCustomEditProperties, .events = kCustomEditEvents};
+const ClassTable kCustomMaskEditClass{.is = IsA<CustomMaskEdit>, .base = &kCustomEditClass,
+                                      .properties = kCustomMaskEditProperties};
+const ClassTable kCustomMemoClass{.is = IsA<CustomMemo>, .base = &kCustomEditClass,
+                                  .properties = kCustomMemoProperties};
+const ClassTable kCustomLabelClass{.is = IsA<CustomLabel>, .base = &kControlClass,
+                                   .properties = kCustomLabelProperties, .references = kCustomLabelReferences};
+const ClassTable kCustomCheckBoxClass{.is = IsA<CustomCheckBox>, .base = &kWinControlClass,
+                                      .properties = kCustomCheckBoxProperties};
+const ClassTable kCustomComboBoxClass{.is = IsA<CustomComboBox>, .base = &kWinControlClass,
+                                      .properties = kCustomComboBoxProperties, .events = kCustomComboBoxEvents};
+const ClassTable kCustomRadioGroupClass{.is = IsA<CustomRadioGroup>, .base = &kCustomControlClass,
+                                        .properties = kCustomRadioGroupProperties};
+const ClassTable kCustomEditorClass{.is = IsA<CustomEditor>, .base = &kWinControlClass,
+                                    .properties = kCustomEditorProperties, .events = kCustomEditorEvents};
+const ClassTable kCustomTextEditorClass{.is = IsA<CustomTextEditor>, .base = &kCustomEditorClass};
+const ClassTable kCustomDateEditClass{.is = IsA<CustomDateEdit>, .base = &kCustomTextEditorClass};
+const ClassTable kCustomCalcEditClass{.is = IsA<CustomCalcEdit>, .base = &kCustomTextEditorClass};
+const ClassTable kCustomPanelClass{.is = IsA<CustomPanel>, .base = &kCustomControlClass,
+                                   .properties = kCustomPanelProperties};
+
+namespace {
+
+template <class T>
+constexpr ClassTable Made(const char* formName, const ClassTable& base) {
+  return {.is = IsA<T>, .base = &base, .formName = formName, .make = MakeA<T>};
+}
+
+const ClassTable kMenuItemClass{.is = IsA<MenuItem>, .base = &kComponentClass, .properties = kMenuItemProperties,
+                                .events = kMenuItemEvents, .formName = "TMenuItem", .make = MakeA<MenuItem>};
+const ClassTable kPopupMenuClass{.is = IsA<PopupMenu>, .base = &kComponentClass, .events = kPopupMenuEvents,
+                                 .formName = "TPopupMenu", .make = MakeA<PopupMenu>};
+const ClassTable kMainMenuClass = Made<MainMenu>("TMainMenu", kComponentClass);
+const ClassTable kOpenDialogClass{.is = IsA<OpenDialog>, .base = &kComponentClass,
+                                  .properties = kOpenDialogProperties, .formName = "TOpenDialog",
+                                  .make = MakeA<OpenDialog>};
+const ClassTable kSaveDialogClass = Made<SaveDialog>("TSaveDialog", kOpenDialogClass);
+const ClassTable kPrintDialogClass = Made<PrintDialog>("TPrintDialog", kComponentClass);
+const ClassTable kTimerClass{.is = IsA<Timer>, .base = &kComponentClass, .properties = kTimerProperties,
+                             .events = kTimerEvents, .formName = "TTimer", .make = MakeA<Timer>};
+const ClassTable kFormClass{.is = IsA<Form>, .base = &kWinControlClass, .properties = kFormProperties,
+                            .events = kFormEvents, .references = kFormReferences};
+const ClassTable kPanelClass = Made<Panel>("TPanel", kCustomPanelClass);
+const ClassTable kToolBarClass{.is = IsA<ToolBar>, .base = &kWinControlClass, .properties = kToolBarProperties,
+                               .formName = "TToolBar", .make = MakeA<ToolBar>};
+const ClassTable kSpeedButtonClass{.is = IsA<SpeedButton>, .base = &kControlClass,
+                                   .properties = kSpeedButtonProperties, .formName = "TSpeedButton",
+                                   .make = MakeA<SpeedButton>};
+const ClassTable kToolButtonClass{.is = IsA<ToolButton>, .base = &kControlClass,
+                                  .properties = kToolButtonProperties, .formName = "TToolButton",
+                                  .make = MakeA<ToolButton>};
+const ClassTable kBevelClass{.is = IsA<Bevel>, .base = &kControlClass, .properties = kBevelProperties,
+                             .formName = "TBevel", .make = MakeA<Bevel>};
+const ClassTable kLabelClass = Made<Label>("TLabel", kCustomLabelClass);
+const ClassTable kComboBoxClass = Made<ComboBox>("TComboBox", kCustomComboBoxClass);
+const ClassTable kButtonClass{.is = IsA<Button>, .base = &kWinControlClass, .properties = kButtonProperties,
+                              .formName = "TButton", .make = MakeA<Button>};
+const ClassTable kBitBtnClass = Made<BitBtn>("TBitBtn", kButtonClass);
+const ClassTable kNumEditClass{.is = IsA<NumEdit>, .base = &kCustomEditClass, .properties = kNumEditProperties,
+                               .formName = "TNumEdit", .make = MakeA<NumEdit>};
+const ClassTable kEditClass = Made<Edit>("TEdit", kCustomEditClass);
+const ClassTable kMaskEditClass = Made<MaskEdit>("TMaskEdit", kCustomMaskEditClass);
+const ClassTable kMemoClass = Made<Memo>("TMemo", kCustomMemoClass);
+const ClassTable kCheckBoxClass = Made<CheckBox>("TCheckBox", kCustomCheckBoxClass);
+const ClassTable kRadioButtonClass{.is = IsA<RadioButton>, .base = &kWinControlClass,
+                                   .properties = kRadioButtonProperties, .formName = "TRadioButton",
+                                   .make = MakeA<RadioButton>};
+const ClassTable kRadioGroupClass = Made<RadioGroup>("TRadioGroup", kCustomRadioGroupClass);
+const ClassTable kGroupBoxClass = Made<GroupBox>("TGroupBox", kCustomControlClass);
+const ClassTable kCustomListBoxClass{.is = IsA<CustomListBox>, .base = &kWinControlClass,
+                                     .properties = kCustomListBoxProperties};
+const ClassTable kListBoxClass = Made<ListBox>("TListBox", kCustomListBoxClass);
+const ClassTable kImageClass{.is = IsA<Image>, .base = &kControlClass, .properties = kImageProperties,
+                             .formName = "TImage", .make = MakeA<Image>};
+const ClassTable kSplitterClass{.is = IsA<Splitter>, .base = &kControlClass, .properties = kSplitterProperties,
+                                .formName = "TSplitter", .make = MakeA<Splitter>};
+const ClassTable kScrollBoxClass = Made<ScrollBox>("TScrollBox", kWinControlClass);
+const ClassTable kTabSheetClass{.is = IsA<TabSheet>, .base = &kWinControlClass, .properties = kTabSheetProperties,
+                                .events = kTabSheetEvents, .formName = "TTabSheet", .make = MakeA<TabSheet>};
+const ClassTable kPageControlClass{.is = IsA<PageControl>, .base = &kWinControlClass, .events = kPageControlEvents,
+                                   .references = kPageControlReferences, .formName = "TPageControl",
+                                   .make = MakeA<PageControl>};
+const ClassTable kStatusBarClass{.is = IsA<StatusBar>, .base = &kWinControlClass,
+                                 .properties = kStatusBarProperties, .formName = "TStatusBar",
+                                 .make = MakeA<StatusBar>};
+const ClassTable kDateEditClass = Made<DateEdit>("TDateEdit", kCustomDateEditClass);
+const ClassTable kCalcEditClass = Made<CalcEdit>("TCalcEdit", kCustomCalcEditClass);
+
+#undef SETTER
+#undef EVENT
+#undef REFERENCE
+
+}  // namespace
+
+const ClassTables& WindowClasses() {
+  static const ClassTables t({&kComponentClass,     &kControlClass,        &kWinControlClass,
+                              &kCustomControlClass, &kCustomEditClass,     &kCustomMaskEditClass,
+                              &kCustomMemoClass,    &kCustomLabelClass,    &kCustomCheckBoxClass,
+                              &kCustomComboBoxClass, &kCustomRadioGroupClass, &kCustomEditorClass,
+                              &kCustomTextEditorClass, &kCustomDateEditClass, &kCustomCalcEditClass,
+                              &kMenuItemClass,      &kPopupMenuClass,      &kMainMenuClass,
+                              &kOpenDialogClass,    &kSaveDialogClass,     &kPrintDialogClass,
+                              &kTimerClass,         &kFormClass,           &kCustomPanelClass,
+                              &kPanelClass,         &kToolBarClass,        &kSpeedButtonClass,
+                              &kToolButtonClass,    &kBevelClass,          &kLabelClass,
+                              &kComboBoxClass,      &kButtonClass,         &kBitBtnClass,
+                              &kNumEditClass,       &kEditClass,           &kMaskEditClass,
+                              &kMemoClass,          &kCheckBoxClass,       &kRadioButtonClass,
+                              &kRadioGroupClass,    &kGroupBoxClass,       &kCustomListBoxClass,
+                              &kListBoxClass,       &kImageClass,          &kSplitterClass,
+                              &kScrollBoxClass,     &kTabSheetClass,       &kPageControlClass,
+                              &kStatusBarClass,     &kDateEditClass,       &kCalcEditClass});
+  return t;
+}
 
 rtl::Component* FindComponentPath(rtl::Component* root, const std::string& path) {
   rtl::Component* c = root;
@@ -502,20 +629,7 @@ std::optional<std::string> GetProperty(const rtl::Component& comp, const std::st
 }
 
 PropertySetter FindPropertySetter(const rtl::Component& c, std::string_view property) {
-  // By class and name as the file or script spells it: a handful of spellings per property.
-  struct Key {
-    const std::type_info* type;
-    std::string name;
-    bool operator==(const Key&) const = default;
-  };
-  struct Hash {
-    size_t operator()(const Key& k) const { return std::hash<const void*>()(k.type) ^ std::hash<std::string>()(k.name); }
-  };
-  thread_local std::unordered_map<Key, PropertySetter, Hash> known;  // as KindCast: per thread, no lock
-  Key key{&typeid(c), std::string(property)};
-  auto it = known.find(key);
-  if (it == known.end()) it = known.emplace(std::move(key), SetterOf(c, property)).first;
-  return it->second;
+  return WindowClasses().FindProperty(c, property);
 }
 
 bool SetProperty(rtl::Component& c, const std::string& p, const std::string& v) {

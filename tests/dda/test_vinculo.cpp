@@ -503,7 +503,7 @@ std::vector<std::string> Alteraveis(ui::Form& f) {
     const bool entrada = dynamic_cast<ui::ButtonControl*>(c) || dynamic_cast<ui::SpeedButton*>(c) ||
                          dynamic_cast<ui::ToolButton*>(c) || dynamic_cast<ui::CustomRadioGroup*>(c) ||
                          dynamic_cast<ui::CustomComboBox*>(c) || dynamic_cast<ui::DBLookupComboBox*>(c) ||
-                         dynamic_cast<ui::cxGrid*>(c) || dynamic_cast<ui::DBGrid*>(c);
+                         dynamic_cast<ui::GridControl*>(c);
     if (entrada) out.push_back(c->Name());
   }
   return out;

@@ -142,7 +142,7 @@ void DBGrid::Link::UpdateData() {
   if (grid_.editing_) grid_.PostEditor();
 }
 
-DBGrid::DBGrid(rtl::Component* owner) : CustomControl(owner) {
+DBGrid::DBGrid(rtl::Component* owner) : GridControl(owner) {
   SetTabStop(true);
   SetColor(clWindow);
 }
@@ -333,6 +333,74 @@ void DBGrid::ResizeColumn(int column, int width) {
 
 void DBGrid::MouseUp() {
   if (OnMouseUp) OnMouseUp(this);
+}
+
+// ---- as either kind of grid
+
+GridShown DBGrid::Shown() const {
+  GridShown s;
+  s.header = (options_ & dgTitles) != 0;
+  const auto& cols = Effective();
+  for (int i = 0; i < static_cast<int>(cols.size()); ++i) {
+    const DBGridColumn& c = *cols[static_cast<size_t>(i)];
+    if (!c.Visible()) continue;
+    GridShown::Column col;
+    col.index = i;
+    col.key = c.FieldName().empty() ? c.TitleCaption() : c.FieldName();
+    col.caption = c.TitleCaption();
+    col.width = c.Width();
+    col.date = c.Field() && gridimpl::IsDateField(*c.Field());
+    col.cell = c.GetAlignment();
+    col.editable = CanEditCell(i);
+    if (i == selectedIndex_) s.focusedColumn = static_cast<int>(s.columns.size());
+    s.columns.push_back(std::move(col));
+  }
+  s.rowCount = RowCount();
+  s.focusedRow = FocusedRow();
+  if (editing_) {
+    s.editColumn = s.focusedColumn;
+    s.editText = editText_;
+  }
+  return s;
+}
+
+GridCellLook DBGrid::CellLook(int row, int column) const {
+  DBGridCellDrawing d = CellDrawing(row, column);
+  return {d.FontColor, d.BrushColor, d.Glyph};
+}
+
+int DBGrid::ColumnNamed(const std::string& name) const {
+  const auto& cols = Effective();
+  for (size_t i = 0; i < cols.size(); ++i)
+    if (rtl::SameText(cols[i]->FieldName(), name) || cols[i]->TitleCaption() == name) return static_cast<int>(i);
+  return -1;
+}
+
+void DBGrid::ClickRow(int row) {
+  FocusRow(row);
+  MouseUp();
+}
+
+void DBGrid::FocusShownColumn(int shown) {
+  const auto& cols = Effective();
+  for (int i = 0, seen = 0; i < static_cast<int>(cols.size()); ++i)
+    if (cols[static_cast<size_t>(i)]->Visible() && seen++ == shown) {
+      SetSelectedIndex(i);
+      return;
+    }
+}
+
+void DBGrid::ClickHeader(int column) {
+  TitleClick(column);
+  MouseUp();
+}
+
+void DBGrid::ToggleCell(int, int column) {
+  throw EInvalidOperation(Name() + ": the column " + Columns(column).TitleCaption() + " is no check box");
+}
+
+void DBGrid::ClickCellButton(int, int column, int) {
+  throw EInvalidOperation(Name() + ": the column " + Columns(column).TitleCaption() + " has no button");
 }
 
 bool DBGrid::DoExit() {
@@ -1307,7 +1375,7 @@ void cxGridDBTableView::ClickCellButton(cxGridDBColumn& column, int buttonIndex)
 
 // ====================================================================== cxGrid
 
-cxGrid::cxGrid(rtl::Component* owner) : CustomControl(owner) {
+cxGrid::cxGrid(rtl::Component* owner) : GridControl(owner) {
   SetTabStop(true);
   SetColor(clWindow);
 }
@@ -1336,7 +1404,10 @@ void cxGrid::SetActiveLevel(int index) {
   ViewChanged(ActiveView(), GridChange::Layout);
 }
 
-cxGridDBTableView* cxGrid::TableView() const { return dynamic_cast<cxGridDBTableView*>(ActiveView()); }
+cxGridDBTableView* cxGrid::TableView() const {
+  cxCustomGridView* v = ActiveView();
+  return v ? v->AsTableView() : nullptr;
+}
 
 bool cxGrid::DoExit() {
   if (cxGridDBTableView* v = TableView()) v->PostEditor();
@@ -1381,6 +1452,152 @@ void cxGrid::KeyDown(Word& key, ShiftState) {
     default:
       return;
   }
+}
+
+// ---- as either kind of grid
+
+cxGridDBTableView& cxGrid::View() const {
+  cxGridDBTableView* v = TableView();
+  if (!v) throw EInvalidOperation(Name() + " shows no table view");
+  return *v;
+}
+
+cxGridDBColumn& cxGrid::Column(int column) const {
+  cxGridDBTableView& v = View();
+  if (column < 0 || column >= v.ColumnCount()) throw EInvalidOperation(Name() + " has no column " + std::to_string(column));
+  return *v.Columns(column);
+}
+
+GridShown cxGrid::Shown() const {
+  GridShown s;
+  cxGridDBTableView* v = TableView();
+  if (!v) return s;
+  if (const std::vector<GridBand>* bands = v->ShownBands()) s.bands = *bands;
+  s.header = v->OptionsView().Header;
+  s.footer = v->OptionsView().Footer;
+  for (int i = 0; i < v->ColumnCount(); ++i) {
+    cxGridDBColumn* c = v->Columns(i);
+    if (!c->Visible() || c->GroupIndex() >= 0) continue;  // as VisibleColumns: a grouping one shows in its rows
+    GridShown::Column col;
+    col.index = i;
+    col.key = c->DataBinding().FieldName().empty() ? c->Caption() : c->DataBinding().FieldName();
+    col.caption = c->Caption();
+    col.width = c->Width();
+    col.date = c->DataBinding().Field() && gridimpl::IsDateField(*c->DataBinding().Field());
+    col.header = c->HeaderAlignmentHorz();
+    col.cell = c->CellAlignment();
+    col.editor = c->Properties().Kind;
+    col.valueChecked = c->Properties().ValueChecked;
+    col.valueUnchecked = c->Properties().ValueUnchecked;
+    col.editable = v->CanEditCell(*c) && col.editor != ColumnEditor::CheckBox;
+    col.sort = c->SortOrder();
+    if (s.footer) col.footer = v->DataController().Summary().FooterText(*c);
+    if (c->BandIndex() >= 0 && c->BandIndex() < static_cast<int>(s.bands.size())) col.band = c->BandIndex();
+    const int shown = static_cast<int>(s.columns.size());
+    if (c == v->FocusedColumn()) s.focusedColumn = shown;
+    if (v->Editing() && c == v->EditingColumn()) {
+      s.editColumn = shown;
+      s.editText = v->EditText();
+    }
+    s.columns.push_back(std::move(col));
+  }
+  s.rowCount = v->ViewData().RowCount();
+  s.noData = v->NoDataText();
+  for (cxGridDBColumn* c : v->GroupedColumns())
+    if (c->DataBinding().Field()) s.grouped = true;
+  s.focusedRow = v->FocusedRowIndex();
+  return s;
+}
+
+int cxGrid::RowCount() const {
+  cxGridDBTableView* v = TableView();
+  return v ? v->ViewData().RowCount() : 0;
+}
+
+int cxGrid::FocusedRow() const {
+  cxGridDBTableView* v = TableView();
+  return v ? v->FocusedRowIndex() : -1;
+}
+
+bool cxGrid::IsGroupRow(int row) const {
+  cxGridDBTableView* v = TableView();
+  return v && row >= 0 && row < v->ViewData().RowCount() && v->ViewData().Rows(row).IsGroup;
+}
+
+std::string cxGrid::CellText(int row, int column) const {
+  cxGridDBTableView* v = TableView();
+  if (!v || column < 0 || column >= v->ColumnCount()) return "";
+  cxGridDBColumn* c = v->Columns(column);
+  const ViewRow& r = v->ViewData().Rows(row);
+  if (r.IsGroup) return c == v->VisibleColumns(0) ? std::string(static_cast<size_t>(r.Level) * 4, ' ') + r.GroupText : "";
+  return c->DisplayTextOf(r.RecNo);
+}
+
+GridCellLook cxGrid::CellLook(int row, int) const {
+  // Only the view's even-row style: the second, fourth, ... row shown.
+  cxGridDBTableView* v = TableView();
+  if (!v || row % 2 == 0 || IsGroupRow(row)) return {};
+  return {clDefault, v->Styles().ContentEven, nullptr};
+}
+
+int cxGrid::ColumnNamed(const std::string& name) const {
+  cxGridDBTableView* v = TableView();
+  if (!v) return -1;
+  for (int i = 0; i < v->ColumnCount(); ++i)
+    if (rtl::SameText(v->Columns(i)->DataBinding().FieldName(), name)) return i;
+  for (int i = 0; i < v->ColumnCount(); ++i)
+    if (v->Columns(i)->Caption() == name) return i;
+  return -1;
+}
+
+bool cxGrid::CanEditCell(int column) const { return View().CanEditCell(Column(column)); }
+
+ColumnEditor cxGrid::EditorOf(int column) const { return Column(column).Properties().Kind; }
+
+bool cxGrid::HeaderClickable() const { return View().OptionsView().Header; }
+
+void cxGrid::ClickRow(int row) { View().SetFocusedRowIndex(row); }
+
+void cxGrid::FocusShownColumn(int shown) {
+  cxGridDBTableView* v = TableView();
+  if (v && shown < v->VisibleColumnCount()) v->SetFocusedColumn(v->VisibleColumns(shown));
+}
+
+void cxGrid::ClickHeader(int column) { View().HeaderClick(Column(column)); }
+
+void cxGrid::DragColumnWidth(int column, int width) { Column(column).SetWidth(width); }
+
+void cxGrid::TypeCell(int row, int column, const std::string& text) {
+  cxGridDBColumn& c = Column(column);
+  View().SetFocusedRowIndex(row);
+  View().TypeCell(c, text);
+}
+
+bool cxGrid::TypeOn(int row, int column, const std::string& text) {
+  cxGridDBTableView* v = TableView();
+  if (!v || !v->Editing() || v->FocusedRowIndex() != row || v->EditingColumn() != &Column(column)) return false;
+  v->TypeCell(*v->EditingColumn(), text);
+  return true;
+}
+
+void cxGrid::PostEditor() {
+  if (cxGridDBTableView* v = TableView()) v->PostEditor();
+}
+
+void cxGrid::CancelEditor() {
+  if (cxGridDBTableView* v = TableView()) v->CancelEditor();
+}
+
+void cxGrid::ToggleCell(int row, int column) {
+  cxGridDBColumn& c = Column(column);
+  View().SetFocusedRowIndex(row);
+  View().ToggleCell(c);
+}
+
+void cxGrid::ClickCellButton(int row, int column, int button) {
+  cxGridDBColumn& c = Column(column);
+  View().SetFocusedRowIndex(row);
+  View().ClickCellButton(c, button);
 }
 
 void cxGrid::ViewChanged(cxCustomGridView* view, GridChange what) {

@@ -55,6 +55,100 @@ class GridPresenter {
   }
 };
 
+// ====================================================================== either kind of grid
+
+enum class SortOrder { None, Ascending, Descending };
+enum class SummaryKind { None, Sum, Min, Max, Count, Average };
+// What a column's cells are edited and shown with.
+enum class ColumnEditor { Text, CheckBox, ButtonEdit, CalcEdit, DateEdit, Memo, ComboBox, LookupComboBox };
+// A simple filter of one column: the cell value compared with Value (Like: '%' and '_' wildcards,
+// without regard to case; Null/NotNull need no value).
+enum class FilterOp { Equal, NotEqual, Less, LessEqual, Greater, GreaterEqual, Like, NotLike, Null, NotNull };
+
+// A band of a banded view: a caption over its columns.
+struct GridBand {
+  std::string Caption;
+  int Width = 0;
+  bool Visible = true;
+  ui::Color Color = clNone;  // header and background of its columns; clNone: the grid's own
+};
+
+// One grid as it is shown: the shown columns in their order, the bands over them, the focus and the
+// open cell editor. Read again whenever the grid tells of a change.
+struct GridShown {
+  struct Column {
+    int index = -1;   // among the grid's columns (shown or not)
+    std::string key;  // how ui::GridUser names it: the field, else the caption
+    std::string caption;
+    int width = 64;
+    ui::Alignment header = ui::Alignment::LeftJustify, cell = ui::Alignment::LeftJustify;
+    ColumnEditor editor = ColumnEditor::Text;
+    std::string valueChecked, valueUnchecked;  // a check-box column's cell texts
+    bool editable = false;
+    bool date = false;  // shows a date field
+    ui::SortOrder sort = ui::SortOrder::None;
+    std::string footer;
+    int band = -1;  // into bands, -1 none
+  };
+  std::vector<GridBand> bands;
+  std::vector<Column> columns;
+  int rowCount = 0;
+  bool grouped = false;  // some rows are group rows
+  int focusedRow = -1, focusedColumn = -1;  // focusedColumn: into columns
+  int editColumn = -1;                      // into columns: the cell editor open on the focused row
+  std::string editText;
+  bool header = true, footer = false;
+  std::string noData;  // the line in place of the rows while there are none
+};
+
+// How one cell is painted beyond its text (clDefault: the grid's own).
+struct GridCellLook {
+  Color FontColor = clDefault;
+  Color BrushColor = clDefault;
+  const Image* Glyph = nullptr;
+};
+
+// What a person and a presenter meet in a grid of either kind, the classic grid or the pack's grid
+// with its table view: rows from 0 in the order shown, a column by its index among the grid's
+// columns. ui::GridUser checks that a step can be taken before it calls one.
+class GridControl : public CustomControl {
+ public:
+  using CustomControl::CustomControl;
+  bool AcceptsFocus() const override { return true; }
+  bool FocusedAsWhole() const override { return true; }
+
+  // False while it has nothing to show rows in (the pack's grid without a table view).
+  virtual bool HasTable() const = 0;
+  virtual GridShown Shown() const = 0;
+  virtual int RowCount() const = 0;
+  virtual int FocusedRow() const = 0;  // -1 without one
+  virtual bool IsGroupRow(int row) const { (void)row; return false; }
+  // A cell as shown (a group row shows its text, indented by its level, in the first shown column).
+  virtual std::string CellText(int row, int column) const = 0;
+  virtual GridCellLook CellLook(int row, int column) const = 0;
+
+  // -1 when no column has that field (without regard to case) or caption.
+  virtual int ColumnNamed(const std::string& name) const = 0;
+  virtual bool CanEditCell(int column) const = 0;
+  virtual ColumnEditor EditorOf(int column) const { (void)column; return ColumnEditor::Text; }
+  virtual bool HeaderClickable() const { return true; }
+  virtual bool ColumnsResizable() const { return true; }
+
+  // A click on a row, on a shown column's cell (after the row), on a header; a title edge dragged.
+  virtual void ClickRow(int row) = 0;
+  virtual void FocusShownColumn(int shown) = 0;
+  virtual void ClickHeader(int column) = 0;
+  virtual void DragColumnWidth(int column, int width) = 0;
+  // Focuses the row and types into the cell; the field is written by PostEditor.
+  virtual void TypeCell(int row, int column, const std::string& text) = 0;
+  // Typing on in the editor open on that cell (false: none is open there, the typing starts anew).
+  virtual bool TypeOn(int row, int column, const std::string& text) { (void)row, (void)column, (void)text; return false; }
+  virtual void PostEditor() = 0;  // raises when the field refuses the text; the editor stays open
+  virtual void CancelEditor() = 0;
+  virtual void ToggleCell(int row, int column) = 0;
+  virtual void ClickCellButton(int row, int column, int button) = 0;
+};
+
 // ====================================================================== the classic data grid
 
 class DBGridColumn {
@@ -108,13 +202,11 @@ constexpr DBGridOptions dgEditing = 1 << 0, dgAlwaysShowEditor = 1 << 1, dgTitle
                         dgCancelOnExit = 1 << 11, dgMultiSelect = 1 << 12, dgTitleClick = 1 << 13,
                         dgTitleHotTrack = 1 << 14;
 
-class DBGrid : public CustomControl {
+class DBGrid : public GridControl {
  public:
   explicit DBGrid(rtl::Component* owner);
   ~DBGrid() override;
   std::string ClassName() const override { return "TDBGrid"; }
-  bool AcceptsFocus() const override { return true; }
-  bool FocusedAsWhole() const override { return true; }
 
   data::DataSource* DataSource() const { return link_.DataSource(); }
   void SetDataSource(data::DataSource* s) { link_.SetDataSource(s); }
@@ -135,27 +227,40 @@ class DBGrid : public CustomControl {
   data::Field* SelectedField() const;
 
   // Rows: the dataset's records in its order; the current one is the focused row.
-  int RowCount() const;
-  int FocusedRow() const;  // from 0, -1 without a record
-  std::string CellText(int row, int column) const;
+  int RowCount() const override;
+  int FocusedRow() const override;  // from 0, -1 without a record
+  std::string CellText(int row, int column) const override;
   rtl::Variant CellValue(int row, int column) const;
 
   // A person's actions (through GridUser): focus a row, type a cell (the field is written when the
   // cell is left or Enter pressed), click a title.
   void FocusRow(int row);
-  void TypeCell(int row, int column, const std::string& text);
+  void TypeCell(int row, int column, const std::string& text) override;
   bool CellEditing() const { return editing_; }
   const std::string& EditText() const { return editText_; }
-  void PostEditor();    // writes the pending cell text into the field (raises when refused)
-  void CancelEditor();  // drops it
+  void PostEditor() override;    // writes the pending cell text into the field (raises when refused)
+  void CancelEditor() override;  // drops it
   void TitleClick(int column);
   // A person drags a column's title edge to that width and lets the mouse go (with dgColumnResize).
   void ResizeColumn(int column, int width);
   // The mouse let go over the grid: after a click on a row or a title, or a resize.
   void MouseUp();
-  bool CanEditCell(int column) const;
+  bool CanEditCell(int column) const override;
   // How a cell is drawn: the grid's defaults as OnDrawColumnCell leaves them.
   DBGridCellDrawing CellDrawing(int row, int column) const;
+
+  // As either kind of grid.
+  bool HasTable() const override { return true; }
+  GridShown Shown() const override;
+  GridCellLook CellLook(int row, int column) const override;
+  int ColumnNamed(const std::string& name) const override;
+  bool ColumnsResizable() const override { return (options_ & dgColumnResize) != 0; }
+  void ClickRow(int row) override;
+  void FocusShownColumn(int shown) override;
+  void ClickHeader(int column) override;
+  void DragColumnWidth(int column, int width) override { ResizeColumn(column, width); }
+  void ToggleCell(int row, int column) override;
+  void ClickCellButton(int row, int column, int button) override;
 
   std::function<void(DBGridColumn&)> OnTitleClick;
   std::function<void(DBGridColumn&)> OnCellClick;
@@ -200,14 +305,6 @@ class DBGrid : public CustomControl {
 };
 
 // ====================================================================== the grid pack's grid
-
-enum class SortOrder { None, Ascending, Descending };
-enum class SummaryKind { None, Sum, Min, Max, Count, Average };
-// What a column's cells are edited and shown with.
-enum class ColumnEditor { Text, CheckBox, ButtonEdit, CalcEdit, DateEdit, Memo, ComboBox, LookupComboBox };
-// A simple filter of one column: the cell value compared with Value (Like: '%' and '_' wildcards,
-// without regard to case; Null/NotNull need no value).
-enum class FilterOp { Equal, NotEqual, Less, LessEqual, Greater, GreaterEqual, Like, NotLike, Null, NotNull };
 
 // A column's Properties: the editor kind and its settings.
 class ColumnProperties {
@@ -473,6 +570,8 @@ class cxCustomGridView : public rtl::Component {
   ~cxCustomGridView() override;
   std::string ClassName() const override { return "TcxCustomGridView"; }
   cxGrid* Control() const { return grid_; }
+  // The view as a table view (nullptr when it is another kind).
+  virtual cxGridDBTableView* AsTableView() { return nullptr; }
 
  protected:
   friend class cxGrid;
@@ -484,6 +583,7 @@ class cxGridDBTableView : public cxCustomGridView {
   explicit cxGridDBTableView(rtl::Component* owner);
   ~cxGridDBTableView() override;
   std::string ClassName() const override { return "TcxGridDBTableView"; }
+  cxGridDBTableView* AsTableView() override { return this; }
 
   ui::DataController& DataController() { return controller_; }
   const ui::DataController& DataController() const { return controller_; }
@@ -496,6 +596,8 @@ class cxGridDBTableView : public cxCustomGridView {
   ui::OptionsBehavior& OptionsBehavior() { return optionsBehavior_; }
   ui::ViewStyles& Styles() { return styles_; }
   const ui::ViewStyles& Styles() const { return styles_; }
+  // The bands over the columns (a banded view's); nullptr for a plain table view.
+  virtual const std::vector<GridBand>* ShownBands() const { return nullptr; }
 
   // Columns, created as components of the view's owner (named when a name is given).
   cxGridDBColumn* CreateColumn(const std::string& name = "");
@@ -603,20 +705,13 @@ class cxGridDBTableView : public cxCustomGridView {
   bool destroying_ = false;
 };
 
-// A band of a banded view: a caption over its columns.
-struct GridBand {
-  std::string Caption;
-  int Width = 0;
-  bool Visible = true;
-  ui::Color Color = clNone;  // header and background of its columns; clNone: the grid's own
-};
-
 class cxGridDBBandedTableView : public cxGridDBTableView {
  public:
   using cxGridDBTableView::cxGridDBTableView;
   std::string ClassName() const override { return "TcxGridDBBandedTableView"; }
   std::vector<GridBand>& Bands() { return bands_; }
   const std::vector<GridBand>& Bands() const { return bands_; }
+  const std::vector<GridBand>* ShownBands() const override { return &bands_; }
 
  private:
   std::vector<GridBand> bands_;
@@ -633,13 +728,11 @@ class cxGridLevel {
   rtl::Guarded<cxCustomGridView> view_;
 };
 
-class cxGrid : public CustomControl {
+class cxGrid : public GridControl {
  public:
   explicit cxGrid(rtl::Component* owner);
   ~cxGrid() override;
   std::string ClassName() const override { return "TcxGrid"; }
-  bool AcceptsFocus() const override { return true; }
-  bool FocusedAsWhole() const override { return true; }
 
   // Creates a view owned by the grid's owner (as the designer does) and places it on a new level.
   template <class V = cxGridDBTableView>
@@ -662,11 +755,36 @@ class cxGrid : public CustomControl {
   bool DoExit() override;  // an open cell editor writes its field first
   void KeyDown(Word& key, ShiftState shift) override;
 
+  // As either kind of grid: the active table view's rows and columns.
+  bool HasTable() const override { return TableView() != nullptr; }
+  GridShown Shown() const override;
+  int RowCount() const override;
+  int FocusedRow() const override;
+  bool IsGroupRow(int row) const override;
+  std::string CellText(int row, int column) const override;
+  GridCellLook CellLook(int row, int column) const override;
+  int ColumnNamed(const std::string& name) const override;
+  bool CanEditCell(int column) const override;
+  ColumnEditor EditorOf(int column) const override;
+  bool HeaderClickable() const override;
+  void ClickRow(int row) override;
+  void FocusShownColumn(int shown) override;
+  void ClickHeader(int column) override;
+  void DragColumnWidth(int column, int width) override;
+  void TypeCell(int row, int column, const std::string& text) override;
+  bool TypeOn(int row, int column, const std::string& text) override;
+  void PostEditor() override;
+  void CancelEditor() override;
+  void ToggleCell(int row, int column) override;
+  void ClickCellButton(int row, int column, int button) override;
+
   // ---- for the layer ----
   void ViewChanged(cxCustomGridView* view, GridChange what);
   void ViewRowsChanged(cxCustomGridView* view, int first, int last, const std::vector<int>& columns);
 
  private:
+  cxGridDBTableView& View() const;  // raises without a table view
+  cxGridDBColumn& Column(int column) const;
   std::vector<std::unique_ptr<cxGridLevel>> levels_;
   int activeLevel_ = 0;
 };

@@ -43,30 +43,17 @@ void Act(Control& c, Form& f, F&& action) {
   App().ProcessMessages();
 }
 
-cxGridDBTableView& ViewOf(Control& grid) {
-  auto* g = dynamic_cast<cxGrid*>(&grid);
-  cxGridDBTableView* v = g ? g->TableView() : nullptr;
-  if (!v) throw EUserAction(NameOf(grid) + " shows no table view");
-  return *v;
+GridControl& GridOf(Control& grid) {
+  auto* g = dynamic_cast<GridControl*>(&grid);
+  if (!g) throw EUserAction(NameOf(grid) + " is not a grid");
+  if (!g->HasTable()) throw EUserAction(NameOf(grid) + " shows no table view");
+  return *g;
 }
 
-DBGrid* AsDBGrid(Control& grid) {
-  if (auto* g = dynamic_cast<DBGrid*>(&grid)) return g;
-  if (!dynamic_cast<cxGrid*>(&grid)) throw EUserAction(NameOf(grid) + " is not a grid");
-  return nullptr;
-}
-
-int DBGridColumnIndex(DBGrid& g, const std::string& name) {
-  for (int i = 0; i < g.ColumnCount(); ++i)
-    if (rtl::SameText(g.Columns(i).FieldName(), name) || g.Columns(i).TitleCaption() == name) return i;
-  throw EUserAction(NameOf(g) + " has no column " + name);
-}
-
-cxGridDBColumn& ViewColumn(Control& grid, cxGridDBTableView& v, const std::string& name) {
-  if (cxGridDBColumn* c = v.GetColumnByFieldName(name)) return *c;
-  for (int i = 0; i < v.ColumnCount(); ++i)
-    if (v.Columns(i)->Caption() == name) return *v.Columns(i);
-  throw EUserAction(NameOf(grid) + " has no column " + name);
+int ColumnOf(GridControl& g, const std::string& name) {
+  const int c = g.ColumnNamed(name);
+  if (c < 0) throw EUserAction(NameOf(g) + " has no column " + name);
+  return c;
 }
 
 void CheckRow(Control& grid, int row, int count) {
@@ -78,37 +65,19 @@ void CheckRow(Control& grid, int row, int count) {
 
 void GridUser::SelectRow(Control& grid, int row) {
   Form& f = Reachable(grid, "select a row of");
-  if (DBGrid* g = AsDBGrid(grid)) {
-    CheckRow(grid, row, g->RowCount());
-    Act(grid, f, [&] {
-      g->FocusRow(row - 1);
-      g->MouseUp();
-    });
-    return;
-  }
-  cxGridDBTableView& v = ViewOf(grid);
-  CheckRow(grid, row, v.ViewData().RowCount());
-  Act(grid, f, [&] { v.SetFocusedRowIndex(row - 1); });
+  GridControl& g = GridOf(grid);
+  CheckRow(grid, row, g.RowCount());
+  Act(grid, f, [&] { g.ClickRow(row - 1); });
 }
 
 void GridUser::TypeCell(Control& grid, int row, const std::string& column, const std::string& text) {
   Form& f = Reachable(grid, "type into");
-  if (DBGrid* g = AsDBGrid(grid)) {
-    CheckRow(grid, row, g->RowCount());
-    int col = DBGridColumnIndex(*g, column);
-    if (!g->CanEditCell(col)) throw EUserAction("cannot type into " + NameOf(grid) + " column " + column + ": it is read-only");
-    Act(grid, f, [&] { g->TypeCell(row - 1, col, text); });
-    return;
-  }
-  cxGridDBTableView& v = ViewOf(grid);
-  CheckRow(grid, row, v.ViewData().RowCount());
-  cxGridDBColumn& c = ViewColumn(grid, v, column);
-  if (!v.CanEditCell(c)) throw EUserAction("cannot type into " + NameOf(grid) + " column " + column + ": it is read-only");
-  if (v.ViewData().Rows(row - 1).IsGroup) throw EUserAction("cannot type into " + NameOf(grid) + " row " + std::to_string(row) + ": it is a group row");
-  Act(grid, f, [&] {
-    v.SetFocusedRowIndex(row - 1);
-    v.TypeCell(c, text);
-  });
+  GridControl& g = GridOf(grid);
+  CheckRow(grid, row, g.RowCount());
+  const int c = ColumnOf(g, column);
+  if (!g.CanEditCell(c)) throw EUserAction("cannot type into " + NameOf(grid) + " column " + column + ": it is read-only");
+  if (g.IsGroupRow(row - 1)) throw EUserAction("cannot type into " + NameOf(grid) + " row " + std::to_string(row) + ": it is a group row");
+  Act(grid, f, [&] { g.TypeCell(row - 1, c, text); });
 }
 
 void GridUser::Cell(Control& grid, int row, const std::string& column, const std::string& text) {
@@ -116,66 +85,46 @@ void GridUser::Cell(Control& grid, int row, const std::string& column, const std
   rtl::Guarded<Control> alive(&grid);
   App().Protect(&grid, [&] {
     if (!alive) return;
-    if (auto* g = dynamic_cast<DBGrid*>(&grid)) g->PostEditor();
-    else if (auto* cx = dynamic_cast<cxGrid*>(&grid); cx && cx->TableView()) cx->TableView()->PostEditor();
+    if (auto* g = dynamic_cast<GridControl*>(&grid)) g->PostEditor();
   });
   App().ProcessMessages();
 }
 
 void GridUser::ClickHeader(Control& grid, const std::string& column) {
   Form& f = Reachable(grid, "click a header of");
-  if (DBGrid* g = AsDBGrid(grid)) {
-    int col = DBGridColumnIndex(*g, column);
-    Act(grid, f, [&] {
-      g->TitleClick(col);
-      g->MouseUp();
-    });
-    return;
-  }
-  cxGridDBTableView& v = ViewOf(grid);
-  cxGridDBColumn& c = ViewColumn(grid, v, column);
-  if (!v.OptionsView().Header) throw EUserAction("cannot click a header of " + NameOf(grid) + ": it shows none");
-  Act(grid, f, [&] { v.HeaderClick(c); });
+  GridControl& g = GridOf(grid);
+  const int c = ColumnOf(g, column);
+  if (!g.HeaderClickable()) throw EUserAction("cannot click a header of " + NameOf(grid) + ": it shows none");
+  Act(grid, f, [&] { g.ClickHeader(c); });
 }
 
 void GridUser::ResizeColumn(Control& grid, const std::string& column, int width) {
   Form& f = Reachable(grid, "resize a column of");
-  if (DBGrid* g = AsDBGrid(grid)) {
-    int col = DBGridColumnIndex(*g, column);
-    if (!(g->Options() & dgColumnResize)) throw EUserAction("cannot resize a column of " + NameOf(grid) + ": it does not let");
-    Act(grid, f, [&] { g->ResizeColumn(col, width); });
-    return;
-  }
-  cxGridDBTableView& v = ViewOf(grid);
-  cxGridDBColumn& c = ViewColumn(grid, v, column);
-  Act(grid, f, [&] { c.SetWidth(width); });
+  GridControl& g = GridOf(grid);
+  const int c = ColumnOf(g, column);
+  if (!g.ColumnsResizable()) throw EUserAction("cannot resize a column of " + NameOf(grid) + ": it does not let");
+  Act(grid, f, [&] { g.DragColumnWidth(c, width); });
 }
 
 void GridUser::ClickCellButton(Control& grid, int row, const std::string& column, int button) {
   Form& f = Reachable(grid, "click a cell button of");
-  cxGridDBTableView& v = ViewOf(grid);
-  CheckRow(grid, row, v.ViewData().RowCount());
-  cxGridDBColumn& c = ViewColumn(grid, v, column);
-  if (c.Properties().Kind != ColumnEditor::ButtonEdit)
+  GridControl& g = GridOf(grid);
+  CheckRow(grid, row, g.RowCount());
+  const int c = ColumnOf(g, column);
+  if (g.EditorOf(c) != ColumnEditor::ButtonEdit)
     throw EUserAction("cannot click a cell button of " + NameOf(grid) + " column " + column + ": it has none");
-  Act(grid, f, [&] {
-    v.SetFocusedRowIndex(row - 1);
-    v.ClickCellButton(c, button);
-  });
+  Act(grid, f, [&] { g.ClickCellButton(row - 1, c, button); });
 }
 
 void GridUser::ToggleCell(Control& grid, int row, const std::string& column) {
   Form& f = Reachable(grid, "toggle a cell of");
-  cxGridDBTableView& v = ViewOf(grid);
-  CheckRow(grid, row, v.ViewData().RowCount());
-  cxGridDBColumn& c = ViewColumn(grid, v, column);
-  if (c.Properties().Kind != ColumnEditor::CheckBox)
+  GridControl& g = GridOf(grid);
+  CheckRow(grid, row, g.RowCount());
+  const int c = ColumnOf(g, column);
+  if (g.EditorOf(c) != ColumnEditor::CheckBox)
     throw EUserAction("cannot toggle " + NameOf(grid) + " column " + column + ": it is no check box");
-  if (!v.CanEditCell(c)) throw EUserAction("cannot toggle " + NameOf(grid) + " column " + column + ": it is read-only");
-  Act(grid, f, [&] {
-    v.SetFocusedRowIndex(row - 1);
-    v.ToggleCell(c);
-  });
+  if (!g.CanEditCell(c)) throw EUserAction("cannot toggle " + NameOf(grid) + " column " + column + ": it is read-only");
+  Act(grid, f, [&] { g.ToggleCell(row - 1, c); });
 }
 
 void GridUser::Choose(Control& control, const std::string& item) {

@@ -30,16 +30,14 @@ namespace ui {
 
 namespace {
 
+using stored::Item;
+using stored::Property;
+
 struct NoCase {
   bool operator()(const std::string& a, const std::string& b) const {
     return rtl::AnsiUpperCase(a) < rtl::AnsiUpperCase(b);
   }
 };
-
-template <class T>
-rtl::Component* Make(rtl::Component* owner, rtl::Component*) {
-  return new T(owner);
-}
 
 rtl::Component* MakeView(rtl::Component* owner, rtl::Component* parent, bool banded) {
   auto* grid = dynamic_cast<cxGrid*>(parent);
@@ -53,85 +51,6 @@ rtl::Component* MakeColumn(rtl::Component* owner, rtl::Component* parent) {
   auto* view = dynamic_cast<cxGridDBTableView*>(parent);
   if (!view) throw rtl::Exception("a grid column is nested in its view");
   return view->CreateColumn();
-}
-
-std::map<std::string, ComponentFactory, NoCase>& Registry() {
-  static std::map<std::string, ComponentFactory, NoCase> r = [] {
-    std::map<std::string, ComponentFactory, NoCase> m;
-    m["TLabel"] = Make<Label>;
-    m["TEdit"] = Make<Edit>;
-    m["TNumEdit"] = Make<NumEdit>;
-    m["TMaskEdit"] = Make<MaskEdit>;
-    m["TMemo"] = Make<Memo>;
-    m["TButton"] = Make<Button>;
-    m["TBitBtn"] = Make<BitBtn>;
-    m["TSpeedButton"] = Make<SpeedButton>;
-    m["TCheckBox"] = Make<CheckBox>;
-    m["TRadioButton"] = Make<RadioButton>;
-    m["TRadioGroup"] = Make<RadioGroup>;
-    m["TGroupBox"] = Make<GroupBox>;
-    m["TComboBox"] = Make<ComboBox>;
-    m["TListBox"] = Make<ListBox>;
-    m["TPanel"] = Make<Panel>;
-    m["TBevel"] = Make<Bevel>;
-    m["TImage"] = Make<Image>;
-    m["TSplitter"] = Make<Splitter>;
-    m["TScrollBox"] = Make<ScrollBox>;
-    m["TPageControl"] = Make<PageControl>;
-    m["TTabSheet"] = Make<TabSheet>;
-    m["TToolBar"] = Make<ToolBar>;
-    m["TToolButton"] = Make<ToolButton>;
-    m["TStatusBar"] = Make<StatusBar>;
-    m["TDateEdit"] = Make<DateEdit>;
-    m["TCalcEdit"] = Make<CalcEdit>;
-    m["TTimer"] = Make<Timer>;
-    m["TMainMenu"] = Make<MainMenu>;
-    m["TPopupMenu"] = Make<PopupMenu>;
-    m["TMenuItem"] = Make<MenuItem>;
-    m["TOpenDialog"] = Make<OpenDialog>;
-    m["TSaveDialog"] = Make<SaveDialog>;
-    m["TPrintDialog"] = Make<PrintDialog>;
-    m["TLangDispatcher"] = Make<LangDispatcher>;
-    m["TTranslator"] = Make<Translator>;
-    m["TDBEdit"] = Make<DBEdit>;
-    m["TDBMemo"] = Make<DBMemo>;
-    m["TDBDateEdit"] = Make<DBDateEdit>;
-    m["TDBText"] = Make<DBText>;
-    m["TDBCheckBox"] = Make<DBCheckBox>;
-    m["TDBRadioGroup"] = Make<DBRadioGroup>;
-    m["TDBComboBox"] = Make<DBComboBox>;
-    m["TDBLookupComboBox"] = Make<DBLookupComboBox>;
-    m["TcxDBTextEdit"] = Make<cxDBTextEdit>;
-    m["TcxDBMemo"] = Make<cxDBMemo>;
-    m["TcxDBDateEdit"] = Make<cxDBDateEdit>;
-    m["TcxDBCalcEdit"] = Make<cxDBCalcEdit>;
-    m["TcxDBCheckBox"] = Make<cxDBCheckBox>;
-    m["TcxRadioGroup"] = Make<cxRadioGroup>;
-    m["TcxDBRadioGroup"] = Make<cxDBRadioGroup>;
-    m["TcxDBLookupComboBox"] = Make<cxDBLookupComboBox>;
-    m["TDBGrid"] = Make<DBGrid>;
-    m["TcxGrid"] = Make<cxGrid>;
-    m["TcxGridDBTableView"] = [](rtl::Component* o, rtl::Component* p) { return MakeView(o, p, false); };
-    m["TcxGridDBBandedTableView"] = [](rtl::Component* o, rtl::Component* p) { return MakeView(o, p, true); };
-    m["TcxGridDBColumn"] = MakeColumn;
-    m["TQuery"] = Make<data::Query>;
-    m["TDataSource"] = Make<data::DataSource>;
-    m["TDatabase"] = Make<data::Database>;
-    m["TUpdateSQL"] = Make<data::UpdateSQL>;
-    return m;
-  }();
-  return r;
-}
-
-template <class F>
-stored::EventFit Put(F& slot, const std::any* h) {
-  using stored::EventFit;
-  if (!h) return EventFit::Bound;
-  if (const F* f = std::any_cast<F>(h)) {
-    slot = *f;
-    return EventFit::Bound;
-  }
-  return EventFit::WrongType;
 }
 
 bool ParseBool(const std::string& s) {
@@ -166,39 +85,9 @@ data::FieldType ParseFieldType(const std::string& v) {
   throw rtl::EConvertError("'" + v + "' is not a field type");
 }
 
-// A setter for components of class T: 'x' is the component, 'v' the value (see ui::PropertySetter).
-#define SETTER(T, ...) \
-  +[](rtl::Component& c_, [[maybe_unused]] const std::string& v) { [[maybe_unused]] auto& x = static_cast<T&>(c_); __VA_ARGS__; }
-
-PropertySetter ViewOptionSetter(std::string_view p) {
-  auto is = [&](const char* n) { return rtl::SameText(p, n); };
-  using V = cxGridDBTableView;
-  if (is("OptionsView.Footer")) return SETTER(V, x.OptionsView().Footer = ParseBool(v));
-  if (is("OptionsView.GroupByBox")) return SETTER(V, x.OptionsView().GroupByBox = ParseBool(v));
-  if (is("OptionsView.Header")) return SETTER(V, x.OptionsView().Header = ParseBool(v));
-  if (is("OptionsView.Indicator")) return SETTER(V, x.OptionsView().Indicator = ParseBool(v));
-  if (is("OptionsView.ColumnAutoWidth")) return SETTER(V, x.OptionsView().ColumnAutoWidth = ParseBool(v));
-  if (is("OptionsView.GroupFooters")) return SETTER(V, x.OptionsView().GroupFooters = ParseBool(v));
-  if (is("OptionsData.Editing")) return SETTER(V, x.OptionsData().Editing = ParseBool(v));
-  if (is("OptionsData.Inserting")) return SETTER(V, x.OptionsData().Inserting = ParseBool(v));
-  if (is("OptionsData.Deleting")) return SETTER(V, x.OptionsData().Deleting = ParseBool(v));
-  if (is("OptionsData.Appending")) return SETTER(V, x.OptionsData().Appending = ParseBool(v));
-  if (is("OptionsCustomize.ColumnSorting")) return SETTER(V, x.OptionsCustomize().ColumnSorting = ParseBool(v));
-  if (is("OptionsCustomize.ColumnFiltering")) return SETTER(V, x.OptionsCustomize().ColumnFiltering = ParseBool(v));
-  if (is("OptionsCustomize.ColumnGrouping")) return SETTER(V, x.OptionsCustomize().ColumnGrouping = ParseBool(v));
-  if (is("OptionsCustomize.ColumnMoving")) return SETTER(V, x.OptionsCustomize().ColumnMoving = ParseBool(v));
-  if (is("OptionsSelection.CellSelect")) return SETTER(V, x.OptionsSelection().CellSelect = ParseBool(v));
-  if (is("OptionsSelection.MultiSelect")) return SETTER(V, x.OptionsSelection().MultiSelect = ParseBool(v));
-  if (is("OptionsSelection.InvertSelect")) return SETTER(V, x.OptionsSelection().InvertSelect = ParseBool(v));
-  if (is("OptionsBehavior.ImmediateEditor")) return SETTER(V, x.OptionsBehavior().ImmediateEditor = ParseBool(v));
-  if (is("OptionsBehavior.IncSearch")) return SETTER(V, x.OptionsBehavior().IncSearch = ParseBool(v));
-  if (is("OptionsBehavior.FocusCellOnTab")) return SETTER(V, x.OptionsBehavior().FocusCellOnTab = ParseBool(v));
-  if (is("OptionsBehavior.GoToNextCellOnEnter"))
-    return SETTER(V, x.OptionsBehavior().GoToNextCellOnEnter = ParseBool(v));
-  if (is("Styles.ContentEven")) return SETTER(V, x.Styles().ContentEven = StringToColor(v));
-  if (is("DataController.KeyFieldNames")) return SETTER(V, x.DataController().SetKeyFieldNames(v));
-  return nullptr;
-}
+#define SETTER CLASS_SETTER
+#define EVENT CLASS_EVENT
+#define REFERENCE CLASS_REFERENCE
 
 // "skCount, 'Total:,0'": the footer's kind, then its format (which may hold commas).
 void AddSummaryFooter(cxGridDBColumn& c, const std::string& v) {
@@ -226,59 +115,433 @@ ColumnEditor ParseColumnEditor(const std::string& v) {
   throw rtl::EConvertError("'" + v + "' is not an editor kind");
 }
 
-PropertySetter ColumnSetter(std::string_view p) {
-  auto is = [&](const char* n) { return rtl::SameText(p, n); };
-  using C = cxGridDBColumn;
-  if (is("Caption")) return SETTER(C, x.SetCaption(v));
-  if (is("Visible")) return SETTER(C, x.SetVisible(ParseBool(v)));
-  if (is("Width")) return SETTER(C, x.SetWidth(ParseInt(v)));
-  if (is("HeaderAlignmentHorz")) return SETTER(C, x.SetHeaderAlignmentHorz(ParseAlignment(v)));
-  if (is("BandIndex")) return SETTER(C, x.SetBandIndex(ParseInt(v)));
-  if (is("DataBinding.FieldName")) return SETTER(C, x.DataBinding().SetFieldName(v));
-  if (is("Summary.Footer")) return SETTER(C, AddSummaryFooter(x, v));
-  if (is("Options.Editing")) return SETTER(C, x.Options().Editing = ParseBool(v));
-  if (is("Options.Focusing")) return SETTER(C, x.Options().Focusing = ParseBool(v));
-  if (is("Options.Sorting")) return SETTER(C, x.Options().Sorting = ParseBool(v));
-  if (is("Options.Filtering")) return SETTER(C, x.Options().Filtering = ParseBool(v));
-  if (is("Options.Grouping")) return SETTER(C, x.Options().Grouping = ParseBool(v));
-  if (is("Options.Moving")) return SETTER(C, x.Options().Moving = ParseBool(v));
-  if (is("Properties.ReadOnly")) return SETTER(C, x.Properties().ReadOnly = ParseBool(v));
-  if (is("Properties.DisplayFormat")) return SETTER(C, x.Properties().DisplayFormat = v);
-  if (is("Properties.ValueChecked")) return SETTER(C, x.Properties().ValueChecked = v);
-  if (is("Properties.ValueUnchecked")) return SETTER(C, x.Properties().ValueUnchecked = v);
-  if (is("Properties.Items")) return SETTER(C, x.Properties().Items = rtl::StringList(v).Lines());
-  if (is("Properties.Alignment"))
-    return SETTER(C, x.Properties().Alignment = ParseAlignment(v); x.Properties().AlignmentSet = true);
-  if (is("Properties.Kind")) return SETTER(C, x.Properties().Kind = ParseColumnEditor(v));
-  return nullptr;
+DBGridOptions ParseGridOptions(const std::string& v) {
+  static const std::pair<const char*, DBGridOptions> kOptions[] = {
+      {"dgEditing", dgEditing},           {"dgAlwaysShowEditor", dgAlwaysShowEditor},
+      {"dgTitles", dgTitles},             {"dgIndicator", dgIndicator},
+      {"dgColumnResize", dgColumnResize}, {"dgColLines", dgColLines},
+      {"dgRowLines", dgRowLines},         {"dgTabs", dgTabs},
+      {"dgRowSelect", dgRowSelect},       {"dgAlwaysShowSelection", dgAlwaysShowSelection},
+      {"dgConfirmDelete", dgConfirmDelete}, {"dgCancelOnExit", dgCancelOnExit},
+      {"dgMultiSelect", dgMultiSelect},   {"dgTitleClick", dgTitleClick},
+      {"dgTitleHotTrack", dgTitleHotTrack}};
+  std::string inner = rtl::Trim(v);
+  if (inner.size() < 2 || inner.front() != '[' || inner.back() != ']')
+    throw rtl::EConvertError("'" + v + "' is not a set ([a, b])");
+  DBGridOptions o = 0;
+  for (const std::string& part : rtl::Split(inner.substr(1, inner.size() - 2), ',')) {
+    const std::string e = rtl::Trim(part);
+    bool found = e.empty();
+    for (const auto& [n, bit] : kOptions)
+      if (rtl::SameText(e, n)) o |= bit, found = true;
+    if (!found) throw rtl::EConvertError("'" + e + "' is not a grid option");
+  }
+  return o;
 }
 
-bool SetGridColumnProperty(DBGridColumn& c, const std::string& p, const std::string& v) {
-  auto is = [&](const char* n) { return rtl::SameText(p, n); };
-  if (is("FieldName")) c.SetFieldName(v);
-  else if (is("Title.Caption") || is("Title")) c.SetTitleCaption(v);
-  else if (is("Visible")) c.SetVisible(ParseBool(v));
-  else if (is("Width")) c.SetWidth(ParseInt(v));
-  else if (is("Alignment")) c.SetAlignment(ParseAlignment(v));
-  else if (is("ReadOnly")) c.SetReadOnly(ParseBool(v));
-  else return false;
-  return true;
+// ---- the items of collections: a table per kind of item, as the classes' own
+
+template <class T>
+struct ItemProperty {
+  const char* name;
+  void (*set)(T& x, const std::string& v);
+};
+
+template <class T>
+bool SetItemProperty(std::span<const ItemProperty<T>> rows, T& x, const std::string& name, const std::string& v) {
+  for (const ItemProperty<T>& r : rows)
+    if (rtl::SameText(r.name, name)) return r.set(x, v), true;
+  return false;
 }
 
-bool SetFieldProperty(data::Field& f, const std::string& p, const std::string& v) {
-  auto is = [&](const char* n) { return rtl::SameText(p, n); };
-  if (is("DisplayLabel")) f.SetDisplayLabel(v);
-  else if (is("DisplayFormat")) f.SetDisplayFormat(v);
-  else if (is("EditFormat")) f.SetEditFormat(v);
-  else if (is("Visible")) f.SetVisible(ParseBool(v));
-  else if (is("ReadOnly")) f.SetReadOnly(ParseBool(v));
-  else if (is("Required")) f.SetRequired(ParseBool(v));
-  else if (is("Precision")) f.SetPrecision(ParseInt(v));
-  else return false;
-  return true;
+#define ITEM(T, ...) +[]([[maybe_unused]] T& x, [[maybe_unused]] const std::string& v) { __VA_ARGS__; }
+
+const ItemProperty<DBGridColumn> kGridColumnItem[] = {
+    {"FieldName", ITEM(DBGridColumn, x.SetFieldName(v))},
+    {"Title.Caption", ITEM(DBGridColumn, x.SetTitleCaption(v))},
+    {"Title", ITEM(DBGridColumn, x.SetTitleCaption(v))},
+    {"Visible", ITEM(DBGridColumn, x.SetVisible(ParseBool(v)))},
+    {"Width", ITEM(DBGridColumn, x.SetWidth(ParseInt(v)))},
+    {"Alignment", ITEM(DBGridColumn, x.SetAlignment(ParseAlignment(v)))},
+    {"ReadOnly", ITEM(DBGridColumn, x.SetReadOnly(ParseBool(v)))},
+};
+
+const ItemProperty<data::Field> kFieldItem[] = {
+    {"DisplayLabel", ITEM(data::Field, x.SetDisplayLabel(v))},
+    {"DisplayFormat", ITEM(data::Field, x.SetDisplayFormat(v))},
+    {"EditFormat", ITEM(data::Field, x.SetEditFormat(v))},
+    {"Visible", ITEM(data::Field, x.SetVisible(ParseBool(v)))},
+    {"ReadOnly", ITEM(data::Field, x.SetReadOnly(ParseBool(v)))},
+    {"Required", ITEM(data::Field, x.SetRequired(ParseBool(v)))},
+    {"Precision", ITEM(data::Field, x.SetPrecision(ParseInt(v)))},
+};
+
+const ItemProperty<GridBand> kBandItem[] = {
+    {"Caption", ITEM(GridBand, x.Caption = v)},
+    {"Color", ITEM(GridBand, x.Color = StringToColor(v))},
+    {"Width", ITEM(GridBand, x.Width = ParseInt(v))},
+    {"Visible", ITEM(GridBand, x.Visible = ParseBool(v))},
+};
+
+#undef ITEM
+
+// Sets an item's properties through its table; what fails is told on the property's line.
+template <class T>
+void ApplyItem(const rtl::Component& c, std::string_view collection, const std::vector<Property>& properties,
+               std::span<const ItemProperty<T>> rows, T& x, ItemError error, void* ctx) {
+  for (const Property& prop : properties) {
+    bool ok = false;
+    try {
+      ok = SetItemProperty(rows, x, prop.name, prop.value.text);
+    } catch (const rtl::Exception& e) {
+      error(ctx, prop.line, c.Name() + "." + std::string(collection) + "." + prop.name + ": " + e.Message());
+    }
+    if (!ok)
+      error(ctx, prop.line, c.Name() + "." + std::string(collection) + ": an item has no property '" + prop.name + "'");
+  }
 }
 
-DataBound* AsDataBound(rtl::Component& c) { return KindCast<DataBound*>(&c); }
+void SetGridColumns(rtl::Component& c, std::string_view name, const std::vector<Item>& items, ItemError error,
+                    void* ctx) {
+  auto& g = static_cast<DBGrid&>(c);
+  g.ClearColumns();
+  for (const Item& it : items)
+    ApplyItem<DBGridColumn>(c, name, it.properties, kGridColumnItem, g.AddColumn(""), error, ctx);
+}
+
+void SetBands(rtl::Component& c, std::string_view name, const std::vector<Item>& items, ItemError error, void* ctx) {
+  auto& v = static_cast<cxGridDBBandedTableView&>(c);
+  v.Bands().clear();
+  for (const Item& it : items) ApplyItem<GridBand>(c, name, it.properties, kBandItem, v.Bands().emplace_back(), error, ctx);
+}
+
+void SetFields(rtl::Component& c, std::string_view name, const std::vector<Item>& items, ItemError error, void* ctx) {
+  auto& d = static_cast<data::DataSet&>(c);
+  for (const Item& it : items) {
+    std::string field;
+    data::FieldType type = data::FieldType::String;
+    int size = 0;
+    std::vector<Property> rest;
+    try {
+      for (const Property& prop : it.properties) {
+        if (rtl::SameText(prop.name, "FieldName")) field = prop.value.text;
+        else if (rtl::SameText(prop.name, "DataType")) type = ParseFieldType(prop.value.text);
+        else if (rtl::SameText(prop.name, "Size")) size = ParseInt(prop.value.text);
+        else rest.push_back(prop);
+      }
+    } catch (const rtl::Exception& e) {
+      error(ctx, it.line, c.Name() + "." + std::string(name) + ": " + e.Message());
+    }
+    if (field.empty()) error(ctx, it.line, c.Name() + "." + std::string(name) + ": an item without FieldName");
+    ApplyItem<data::Field>(c, name, rest, kFieldItem, d.AddField(field, type, size), error, ctx);
+  }
+}
+
+// A translator's lists. Captions, Hints and DialogCaptions: Name (one or more, by commas) and Texts
+// (Portuguese, Spanish, English); Strings: Name and Texts; Properties: Name, Property and Texts.
+enum class TextList { Captions, Hints, DialogCaptions, Strings, Properties };
+
+template <TextList kList>
+void SetTexts(rtl::Component& c, std::string_view name, const std::vector<Item>& items, ItemError error, void* ctx) {
+  auto& t = static_cast<Translator&>(c);
+  const bool props = kList == TextList::Properties;
+  const std::string where = c.Name() + "." + std::string(name);
+  for (const Item& it : items) {
+    std::string names, property;
+    const Property* texts = nullptr;
+    for (const Property& prop : it.properties) {
+      if (rtl::SameText(prop.name, "Name")) names = prop.value.text;
+      else if (rtl::SameText(prop.name, "Property") && props) property = prop.value.text;
+      else if (rtl::SameText(prop.name, "Texts")) texts = &prop;
+      else error(ctx, prop.line, where + ": an item has no property '" + prop.name + "'");
+    }
+    if (names.empty() || !texts || (props && property.empty()))
+      error(ctx, it.line, where + ": an item needs Name" + (props ? ", Property" : "") + " and Texts");
+    const std::vector<std::string> l =
+        texts->value.lines.empty() ? rtl::StringList(texts->value.text).Lines() : texts->value.lines;
+    if (l.size() != 3) error(ctx, texts->line, where + ": Texts are three: Portuguese, Spanish, English");
+    const LangTexts lt{l[0], l[1], l[2]};
+    for (const std::string& n : rtl::Split(names, ',')) {
+      const std::string each = rtl::Trim(n);
+      switch (kList) {
+        case TextList::Captions: t.AddCaption(each, lt); break;
+        case TextList::Hints: t.AddHint(each, lt); break;
+        case TextList::DialogCaptions: t.AddDialogCaption(each, lt); break;
+        case TextList::Strings: t.AddString(each, lt); break;
+        case TextList::Properties: t.AddProperty(each, property, lt); break;
+      }
+    }
+  }
+}
+
+// ---- the data layers' classes
+
+const ClassTable::Event kDataSetEvents[] = {
+    EVENT(data::DataSet, BeforeOpen),   EVENT(data::DataSet, AfterOpen),    EVENT(data::DataSet, BeforeClose),
+    EVENT(data::DataSet, AfterClose),   EVENT(data::DataSet, BeforeInsert), EVENT(data::DataSet, AfterInsert),
+    EVENT(data::DataSet, BeforeEdit),   EVENT(data::DataSet, AfterEdit),    EVENT(data::DataSet, BeforePost),
+    EVENT(data::DataSet, AfterPost),    EVENT(data::DataSet, BeforeCancel), EVENT(data::DataSet, AfterCancel),
+    EVENT(data::DataSet, BeforeDelete), EVENT(data::DataSet, AfterDelete),  EVENT(data::DataSet, BeforeScroll),
+    EVENT(data::DataSet, AfterScroll),  EVENT(data::DataSet, OnNewRecord),  EVENT(data::DataSet, OnUpdateRecord)};
+const ClassTable::Reference kDataSetReferences[] = {
+    REFERENCE(data::DataSet, "UpdateObject", data::UpdateSQL, x.SetUpdateObject(k))};
+const ClassTable::Collection kDataSetCollections[] = {{"Fields", SetFields}};
+const ClassTable kDataSetClass{.is = IsA<data::DataSet>, .base = &kComponentClass, .events = kDataSetEvents,
+                               .references = kDataSetReferences, .collections = kDataSetCollections};
+
+const ClassTable::Property kQueryProperties[] = {
+    {"DatabaseName", SETTER(data::Query, x.SetDatabaseName(v))},
+    {"SQL", SETTER(data::Query, x.SetSQL(v))},
+    {"CachedUpdates", SETTER(data::Query, x.SetCachedUpdates(ParseBool(v)))},
+    {"ReadOnly", SETTER(data::Query, x.SetReadOnly(ParseBool(v)))},
+};
+const ClassTable::Reference kQueryReferences[] = {
+    REFERENCE(data::Query, "DataSource", data::DataSource, x.SetDataSource(k))};
+const ClassTable kQueryClass{.is = IsA<data::Query>, .base = &kDataSetClass, .properties = kQueryProperties,
+                             .references = kQueryReferences, .formName = "TQuery", .make = MakeA<data::Query>};
+
+const ClassTable::Property kUpdateSQLProperties[] = {
+    {"ModifySQL", SETTER(data::UpdateSQL, x.ModifySQL().SetText(v))},
+    {"InsertSQL", SETTER(data::UpdateSQL, x.InsertSQL().SetText(v))},
+    {"DeleteSQL", SETTER(data::UpdateSQL, x.DeleteSQL().SetText(v))},
+};
+const ClassTable::Reference kUpdateSQLReferences[] = {
+    REFERENCE(data::UpdateSQL, "DataSet", data::DataSet, x.SetDataSet(k))};
+const ClassTable kUpdateSQLClass{.is = IsA<data::UpdateSQL>, .base = &kComponentClass,
+                                 .properties = kUpdateSQLProperties, .references = kUpdateSQLReferences,
+                                 .formName = "TUpdateSQL", .make = MakeA<data::UpdateSQL>};
+
+const ClassTable::Property kDataSourceProperties[] = {
+    {"AutoEdit", SETTER(data::DataSource, x.SetAutoEdit(ParseBool(v)))},
+    {"Enabled", SETTER(data::DataSource, x.SetEnabled(ParseBool(v)))},
+};
+const ClassTable::Event kDataSourceEvents[] = {EVENT(data::DataSource, OnDataChange),
+                                               EVENT(data::DataSource, OnStateChange),
+                                               EVENT(data::DataSource, OnUpdateData)};
+const ClassTable::Reference kDataSourceReferences[] = {
+    REFERENCE(data::DataSource, "DataSet", data::DataSet, x.SetDataSet(k))};
+const ClassTable kDataSourceClass{.is = IsA<data::DataSource>, .base = &kComponentClass,
+                                  .properties = kDataSourceProperties, .events = kDataSourceEvents,
+                                  .references = kDataSourceReferences, .formName = "TDataSource",
+                                  .make = MakeA<data::DataSource>};
+
+const ClassTable::Property kDatabaseProperties[] = {
+    {"DatabaseName", SETTER(data::Database, x.SetDatabaseName(v))},
+    {"DriverName", SETTER(data::Database, x.SetDriverName(v))},
+    {"LoginPrompt", SETTER(data::Database, x.SetLoginPrompt(ParseBool(v)))},
+    {"SessionName", SETTER(data::Database, x.SetSessionName(v))},
+    {"Params", SETTER(data::Database, x.SetParams(rtl::StringList(v)))},
+};
+const ClassTable kDatabaseClass{.is = IsA<data::Database>, .base = &kComponentClass,
+                                .properties = kDatabaseProperties, .formName = "TDatabase",
+                                .make = MakeA<data::Database>};
+
+// ---- the data-aware controls
+
+// A mixin: every data-aware control, whatever its class.
+const ClassTable::Property kDataBoundProperties[] = {
+    {"DataField", +[](rtl::Component& c, const std::string& v) { KindCast<DataBound*>(&c)->SetDataField(v); }}};
+const ClassTable::Reference kDataBoundReferences[] = {
+    {"DataSource", +[](rtl::Component& c, rtl::Component* target) {
+       auto* k = KindCast<data::DataSource*>(target);
+       if (target && !k) return false;
+       KindCast<DataBound*>(&c)->SetDataSource(k);
+       return true;
+     }}};
+const ClassTable kDataBoundClass{.is = IsA<DataBound>, .properties = kDataBoundProperties,
+                                 .references = kDataBoundReferences};
+
+template <class T>
+constexpr ClassTable Made(const char* formName, const ClassTable& base) {
+  return {.is = IsA<T>, .base = &base, .formName = formName, .make = MakeA<T>};
+}
+
+const ClassTable::Property kDBCheckBoxProperties[] = {
+    {"ValueChecked", SETTER(DBCheckBox, x.SetValueChecked(v))},
+    {"ValueUnchecked", SETTER(DBCheckBox, x.SetValueUnchecked(v))},
+};
+const ClassTable kDBCheckBoxClass{.is = IsA<DBCheckBox>, .base = &kCustomCheckBoxClass,
+                                  .properties = kDBCheckBoxProperties, .formName = "TDBCheckBox",
+                                  .make = MakeA<DBCheckBox>};
+
+const ClassTable::Property kDBLookupComboBoxProperties[] = {
+    {"ListField", SETTER(DBLookupComboBox, x.SetListField(v))},
+    {"KeyField", SETTER(DBLookupComboBox, x.SetKeyField(v))},
+};
+const ClassTable::Event kDBLookupComboBoxEvents[] = {EVENT(DBLookupComboBox, OnCloseUp)};
+const ClassTable::Reference kDBLookupComboBoxReferences[] = {
+    REFERENCE(DBLookupComboBox, "ListSource", data::DataSource, x.SetListSource(k))};
+const ClassTable kDBLookupComboBoxClass{.is = IsA<DBLookupComboBox>, .base = &kCustomControlClass,
+                                        .properties = kDBLookupComboBoxProperties,
+                                        .events = kDBLookupComboBoxEvents,
+                                        .references = kDBLookupComboBoxReferences, .formName = "TDBLookupComboBox",
+                                        .make = MakeA<DBLookupComboBox>};
+
+const ClassTable::Reference kcxDBLookupComboBoxReferences[] = {
+    REFERENCE(cxDBLookupComboBox, "ListSource", data::DataSource, x.SetListSource(k))};
+const ClassTable kcxDBLookupComboBoxClass{.is = IsA<cxDBLookupComboBox>, .base = &kCustomTextEditorClass,
+                                          .references = kcxDBLookupComboBoxReferences,
+                                          .formName = "TcxDBLookupComboBox", .make = MakeA<cxDBLookupComboBox>};
+
+const ClassTable::Event kDBRadioGroupEvents[] = {EVENT(DBRadioGroup, OnChange)};
+const ClassTable kDBRadioGroupClass{.is = IsA<DBRadioGroup>, .base = &kCustomRadioGroupClass,
+                                    .events = kDBRadioGroupEvents, .formName = "TDBRadioGroup",
+                                    .make = MakeA<DBRadioGroup>};
+
+const ClassTable kDBEditClass = Made<DBEdit>("TDBEdit", kCustomEditClass);
+const ClassTable kDBMemoClass = Made<DBMemo>("TDBMemo", kCustomMemoClass);
+const ClassTable kDBDateEditClass = Made<DBDateEdit>("TDBDateEdit", kCustomMaskEditClass);
+const ClassTable kDBTextClass = Made<DBText>("TDBText", kCustomLabelClass);
+const ClassTable kDBComboBoxClass = Made<DBComboBox>("TDBComboBox", kCustomComboBoxClass);
+const ClassTable kcxDBTextEditClass = Made<cxDBTextEdit>("TcxDBTextEdit", kCustomTextEditorClass);
+const ClassTable kcxDBMemoClass = Made<cxDBMemo>("TcxDBMemo", kCustomTextEditorClass);
+const ClassTable kcxDBDateEditClass = Made<cxDBDateEdit>("TcxDBDateEdit", kCustomDateEditClass);
+const ClassTable kcxDBCalcEditClass = Made<cxDBCalcEdit>("TcxDBCalcEdit", kCustomCalcEditClass);
+const ClassTable kcxDBCheckBoxClass = Made<cxDBCheckBox>("TcxDBCheckBox", kCustomEditorClass);
+const ClassTable kcxRadioGroupClass = Made<cxRadioGroup>("TcxRadioGroup", kCustomEditorClass);
+const ClassTable kcxDBRadioGroupClass = Made<cxDBRadioGroup>("TcxDBRadioGroup", kCustomEditorClass);
+
+// ---- the grids
+
+const ClassTable::Property kDBGridProperties[] = {
+    {"ReadOnly", SETTER(DBGrid, x.SetReadOnly(ParseBool(v)))},
+    {"Options", SETTER(DBGrid, x.SetOptions(ParseGridOptions(v)))},
+};
+const ClassTable::Event kDBGridEvents[] = {EVENT(DBGrid, OnTitleClick), EVENT(DBGrid, OnCellClick),
+                                           EVENT(DBGrid, OnColEnter), EVENT(DBGrid, OnDrawColumnCell),
+                                           EVENT(DBGrid, OnMouseUp)};
+const ClassTable::Reference kDBGridReferences[] = {
+    REFERENCE(DBGrid, "DataSource", data::DataSource, x.SetDataSource(k))};
+const ClassTable::Collection kDBGridCollections[] = {{"Columns", SetGridColumns}};
+const ClassTable kDBGridClass{.is = IsA<DBGrid>, .base = &kCustomControlClass, .properties = kDBGridProperties,
+                              .events = kDBGridEvents, .references = kDBGridReferences,
+                              .collections = kDBGridCollections, .formName = "TDBGrid", .make = MakeA<DBGrid>};
+const ClassTable kcxGridClass = Made<cxGrid>("TcxGrid", kCustomControlClass);
+
+#define VIEW_OPTION(Name, Group, Member) {Name, SETTER(cxGridDBTableView, x.Group().Member = ParseBool(v))}
+const ClassTable::Property kTableViewProperties[] = {
+    VIEW_OPTION("OptionsView.Footer", OptionsView, Footer),
+    VIEW_OPTION("OptionsView.GroupByBox", OptionsView, GroupByBox),
+    VIEW_OPTION("OptionsView.Header", OptionsView, Header),
+    VIEW_OPTION("OptionsView.Indicator", OptionsView, Indicator),
+    VIEW_OPTION("OptionsView.ColumnAutoWidth", OptionsView, ColumnAutoWidth),
+    VIEW_OPTION("OptionsView.GroupFooters", OptionsView, GroupFooters),
+    VIEW_OPTION("OptionsData.Editing", OptionsData, Editing),
+    VIEW_OPTION("OptionsData.Inserting", OptionsData, Inserting),
+    VIEW_OPTION("OptionsData.Deleting", OptionsData, Deleting),
+    VIEW_OPTION("OptionsData.Appending", OptionsData, Appending),
+    VIEW_OPTION("OptionsCustomize.ColumnSorting", OptionsCustomize, ColumnSorting),
+    VIEW_OPTION("OptionsCustomize.ColumnFiltering", OptionsCustomize, ColumnFiltering),
+    VIEW_OPTION("OptionsCustomize.ColumnGrouping", OptionsCustomize, ColumnGrouping),
+    VIEW_OPTION("OptionsCustomize.ColumnMoving", OptionsCustomize, ColumnMoving),
+    VIEW_OPTION("OptionsSelection.CellSelect", OptionsSelection, CellSelect),
+    VIEW_OPTION("OptionsSelection.MultiSelect", OptionsSelection, MultiSelect),
+    VIEW_OPTION("OptionsSelection.InvertSelect", OptionsSelection, InvertSelect),
+    VIEW_OPTION("OptionsBehavior.ImmediateEditor", OptionsBehavior, ImmediateEditor),
+    VIEW_OPTION("OptionsBehavior.IncSearch", OptionsBehavior, IncSearch),
+    VIEW_OPTION("OptionsBehavior.FocusCellOnTab", OptionsBehavior, FocusCellOnTab),
+    VIEW_OPTION("OptionsBehavior.GoToNextCellOnEnter", OptionsBehavior, GoToNextCellOnEnter),
+    {"Styles.ContentEven", SETTER(cxGridDBTableView, x.Styles().ContentEven = StringToColor(v))},
+    {"DataController.KeyFieldNames", SETTER(cxGridDBTableView, x.DataController().SetKeyFieldNames(v))},
+};
+#undef VIEW_OPTION
+const ClassTable::Event kTableViewEvents[] = {
+    EVENT(cxGridDBTableView, OnFocusedRecordChanged), EVENT(cxGridDBTableView, OnCellClick),
+    EVENT(cxGridDBTableView, OnColumnHeaderClick), EVENT(cxGridDBTableView, OnFocusedItemChanged)};
+const ClassTable::Reference kTableViewReferences[] = {REFERENCE(
+    cxGridDBTableView, "DataController.DataSource", data::DataSource, x.DataController().SetDataSource(k))};
+const ClassTable kTableViewClass{
+    .is = IsA<cxGridDBTableView>, .base = &kComponentClass, .properties = kTableViewProperties,
+    .events = kTableViewEvents, .references = kTableViewReferences, .formName = "TcxGridDBTableView",
+    .make = +[](rtl::Component* o, rtl::Component* p) { return MakeView(o, p, false); }};
+
+const ClassTable::Collection kBandedViewCollections[] = {{"Bands", SetBands}};
+const ClassTable kBandedViewClass{
+    .is = IsA<cxGridDBBandedTableView>, .base = &kTableViewClass, .collections = kBandedViewCollections,
+    .formName = "TcxGridDBBandedTableView",
+    .make = +[](rtl::Component* o, rtl::Component* p) { return MakeView(o, p, true); }};
+
+#define COLUMN_OPTION(Member) {"Options." #Member, SETTER(cxGridDBColumn, x.Options().Member = ParseBool(v))}
+const ClassTable::Property kColumnProperties[] = {
+    {"Caption", SETTER(cxGridDBColumn, x.SetCaption(v))},
+    {"Visible", SETTER(cxGridDBColumn, x.SetVisible(ParseBool(v)))},
+    {"Width", SETTER(cxGridDBColumn, x.SetWidth(ParseInt(v)))},
+    {"HeaderAlignmentHorz", SETTER(cxGridDBColumn, x.SetHeaderAlignmentHorz(ParseAlignment(v)))},
+    {"BandIndex", SETTER(cxGridDBColumn, x.SetBandIndex(ParseInt(v)))},
+    {"DataBinding.FieldName", SETTER(cxGridDBColumn, x.DataBinding().SetFieldName(v))},
+    {"Summary.Footer", SETTER(cxGridDBColumn, AddSummaryFooter(x, v))},
+    COLUMN_OPTION(Editing),
+    COLUMN_OPTION(Focusing),
+    COLUMN_OPTION(Sorting),
+    COLUMN_OPTION(Filtering),
+    COLUMN_OPTION(Grouping),
+    COLUMN_OPTION(Moving),
+    {"Properties.ReadOnly", SETTER(cxGridDBColumn, x.Properties().ReadOnly = ParseBool(v))},
+    {"Properties.DisplayFormat", SETTER(cxGridDBColumn, x.Properties().DisplayFormat = v)},
+    {"Properties.ValueChecked", SETTER(cxGridDBColumn, x.Properties().ValueChecked = v)},
+    {"Properties.ValueUnchecked", SETTER(cxGridDBColumn, x.Properties().ValueUnchecked = v)},
+    {"Properties.Items", SETTER(cxGridDBColumn, x.Properties().Items = rtl::StringList(v).Lines())},
+    {"Properties.Alignment", SETTER(cxGridDBColumn, x.Properties().Alignment = ParseAlignment(v);
+                                    x.Properties().AlignmentSet = true)},
+    {"Properties.Kind", SETTER(cxGridDBColumn, x.Properties().Kind = ParseColumnEditor(v))},
+};
+#undef COLUMN_OPTION
+#define COLUMN_EVENT(E)                                                                        \
+  ClassTable::Event {                                                                          \
+    "Properties." #E, +[](rtl::Component& c, const std::any* h) {                              \
+      return PutHandler(static_cast<cxGridDBColumn&>(c).Properties().E, h);                    \
+    }                                                                                          \
+  }
+const ClassTable::Event kColumnEvents[] = {COLUMN_EVENT(OnButtonClick), COLUMN_EVENT(OnValidate),
+                                           COLUMN_EVENT(OnChange)};
+#undef COLUMN_EVENT
+const ClassTable kColumnClass{.is = IsA<cxGridDBColumn>, .base = &kComponentClass, .properties = kColumnProperties,
+                              .events = kColumnEvents, .formName = "TcxGridDBColumn", .make = MakeColumn};
+
+// ---- translation
+
+const ClassTable::Collection kTranslatorCollections[] = {
+    {"Captions", SetTexts<TextList::Captions>},
+    {"Hints", SetTexts<TextList::Hints>},
+    {"DialogCaptions", SetTexts<TextList::DialogCaptions>},
+    {"Strings", SetTexts<TextList::Strings>},
+    {"Properties", SetTexts<TextList::Properties>},
+};
+const ClassTable kTranslatorClass{.is = IsA<Translator>, .base = &kComponentClass,
+                                  .collections = kTranslatorCollections, .formName = "TTranslator",
+                                  .make = MakeA<Translator>};
+const ClassTable kLangDispatcherClass = Made<LangDispatcher>("TLangDispatcher", kComponentClass);
+
+#undef SETTER
+#undef EVENT
+#undef REFERENCE
+
+// The window layer's classes and the data layers' on top.
+ClassTables& FormClasses() {
+  static ClassTables t = [] {
+    std::vector<const ClassTable*> all(WindowClasses().All().begin(), WindowClasses().All().end());
+    for (const ClassTable* c :
+         {&kDataSetClass, &kQueryClass, &kUpdateSQLClass, &kDataSourceClass, &kDatabaseClass, &kDataBoundClass,
+          &kDBCheckBoxClass, &kDBLookupComboBoxClass, &kcxDBLookupComboBoxClass, &kDBRadioGroupClass,
+          &kDBEditClass, &kDBMemoClass, &kDBDateEditClass, &kDBTextClass, &kDBComboBoxClass, &kcxDBTextEditClass,
+          &kcxDBMemoClass, &kcxDBDateEditClass, &kcxDBCalcEditClass, &kcxDBCheckBoxClass, &kcxRadioGroupClass,
+          &kcxDBRadioGroupClass, &kDBGridClass, &kcxGridClass, &kTableViewClass, &kBandedViewClass, &kColumnClass,
+          &kTranslatorClass, &kLangDispatcherClass})
+      all.push_back(c);
+    return ClassTables(std::move(all));
+  }();
+  return t;
+}
+
+std::map<std::string, ComponentFactory, NoCase>& Registry() {
+  static std::map<std::string, ComponentFactory, NoCase> r = [] {
+    std::map<std::string, ComponentFactory, NoCase> m;
+    for (const ClassTable* c : FormClasses().All())
+      if (c->formName) m[c->formName] = c->make;
+    return m;
+  }();
+  return r;
+}
 
 }  // namespace
 
@@ -294,282 +557,29 @@ const ComponentFactory* FindComponentClass(std::string_view className) {
 
 namespace stored {
 
-EventFit SetEvent(rtl::Component& c, std::string_view e, const std::any* h) {
-  auto is = [&](const char* n) { return rtl::SameText(e, n); };
-  if (e.size() < 5) return EventFit::NoSuchEvent;
-  if (auto* f = KindCast<Form*>(&c)) {
-    if (is("OnCreate")) return Put(f->OnCreate, h);
-    if (is("OnShow")) return Put(f->OnShow, h);
-    if (is("OnActivate")) return Put(f->OnActivate, h);
-    if (is("OnDeactivate")) return Put(f->OnDeactivate, h);
-    if (is("OnCloseQuery")) return Put(f->OnCloseQuery, h);
-    if (is("OnClose")) return Put(f->OnClose, h);
-    if (is("OnHide")) return Put(f->OnHide, h);
-    if (is("OnDestroy")) return Put(f->OnDestroy, h);
-  }
-  if (auto* m = KindCast<MenuItem*>(&c)) {
-    if (is("OnClick")) return Put(m->OnClick, h);
-    return EventFit::NoSuchEvent;
-  }
-  if (auto* m = KindCast<PopupMenu*>(&c)) {
-    if (is("OnPopup")) return Put(m->OnPopup, h);
-    return EventFit::NoSuchEvent;
-  }
-  if (auto* t = KindCast<Timer*>(&c)) {
-    if (is("OnTimer")) return Put(t->OnTimer, h);
-    return EventFit::NoSuchEvent;
-  }
-  if (auto* d = KindCast<data::DataSet*>(&c)) {
-    static const std::pair<const char*, data::DataSet::Event data::DataSet::*> kEvents[] = {
-        {"BeforeOpen", &data::DataSet::BeforeOpen},     {"AfterOpen", &data::DataSet::AfterOpen},
-        {"BeforeClose", &data::DataSet::BeforeClose},   {"AfterClose", &data::DataSet::AfterClose},
-        {"BeforeInsert", &data::DataSet::BeforeInsert}, {"AfterInsert", &data::DataSet::AfterInsert},
-        {"BeforeEdit", &data::DataSet::BeforeEdit},     {"AfterEdit", &data::DataSet::AfterEdit},
-        {"BeforePost", &data::DataSet::BeforePost},     {"AfterPost", &data::DataSet::AfterPost},
-        {"BeforeCancel", &data::DataSet::BeforeCancel}, {"AfterCancel", &data::DataSet::AfterCancel},
-        {"BeforeDelete", &data::DataSet::BeforeDelete}, {"AfterDelete", &data::DataSet::AfterDelete},
-        {"BeforeScroll", &data::DataSet::BeforeScroll}, {"AfterScroll", &data::DataSet::AfterScroll},
-        {"OnNewRecord", &data::DataSet::OnNewRecord}};
-    for (const auto& [n, slot] : kEvents)
-      if (is(n)) return Put(d->*slot, h);
-    if (is("OnUpdateRecord")) return Put(d->OnUpdateRecord, h);
-    return EventFit::NoSuchEvent;
-  }
-  if (auto* s = KindCast<data::DataSource*>(&c)) {
-    if (is("OnDataChange")) return Put(s->OnDataChange, h);
-    if (is("OnStateChange")) return Put(s->OnStateChange, h);
-    if (is("OnUpdateData")) return Put(s->OnUpdateData, h);
-    return EventFit::NoSuchEvent;
-  }
-  if (auto* v = KindCast<cxGridDBTableView*>(&c)) {
-    if (is("OnFocusedRecordChanged")) return Put(v->OnFocusedRecordChanged, h);
-    if (is("OnCellClick")) return Put(v->OnCellClick, h);
-    if (is("OnColumnHeaderClick")) return Put(v->OnColumnHeaderClick, h);
-    if (is("OnFocusedItemChanged")) return Put(v->OnFocusedItemChanged, h);
-    return EventFit::NoSuchEvent;
-  }
-  if (auto* col = KindCast<cxGridDBColumn*>(&c)) {
-    if (is("Properties.OnButtonClick")) return Put(col->Properties().OnButtonClick, h);
-    if (is("Properties.OnValidate")) return Put(col->Properties().OnValidate, h);
-    if (is("Properties.OnChange")) return Put(col->Properties().OnChange, h);
-    return EventFit::NoSuchEvent;
-  }
-  auto* ctl = KindCast<Control*>(&c);
-  if (!ctl) return EventFit::NoSuchEvent;
-  if (is("OnClick")) return Put(ctl->OnClick, h);
-  if (is("OnDblClick")) return Put(ctl->OnDblClick, h);
-  if (auto* g = KindCast<DBGrid*>(&c)) {
-    if (is("OnTitleClick")) return Put(g->OnTitleClick, h);
-    if (is("OnCellClick")) return Put(g->OnCellClick, h);
-    if (is("OnColEnter")) return Put(g->OnColEnter, h);
-    if (is("OnDrawColumnCell")) return Put(g->OnDrawColumnCell, h);
-    if (is("OnMouseUp")) return Put(g->OnMouseUp, h);
-  }
-  if (auto* w = KindCast<WinControl*>(&c)) {
-    if (is("OnEnter")) return Put(w->OnEnter, h);
-    if (is("OnExit")) return Put(w->OnExit, h);
-    if (is("OnKeyDown")) return Put(w->OnKeyDown, h);
-    if (is("OnKeyUp")) return Put(w->OnKeyUp, h);
-    if (is("OnKeyPress")) return Put(w->OnKeyPress, h);
-  }
-  if (is("OnChange")) {
-    if (auto* x = KindCast<CustomEdit*>(&c)) return Put(x->OnChange, h);
-    if (auto* x = KindCast<CustomComboBox*>(&c)) return Put(x->OnChange, h);
-    if (auto* x = KindCast<CustomEditor*>(&c)) return Put(x->OnChange, h);
-    if (auto* x = KindCast<PageControl*>(&c)) return Put(x->OnChange, h);
-    if (auto* x = KindCast<DBRadioGroup*>(&c)) return Put(x->OnChange, h);
-  }
-  if (auto* x = KindCast<CustomComboBox*>(&c)) {
-    if (is("OnSelect")) return Put(x->OnSelect, h);
-    if (is("OnDropDown")) return Put(x->OnDropDown, h);
-    if (is("OnCloseUp")) return Put(x->OnCloseUp, h);
-  }
-  if (auto* x = KindCast<DBLookupComboBox*>(&c))
-    if (is("OnCloseUp")) return Put(x->OnCloseUp, h);
-  if (auto* x = KindCast<PageControl*>(&c))
-    if (is("OnChanging")) return Put(x->OnChanging, h);
-  if (auto* x = KindCast<TabSheet*>(&c)) {
-    if (is("OnShow")) return Put(x->OnShow, h);
-    if (is("OnHide")) return Put(x->OnHide, h);
-  }
-  return EventFit::NoSuchEvent;
+void RegisterClassTable(const ClassTable* table) {
+  FormClasses().Add(table);
+  if (table->formName) Registry()[table->formName] = table->make;
 }
 
-bool IsReference(const rtl::Component& c, std::string_view p) {
-  auto is = [&](const char* n) { return rtl::SameText(p, n); };
-  if (is("PopupMenu") || is("FocusControl") || is("ActivePage") || is("Menu") || is("ActiveControl"))
-    return KindCast<const Control*>(&c);
-  if (is("DataSource") || is("ListSource"))
-    return KindCast<const DataBound*>(&c) || KindCast<const DBGrid*>(&c) ||
-           KindCast<const data::Query*>(&c) || KindCast<const DBLookupComboBox*>(&c) ||
-           KindCast<const cxDBLookupComboBox*>(&c);
-  if (is("DataSet")) return KindCast<const data::DataSource*>(&c) || KindCast<const data::UpdateSQL*>(&c);
-  if (is("UpdateObject")) return KindCast<const data::DataSet*>(&c);
-  if (is("DataController.DataSource")) return KindCast<const cxGridDBTableView*>(&c);
-  return false;
+EventFit SetEvent(rtl::Component& c, std::string_view e, const std::any* h) {
+  const ClassTable::Event* event = FormClasses().FindEvent(c, e);
+  return event ? event->bind(c, h) : EventFit::NoSuchEvent;
 }
+
+bool IsReference(const rtl::Component& c, std::string_view p) { return FormClasses().FindReference(c, p); }
 
 bool SetReference(rtl::Component& c, std::string_view p, rtl::Component* target) {
-  auto is = [&](const char* n) { return rtl::SameText(p, n); };
-  auto kind = [&](auto* typed) { return !target || typed; };
-  if (is("PopupMenu")) {
-    auto* m = KindCast<PopupMenu*>(target);
-    if (!kind(m)) return false;
-    static_cast<Control&>(c).SetPopupMenu(m);
-    return true;
-  }
-  if (is("Menu")) {
-    auto* f = KindCast<Form*>(&c);
-    auto* m = KindCast<MainMenu*>(target);
-    if (!f || !kind(m)) return false;
-    f->SetMenu(m);
-    return true;
-  }
-  if (is("ActiveControl")) {
-    auto* f = KindCast<Form*>(&c);
-    auto* w = KindCast<WinControl*>(target);
-    if (!f || !kind(w)) return false;
-    f->SetActiveControl(w);
-    return true;
-  }
-  if (is("FocusControl")) {
-    auto* l = KindCast<CustomLabel*>(&c);
-    auto* w = KindCast<WinControl*>(target);
-    if (!l || !kind(w)) return false;
-    l->SetFocusControl(w);
-    return true;
-  }
-  if (is("ActivePage")) {
-    auto* pc = KindCast<PageControl*>(&c);
-    auto* t = KindCast<TabSheet*>(target);
-    if (!pc || !kind(t)) return false;
-    pc->SetActivePage(t);
-    return true;
-  }
-  if (is("DataSource") || is("ListSource") || is("DataController.DataSource")) {
-    auto* s = KindCast<data::DataSource*>(target);
-    if (!kind(s)) return false;
-    if (is("ListSource")) {
-      if (auto* x = KindCast<DBLookupComboBox*>(&c)) return x->SetListSource(s), true;
-      if (auto* x = KindCast<cxDBLookupComboBox*>(&c)) return x->SetListSource(s), true;
-      return false;
-    }
-    if (auto* v = KindCast<cxGridDBTableView*>(&c)) return v->DataController().SetDataSource(s), true;
-    if (auto* d = AsDataBound(c)) return d->SetDataSource(s), true;
-    if (auto* g = KindCast<DBGrid*>(&c)) return g->SetDataSource(s), true;
-    if (auto* q = KindCast<data::Query*>(&c)) return q->SetDataSource(s), true;
-    return false;
-  }
-  if (is("DataSet")) {
-    auto* d = KindCast<data::DataSet*>(target);
-    if (!kind(d)) return false;
-    if (auto* s = KindCast<data::DataSource*>(&c)) return s->SetDataSet(d), true;
-    if (auto* u = KindCast<data::UpdateSQL*>(&c)) return u->SetDataSet(d), true;
-    return false;
-  }
-  if (is("UpdateObject")) {
-    auto* u = KindCast<data::UpdateSQL*>(target);
-    if (!kind(u)) return false;
-    static_cast<data::DataSet&>(c).SetUpdateObject(u);
-    return true;
-  }
-  return false;
+  const ClassTable::Reference* r = FormClasses().FindReference(c, p);
+  return r && r->set(c, target);
 }
 
 bool SetCollection(rtl::Component& c, std::string_view p, const std::vector<Item>& items, ItemError error,
                    void* ctx) {
-  auto apply = [&](const Item& it, auto&& set) {
-    for (const Property& prop : it.properties) {
-      bool ok = false;
-      try {
-        ok = set(prop);
-      } catch (const rtl::Exception& e) {
-        error(ctx, prop.line, c.Name() + "." + std::string(p) + "." + prop.name + ": " + e.Message());
-      }
-      if (!ok) error(ctx, prop.line, c.Name() + "." + std::string(p) + ": an item has no property '" + prop.name + "'");
-    }
-  };
-  if (auto* g = KindCast<DBGrid*>(&c); g && rtl::SameText(p, "Columns")) {
-    g->ClearColumns();
-    for (const Item& it : items) {
-      DBGridColumn& col = g->AddColumn("");
-      apply(it, [&](const Property& prop) { return SetGridColumnProperty(col, prop.name, prop.value.text); });
-    }
-    return true;
-  }
-  if (auto* v = KindCast<cxGridDBBandedTableView*>(&c); v && rtl::SameText(p, "Bands")) {
-    v->Bands().clear();
-    for (const Item& it : items) {
-      GridBand& band = v->Bands().emplace_back();
-      apply(it, [&](const Property& prop) {
-        if (rtl::SameText(prop.name, "Caption")) band.Caption = prop.value.text;
-        else if (rtl::SameText(prop.name, "Color")) band.Color = StringToColor(prop.value.text);
-        else if (rtl::SameText(prop.name, "Width")) band.Width = ParseInt(prop.value.text);
-        else if (rtl::SameText(prop.name, "Visible")) band.Visible = ParseBool(prop.value.text);
-        else return false;
-        return true;
-      });
-    }
-    return true;
-  }
-  if (auto* t = KindCast<Translator*>(&c)) {
-    // Captions, Hints and DialogCaptions: Name (one or more, by commas) and Texts (Portuguese, Spanish,
-    // English); Strings: Name and Texts; Properties: Name, Property and Texts.
-    const bool captions = rtl::SameText(p, "Captions"), hints = rtl::SameText(p, "Hints"),
-               dialogs = rtl::SameText(p, "DialogCaptions"), strings = rtl::SameText(p, "Strings"),
-               props = rtl::SameText(p, "Properties");
-    if (!captions && !hints && !dialogs && !strings && !props) return false;
-    for (const Item& it : items) {
-      std::string names, property;
-      const Property* texts = nullptr;
-      for (const Property& prop : it.properties) {
-        if (rtl::SameText(prop.name, "Name")) names = prop.value.text;
-        else if (rtl::SameText(prop.name, "Property") && props) property = prop.value.text;
-        else if (rtl::SameText(prop.name, "Texts")) texts = &prop;
-        else error(ctx, prop.line, c.Name() + "." + std::string(p) + ": an item has no property '" + prop.name + "'");
-      }
-      if (names.empty() || !texts || (props && property.empty()))
-        error(ctx, it.line, c.Name() + "." + std::string(p) + ": an item needs Name" +
-                                (props ? ", Property" : "") + " and Texts");
-      const std::vector<std::string> l =
-          texts->value.lines.empty() ? rtl::StringList(texts->value.text).Lines() : texts->value.lines;
-      if (l.size() != 3)
-        error(ctx, texts->line, c.Name() + "." + std::string(p) + ": Texts are three: Portuguese, Spanish, English");
-      const LangTexts lt{l[0], l[1], l[2]};
-      for (const std::string& n : rtl::Split(names, ',')) {
-        const std::string name = rtl::Trim(n);
-        if (captions) t->AddCaption(name, lt);
-        else if (hints) t->AddHint(name, lt);
-        else if (dialogs) t->AddDialogCaption(name, lt);
-        else if (strings) t->AddString(name, lt);
-        else t->AddProperty(name, property, lt);
-      }
-    }
-    return true;
-  }
-  if (auto* d = KindCast<data::DataSet*>(&c); d && rtl::SameText(p, "Fields")) {
-    for (const Item& it : items) {
-      std::string name;
-      data::FieldType type = data::FieldType::String;
-      int size = 0;
-      Item rest;
-      try {
-        for (const Property& prop : it.properties) {
-          if (rtl::SameText(prop.name, "FieldName")) name = prop.value.text;
-          else if (rtl::SameText(prop.name, "DataType")) type = ParseFieldType(prop.value.text);
-          else if (rtl::SameText(prop.name, "Size")) size = ParseInt(prop.value.text);
-          else rest.properties.push_back(prop);
-        }
-      } catch (const rtl::Exception& e) {
-        error(ctx, it.line, c.Name() + ".Fields: " + e.Message());
-      }
-      if (name.empty()) error(ctx, it.line, c.Name() + ".Fields: an item without FieldName");
-      data::Field& f = d->AddField(name, type, size);
-      apply(rest, [&](const Property& prop) { return SetFieldProperty(f, prop.name, prop.value.text); });
-    }
-    return true;
-  }
-  return false;
+  const ClassTable::Collection* collection = FormClasses().FindCollection(c, p);
+  if (!collection) return false;
+  collection->set(c, p, items, error, ctx);
+  return true;
 }
 
 namespace {
@@ -638,82 +648,7 @@ void Place(rtl::Component& child, rtl::Component& parent, bool propertiesApplied
   }
 }
 
-namespace {
-
-DBGridOptions ParseGridOptions(const std::string& v) {
-  static const std::pair<const char*, DBGridOptions> kOptions[] = {
-      {"dgEditing", dgEditing},           {"dgAlwaysShowEditor", dgAlwaysShowEditor},
-      {"dgTitles", dgTitles},             {"dgIndicator", dgIndicator},
-      {"dgColumnResize", dgColumnResize}, {"dgColLines", dgColLines},
-      {"dgRowLines", dgRowLines},         {"dgTabs", dgTabs},
-      {"dgRowSelect", dgRowSelect},       {"dgAlwaysShowSelection", dgAlwaysShowSelection},
-      {"dgConfirmDelete", dgConfirmDelete}, {"dgCancelOnExit", dgCancelOnExit},
-      {"dgMultiSelect", dgMultiSelect},   {"dgTitleClick", dgTitleClick},
-      {"dgTitleHotTrack", dgTitleHotTrack}};
-  std::string inner = rtl::Trim(v);
-  if (inner.size() < 2 || inner.front() != '[' || inner.back() != ']')
-    throw rtl::EConvertError("'" + v + "' is not a set ([a, b])");
-  DBGridOptions o = 0;
-  for (const std::string& part : rtl::Split(inner.substr(1, inner.size() - 2), ',')) {
-    const std::string e = rtl::Trim(part);
-    bool found = e.empty();
-    for (const auto& [n, bit] : kOptions)
-      if (rtl::SameText(e, n)) o |= bit, found = true;
-    if (!found) throw rtl::EConvertError("'" + e + "' is not a grid option");
-  }
-  return o;
-}
-
-}  // namespace
-
-PropertySetter FindAnySetter(const rtl::Component& c, std::string_view p) {
-  if (PropertySetter s = FindPropertySetter(c, p)) return s;
-  auto is = [&](const char* n) { return rtl::SameText(p, n); };
-  if (KindCast<const data::Query*>(&c)) {
-    if (is("DatabaseName")) return SETTER(data::Query, x.SetDatabaseName(v));
-    if (is("SQL")) return SETTER(data::Query, x.SetSQL(v));
-    if (is("CachedUpdates")) return SETTER(data::Query, x.SetCachedUpdates(ParseBool(v)));
-    if (is("ReadOnly")) return SETTER(data::Query, x.SetReadOnly(ParseBool(v)));
-    return nullptr;
-  }
-  if (KindCast<const data::UpdateSQL*>(&c)) {
-    if (is("ModifySQL")) return SETTER(data::UpdateSQL, x.ModifySQL().SetText(v));
-    if (is("InsertSQL")) return SETTER(data::UpdateSQL, x.InsertSQL().SetText(v));
-    if (is("DeleteSQL")) return SETTER(data::UpdateSQL, x.DeleteSQL().SetText(v));
-    return nullptr;
-  }
-  if (KindCast<const data::DataSource*>(&c)) {
-    if (is("AutoEdit")) return SETTER(data::DataSource, x.SetAutoEdit(ParseBool(v)));
-    if (is("Enabled")) return SETTER(data::DataSource, x.SetEnabled(ParseBool(v)));
-    return nullptr;
-  }
-  if (KindCast<const data::Database*>(&c)) {
-    if (is("DatabaseName")) return SETTER(data::Database, x.SetDatabaseName(v));
-    if (is("DriverName")) return SETTER(data::Database, x.SetDriverName(v));
-    if (is("LoginPrompt")) return SETTER(data::Database, x.SetLoginPrompt(ParseBool(v)));
-    if (is("SessionName")) return SETTER(data::Database, x.SetSessionName(v));
-    if (is("Params")) return SETTER(data::Database, x.SetParams(rtl::StringList(v)));
-    return nullptr;
-  }
-  if (KindCast<const cxGridDBTableView*>(&c)) return ViewOptionSetter(p);
-  if (KindCast<const cxGridDBColumn*>(&c)) return ColumnSetter(p);
-  if (KindCast<const DBGrid*>(&c)) {
-    if (is("ReadOnly")) return SETTER(DBGrid, x.SetReadOnly(ParseBool(v)));
-    if (is("Options")) return SETTER(DBGrid, x.SetOptions(ParseGridOptions(v)));
-    return nullptr;
-  }
-  if (KindCast<const DataBound*>(&c) && is("DataField"))
-    return +[](rtl::Component& x, const std::string& v) { AsDataBound(x)->SetDataField(v); };
-  if (dynamic_cast<const DBCheckBox*>(&c)) {
-    if (is("ValueChecked")) return SETTER(DBCheckBox, x.SetValueChecked(v));
-    if (is("ValueUnchecked")) return SETTER(DBCheckBox, x.SetValueUnchecked(v));
-  }
-  if (KindCast<const DBLookupComboBox*>(&c)) {
-    if (is("ListField")) return SETTER(DBLookupComboBox, x.SetListField(v));
-    if (is("KeyField")) return SETTER(DBLookupComboBox, x.SetKeyField(v));
-  }
-  return nullptr;
-}
+PropertySetter FindAnySetter(const rtl::Component& c, std::string_view p) { return FormClasses().FindProperty(c, p); }
 
 bool SetAnyProperty(rtl::Component& c, const std::string& p, const std::string& v) {
   PropertySetter set = FindAnySetter(c, p);
@@ -721,8 +656,6 @@ bool SetAnyProperty(rtl::Component& c, const std::string& p, const std::string& 
   set(c, v);
   return true;
 }
-
-#undef SETTER
 
 }  // namespace stored
 }  // namespace ui

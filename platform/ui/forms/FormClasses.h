@@ -7,12 +7,13 @@
 #include <string_view>
 
 #include "platform/rtl/Component.h"
+#include "platform/ui/ClassTable.h"
 #include "platform/ui/Properties.h"
 #include "platform/ui/forms/FormTree.h"
 
 namespace ui::stored {
 
-enum class EventFit { NoSuchEvent, Bound, WrongType };
+using ui::EventFit;
 // Binds the handler (a std::function in a std::any) to the component's event of that name; with a
 // null handler, only tells whether the event exists.
 EventFit SetEvent(rtl::Component& c, std::string_view event, const std::any* handler);
@@ -24,7 +25,7 @@ bool SetReference(rtl::Component& c, std::string_view property, rtl::Component* 
 
 // A collection (grid columns, dataset fields): the file's items replace the collection's. The error
 // callback names the item's line and what is wrong; false when the component has no such collection.
-using ItemError = void (*)(void* ctx, int line, const std::string& message);
+using ui::ItemError;
 bool SetCollection(rtl::Component& c, std::string_view property, const std::vector<Item>& items, ItemError error,
                    void* ctx);
 
@@ -36,5 +37,10 @@ void Place(rtl::Component& child, rtl::Component& parent, bool propertiesApplied
 // on top of ui::SetProperty's. FindAnySetter resolves a (class, property) once; nullptr when unknown.
 PropertySetter FindAnySetter(const rtl::Component& c, std::string_view property);
 bool SetAnyProperty(rtl::Component& c, const std::string& property, const std::string& value);
+
+// The table of a class of a layer above this one (the serial port, its packets and lamps) that stored
+// forms name, made by its formName. Registered at start-up, before any form naming it is loaded;
+// registering the same table again changes nothing.
+void RegisterClassTable(const ClassTable* table);
 
 }  // namespace ui::stored

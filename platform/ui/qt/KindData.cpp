@@ -19,29 +19,14 @@ namespace {
 
 // The model's own step for a grid's cell editor (Enter, Esc, typing on in the open editor).
 void OnCellEditor(Control& grid, bool post) {
-  App().Protect(&grid, [&] {
-    if (auto* g = dynamic_cast<DBGrid*>(&grid)) post ? g->PostEditor() : g->CancelEditor();
-    else if (auto* cx = dynamic_cast<cxGrid*>(&grid); cx && cx->TableView())
-      post ? cx->TableView()->PostEditor() : cx->TableView()->CancelEditor();
-  });
+  auto& g = static_cast<GridControl&>(grid);
+  App().Protect(&grid, [&] { post ? g.PostEditor() : g.CancelEditor(); });
 }
 
 // A click focuses the cell's column too (the row went through ui::GridUser).
 void FocusColumn(Control& grid, int shown) {
-  App().Protect(&grid, [&] {
-    if (auto* cx = dynamic_cast<cxGrid*>(&grid)) {
-      cxGridDBTableView* v = cx->TableView();
-      if (v && shown < v->VisibleColumnCount()) v->SetFocusedColumn(v->VisibleColumns(shown));
-    } else if (auto* g = dynamic_cast<DBGrid*>(&grid)) {
-      for (int i = 0, seen = 0; i < g->ColumnCount(); ++i)
-        if (g->Columns(i).Visible() && seen++ == shown) {
-          g->SetSelectedIndex(i);
-          break;
-        }
-    }
-  });
+  App().Protect(&grid, [&] { static_cast<GridControl&>(grid).FocusShownColumn(shown); });
 }
-
 
 // ---- grid
 
@@ -63,7 +48,7 @@ void GridAction(Impl& p, Control* grid, const std::function<void(Control&)>& act
 }
 
 void CreateGrid(Impl& p, Node& n, QWidget* parent) {
-  auto* w = new GridWidget(parent, *n.control);
+  auto* w = new GridWidget(parent, static_cast<GridControl&>(*n.control));
   n.widget = w;
   n.focus = w->Table();
   p.Own(w->Table()->viewport(), n);
@@ -87,16 +72,14 @@ void CreateGrid(Impl& p, Node& n, QWidget* parent) {
   w->OnButtonClicked = [&p, grid, key](int row, int column) {
     GridAction(p, grid, [&](Control& c) { p.gridUser.ClickCellButton(c, row + 1, key(column)); });
   };
-  w->OnTyped = [&p, grid, key](int row, int column, const std::string& text) {
+  w->OnTyped = [&p, grid, key, w](int row, int column, const std::string& text) {
     GridAction(p, grid, [&](Control& c) {
       // Typing on in the open editor is the editor's; the first character is a person's step.
-      auto* cx = dynamic_cast<cxGrid*>(&c);
-      cxGridDBTableView* v = cx ? cx->TableView() : nullptr;
-      if (v && v->Editing() && v->FocusedRowIndex() == row && v->EditingColumn() == v->VisibleColumns(column)) {
-        App().Protect(&c, [&] { v->TypeCell(*v->EditingColumn(), text); });
-        return;
-      }
-      p.gridUser.TypeCell(c, row + 1, key(column), text);
+      auto& g = static_cast<GridControl&>(c);
+      const int index = w->Shown().columns.at(static_cast<size_t>(column)).index;
+      bool typedOn = true;  // a refusal of the editor is its own: no fresh start
+      App().Protect(&c, [&] { typedOn = g.TypeOn(row, index, text); });
+      if (!typedOn) p.gridUser.TypeCell(c, row + 1, key(column), text);
     });
   };
   w->OnPost = [&p, grid] { GridAction(p, grid, [](Control& c) { OnCellEditor(c, true); }); };

@@ -42,79 +42,10 @@ constexpr int kCellButtonWidth = 17;
 constexpr int kFooterHeight = 20;
 constexpr int kCellByCell = 256;  // changed cells told one by one, up to this many
 
-GridShown ShownOf(DBGrid& g) {
-  GridShown s;
-  s.header = (g.Options() & dgTitles) != 0;
-  std::vector<int> shownOf(static_cast<size_t>(g.ColumnCount()), -1);
-  for (int i = 0; i < g.ColumnCount(); ++i) {
-    DBGridColumn& c = g.Columns(i);
-    if (!c.Visible()) continue;
-    GridShown::Column col;
-    col.key = c.FieldName().empty() ? c.TitleCaption() : c.FieldName();
-    col.caption = Q(c.TitleCaption());
-    col.width = c.Width();
-    col.date = c.Field() && gridimpl::IsDateField(*c.Field());
-    col.cell = AlignOf(c.GetAlignment());
-    col.editable = g.CanEditCell(i);
-    col.modelIndex = i;
-    shownOf[static_cast<size_t>(i)] = static_cast<int>(s.columns.size());
-    s.columns.push_back(std::move(col));
-  }
-  s.rowCount = g.RowCount();
-  s.focusedRow = g.FocusedRow();
-  if (g.SelectedIndex() >= 0 && g.SelectedIndex() < g.ColumnCount())
-    s.focusedColumn = shownOf[static_cast<size_t>(g.SelectedIndex())];
-  if (g.CellEditing()) {
-    s.editColumn = s.focusedColumn;
-    s.editText = Q(g.EditText());
-  }
-  return s;
-}
-
 // A TColor ($00BBGGRR) as Qt's colour; clNone and the system colours give the grid's own.
 QColor BandColor(ui::Color c) {
   if (c < 0 || c > 0xFFFFFF) return {};
   return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
-}
-
-GridShown ShownOf(cxGrid& g) {
-  GridShown s;
-  cxGridDBTableView* v = g.TableView();
-  if (!v) return s;
-  auto* banded = dynamic_cast<cxGridDBBandedTableView*>(v);
-  if (banded)
-    for (const GridBand& b : banded->Bands()) s.bands.push_back({Q(b.Caption), BandColor(b.Color)});
-  s.header = v->OptionsView().Header;
-  s.footer = v->OptionsView().Footer;
-  for (int i = 0; i < v->VisibleColumnCount(); ++i) {
-    cxGridDBColumn* c = v->VisibleColumns(i);
-    GridShown::Column col;
-    col.key = c->DataBinding().FieldName().empty() ? c->Caption() : c->DataBinding().FieldName();
-    col.caption = Q(c->Caption());
-    col.width = c->Width();
-    col.date = c->DataBinding().Field() && gridimpl::IsDateField(*c->DataBinding().Field());
-    col.header = AlignOf(c->HeaderAlignmentHorz());
-    col.cell = AlignOf(c->CellAlignment());
-    col.check = c->Properties().Kind == ColumnEditor::CheckBox;
-    col.button = c->Properties().Kind == ColumnEditor::ButtonEdit;
-    col.editable = v->CanEditCell(*c) && !col.check;
-    col.sort = c->SortOrder() == SortOrder::Ascending ? 1 : c->SortOrder() == SortOrder::Descending ? 2 : 0;
-    if (s.footer) col.footer = Q(v->DataController().Summary().FooterText(*c));
-    col.source = c;
-    if (banded && c->BandIndex() >= 0 && c->BandIndex() < static_cast<int>(s.bands.size())) col.band = c->BandIndex();
-    if (c == v->FocusedColumn()) s.focusedColumn = i;
-    if (v->Editing() && c == v->EditingColumn()) {
-      s.editColumn = i;
-      s.editText = Q(v->EditText());
-    }
-    s.columns.push_back(std::move(col));
-  }
-  s.rowCount = v->ViewData().RowCount();
-  s.noData = Q(v->NoDataText());
-  for (cxGridDBColumn* c : v->GroupedColumns())
-    if (c->DataBinding().Field()) s.grouped = true;
-  s.focusedRow = v->FocusedRowIndex();
-  return s;
 }
 
 // Whatever a cell's text costs, the model is never let to throw into Qt's painting.
@@ -129,17 +60,44 @@ auto Quietly(F&& f) -> decltype(f()) {
 
 }  // namespace
 
-GridShown ShownOf(Control& grid) {
-  return Quietly([&]() -> GridShown {
-    if (auto* g = dynamic_cast<DBGrid*>(&grid)) return ShownOf(*g);
-    if (auto* g = dynamic_cast<cxGrid*>(&grid)) return ShownOf(*g);
-    return {};
-  });
+GridShown ShownOf(GridControl& grid) {
+  ui::GridShown m = Quietly([&] { return grid.Shown(); });
+  GridShown s;
+  for (const GridBand& b : m.bands) s.bands.push_back({Q(b.Caption), BandColor(b.Color)});
+  for (ui::GridShown::Column& c : m.columns) {
+    GridShown::Column col;
+    col.key = std::move(c.key);
+    col.caption = Q(c.caption);
+    col.width = c.width;
+    col.header = AlignOf(c.header);
+    col.cell = AlignOf(c.cell);
+    col.check = c.editor == ColumnEditor::CheckBox;
+    col.button = c.editor == ColumnEditor::ButtonEdit;
+    col.editable = c.editable;
+    col.valueChecked = std::move(c.valueChecked);
+    col.valueUnchecked = std::move(c.valueUnchecked);
+    col.date = c.date;
+    col.sort = c.sort == SortOrder::Ascending ? 1 : c.sort == SortOrder::Descending ? 2 : 0;
+    col.footer = Q(c.footer);
+    col.index = c.index;
+    col.band = c.band;
+    s.columns.push_back(std::move(col));
+  }
+  s.rowCount = m.rowCount;
+  s.grouped = m.grouped;
+  s.focusedRow = m.focusedRow;
+  s.focusedColumn = m.focusedColumn;
+  s.editColumn = m.editColumn;
+  s.editText = Q(m.editText);
+  s.header = m.header;
+  s.footer = m.footer;
+  s.noData = Q(m.noData);
+  return s;
 }
 
 // ---------------------------------------------------------------- GridTableModel
 
-GridTableModel::GridTableModel(QObject* parent, Control& grid) : QAbstractTableModel(parent), grid_(&grid) {}
+GridTableModel::GridTableModel(QObject* parent, GridControl& grid) : QAbstractTableModel(parent), grid_(&grid) {}
 
 void GridTableModel::Take(GridShown s, bool reload) {
   bool columns = s.columns.size() != shown_.columns.size();
@@ -201,24 +159,13 @@ void GridTableModel::RowsChanged(int first, int last, const std::vector<int>& on
 }
 
 bool GridTableModel::IsGroup(int row) const {
-  auto* g = dynamic_cast<cxGrid*>(grid_.get());
-  cxGridDBTableView* v = g ? g->TableView() : nullptr;
-  return v && shown_.grouped && Quietly([&] { return v->ViewData().Rows(row).IsGroup; });
+  return grid_ && shown_.grouped && Quietly([&] { return grid_->IsGroupRow(row); });
 }
 
 QString GridTableModel::CellText(int row, int column) const {
-  if (column < 0 || column >= static_cast<int>(shown_.columns.size())) return {};
+  if (!grid_ || column < 0 || column >= static_cast<int>(shown_.columns.size())) return {};
   const GridShown::Column& col = shown_.columns[static_cast<size_t>(column)];
-  return Quietly([&]() -> QString {
-    if (auto* g = dynamic_cast<DBGrid*>(grid_.get())) return Q(g->CellText(row, col.modelIndex));
-    auto* g = dynamic_cast<cxGrid*>(grid_.get());
-    cxGridDBTableView* v = g ? g->TableView() : nullptr;
-    auto* c = static_cast<cxGridDBColumn*>(col.source.get());
-    if (!v || !c) return {};
-    const ViewRow& r = v->ViewData().Rows(row);
-    if (r.IsGroup) return column == 0 ? QString(r.Level * 4, QChar(' ')) + Q(r.GroupText) : QString();
-    return Q(c->DisplayTextOf(r.RecNo));
-  });
+  return Quietly([&] { return Q(grid_->CellText(row, col.index)); });
 }
 
 QVariant GridTableModel::Drawn(int row, int column, int role) const {
@@ -227,17 +174,10 @@ QVariant GridTableModel::Drawn(int row, int column, int role) const {
     Color rgb = ColorToRGB(c);
     return QBrush(QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF));
   };
-  auto* g = dynamic_cast<DBGrid*>(grid_.get());
-  if (!g) {
-    // The pack's grid: only the view's even-row style.
-    if (role != Qt::BackgroundRole || row % 2 == 0 || IsGroup(row)) return {};
-    auto* cx = dynamic_cast<cxGrid*>(grid_.get());
-    cxGridDBTableView* v = cx ? cx->TableView() : nullptr;
-    return v ? colour(v->Styles().ContentEven) : QVariant();
-  }
+  if (!grid_) return {};
   const GridShown::Column& col = shown_.columns[static_cast<size_t>(column)];
   return Quietly([&]() -> QVariant {
-    DBGridCellDrawing d = g->CellDrawing(row, col.modelIndex);
+    const GridCellLook d = grid_->CellLook(row, col.index);
     if (role == Qt::ForegroundRole) return colour(d.FontColor);
     if (role == Qt::BackgroundRole) return colour(d.BrushColor);
     if (!d.Glyph) return {};
@@ -270,12 +210,11 @@ QVariant GridTableModel::data(const QModelIndex& index, int role) const {
     }
     case Qt::TextAlignmentRole: return IsGroup(row) ? QVariant() : QVariant(col.cell);
     case Qt::CheckStateRole: {
-      auto* c = static_cast<cxGridDBColumn*>(col.source.get());
-      if (!col.check || !c || IsGroup(row)) return {};
+      if (!col.check || IsGroup(row)) return {};
       std::string text = CellText(row, index.column()).toStdString();
-      return text == c->Properties().ValueChecked     ? Qt::Checked
-             : text == c->Properties().ValueUnchecked ? Qt::Unchecked
-                                                      : Qt::PartiallyChecked;
+      return text == col.valueChecked     ? Qt::Checked
+             : text == col.valueUnchecked ? Qt::Unchecked
+                                          : Qt::PartiallyChecked;
     }
     case Qt::BackgroundRole: {
       QVariant drawn = Drawn(row, index.column(), role);
@@ -305,7 +244,7 @@ QVariant GridTableModel::headerData(int section, Qt::Orientation orientation, in
 
 // ---------------------------------------------------------------- GridWidget
 
-GridWidget::GridWidget(QWidget* parent, Control& grid) : QFrame(parent), grid_(&grid) {
+GridWidget::GridWidget(QWidget* parent, GridControl& grid) : QFrame(parent), grid_(&grid) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);

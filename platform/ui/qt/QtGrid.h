@@ -26,13 +26,13 @@ class QLineEdit;
 class QTableView;
 
 namespace ui {
-class Control;
+class GridControl;
 }
 
 namespace ui::qt {
 
-// What a grid shows besides its cells, read from a DBGrid or a cxGrid's table view: a handful of
-// columns and the focus, read again whenever the grid changes.
+// What a grid shows besides its cells (ui::GridControl::Shown in Qt's terms): a handful of columns
+// and the focus, read again whenever the grid changes.
 struct GridShown {
   struct Column {
     std::string key;  // how ui::GridUser names it: the field, else the caption
@@ -40,11 +40,11 @@ struct GridShown {
     int width = 64;
     Qt::Alignment header = Qt::AlignLeft | Qt::AlignVCenter, cell = Qt::AlignLeft | Qt::AlignVCenter;
     bool check = false, button = false, editable = false;
+    std::string valueChecked, valueUnchecked;  // a check column's cell texts
     bool date = false;  // at least as wide as a date in the short format, whatever its stored width
     int sort = 0;  // 0 none, 1 ascending, 2 descending
     QString footer;
-    rtl::Guarded<rtl::Component> source;  // the grid pack's column; nullptr for the classic grid's
-    int modelIndex = -1;                  // the classic grid's column index
+    int index = -1;  // among the grid's columns
     int band = -1;                        // a banded view's band (index into bands), -1 none
   };
   struct Band {
@@ -62,13 +62,12 @@ struct GridShown {
   QString noData;  // the line in place of the rows while there are none
 };
 
-// Nothing for a control that is no grid.
-GridShown ShownOf(Control& grid);
+GridShown ShownOf(GridControl& grid);
 
 // The cells of a grid, read from the model as the table asks for them.
 class GridTableModel : public QAbstractTableModel {
  public:
-  GridTableModel(QObject* parent, Control& grid);
+  GridTableModel(QObject* parent, GridControl& grid);
   const GridShown& Shown() const { return shown_; }
   // Columns and rows anew; false when only the frame (focus, footer, editor) changed.
   void Take(GridShown s, bool reload);
@@ -87,7 +86,7 @@ class GridTableModel : public QAbstractTableModel {
  private:
   // The classic grid's draw-cell colours and glyph, as its OnDrawColumnCell leaves them.
   QVariant Drawn(int row, int column, int role) const;
-  rtl::Guarded<Control> grid_;
+  rtl::Guarded<GridControl> grid_;
   GridShown shown_;
   int dirtyFirst_ = 0, dirtyLast_ = -1;  // rows marked for a repaint the table has not made yet
   std::vector<std::pair<int, int>> dirtyCells_;  // and cells (row, column) marked one by one
@@ -95,7 +94,7 @@ class GridTableModel : public QAbstractTableModel {
 
 class GridWidget : public QFrame {
  public:
-  GridWidget(QWidget* parent, Control& grid);
+  GridWidget(QWidget* parent, GridControl& grid);
   QTableView* Table() const { return table_; }
   GridTableModel* Model() const { return model_; }
   QWidget* Footer() const { return footer_; }
@@ -136,7 +135,7 @@ class GridWidget : public QFrame {
   void CloseEditor();
   void PlaceEditor();
   void PlaceFooter();
-  rtl::Guarded<Control> grid_;
+  rtl::Guarded<GridControl> grid_;
   QTableView* table_;
   GridTableModel* model_;
   QWidget* footer_;

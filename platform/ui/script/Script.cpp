@@ -208,16 +208,12 @@ struct ScriptRunner::Impl {
     if (auto* d = dynamic_cast<const data::DataSet*>(&c); d && d->Active())
       if (const data::Field* f = d->FindField(prop)) return f->AsString();
 #ifdef VELOR_SCRIPT_GRID
-    if (rtl::SameText(prop, "RowCount")) {
-      if (auto* g = dynamic_cast<const ui::DBGrid*>(&c)) return std::to_string(g->RowCount());
-      if (auto* g = dynamic_cast<const ui::cxGrid*>(&c))
-        if (ui::cxGridDBTableView* v = g->TableView()) return std::to_string(ui::ViewData(*v).RowCount());
+    if (auto* g = const_cast<ui::GridControl*>(dynamic_cast<const ui::GridControl*>(&c)); g && g->HasTable()) {
+      if (rtl::SameText(prop, "RowCount")) return std::to_string(g->RowCount());
+      // A column, by its field name: the focused row's cell as shown.
+      if (const int column = g->ColumnNamed(prop); column >= 0 && g->FocusedRow() >= 0)
+        return g->CellText(g->FocusedRow(), column);
     }
-    // A classic grid's column, by its field name: the focused row's cell as shown.
-    if (auto* g = const_cast<ui::DBGrid*>(dynamic_cast<const ui::DBGrid*>(&c)); g && g->FocusedRow() >= 0)
-      for (int i = 0; i < g->ColumnCount(); ++i)
-        if (rtl::SameText(g->Columns(i).FieldName(), prop))
-          return g->CellText(g->FocusedRow(), i);
 #endif
     return std::nullopt;
   }

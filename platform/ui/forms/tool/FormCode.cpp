@@ -102,6 +102,9 @@ const std::map<std::string, CppClass>& Classes() {
         {"TDatabase", {"data::Database", "platform/data/Database.h"}},
         {"TUpdateSQL", {"data::UpdateSQL", "platform/data/UpdateSQL.h"}},
         {"TPrintDialog", {"ui::PrintDialog", "platform/ui/Dialogs.h"}},
+        {"TComPort", {"serial::ComPort", "platform/serial/ComPort.h"}},
+        {"TComDataPacket", {"serial::ComDataPacket", "platform/serial/ComPort.h"}},
+        {"TComLed", {"serial::ComLed", "platform/serial/ComPort.h"}},
     };
     std::map<std::string, CppClass> out;
     for (const auto& [name, c] : rows) out[Upper(name)] = c;
