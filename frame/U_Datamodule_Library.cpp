@@ -178,6 +178,9 @@ void TDataModule_Library::BuildForm() {
   cxLocalizer = new TcxLocalizer(this);
   cxLocalizer->SetName("cxLocalizer");
   Database1->AfterConnect = [this](data::Database& db) { Database1AfterConnect(db); };
+  Database1->AfterReconnect = [this](data::Database&) {
+    if (empresa_) SetEmpresa(*empresa_);
+  };
   // The grids' own texts come from the localizer, in the language the windows switch to.
   ui::SetGridTextSource(this, [loc = cxLocalizer](std::string_view key, std::string_view builtIn) {
     return loc->Text(key, builtIn);
@@ -216,6 +219,8 @@ void TDataModule_Library::Database1AfterConnect(data::Database& Sender) {
   q->SQL().Add("BEGIN VELOR.PKG_VELOR.SET_EMPRESA(:empresa); END;");
   q->ParamByName("empresa").SetAsFloat(DefaultCompany(Sender.Params()));
   q->ExecSQL();
+  // A reconnection keeps the company the clerk chose since (AfterReconnect sets it again).
+  if (!Sender.Reconnecting()) empresa_.reset();
 }
 
 void TDataModule_Library::SetEmpresa(double codigo_empresa) {
@@ -224,6 +229,7 @@ void TDataModule_Library::SetEmpresa(double codigo_empresa) {
   q->SQL().Add("BEGIN VELOR.PKG_VELOR.SET_EMPRESA(:empresa); END;");
   q->ParamByName("empresa").SetAsFloat(codigo_empresa);
   q->ExecSQL();
+  empresa_ = codigo_empresa;
 }
 
 }  // namespace frame

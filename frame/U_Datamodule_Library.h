@@ -3,6 +3,7 @@
 // dispatcher of every translated window and the localizer of the grid and editor texts.
 
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -79,6 +80,7 @@ class TDataModule_Library : public rtl::Component {
 
  private:
   void BuildForm();
+  std::optional<double> empresa_;  // the company last set on the session, set again after a reconnection
 };
 
 // The module's data module, created and freed by InitLibrary / LibExit (U_Library). Null once gone.

@@ -20,11 +20,12 @@ std::vector<Database*>& Registry() {
 }
 
 // What a session set for itself that a reconnection must set again (time zone, the test clock).
+// pg_settings lists no placeholder setting: the host's own ones are read by name.
 constexpr const char* kSessionSettings =
     "SELECT name, setting FROM pg_catalog.pg_settings WHERE source = 'session' "
     "AND name NOT IN ('search_path', 'DateStyle', 'IntervalStyle') "
-    "UNION ALL SELECT 'compat.clock_offset', current_setting('compat.clock_offset', true) "
-    "WHERE coalesce(current_setting('compat.clock_offset', true), '') <> ''";
+    "UNION ALL SELECT n, current_setting(n, true) FROM unnest(ARRAY['compat.clock_offset', 'velor.empresa']) n "
+    "WHERE coalesce(current_setting(n, true), '') <> ''";
 
 uint64_t NextGeneration() {
   static std::atomic<uint64_t> counter{0};
@@ -263,7 +264,13 @@ void Database::Reconnect() {
   for (const auto& [name, value] : settings)
     ExecInternalParams(conn_, "SELECT pg_catalog.set_config($1, $2, false)", {name, value});
   sessionSettings_ = std::move(settings);
+  reconnecting_ = true;
+  struct Reset {
+    bool& f;
+    ~Reset() { f = false; }
+  } reset{reconnecting_};
   if (ownConnection_ && AfterConnect) AfterConnect(*this);
+  if (AfterReconnect) AfterReconnect(*this);
 }
 
 bool Database::InTransaction() const {

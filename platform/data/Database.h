@@ -63,6 +63,10 @@ class Database : public rtl::Component {
   void Close();  // closes the datasets, then the own connection or the binding
 
   std::function<void(Database&)> AfterConnect;  // only for a connection of its own
+  // After a lost connection was made again (its own or the host's handle) with the settings the
+  // session had when it was bound: what the system itself set on the session since, it sets again.
+  std::function<void(Database&)> AfterReconnect;
+  bool Reconnecting() const { return reconnecting_; }  // inside the steps of a reconnection
 
   int DataSetCount() const { return static_cast<int>(dataSets_.size()); }
   data::DataSet* DataSets(int index) const { return dataSets_.at(static_cast<size_t>(index)); }
@@ -96,6 +100,7 @@ class Database : public rtl::Component {
   VelorHostDb* handle_ = nullptr;
   PGconn* conn_ = nullptr;   // the bound or own connection
   bool ownConnection_ = false;
+  bool reconnecting_ = false;
   bool transactionOpen_ = false;  // StartTransaction's, until Commit or Rollback
   std::vector<std::pair<std::string, std::string>> sessionSettings_;
   std::vector<data::DataSet*> dataSets_;

@@ -2,6 +2,7 @@
 // and the grid translation file.
 
 #include <gtest/gtest.h>
+#include <libpq-fe.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 
 #include "frame/U_Datamodule_Library.h"
 #include "frame/U_VELOR.h"
+#include "platform/data/HostHandle.h"
 #include "platform/data/StatementObserver.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/StringList.h"
@@ -114,6 +116,35 @@ TEST_F(DataModule, SetEmpresa) {
   OwnConnection();
   dm->SetEmpresa(3);
   EXPECT_EQ(frame::RetornaEmpresaAtual().AsInteger(), 3);
+}
+
+// The server drops the session: after the lost-connection message, the next statement runs on a
+// new session that is on the company the clerk was on, on the host's handle and on an own connection.
+TEST_F(DataModule, AReconnectedSessionKeepsTheCompanyItWasOn) {
+  Env senha("VELOR_ROLE_PASSWORD", SenhaDoFixture());
+  struct Case {
+    const char* nome;
+    bool propria;
+    double escolhida;  // 0: none chosen since the connection
+    int depois;
+  } cases[] = {{"host handle, company chosen", false, 3, 3},
+               {"own connection, company chosen", true, 4, 4},
+               {"own connection, the default company", true, 0, 7}};
+  for (const Case& c : cases) {
+    VelorHostDb handle{"Default", conn};
+    if (c.propria) OwnConnection("DEFAULT COMPANY=7");
+    else dm->Database1->SetHandle(&handle);
+    if (c.escolhida) dm->SetEmpresa(c.escolhida);
+    const std::string pid = frame::RetornaValorCampo("dual", "pg_backend_pid()", "1", "", 1).AsString();
+    PGconn* admin = PQconnectdb((testsupport::ServerConninfo() + " user=velor_admin dbname=postgres").c_str());
+    testsupport::Exec(admin, "SELECT pg_terminate_backend(" + pid + ", 5000)");
+    PQfinish(admin);
+    EXPECT_THROW(frame::RetornaEmpresaAtual(), rtl::EDBEngineError) << c.nome;
+    EXPECT_EQ(frame::RetornaEmpresaAtual().AsInteger(), c.depois) << c.nome;
+    EXPECT_NE(frame::RetornaValorCampo("dual", "pg_backend_pid()", "1", "", 1).AsString(), pid) << c.nome;
+    dm->Database1->Close();
+    dm->Database1->SetHandle(nullptr);
+  }
 }
 
 TEST_F(DataModule, WithoutARolePasswordTheConnectionIsRefusedClearly) {

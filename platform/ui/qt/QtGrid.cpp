@@ -344,6 +344,7 @@ int GridWidget::DateWidth() const {
 void GridWidget::Show(GridShown s, bool reload) {
   ++showing_;
   const GridShown& old = Shown();
+  const int oldFocusedColumn = old.focusedColumn;
   bool widths = s.columns.size() != old.columns.size();
   for (size_t i = 0; !widths && i < s.columns.size(); ++i)
     widths = s.columns[i].caption != old.columns[i].caption || s.columns[i].width != old.columns[i].width ||
@@ -385,6 +386,7 @@ void GridWidget::Show(GridShown s, bool reload) {
     QModelIndex at = model_->index(now.focusedRow, c);
     if (sel->currentIndex() != at || !sel->isRowSelected(now.focusedRow, QModelIndex()))
       sel->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    if (c != oldFocusedColumn) ShowBandOf(now.focusedRow, c);
   } else if (sel->currentIndex().isValid() || sel->hasSelection()) {
     sel->clear();
   }
@@ -460,6 +462,25 @@ void GridWidget::PlaceFooter() {
   }
 }
 
+// A column the program focuses brings its band's run of columns into view with it when the run
+// fits: the band's last column first, then the column itself.
+void GridWidget::ShowBandOf(int row, int column) {
+  // Before the grid is laid out on screen its viewport has no width worth scrolling by.
+  if (!table_->isVisible()) {
+    pendingBand_ = {row, column};
+    return;
+  }
+  pendingBand_ = {-1, -1};
+  const GridShown& s = Shown();
+  if (row < 0 || row >= s.rowCount || column < 0 || column >= static_cast<int>(s.columns.size())) return;
+  const int cols = static_cast<int>(s.columns.size());
+  const int band = s.columns[static_cast<size_t>(column)].band;
+  int last = column;
+  while (band >= 0 && last + 1 < cols && s.columns[static_cast<size_t>(last + 1)].band == band) ++last;
+  if (last != column) table_->scrollTo(model_->index(row, last));
+  table_->scrollTo(model_->index(row, column));
+}
+
 // One caption per run of neighbouring columns of a band, over those columns, in the band's colour.
 void GridWidget::PlaceBands() {
   const GridShown& s = Shown();
@@ -505,6 +526,12 @@ void GridWidget::resizeEvent(QResizeEvent* e) {
   PlaceBands();
   PlaceFooter();
   PlaceEditor();
+  if (pendingBand_.first >= 0) ShowBandOf(pendingBand_.first, pendingBand_.second);
+}
+
+void GridWidget::showEvent(QShowEvent* e) {
+  QFrame::showEvent(e);
+  if (pendingBand_.first >= 0) ShowBandOf(pendingBand_.first, pendingBand_.second);
 }
 
 bool GridWidget::eventFilter(QObject* o, QEvent* e) {

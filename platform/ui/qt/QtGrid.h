@@ -127,6 +127,7 @@ class GridWidget : public QFrame {
  protected:
   bool eventFilter(QObject* o, QEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
+  void showEvent(QShowEvent* e) override;
 
  private:
   void Show(GridShown s, bool reload);
@@ -145,6 +146,8 @@ class GridWidget : public QFrame {
   QLabel* noData_;  // the pack's line of an empty view  // a person's drag of a title edge, until the release
   std::vector<QLabel*> bandLabels_;
   void PlaceBands();
+  void ShowBandOf(int row, int column);
+  std::pair<int, int> pendingBand_{-1, -1};  // row and column waiting for the grid to be on screen
   QLineEdit* editor_;
   int editRow_ = -1, editColumn_ = -1;
   bool untouched_ = false;  // opened by a double click, nothing typed yet

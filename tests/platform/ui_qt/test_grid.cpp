@@ -478,5 +478,40 @@ TEST_F(QtGrid, AScreenshotShowsTheGridWindow) {
   EXPECT_EQ(gridShot.size(), QSize(620, 230));
 }
 
+// A banded view wider than its window: a column the window focuses before it shows brings its
+// whole band into view with it, as the DDA desk opens on its linking band.
+TEST_F(QtGrid, AColumnFocusedBeforeTheWindowShowsBringsItsBandIntoView) {
+  auto* f = ui::CreateForm<ui::Form>(&app);
+  f->SetBounds(40, 40, 700, 300);
+  auto* g = new ui::cxGrid(f);
+  g->SetParent(f);
+  g->SetAlign(ui::Align::Client);
+  auto* v = g->CreateView<ui::cxGridDBBandedTableView>("Bandas");
+  v->DataController().SetDataSource(form->DS_Dados);
+  v->Bands() = {{"Pedido", 0, true, ui::clNone}, {"Conferência", 0, true, ui::clNone}};
+  ui::cxGridDBColumn* primeira = nullptr;
+  ui::cxGridDBColumn* ultima = nullptr;
+  for (const char* campo : {"CODIGO", "NOME", "VALOR", "TIPO"}) v->AddColumn(campo, campo).SetWidth(200);
+  for (const char* campo : {"ATIVO", "UF", "CODIGO"}) {
+    ultima = &v->AddColumn(campo, campo);
+    ultima->SetWidth(120);
+    ultima->SetBandIndex(1);
+    if (!primeira) primeira = ultima;
+  }
+  v->SetFocusedColumn(primeira);
+  f->Show();
+  QWidget* janela = presenter.WindowOf(*f);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(janela));
+  auto* t = dynamic_cast<ui::qt::GridWidget*>(presenter.WidgetOf(*g))->Table();
+  const int largura = t->viewport()->width();
+  const QRect de = t->visualRect(t->model()->index(0, 4));
+  const QRect ate = t->visualRect(t->model()->index(0, 6));
+  EXPECT_GE(de.left(), 0) << "the band's first column is on screen";
+  EXPECT_LE(ate.right(), largura) << "and its last";
+  EXPECT_EQ(t->currentIndex().column(), 4);
+  f->Free();
+  EXPECT_TRUE(errors.empty());
+}
+
 }  // namespace
 }  // namespace uiqttest
