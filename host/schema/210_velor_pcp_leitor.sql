@@ -12,4 +12,4 @@ CREATE TABLE velor_pcp.parametro_balanca (
   controle_fluxo_leitor varchar(10),
   PRIMARY KEY (codigo_empresa, estacao)
 );
-GRANT SELECT ON velor_pcp.parametro_balanca TO velor_user;
+GRANT SELECT, INSERT, UPDATE, DELETE ON velor_pcp.parametro_balanca TO velor_user;

@@ -80,6 +80,11 @@ class ComPort : public rtl::Component {
   // The device path opened (empty when closed).
   const std::string& Device() const { return device_; }
 
+  // The port set-up dialog: the port and its line settings, shown modally; OK keeps what was chosen
+  // for this component's lifetime (nothing is stored), Cancel changes nothing. True on OK. The port is
+  // not opened or closed here.
+  bool ShowSetupDialog();
+
   // Delivers what the device has sent: the port's reader calls it on the host's thread. Public so
   // that a test of the packet routing can stand in for the device.
   void Receive(std::string_view bytes);

@@ -7,6 +7,7 @@
 #include "platform/data/DataSource.h"
 #include "platform/data/Database.h"
 #include "platform/data/Field.h"
+#include "platform/data/MemDataSet.h"
 #include "platform/data/Query.h"
 #include "platform/data/UpdateSQL.h"
 #include "platform/rtl/Formats.h"
@@ -300,6 +301,10 @@ const ClassTable::Reference kQueryReferences[] = {
 const ClassTable kQueryClass{.is = IsA<data::Query>, .base = &kDataSetClass, .properties = kQueryProperties,
                              .references = kQueryReferences, .formName = "TQuery", .make = MakeA<data::Query>};
 
+// A dataset whose records the window builds in memory (a grid of values that never reach the server).
+const ClassTable kMemDataSetClass{.is = IsA<data::MemDataSet>, .base = &kDataSetClass, .formName = "TMemDataSet",
+                                  .make = MakeA<data::MemDataSet>};
+
 const ClassTable::Property kUpdateSQLProperties[] = {
     {"ModifySQL", SETTER(data::UpdateSQL, x.ModifySQL().SetText(v))},
     {"InsertSQL", SETTER(data::UpdateSQL, x.InsertSQL().SetText(v))},
@@ -383,10 +388,11 @@ const ClassTable kcxDBLookupComboBoxClass{.is = IsA<cxDBLookupComboBox>, .base =
                                           .references = kcxDBLookupComboBoxReferences,
                                           .formName = "TcxDBLookupComboBox", .make = MakeA<cxDBLookupComboBox>};
 
+const ClassTable::Property kDBRadioGroupProperties[] = {{"Values", SETTER(DBRadioGroup, x.Values().SetText(v))}};
 const ClassTable::Event kDBRadioGroupEvents[] = {EVENT(DBRadioGroup, OnChange)};
 const ClassTable kDBRadioGroupClass{.is = IsA<DBRadioGroup>, .base = &kCustomRadioGroupClass,
-                                    .events = kDBRadioGroupEvents, .formName = "TDBRadioGroup",
-                                    .make = MakeA<DBRadioGroup>};
+                                    .properties = kDBRadioGroupProperties, .events = kDBRadioGroupEvents,
+                                    .formName = "TDBRadioGroup", .make = MakeA<DBRadioGroup>};
 
 const ClassTable kDBEditClass = Made<DBEdit>("TDBEdit", kCustomEditClass);
 const ClassTable kDBMemoClass = Made<DBMemo>("TDBMemo", kCustomMemoClass);
@@ -521,7 +527,7 @@ ClassTables& FormClasses() {
   static ClassTables t = [] {
     std::vector<const ClassTable*> all(WindowClasses().All().begin(), WindowClasses().All().end());
     for (const ClassTable* c :
-         {&kDataSetClass, &kQueryClass, &kUpdateSQLClass, &kDataSourceClass, &kDatabaseClass, &kDataBoundClass,
+         {&kDataSetClass, &kQueryClass, &kMemDataSetClass, &kUpdateSQLClass, &kDataSourceClass, &kDatabaseClass, &kDataBoundClass,
           &kDBCheckBoxClass, &kDBLookupComboBoxClass, &kcxDBLookupComboBoxClass, &kDBRadioGroupClass,
           &kDBEditClass, &kDBMemoClass, &kDBDateEditClass, &kDBTextClass, &kDBComboBoxClass, &kcxDBTextEditClass,
           &kcxDBMemoClass, &kcxDBDateEditClass, &kcxDBCalcEditClass, &kcxDBCheckBoxClass, &kcxRadioGroupClass,

@@ -98,6 +98,7 @@ const std::map<std::string, CppClass>& Classes() {
         {"TcxGridDBBandedTableView", {"ui::cxGridDBBandedTableView", grid}},
         {"TcxGridDBColumn", {"ui::cxGridDBColumn", grid}},
         {"TQuery", {"data::Query", "platform/data/Query.h"}},
+        {"TMemDataSet", {"data::MemDataSet", "platform/data/MemDataSet.h"}},
         {"TDataSource", {"data::DataSource", "platform/data/DataSource.h"}},
         {"TDatabase", {"data::Database", "platform/data/Database.h"}},
         {"TUpdateSQL", {"data::UpdateSQL", "platform/data/UpdateSQL.h"}},

@@ -1,0 +1,885 @@
+#include "modality/U_Titulo_Pagar_Detalhe_Modalidade.h"
+#include "platform/serial/ComPort.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "frame/U_VELOR.h"
+#include "payables/U_Titulo_Pagar.h"
+#include "payables/U_Titulo_Pagar_Detalhe.h"
+#include "platform/data/Field.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Strings.h"
+#include "platform/ui/Dialogs.h"
+
+namespace modality {
+
+rtl::Guarded<TF_Titulo_Pagar_Detalhe_Modalidade> F_Titulo_Pagar_Detalhe_Modalidade;
+
+namespace {
+
+bool Vazio(const data::Field& f) { return f.IsNull() || f.AsString().empty(); }
+
+// A control's own visibility: a tab's is its tab's, any other control's its own setting, which it
+// keeps while its tab or panel is hidden.
+bool VisivelDe(rtl::Component* c) {
+  if (auto* t = dynamic_cast<ui::TabSheet*>(c)) return t->TabVisible();
+  if (auto* k = dynamic_cast<ui::Control*>(c)) return k->Visible();
+  return false;
+}
+
+}  // namespace
+
+TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(rtl::Component* owner,
+                                                                       payables::TF_Titulo_Pagar_Detalhe& detalhe)
+    : TF_DetailGrid2(owner), detalhe_(detalhe) {
+  serial::RegisterSerialClasses();
+  stored_forms::U_Titulo_Pagar_Detalhe_Modalidade::Load(*this, &detalhe);
+  stored_forms::U_Titulo_Pagar_Detalhe_Modalidade_Codigos::Load(*this, &detalhe);
+  MainTable = detalhe.Q_Titulo_Modalidade;
+  F_Titulo_Pagar_Detalhe_Modalidade = this;
+}
+
+TF_Titulo_Pagar_Detalhe_Modalidade::~TF_Titulo_Pagar_Detalhe_Modalidade() {
+  if (F_Titulo_Pagar_Detalhe_Modalidade.get() == this) F_Titulo_Pagar_Detalhe_Modalidade = nullptr;
+}
+
+// ---------------------------------------------------------------- the row and the title
+
+data::Query& TF_Titulo_Pagar_Detalhe_Modalidade::Linha() const { return *detalhe_.Q_Titulo_Modalidade; }
+data::Query& TF_Titulo_Pagar_Detalhe_Modalidade::Titulo() const { return *payables::F_Titulo_Pagar->Q_TituloPagar; }
+
+bool TF_Titulo_Pagar_Detalhe_Modalidade::EmInsercao() const {
+  return Linha().State() == data::DataSetState::Insert;
+}
+
+bool TF_Titulo_Pagar_Detalhe_Modalidade::EmEdicaoOuInsercao() const {
+  return Linha().State() == data::DataSetState::Insert || Linha().State() == data::DataSetState::Edit;
+}
+
+int TF_Titulo_Pagar_Detalhe_Modalidade::BancoDaLinha() const {
+  data::Field* f = Linha().Active() ? Linha().FindField("CODIGO_BANCO_MODALIDADE") : nullptr;
+  return f && !f->IsNull() ? static_cast<int>(std::lround(f->AsFloat())) : 0;
+}
+
+std::string TF_Titulo_Pagar_Detalhe_Modalidade::CodigoDaLinha() const {
+  return Linha().Active() ? Linha().FieldByName("MODALIDADE_PAGAMENTO").AsString() : std::string();
+}
+
+bool TF_Titulo_Pagar_Detalhe_Modalidade::PagaFgts() const {
+  const data::Field& f = Linha().FieldByName("PAGAMENTO_FGTS");
+  return !f.IsNull() && f.AsFloat() == 1;
+}
+
+// ---------------------------------------------------------------- the rule actions
+
+rtl::Component* TF_Titulo_Pagar_Detalhe_Modalidade::Componente(const char* nome) const {
+  rtl::Component* c = FindComponent(nome);
+  if (!c) throw rtl::Exception(std::string("F_Titulo_Pagar_Detalhe_Modalidade has no component ") + nome);
+  return c;
+}
+
+bool TF_Titulo_Pagar_Detalhe_Modalidade::VisivelProprio(const char* nome) const {
+  return VisivelDe(Componente(nome));
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::Aplica(const Ajuste& a) {
+  if (a.vis == Vis::Keep) return;
+  bool on = a.vis == Vis::On;
+  if (a.vis == Vis::Fgts) on = PagaFgts();
+  if (a.vis == Vis::OutroBanco) {
+    const data::Field& f = Linha().FieldByName("CODIGO_BANCO_FORNECEDOR");
+    on = !f.IsNull() && f.AsFloat() != 237;
+  }
+  rtl::Component* c = Componente(a.controle);
+  switch (a.prop) {
+    case Prop::TabVisible: dynamic_cast<ui::TabSheet&>(*c).SetTabVisible(on); break;
+    case Prop::Visible: dynamic_cast<ui::Control&>(*c).SetVisible(on); break;
+    case Prop::Enabled: dynamic_cast<ui::Control&>(*c).SetEnabled(on); break;
+    case Prop::ReadOnly: dynamic_cast<ui::CustomEdit&>(*c).SetReadOnly(on); break;
+  }
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::Escreve(const Escrita& e) {
+  data::Field& f = Linha().FieldByName(e.campo);
+  switch (e.quando) {
+    case Quando::Sempre: break;
+    case Quando::Insercao:
+      if (!EmInsercao()) return;
+      break;
+    case Quando::InsercaoSeVazio:
+      if (!EmInsercao() || !Vazio(f)) return;
+      break;
+    case Quando::SemFgts:
+      if (PagaFgts()) return;
+      break;
+    case Quando::InsercaoSemFgts:
+      if (!EmInsercao() || PagaFgts()) return;
+      break;
+  }
+  switch (e.acao) {
+    case Acao::Texto: f.SetAsString(e.valor); break;
+    case Acao::Numero: f.SetValue(rtl::Variant(static_cast<int64_t>(std::atoll(e.valor)))); break;
+    case Acao::Limpa: f.Clear(); break;
+    case Acao::Esvazia: f.SetAsString(""); break;
+  }
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::AplicaPaginas(const Banco& banco, const std::string& codigo) {
+  const RegrasBanco* regras = RegrasDe(banco);
+  if (!regras) return;
+  if (const RegraPagina* p = RegraDoCodigo(*regras, codigo)) {
+    auto& pc = dynamic_cast<ui::PageControl&>(*Componente(regras->pageControl));
+    if (p->pagina) pc.SetActivePage(&dynamic_cast<ui::TabSheet&>(*Componente(p->pagina)));
+    for (const Ajuste& a : p->ajustes) Aplica(a);
+    std::string tipo = Linha().FieldByName("DESCRICAO_MODALIDADE").AsString();
+    for (const Legenda& l : p->legendas)
+      dynamic_cast<ui::Control&>(*Componente(l.controle)).SetCaption(rtl::ReplaceAll(l.texto, "{k}", tipo));
+    for (const Escrita& e : p->escritas) Escreve(e);
+    for (const Indice& i : p->indices) dynamic_cast<ui::CustomRadioGroup&>(*Componente(i.controle)).SetItemIndex(i.indice);
+    if (p->grade) MontaGradeCamposBoleto();
+    if (p->modoCodBarra) AjustaLayoutTributos("B");
+  }
+  AplicaHabilita(*regras, codigo);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::AplicaHabilita(const RegrasBanco& regras, const std::string& codigo) {
+  for (const RegraHabilita& h : regras.habilita) {
+    bool on = NaLista(h.codigos, codigo) == h.dentro;
+    rtl::Component* c = Componente(h.controle);
+    if (h.botao >= 0) {
+      auto& g = dynamic_cast<ui::CustomRadioGroup&>(*c);
+      if (h.botao < g.ButtonCount()) g.Buttons(h.botao)->SetEnabled(on);
+      continue;
+    }
+    Aplica({h.controle, h.prop, on ? Vis::On : Vis::Off});
+  }
+}
+
+// ---------------------------------------------------------------- dispatch
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::MostraTabBanco() {
+  int banco = BancoDaLinha();
+  bool aberto = MainTable && MainTable->Active();
+  const Banco* doBanco = aberto ? BancoDe(banco, leiaute_pagfor) : nullptr;
+  for (const Banco& b : Bancos())
+    dynamic_cast<ui::TabSheet&>(*Componente(b.aba)).SetTabVisible(&b == doBanco);
+  // The one tab left is the one shown.
+  if (doBanco) PageControl1->SetActivePage(&dynamic_cast<ui::TabSheet&>(*Componente(doBanco->aba)));
+  V_ModalidadePagamento.clear();
+  if (banco == 41 || banco == 422 || banco == 637 || banco == 756) AbreConsultasBanco();
+  MostraFormaLancamento();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::MostraFormaLancamento() {
+  TabPix->SetTabVisible(false);
+  pnlObservacao->SetVisible(false);
+  const Banco* banco = BancoDe(BancoDaLinha(), leiaute_pagfor);
+  if (banco) {
+    std::string codigo = CodigoDaLinha();
+    switch (banco->codigo) {
+      case 33: RamoSantander(codigo); break;
+      case 41: MostraFormaLancamentoBanrisul(); LimpaCamposBanrisul(); break;
+      case 422: MostraFormaLancamentoSafra(); LimpaCamposSafra(); break;
+      case 637: MostraFormaLancamentoSofisa(); LimpaCamposSofisa(); break;
+      case 756: MostraFormaLancamentoSicoob(); LimpaCamposSicoob(); break;
+      case 399: break;  // its kind handler arranges its pages
+      case 745: AplicaPaginas(*banco, codigo); RamoCitibank(); break;
+      default: AplicaPaginas(*banco, codigo); break;
+    }
+  }
+  PassosComuns(banco);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::RamoSantander(const std::string& codigo) {
+  PageControl1->SetActivePage(TabSantander);
+  std::string tipo = dbFormaLancamentoSantander->Text();
+  if (tipo.empty()) tipo = Linha().FieldByName("DESCRICAO_MODALIDADE").AsString();
+  const RegrasBanco& regras = *RegrasDe(*BancoDe(33, ""));
+  const RegraPagina* p = RegraDoCodigo(regras, codigo);
+  if (p) {
+    pgFormaLancSantander->SetActivePage(&dynamic_cast<ui::TabSheet&>(*Componente(p->pagina)));
+    for (const Ajuste& a : p->ajustes) Aplica(a);
+    for (const Legenda& l : p->legendas)
+      dynamic_cast<ui::Control&>(*Componente(l.controle)).SetCaption(rtl::ReplaceAll(l.texto, "{k}", tipo));
+    for (const Escrita& e : p->escritas) Escreve(e);
+    if (p->modoCodBarra) AjustaLayoutTributos("B");
+    if (p->grade) MontaGradeCamposBoleto();
+  }
+  bool semFavorecido = Titulo().FieldByName("CODIGO_FAVORECIDO").AsFloat() == 0;
+  bool banco = codigo != "01" && semFavorecido;
+  dbeCodBancoFornSantander->SetEnabled(banco);
+  psqBancoSantander1->SetEnabled(banco);
+  pnlObservacao->SetVisible(p && p->observacao);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::RamoCitibank() {
+  // The branch's name follows the branch edit (its lookup is the tax-code pages' own).
+  (void)TabCreditoCCCtb;
+}
+
+// ---------------------------------------------------------------- the dispatcher's common steps
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::PassosComuns(const Banco* banco) {
+  data::Query& r = Linha();
+  data::Query& t = Titulo();
+  bool insercao = EmInsercao();
+  auto algumVisivel = [&](std::initializer_list<const char*> nomes) {
+    for (const char* n : nomes)
+      if (VisivelProprio(n)) return true;
+    return false;
+  };
+  // 1. The favoured name from the supplier.
+  if (insercao && Vazio(r.FieldByName("RAZAO_SOCIAL_FAVORECIDO")) &&
+      algumVisivel({"pnlFavorecidoBradesco", "pnlFavorecidoBB", "pnlFavorecidoReal", "pnlFavorecidoSantander",
+                    "pnlFavorecidoUnb", "pnlFavorecidoCtb", "PnlFavorecidoSicoob", "TabBradesco",
+                    "TabBradescoCNAB240", "TabHSBC"}))
+    r.FieldByName("RAZAO_SOCIAL_FAVORECIDO").SetValue(t.FieldByName("RAZAO_SOCIAL_FORNECEDOR").Value());
+  // 2. Drawer and payer, whatever the state.
+  SacadorEPagador();
+  // 3. The favoured kind and document from the supplier.
+  if (insercao && Vazio(r.FieldByName("CNPJ_CPF_FAVORECIDO")) &&
+      algumVisivel({"TabHSBC", "TabBradesco", "pnlDadosFavorecidoBB", "pnlDadosFavorecidoReal",
+                    "pnlDadosFavorecidoUnb", "pnlDadosFavorecidoCtb", "pnlFavorecidoSantander",
+                    "pnlFavorecidoBradesco", "PnlFavorecidoSicoob"})) {
+    r.FieldByName("TIPO_PESSOA_FAVORECIDO").SetValue(t.FieldByName("TIPO_PESSOA_FORNECEDOR").Value());
+    r.FieldByName("CNPJ_CPF_FAVORECIDO").SetValue(t.FieldByName("CGC_FORNECEDOR").Value());
+  }
+  // 4. The drawer's identity.
+  if (Vazio(r.FieldByName("CNPJ_CPF_SACADOR"))) {
+    r.FieldByName("TIPO_PESSOA_SACADOR").SetValue(r.FieldByName("TIPO_PESSOA_FAVORECIDO").Value());
+    r.FieldByName("CNPJ_CPF_SACADOR").SetValue(r.FieldByName("CNPJ_CPF_FAVORECIDO").Value());
+  }
+  // 5. The title's registered favoured party overrides what the row holds. Its own person kind,
+  // the supplier's only when the account has none.
+  if (insercao && t.FieldByName("CODIGO_FAVORECIDO").AsFloat() != 0) {
+    auto copia = [&](const char* campo, const char* doTitulo) {
+      const data::Field& o = t.FieldByName(doTitulo);
+      if (o.IsNull()) r.FieldByName(campo).Clear();
+      else r.FieldByName(campo).SetAsString(o.AsString());
+    };
+    data::Field* pessoaCce = t.FindField("TIPO_PESSOA_FAVORECIDO_CCE");
+    copia("TIPO_PESSOA_FAVORECIDO", pessoaCce && !pessoaCce->IsNull() ? "TIPO_PESSOA_FAVORECIDO_CCE"
+                                                                      : "TIPO_PESSOA_FORNECEDOR");
+    copia("CNPJ_CPF_FAVORECIDO", "CGC_FAVORECIDO");
+    copia("CODIGO_BANCO_FORNECEDOR", "CODIGO_BANCO_FAVORECIDO_CCE");
+    copia("CODIGO_AGENCIA_FORNECEDOR", "AGENCIA_FAVORECIDO_CCE");
+    copia("CONTA_CORRENTE_FORNECEDOR", "CONTA_FAVORECIDO_CCE");
+    copia("DIGITO_AGENCIA_FORNECEDOR", "DIGITO_AGENCIA_CCE");
+    copia("DIGITO_CONTA_FORNECEDOR", "DIGITO_CONTA_FAVORECIDO_CCE");
+    copia("RAZAO_SOCIAL_FAVORECIDO", "RAZAO_FAVORECIDO");
+  }
+  // 6 and 7. What the bank's tab does not show is not kept on a new row.
+  if (insercao && banco) {
+    if (!r.FieldByName("RAZAO_SOCIAL_FAVORECIDO").IsNull() && !VisivelProprio(banco->favorecido))
+      r.FieldByName("RAZAO_SOCIAL_FAVORECIDO").SetAsString("");
+    if (!r.FieldByName("CNPJ_CPF_FAVORECIDO").IsNull() && !VisivelProprio(banco->dadosFavorecido)) {
+      r.FieldByName("TIPO_PESSOA_FAVORECIDO").SetAsString("");
+      r.FieldByName("CNPJ_CPF_FAVORECIDO").SetAsString("");
+    }
+  }
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::SacadorEPagador() {
+  data::Query& r = Linha();
+  Q_EmpresaLocal->Close();
+  Q_EmpresaLocal->ParamByName("codigo_empresa").SetAsFloat(Titulo().FieldByName("CODIGO_EMPRESA_LOCAL").AsFloat());
+  Q_EmpresaLocal->Open();
+  if (Vazio(r.FieldByName("RAZAO_SOCIAL_SACADOR")))
+    r.FieldByName("RAZAO_SOCIAL_SACADOR").SetValue(r.FieldByName("RAZAO_SOCIAL_FAVORECIDO").Value());
+  if (!Q_EmpresaLocal->IsEmpty() && Vazio(r.FieldByName("RAZAO_SOCIAL_PAGADOR"))) {
+    r.FieldByName("RAZAO_SOCIAL_PAGADOR").SetValue(Q_EmpresaLocal->FieldByName("razao_social").Value());
+    r.FieldByName("TIPO_PESSOA_PAGADOR").SetValue(Q_EmpresaLocal->FieldByName("tipo_pessoa").Value());
+    r.FieldByName("CNPJ_CPF_PAGADOR").SetValue(Q_EmpresaLocal->FieldByName("cgc").Value());
+  }
+}
+
+// ---------------------------------------------------------------- creation, showing, saving
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::FormCreate(rtl::Component* Sender) {
+  TF_DetailGrid2::FormCreate(Sender);
+  SQL_TipoDocUnb = MontaSqlTipoDocUnb();
+  SQL_FilialCitiBank = MontaSqlFilialCitiBank();
+  for (const ListaTipos& l : Listas()) {
+    auto& combo = dynamic_cast<ui::CustomComboBox&>(*Componente(l.combo));
+    combo.Items().Clear();
+    for (const ItemTipo& i : l.itens) combo.Items().Add(i.texto);
+  }
+  for (const ItemPagFor& i : ItensPagFor()) DBComboBox1->Items().Add(i.texto);
+  for (const ItemHSBC& i : ItensHSBC()) DBComboBox2->Items().Add(i.texto);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow(rtl::Component* Sender) {
+  data::Query& r = Linha();
+  FirstTabField = DBEdit2;
+  MainTable = detalhe_.Q_Titulo_Modalidade;
+  dbmObservacaoPagFor->SetDataSource(payables::F_Titulo_Pagar->DS_TituloPagar);
+  B_Novo->SetEnabled(true);
+  if (r.State() == data::DataSetState::Edit) leiaute_pagfor = r.FieldByName("LEIAUTE_PAGFOR").AsString();
+  pnlPagadorItau->SetVisible(false);
+  MostraTabBanco();
+  TF_DetailGrid2::FormShow(Sender);
+  Q_Grid->Close();
+  // (the favoured bank's name on the Bradesco account page is the lookups' own)
+  for (ui::Edit* e : {ed_Codigo_Barra, edtCodBarHSBC, edtCodBarBB, edtCodBarReal, edtCodBarUnb, edtCodBarCtb,
+                      edtCodBarItau, edtCodBarSantander, edtCodBarBradesco})
+    e->SetText("");
+  for (ui::RadioGroup* g : {rg_Linha_Barra, rgTipoLayoutHSBC, rgTipoLayoutBB, rgTipoLayoutReal, rgTipoLayoutUnb,
+                            rgTipoLayoutCtb, rgTipoLayoutItau, rgTipoLayoutSantander, rgTipoLayoutBradesco,
+                            RdGTipoLayoutSicoob, RdGTipoLayoutTributosSicoob, rgTipoLayoutSantanderCtaTriComCodigoBarra,
+                            rgTipoLayoutBradescoCtaTriComCodigoBarra})
+    g->SetItemIndex(0);
+  if (TabBradesco->TabVisible() && leiaute_pagfor != "CNAB 240") ArrumaPagFor();
+  else if (TabHSBC->TabVisible()) ArrumaHSBC();
+  TabPix->SetTabVisible(false);
+  if (BancoDaLinha() == 1) PreparaTipoBB();
+  MostraFormaLancamento();
+  if (EmInsercao()) ContaDoFornecedor();
+  LimpaContaPix();
+  double favorecido = Titulo().FieldByName("CODIGO_FAVORECIDO").AsFloat();
+  B_AtualizaCadForn->SetEnabled(favorecido == 0);
+  ConfiguraLeitor();
+  if (favorecido > 0) TravaFavorecido();
+  NovoCodBanco = r.FieldByName("CODIGO_BANCO_FORNECEDOR").AsFloat();
+}
+
+// Bradesco PagFor as the row's kind leaves it (the kind handler does the same for a pick).
+void TF_Titulo_Pagar_Detalhe_Modalidade::ArrumaPagFor() {
+  const ItemPagFor* item = ItemPagForDoCodigo(CodigoDaLinha());
+  if (!item) return;
+  ArrumaItemPagFor(*item, false);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::ArrumaHSBC() {
+  const ItemHSBC* item = ItemHSBCDoCodigo(CodigoDaLinha());
+  if (!item) return;
+  ArrumaItemHSBC(*item, false);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::ContaDoFornecedor() {
+  rtl::Variant fornecedor = Titulo().FieldByName("CODIGO_FORNECEDOR").Value();
+  static const std::pair<const char*, const char*> kCampos[] = {
+      {"codigo_banco_fornecedor", "codigo_banco"},
+      {"conta_corrente_fornecedor", "conta_corrente_fornecedor"},
+      {"digito_conta_fornecedor", "digito_conta_corrente"},
+      {"codigo_agencia_fornecedor", "codigo_agencia"},
+      {"digito_agencia_fornecedor", "digito_agencia"}};
+  for (const auto& [campo, doFornecedor] : kCampos) {
+    try {
+      data::Field& f = Linha().FieldByName(campo);
+      if (!Vazio(f)) continue;
+      rtl::Variant v = frame::RetornaValorCampo("VELOR_MAT.FORNECEDOR", doFornecedor, "CODIGO_FORNECEDOR", "", fornecedor);
+      if (!v.IsNull()) f.SetValue(v);
+    } catch (const rtl::Exception&) {
+      // A supplier without that datum leaves the field empty.
+    }
+  }
+}
+
+// A PIX transfer pays to the key, a QR code to the code: the account data go. Only the PIX banks
+// know these kinds, and Banrisul's key kind "Dados Bancários" pays to the account itself.
+void TF_Titulo_Pagar_Detalhe_Modalidade::LimpaContaPix() {
+  data::Query& r = Linha();
+  std::string codigo = CodigoDaLinha();
+  int banco = BancoDaLinha();
+  if (banco != 41 && banco != 237 && banco != 341 && banco != 637) return;
+  bool transferencia = codigo == "45";
+  if (!transferencia && !(codigo == "47" && r.State() == data::DataSetState::Edit)) return;
+  if (transferencia && banco == 41 && r.FieldByName("TIPO_CHAVE").AsString() == "05") return;
+  for (const char* c : {"CODIGO_BANCO_FORNECEDOR", "BANCO_CREDITO", "CODIGO_AGENCIA_FORNECEDOR",
+                        "DIGITO_AGENCIA_FORNECEDOR", "CONTA_CORRENTE_FORNECEDOR", "DIGITO_CONTA_FORNECEDOR"})
+    r.FieldByName(c).Clear();
+  if (transferencia) r.FieldByName("PIX_QRCODE").Clear();
+  else {
+    r.FieldByName("TIPO_CHAVE").Clear();
+    r.FieldByName("CHAVE_PIX").Clear();
+  }
+}
+
+// The title pays a registered favoured party: the account comes from it and cannot be changed here.
+void TF_Titulo_Pagar_Detalhe_Modalidade::TravaFavorecido() {
+  for (ui::SpeedButton* b : {SpeedButton29, SpeedButton2, SpeedButton8, psqBancoBB1, psqBancoReal1, psqBancoUnb1,
+                             psqBancoCtb1, psqBancoItau1, psqBancoSantander1, psqBancoBradesco})
+    b->SetEnabled(false);
+  static const char* const kCampos[] = {"CODIGO_BANCO_FORNECEDOR", "CODIGO_AGENCIA_FORNECEDOR",
+                                        "DIGITO_AGENCIA_FORNECEDOR", "DIGITO_CONTA_FORNECEDOR",
+                                        "RAZAO_SOCIAL_FAVORECIDO", "CONTA_CORRENTE_FORNECEDOR",
+                                        "CNPJ_CPF_FAVORECIDO"};
+  for (int i = 0; i < ComponentCount(); ++i) {
+    rtl::Component* c = Components(i);
+    if (auto* e = dynamic_cast<ui::DBEdit*>(c)) {
+      for (const char* campo : kCampos)
+        if (rtl::SameText(e->DataField(), campo)) e->SetReadOnly(true);
+      if (e->ReadOnly()) e->SetColor(ui::clBtnFace);
+    } else if (auto* g = dynamic_cast<ui::DBRadioGroup*>(c)) {
+      if (rtl::SameText(g->DataField(), "TIPO_PESSOA_FAVORECIDO")) g->SetReadOnly(true);
+    }
+  }
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::Grava() {
+  if (BancoDaLinha() == 41) ValidaPixBanrisul();
+  // The key's checks run for every way of saving a PIX transfer, not only the save button.
+  if (CodigoDaLinha() == "45") DBM_chave_pixExit(DBM_chave_pix);
+  TF_DetailGrid2::Grava();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::ValidaPixBanrisul() {
+  const char* kTitulo = ".:: Opção Não Disponível ::.";
+  std::string codigo = CodigoDaLinha();
+  if (rgpBanrisulCamaraCompensacao->ItemIndex() == 2 && codigo != "45") {
+    ui::MessageBox("Atenção: Somente é permitido PIX para Forma de Lançamento = \"Transferências via PIX\"", kTitulo,
+                   ui::MsgDlgType::Information);
+    rtl::Abort();
+  }
+  if (codigo != "45") return;
+  int tipo = ckb_Banrisul_tipo_chave_pix->ItemIndex();
+  if (tipo < 0) {
+    ui::MessageBox("Atenção: para Forma de Lançamento = \"Transferências via PIX\" é obrigatório o campo \"Tipo PIX\" "
+                   "prenchido! Por favor verifique",
+                   kTitulo, ui::MsgDlgType::Information);
+    rtl::Abort();
+  }
+  if (tipo <= 3 && rtl::Trim(edt_Banrisul_chave_pix->Text()).empty()) {
+    ui::MessageBox("Atenção: para Forma de Lançamento = \"Transferências via PIX\" é obrigatório o campo \"CHAVE PIX\" "
+                   "prenchido! Por favor verifique",
+                   kTitulo, ui::MsgDlgType::Information);
+    rtl::Abort();
+  }
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::PageControl1Change(rtl::Component*) { MostraFormaLancamento(); }
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::TabBrasilShow(rtl::Component*) { rgTipoPessoaBB->SetFontBold(false); }
+void TF_Titulo_Pagar_Detalhe_Modalidade::TabRealShow(rtl::Component*) { rgTipoPessoaReal->SetFontBold(false); }
+void TF_Titulo_Pagar_Detalhe_Modalidade::TabCreditoCCBBShow(rtl::Component*) {
+  rgCamaraCompensacaoReal->SetFontBold(false);
+  rgTipoServicoReal->SetFontBold(false);
+}
+
+// ---------------------------------------------------------------- kind selection
+
+// The item a fixed-list combo shows for the row; an item the list does not hold writes nothing.
+void TF_Titulo_Pagar_Detalhe_Modalidade::EscolheTipo(const ListaTipos& lista, ui::CustomComboBox& combo,
+                                                    bool despacha) {
+  data::Query& r = Linha();
+  bool doBanco = lista.banco == 0 || BancoDaLinha() == lista.banco;
+  const ItemTipo* item = nullptr;
+  std::string texto = combo.Text();
+  for (const ItemTipo& i : lista.itens)
+    if (texto == i.texto) item = &i;
+  if (doBanco && item) {
+    for (const Escrita& e : lista.preludio) Escreve(e);
+    if (lista.favorecidoSantander && EmEdicaoOuInsercao() && BancoDaLinha() == 33 && item != &lista.itens.front())
+      ConsultaBancoFavorecido(true);
+    r.FieldByName("MODALIDADE_PAGAMENTO").SetAsString(item->codigo);
+    for (const Escrita& e : item->escritas) Escreve(e);
+    if (item->extra == Extra::Pix45 || item->extra == Extra::Pix47) PassosPix(lista, item->extra == Extra::Pix47);
+    if (item->extra == Extra::ContaPropria) {
+      data::Field& banco = r.FieldByName("CODIGO_BANCO_FORNECEDOR");
+      if (banco.IsNull() || banco.AsFloat() != 33) {
+        ui::MessageBox("Atenção !\r\n\r\nÉ necessário que o fornecedor, possua uma conta no Banco Santander para efetuar "
+                       "o pagamento!!",
+                       ".:: Somente Transferência Bancária ::.", ui::MsgDlgType::Information);
+        banco.SetValue(rtl::Variant(int64_t{33}));
+      }
+    }
+    if (item->semFavorecido) {
+      r.FieldByName("RAZAO_SOCIAL_FAVORECIDO").SetAsString("");
+      r.FieldByName("TIPO_PESSOA_FAVORECIDO").SetAsString("");
+    }
+    if (lista.limpaInssSalvo16 && std::string(item->codigo) != "16") {
+      r.FieldByName("CODIGO_PARAMETRO_PAG_INSS").Clear();
+      r.FieldByName("ID_PARAMETRO_PAGAMENTO_INSS").Clear();
+    }
+    if (lista.favorecidoSantander && !item->observacao &&
+        !Vazio(Titulo().FieldByName("OBSERVACAO_PAGFOR")))
+      ui::MessageDlg("Atenção! O Título possui observação Pagamento Eletrônico e a Modalidade selecionada não permite o "
+                     "envio.\r\nPor Favor verificar.",
+                     ui::MsgDlgType::Warning, ui::mbOK);
+  }
+  if (despacha) MostraFormaLancamento();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::PassosPix(const ListaTipos& lista, bool qrcode) {
+  data::Query& r = Linha();
+  if (!qrcode) {
+    rtl::Variant fornecedor = Titulo().FieldByName("CODIGO_FORNECEDOR").Value();
+    auto doFornecedor = [&](const char* coluna) {
+      rtl::Variant v = frame::RetornaValorCampo("VELOR_MAT.Fornecedor", coluna, "Codigo_Fornecedor", "", fornecedor);
+      return v.IsNull() ? std::string() : v.AsString();
+    };
+    if (Vazio(r.FieldByName("CHAVE_PIX"))) r.FieldByName("CHAVE_PIX").SetAsString(doFornecedor("CHAVE_PIX"));
+    if (Vazio(r.FieldByName("TIPO_CHAVE"))) r.FieldByName("TIPO_CHAVE").SetAsString(doFornecedor("TIPO_CHAVE"));
+  }
+  auto& pagina = dynamic_cast<ui::TabSheet&>(*Componente(lista.paginaPix));
+  pagina.PageControl()->SetActivePage(&pagina);
+  for (const char* c : {"CODIGO_BANCO_FORNECEDOR", "BANCO_CREDITO", "CODIGO_AGENCIA_FORNECEDOR",
+                        "DIGITO_AGENCIA_FORNECEDOR", "CONTA_CORRENTE_FORNECEDOR", "DIGITO_CONTA_FORNECEDOR"})
+    r.FieldByName(c).Clear();
+  if (qrcode) {
+    r.FieldByName("TIPO_CHAVE").Clear();
+    r.FieldByName("CHAVE_PIX").Clear();
+  } else {
+    r.FieldByName("PIX_QRCODE").Clear();
+  }
+  if (lista.grupoPix) dynamic_cast<ui::CustomRadioGroup&>(*Componente(lista.grupoPix)).SetItemIndex(2);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::PreparaTipoBB() {
+  EscolheTipo(*ListaDoCombo("dbFormaLancamento"), *dbFormaLancamento, false);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::dbFormaLancamentoChange(rtl::Component*) {
+  EscolheTipo(*ListaDoCombo("dbFormaLancamento"), *dbFormaLancamento, true);
+}
+void TF_Titulo_Pagar_Detalhe_Modalidade::dbFormaLancamentoSantanderChange(rtl::Component*) {
+  EscolheTipo(*ListaDoCombo("dbFormaLancamentoSantander"), *dbFormaLancamentoSantander, true);
+}
+void TF_Titulo_Pagar_Detalhe_Modalidade::DBCBFormaLancamentoBradescoChange(rtl::Component*) {
+  EscolheTipo(*ListaDoCombo("DBCBFormaLancamentoBradesco"), *DBCBFormaLancamentoBradesco, true);
+}
+void TF_Titulo_Pagar_Detalhe_Modalidade::dbFormaLancamentoItauChange(rtl::Component*) {
+  EscolheTipo(*ListaDoCombo("dbFormaLancamentoItau"), *dbFormaLancamentoItau, true);
+}
+void TF_Titulo_Pagar_Detalhe_Modalidade::dbFormaLancamentoRealChange(rtl::Component*) {
+  EscolheTipo(*ListaDoCombo("dbFormaLancamentoReal"), *dbFormaLancamentoReal, true);
+}
+void TF_Titulo_Pagar_Detalhe_Modalidade::dbFormaLancamentoUnbChange(rtl::Component*) {
+  EscolheTipo(*ListaDoCombo("dbFormaLancamentoUnb"), *dbFormaLancamentoUnb, true);
+}
+void TF_Titulo_Pagar_Detalhe_Modalidade::dbFormaLancamentoCtbChange(rtl::Component*) {
+  EscolheTipo(*ListaDoCombo("dbFormaLancamentoCtb"), *dbFormaLancamentoCtb, true);
+}
+
+// ---- Bradesco PagFor and HSBC arrange their pages themselves
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::ArrumaItemPagFor(const ItemPagFor& item, bool escolha) {
+  if (!escolha && item.soNaEscolha) return;
+  ui::TabSheet* paginas[] = {TabSheet_cc, TabSheet_doc, TabSheet_terceiro, TabSheet_ChequeOp, TabDDA};
+  PageControl2->SetVisible(true);
+  bool terceiroNaMostra = !escolha && item.pagina == 2;
+  for (int p = 0; p < 5; ++p) {
+    if (p == 4 && !escolha) continue;
+    paginas[p]->SetTabVisible(p == item.pagina);
+  }
+  if (!terceiroNaMostra) PageControl2->SetActivePage(paginas[item.pagina]);
+  if (item.legenda) paginas[item.pagina]->SetCaption(item.legenda);
+  if (item.valorSomenteLeitura != Vis::Keep) DBEdit1->SetReadOnly(item.valorSomenteLeitura == Vis::On);
+  if (item.limpaInstrucao) Linha().FieldByName("INSTRUCAO").Clear();
+  if (item.documento != Vis::Keep) {
+    Label45->SetVisible(item.documento == Vis::On);
+    ZivudiRadioGroup5->SetVisible(item.documento == Vis::On);
+  }
+  if (item.horaConta != Vis::Keep) {
+    Label3->SetVisible(item.horaConta == Vis::On);
+    ZivudiDBDateTimeEdit1->SetVisible(item.horaConta == Vis::On);
+  }
+  if (item.transferencia) {
+    ZivudiRadioGroup2->SetEnabled(true);
+    ZivudiRadioGroup2Click(ZivudiRadioGroup2);
+    ZivudiRadioGroup3->SetEnabled(true);
+    ZivudiRadioGroup4->SetEnabled(true);
+  }
+  if (item.horaTransferencia != Vis::Keep) {
+    Label2->SetVisible(item.horaTransferencia == Vis::On);
+    ZivudiDBDateTimeEdit4->SetVisible(item.horaTransferencia == Vis::On);
+  }
+  for (const Escrita& e : item.escritas)
+    if (escolha || std::string(e.campo) == "TIPO_DOCUMENTO") Escreve(e);
+  if (std::string(item.codigo) == "30")
+    Panel14->SetVisible(!Linha().FieldByName("CODIGO_BANCO_FORNECEDOR").IsNull() &&
+                        Linha().FieldByName("CODIGO_BANCO_FORNECEDOR").AsFloat() != 237);
+  // (the slip bank's name and barcode type follow its exit step, the lookups' own)
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::ArrumaItemHSBC(const ItemHSBC& item, bool escolha) {
+  if (!item.codigo) return;
+  data::Query& r = Linha();
+  auto* pagina = &dynamic_cast<ui::TabSheet&>(*Componente(item.pagina));
+  PageControl3->SetVisible(true);
+  TabSheet1->SetTabVisible(pagina == TabSheet1);
+  TabSheet2->SetTabVisible(pagina == TabSheet2);
+  PageControl3->SetActivePage(pagina);
+  pagina->SetCaption(escolha ? item.legenda : item.legendaMostra);
+  auto edicao = [](Edicao e, std::initializer_list<ui::DBEdit*> edits) {
+    if (e == Edicao::Keep) return;
+    for (ui::DBEdit* d : edits) {
+      d->SetReadOnly(e == Edicao::Travada);
+      d->SetColor(e == Edicao::Travada ? ui::clMenu : ui::clWindow);
+    }
+  };
+  edicao(item.agencia, {DBEdit7, DBEdit9});
+  edicao(item.conta, {DBEdit8, DBEdit10});
+  if (item.servico != Edicao::Keep) ZivudiDBRadioGroup12->SetReadOnly(item.servico == Edicao::Travada);
+  if (item.inss != Vis::Keep)
+    for (ui::Control* c : std::initializer_list<ui::Control*>{Label17, DBEdit11, DBText4, SpeedButton9})
+      c->SetVisible(item.inss == Vis::On);
+  Vis valor = escolha ? item.valorEscolha : item.valorMostra;
+  if (valor == Vis::On) {
+    DBEdit3->SetReadOnly(false);
+    DBEdit3->SetColor(ui::clWindow);
+  }
+  if (!escolha) return;
+  for (const Escrita& e : item.escritas) Escreve(e);
+  if (item.limpaInss) {
+    r.FieldByName("CODIGO_PARAMETRO_PAG_INSS").Clear();
+    r.FieldByName("ID_PARAMETRO_PAGAMENTO_INSS").Clear();
+  }
+  data::Field& banco = r.FieldByName("CODIGO_BANCO_FORNECEDOR");
+  std::string codigo = item.codigo;
+  if (item.bancoPadrao && banco.IsNull()) banco.SetValue(rtl::Variant(int64_t{399}));
+  if (codigo == "30" && banco.IsNull()) banco.SetValue(rtl::Variant(int64_t{399}));
+  if (codigo == "31" && !banco.IsNull() && banco.AsFloat() == 399) banco.Clear();
+  if (item.bancoPadrao || codigo == "30") r.FieldByName("BANCO_CREDITO").SetAsString(NomeBanco(banco.Value()));
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::DBComboBox1Change(rtl::Component*) {
+  for (const ItemPagFor& i : ItensPagFor())
+    if (DBComboBox1->Text() == i.texto) {
+      Linha().FieldByName("MODALIDADE_PAGAMENTO").SetAsString(i.codigo);
+      ArrumaItemPagFor(i, true);
+    }
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::DBComboBox2Change(rtl::Component*) {
+  for (const ItemHSBC& i : ItensHSBC())
+    if (i.codigo && DBComboBox2->Text() == i.texto) {
+      Linha().FieldByName("MODALIDADE_PAGAMENTO").SetAsString(i.codigo);
+      ArrumaItemHSBC(i, true);
+    }
+}
+
+// Nothing can be typed into these two: the kind is picked from the list.
+void TF_Titulo_Pagar_Detalhe_Modalidade::DBComboBox1KeyDown(rtl::Component*, ui::Word& Key, ui::ShiftState) { Key = 0; }
+void TF_Titulo_Pagar_Detalhe_Modalidade::DBComboBox2KeyDown(rtl::Component*, ui::Word& Key, ui::ShiftState) { Key = 0; }
+void TF_Titulo_Pagar_Detalhe_Modalidade::DBComboBox1KeyPress(rtl::Component*, ui::Char& Key) { Key = 0; }
+void TF_Titulo_Pagar_Detalhe_Modalidade::DBComboBox2KeyPress(rtl::Component*, ui::Char& Key) { Key = 0; }
+
+// ---- the banks whose kinds come from the database: the combo wrote the code
+
+namespace {
+void CopiaDescricao(data::Query& linha, ui::DBLookupComboBox& combo, bool pode) {
+  if (pode) linha.FieldByName("DESCRICAO_MODALIDADE").SetAsString(combo.Text());
+}
+}  // namespace
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::cmbBanrisulModalidadeChange(rtl::Component*) {
+  CopiaDescricao(Linha(), *cmbBanrisulModalidade, EmEdicaoOuInsercao());
+  MostraFormaLancamento();
+}
+void TF_Titulo_Pagar_Detalhe_Modalidade::cmbSafraModalidadeChange(rtl::Component*) {
+  CopiaDescricao(Linha(), *cmbSafraModalidade, EmEdicaoOuInsercao());
+  MostraFormaLancamento();
+}
+void TF_Titulo_Pagar_Detalhe_Modalidade::cmbSofisaModalidadeChange(rtl::Component*) {
+  CopiaDescricao(Linha(), *cmbSofisaModalidade, EmEdicaoOuInsercao());
+  MostraFormaLancamento();
+}
+void TF_Titulo_Pagar_Detalhe_Modalidade::DBLkC_ModalidadeSicoobChange(rtl::Component*) {
+  CopiaDescricao(Linha(), *DBLkC_ModalidadeSicoob, EmEdicaoOuInsercao());
+  MostraFormaLancamento();
+}
+
+// ---- the FGTS check boxes (each has written PAGAMENTO_FGTS already)
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::FgtsMudou() {
+  if (!EmEdicaoOuInsercao()) return;
+  if (EmInsercao() && PagaFgts()) Linha().FieldByName("TIPO_CONTRIBUINTE").SetValue(rtl::Variant(int64_t{2}));
+  MostraFormaLancamento();
+}
+void TF_Titulo_Pagar_Detalhe_Modalidade::cxDBCheckBox1PropertiesChange(rtl::Component*) { FgtsMudou(); }
+void TF_Titulo_Pagar_Detalhe_Modalidade::ckPagFGTSRealPropertiesChange(rtl::Component*) { FgtsMudou(); }
+void TF_Titulo_Pagar_Detalhe_Modalidade::CkBPgtoFGTSSicoobPropertiesChange(rtl::Component*) { FgtsMudou(); }
+
+// ---------------------------------------------------------------- the modality bank
+
+std::string TF_Titulo_Pagar_Detalhe_Modalidade::NomeBanco(const rtl::Variant& codigo, const char* condicao) const {
+  if (codigo.IsNull()) return std::string();
+  rtl::Variant v = frame::RetornaValorCampo("VELOR_FIN.BANCO", "NOME", "CODIGO_BANCO", condicao, codigo);
+  return v.IsNull() ? std::string() : v.AsString();
+}
+
+// The favoured bank the row's title would pay: the stored row's, the supplier's, or the first
+// active account of the supplier's entity.
+void TF_Titulo_Pagar_Detalhe_Modalidade::ConsultaBancoFavorecido(bool substitui) {
+  data::Query& r = Linha();
+  data::Query q(this);
+  q.SetDatabaseName("Data_Base");
+  q.SQL().SetText(
+      "SELECT COALESCE((SELECT M.CODIGO_BANCO_FORNECEDOR FROM VELOR_FIN.TITULO_PAGAR_MODALIDADE M\n"
+      "                  WHERE M.ID_TITULO_PAGAR_MODALIDADE = :titulo_modalidade\n"
+      "                  ORDER BY M.ID_TITULO_PAGAR_MODALIDADE FETCH FIRST 1 ROWS ONLY),\n"
+      "                F.CODIGO_BANCO,\n"
+      "                (SELECT C.CODIGO_BANCO FROM VELOR_FIN.CONTA_CORRENTE_ENTIDADE C\n"
+      "                  WHERE C.ID_ENTIDADE = F.ID_ENTIDADE AND C.ATIVA = 1\n"
+      "                  ORDER BY C.ID_CONTA_CORRENTE_ENTIDADE FETCH FIRST 1 ROWS ONLY)) CODIGO_BANCO_FORNECEDOR\n"
+      "  FROM VELOR_FIN.TITULO_PAGAR PAG\n"
+      "  LEFT JOIN VELOR_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = PAG.CODIGO_FORNECEDOR\n"
+      " WHERE PAG.SEQUENCIAL_TITULO_PAGAR = :titulo");
+  q.ParamByName("titulo").SetAsString(r.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsString());
+  q.ParamByName("titulo_modalidade").SetAsString(r.FieldByName("ID_TITULO_PAGAR_MODALIDADE").AsString());
+  q.Open();
+  if (q.IsEmpty() || q.FieldByName("CODIGO_BANCO_FORNECEDOR").IsNull()) return;
+  data::Field& banco = r.FieldByName("CODIGO_BANCO_FORNECEDOR");
+  if (substitui || banco.IsNull()) banco.SetValue(q.FieldByName("CODIGO_BANCO_FORNECEDOR").Value());
+  r.FieldByName("BANCO_CREDITO").SetAsString(NomeBanco(banco.Value()));
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit2Exit(rtl::Component*) {
+  data::Query& r = Linha();
+  const data::Field& codigo = r.FieldByName("CODIGO_BANCO_MODALIDADE");
+  if (!codigo.IsNull() && codigo.AsFloat() != 0) {
+    if (EmEdicaoOuInsercao()) {
+      data::Field& banco = r.FieldByName("CODIGO_BANCO_FORNECEDOR");
+      if (!banco.ReadOnly()) ConsultaBancoFavorecido(r.State() == data::DataSetState::Edit);
+    }
+    const char* habilitado = " REMESSA_PAGAMENTO_ELETRONICO IS NOT NULL ";
+    std::string nome = NomeBanco(codigo.Value(), habilitado);
+    if (nome.empty()) r.FieldByName("BANCO_MODALIDADE").Clear();
+    else r.FieldByName("BANCO_MODALIDADE").SetAsString(nome);
+    rtl::Variant leiaute = frame::RetornaValorCampo("VELOR_FIN.BANCO", "LEIAUTE_PAGFOR", "CODIGO_BANCO", habilitado,
+                                                    codigo.Value());
+    leiaute_pagfor = leiaute.IsNull() ? std::string() : leiaute.AsString();
+    if (rtl::Trim(leiaute_pagfor).empty()) {
+      ui::MessageDlg("Banco não Localizado! Por favor, verifique!", ui::MsgDlgType::Error, ui::mbOK);
+      for (const Banco& b : Bancos()) dynamic_cast<ui::TabSheet&>(*Componente(b.aba)).SetTabVisible(false);
+      rtl::Abort();
+    }
+  }
+  MostraTabBanco();
+}
+
+// The kind list and the purpose lookups hold the rows of the row's bank.
+void TF_Titulo_Pagar_Detalhe_Modalidade::AbreConsultasBanco() {
+  for (data::Query* q : {Q_ModalidadePagFor, Q_FinalidadeDocPagto, Q_CompTipoServicoPagto, Q_FinalidadeTedPagto}) {
+    q->Close();
+    q->ParamByName("codigo_banco").SetAsFloat(BancoDaLinha());
+    q->Open();
+  }
+}
+
+// ---------------------------------------------------------------- the pages other units fill
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::ZivudiRadioGroup2Click(rtl::Component*) {}
+void TF_Titulo_Pagar_Detalhe_Modalidade::MostraFormaLancamentoBanrisul() {}
+void TF_Titulo_Pagar_Detalhe_Modalidade::LimpaCamposBanrisul() {}
+void TF_Titulo_Pagar_Detalhe_Modalidade::MostraFormaLancamentoSafra() {}
+void TF_Titulo_Pagar_Detalhe_Modalidade::LimpaCamposSafra() {}
+void TF_Titulo_Pagar_Detalhe_Modalidade::MostraFormaLancamentoSofisa() {}
+void TF_Titulo_Pagar_Detalhe_Modalidade::LimpaCamposSofisa() {}
+void TF_Titulo_Pagar_Detalhe_Modalidade::MostraFormaLancamentoSicoob() {}
+void TF_Titulo_Pagar_Detalhe_Modalidade::LimpaCamposSicoob() {}
+
+// ---------------------------------------------------------------- the lists built at creation
+
+// The GPS payment codes of the social-security guide: code, description, the identifier the guide
+// carries.
+std::string MontaSqlTipoDocUnb() {
+  static const struct {
+    int codigo;
+    const char* descricao;
+    char tipo;
+  } kCodigos[] = {
+      {1007, "Contribuinte Individual - Recolhimento Mensal - NIT/PIS/PASEP", '7'},
+      {1104, "Contribuinte Individual - Recolhimento Trimestral - NIT/PIS/PASEP", '7'},
+      {1120, "Contribuinte Individual - Recolhimento Mensal - Com dedução de 45% - NIT/PIS/PASEP", '7'},
+      {1147, "Contribuinte Individual - Recolhimento Trimestral - Com dedução de 45% - NIT/PIS/PASEP", '7'},
+      {1406, "Segurado Facultativo - Recolhimento Mensal - NIT/PIS/PASEP", '7'},
+      {1457, "Segurado Facultativo - Recolhimento Trimestral - NIT/PIS/PASEP", '7'},
+      {1503, "Segurado Especial - Recolhimento Mensal - NIT/PIS/PASEP", '7'},
+      {1554, "Segurado Especial - Recolhimento Trimestral - NIT/PIS/PASEP", '7'},
+      {1600, "Empregado Doméstico - Recolhimento Mensal - NIT/PIS/PASEP", '7'},
+      {1651, "Empregado Doméstico - Recolhimento Trimestral - NIT/PIS/PASEP", '7'},
+      {1708, "Reclamatória Trabalhista - NIT/PIS/PASEP", '7'},
+      {6467, "Parcelamento - Empregado Doméstico - NIT/PIS/PASEP", '7'},
+      {2003, "Simples - CNPJ", '3'},
+      {2011, "Simples - Recolhimento de Obra de Construção Civil - CNPJ", '3'},
+      {2020, "Simples - Órgão do Poder Público - CNPJ", '3'},
+      {2100, "Empresas em Geral CNPJ", '3'},
+      {2119, "Empresas em Geral - Recolhimento Exclusivo para Outras Entidades - CNPJ", '3'},
+      {2305, "Entidades Filantrópicas com Isenção Total ou Parcial - CNPJ", '3'},
+      {2402, "Órgãos do Poder Público - CNPJ", '3'},
+      {2437, "Órgãos do Poder Público - Recolhimento sobre Aquisição de Produção Rural - CNPJ", '3'},
+      {2445, "Órgãos do Poder Público - Recolhimento sobre Contratação de Transportador - CNPJ", '3'},
+      {2500, "Recolhimento sobre Receita de Espetáculo Desportivo e Patrocínio - CNPJ", '3'},
+      {2607, "Comercialização da Produção Rural - CNPJ", '3'},
+      {2615, "Comercialização da Produção Rural - Recolhimento Exclusivo para Outras Entidades - CNPJ", '3'},
+      {2631, "Contribuição Retida sobre Nota Fiscal/Fatura da Empresa Prestadora de Serviço - CNPJ", '3'},
+      {2640, "Contribuição Retida sobre Nota Fiscal/Fatura - Órgão do Poder Público - CNPJ", '3'},
+      {2909, "Reclamatória Trabalhista - CNPJ", '3'},
+      {2917, "Reclamatória Trabalhista - Recolhimento Exclusivo para Outras Entidades - CNPJ", '3'},
+      {3000, "Pagamento de ACAL - CNPJ", '3'},
+      {4103, "Parcelamento - CNPJ", '3'},
+      {4316, "Parcelamento Simplificado - CNPJ", '3'},
+      {5037, "Parcelamento Administrativo - CNPJ", '3'},
+      {5045, "Parcelamento Especial - CNPJ", '3'},
+      {5053, "Parcelamento de Órgão Público - CNPJ", '3'},
+      {5061, "Parcelamento de Clube de Futebol - CNPJ", '3'},
+      {5088, "Parcelamento de Empresa em Recuperação - CNPJ", '3'},
+      {5096, "Parcelamento de Entidade Filantrópica - CNPJ", '3'},
+      {5100, "Parcelamento Excepcional - CNPJ", '3'},
+      {5118, "Parcelamento de Débito Previdenciário - CNPJ", '3'},
+      {5126, "Reparcelamento - CNPJ", '3'},
+      {5134, "Parcelamento de Contribuição Retida - CNPJ", '3'},
+      {6408, "Parcelamento Previdenciário - CNPJ", '3'},
+      {2208, "Empresas em Geral CEI", '6'},
+      {2216, "Empresas em Geral - Recolhimento Exclusivo para Outras Entidades - CEI", '6'},
+      {2321, "Entidades Filantrópicas com Isenção Total ou Parcial - CEI", '6'},
+      {2429, "Órgãos do Poder Público - CEI", '6'},
+      {2658, "Contribuição Retida sobre Nota Fiscal/Fatura da Empresa Prestadora de Serviço - CEI", '6'},
+      {2682, "Contribuição Retida sobre Nota Fiscal/Fatura - Órgão do Poder Público - CEI", '6'},
+      {2704, "Contribuinte Individual - Produtor Rural Pessoa Física - CEI", '6'},
+      {2712, "Contribuinte Individual - Produtor Rural Pessoa Física - Recolhimento Exclusivo para Outras Entidades - CEI", '6'},
+      {2801, "Reclamatória Trabalhista - CEI", '6'},
+      {2810, "Reclamatória Trabalhista - Recolhimento Exclusivo para Outras Entidades - CEI", '6'},
+      {3107, "Pagamento de ACAL - CEI", '6'},
+      {6432, "Parcelamento - CEI", '6'},
+      {1201, "GRC Contribuinte Individual - DEBCAD (Preenchimento exclusivo pelo INSS)", '1'},
+      {3204, "GRC - DEBCAD (Preenchimento exclusivo pelo INSS)", '1'},
+      {4006, "Pagamento de Débito - DEBCAD (Preenchimento exclusivo pelo INSS)", '1'},
+      {6440, "Parcelamento - DEBCAD (Preenchimento exclusivo pelo INSS)", '1'},
+      {6009, "Ressarcimento de Benefício - Referência", '2'},
+      {6106, "Contribuição sobre Bens e Serviços - Referência", '2'},
+      {6203, "Restituição de Benefício - Referência", '2'},
+      {6300, "Multa e Juros - Referência", '2'},
+      {8001, "Financiamento Imobiliário - Pessoa Física - Referência", '2'},
+      {8109, "Financiamento Imobiliário - Pessoa Jurídica - Referência", '2'},
+      {8133, "Aluguéis e Taxas de Imóveis - Pessoa Física - Referência", '2'},
+      {8141, "Aluguéis e Taxas de Imóveis - Pessoa Jurídica - Referência", '2'},
+      {8150, "Arrendamento de Imóveis - Pessoa Física - Referência", '2'},
+      {8168, "Arrendamento de Imóveis - Pessoa Jurídica - Referência", '2'},
+      {8176, "Venda de Imóveis - Pessoa Física - Referência", '2'},
+      {8206, "Venda de Imóveis - Pessoa Jurídica - Referência", '2'},
+      {8257, "Taxa de Ocupação de Imóveis - Referência", '2'},
+      {6459, "Devolução de Benefício - NB", '8'},
+      {9008, "Devolução de Benefício NB (Preenchimento exclusivo pelo INSS)", '8'},
+      {9016, "Devolução de Benefício - Pagamento Indevido - NB", '8'},
+      {4200, "Pagamento de Título de Cobrança - Nº do Título", '9'},
+      {4308, "Pagamento de Título de Cobrança - Parcelamento - Nº do Título", '9'},
+  };
+  std::string s;
+  for (const auto& c : kCodigos) {
+    s += s.empty() ? " SELECT /*PRG #6018 */ " : " UNION ALL   SELECT ";
+    s += std::to_string(c.codigo) + " \"Código\", '" + c.descricao + "' \"Descrição\", '" + c.tipo +
+         "' \"Tipo documento\" from dual";
+  }
+  return s + " ORDER BY \"Tipo documento\"";
+}
+
+std::string MontaSqlFilialCitiBank() {
+  static const char* const kFiliais[][2] = {
+      {"001", "SÃO PAULO"}, {"003", "RIO DE JANEIRO"}, {"004", "CAMPINAS"},     {"006", "RECIFE"},
+      {"007", "SALVADOR"},  {"008", "BRASILIA"},       {"009", "BELO HORIZONTE"}, {"010", "CURITUBA"},
+      {"011", "PORTO ALEGRE"}, {"016", "RIBEIRÃO PRETO"}, {"021", "CAMPO GRANDE"}};
+  std::string s = " SELECT /*PRG #6018 */ ";
+  bool primeiro = true;
+  for (const auto& f : kFiliais) {
+    if (!primeiro) s += " UNION ALL SELECT ";
+    s += std::string("'") + f[0] + "' \"Código\", '" + f[1] + "' \"Filial\" from dual";
+    primeiro = false;
+  }
+  return s;
+}
+
+}  // namespace modality

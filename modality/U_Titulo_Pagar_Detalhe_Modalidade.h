@@ -1,0 +1,179 @@
+#pragma once
+// The payment-data row of a payable title: through which bank the company pays and by which kind
+// of payment, with the data that kind needs. The title window creates it once and opens it for a
+// new or an existing row of its Q_Titulo_Modalidade; the window shows only the row's bank tab and,
+// inside it, the page of the row's kind, and saves through the record window's transaction.
+
+#include <string>
+
+#include "forms/C_DetailGrid2.h"
+#include "modality/Modalidade_rules.h"
+#include "modality/U_Titulo_Pagar_Detalhe_Modalidade.form.h"
+#include "modality/U_Titulo_Pagar_Detalhe_Modalidade_Codigos.form.h"
+#include "platform/rtl/Variant.h"
+
+namespace payables {
+class TF_Titulo_Pagar_Detalhe;
+class TF_Titulo_Pagar;
+}  // namespace payables
+
+namespace modality {
+
+class TF_Titulo_Pagar_Detalhe_Modalidade : public forms::TF_DetailGrid2,
+                                           public stored_forms::U_Titulo_Pagar_Detalhe_Modalidade::Members,
+                                           public stored_forms::U_Titulo_Pagar_Detalhe_Modalidade_Codigos::Members {
+ public:
+  // detalhe: the title window whose Q_Titulo_Modalidade the window edits; the title is the current
+  // record of the title list's Q_TituloPagar.
+  TF_Titulo_Pagar_Detalhe_Modalidade(rtl::Component* owner, payables::TF_Titulo_Pagar_Detalhe& detalhe);
+  ~TF_Titulo_Pagar_Detalhe_Modalidade() override;
+  std::string ClassName() const override { return "TF_Titulo_Pagar_Detalhe_Modalidade"; }
+
+  // The Bradesco layout of the row's bank: "CNAB 240" picks the CNAB 240 tab, anything else PagFor.
+  std::string leiaute_pagfor;
+  // The row's favoured bank as the showing left it; the bank lookups compare against it.
+  double NovoCodBanco = 0;
+
+  // Shows only the row's bank tab, then arranges it for the row's kind.
+  void MostraTabBanco();
+  // Arranges the bank tab for the row's kind: pages, panels, captions, enabling, fixed values, and
+  // the favoured party, drawer and payer taken from the title.
+  void MostraFormaLancamento();
+  void Grava() override;
+
+  // ---- the bank-slip, collection, PIX and reader pages (their own unit fills them)
+  void MontaGradeCamposBoleto();
+  void AjustaLayoutTributos(const std::string& modo);
+  void SetaValorCampoBoleto(bool todosCampos);
+  void ConfiguraLeitor();
+  void DBM_chave_pixExit(rtl::Component* Sender);
+  void B_LeitorClick(rtl::Component* Sender);
+  // Cuts the current slip page's barcode or typed line into the row by its barcode type's layout.
+  void SetarCodBarraBoleto();
+  // The bank's standard barcode type; 0 when it has none.
+  double RetornaTipoCodBarPadrao(double codigoBanco);
+  // Handlers the codes' stored form binds; every slip page shares them (the sender tells the page).
+  void CodBarBoletoExit(rtl::Component* Sender);
+  void CodBarBoletoKeyDown(rtl::Component* Sender, ui::Word& Key, ui::ShiftState Shift);
+  void TipoLayoutBoletoClick(rtl::Component* Sender);
+  void TipoCodBarBoletoExit(rtl::Component* Sender);
+  void TipoCodBarBoletoKeyDown(rtl::Component* Sender, ui::Word& Key, ui::ShiftState Shift);
+  void PsqTipoCodBarBoletoClick(rtl::Component* Sender);
+  void ApagaCodBarBoletoClick(rtl::Component* Sender);
+  void CampoBoletoExit(rtl::Component* Sender);
+  void Q_GridBeforeInsert(data::DataSet& DataSet);
+  void Q_GridScroll(data::DataSet& DataSet);
+  void ComDataPacketLeitorPacket(rtl::Component* Sender, const std::string& Str);
+  void ComLedLeitorChange(rtl::Component* Sender, bool State);
+  void TributosLayoutClick(rtl::Component* Sender);
+  void CodBarTributosExit(rtl::Component* Sender);
+  void BlocoTributosExit(rtl::Component* Sender);
+  void TipoChavePixChange(rtl::Component* Sender);
+  void TipoChavePixClick(rtl::Component* Sender);
+  void ChavePixKeyPress(rtl::Component* Sender, ui::Char& Key);
+  void ChavePixExit(rtl::Component* Sender);
+  // ---- the banks whose kinds come from the database (their own unit fills them)
+  void AbreConsultasBanco();
+  void MostraFormaLancamentoBanrisul();
+  void LimpaCamposBanrisul();
+  void MostraFormaLancamentoSafra();
+  void LimpaCamposSafra();
+  void MostraFormaLancamentoSofisa();
+  void LimpaCamposSofisa();
+  void MostraFormaLancamentoSicoob();
+  void LimpaCamposSicoob();
+  // ---- the modality bank: its name and layout, then its tab
+  void DBEdit2Exit(rtl::Component* Sender);
+
+  // ---- handlers the stored form binds
+  void FormCreate(rtl::Component* Sender);
+  void FormShow(rtl::Component* Sender);
+  void PageControl1Change(rtl::Component* Sender);
+  void TabBrasilShow(rtl::Component* Sender);
+  void TabRealShow(rtl::Component* Sender);
+  void TabCreditoCCBBShow(rtl::Component* Sender);
+  void dbFormaLancamentoChange(rtl::Component* Sender);
+  void dbFormaLancamentoSantanderChange(rtl::Component* Sender);
+  void DBCBFormaLancamentoBradescoChange(rtl::Component* Sender);
+  void dbFormaLancamentoItauChange(rtl::Component* Sender);
+  void dbFormaLancamentoRealChange(rtl::Component* Sender);
+  void dbFormaLancamentoUnbChange(rtl::Component* Sender);
+  void dbFormaLancamentoCtbChange(rtl::Component* Sender);
+  void DBComboBox1Change(rtl::Component* Sender);
+  void DBComboBox2Change(rtl::Component* Sender);
+  void DBComboBox1KeyDown(rtl::Component* Sender, ui::Word& Key, ui::ShiftState Shift);
+  void DBComboBox2KeyDown(rtl::Component* Sender, ui::Word& Key, ui::ShiftState Shift);
+  void DBComboBox1KeyPress(rtl::Component* Sender, ui::Char& Key);
+  void DBComboBox2KeyPress(rtl::Component* Sender, ui::Char& Key);
+  void cmbBanrisulModalidadeChange(rtl::Component* Sender);
+  void cmbSafraModalidadeChange(rtl::Component* Sender);
+  void cmbSofisaModalidadeChange(rtl::Component* Sender);
+  void DBLkC_ModalidadeSicoobChange(rtl::Component* Sender);
+  void cxDBCheckBox1PropertiesChange(rtl::Component* Sender);
+  void ckPagFGTSRealPropertiesChange(rtl::Component* Sender);
+  void CkBPgtoFGTSSicoobPropertiesChange(rtl::Component* Sender);
+  void ZivudiRadioGroup2Click(rtl::Component* Sender);
+
+  payables::TF_Titulo_Pagar_Detalhe& Detalhe() const { return detalhe_; }
+
+ private:
+  // The row and the title.
+  data::Query& Linha() const;
+  data::Query& Titulo() const;
+  bool EmInsercao() const;
+  bool EmEdicaoOuInsercao() const;
+  int BancoDaLinha() const;
+  std::string CodigoDaLinha() const;
+  bool PagaFgts() const;
+
+  // The rule actions.
+  rtl::Component* Componente(const char* nome) const;
+  bool VisivelProprio(const char* nome) const;
+  void Aplica(const Ajuste& a);
+  void Escreve(const Escrita& e);
+  void AplicaPaginas(const Banco& banco, const std::string& codigo);
+  void AplicaHabilita(const RegrasBanco& regras, const std::string& codigo);
+  void RamoSantander(const std::string& codigo);
+  void RamoCitibank();
+
+  // The common steps of the dispatcher.
+  void PassosComuns(const Banco* banco);
+  void SacadorEPagador();
+
+  // The fixed-list kind handlers.
+  void EscolheTipo(const ListaTipos& lista, ui::CustomComboBox& combo, bool despacha);
+  void PassosPix(const ListaTipos& lista, bool qrcode);
+  void PassosSantander(const ItemTipo& item, bool primeiro);
+  // Steps 1 to 3 of the Banco do Brasil handler, without the dispatcher.
+  void PreparaTipoBB();
+  void ConsultaBancoFavorecido(bool substitui);
+  std::string NomeBanco(const rtl::Variant& codigo, const char* condicao = "") const;
+  void FgtsMudou();
+
+  // The showing's own steps.
+  void ArrumaPagFor();
+  void ArrumaHSBC();
+  void ArrumaItemPagFor(const ItemPagFor& item, bool escolha);
+  void ArrumaItemHSBC(const ItemHSBC& item, bool escolha);
+  void ContaDoFornecedor();
+  void LimpaContaPix();
+  void TravaFavorecido();
+  void ValidaPixBanrisul();
+
+  payables::TF_Titulo_Pagar_Detalhe& detalhe_;
+  std::string SQL_TipoDocUnb;
+  std::string SQL_FilialCitiBank;
+  std::string SQL_Boleto;
+  std::string V_ModalidadePagamento;
+  // The bank and kind the field grid was built for: its lines go back only to a row still of them.
+  std::string gradeMontadaPara_;
+  bool gradeComColunas_ = false;
+};
+
+extern rtl::Guarded<TF_Titulo_Pagar_Detalhe_Modalidade> F_Titulo_Pagar_Detalhe_Modalidade;
+
+// The statements the window builds at creation: the GPS payment codes and the Citibank branches.
+std::string MontaSqlTipoDocUnb();
+std::string MontaSqlFilialCitiBank();
+
+}  // namespace modality

@@ -1,0 +1,101 @@
+// The payment-modality window on real Qt widgets: one screenshot per family of bank tabs, on a new
+// row whose bank and kind are those of the family.
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <filesystem>
+
+#include "modality/U_Titulo_Pagar_Detalhe_Modalidade.h"
+#include "payables/U_Titulo_Pagar.h"
+#include "payables/U_Titulo_Pagar_Detalhe.h"
+#include "platform/data/Field.h"
+#include "tests/frame_qt/FrameQtTest.h"
+
+namespace {
+
+class ModalidadeQt : public frameqttest::FrameQtTest {
+ protected:
+  void SetUp() override {
+    FrameQtTest::SetUp();
+    testsupport::Exec(conn, R"SQL(
+INSERT INTO velor_fin.indice VALUES (1, 'REAL', ',0.00', 'R$') ON CONFLICT DO NOTHING;
+INSERT INTO velor_fis.empresa (codigo_empresa, razao_social, codigo_indice, cgc)
+  VALUES (1, 'Matriz Comércio Ltda', 1, '11222333000181') ON CONFLICT DO NOTHING;
+INSERT INTO velor_fin.especie_titulo VALUES (1, 'DUP', 'DUPLICATA') ON CONFLICT DO NOTHING;
+INSERT INTO velor_fin.especie_titulo_usuario VALUES (1, 'VELOR_APP') ON CONFLICT DO NOTHING;
+INSERT INTO velor_ven.entidade VALUES (1, 'Aços Paulista', 1) ON CONFLICT DO NOTHING;
+INSERT INTO velor_fin.banco (codigo_banco, nome, leiaute_pagfor, remessa_pagamento_eletronico) VALUES
+  (1, 'BANCO DO BRASIL', 'CNAB 240', 'S'), (237, 'BRADESCO', 'CNAB 240', 'S'), (341, 'ITAU', 'CNAB 240', 'S'),
+  (399, 'HSBC', 'CNAB 240', 'S'), (41, 'BANRISUL', 'CNAB 240', 'S') ON CONFLICT DO NOTHING;
+INSERT INTO velor_mat.fornecedor (codigo_fornecedor, razao_social, nome_fantasia, cgc, situacao, id_entidade,
+    codigo_banco, codigo_agencia, digito_agencia, conta_corrente_fornecedor, digito_conta_corrente)
+  VALUES (10, 'Aços Paulista Ltda', 'Aços', '60701190000104', 'A', 1, 341, 1234, '5', 98765, '4')
+  ON CONFLICT DO NOTHING;
+INSERT INTO velor_fin.titulo_pagar (sequencial_titulo_pagar, codigo_fornecedor, data_emissao,
+    data_vencimento_original, data_vencimento, valor, numero_titulo, sequencial_especie_titulo,
+    codigo_empresa, codigo_indice, codigo_empresa_local, usuario_criacao, origem)
+  VALUES (7001, 10, current_date - 5, current_date + 25, current_date + 25, 1520, '000123/1', 1, 1, 1, 1,
+          'VELOR_APP', 'D') ON CONFLICT DO NOTHING;
+)SQL");
+    std::filesystem::create_directories(VELOR_SHOT_DIR);
+  }
+};
+
+TEST_F(ModalidadeQt, OneTabOfEachFamilyAsAPersonSeesIt) {
+  auto* lista = ui::CreateForm<payables::TF_Titulo_Pagar>(&app());
+  payables::F_Titulo_Pagar = lista;
+  data::Query& q = *lista->Q_TituloPagar;
+  q.Close();
+  q.ParamByName("CHAVE").SetAsInteger(7001);
+  for (const char* p : {"ABERTO", "LIQUIDADO", "VENCIDO"}) q.ParamByName(p).SetAsString("S");
+  q.Open();
+  payables::TF_Titulo_Pagar_Detalhe& d = *payables::F_Titulo_Pagar_Detalhe;
+  auto* w = modality::F_Titulo_Pagar_Detalhe_Modalidade.get();
+  if (!w) w = ui::CreateForm<modality::TF_Titulo_Pagar_Detalhe_Modalidade>(&d, d);
+  data::Query& m = *d.Q_Titulo_Modalidade;
+  m.Close();
+  if (m.SQL().Text().find("BANCO_MODALIDADE") == std::string::npos)  // TEMPORARY until the row query lands
+    m.SQL().SetText(
+        "SELECT M.*, B.NOME BANCO_CREDITO, BM.NOME BANCO_MODALIDADE, BM.LEIAUTE_PAGFOR, "
+        "CAST(NULL AS NUMERIC) CODIGO_PARAMETRO_PAG_INSS, CAST(NULL AS VARCHAR(250)) DESCRICAO_PARAMETRO_PAG_INSS "
+        "FROM VELOR_FIN.TITULO_PAGAR_MODALIDADE M LEFT JOIN VELOR_FIN.BANCO B ON B.CODIGO_BANCO = "
+        "M.CODIGO_BANCO_FORNECEDOR LEFT JOIN VELOR_FIN.BANCO BM ON BM.CODIGO_BANCO = M.CODIGO_BANCO_MODALIDADE "
+        "WHERE M.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR");
+  m.ParamByName("SEQUENCIAL_TITULO_PAGAR").SetAsInteger(7001);
+  m.Open();
+  struct Familia {
+    const char* nome;
+    int banco;
+    const char* leiaute;
+    const char* codigo;
+    const char* descricao;
+  };
+  const Familia familias[] = {
+      {"BancoDoBrasil_Tributo", 1, "CNAB 240", "18", "Tributo - DARF Simples"},
+      {"BancoDoBrasil_Boleto", 1, "CNAB 240", "31", "Pagamento de Títulos de outros Bancos"},
+      {"Bradesco240_Credito", 237, "CNAB 240", "01", "Crédito em Conta Corrente\t"},
+      {"BradescoPagFor_DOC", 237, "PAGFOR", "03", "DOC - Documento Ordem de Crédito"},
+      {"Itau_Pix", 341, "CNAB 240", "45", "PIX TRANSFERÊNCIA"},
+      {"HSBC_Credito", 399, "CNAB 240", "01", "Crédito Conta Corrente"},
+      {"Banrisul", 41, "CNAB 240", "01", "Crédito em Conta Corrente"},
+  };
+  for (const Familia& f : familias) {
+    SCOPED_TRACE(f.nome);
+    m.Insert();
+    m.FieldByName("CODIGO_BANCO_MODALIDADE").SetAsInteger(f.banco);
+    m.FieldByName("MODALIDADE_PAGAMENTO").SetAsString(f.codigo);
+    m.FieldByName("DESCRICAO_MODALIDADE").SetAsString(f.descricao);
+    w->leiaute_pagfor = f.leiaute;
+    ASSERT_NE(ShowAndWait(*w), nullptr);
+    const std::string path = std::string(VELOR_SHOT_DIR) + "/F_Titulo_Pagar_Detalhe_Modalidade_" + f.nome + ".png";
+    EXPECT_TRUE(presenter.SaveScreenshot(*w, path));
+    EXPECT_GT(DistinctColours(QImage(QString::fromStdString(path))), 8) << path;
+    w->Hide();
+    m.Cancel();
+  }
+  EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors.front());
+}
+
+}  // namespace

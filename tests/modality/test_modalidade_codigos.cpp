@@ -1,0 +1,369 @@
+// The slip pages and the barcode reader of the payment-modality window, through a person's hands against
+// the real server: the checks on leaving the code, the cut into the row by the barcode type's layout, the
+// field grid and what it writes back, and scanned codes arriving over a pseudo-terminal.
+
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <functional>
+#include <string>
+
+#include "modality/ChavePix.h"
+#include "modality/CodBarFEBRABAN.h"
+#include "modality/CorteBoleto.h"
+#include "modality/LeitorCodBar.h"
+#include "modality/U_Titulo_Pagar_Detalhe_Modalidade.h"
+#include "payables/U_Titulo_Pagar.h"
+#include "payables/U_Titulo_Pagar_Detalhe.h"
+#include "platform/data/Field.h"
+#include "platform/data/MemDataSet.h"
+#include "platform/ui/Properties.h"
+#include "tests/modality/ModalidadeTest.h"
+#include "tests/serial/SerialTest.h"
+
+namespace {
+
+using testsupport::Exec;
+using testsupport::Scalar;
+
+const char* const kCodigoBB = "00193373700000001000500940144816060680935031";
+const char* const kLinhaBB = "00190500954014481606906809350314337370000000100";
+
+class Codigos : public modalidadetest::Modalidade {
+ protected:
+  void SetUp() override {
+    ::setenv("ClientName", "CAIXA-07", 1);
+    Modalidade::SetUp();
+    Exec(conn, "DELETE FROM velor_pcp.parametro_balanca");
+    tipoBB = Scalar(conn, "SELECT id_tipo_codbar FROM velor_fin.tipo_codbar WHERE codigo_banco = 1 AND codigo_barra_padrao = 1");
+  }
+  void TearDown() override {
+    ::unsetenv("ClientName");
+    Exec(conn, "DELETE FROM velor_pcp.parametro_balanca");
+    Modalidade::TearDown();
+  }
+
+  // A new row of Banco do Brasil for a bank slip, shown as the payment tab shows it; the script acts
+  // inside the window, which then saves or is cancelled.
+  void NovaLinhaBB(const char* tipo, const std::function<void()>& script, bool grava = false) {
+    presenter.ExpectModal("F_Titulo_Pagar_Detalhe_Modalidade", [&](ui::Form&) {
+      user.Type(*w->DBEdit2, "1");
+      user.Key(*w->DBEdit2, "Tab");
+      user.Choose(*w->dbFormaLancamento, tipo);
+      Campo("CODIGO_BANCO_FORNECEDOR").SetAsString("1");
+      Campo("ID_TIPO_CODBAR").SetAsString(tipoBB);
+      script();
+      if (grava) {
+        user.Click(*w->B_Grava);
+      } else {
+        presenter.ExpectMessage(ui::MsgDlgType::Confirmation, "Dados alterados. Deseja gravar o registro?", ui::mrNo);
+        w->SetModalResult(ui::mrCancel);
+      }
+    });
+    w->NovoRegistro(*d->Q_Titulo_Modalidade);
+  }
+  void Digita(const char* edit, const std::string& texto) { user.Type(Ctl(edit), texto); }
+  void Sai(const char* edit) { user.Key(Ctl(edit), "Tab"); }
+  void Layout(const char* radio, const char* item) { user.Choose(Ctl(radio), item); }
+
+  std::string tipoBB;
+};
+
+TEST_F(Codigos, LeavingAWrongCodeIsRefusedWithThePagesMessageAndKeepsTheFocus) {
+  std::string dv = kCodigoBB;
+  dv[4] = '4';
+  std::string letra = kCodigoBB;
+  letra[20] = 'A';
+  std::string campo = kLinhaBB;
+  campo[31] = '5';
+  struct Caso {
+    const char* layout;
+    std::string texto;
+    const char* mensagem;
+  };
+  const Caso casos[] = {
+      {"Código de Barra", std::string(kCodigoBB).substr(0, 43), modality::kMsgQtdCodigoBarra},
+      {"Código de Barra", dv, modality::kMsgDvCodigoBarra},
+      {"Código de Barra", letra, modality::kMsgDvCodigoBarra},
+      {"Linha Digitável", std::string(kLinhaBB).substr(0, 46), modality::kMsgQtdLinhaDigitavel},
+      {"Linha Digitável", campo, modality::kMsgDacLinhaDigitavel},
+  };
+  NovaLinhaBB("Pagamento de Títulos de outros Bancos", [&] {
+    for (const Caso& c : casos) {
+      SCOPED_TRACE(c.texto);
+      if (Ctl("rgTipoLayoutBB").Text() != c.layout) {
+        // The clear button takes no focus: the refused text is not checked again on the way out.
+        user.Click(Ctl("btnApagaCodBarBB"));
+        EXPECT_EQ(Ctl("edtCodBarBB").Text(), "");
+        Layout("rgTipoLayoutBB", c.layout);
+      }
+      Digita("edtCodBarBB", c.texto);
+      presenter.ExpectMessage(ui::MsgDlgType::Error, c.mensagem);
+      Sai("edtCodBarBB");
+      EXPECT_EQ(w->ActiveControl(), &Ctl("edtCodBarBB"));
+      EXPECT_EQ(Ctl("edtCodBarBB").Text(), c.texto);
+      EXPECT_TRUE(Campo("CODIGO_BANCO").IsNull());
+      EXPECT_TRUE(Campo("CAMPO_LIVRE").IsNull());
+    }
+  });
+  EXPECT_TRUE(presenter.Verify()) << ::testing::PrintToString(presenter.Failures());
+}
+
+TEST_F(Codigos, ABarcodeOnEnterAndATypedLineOnLeavingAreCutIntoTheRowAndTheGrid) {
+  NovaLinhaBB("Pagamento de Títulos de outros Bancos", [&] {
+    Digita("edtCodBarBB", kCodigoBB);
+    Sai("edtCodBarBB");
+    EXPECT_TRUE(Campo("CAMPO_LIVRE").IsNull()) << "a barcode is cut on Enter only";
+    user.Key(Ctl("edtCodBarBB"), "Enter");
+    EXPECT_EQ(Texto("CODIGO_BANCO"), "1");
+    EXPECT_EQ(Texto("MOEDA"), "9");
+    EXPECT_EQ(Texto("FATOR_VENCIMENTO"), "3737");
+    EXPECT_EQ(Campo("VALOR_DOCUMENTO").AsCurrency().ToCanonical(), "1");
+    EXPECT_EQ(Texto("CAMPO_LIVRE"), "0500940144816060680935031");
+    data::MemDataSet& grade = *w->Q_Grid;
+    ASSERT_TRUE(grade.Active());
+    EXPECT_GE(grade.RecordCount(), 5);
+    ASSERT_TRUE(grade.Locate("NOME_CAMPO", rtl::Variant("CAMPO_LIVRE")));
+    EXPECT_EQ(grade.FieldByName("VALOR_CAMPO").AsString(), "0500940144816060680935031");
+
+    Campo("CAMPO_LIVRE").Clear();
+    Layout("rgTipoLayoutBB", "Linha Digitável");
+    EXPECT_EQ(Ctl("lblCodBarBB").Caption(), "Linha Digitável");
+    Digita("edtCodBarBB", kLinhaBB);
+    Sai("edtCodBarBB");
+    EXPECT_EQ(Texto("CAMPO_LIVRE"), "0500940144816060680935031");
+    EXPECT_EQ(Texto("DIGITO_CODIGO_BARRA"), "3");
+  });
+  EXPECT_TRUE(presenter.Verify()) << ::testing::PrintToString(presenter.Failures());
+}
+
+TEST_F(Codigos, ACodeShorterThanTheLayoutOrWithALetterChangesNothing) {
+  // A layout row reaching position 47 of a 44-digit barcode.
+  Exec(conn, "INSERT INTO velor_fin.config_boleto (ordem, codigo_banco, nome_campo, posicao, tamanho, descricao, "
+             "tipo, id_tipo_codbar) VALUES (90, 1, 'NOSSO_NUMERO', 40, 8, 'NOSSO NÚMERO', 0, " + tipoBB + ")");
+  NovaLinhaBB("Liquidação de Títulos do próprio Banco", [&] {
+    Campo("MOEDA").SetAsString("X");
+    presenter.ExpectMessage(ui::MsgDlgType::Error,
+                            "Atenção! Quantidade de dígitos do Código de Barra é insuficiente para a parametrização "
+                            "desse banco!\rExistem campos parametrizados que vão até a posição 47 e o código de "
+                            "barras informado possui apenas 44 posições.");
+    Digita("edtCodBarBB", kCodigoBB);
+    user.Key(Ctl("edtCodBarBB"), "Enter");
+    EXPECT_EQ(Texto("MOEDA"), "X");
+    EXPECT_TRUE(Campo("CODIGO_BANCO").IsNull());
+    EXPECT_TRUE(Campo("NOSSO_NUMERO").IsNull());
+  });
+  Exec(conn, "DELETE FROM velor_fin.config_boleto WHERE ordem = 90");
+  // Enter checks nothing, but the cut takes digits only.
+  NovaLinhaBB("Liquidação de Títulos do próprio Banco", [&] {
+    Campo("MOEDA").SetAsString("X");
+    presenter.ExpectMessage(ui::MsgDlgType::Error, modality::kMsgDvCodigoBarra);
+    Digita("edtCodBarBB", std::string(kCodigoBB).replace(30, 1, "O"));
+    user.Key(Ctl("edtCodBarBB"), "Enter");
+    EXPECT_EQ(Texto("MOEDA"), "X");
+    EXPECT_TRUE(Campo("CAMPO_LIVRE").IsNull());
+  });
+  EXPECT_TRUE(presenter.Verify()) << ::testing::PrintToString(presenter.Failures());
+}
+
+TEST_F(Codigos, OnlyTheGridLinesThePersonChangedGoBackToTheRow) {
+  // Two captions of the one field: the line left alone must not undo the edited one.
+  Exec(conn, "INSERT INTO velor_fin.config_boleto (ordem, codigo_banco, nome_campo, posicao, tamanho, descricao, "
+             "tipo, id_tipo_codbar) VALUES (91, 1, 'NOSSO_NUMERO', 20, 5, 'NOSSO NÚMERO', 0, " + tipoBB + "), "
+             "(92, 1, 'NOSSO_NUMERO', 25, 5, 'NOSSO NÚMERO (FIM)', 0, " + tipoBB + ")");
+  NovaLinhaBB("Pagamento de Títulos de outros Bancos", [&] {
+    Digita("edtCodBarBB", kCodigoBB);
+    user.Key(Ctl("edtCodBarBB"), "Enter");
+    EXPECT_EQ(Texto("NOSSO_NUMERO"), "0500940144");
+    data::MemDataSet& grade = *w->Q_Grid;
+    ASSERT_TRUE(grade.Locate("DESCRICAO_CAMPO", rtl::Variant("NOSSO NÚMERO")));
+    grade.Edit();
+    grade.FieldByName("VALOR_CAMPO").SetAsString("123");
+    grade.Post();
+    w->SetaValorCampoBoleto(true);
+    EXPECT_EQ(Texto("NOSSO_NUMERO"), "123");
+    // A grid insert is refused.
+    EXPECT_THROW(grade.Append(), rtl::EAbort);
+    // The kind leaves the slip page: the grid's lines are not this row's any more.
+    user.Choose(*w->dbFormaLancamento, "Crédito em Conta Corrente");
+    Campo("NOSSO_NUMERO").SetAsString("456");
+    if (grade.Active()) {
+      grade.Edit();
+      grade.FieldByName("VALOR_CAMPO").SetAsString("789");
+      grade.Post();
+    }
+    w->SetaValorCampoBoleto(true);
+    EXPECT_EQ(Texto("NOSSO_NUMERO"), "456");
+    EXPECT_FALSE(grade.Active());
+  });
+  Exec(conn, "DELETE FROM velor_fin.config_boleto WHERE ordem IN (91, 92)");
+  EXPECT_TRUE(presenter.Verify()) << ::testing::PrintToString(presenter.Failures());
+}
+
+TEST_F(Codigos, ScannedCodesGoToThePageOfTheRowWhileTheWindowShows) {
+  serialtest::EventLoop();
+  serialtest::Pty pty;
+  ASSERT_TRUE(pty.Ok());
+  Exec(conn, "INSERT INTO velor_pcp.parametro_balanca VALUES (1, 'CAIXA-07', '" + pty.Slave() +
+                 "', 19200, 8, 1, 'Nenhum', 'Nenhum'), (1, 'OUTRA', 'COM1', 9600, 8, 1, 'Nenhum', 'Nenhum')");
+  NovaLinhaBB("Pagamento de Títulos de outros Bancos", [&] {
+    ASSERT_TRUE(w->ComPortLeitor->Connected());
+    EXPECT_EQ(w->ComPortLeitor->BaudRate(), 19200);
+    EXPECT_EQ(Ctl("lblCodBarBrasil").Caption(), modality::kLeitorAtivado);
+    EXPECT_EQ(Ctl("lblCodBarHSBC").Caption(), "Código de Barra") << "the HSBC page's caption is not a lamp's";
+    pty.Write(std::string("\x02  ") + kCodigoBB + " \r\n");
+    ASSERT_TRUE(serialtest::PumpUntil([&] { return Ctl("edtCodBarBB").Text() == kCodigoBB; }));
+    EXPECT_TRUE(Campo("CAMPO_LIVRE").IsNull()) << "a scan only fills the edit";
+  });
+  // Hidden between rows: a scan is dropped.
+  pty.Write("99999\r\n");
+  serialtest::Pump(150);
+  EXPECT_EQ(Ctl("edtCodBarBB").Text(), kCodigoBB);
+  EXPECT_TRUE(presenter.Verify()) << ::testing::PrintToString(presenter.Failures());
+}
+
+TEST_F(Codigos, WithoutAParameterRowTheReaderStaysClosedAndABadPortIsTold) {
+  NovaLinhaBB("Pagamento de Títulos de outros Bancos", [&] {
+    EXPECT_FALSE(w->ComPortLeitor->Connected());
+    EXPECT_EQ(Ctl("lblCodBarBrasil").Caption(), "Leitor CodBar");
+  });
+  for (const char* porta : {"/etc/passwd", "../../dev/ttyS0", "COM0"}) {
+    SCOPED_TRACE(porta);
+    Exec(conn, "DELETE FROM velor_pcp.parametro_balanca");
+    Exec(conn, std::string("INSERT INTO velor_pcp.parametro_balanca VALUES (1, 'CAIXA-07', '") + porta +
+                   "', 9600, 8, 1, 'Nenhum', 'Nenhum')");
+    presenter.ExpectMessage(ui::MsgDlgType::Error, modality::kMsgLeitorConexao);
+    NovaLinhaBB("Pagamento de Títulos de outros Bancos", [&] { EXPECT_FALSE(w->ComPortLeitor->Connected()); });
+  }
+  EXPECT_TRUE(presenter.Verify()) << ::testing::PrintToString(presenter.Failures());
+}
+
+}  // namespace
+
+namespace {
+
+// Segment 6, value kind 8 (modulus 11), R$ 123,45, due 2026-12-31; and a utility bill (modulus 10).
+const char* const kTributo = "86880000001234512345678202612310000000000002";
+const char* const kConta = "83640000001331201380008128846271108013618155";
+const char* const kContaBlocos[] = {"836400000011", "331201380002", "812884627116", "080136181551"};
+
+class Tributos : public Codigos {
+ protected:
+  void SetUp() override {
+    Codigos::SetUp();
+    Exec(conn, "UPDATE velor_fin.banco SET leiaute_pagfor = 'CNAB 240' WHERE codigo_banco = 237;"
+               "UPDATE velor_fin.titulo_pagar SET data_emissao = DATE '2026-12-01' WHERE sequencial_titulo_pagar = 101");
+    AbreTitulo(101);
+  }
+  void NovaLinhaContas(const std::function<void()>& script) {
+    NovaLinha([&] {
+      user.Type(*w->DBEdit2, "237");
+      user.Key(*w->DBEdit2, "Tab");
+      user.Choose(Ctl("DBCBFormaLancamentoBradesco"), "Pagamento de Contas e Tributos com Código de Barras\t");
+      script();
+    });
+  }
+  bool SoLeitura(const char* n) { return ui::GetProperty(Ctl(n), "ReadOnly") == "True"; }
+};
+
+}  // namespace
+
+TEST_F(Tributos, ABarcodeGivesItsBlocksAmountAndDueDate) {
+  NovaLinhaContas([&] {
+    EXPECT_FALSE(SoLeitura("edtCodBarraBradescoCtaTriComCodigoBarra"));
+    EXPECT_TRUE(SoLeitura("edtLinDig1BradescoCtaTriComCodigoBarra"));
+    EXPECT_TRUE(SoLeitura("edtValorCtaTriComCodigoBarra"));
+    std::string errado = kTributo;
+    errado[3] = '3';
+    presenter.ExpectMessage(ui::MsgDlgType::Error, modality::kMsgDvFebraban);
+    Digita("edtCodBarraBradescoCtaTriComCodigoBarra", errado);
+    Sai("edtCodBarraBradescoCtaTriComCodigoBarra");
+    EXPECT_TRUE(Campo("LINHA_DIGITAVEL_BOLETO").IsNull());
+    EXPECT_EQ(w->ActiveControl(), &Ctl("edtCodBarraBradescoCtaTriComCodigoBarra"));
+
+    Digita("edtCodBarraBradescoCtaTriComCodigoBarra", kTributo);
+    Sai("edtCodBarraBradescoCtaTriComCodigoBarra");
+    EXPECT_EQ(Texto("CODIGO_BARRA_BOLETO"), kTributo);
+    EXPECT_EQ(Texto("LINHA_DIGITAVEL_BOLETO"), "868800000013234512345675820261231001000000000027");
+    EXPECT_EQ(Ctl("edtLinDig2BradescoCtaTriComCodigoBarra").Text(), "234512345675");
+    EXPECT_EQ(Campo("VALOR").AsCurrency().ToCanonical(), "123.45");
+    EXPECT_EQ(Campo("DATA_VENCIMENTO_BOLETO").AsDateTime(), rtl::EncodeDate(2026, 12, 31));
+    EXPECT_TRUE(SoLeitura("edtDataVencimentoCtaTriComCodigoBarra"));
+    EXPECT_TRUE(Campo("VALOR_DOCUMENTO").IsNull()) << "only Santander's page writes the slip's value";
+  });
+  EXPECT_TRUE(presenter.Verify()) << ::testing::PrintToString(presenter.Failures());
+}
+
+TEST_F(Tributos, TheFourBlocksAreCheckedOneByOneAndGiveTheBarcode) {
+  NovaLinhaContas([&] {
+    Layout("rgTipoLayoutBradescoCtaTriComCodigoBarra", "Linha Digitável");
+    EXPECT_TRUE(SoLeitura("edtCodBarraBradescoCtaTriComCodigoBarra"));
+    EXPECT_FALSE(SoLeitura("edtLinDig1BradescoCtaTriComCodigoBarra"));
+    const struct {
+      const char* bloco;
+      std::string texto;
+      ui::MsgDlgType tipo;
+      const char* mensagem;
+    } recusas[] = {
+        {"edtLinDig2BradescoCtaTriComCodigoBarra", kContaBlocos[1], ui::MsgDlgType::Warning, modality::kMsgBloco1Primeiro},
+        {"edtLinDig1BradescoCtaTriComCodigoBarra", std::string(kContaBlocos[0]).substr(0, 11), ui::MsgDlgType::Warning,
+         modality::kMsgBloco12},
+        {"edtLinDig1BradescoCtaTriComCodigoBarra", "836400000012", ui::MsgDlgType::Error, modality::kMsgDvBloco},
+    };
+    for (const auto& r : recusas) {
+      SCOPED_TRACE(r.texto);
+      Digita(r.bloco, r.texto);
+      presenter.ExpectMessage(r.tipo, r.mensagem);
+      Sai(r.bloco);
+      EXPECT_EQ(w->ActiveControl(), &Ctl(r.bloco));
+      Digita(r.bloco, "");
+    }
+    const char* blocos[] = {"edtLinDig1BradescoCtaTriComCodigoBarra", "edtLinDig2BradescoCtaTriComCodigoBarra",
+                            "edtLinDig3BradescoCtaTriComCodigoBarra", "edtLinDig4BradescoCtaTriComCodigoBarra"};
+    for (int i = 0; i < 4; ++i) {
+      Digita(blocos[i], kContaBlocos[i]);
+      Sai(blocos[i]);
+    }
+    EXPECT_EQ(Texto("CODIGO_BARRA_BOLETO"), kConta);
+    EXPECT_EQ(Campo("VALOR").AsCurrency().ToCanonical(), "133.12");
+    EXPECT_FALSE(SoLeitura("edtDataVencimentoCtaTriComCodigoBarra")) << "no due date in this bill";
+  });
+  EXPECT_TRUE(presenter.Verify()) << ::testing::PrintToString(presenter.Failures());
+}
+
+TEST_F(Codigos, APixKeyIsTypedAsItsKindAllowsAndLeftInUpperCase) {
+  NovaLinha([&] {
+    user.Type(*w->DBEdit2, "341");
+    user.Key(*w->DBEdit2, "Tab");
+    user.Choose(*w->dbFormaLancamentoItau, "PIX TRANSFERÊNCIA");
+    auto& memo = dynamic_cast<ui::CustomMemo&>(Ctl("memoChave"));
+    user.Choose(Ctl("cxTipoChave"), "Telefone");
+    EXPECT_EQ(Texto("TIPO_CHAVE"), "01");
+    EXPECT_TRUE(Campo("CHAVE_PIX").IsNull()) << "Itaú starts a new kind with an empty key";
+    EXPECT_EQ(memo.MaxLength(), 14);
+    user.TypeKeys(memo, "11a9-8(7)6543210999");
+    EXPECT_EQ(memo.Text(), "+5511987654321");
+    Sai("memoChave");
+
+    user.Choose(Ctl("cxTipoChave"), "E-mail");
+    EXPECT_EQ(memo.MaxLength(), 77);
+    EXPECT_EQ(memo.Text(), "");
+    user.TypeKeys(memo, "fulano.example.com");
+    presenter.ExpectMessage(ui::MsgDlgType::Error, modality::kMsgChaveEmail);
+    Sai("memoChave");
+    EXPECT_EQ(w->ActiveControl(), &memo);
+    user.Type(memo, "fulano@example.com");
+    Sai("memoChave");
+    EXPECT_EQ(Texto("CHAVE_PIX"), "FULANO@EXAMPLE.COM");
+
+    user.Choose(Ctl("cxTipoChave"), "CPF/CNPJ");
+    user.Type(memo, "123456789012");
+    presenter.ExpectMessage(ui::MsgDlgType::Error, modality::kMsgChaveCpfCnpj);
+    Sai("memoChave");
+    user.Type(memo, "12345678901");
+    Sai("memoChave");
+    EXPECT_EQ(Texto("CHAVE_PIX"), "12345678901");
+  });
+  EXPECT_TRUE(presenter.Verify()) << ::testing::PrintToString(presenter.Failures());
+}
