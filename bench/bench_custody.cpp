@@ -18,6 +18,7 @@
 #include <string>
 
 #include "bench/BenchDb.h"
+#include "bench/PeakMemory.h"
 #include "epayments/U_PagamentoEletronico.h"
 #include "host/custody/TF_RemessaCustodiaCheque.h"
 #include "host/custody/TF_RetornoCustodiaChequeDetalhe.h"
@@ -122,6 +123,7 @@ void BM_RemittancePlainLoop(benchmark::State& state) {
 
 void BM_ReturnThroughTheEntryPoint(benchmark::State& state) {
   Host host;
+  const double before = bench::ResetPeakMemory();
   for (auto _ : state) {
     auto* w = new host::custody::TF_RetornoCustodiaChequeDetalhe(host.app.get());
     w->AbreRetorno("60");
@@ -133,6 +135,35 @@ void BM_ReturnThroughTheEntryPoint(benchmark::State& state) {
     host.db->Rollback();
     delete w;
   }
+  state.counters["peak_MB"] = bench::PeakMemoryMb();
+  state.counters["held_before_MB"] = before;
+}
+
+// The database's yardstick: the same 10,000 return rows sent as one COPY, plus one set-based update
+// over them joined with their custody items (what the look-ups read), rolled back as above.
+void BM_ReturnRowsAsOneCopyAndOneUpdate(benchmark::State& state) {
+  PGconn* c = PQconnectdb(AppConninfo().c_str());
+  std::string rows;
+  for (int g = 1; g <= kCheques; ++g) rows += std::to_string(900000 + g) + "\t60\t" + std::to_string(100000 + g) + "\n";
+  auto run = [&](const char* sql) {
+    PGresult* r = PQexec(c, sql);
+    const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK || PQresultStatus(r) == PGRES_COPY_IN;
+    if (!ok) state.SkipWithError(PQresultErrorMessage(r));
+    PQclear(r);
+  };
+  for (auto _ : state) {
+    run("BEGIN");
+    run("COPY velor_fin.custodia_cheque_retorno_item (id_custodia_retorno_item, id_custodia_cheque_retorno,"
+        " id_custodia_cheque_item) FROM STDIN");
+    PQputCopyData(c, rows.data(), static_cast<int>(rows.size()));
+    PQputCopyEnd(c, nullptr);
+    PQclear(PQgetResult(c));
+    run("UPDATE velor_fin.custodia_cheque_retorno_item r SET id_custodia_cheque_item = i.id_custodia_cheque_item"
+        "  FROM velor_fin.custodia_cheque_item i"
+        " WHERE r.id_custodia_cheque_retorno = 60 AND i.id_custodia_cheque_item = r.id_custodia_cheque_item");
+    run("ROLLBACK");
+  }
+  PQfinish(c);
 }
 
 // The yardstick: the same file read line by line, each line's key cut out.
@@ -169,7 +200,8 @@ void WriteReturnFile() {
 BENCHMARK(BM_RemittanceThroughTheEntryPoint)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_RemittanceWriterAlone)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_RemittancePlainLoop)->Unit(benchmark::kMillisecond)->MinTime(3.0);
-BENCHMARK(BM_ReturnThroughTheEntryPoint)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReturnThroughTheEntryPoint)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ReturnRowsAsOneCopyAndOneUpdate)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ReturnPlainLoop)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 int main(int argc, char** argv) {

@@ -1,12 +1,12 @@
 // A DDA return file of 100,000 bills imported through the DDA window's "&Importar" (every bill
 // stored, pre-linked, the file's text stored, committed) against PostgreSQL's COPY of the same item
-// rows into the same table; the process's peak memory after the import; and a 1,000-bill file, the
-// daily size, imported by one whole call of the host program.
+// rows into the same table; each side's peak memory from a reset high-water mark, beside what the
+// process held before; and a 1,000-bill file, the daily size, imported by one whole call of the host
+// program.
 // Needs the test server: VELOR_TEST_PG="host=... port=..." (scripts/db start prints it).
 
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/PeakMemory.h"
 #include "dda/GeradorRetornoDDA.h"
 #include "dda/U_ImportacaoDDABradescoCNAB240.h"
 #include "dda/U_IntegracaoDDA.h"
@@ -139,6 +140,7 @@ void BM_ImportaArquivo100k(benchmark::State& state) {
   dda::GravaArquivo(arquivo, Arquivo(bills));
   PGconn* c = PQconnectdb(Conninfo().c_str());
   Limpa(c);
+  const double before = bench::ResetPeakMemory();
   {
     Janela j(c);
     for (auto _ : state) {
@@ -151,9 +153,8 @@ void BM_ImportaArquivo100k(benchmark::State& state) {
     }
     if (!j.presenter.Verify()) state.SkipWithError("the import did not end as expected");
   }
-  struct rusage ru;
-  getrusage(RUSAGE_SELF, &ru);
-  state.counters["peak_rss_MB"] = static_cast<double>(ru.ru_maxrss) / 1024.0;
+  state.counters["peak_MB"] = bench::PeakMemoryMb();
+  state.counters["held_before_MB"] = before;
   state.counters["bills"] = bills;
   PQfinish(c);
   std::filesystem::remove(arquivo);
@@ -193,6 +194,7 @@ void BM_CopyDosItens100k(benchmark::State& state) {
     PQclear(PQgetResult(c));
   }
   Exec(c, "DELETE FROM velor_fin.importacao_dda_item");
+  const double before = bench::ResetPeakMemory();
   for (auto _ : state) {
     Exec(c, "BEGIN");
     PGresult* r = PQexec(c, (std::string("COPY velor_fin.importacao_dda_item (") + colunas + ") FROM STDIN").c_str());
@@ -207,6 +209,8 @@ void BM_CopyDosItens100k(benchmark::State& state) {
     Exec(c, "VACUUM ANALYZE velor_fin.importacao_dda_item");
     state.ResumeTiming();
   }
+  state.counters["peak_MB"] = bench::PeakMemoryMb();
+  state.counters["held_before_MB"] = before;
   Limpa(c);
   PQfinish(c);
   std::filesystem::remove(arquivo);

@@ -1,11 +1,16 @@
 #include "dda/U_ImportacaoDDA.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <deque>
+#include <exception>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <mutex>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -104,65 +109,96 @@ std::vector<Valor> Valores(const std::vector<const Valor*>& valores) {
   return out;
 }
 
-// The bills of one file and their item rows, kept compact until they are written together: the
-// supplier groups of all roots in one statement, the open titles that fit each bill in another,
-// then every row in one COPY. The rows, their order, the pre-links and the suppliers are those that
-// one statement per bill gives: the bills take titles in file order, each the fitting title with the
-// earliest due date that no item, earlier ones of this file included, points to.
-class GravadorItens : public DestinoItens {
- public:
-  explicit GravadorItens(std::string idImportacao) : idImportacao_(std::move(idImportacao)) {}
-
-  void Conta(const ItemDDA& c) override {
-    contas_.push_back({c.raiz, c[VALOR_DOC], c[DATA_VENCIMENTO]});
-  }
-  void Insere(const ItemDDA& item) override {
-    Linha l;
-    l.conta = contas_.empty() ? 0 : static_cast<uint32_t>(contas_.size() - 1);
-    l.ini = static_cast<uint32_t>(buf_.size());
-    EscapaCopia(buf_, item[TIPO_INSCRICAO_FORNECEDOR]);
-    l.meio = static_cast<uint32_t>(buf_.size());
-    for (int c = CNPJ_FORNECEDOR; c < kColunasItem; ++c) {
-      buf_ += '\t';
-      EscapaCopia(buf_, item[static_cast<Coluna>(c)]);
-    }
-    buf_ += '\n';
-    l.fim = static_cast<uint32_t>(buf_.size());
-    linhas_.push_back(l);
-  }
-
-  size_t Itens() const { return linhas_.size(); }
-
-  // Pre-links the bills against the titles of the company and writes every row.
-  void Grava(data::Database& db, const std::string& empresa) {
-    PreVincula(db, empresa);
-    EscreveLinhas(db);
-    DeixaUltimoGrupo();
-  }
-
- private:
+// A run of the file's bills and their item rows, kept compact (the rows already in COPY's form)
+// until they are written.
+struct LoteItens {
   struct ContaDDA {
     Valor raiz, valor, vencimento;
   };
   struct Linha {
     uint32_t conta, ini, meio, fim;
   };
+  std::vector<ContaDDA> contas;
+  std::vector<Linha> linhas;
+  std::string buf;
+};
+
+// The reading side: the bills as the layout reads them, handed over a run at a time. A run ends
+// only before a new bill, so that every item row stays with its bill.
+class LeitorLotes : public DestinoItens {
+ public:
+  LeitorLotes(size_t contasPorLote, std::function<void(LoteItens&&)> entrega)
+      : porLote_(contasPorLote), entrega_(std::move(entrega)) {}
+
+  void Conta(const ItemDDA& c) override {
+    if (lote_.contas.size() >= porLote_) Entrega();
+    lote_.contas.push_back({c.raiz, c[VALOR_DOC], c[DATA_VENCIMENTO]});
+  }
+  void Insere(const ItemDDA& item) override {
+    std::string& buf = lote_.buf;
+    LoteItens::Linha l;
+    l.conta = lote_.contas.empty() ? 0 : static_cast<uint32_t>(lote_.contas.size() - 1);
+    l.ini = static_cast<uint32_t>(buf.size());
+    EscapaCopia(buf, item[TIPO_INSCRICAO_FORNECEDOR]);
+    l.meio = static_cast<uint32_t>(buf.size());
+    for (int c = CNPJ_FORNECEDOR; c < kColunasItem; ++c) {
+      buf += '\t';
+      EscapaCopia(buf, item[static_cast<Coluna>(c)]);
+    }
+    buf += '\n';
+    l.fim = static_cast<uint32_t>(buf.size());
+    lote_.linhas.push_back(l);
+  }
+  void Entrega() {
+    if (!lote_.contas.empty() || !lote_.linhas.empty()) entrega_(std::move(lote_));
+    lote_ = LoteItens();
+  }
+
+ private:
+  size_t porLote_;
+  std::function<void(LoteItens&&)> entrega_;
+  LoteItens lote_;
+};
+
+// The writing side, a run of bills at a time: the supplier groups of the run's new roots in one
+// statement, the open titles that fit each bill in another, then its rows in one COPY. The rows,
+// their order, the pre-links and the suppliers are those that one statement per bill gives: the
+// bills take titles in file order, each the fitting title with the earliest due date that no item,
+// earlier ones of this file included, points to (those of earlier runs are stored by then).
+class GravadorItens {
+ public:
+  GravadorItens(data::Database& db, std::string idImportacao, std::string empresa)
+      : db_(db), idImportacao_(std::move(idImportacao)), empresa_(std::move(empresa)) {}
+
+  void Grava(const LoteItens& lote) {
+    std::vector<Vinculo> vinculos = PreVincula(lote);
+    EscreveLinhas(lote, vinculos);
+    if (!lote.contas.empty()) ultimaRaiz_ = lote.contas.back().raiz;
+  }
+
+  // What one statement per bill leaves behind: the scratch list under key 0 holds the supplier
+  // group of the last bill.
+  void DeixaUltimoGrupo() {
+    frame::LimpaClausulaIn(0);
+    if (!ultimaRaiz_) return;
+    auto it = grupos_.find(*ultimaRaiz_);
+    if (it == grupos_.end()) return;
+    for (const std::string& f : it->second) frame::InsereClausulaIn(0, rtl::Variant(std::stod(f)));
+  }
+
+ private:
   struct Vinculo {
     Valor titulo, fornecedor;
   };
 
-  void PreVincula(data::Database& db, const std::string& empresa) {
-    vinculos_.assign(contas_.size(), {});
-    if (contas_.empty()) return;
-    // Supplier groups: every supplier whose CNPJ or head-office CNPJ begins with a root, its own
-    // CNPJ ranking before the head office's.
+  // Supplier groups: every supplier whose CNPJ or head-office CNPJ begins with a root, its own
+  // CNPJ ranking before the head office's.
+  void LeGrupos(const LoteItens& lote) {
     std::vector<const Valor*> raizes;
-    {
-      std::unordered_set<std::string> vistas;
-      for (const ContaDDA& c : contas_)
-        if (c.raiz && vistas.insert(*c.raiz).second) raizes.push_back(&c.raiz);
-    }
-    const data::SetRows g = data::ExecSet(db,
+    for (const LoteItens::ContaDDA& c : lote.contas)
+      if (c.raiz && lidas_.insert(*c.raiz).second) raizes.push_back(&c.raiz);
+    if (raizes.empty()) return;
+    const data::SetRows g = data::ExecSet(db_,
         "SELECT r.raiz, f.codigo_fornecedor::text, min(f.ordem) AS ordem "
         "  FROM unnest($1::text[]) AS r (raiz) "
         "  JOIN (SELECT codigo_fornecedor, substr(velor.so_numero(cgc), 1, 8) AS raiz, 1 AS ordem FROM velor_mat.fornecedor "
@@ -173,20 +209,50 @@ class GravadorItens : public DestinoItens {
         " ORDER BY r.raiz, min(f.ordem), f.codigo_fornecedor",
         {data::SetParam::Column(Valores(raizes))});
     for (int i = 0, n = g.Count(); i < n; ++i) grupos_[std::string(g.Text(i, 0))].emplace_back(g.Text(i, 1));
+  }
 
+  std::vector<Vinculo> PreVincula(const LoteItens& lote) {
+    std::vector<Vinculo> vinculos(lote.contas.size());
+    if (lote.contas.empty()) return vinculos;
+    LeGrupos(lote);
+    const data::SetRows t = Candidatos(lote);
+    std::unordered_set<std::string> tomados = TomadosDepoisDaTrava(t);
+    const int n = t.Count();
+    for (int i = 0; i < n;) {
+      const int64_t conta = t.Integer(i, 0);
+      bool achou = false;
+      for (; i < n && t.Integer(i, 0) == conta; ++i) {
+        if (achou) continue;
+        std::string titulo(t.Text(i, 1));
+        if (tomados.insert(titulo).second) {
+          vinculos[static_cast<size_t>(conta)] = {titulo, std::string(t.Text(i, 2))};
+          achou = true;
+        }
+      }
+    }
+    for (size_t i = 0; i < lote.contas.size(); ++i) {
+      if (vinculos[i].titulo || !lote.contas[i].raiz) continue;
+      auto it = grupos_.find(*lote.contas[i].raiz);
+      if (it != grupos_.end() && !it->second.empty()) vinculos[i].fornecedor = it->second.front();
+    }
+    return vinculos;
+  }
+
+  // The open titles that fit each bill of the run, in the order the bills take them.
+  data::SetRows Candidatos(const LoteItens& lote) {
     std::vector<int64_t> ns;
     std::vector<Valor> rs, vs, ds;
-    for (size_t i = 0; i < contas_.size(); ++i) {
+    for (size_t i = 0; i < lote.contas.size(); ++i) {
       ns.push_back(static_cast<int64_t>(i));
-      rs.push_back(contas_[i].raiz);
-      vs.push_back(contas_[i].valor);
-      ds.push_back(contas_[i].vencimento);
+      rs.push_back(lote.contas[i].raiz);
+      vs.push_back(lote.contas[i].valor);
+      ds.push_back(lote.contas[i].vencimento);
     }
     // The server takes the bills of an array for a handful of rows and would look the titles up
     // bill by bill; for a large file hashed joins do the whole file at once.
-    const bool grande = contas_.size() > 5000;
-    if (grande) data::ExecSet(db, "SET LOCAL enable_nestloop = off");
-    const data::SetRows t = data::ExecSet(db,
+    const bool grande = lote.contas.size() > 5000;
+    if (grande) data::ExecSet(db_, "SET LOCAL enable_nestloop = off");
+    data::SetRows t = data::ExecSet(db_,
         "WITH conta AS (SELECT * FROM unnest($1::int[], $2::text[], $3::numeric[], $4::timestamp[]) "
         "                 AS c (n, raiz, valor, vencimento)), "
         "     grupo AS (SELECT DISTINCT substr(velor.so_numero(f.cgc), 1, 8) AS raiz, f.codigo_fornecedor "
@@ -211,38 +277,20 @@ class GravadorItens : public DestinoItens {
         // that one, and this import's picks stay locked until it commits.
         "   FOR UPDATE OF t SKIP LOCKED",
         {data::SetParam::Column(ns), data::SetParam::Column(rs), data::SetParam::Column(vs),
-         data::SetParam::Column(ds), data::SetParam::Value(empresa)});
-    if (grande) data::ExecSet(db, "SET LOCAL enable_nestloop = on");
-    std::unordered_set<std::string> tomados = TomadosDepoisDaTrava(db, t);
-    const int n = t.Count();
-    for (int i = 0; i < n;) {
-      const int64_t conta = t.Integer(i, 0);
-      bool achou = false;
-      for (; i < n && t.Integer(i, 0) == conta; ++i) {
-        if (achou) continue;
-        std::string titulo(t.Text(i, 1));
-        if (tomados.insert(titulo).second) {
-          vinculos_[static_cast<size_t>(conta)] = {titulo, std::string(t.Text(i, 2))};
-          achou = true;
-        }
-      }
-    }
-    for (size_t i = 0; i < contas_.size(); ++i) {
-      if (vinculos_[i].titulo || !contas_[i].raiz) continue;
-      auto it = grupos_.find(*contas_[i].raiz);
-      if (it != grupos_.end() && !it->second.empty()) vinculos_[i].fornecedor = it->second.front();
-    }
+         data::SetParam::Column(ds), data::SetParam::Value(empresa_)});
+    if (grande) data::ExecSet(db_, "SET LOCAL enable_nestloop = on");
+    return t;
   }
 
   // The candidates that items of other desks took while this import waited for their locks: the
   // candidate query's snapshot is older than the locks it took, so it is asked again.
-  static std::unordered_set<std::string> TomadosDepoisDaTrava(data::Database& db, const data::SetRows& candidatos) {
+  std::unordered_set<std::string> TomadosDepoisDaTrava(const data::SetRows& candidatos) {
     std::unordered_set<std::string> titulos;
     for (int i = 0, n = candidatos.Count(); i < n; ++i) titulos.emplace(candidatos.Text(i, 1));
     std::unordered_set<std::string> tomados;
     if (titulos.empty()) return tomados;
     std::vector<Valor> lista(titulos.begin(), titulos.end());
-    const data::SetRows r = data::ExecSet(db,
+    const data::SetRows r = data::ExecSet(db_,
         "SELECT sequencial_titulo_pagar::text FROM velor_fin.importacao_dda_item"
         " WHERE sequencial_titulo_pagar = ANY($1::numeric[])",
         {data::SetParam::Column(lista)});
@@ -250,14 +298,15 @@ class GravadorItens : public DestinoItens {
     return tomados;
   }
 
-  void EscreveLinhas(data::Database& db) {
-    if (linhas_.empty()) return;
+  void EscreveLinhas(const LoteItens& lote, const std::vector<Vinculo>& vinculos) {
+    if (lote.linhas.empty()) return;
     std::vector<std::string> colunas;
     for (int c = ID_IMPORTACAO_DDA; c < kColunasItem; ++c) colunas.push_back(rtl::LowerCase(kNomeColuna[static_cast<size_t>(c)]));
-    std::string_view buf(buf_);
-    data::CopyRows(db, "velor_fin.importacao_dda_item", colunas, [&](data::CopyWriter& w) {
-      for (const Linha& l : linhas_) {
-        const Vinculo& v = vinculos_[l.conta];
+    const std::string_view buf(lote.buf);
+    const Vinculo semConta;
+    data::CopyRows(db_, "velor_fin.importacao_dda_item", colunas, [&](data::CopyWriter& w) {
+      for (const LoteItens::Linha& l : lote.linhas) {
+        const Vinculo& v = l.conta < vinculos.size() ? vinculos[l.conta] : semConta;
         w.Encoded(idImportacao_);
         w.Text(v.titulo);
         w.Encoded(buf.substr(l.ini, l.meio - l.ini));
@@ -269,22 +318,155 @@ class GravadorItens : public DestinoItens {
     });
   }
 
-  // What one statement per bill leaves behind: the scratch list under key 0 holds the supplier
-  // group of the last bill.
-  void DeixaUltimoGrupo() {
-    frame::LimpaClausulaIn(0);
-    if (contas_.empty() || !contas_.back().raiz) return;
-    auto it = grupos_.find(*contas_.back().raiz);
-    if (it == grupos_.end()) return;
-    for (const std::string& f : it->second) frame::InsereClausulaIn(0, rtl::Variant(std::stod(f)));
+  data::Database& db_;
+  std::string idImportacao_, empresa_;
+  std::unordered_set<std::string> lidas_;
+  std::unordered_map<std::string, std::vector<std::string>> grupos_;
+  Valor ultimaRaiz_;
+};
+
+// The file read on a thread of its own while this one writes what it has read: the parsing of a run
+// of bills overlaps the pre-link and COPY of the run before. The database stays on this thread: a
+// barcode layout the reader needs is asked for here, between runs. What either side raises is what
+// the import raises, the reader's first, as when the whole file was read before anything was
+// written (a refused file is then rolled back with whatever runs were written).
+class LeituraParalela {
+ public:
+  LeituraParalela(const LeiauteDDA& leiaute, const std::vector<std::string_view>& linhas, LeiautesBoleto& boletos)
+      : boletos_(boletos), linhas_(linhas), leiaute_(leiaute) {}
+  ~LeituraParalela() {
+    {
+      std::lock_guard<std::mutex> lk(m_);
+      cancelada_ = true;
+    }
+    cv_.notify_all();
+    if (leitor_.joinable()) leitor_.join();
   }
 
-  std::string idImportacao_;
-  std::vector<ContaDDA> contas_;
-  std::vector<Linha> linhas_;
-  std::string buf_;
-  std::vector<Vinculo> vinculos_;
-  std::unordered_map<std::string, std::vector<std::string>> grupos_;
+  void Grava(GravadorItens& gravador) {
+    leitor_ = std::thread([this] { Le(); });
+    std::exception_ptr falhaGravacao;
+    for (;;) {
+      std::unique_lock<std::mutex> lk(m_);
+      cv_.wait(lk, [&] { return pedido_ || !fila_.empty() || fim_; });
+      if (pedido_) {
+        const Pedido p = *pedido_;
+        lk.unlock();
+        Resposta r;
+        try {
+          r.linha = boletos_.Linha(p.banco, p.campo);
+        } catch (...) {
+          r.erro = std::current_exception();
+        }
+        lk.lock();
+        pedido_.reset();
+        resposta_ = std::move(r);
+        cv_.notify_all();
+        continue;
+      }
+      if (!fila_.empty()) {
+        LoteItens lote = std::move(fila_.front());
+        fila_.pop_front();
+        lk.unlock();
+        cv_.notify_all();
+        if (falhaGravacao) continue;
+        try {
+          gravador.Grava(lote);
+        } catch (...) {
+          falhaGravacao = std::current_exception();
+        }
+        continue;
+      }
+      break;  // the reader is done and everything it read was taken
+    }
+    leitor_.join();
+    if (erroLeitura_) std::rethrow_exception(erroLeitura_);
+    if (falhaGravacao) std::rethrow_exception(falhaGravacao);
+  }
+
+ private:
+  struct Pedido {
+    int64_t banco;
+    std::string campo;
+  };
+  struct Resposta {
+    std::optional<LinhaBoleto> linha;
+    std::exception_ptr erro;
+  };
+  struct Cancelada {};
+
+  // The reader's view of the bank's layouts: its own answers, and what it lacks asked of the writer.
+  class LeiautesDoEscritor : public LeiautesBoleto {
+   public:
+    explicit LeiautesDoEscritor(LeituraParalela& l) : l_(l) {}
+    std::optional<LinhaBoleto> Linha(int64_t banco, std::string_view nomeCampo) override {
+      auto chave = std::make_pair(banco, std::string(nomeCampo));
+      auto it = cache_.find(chave);
+      if (it != cache_.end()) return it->second;
+      std::optional<LinhaBoleto> r = l_.Pergunta({banco, std::string(nomeCampo)});
+      cache_.emplace(std::move(chave), r);
+      return r;
+    }
+
+   private:
+    LeituraParalela& l_;
+    std::map<std::pair<int64_t, std::string>, std::optional<LinhaBoleto>> cache_;
+  };
+
+  std::optional<LinhaBoleto> Pergunta(Pedido p) {
+    std::unique_lock<std::mutex> lk(m_);
+    if (cancelada_) throw Cancelada();
+    pedido_ = std::move(p);
+    resposta_.reset();
+    cv_.notify_all();
+    cv_.wait(lk, [&] { return resposta_.has_value() || cancelada_; });
+    if (!resposta_) throw Cancelada();
+    Resposta r = std::move(*resposta_);
+    resposta_.reset();
+    if (r.erro) std::rethrow_exception(r.erro);
+    return r.linha;
+  }
+
+  void Entrega(LoteItens&& lote) {
+    std::unique_lock<std::mutex> lk(m_);
+    // At most two runs wait, so that the file is never held twice over in rows.
+    cv_.wait(lk, [&] { return fila_.size() < 2 || cancelada_; });
+    if (cancelada_) throw Cancelada();
+    fila_.push_back(std::move(lote));
+    cv_.notify_all();
+  }
+
+  void Le() {
+    std::exception_ptr erro;
+    try {
+      LeiautesDoEscritor boletos(*this);
+      LeitorLotes leitor(kContasPorLote, [this](LoteItens&& lote) { Entrega(std::move(lote)); });
+      leiaute_.LeItens(linhas_, boletos, leitor);
+      leitor.Entrega();
+    } catch (const Cancelada&) {
+    } catch (...) {
+      erro = std::current_exception();
+    }
+    std::lock_guard<std::mutex> lk(m_);
+    erroLeitura_ = erro;
+    fim_ = true;
+    cv_.notify_all();
+  }
+
+  static constexpr size_t kContasPorLote = 10000;
+
+  LeiautesBoleto& boletos_;
+  const std::vector<std::string_view>& linhas_;
+  const LeiauteDDA& leiaute_;
+  std::thread leitor_;
+  std::mutex m_;
+  std::condition_variable cv_;
+  std::deque<LoteItens> fila_;
+  std::optional<Pedido> pedido_;
+  std::optional<Resposta> resposta_;
+  std::exception_ptr erroLeitura_;
+  bool fim_ = false;
+  bool cancelada_ = false;
 };
 
 // The company of the file: the companies whose CNPJ has the header's digits. The company chosen in
@@ -365,6 +547,23 @@ std::string Juntas(const std::vector<std::string_view>& linhas) {
   return s;
 }
 
+bool SoAscii(std::string_view s) {
+  return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// The file's text as it is stored: its lines in UTF-8, each ended by CR LF. A file that already is
+// that (plain ASCII, CR LF after every line: then it is as long as its lines and their ends) is
+// stored from what was read; any other takes one copy, the code page's conversion one more.
+std::string_view TextoArmazenado(const std::string& conteudo, const std::vector<std::string_view>& linhas,
+                                 std::string& convertido) {
+  size_t n = 0;
+  for (std::string_view l : linhas) n += l.size() + 2;
+  if (n == conteudo.size() && SoAscii(conteudo)) return conteudo;
+  convertido = Juntas(linhas);
+  if (!SoAscii(convertido)) convertido = AnsiParaUtf8(convertido);
+  return convertido;
+}
+
 }  // namespace
 
 void ImportaArquivoDDA(TF_IntegracaoDDA& janela, const LeiauteDDA& leiaute) {
@@ -422,14 +621,15 @@ void ImportaArquivoDDA(TF_IntegracaoDDA& janela, const LeiauteDDA& leiaute) {
     Vincula(ins, "CODIGO_CONVENIO_BANCO", cab.convenio);
     ins.ExecSQL();
 
-    GravadorItens gravador(id);
+    GravadorItens gravador(db, id, empresa);
     LeiautesDoBanco boletos(*janela.Q_Banco);
-    leiaute.LeItens(linhas, boletos, gravador);
-    gravador.Grava(db, empresa);
+    LeituraParalela(leiaute, linhas, boletos).Grava(gravador);
+    gravador.DeixaUltimoGrupo();
 
     // The whole file is tens of megabytes: it goes to the server as it is, without the copies the
     // layer's parameters make.
-    const std::string texto = AnsiParaUtf8(Juntas(linhas));
+    std::string convertido;
+    const std::string_view texto = TextoArmazenado(conteudo, linhas, convertido);
     data::ExecSet(db, "UPDATE velor_fin.importacao_dda SET arquivo = $1 WHERE id_importacao_dda = $2::numeric",
                   {data::SetParam::View(texto), data::SetParam::Value(id)});
 

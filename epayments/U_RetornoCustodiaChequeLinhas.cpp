@@ -74,24 +74,32 @@ const char* MensagemCabecalho(Cabecalho resultado) {
   return "";
 }
 
+PedidoLinha LePedido(std::string_view linha) {
+  PedidoLinha p;
+  const std::string inicio = rtl::Trim(Colunas(linha, 1, 47));
+  if (inicio.empty() || SoNoves(inicio)) return p;
+  p.detalhe = true;
+  p.chave = RemoveZerosEsquerda(rtl::Trim(Colunas(linha, 132, 144)));
+  if (p.chave.empty()) p.codigoBarra = rtl::Trim(Colunas(linha, 1, 53));
+  return p;
+}
+
 std::optional<std::string> ProcessaLinhas(const std::vector<std::string>& linhas, ConsultasRetorno& consultas,
                                           const std::function<void(const std::string& chave)>& acrescenta) {
   // The already-returned look-up sees only stored rows; a cheque listed twice in one file is caught here.
   std::unordered_set<std::string> desteArquivo;
   for (size_t i = 1; i < linhas.size(); ++i) {
-    const std::string_view linha = linhas[i];
+    PedidoLinha p = LePedido(linhas[i]);
+    if (!p.detalhe) continue;
     const std::string nLinha = std::to_string(i + 1);
-    const std::string inicio = rtl::Trim(Colunas(linha, 1, 47));
-    if (inicio.empty() || SoNoves(inicio)) continue;
-    std::string chave = RemoveZerosEsquerda(rtl::Trim(Colunas(linha, 132, 144)));
+    std::string chave = std::move(p.chave);
     if (!chave.empty()) {
       // A damaged key is a key that is not there, not a conversion error of the database.
       if (!rtl::IsDigits(chave) || !consultas.ItemExiste(chave))
         return "Item da custódia não encontrado: " + ParaUtf8(chave) + ". Linha: " + nLinha;
     } else {
-      const std::string t = rtl::Trim(Colunas(linha, 1, 53));
-      std::optional<std::string> item = consultas.ItemPorCodigoBarra(t);
-      if (!item) return "Cheque não encontrado: " + ParaUtf8(t) + ". Linha: " + nLinha;
+      std::optional<std::string> item = consultas.ItemPorCodigoBarra(p.codigoBarra);
+      if (!item) return "Cheque não encontrado: " + ParaUtf8(p.codigoBarra) + ". Linha: " + nLinha;
       chave = *item;
     }
     if (desteArquivo.count(chave) || consultas.QuantidadeRetornada(chave) != 0)

@@ -33,6 +33,16 @@ class ConsultasRetorno {
   virtual int64_t QuantidadeRetornada(const std::string& chave) = 0;
 };
 
+// What a line asks of the database: nothing (a blank line, the trailer), whether the custody item
+// of its key exists (a damaged key, not all digits, asks nothing and is refused), or which item
+// returns the cheque of its barcode columns.
+struct PedidoLinha {
+  bool detalhe = false;
+  std::string chave;        // without leading zeros; "" when the line names its cheque by barcode
+  std::string codigoBarra;  // columns 1-53, trimmed, when the key is blank
+};
+PedidoLinha LePedido(std::string_view linha);
+
 // Lines 2 onwards: for each cheque, the custody item's key is handed to acrescenta. The reason of
 // the first refused line ("... Linha: n") ends the walk; nullopt when every line passed.
 std::optional<std::string> ProcessaLinhas(const std::vector<std::string>& linhas, ConsultasRetorno& consultas,

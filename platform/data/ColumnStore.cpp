@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Formats.h"
 
 namespace data {
 
@@ -25,6 +26,20 @@ bool PastDouble(std::string_view exact) {
   }
   return digits > 15;
 }
+
+}  // namespace
+
+// Whether the double reads back as the decimal it was parsed from (trailing zeros aside).
+bool DoubleHolds(double value, std::string_view exact) {
+  if (!PastDouble(exact)) return true;
+  if (exact.find('.') != std::string_view::npos) {
+    while (exact.back() == '0') exact.remove_suffix(1);
+    if (exact.back() == '.') exact.remove_suffix(1);
+  }
+  return rtl::FloatToCanonical(value) == exact;
+}
+
+namespace {
 
 enum class Kind { Int32, Int64, Real, Number, Bool, Text, Any };
 
@@ -200,7 +215,7 @@ void ColumnStore::Read(int col, size_t row, Datum& into) const {
         const bool wholeFits = ec == std::errc() && end == exact.data() + exact.size();
         if (std::fabs(v) >= 9007199254740992.0 && wholeFits)
           into.value = rtl::Variant(whole);
-        else if (std::fabs(v) >= 9223372036854775808.0 && PastDouble(exact))
+        else if (!wholeFits && !DoubleHolds(v, exact))
           into.value = rtl::Variant::FromDecimal(std::string(exact));
       }
       break;

@@ -13,6 +13,10 @@
 
 namespace data {
 
+// Whether a double parsed from a canonical decimal reads back as that decimal; a number that does
+// not is the exact decimal in Value(), never a double that changed it.
+bool DoubleHolds(double value, std::string_view exact);
+
 class ColumnStore {
  public:
   // One column per description, stored as its type needs; no rows.

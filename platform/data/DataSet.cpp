@@ -761,15 +761,38 @@ void DataSet::ApplyUpdates() {
   data::Database* db = UpdateDatabase();
   TransactionGuard tx(db && db->Connected() ? db : nullptr);
   const uint64_t serie = db && db->Connected() && db->InTransaction() ? db->TransactionSerial() : 0;
-  for (Row* r : pending) {
-    if (serie != 0 && r->appliedIn == serie) continue;
-    UpdateKind kind = r->status == data::UpdateStatus::Inserted  ? UpdateKind::Insert
-                      : r->status == data::UpdateStatus::Deleted ? UpdateKind::Delete
-                                                                  : UpdateKind::Modify;
-    ApplyRecord(*r, kind);
-    r->appliedIn = serie;
+  // A row already applied in this same transaction is not written twice.
+  if (serie != 0)
+    pending.erase(std::remove_if(pending.begin(), pending.end(), [serie](const Row* r) { return r->appliedIn == serie; }),
+                  pending.end());
+  auto kindOf = [](const Row* r) {
+    return r->status == data::UpdateStatus::Inserted  ? UpdateKind::Insert
+           : r->status == data::UpdateStatus::Deleted ? UpdateKind::Delete
+                                                      : UpdateKind::Modify;
+  };
+  for (size_t i = 0; i < pending.size();) {
+    const UpdateKind kind = kindOf(pending[i]);
+    size_t end = i + 1;
+    while (end < pending.size() && kindOf(pending[end]) == kind) ++end;
+    if (ApplyRun(pending.data() + i, end - i, kind)) {
+      for (size_t k = i; k < end; ++k) pending[k]->appliedIn = serie;
+    } else {
+      for (size_t k = i; k < end; ++k) {
+        ApplyRecord(*pending[k], kind);
+        pending[k]->appliedIn = serie;
+      }
+    }
+    i = end;
   }
   tx.Commit();
+}
+
+bool DataSet::ApplyRun(Row* const* rows, size_t count, UpdateKind kind) {
+  // Many changes of one kind go to the server together; a few, or those an event writes, one by one.
+  constexpr size_t kTogether = 16;
+  if (count < kTogether || OnUpdateRecord || !updateObject_) return false;
+  ViewRow view(*this, viewRow_);  // gives the record seen back on the way out
+  return updateObject_->ApplyRows(kind, count, [&](size_t i) { viewRow_ = rows[i]; });
 }
 
 void DataSet::CommitUpdates() {

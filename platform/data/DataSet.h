@@ -163,6 +163,7 @@ class DataSet : public rtl::Component {
   void Fire(const Event& event) { if (event) event(*this); }
   void BeginInsert(bool append);
   void ApplyRecord(Row& row, UpdateKind kind);
+  bool ApplyRun(Row* const* rows, size_t count, UpdateKind kind);
   void FieldChanged(Field& field);
   const Datum& CellOf(const Field& field) const;
   // A cell of a record: its own, or read from the store into scratch (valid until the next read of

@@ -218,9 +218,12 @@ void Field::SetAsString(std::string_view text) {
       if (!exact.empty() && exact != rtl::FloatToCanonical(c.value.AsDouble())) {
         c.exact = exact;
         int64_t whole = 0;
-        if (std::fabs(c.value.AsDouble()) >= 9007199254740992.0 &&
-            std::from_chars(exact.data(), exact.data() + exact.size(), whole).ptr == exact.data() + exact.size())
+        const auto [end, ec] = std::from_chars(exact.data(), exact.data() + exact.size(), whole);
+        const bool wholeFits = ec == std::errc() && end == exact.data() + exact.size();
+        if (std::fabs(c.value.AsDouble()) >= 9007199254740992.0 && wholeFits)
           c.value = rtl::Variant(whole);
+        else if (!wholeFits && !DoubleHolds(c.value.AsDouble(), exact))
+          c.value = rtl::Variant::FromDecimal(exact);
       }
       return Store(std::move(c));
     }

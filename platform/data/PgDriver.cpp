@@ -102,7 +102,7 @@ std::string InlineNulls(const PgStatement& st, const std::vector<WireValue>& val
 // null then, and false if it could not be queued comes back as a null result too).
 // decimal: the session's NLS decimal character for numbers read as text (0: the canonical '.').
 PgResult RunOne(PGconn* conn, const PgStatement& st, const std::vector<WireValue>& values, Binding binding,
-                bool send = false, bool* sent = nullptr, char decimal = 0) {
+                bool send = false, bool* sent = nullptr, char decimal = 0, bool prepared = false) {
   const bool typed = binding == Binding::Typed;
   const bool inlined = binding == Binding::NullsInline;
   const size_t n = st.params.size() + st.secretValues.size();
@@ -167,6 +167,12 @@ PgResult RunOne(PGconn* conn, const PgStatement& st, const std::vector<WireValue
   }
   const std::string inlinedSql = inlined ? InlineNulls(st, values) : std::string();
   const char* sql = inlined ? inlinedSql.c_str() : st.sql.c_str();
+  if (send && prepared) {
+    // The unnamed statement the caller prepared with these values' types.
+    *sent = PQsendQueryPrepared(conn, "", static_cast<int>(n), n ? vals : nullptr, anyBinary ? lengths : nullptr,
+                                anyBinary ? formats : nullptr, 0) == 1;
+    return nullptr;
+  }
   if (send) {
     *sent = PQsendQueryParams(conn, sql, static_cast<int>(n), n ? types : nullptr, n ? vals : nullptr,
                               anyBinary ? lengths : nullptr, anyBinary ? formats : nullptr, 0) == 1;
@@ -301,9 +307,9 @@ void LearnTextPlaceholders(PGconn* conn, const PgStatement& st, const std::vecto
 
 // The session's NLS decimal character when a number with a fraction goes to a placeholder read as
 // text (0 otherwise, and before the session has its NLS settings: then numbers keep '.').
-char NlsDecimalFor(PGconn* conn, const Translation& tr, const std::vector<WireValue>& values, bool active) {
+bool NeedsNlsDecimal(PGconn* conn, const Translation& tr, const std::vector<WireValue>& values, bool active) {
   // An aborted transaction answers nothing but its rollback: what it would learn is not kept.
-  if (PQtransactionStatus(conn) == PQTRANS_INERROR) return 0;
+  if (PQtransactionStatus(conn) == PQTRANS_INERROR) return false;
   bool needed = false;
   for (const PgStatement& st : tr.statements)
     for (size_t j = 0; j < st.params.size(); ++j) {
@@ -312,12 +318,47 @@ char NlsDecimalFor(PGconn* conn, const Translation& tr, const std::vector<WireVa
       if (!st.textPlaceholders) LearnTextPlaceholders(conn, st, values, active);
       if (j < st.textPlaceholders->size() && (*st.textPlaceholders)[j]) needed = true;
     }
-  if (!needed) return 0;
+  return needed;
+}
+
+char SessionDecimal(PGconn* conn) {
   PgResult r(PQexec(conn, "SELECT pg_catalog.current_setting('velor.nls_numeric_characters', true)"));
   if (!r || PQresultStatus(r.get()) != PGRES_TUPLES_OK || PQntuples(r.get()) != 1 || PQgetisnull(r.get(), 0, 0))
     return 0;
   const char* chars = PQgetvalue(r.get(), 0, 0);
   return chars[0] ? chars[0] : 0;
+}
+
+char NlsDecimalFor(PGconn* conn, const Translation& tr, const std::vector<WireValue>& values, bool active) {
+  return NeedsNlsDecimal(conn, tr, values, active) ? SessionDecimal(conn) : 0;
+}
+
+// The results of one pipeline segment: each queued statement's, then the sync. False at the first
+// statement that failed or, with the row's statements added up, did not touch exactly one row.
+bool ReadSegment(PGconn* conn, size_t preparations, size_t rows, size_t statementsPerRow) {
+  bool ok = true;
+  for (size_t k = 0; k < preparations; ++k) {
+    PgResult last;
+    while (PGresult* r = PQgetResult(conn)) last.reset(r);
+    if (!Succeeded(last.get())) ok = false;
+  }
+  for (size_t i = 0; i < rows; ++i) {
+    ExecOutcome row;
+    for (size_t k = 0; k < statementsPerRow; ++k) {
+      PgResult last;
+      while (PGresult* r = PQgetResult(conn)) last.reset(r);
+      if (!ok) continue;
+      if (!Succeeded(last.get())) ok = false;
+      else Count(row, last.get());
+    }
+    if (ok && row.rowsAffected >= 0 && row.rowsAffected != 1) ok = false;
+  }
+  while (PGresult* r = PQgetResult(conn)) {
+    const bool sync = PQresultStatus(r) == PGRES_PIPELINE_SYNC;
+    PQclear(r);
+    if (sync) break;
+  }
+  return ok;
 }
 
 // The typed retry's outcome stands unless it failed for the same kind of reason as the untyped try:
@@ -346,7 +387,66 @@ void Retry(PGconn* conn, const Translation& tr, const std::vector<WireValue>& va
   }
 }
 
+// The types a row's values go with, untyped (as RunOne binds them).
+std::vector<Oid> UntypedTypes(const PgStatement& st, const std::vector<WireValue>& values) {
+  std::vector<Oid> types(st.params.size() + st.secretValues.size(), 0);
+  for (size_t j = 0; j < st.params.size(); ++j) {
+    const WireValue& v = values.at(static_cast<size_t>(st.params[j]));
+    types[j] = v.binary ? oid::kBytea : (v.fallbackType == oid::kTimestamp && v.text) ? v.fallbackType : 0;
+  }
+  return types;
+}
+
+// A one-statement text whose rows all bind with the same types is parsed once for all of them.
+bool PrepareOnce(PGconn* conn, const Translation& tr, const std::vector<std::vector<WireValue>>& rows, bool& ok) {
+  if (tr.statements.size() != 1) return false;
+  const PgStatement& st = tr.statements[0];
+  const std::vector<Oid> types = UntypedTypes(st, rows.front());
+  for (const std::vector<WireValue>& values : rows)
+    if (UntypedTypes(st, values) != types) return false;
+  ok = PQsendPrepare(conn, "", st.sql.c_str(), static_cast<int>(types.size()), types.empty() ? nullptr : types.data()) == 1;
+  return true;
+}
+
 }  // namespace
+
+bool ExecuteRows(PGconn* conn, const Translation& tr, const std::vector<std::vector<WireValue>>& rows) {
+  if (!tr.unsupported.empty() || tr.statements.empty() || TransactionControl(tr) || rows.empty()) return false;
+  if (!InTransaction(conn) || PQtransactionStatus(conn) == PQTRANS_INERROR) return false;
+  if (PQpipelineStatus(conn) != PQ_PIPELINE_OFF) return false;
+  char decimal = 0;
+  bool decimalKnown = false;
+  for (const std::vector<WireValue>& values : rows)
+    if (!decimalKnown && NeedsNlsDecimal(conn, tr, values, true)) {
+      decimal = SessionDecimal(conn);
+      decimalKnown = true;
+    }
+  if (!Succeeded(PgResult(PQexec(conn, "SAVEPOINT velor_rows")).get())) return false;
+  // Segments small enough that neither side's socket buffer fills while the other is not reading.
+  constexpr size_t kSegment = 256;
+  bool ok = PQenterPipelineMode(conn) == 1;
+  // A number localised for a text placeholder changes the text sent, not the statement.
+  const bool prepared = ok && PrepareOnce(conn, tr, rows, ok);
+  for (size_t from = 0; ok && from < rows.size(); from += kSegment) {
+    const size_t to = std::min(rows.size(), from + kSegment);
+    size_t queued = 0;
+    for (size_t i = from; ok && i < to; ++i, ++queued)
+      for (const PgStatement& st : tr.statements)
+        if (ok) RunOne(conn, st, rows[i], Binding::Untyped, true, &ok, decimal, prepared);
+    if (!ok || PQpipelineSync(conn) != 1) {
+      ok = false;
+      break;
+    }
+    ok = ReadSegment(conn, (from == 0 && prepared ? 1 : 0), queued, tr.statements.size());
+  }
+  PQexitPipelineMode(conn);
+  if (PQstatus(conn) != CONNECTION_OK) return false;
+  if (!ok) {
+    PgResult undo(PQexec(conn, "ROLLBACK TO SAVEPOINT velor_rows; RELEASE SAVEPOINT velor_rows"));
+    return false;
+  }
+  return Succeeded(PgResult(PQexec(conn, "RELEASE SAVEPOINT velor_rows")).get());
+}
 
 bool InTransaction(PGconn* conn) {
   switch (PQtransactionStatus(conn)) {

@@ -49,6 +49,12 @@ bool InTransaction(PGconn* conn);
 // statements outside a transaction run inside one of their own. Raises EDBEngineError.
 ExecOutcome ExecuteTranslation(PGconn* conn, const Translation& translation, const std::vector<WireValue>& values);
 
+// Runs a translated text once per row of values, pipelined under one savepoint of the caller's
+// transaction. True when every row ran and touched exactly one row (a text without a row count
+// passes); otherwise nothing of it is left and false comes back (no error raised): the caller runs
+// the rows one at a time, which tells which and why.
+bool ExecuteRows(PGconn* conn, const Translation& translation, const std::vector<std::vector<WireValue>>& rows);
+
 // The layer's own statements (transactions, catalogue look-ups); raises EDBEngineError.
 PgResult ExecInternal(PGconn* conn, const char* sql);
 PgResult ExecInternalParams(PGconn* conn, const char* sql, const std::vector<std::string>& textParams);

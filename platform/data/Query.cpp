@@ -189,8 +189,9 @@ std::string UnescapeBytea(const char* text) {
 }
 
 // One cell of the result into its column, parsed as the column's type.
-void StoreCell(ColumnStore& rows, size_t row, int col, const PGresult* r, int tuple, FieldType type, Oid typeOid,
+void StoreCell(ColumnStore& rows, size_t row, int col, const PGresult* r, int tuple, const FieldDef& def, Oid typeOid,
                const char* dateStyle) {
+  const FieldType type = def.dataType;
   if (PQgetisnull(r, tuple, col)) return;
   const char* text = PQgetvalue(r, tuple, col);
   const size_t len = static_cast<size_t>(PQgetlength(r, tuple, col));
@@ -211,7 +212,10 @@ void StoreCell(ColumnStore& rows, size_t row, int col, const PGresult* r, int tu
       const bool exact = typeOid != oid::kFloat4 && typeOid != oid::kFloat8 && PlainDecimal(text, len);
       if (!exact) {
         rows.SetNumber(col, row, v, {});
-      } else if (const char* dot = static_cast<const char*>(std::memchr(text, '.', len)); dot && text + len - dot > 16) {
+      } else if (const char* dot = static_cast<const char*>(std::memchr(text, '.', len));
+                 dot && text + len - dot > 16 && def.precision == 0) {
+        // Only an expression's number can carry a division's tail: a column of declared scale
+        // holds the digits that were stored.
         const std::string rounded = RoundDivisionTail(std::string_view(text, len));
         std::from_chars(rounded.data(), rounded.data() + rounded.size(), v);
         rows.SetNumber(col, row, v, rounded);
@@ -398,15 +402,12 @@ void Query::RefreshFromMaster() {
   EnableControls();
 }
 
-ExecOutcome Query::Run(data::Database& db) {
-  PGconn* conn = db.CheckedConnection();
-  const Translation& tr = TranslationFor(db);
+std::vector<WireValue> Query::BindValues(std::vector<size_t>* fromMaster) {
   data::Params& ps = params_;
   // Unbound parameters of a detail query come from its master's fields; with no master record
   // they are NULL.
   data::DataSet* master = dataSource_ ? dataSource_->DataSet() : nullptr;
   const bool masterOpen = master && master->Active();
-  std::vector<size_t> fromMaster;
   if (dataSource_) {
     for (int i = 0; i < ps.Count(); ++i) {
       Param& p = ps[i];
@@ -415,7 +416,7 @@ ExecOutcome Query::Run(data::Database& db) {
         p.SetValue(rtl::Variant::Null());
       } else if (Field* f = master->FindField(p.Name())) {
         p.AssignField(*f);
-        fromMaster.push_back(static_cast<size_t>(i));
+        fromMaster->push_back(static_cast<size_t>(i));
       } else {
         continue;
       }
@@ -425,19 +426,48 @@ ExecOutcome Query::Run(data::Database& db) {
   std::vector<WireValue> values;
   values.reserve(static_cast<size_t>(ps.Count()));
   for (int i = 0; i < ps.Count(); ++i) values.push_back(ps[i].ToWire());
+  return values;
+}
+
+StatementEvent Query::EventFor(const Translation& tr, const std::vector<WireValue>& values) {
+  StatementEvent ev;
+  ev.systemText = RedactSecrets(sql_.Text());
+  for (int i = 0; i < params_.Count(); ++i) ev.params.push_back({params_[i].Name(), values[static_cast<size_t>(i)].text});
+  for (const PgStatement& st : tr.statements) ev.pgStatements.push_back(st.sql);
+  return ev;
+}
+
+ExecOutcome Query::Run(data::Database& db) {
+  PGconn* conn = db.CheckedConnection();
+  const Translation& tr = TranslationFor(db);
+  std::vector<size_t> fromMaster;
+  std::vector<WireValue> values = BindValues(&fromMaster);
   // What MasterValues() will compare against, taken from the values just sent.
   masterValues_.clear();
   for (size_t i : fromMaster) masterValues_.push_back(values[i].text);
-  if (HasStatementObserver()) {
-    StatementEvent ev;
-    ev.systemText = RedactSecrets(sql_.Text());
-    for (int i = 0; i < ps.Count(); ++i) ev.params.push_back({ps[i].Name(), values[static_cast<size_t>(i)].text});
-    for (const PgStatement& st : tr.statements) ev.pgStatements.push_back(st.sql);
-    NotifyStatement(ev);
-  }
+  if (HasStatementObserver()) NotifyStatement(EventFor(tr, values));
   ExecOutcome out = ExecuteTranslation(conn, tr, values);
   rowsAffected_ = out.rowsAffected;
   return out;
+}
+
+bool Query::ExecRows(size_t rows, const std::function<void(size_t)>& bind) {
+  data::Database& db = CheckDatabase();
+  rowsAffected_ = -1;
+  // A detail query's parameters follow its master row by row, and an observer is told of each
+  // statement before it runs: one at a time then.
+  if (dataSource_ || rows == 0 || HasStatementObserver()) return false;
+  PGconn* conn = db.CheckedConnection();
+  const Translation& tr = TranslationFor(db);
+  std::vector<std::vector<WireValue>> all;
+  all.reserve(rows);
+  for (size_t i = 0; i < rows; ++i) {
+    bind(i);
+    all.push_back(BindValues(nullptr));
+  }
+  if (!ExecuteRows(conn, tr, all)) return false;
+  rowsAffected_ = static_cast<long>(rows);
+  return true;
 }
 
 void Query::ExecSQL() {
@@ -471,7 +501,7 @@ void Query::OpenCursor(std::vector<FieldDef>& defs, ColumnStore& rows) {
   for (int i = 0; i < nt; ++i) {
     const size_t row = rows.AddRow();
     for (int c = 0; c < nf; ++c)
-      StoreCell(rows, row, c, r, i, defs[static_cast<size_t>(c)].dataType, oids[static_cast<size_t>(c)], dateStyle);
+      StoreCell(rows, row, c, r, i, defs[static_cast<size_t>(c)], oids[static_cast<size_t>(c)], dateStyle);
   }
   db.RegisterDataSet(this);
   openedOn_ = &db;

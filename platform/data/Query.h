@@ -2,6 +2,7 @@
 // A query: the system's Oracle SQL text with named parameters, translated once per change of the
 // text and run over the database it names ("Data_Base", any case). The whole result is fetched.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +17,8 @@
 namespace data {
 
 struct ExecOutcome;
+struct StatementEvent;
+struct WireValue;
 
 class Database;
 class DataSource;
@@ -41,6 +44,11 @@ class Query : public DataSet {
   Param& ParamByName(std::string_view name) { return Params().ParamByName(name); }
 
   void ExecSQL();
+  // ExecSQL once per row, bind(i) setting the parameters of row i, the rows sent together inside
+  // the open transaction. True when every row touched exactly one row; otherwise (or outside a
+  // transaction) nothing of it is left, no error is raised and false comes back, for the caller to
+  // run the rows one at a time as ExecSQL, which tells which row fails and why.
+  bool ExecRows(size_t rows, const std::function<void(size_t)>& bind);
   long RowsAffected() const { return rowsAffected_ < 0 ? 0 : rowsAffected_; }
   // -1 when the last statement reported no row count (a call, a block).
   long RowsAffectedOrUnknown() const { return rowsAffected_; }
@@ -72,6 +80,8 @@ class Query : public DataSet {
   std::vector<std::optional<std::string>> MasterValues();
   void RefreshFromMaster();
   ExecOutcome Run(data::Database& db);
+  std::vector<WireValue> BindValues(std::vector<size_t>* fromMaster);
+  StatementEvent EventFor(const Translation& tr, const std::vector<WireValue>& values);
 
   std::string databaseName_;
   rtl::StringList sql_;

@@ -68,4 +68,14 @@ void UpdateSQL::ExecSQL(UpdateKind kind) {
   if (rows >= 0 && rows != 1) throw rtl::EDatabaseError("Update failed");
 }
 
+bool UpdateSQL::ApplyRows(UpdateKind kind, size_t records, const std::function<void(size_t)>& show) {
+  if (!dataSet_) return false;
+  data::Query& q = Query(kind);
+  if (!q.HasStatements()) return false;
+  return q.ExecRows(records, [&](size_t i) {
+    show(i);
+    SetParams(kind);
+  });
+}
+
 }  // namespace data

@@ -4,6 +4,7 @@
 // writes nothing (rows that live only in the window).
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -41,6 +42,10 @@ class UpdateSQL : public rtl::Component {
     SetParams(kind);
     ExecSQL(kind);
   }
+  // The statement of that kind for many records at once, show(i) making record i the one the
+  // parameters are bound from. False, with nothing written, when any record would not be applied
+  // alone (then each goes through Apply, which tells why).
+  bool ApplyRows(UpdateKind kind, size_t records, const std::function<void(size_t)>& show);
 
  protected:
   void Notification(rtl::Component* gone) override;

@@ -4,11 +4,12 @@
 // that reaches the PDF, the preview and the printer.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include <QImage>
+#include "platform/report/Picture.h"
 
 namespace report {
 
@@ -95,7 +96,7 @@ struct ShapeRun {
 
 struct ImageRun {
   RectMm rect;  // where the picture is painted (after stretching or keeping its aspect)
-  QImage image;
+  std::shared_ptr<const Picture> picture;
   std::string item;
 };
 

@@ -7,11 +7,10 @@
 #include <string>
 #include <string_view>
 
-class QImage;
-
 namespace report {
 
 struct Document;
+struct PictureImage;  // the toolkit's image, seen by the renderer only (Render.h)
 
 class Picture {
  public:
@@ -19,6 +18,7 @@ class Picture {
   static std::unique_ptr<Picture> Decode(std::string_view bytes);
   // One page of a laid-out report (index from 0) at dpi dots per inch, as RenderPageImage.
   static std::unique_ptr<Picture> RenderPage(const Document& doc, int pageIndex, double dpi);
+  explicit Picture(std::unique_ptr<PictureImage> image);  // the renderer's
   ~Picture();
   Picture(const Picture&) = delete;
   Picture& operator=(const Picture&) = delete;
@@ -33,9 +33,10 @@ class Picture {
   // (left, top), which may lie partly outside it, as a PNG file's bytes (a preview's visible part).
   std::string PngOnArea(int width, int height, int left, int top, uint32_t background) const;
 
+  const PictureImage& Image() const { return *image_; }
+
  private:
-  explicit Picture(std::unique_ptr<QImage> image);
-  std::unique_ptr<QImage> image_;
+  std::unique_ptr<PictureImage> image_;
 };
 
 }  // namespace report

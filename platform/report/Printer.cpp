@@ -12,7 +12,7 @@
 namespace report {
 
 PrintDeviceFactory& PrintDevice() {
-  static PrintDeviceFactory factory = []() -> std::unique_ptr<QPagedPaintDevice> {
+  static PrintDeviceFactory factory = []() -> std::unique_ptr<PrintTarget> {
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     printer->setPageSize(QPageSize(QPageSize::A4));
     printer->setPageOrientation(QPageLayout::Portrait);
@@ -21,31 +21,43 @@ PrintDeviceFactory& PrintDevice() {
       printer->setOutputFormat(QPrinter::PdfFormat);
       printer->setOutputFileName(QString::fromLocal8Bit(pdf));
     }
-    return printer;
+    return std::make_unique<QtPrintTarget>(std::move(printer));
   };
   return factory;
 }
 
+std::unique_ptr<PrintTarget> PdfPrintTarget(const std::string& path) {
+  auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  printer->setOutputFormat(QPrinter::PdfFormat);
+  printer->setOutputFileName(QString::fromStdString(path));
+  return std::make_unique<QtPrintTarget>(std::move(printer));
+}
+
 namespace {
 
-std::unique_ptr<QPagedPaintDevice> NewDevice(const std::string& jobName) {
-  std::unique_ptr<QPagedPaintDevice> device = PrintDevice() ? PrintDevice()() : nullptr;
-  if (auto* printer = dynamic_cast<QPrinter*>(device.get()); printer && !jobName.empty())
+// The target's device; a target of no device of ours prints nothing.
+QPagedPaintDevice* NewDevice(std::unique_ptr<PrintTarget>& target, const std::string& jobName) {
+  target = PrintDevice() ? PrintDevice()() : nullptr;
+  auto* qt = dynamic_cast<QtPrintTarget*>(target.get());
+  if (!qt) return nullptr;
+  if (auto* printer = dynamic_cast<QPrinter*>(&qt->Device()); printer && !jobName.empty())
     printer->setDocName(QString::fromStdString(jobName));  // the print job's name in the queue
-  return device;
+  return &qt->Device();
 }
 
 }  // namespace
 
 bool PrintOnPrinter(const Document& doc, const std::string& jobName) {
-  std::unique_ptr<QPagedPaintDevice> device = NewDevice(jobName);
+  std::unique_ptr<PrintTarget> target;
+  QPagedPaintDevice* device = NewDevice(target, jobName);
   return device && PrintDocument(doc, *device);
 }
 
 bool PrintOnPrinter(Report& report, const std::string& jobName) {
   // No device, no layout: the report's events do not run for nothing.
-  std::unique_ptr<QPagedPaintDevice> device = NewDevice(jobName);
-  return device && report.Print(*device);
+  std::unique_ptr<PrintTarget> target;
+  QPagedPaintDevice* device = NewDevice(target, jobName);
+  return device && PrintDocument(report.Prepare(), *device);
 }
 
 }  // namespace report

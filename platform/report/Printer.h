@@ -8,16 +8,22 @@
 
 #include "platform/report/PageModel.h"
 
-class QPagedPaintDevice;
-
 namespace report {
 
 class Report;
 
+// A print job's destination: the workstation's printer, a PDF file, or a device of the renderer's
+// (Render.h).
+class PrintTarget {
+ public:
+  virtual ~PrintTarget() = default;
+};
+std::unique_ptr<PrintTarget> PdfPrintTarget(const std::string& path);  // high resolution, A4
+
 // Where printing goes: the default printer (A4, portrait) unless replaced; with the environment
-// variable VELOR_PRINTER_PDF set, a PDF file of that path stands in for the printer. A device is created per
+// variable VELOR_PRINTER_PDF set, a PDF file of that path stands in for the printer. A target is created per
 // print job and freed after it; a factory may return none (nothing is printed).
-using PrintDeviceFactory = std::function<std::unique_ptr<QPagedPaintDevice>()>;
+using PrintDeviceFactory = std::function<std::unique_ptr<PrintTarget>()>;
 PrintDeviceFactory& PrintDevice();
 
 // Prints the document on a new device of PrintDevice(); on a printer the job is named 'jobName'.

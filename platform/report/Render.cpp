@@ -66,7 +66,8 @@ void PaintPage(const Page& page, QPainter& painter, double k) {
       case ShapeKind::Ellipse: painter.drawEllipse(r); break;
     }
   }
-  for (const ImageRun& i : page.images) painter.drawImage(ToPx(i.rect, k), i.image);
+  for (const ImageRun& i : page.images)
+    if (i.picture) painter.drawImage(ToPx(i.rect, k), i.picture->Image().image);
   painter.setBrush(Qt::NoBrush);
   for (const LineRun& l : page.lines) {
     painter.setPen(QPen(ToQColor(l.color), std::max(l.width, 0.05) * k, Qt::SolidLine, Qt::FlatCap));

@@ -1,19 +1,40 @@
 #pragma once
 // Painting a laid-out Document with Qt: to a PDF file, to page images for a preview, and to any
 // paged device (a QPrinter, also one that writes PDF). Text stays text: PDFs carry the fonts
-// embedded, so the words can be searched and extracted.
+// embedded, so the words can be searched and extracted. The layer's Qt side: the headers above it
+// name no Qt type.
 
+#include <memory>
 #include <string>
 
+#include <QFont>
 #include <QImage>
 #include <QPageLayout>
+#include <QPagedPaintDevice>
 
 #include "platform/report/PageModel.h"
+#include "platform/report/Printer.h"
 
 class QPainter;
-class QPagedPaintDevice;
 
 namespace report {
+
+struct PictureImage {
+  QImage image;
+};
+
+// A print job's paged device (a QPrinter, a QPdfWriter) as PrintDevice() hands it out.
+class QtPrintTarget : public PrintTarget {
+ public:
+  explicit QtPrintTarget(std::unique_ptr<QPagedPaintDevice> device) : device_(std::move(device)) {}
+  QPagedPaintDevice& Device() { return *device_; }
+
+ private:
+  std::unique_ptr<QPagedPaintDevice> device_;
+};
+
+// The QFont the renderer and the Qt measurer use for a report font.
+QFont ToQFont(const Font& font);
 
 // The whole paper, no device margins: the model already holds the report's margins.
 QPageLayout ToPageLayout(const PageSetup& setup);

@@ -16,13 +16,12 @@ namespace report {
 
 // ---------------------------------------------------------------- definition
 
-const QImage& Image::Decoded(const std::string& data) const {
-  // Empty bytes decode to the null picture the members start with. The decoder writes its own pixels,
-  // so reading straight from the caller's buffer leaves nothing pointing into it.
+std::shared_ptr<const Picture> Image::Decoded(const std::string& data) const {
+  // Empty bytes decode to no picture, as the members start. The decoder writes its own pixels, so
+  // reading straight from the caller's buffer leaves nothing pointing into it.
   if (data != decodedFrom_) {
     decodedFrom_ = data;
-    decoded_ = data.empty() ? QImage()
-                            : QImage::fromData(QByteArray::fromRawData(data.data(), static_cast<qsizetype>(data.size())));
+    decoded_ = data.empty() ? nullptr : std::shared_ptr<const Picture>(Picture::Decode(data));
   }
   return decoded_;
 }
@@ -139,7 +138,6 @@ std::string Report::DisplayText(std::string_view field) const {
 
 bool Report::ExportPdf(const std::string& path) { return SavePdf(Prepare(), path); }
 
-bool Report::Print(QPagedPaintDevice& device) { return PrintDocument(Prepare(), device); }
 
 // ---------------------------------------------------------------- layout
 
@@ -708,8 +706,9 @@ class Engine {
       if (v.Type() != rtl::VarType::Blob && !v.IsStringKind()) return std::nullopt;
       fieldBytes = v.RawString();
     }
-    const QImage& picture = im.Decoded(im.field.empty() ? im.bytes : fieldBytes);
-    if (picture.isNull() || im.width <= 0 || itemH <= 0) return std::nullopt;
+    const std::shared_ptr<const Picture> decoded = im.Decoded(im.field.empty() ? im.bytes : fieldBytes);
+    if (!decoded || im.width <= 0 || itemH <= 0) return std::nullopt;
+    const QImage& picture = decoded->Image().image;
     RectMm rect{im.left, im.top, im.width, itemH};
     if (im.fit == ImageFit::KeepAspect) {
       double scale = std::min(im.width / picture.width(), itemH / picture.height());
@@ -722,9 +721,10 @@ class Engine {
       // Cropped, not squeezed, when the box is smaller than the picture.
       QImage cropped = picture.copy(0, 0, static_cast<int>(std::lround(picture.width() * w / mm(picture.width(), picture.dotsPerMeterX()))),
                                     static_cast<int>(std::lround(picture.height() * hh / mm(picture.height(), picture.dotsPerMeterY()))));
-      return ImageRun{{im.left, im.top, w, hh}, cropped, im.Name()};
+      return ImageRun{{im.left, im.top, w, hh},
+                      std::make_shared<const Picture>(std::make_unique<PictureImage>(PictureImage{cropped})), im.Name()};
     }
-    return ImageRun{rect, picture, im.Name()};
+    return ImageRun{rect, decoded, im.Name()};
   }
 
   Report& r_;

@@ -13,14 +13,10 @@
 #include <string_view>
 #include <vector>
 
-#include <QImage>
-
 #include "platform/report/PageModel.h"
 #include "platform/report/RecordSource.h"
 #include "platform/report/TextMeasure.h"
 #include "platform/rtl/DateTime.h"
-
-class QPagedPaintDevice;
 
 namespace report {
 
@@ -166,13 +162,13 @@ class Image : public Item {
   std::string field;
   ImageFit fit = ImageFit::Stretch;  // KeepAspect centres; Natural uses the picture's own dpi, top-left
   // The decoded picture of these bytes (null when they are no picture); decoded once per content.
-  const QImage& Decoded(const std::string& data) const;
+  std::shared_ptr<const Picture> Decoded(const std::string& data) const;
 
  private:
   friend class Band;
   explicit Image(std::string name) : Item(std::move(name)) {}
   mutable std::string decodedFrom_;
-  mutable QImage decoded_;
+  mutable std::shared_ptr<const Picture> decoded_;
 };
 
 class Group;
@@ -282,9 +278,8 @@ class Report {
   rtl::Variant Value(std::string_view field) const;
   std::string DisplayText(std::string_view field) const;
 
-  // Shortcuts: Prepare, then Render.h's SavePdf / Print.
+  // Shortcut: Prepare, then Render.h's SavePdf (printing: Printer.h's PrintOnPrinter).
   bool ExportPdf(const std::string& path);
-  bool Print(QPagedPaintDevice& device);
 
  private:
   friend class Band;

@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QImage>
 
+#include "platform/report/Render.h"
 #include "platform/rtl/Exceptions.h"
 
 namespace report {

@@ -8,8 +8,6 @@
 
 #include "platform/report/PageModel.h"
 
-class QFont;
-
 namespace report {
 
 class TextMeasurer {
@@ -34,8 +32,6 @@ class MonospaceMeasurer : public TextMeasurer {
   double charWidth_, lineHeight_;
 };
 
-// The QFont the renderer and the Qt measurer use for a report font.
-QFont ToQFont(const Font& font);
 
 // Splits text into lines at its line breaks (CR LF, LF or CR); with wrap, also breaks each line at
 // spaces to fit width, and a word wider than the width at characters. An empty text gives no line.

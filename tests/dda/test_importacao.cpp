@@ -195,6 +195,39 @@ TEST_F(ImportacaoDDA, TheSameFileAgain) {
   Importa(outro, {{MsgDlgType::Confirmation, kMsgJaImportado}}, 1, ui::mrNo);
 }
 
+// A file of more bills than the import reads before it writes: the bills after the first run take
+// the titles the first run left, in file order, and a refusal in a later run stores nothing of the
+// runs written before it.
+TEST_F(ImportacaoDDA, ALargeFileLinksAndRefusesAsOneRunWould) {
+  ArquivoGerado a;
+  a.data = Hoje();
+  BoletoGerado semFornecedor;
+  semFornecedor.cnpj = "99888777000166";
+  a.boletos.assign(10000, semFornecedor);
+  // The last bill of the first run and two of the second, of the group, value and due date of two titles.
+  a.boletos.back() = BoletoGerado();
+  a.boletos.push_back(BoletoGerado());
+  a.boletos.push_back(BoletoGerado());
+  const std::vector<std::string> linhas = GeraCNAB240(a, 237);
+  Importa(Arquivo(linhas), {{MsgDlgType::Information, kMsgConcluida}});
+  EXPECT_EQ(Q("SELECT count(*) || ' ' || count(DISTINCT id_importacao_dda) FROM velor_fin.importacao_dda_item"), "10002 1");
+  EXPECT_EQ(Q("SELECT string_agg(coalesce(sequencial_titulo_pagar::text, '-') || ':' || coalesce(codigo_fornecedor::text, '-'),"
+              " ' ' ORDER BY id_importacao_dda_item) FROM (SELECT * FROM velor_fin.importacao_dda_item"
+              " ORDER BY id_importacao_dda_item DESC LIMIT 4) u"),
+            "-:- 501:1001 502:1002 -:1001");
+  EXPECT_EQ(Q("SELECT count(*) FROM velor_fin.importacao_dda_item WHERE codigo_fornecedor IS NULL"), "9999");
+  EXPECT_EQ(Q("SELECT arquivo FROM velor_fin.importacao_dda"), rtl::Cp1252ToUtf8(TextoDoArquivo(linhas)));
+
+  // The same file with a bad value in its last bill, of the second run: refused, nothing stored.
+  Exec(conn, "DELETE FROM velor_fin.importacao_dda_item; DELETE FROM velor_fin.importacao_dda");
+  std::vector<std::string> ruim = linhas;
+  ruim[ruim.size() - 3][120] = 'x';
+  Importa(Arquivo(ruim), {{MsgDlgType::Error, "Linha " + std::to_string(ruim.size() - 2) +
+                                                  ", colunas 116-130: \"00000x000010000\" não é um valor válido."}});
+  EXPECT_EQ(Q("SELECT count(*) FROM velor_fin.importacao_dda"), "0");
+  EXPECT_EQ(Q("SELECT count(*) FROM velor_fin.importacao_dda_item"), "0");
+}
+
 // "sobrepor" over an import whose bills were ticked undoes, with the import, what each tick did: the
 // host's binding of the title and the occurrence of the difference, as an untick does. A refusal or
 // a failure after the question keeps the earlier import with its ticks.

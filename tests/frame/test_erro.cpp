@@ -186,12 +186,7 @@ class Contabilizacao : public Erro {
 TEST_F(Contabilizacao, OpensTheInconsistencyListPrintsItAndCleansUp) {
   const std::string pdf = report_test::TempPath("inconsistencias.pdf");
   std::filesystem::remove(pdf);
-  report::PrintDevice() = [pdf]() -> std::unique_ptr<QPagedPaintDevice> {
-    auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    p->setOutputFormat(QPrinter::PdfFormat);
-    p->setOutputFileName(QString::fromStdString(pdf));
-    return p;
-  };
+  report::PrintDevice() = [pdf] { return report::PdfPrintTarget(pdf); };
   const std::string longa(300, 'x');
   // The host records its pending inconsistencies before raising, in a transaction of its own.
   Exec(conn,
@@ -275,12 +270,7 @@ TEST_F(Contabilizacao, TheReportOfManyInconsistenciesRunsOverPagesWithEveryRowWh
        " || ' FIM-' || (" + std::to_string(kPrimeira) + " + i) ELSE '' END); END LOOP; END $$");
   const std::string pdf = report_test::TempPath("inconsistencias-paginas.pdf");
   std::filesystem::remove(pdf);
-  report::PrintDevice() = [pdf]() -> std::unique_ptr<QPagedPaintDevice> {
-    auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    p->setOutputFormat(QPrinter::PdfFormat);
-    p->setOutputFileName(QString::fromStdString(pdf));
-    return p;
-  };
+  report::PrintDevice() = [pdf] { return report::PdfPrintTarget(pdf); };
   int paginasDoModelo = 0;
   presenter.ExpectModal("F_ProcessarContabilizacaoInconsistencia", [&](ui::Form& w) {
     auto& f = static_cast<frame::TF_ProcessarContabilizacaoInconsistencia&>(w);

@@ -38,7 +38,8 @@ TEST_F(Fields, TypedPerColumnAndNamedInUpperCase) {
       {"BI", FieldType::LargeInt, VarType::Int64, "9007199254740993", "TLargeintField"},
       {"AMOUNT", FieldType::BCD, VarType::Currency, "1234,5", "TBCDField"},
       {"RATE", FieldType::Float, VarType::Double, "0,123456", "TFloatField"},
-      {"FREE", FieldType::Float, VarType::Double, "12345678901234,5678", "TFloatField"},
+      // More digits than a double keeps: the exact decimal.
+      {"FREE", FieldType::Float, VarType::FMTBcd, "12345678901234,5678", "TFloatField"},
       {"F8", FieldType::Float, VarType::Double, "0,5", "TFloatField"},
       {"D", FieldType::DateTime, VarType::Date, "29/02/2024 13:45:10", "TDateTimeField"},
       {"DT", FieldType::DateTime, VarType::Date, "29/02/2024", "TDateTimeField"},

@@ -311,7 +311,11 @@ TEST_F(OldValues, ExactCurrencyFieldsOnlyWhereTheAmountFitsACurrency) {
     data::Field& f = sel->FieldByName("V");
     EXPECT_EQ(f.DataType(), c.kind);
     EXPECT_EQ(f.ClassName(), c.kind == FieldType::BCD ? "TBCDField" : "TFloatField");
-    EXPECT_EQ(f.Value().Type(), c.kind == FieldType::BCD ? rtl::VarType::Currency : rtl::VarType::Double);
+    // Digits a double cannot carry make the exact decimal.
+    const bool pastDouble = std::string_view(c.stored).size() > 17;
+    EXPECT_EQ(f.Value().Type(), c.kind == FieldType::BCD ? rtl::VarType::Currency
+                                : pastDouble             ? rtl::VarType::FMTBcd
+                                                         : rtl::VarType::Double);
     EXPECT_EQ(f.AsString(), c.asString) << "the exact digits";
   }
 }

@@ -80,9 +80,22 @@ TEST_F(OracleResults, StatementsGiveOracleResults) {
 
 // A number read and passed on through Value() reaches the server with every digit, both ways.
 TEST_F(OracleResults, LongNumbersPassOnThroughValueExactly) {
-  for (const char* n : {"12345678901234567890", "-98765432109876543210987654321", "123456789012345678901.25"}) {
+  const struct {
+    const char* n;
+    const char* type;
+  } numbers[] = {
+      {"12345678901234567890", "NUMERIC"},
+      {"-98765432109876543210987654321", "NUMERIC"},
+      {"123456789012345678901.25", "NUMERIC"},
+      // Fractions with more digits than a double keeps, from an expression and from a column of
+      // declared scale (whose digits are stored ones, not a division's tail).
+      {"1234567890.123456789", "NUMERIC"},
+      {"-0.12345678901234567", "NUMERIC(20,17)"},
+      {"98765432.1234567891", "NUMERIC(38,10)"},
+  };
+  for (const auto& [n, type] : numbers) {
     SCOPED_TRACE(n);
-    auto read = NewQuery(std::string("SELECT CAST(") + n + " AS NUMERIC) N FROM DUAL");
+    auto read = NewQuery(std::string("SELECT CAST(") + n + " AS " + type + ") N FROM DUAL");
     read->Open();
     auto back = NewQuery("SELECT CASE WHEN :N = CAST(:T AS NUMERIC) THEN 'igual' ELSE 'outro' END X FROM DUAL");
     back->ParamByName("N").SetValue(read->FieldByName("N").Value());
@@ -91,11 +104,46 @@ TEST_F(OracleResults, LongNumbersPassOnThroughValueExactly) {
     EXPECT_EQ(back->FieldByName("X").AsString(), "igual");
     EXPECT_EQ(*read->FieldByName("N").Value().ToWireText(), n);
   }
+  // A number a double holds stays one (the kind the code dispatches on).
+  auto plain = NewQuery("SELECT CAST(1234.5 AS NUMERIC(20,6)) A, CAST(0.1 AS NUMERIC) B, 1/3 C FROM DUAL");
+  plain->Open();
+  for (const char* name : {"A", "B", "C"}) EXPECT_EQ(plain->FieldByName(name).Value().Type(), rtl::VarType::Double) << name;
   // Asked for a kind that cannot hold it, the number raises instead of becoming another.
   auto q = NewQuery("SELECT CAST(123456789012345678901234567890 AS NUMERIC(38,0)) N FROM DUAL");
   q->Open();
   EXPECT_THROW(q->FieldByName("N").Value().AsInt64(), rtl::EVariantError);
   EXPECT_THROW(q->FieldByName("N").Value().AsCurrency(), rtl::EVariantError);
+}
+
+// Typed into a number field, the digits a double cannot carry reach Value() and the server whole.
+TEST_F(OracleResults, ANumberTypedWithManyDigitsKeepsThemInValue) {
+  Exec("CREATE TEMP TABLE valor_longo (id numeric(10), valor numeric(38,10));"
+       "INSERT INTO valor_longo VALUES (1, 0)");
+  const struct {
+    const char* typed;
+    const char* wire;
+  } cases[] = {
+      {"1234567890,123456789", "1234567890.123456789"},
+      {"123456789012345678901234", "123456789012345678901234"},
+      {"1.234.567.890.123,4567", "1234567890123.4567"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    auto q = NewQuery("SELECT ID, VALOR FROM VALOR_LONGO WHERE ID = 1");
+    q->SetCachedUpdates(true);
+    q->Open();
+    q->Edit();
+    q->FieldByName("VALOR").SetAsString(c.typed);
+    EXPECT_EQ(*q->FieldByName("VALOR").Value().ToWireText(), c.wire);
+    auto upd = NewQuery("UPDATE VALOR_LONGO SET VALOR = :V WHERE ID = 1");
+    upd->ParamByName("V").SetValue(q->FieldByName("VALOR").Value());
+    upd->ExecSQL();
+    q->Cancel();
+    auto back = NewQuery("SELECT CASE WHEN VALOR = CAST(:T AS NUMERIC) THEN 'igual' ELSE 'outro' END X FROM VALOR_LONGO");
+    back->ParamByName("T").SetAsString(c.wire);
+    back->Open();
+    EXPECT_EQ(back->FieldByName("X").AsString(), "igual");
+  }
 }
 
 }  // namespace

@@ -476,7 +476,8 @@ TEST(ReportLayout, ImagesAndBadImages) {
     ASSERT_EQ(doc.pages[0].images.size(), c.printed ? 1u : 0u);
     if (c.printed) {
       EXPECT_EQ(doc.pages[0].images[0].rect, c.rect);
-      EXPECT_FALSE(doc.pages[0].images[0].image.isNull());
+      ASSERT_TRUE(doc.pages[0].images[0].picture);
+      EXPECT_GT(doc.pages[0].images[0].picture->Width(), 0);
     }
   }
 }

@@ -122,11 +122,11 @@ TEST(ReportRender, PrintsOnThePrinterItIsGiven) {
   ThreePages t;
   const std::string path = report_test::TempPath("default-printer.pdf");
   std::filesystem::remove(path);
-  PrintDevice() = [&]() -> std::unique_ptr<QPagedPaintDevice> {
+  PrintDevice() = [&]() -> std::unique_ptr<PrintTarget> {
     auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
     p->setOutputFormat(QPrinter::PdfFormat);
     p->setOutputFileName(QString::fromStdString(path));
-    return p;
+    return std::make_unique<QtPrintTarget>(std::move(p));
   };
   int layouts = 0;
   t.report.beforePrint = [&](Report&) { ++layouts; };
@@ -137,7 +137,7 @@ TEST(ReportRender, PrintsOnThePrinterItIsGiven) {
   ASSERT_TRUE(PrintOnPrinter(t.report.Prepare()));
   EXPECT_EQ(report_test::PdfInfo(path, "Pages"), "3");
 
-  PrintDevice() = [] { return std::unique_ptr<QPagedPaintDevice>(); };
+  PrintDevice() = [] { return std::unique_ptr<PrintTarget>(); };
   layouts = 0;
   EXPECT_FALSE(PrintOnPrinter(t.report, "x"));
   EXPECT_FALSE(PrintOnPrinter(t.report.Prepare()));
