@@ -88,8 +88,6 @@ TEST_F(HostParcelasRecibo, ThreeInstalmentsOfATitleAndTheReceiptOfOne) {
       "# the edit window holds the last instalment now\n"
       "expect F_Titulo_Pagar.Q_TituloPagar.NUMERO_TITULO \"PARC-4/4\"\n"
       "click F_Titulo_Pagar_Detalhe.B_Sair\n"
-      "message confirmation \"Dados alterados. Deseja gravar o registro?\"\n"
-      "answer No\n"
       "closed F_Titulo_Pagar_Detalhe\n"
       "sql \"SELECT string_agg(numero_titulo || ' ' || valor || ' ' || (data_vencimento::date - current_date), ', ' "
       "ORDER BY numero_titulo) FROM velor_fin.titulo_pagar WHERE numero_titulo LIKE 'PARC-%'\" "

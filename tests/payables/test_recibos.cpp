@@ -19,7 +19,6 @@
 #include "platform/report/Render.h"
 #include "tests/forms/DireitosTest.h"
 
-#include <QPdfWriter>
 
 namespace {
 
@@ -358,11 +357,11 @@ TEST_F(Recibos, TheChequeRequestMarksThePrintedTitlesOnly) {
   report::PrintDeviceFactory antes = report::PrintDevice();
   const std::string pdf = Temporario("solicitacao") + ".pdf";
   // No printer: nothing is marked.
-  report::PrintDevice() = [] { return std::unique_ptr<QPagedPaintDevice>(); };
+  report::PrintDevice() = [] { return std::unique_ptr<report::PrintTarget>(); };
   Seleciona({101, 102});
   payables::SolicitaCheque(*f);
   EXPECT_EQ(Scalar(conn, marcados), "");
-  report::PrintDevice() = [&] { return std::make_unique<QPdfWriter>(QString::fromStdString(pdf)); };
+  report::PrintDevice() = [&] { return report::PdfPrintTarget(pdf); };
   f->DBGrid1->ClearSelection();
   payables::SolicitaCheque(*f);
   EXPECT_EQ(Scalar(conn, marcados), "") << "no title picked";

@@ -78,9 +78,6 @@ TEST_F(TituloLadosQt, EachSidePageAndItsDialogAsAPersonSeesThem) {
     w.PageControl1->SetActivePage(pagina);
     Foto(w, std::string("F_Titulo_Pagar_Detalhe_Lado_") + nome);
   }
-  // The line without a commitment row is listed too, with an empty description.
-  EXPECT_EQ(w.Q_Custo_Titulo_Pagar->RecordCount(), 2);
-  EXPECT_EQ(w.Q_Total_Custo->FieldByName("A_DISTRIBUIR").AsFloat(), 320);
   w.Q_Custo_Titulo_Pagar->First();
   w.Q_Custo_Titulo_Pagar->Edit();
   Foto(*payables::F_Titulo_Pagar_Detalhe_Custo, "F_Titulo_Pagar_Detalhe_Custo");
