@@ -75,7 +75,7 @@ class Modalidade : public formstest::DireitosTest {
     q.Open();
     data::Query& m = *d->Q_Titulo_Modalidade;
     m.Close();
-    if (m.SQL().Text().find("BANCO_MODALIDADE") == std::string::npos)  // TEMPORARY until the row query lands
+    if (m.SQL().Text().find("LEIAUTE_PAGFOR") == std::string::npos)  // TEMPORARY until the window takes the layout from the title window
       m.SQL().SetText(
           "SELECT M.*, B.NOME BANCO_CREDITO, BM.NOME BANCO_MODALIDADE, BM.LEIAUTE_PAGFOR, "
           "CAST(NULL AS NUMERIC) CODIGO_PARAMETRO_PAG_INSS, CAST(NULL AS VARCHAR(250)) DESCRICAO_PARAMETRO_PAG_INSS "
