@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "tests/support/TestDb.h"
@@ -17,19 +16,12 @@ namespace {
 
 using testsupport::Quote;
 
-std::string Le(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
 class HostParcelasRecibo : public ::testing::Test {
  protected:
   void SetUp() override {
     PGconn* c = db.Connect();
     for (const char* f : {"/host/demo/100_demo.sql", "/host/demo/140_demo_titulos.sql"})
-      testsupport::Exec(c, Le(std::string(VELOR_SOURCE_DIR) + f));
+      testsupport::ExecFile(c, std::string(VELOR_SOURCE_DIR) + f);
     // A title of two cost rows, to be split into instalments.
     testsupport::Exec(c, R"SQL(
       UPDATE velor.config_velor SET recibo_titulo_pagar = 1, imprime_recibo_pagar = NULL;
@@ -50,12 +42,9 @@ class HostParcelasRecibo : public ::testing::Test {
   }
   std::pair<int, std::string> Lista(const std::string& text) {
     std::ofstream(script_) << text;
-    std::string cmd = "VELOR_PRINTER_PDF=" + Quote(pdf_) + " " + Quote(VELOR_HOST_EXE);
-    for (const std::string& a : {std::string("--db"), db.Conninfo(), std::string("--module"),
-                                 std::string(FINPAYABLES_SO), std::string("--call"), std::string("window:F_Titulo_Pagar"),
-                                 std::string("--modal"), std::string("--script"), script_})
-      cmd += " " + Quote(a);
-    const testsupport::CommandRun run = testsupport::RunCommand(cmd);
+    const testsupport::CommandRun run =
+        testsupport::RunHostScript(VELOR_HOST_EXE, FINPAYABLES_SO, db, "window:F_Titulo_Pagar", script_,
+                                   "VELOR_PRINTER_PDF=" + Quote(pdf_));
     return {run.code, run.output};
   }
 

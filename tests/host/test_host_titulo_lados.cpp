@@ -7,28 +7,18 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "tests/support/TestDb.h"
 
 namespace {
 
-using testsupport::Quote;
-
-std::string Le(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
 class HostTituloLados : public ::testing::Test {
  protected:
   void SetUp() override {
     PGconn* c = db.Connect();
     for (const char* f : {"/host/demo/100_demo.sql", "/host/demo/140_demo_titulos.sql"})
-      testsupport::Exec(c, Le(std::string(VELOR_SOURCE_DIR) + f));
+      testsupport::ExecFile(c, std::string(VELOR_SOURCE_DIR) + f);
     testsupport::Exec(c, R"SQL(
       INSERT INTO velor_ger.grupo_empenho VALUES (1, 'Despesas', 'D');
       INSERT INTO velor_ger.empenho (codigo_empenho, descricao, id_grupo_empenho) VALUES (7, 'Material', 1);
@@ -45,12 +35,8 @@ class HostTituloLados : public ::testing::Test {
   }
   std::pair<int, std::string> Roda(const std::string& text) {
     std::ofstream(script_) << text;
-    std::string cmd = Quote(VELOR_HOST_EXE);
-    for (const std::string& a : {std::string("--db"), db.Conninfo(), std::string("--module"),
-                                 std::string(FINPAYABLES_SO), std::string("--call"), std::string("window:F_Titulo_Pagar"),
-                                 std::string("--modal"), std::string("--script"), script_})
-      cmd += " " + Quote(a);
-    const testsupport::CommandRun run = testsupport::RunCommand(cmd);
+    const testsupport::CommandRun run =
+        testsupport::RunHostScript(VELOR_HOST_EXE, FINPAYABLES_SO, db, "window:F_Titulo_Pagar", script_);
     return {run.code, run.output};
   }
 

@@ -10,7 +10,6 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,32 +17,19 @@
 
 namespace {
 
-using testsupport::Quote;
-
-std::string Le(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
 class HostTitulos : public ::testing::Test {
  protected:
   void SetUp() override {
     PGconn* c = db.Connect();
     for (const char* f : {"/host/demo/100_demo.sql", "/host/demo/140_demo_titulos.sql"})
-      testsupport::Exec(c, Le(std::string(VELOR_SOURCE_DIR) + f));
+      testsupport::ExecFile(c, std::string(VELOR_SOURCE_DIR) + f);
     PQfinish(c);
   }
   void TearDown() override { std::filesystem::remove(script_); }
   std::pair<int, std::string> Lista(const std::string& text) {
     std::ofstream(script_) << text;
-    std::string cmd = Quote(VELOR_HOST_EXE);
-    for (const std::string& a : {std::string("--db"), db.Conninfo(), std::string("--module"),
-                                 std::string(FINPAYABLES_SO), std::string("--call"), std::string("window:F_Titulo_Pagar"),
-                                 std::string("--modal"), std::string("--script"), script_})
-      cmd += " " + Quote(a);
-    const testsupport::CommandRun run = testsupport::RunCommand(cmd);
+    const testsupport::CommandRun run =
+        testsupport::RunHostScript(VELOR_HOST_EXE, FINPAYABLES_SO, db, "window:F_Titulo_Pagar", script_);
     return {run.code, run.output};
   }
 

@@ -89,10 +89,12 @@ void ExecFolder(PGconn* conn, const std::string& folder) {
   for (const auto& e : std::filesystem::directory_iterator(folder))
     if (e.path().extension() == ".sql") arquivos.push_back(e.path());
   std::sort(arquivos.begin(), arquivos.end());
-  for (const auto& f : arquivos) {
-    std::ifstream in(f, std::ios::binary);
-    Exec(conn, std::string(std::istreambuf_iterator<char>(in), {}));
-  }
+  for (const auto& f : arquivos) ExecFile(conn, f.string());
+}
+
+void ExecFile(PGconn* conn, const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  Exec(conn, std::string(std::istreambuf_iterator<char>(in), {}));
 }
 
 void LoadDemo(const TestDatabase& db, const std::string& source) {
@@ -108,6 +110,15 @@ void DbTest::SetUp() { conn = Db().Connect(); }
 void DbTest::TearDown() {
   if (conn) PQfinish(conn);
   conn = nullptr;
+}
+
+CommandRun RunHostScript(const std::string& host, const std::string& module, const TestDatabase& db,
+                         const std::string& call, const std::string& script, const std::string& env) {
+  std::string cmd = env.empty() ? Quote(host) : env + " " + Quote(host);
+  for (const std::string& a : {std::string("--db"), db.Conninfo(), std::string("--module"), module,
+                               std::string("--call"), call, std::string("--modal"), std::string("--script"), script})
+    cmd += " " + Quote(a);
+  return RunCommand(cmd);
 }
 
 std::string Quote(const std::string& s) {

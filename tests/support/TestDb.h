@@ -35,6 +35,8 @@ class TestDatabase {
 std::string Scalar(PGconn* conn, const std::string& sql);
 void Exec(PGconn* conn, const std::string& sql);
 
+// Runs one .sql file on the connection.
+void ExecFile(PGconn* conn, const std::string& path);
 // Runs every .sql file of the folder on the connection, in the order of their names (the demo's data
 // of host/demo, for the tests that check the demo against the windows).
 void ExecFolder(PGconn* conn, const std::string& folder);
@@ -52,6 +54,11 @@ struct CommandRun {
   std::string output;
 };
 CommandRun RunCommand(const std::string& commandLine);
+
+// The host program `host` on the test's database: the module's window or entry `call`, modal, acting
+// as the script file says; `env` (NAME=VALUE words, already quoted) goes before the command.
+CommandRun RunHostScript(const std::string& host, const std::string& module, const TestDatabase& db,
+                         const std::string& call, const std::string& script, const std::string& env = "");
 
 // A fixture whose suite shares one fresh database; each test gets its own connection `conn`.
 class DbTest : public ::testing::Test {
