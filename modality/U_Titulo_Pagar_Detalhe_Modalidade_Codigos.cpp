@@ -24,7 +24,6 @@
 #include "platform/serial/PacketSplitter.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/StdControls.h"
-#include "platform/ui/data/GridCommon.h"
 #include "platform/ui/data/DBControls.h"
 
 namespace modality {
@@ -119,12 +118,26 @@ const PaginaBoleto* PaginaDoComponente(const rtl::Component* c) {
   return nullptr;
 }
 
+bool Numerico(const data::Field& f) {
+  switch (f.DataType()) {
+    case data::FieldType::SmallInt:
+    case data::FieldType::Integer:
+    case data::FieldType::LargeInt:
+    case data::FieldType::Float:
+    case data::FieldType::Currency:
+    case data::FieldType::BCD:
+      return true;
+    default:
+      return false;
+  }
+}
+
 // The row's fields, as the cut and the grid name them.
 std::vector<CampoDaLinha> CamposDe(const data::DataSet& linha) {
   std::vector<CampoDaLinha> campos;
   for (int i = 0; i < linha.FieldCount(); ++i) {
     const data::Field& f = *linha.Fields(i);
-    campos.push_back({f.FieldName(), ui::IsNumericField(f)});
+    campos.push_back({f.FieldName(), Numerico(f)});
   }
   return campos;
 }
