@@ -11,7 +11,9 @@
 #include "payables/U_Titulo_Pagar_Detalhe.h"
 #include "payables/U_Titulo_Pagar_Detalhe_Anexos.h"
 #include "payables/U_Titulo_Pagar_Detalhe_Custo.h"
+#include "payables/U_Titulo_Pagar_Detalhe_Anexos_Nota_Entrada.h"
 #include "payables/U_Titulo_Pagar_Detalhe_Ocorrencia.h"
+#include "payables/U_Titulo_Pagar_Vencimentos_Notas_Entrada.h"
 #include "platform/data/Field.h"
 #include "tests/frame_qt/FrameQtTest.h"
 
@@ -51,6 +53,12 @@ INSERT INTO velor_fin.historico_ocorrencia (id_historico_ocorrencia, id_ocorrenc
   VALUES (7101, 1, 7101, current_date, 'VELOR_APP', '.', 'Prorrogado a pedido do fornecedor') ON CONFLICT DO NOTHING;
 INSERT INTO velor_fin.titulo_pagar_anexos (id_titulo_pagar_anexos, sequencial_titulo_pagar, descricao, nome_arquivo)
   VALUES (7101, 7101, 'Nota fiscal', 'nota.pdf') ON CONFLICT DO NOTHING;
+INSERT INTO velor_mat.nota_entrada (sequencial_nota_entrada, codigo_empresa, codigo_fornecedor, nota_entrada, especie,
+    serie, valor_total) VALUES (7101, 1, 10, 4512, 'NF', '1', 1520) ON CONFLICT DO NOTHING;
+INSERT INTO velor_mat.vencimentos_nota SELECT 7101, 7101, current_date + 25, 1520
+  WHERE NOT EXISTS (SELECT 1 FROM velor_mat.vencimentos_nota WHERE sequencial_titulo_pagar = 7101);
+INSERT INTO velor_mat.nota_entrada_anexos VALUES (7101, 7101, 'Nota digitalizada', 'nota-4512.pdf', NULL)
+  ON CONFLICT DO NOTHING;
 INSERT INTO velor_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, sequencial_titulo_pagar, valor,
     modalidade_pagamento, descricao_modalidade, codigo_banco_modalidade)
   VALUES (7101, 7101, 1520, '01', 'Crédito Conta Corrente', NULL) ON CONFLICT DO NOTHING;
@@ -122,6 +130,18 @@ TEST_F(TituloLadosQt, EachSidePageAndItsDialogAsAPersonSeesThem) {
          Foto(*payables::F_Titulo_Pagar_Detalhe_Anexos, "F_Titulo_Pagar_Detalhe_Anexos");
          payables::F_Titulo_Pagar_Detalhe_Anexos->Hide();
          w.Q_TituloPagarAnexos->Cancel();
+         // The invoice page's two windows.
+         auto* vencimentos = ui::CreateForm<payables::TF_Titulo_Pagar_Vencimentos_Notas_Entrada>(&w);
+         vencimentos->pb_Sequencial_Nota_Entrada = 7101;
+         Foto(*vencimentos, "F_Titulo_Pagar_Vencimentos_Notas_Entrada");
+         EXPECT_EQ(vencimentos->Q_VencimentosNotaEntrada->RecordCount(), 1);
+         vencimentos->Free();
+         auto* anexos = ui::CreateForm<payables::TF_Titulo_Pagar_Detalhe_Anexos_Nota_Entrada>(&w);
+         anexos->Q_NotaEntradaAnexos->ParamByName("SEQUENCIAL_NOTA_ENTRADA").SetAsInteger(7101);
+         anexos->Q_NotaEntradaAnexos->Open();
+         Foto(*anexos, "F_Titulo_Pagar_Detalhe_Anexos_Nota_Entrada");
+         EXPECT_EQ(anexos->Q_NotaEntradaAnexos->RecordCount(), 2);
+         anexos->Free();
          w.Cancela();
          w.Close();
        },
