@@ -605,6 +605,12 @@ namespace stored {
 
 void RegisterClassTable(const ClassTable* table) { FormClasses().Add(table); }
 
+std::vector<std::string> ClassNames() {
+  std::vector<std::string> out;
+  for (const auto& [name, make] : Registry()) out.push_back(name);
+  return out;
+}
+
 EventFit SetEvent(rtl::Component& c, std::string_view e, const std::any* h) {
   const ClassTable::Event* event = FormClasses().FindEvent(c, e);
   return event ? event->bind(c, h) : EventFit::NoSuchEvent;
