@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/rtl/Component.h"
@@ -64,7 +65,8 @@ struct ClassTable {
 
 template <class T>
 bool IsA(const rtl::Component& c) {
-  return dynamic_cast<const T*>(&c) != nullptr;
+  if constexpr (std::is_base_of_v<T, rtl::Component>) return true;
+  else return dynamic_cast<const T*>(&c) != nullptr;
 }
 
 template <class T>
