@@ -229,7 +229,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::LimpaCamposBanco(const RegrasBaseDados&
   }
 
   if (Em(b.creditoLimpa, codigo)) {
-    Habilita(*this, b.camara, true);
+    // Safra's page routine has locked its chamber on the kind's button.
+    if (!safra) Habilita(*this, b.camara, true);
     if (safra) limpa(CamposCredito(), {"INDICATIVO_FORMA_PAGAMENTO"});
     else limpa(CamposCredito());
     esvaziaCodBarra();
