@@ -3,6 +3,8 @@
 // row gets written and cleared; the tax payment codes and their searches; the detail defaults and the
 // collection pages' clear buttons.
 
+#include <libpq-fe.h>
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,6 +22,7 @@ class Bancos : public Modalidade {
  protected:
   void SetUp() override {
     Modalidade::SetUp();
+    if (!frame::F_PesquisaGlobal) app.CreateForm(frame::F_PesquisaGlobal);
     Exec(conn, R"SQL(
       DELETE FROM velor_fin.modalidade_pagamento_banco; DELETE FROM velor_fin.finalidade_pagamento_banco;
       DELETE FROM velor_rh.parametro_pagamento_inss;
@@ -230,6 +233,24 @@ TEST_F(Bancos, TheInssCodeFillsItsParameterOrIsToldNotFoundAndClearsIt) {
   EXPECT_TRUE(presenter.Verify()) << ::testing::PrintToString(presenter.Failures());
 }
 
+TEST_F(Bancos, AFailingInssLookupClearsTheParameterAndReachesTheErrorDialog) {
+  // The parameters' table is gone: the server refuses the look-up.
+  PGconn* admin = PQconnectdb((testsupport::ServerConninfo() + " user=velor_admin dbname=" + PQdb(conn)).c_str());
+  Exec(admin, "ALTER TABLE velor_rh.parametro_pagamento_inss RENAME TO parametro_pagamento_inss_fora");
+  NovaDoBanco("637", kSofisa, "DARF Normal", [&] {
+    Campo("ID_PARAMETRO_PAGAMENTO_INSS").SetAsString("502");
+    Campo("DESCRICAO_PARAMETRO_PAG_INSS").SetAsString("Contribuição Retida sobre NF");
+    presenter.ExpectMessage(ui::MsgDlgType::Error, "relation \"velor_rh.parametro_pagamento_inss\" does not exist.");
+    user.Type(Ctl("edtSofisaTributoCodPagamento"), "2631");
+    user.Key(Ctl("edtSofisaTributoCodPagamento"), "Tab");
+    EXPECT_EQ(Texto("ID_PARAMETRO_PAGAMENTO_INSS"), "");
+    EXPECT_EQ(Texto("DESCRICAO_PARAMETRO_PAG_INSS"), "");
+  });
+  Exec(admin, "ALTER TABLE velor_rh.parametro_pagamento_inss_fora RENAME TO parametro_pagamento_inss");
+  PQfinish(admin);
+  EXPECT_TRUE(presenter.Verify()) << ::testing::PrintToString(presenter.Failures());
+}
+
 TEST_F(Bancos, TheInssSearchByButtonAndF3FillsTheCodeAndItsParameter) {
   NovaDoBanco("756", kSicoob, "DARF Normal", [&] {
     presenter.ExpectModal("F_PesquisaGlobal", [&](ui::Form&) {
@@ -249,6 +270,7 @@ TEST_F(Bancos, TheInssSearchByButtonAndF3FillsTheCodeAndItsParameter) {
 TEST_F(Bancos, UnibancosGpsListsAndCitibanksBranch) {
   NovaLinha([&] {
     Banco("409");
+    user.Choose(*w->dbFormaLancamentoUnb, "Tributo - GPS (Guia da Previdência Social)");
     presenter.ExpectModal("F_PesquisaGlobal", [&](ui::Form&) {
       EXPECT_FALSE(Pesquisa().Panel1->IsShowing());
       ASSERT_TRUE(Pesquisa().Query->Locate("Código", rtl::Variant("2100")));
@@ -265,9 +287,9 @@ TEST_F(Bancos, UnibancosGpsListsAndCitibanksBranch) {
   });
   NovaLinha([&] {
     Banco("745");
+    user.Choose(*w->dbFormaLancamentoCtb, "Cheque administrativo");
     const std::pair<const char*, const char*> filiais[] = {{"001", "SÃO PAULO"}, {"010", "CURITUBA"}, {"1", ""}};
     for (const auto& [codigo, nome] : filiais) {
-      w->dbeFilialCitiBank->SetFocus();
       user.Type(*w->dbeFilialCitiBank, codigo);
       user.Key(*w->dbeFilialCitiBank, "Tab");
       EXPECT_EQ(w->lblFilialCitiBank->Caption(), nome) << codigo;
