@@ -363,4 +363,54 @@ TEST_F(Bancos, TheCollectionPagesClearButtonsEmptyTheirOwnPage) {
   }
 }
 
+// ---------------------------------------------------------------- the slip pages' barcode type
+
+TEST_F(Bancos, F3InTheBarcodeTypeSearchesWhileThePagesButtonShowsAndThePickNamesTheType) {
+  const std::string febraban =
+      Scalar(conn, "SELECT id_tipo_codbar FROM velor_fin.tipo_codbar WHERE codigo_banco = 1 AND codigo_barra_padrao = 1");
+  const struct {
+    const char* banco;
+    const char* combo;
+    const char* tipo;
+    const char* edit;
+    const char* botao;
+    const char* rotulo;
+    bool botaoVisivel;
+    bool pesquisa;
+  } casos[] = {
+      {"637", kSofisa, "Títulos do Próprio Banco", "edtSofisaTipoCodBarraTT", "btnSofisaTipoCodigoBarra",
+       "LblTipoCodigoBarraSofisa", true, true},
+      {"637", kSofisa, "Títulos do Próprio Banco", "edtSofisaTipoCodBarraTT", "btnSofisaTipoCodigoBarra",
+       "LblTipoCodigoBarraSofisa", false, false},
+      {"756", kSicoob, "Títulos de Outros Bancos", "DBEdTipoCodBarSicoob", "SpBTipoCodigoBarraSicoob",
+       "LblTipoCodigoBarraSicoob", true, false},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::string(c.edit) + (c.botaoVisivel ? " button shown" : " button hidden"));
+    NovaDoBanco(c.banco, c.combo, c.tipo, [&] {
+      Campo("CODIGO_BANCO_FORNECEDOR").SetAsString("1");
+      Ctl(c.botao).SetVisible(c.botaoVisivel);
+      if (c.pesquisa)
+        presenter.ExpectModal("F_PesquisaGlobal", [&](ui::Form&) {
+          EXPECT_TRUE(Pesquisa().Panel1->IsShowing());
+          user.Type(*Pesquisa().Word_Search, "PADR");
+          user.Click(*Pesquisa().B_Pesquisa);
+          ASSERT_TRUE(Pesquisa().Query->Locate("Descrição", rtl::Variant("PADRÃO FEBRABAN")));
+          user.Click(*Pesquisa().B_OK);
+        });
+      user.Key(Ctl(c.edit), "F3");
+      EXPECT_EQ(Texto("ID_TIPO_CODBAR"), c.pesquisa ? febraban : "");
+      EXPECT_EQ(Legenda(c.rotulo), c.pesquisa ? "PADRÃO FEBRABAN" : "");
+    });
+  }
+  // The button itself searches on a page whose F3 does not.
+  NovaDoBanco("756", kSicoob, "Títulos de Outros Bancos", [&] {
+    Campo("CODIGO_BANCO_FORNECEDOR").SetAsString("1");
+    presenter.ExpectModal("F_PesquisaGlobal", [&](ui::Form&) { user.Click(*Pesquisa().B_Cancela); });
+    user.Click(Ctl("SpBTipoCodigoBarraSicoob"));
+    EXPECT_EQ(Texto("ID_TIPO_CODBAR"), "");
+  });
+  EXPECT_TRUE(presenter.Verify()) << ::testing::PrintToString(presenter.Failures());
+}
+
 }  // namespace
