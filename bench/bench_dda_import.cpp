@@ -141,11 +141,18 @@ void BM_ImportaArquivo100k(benchmark::State& state) {
   PGconn* c = PQconnectdb(Conninfo().c_str());
   Limpa(c);
   const double before = bench::ResetPeakMemory();
+  dda::TemposImportacao soma;
   {
     Janela j(c);
     for (auto _ : state) {
       j.Importador(arquivo);
       state.PauseTiming();
+      const dda::TemposImportacao t = dda::TemposDaUltimaImportacao();
+      soma.leitura += t.leitura;
+      soma.texto += t.texto;
+      soma.preVinculo += t.preVinculo;
+      soma.copia += t.copia;
+      soma.commit += t.commit;
       PGconn* o = PQconnectdb(Conninfo().c_str());
       Limpa(o);
       PQfinish(o);
@@ -156,6 +163,13 @@ void BM_ImportaArquivo100k(benchmark::State& state) {
   state.counters["peak_MB"] = bench::PeakMemoryMb();
   state.counters["held_before_MB"] = before;
   state.counters["bills"] = bills;
+  // Each step's mean (ms); the parse runs beside the text's upload, the rest one after another.
+  const double n = static_cast<double>(state.iterations()) / 1000.0;
+  state.counters["parse_ms"] = soma.leitura / n;
+  state.counters["text_ms"] = soma.texto / n;
+  state.counters["prelink_ms"] = soma.preVinculo / n;
+  state.counters["copy_ms"] = soma.copia / n;
+  state.counters["commit_ms"] = soma.commit / n;
   PQfinish(c);
   std::filesystem::remove(arquivo);
 }
