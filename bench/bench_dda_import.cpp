@@ -128,10 +128,17 @@ struct Janela {
 
 const char* kLimpa = "DELETE FROM velor_fin.importacao_dda_item; DELETE FROM velor_fin.importacao_dda";
 
+// The tables' owner vacuums them: the dead rows of one iteration must not slow the next one down
+// (the unique title index would check every dead entry of a key).
+void Vacuum(const char* tabelas) {
+  PGconn* c = PQconnectdb((g_server + " user=velor_admin dbname=" + g_dbname).c_str());
+  Exec(c, std::string("VACUUM ANALYZE ") + tabelas);
+  PQfinish(c);
+}
+
 void Limpa(PGconn* c) {
   Exec(c, kLimpa);
-  Exec(c, "VACUUM ANALYZE velor_fin.importacao_dda_item");
-  Exec(c, "VACUUM ANALYZE velor_fin.importacao_dda");
+  Vacuum("velor_fin.importacao_dda_item, velor_fin.importacao_dda, velor_fin.titulo_pagar");
 }
 
 void BM_ImportaArquivo100k(benchmark::State& state) {
@@ -208,6 +215,7 @@ void BM_CopyDosItens100k(benchmark::State& state) {
     PQclear(PQgetResult(c));
   }
   Exec(c, "DELETE FROM velor_fin.importacao_dda_item");
+  Vacuum("velor_fin.importacao_dda_item");
   const double before = bench::ResetPeakMemory();
   for (auto _ : state) {
     Exec(c, "BEGIN");
@@ -220,7 +228,7 @@ void BM_CopyDosItens100k(benchmark::State& state) {
     Exec(c, "COMMIT");
     state.PauseTiming();
     Exec(c, "DELETE FROM velor_fin.importacao_dda_item");
-    Exec(c, "VACUUM ANALYZE velor_fin.importacao_dda_item");
+    Vacuum("velor_fin.importacao_dda_item");
     state.ResumeTiming();
   }
   state.counters["peak_MB"] = bench::PeakMemoryMb();

@@ -247,41 +247,35 @@ class GravadorItens {
     return vinculos;
   }
 
-  // The open titles that fit each bill of the file, in the order the bills take them.
+  // The open titles that fit each bill of the file, in the order the bills take them: of a supplier
+  // of the bill's group (as read), its value and, when the bill has one, its due date.
   data::SetRows Candidatos(const Contas& contas) {
     std::vector<int64_t> ns;
-    std::vector<Valor> rs, vs, ds;
-    ns.reserve(contas.size());
-    rs.reserve(contas.size());
-    vs.reserve(contas.size());
-    ds.reserve(contas.size());
+    std::vector<Valor> fs, vs, ds;
     for (size_t i = 0; i < contas.size(); ++i) {
-      ns.push_back(static_cast<int64_t>(i));
-      rs.push_back(contas[i]->raiz);
-      vs.push_back(contas[i]->valor);
-      ds.push_back(contas[i]->vencimento);
+      if (!contas[i]->raiz) continue;
+      const auto g = grupos_.find(*contas[i]->raiz);
+      if (g == grupos_.end()) continue;
+      for (const std::string& f : g->second) {
+        ns.push_back(static_cast<int64_t>(i));
+        fs.emplace_back(f);
+        vs.push_back(contas[i]->valor);
+        ds.push_back(contas[i]->vencimento);
+      }
     }
+    if (ns.empty()) return {};
     // The server takes the bills of an array for a handful of rows and would look the titles up
     // bill by bill; for a large file hashed joins, and a sort in memory, do the whole file at once.
-    const bool grande = contas.size() > 5000;
+    const bool grande = ns.size() > 5000;
     if (grande) {
       data::ExecSet(db_, "SET LOCAL enable_nestloop = off");
       data::ExecSet(db_, "SET LOCAL work_mem = '64MB'");
     }
     data::SetRows t = data::ExecSet(db_,
-        "WITH conta AS (SELECT * FROM unnest($1::int[], $2::text[], $3::numeric[], $4::timestamp[]) "
-        "                 AS c (n, raiz, valor, vencimento)), "
-        "     grupo AS (SELECT DISTINCT substr(velor.so_numero(f.cgc), 1, 8) AS raiz, f.codigo_fornecedor "
-        "                 FROM velor_mat.fornecedor f "
-        "               UNION "
-        "               SELECT substr(velor.so_numero(f.cgc_matriz), 1, 8), f.codigo_fornecedor "
-        "                 FROM velor_mat.fornecedor f) "
         "SELECT c.n, t.sequencial_titulo_pagar::text, t.codigo_fornecedor::text "
-        "  FROM conta c "
-        "  JOIN grupo g ON g.raiz = c.raiz "
-        "  JOIN velor_fin.titulo_pagar t ON t.codigo_fornecedor = g.codigo_fornecedor "
-        " WHERE t.valor = c.valor "
-        "   AND (c.vencimento IS NULL OR t.data_vencimento_original = c.vencimento) "
+        "  FROM unnest($1::int[], $2::numeric[], $3::numeric[], $4::timestamp[]) AS c (n, fornecedor, valor, vencimento) "
+        "  JOIN velor_fin.titulo_pagar t ON t.codigo_fornecedor = c.fornecedor AND t.valor = c.valor "
+        " WHERE (c.vencimento IS NULL OR t.data_vencimento_original = c.vencimento) "
         "   AND t.codigo_empresa_local = $5::numeric "
         "   AND t.data_baixa IS NULL "
         "   AND NOT EXISTS (SELECT 1 FROM velor_fin.importacao_dda_item d "
@@ -292,7 +286,7 @@ class GravadorItens {
         // A title another desk is binding (or another import pre-linking) is locked: it is left to
         // that one, and this import's picks stay locked until it commits.
         "   FOR UPDATE OF t SKIP LOCKED",
-        {data::SetParam::Column(ns), data::SetParam::Column(rs), data::SetParam::Column(vs),
+        {data::SetParam::Column(ns), data::SetParam::Column(fs), data::SetParam::Column(vs),
          data::SetParam::Column(ds), data::SetParam::Value(empresa_)});
     if (grande) {
       data::ExecSet(db_, "SET LOCAL enable_nestloop = on");
@@ -595,8 +589,8 @@ bool SoAscii(std::string_view s) {
 // The file's text as it is stored: its lines in UTF-8, each ended by CR LF. A file that already is
 // that (plain ASCII, CR LF after every line: then it is as long as its lines and their ends) is
 // stored from what was read; any other takes one copy, the code page's conversion one more.
-std::string_view TextoArmazenado(const std::string& conteudo, const std::vector<std::string_view>& linhas,
-                                 std::string& convertido) {
+const std::string& TextoArmazenado(const std::string& conteudo, const std::vector<std::string_view>& linhas,
+                                   std::string& convertido) {
   size_t n = 0;
   for (std::string_view l : linhas) n += l.size() + 2;
   if (n == conteudo.size() && SoAscii(conteudo)) return conteudo;
@@ -670,9 +664,9 @@ void ImportaArquivoDDA(TF_IntegracaoDDA& janela, const LeiauteDDA& leiaute) {
     std::string convertido;
     auto guardaTexto = [&] {
       const auto inicio = Agora();
-      const std::string_view texto = TextoArmazenado(conteudo, linhas, convertido);
+      const std::string& texto = TextoArmazenado(conteudo, linhas, convertido);
       data::ExecSet(db, "UPDATE velor_fin.importacao_dda SET arquivo = $1 WHERE id_importacao_dda = $2::numeric",
-                    {data::SetParam::View(texto), data::SetParam::Value(id)});
+                    {data::SetParam::ViewOf(texto), data::SetParam::Value(id)});
       tempos.texto = Segundos(inicio, Agora());
     };
     LeiautesDoBanco boletos(*janela.Q_Banco);

@@ -186,6 +186,12 @@ SetParam SetParam::View(std::string_view text) {
   return p;
 }
 
+SetParam SetParam::ViewOf(const std::string& text) {
+  SetParam p = View(text);
+  p.terminated = true;
+  return p;
+}
+
 SetParam SetParam::Column(const std::vector<std::optional<std::string>>& values) {
   return Value(std::optional<std::string>(ArrayLiteral(values)));
 }
@@ -242,7 +248,7 @@ SetRows ExecSet(Database& db, std::string_view sql, const std::vector<SetParam>&
   std::vector<Oid> types(params.size(), 0);
   for (size_t i = 0; i < params.size(); ++i)
     if (params[i].isView) {
-      formats[i] = 1;
+      formats[i] = params[i].terminated ? 0 : 1;
       types[i] = oid::kText;  // text's binary form is its bytes
     }
   BulkSavepoint sp(conn);
