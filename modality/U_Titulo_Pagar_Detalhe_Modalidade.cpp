@@ -448,6 +448,29 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ValidaPixBanrisul() {
   }
 }
 
+// ---------------------------------------------------------------- what the title window asks of it
+
+namespace {
+// A rule's focus request moves nothing when the control cannot take the focus (hidden page,
+// disabled edit).
+void FocaSePuder(ui::WinControl& c) {
+  if (c.CanFocus()) c.SetFocus();
+}
+}  // namespace
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::FocaValor() { FocaSePuder(*DBEdit1); }
+void TF_Titulo_Pagar_Detalhe_Modalidade::FocaModalidade() { FocaSePuder(*DBComboBox1); }
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::NovoRegistroModalidade(data::Query& linhas) { NovoRegistro(linhas); }
+void TF_Titulo_Pagar_Detalhe_Modalidade::AlteraRegistroModalidade(data::Query& linhas) { AlteraRegistro(linhas); }
+void TF_Titulo_Pagar_Detalhe_Modalidade::ExcluiRegistroModalidade(data::Query& linhas) { ExcluiRegistro(linhas); }
+
+void RegistraJanela() {
+  payables::RegistraJanelaModalidade([](payables::TF_Titulo_Pagar_Detalhe& titulo) -> ui::Form* {
+    return ui::CreateForm<TF_Titulo_Pagar_Detalhe_Modalidade>(&titulo, titulo);
+  });
+}
+
 void TF_Titulo_Pagar_Detalhe_Modalidade::PageControl1Change(rtl::Component*) { MostraFormaLancamento(); }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::TabBrasilShow(rtl::Component*) { rgTipoPessoaBB->SetFontBold(false); }

@@ -44,6 +44,7 @@ INSERT INTO velor_fin.titulo_pagar (sequencial_titulo_pagar, codigo_fornecedor, 
 };
 
 TEST_F(ModalidadeQt, OneTabOfEachFamilyAsAPersonSeesIt) {
+  modality::RegistraJanela();
   auto* lista = ui::CreateForm<payables::TF_Titulo_Pagar>(&app());
   payables::F_Titulo_Pagar = lista;
   data::Query& q = *lista->Q_TituloPagar;
@@ -53,16 +54,9 @@ TEST_F(ModalidadeQt, OneTabOfEachFamilyAsAPersonSeesIt) {
   q.Open();
   payables::TF_Titulo_Pagar_Detalhe& d = *payables::F_Titulo_Pagar_Detalhe;
   auto* w = modality::F_Titulo_Pagar_Detalhe_Modalidade.get();
-  if (!w) w = ui::CreateForm<modality::TF_Titulo_Pagar_Detalhe_Modalidade>(&d, d);
+  ASSERT_NE(w, nullptr);
   data::Query& m = *d.Q_Titulo_Modalidade;
   m.Close();
-  if (m.SQL().Text().find("LEIAUTE_PAGFOR") == std::string::npos)  // TEMPORARY until the window takes the layout from the title window
-    m.SQL().SetText(
-        "SELECT M.*, B.NOME BANCO_CREDITO, BM.NOME BANCO_MODALIDADE, BM.LEIAUTE_PAGFOR, "
-        "CAST(NULL AS NUMERIC) CODIGO_PARAMETRO_PAG_INSS, CAST(NULL AS VARCHAR(250)) DESCRICAO_PARAMETRO_PAG_INSS "
-        "FROM VELOR_FIN.TITULO_PAGAR_MODALIDADE M LEFT JOIN VELOR_FIN.BANCO B ON B.CODIGO_BANCO = "
-        "M.CODIGO_BANCO_FORNECEDOR LEFT JOIN VELOR_FIN.BANCO BM ON BM.CODIGO_BANCO = M.CODIGO_BANCO_MODALIDADE "
-        "WHERE M.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR");
   m.ParamByName("SEQUENCIAL_TITULO_PAGAR").SetAsInteger(7001);
   m.Open();
   struct Familia {
