@@ -135,6 +135,8 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public forms::TF_DetailGrid2,
   int BancoDaLinha() const;
   std::string CodigoDaLinha() const;
   bool PagaFgts() const;
+  bool TemBancoFavorecido() const;
+  void RodaSaida(ui::WinControl& edit);
 
   // The rule actions.
   rtl::Component* Componente(const char* nome) const;

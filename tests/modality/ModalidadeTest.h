@@ -33,7 +33,8 @@ class Modalidade : public formstest::DireitosTest {
     DireitosTest::SetUp();
     Direitos(0, 0, 0);
     Exec(conn, R"SQL(
-      DELETE FROM velor_fin.titulo_pagar; DELETE FROM velor_mat.fornecedor; DELETE FROM velor_ven.entidade;
+      DELETE FROM velor_fin.titulo_pagar; DELETE FROM velor_mat.fornecedor; DELETE FROM velor_fin.conta_corrente_entidade;
+      DELETE FROM velor_ven.entidade;
       DELETE FROM velor_fin.especie_titulo; DELETE FROM velor_fin.parametros; DELETE FROM velor_fis.empresa;
       DELETE FROM velor_fin.indice; DELETE FROM velor_fin.banco;
       INSERT INTO velor_fin.indice VALUES (1, 'REAL', ',0.00', 'R$');
