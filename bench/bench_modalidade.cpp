@@ -63,10 +63,22 @@ INSERT INTO velor_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, seque
 ANALYZE;
 )SQL";
 
+// No dialog is expected: one that comes means the run went wrong (a refused bank, a query the
+// window cannot read). Say so and stop, instead of waiting on a dialog nobody answers.
+class SemDialogos : public ui::qt::QtPresenter {
+ public:
+  ui::ModalResult MessageDialog(const ui::MessageRequest& r) override {
+    std::fprintf(stderr, "bench_modalidade: unexpected dialog \"%s\": %s\n", r.Title.c_str(), r.Text.c_str());
+    std::fflush(stderr);
+    bench::RunSql(g_server + " user=velor_admin dbname=postgres", "DROP DATABASE IF EXISTS " + g_dbname + " WITH (FORCE)");
+    std::_Exit(2);
+  }
+};
+
 struct Ambiente {
   PGconn* conn = nullptr;
   VelorHostDb handle{};
-  ui::qt::QtPresenter presenter;
+  SemDialogos presenter;
   ui::Application app;
   payables::TF_Titulo_Pagar* lista = nullptr;
   payables::TF_Titulo_Pagar_Detalhe* detalhe = nullptr;

@@ -20,6 +20,15 @@ namespace {
 
 bool Vazio(const data::Field& f) { return f.IsNull() || f.AsString().empty(); }
 
+// The PIX key memo of each bank that pays a PIX transfer.
+const char* MemoChavePix(int banco) {
+  static const std::pair<int, const char*> kMemos[] = {
+      {41, "edt_Banrisul_chave_pix"}, {237, "DBM_chave_pix"}, {341, "memoChave"}, {637, "edt_Sofisa_chave_pix"}};
+  for (const auto& [b, memo] : kMemos)
+    if (b == banco) return memo;
+  return "";
+}
+
 // A control's own visibility: a tab's is its tab's, any other control's its own setting, which it
 // keeps while its tab or panel is hidden.
 bool VisivelDe(rtl::Component* c) {
@@ -65,6 +74,17 @@ int TF_Titulo_Pagar_Detalhe_Modalidade::BancoDaLinha() const {
 
 std::string TF_Titulo_Pagar_Detalhe_Modalidade::CodigoDaLinha() const {
   return Linha().Active() ? Linha().FieldByName("MODALIDADE_PAGAMENTO").AsString() : std::string();
+}
+
+// The favoured or slip bank of the row is given (its exit steps look it up only then).
+bool TF_Titulo_Pagar_Detalhe_Modalidade::TemBancoFavorecido() const {
+  const data::Field& f = Linha().FieldByName("CODIGO_BANCO_FORNECEDOR");
+  return !f.IsNull() && f.AsFloat() > 0;
+}
+
+// A bank edit's exit step as its lookup binds it; other steps run it as if the person left the edit.
+void TF_Titulo_Pagar_Detalhe_Modalidade::RodaSaida(ui::WinControl& edit) {
+  if (edit.OnExit) edit.OnExit(&edit);
 }
 
 bool TF_Titulo_Pagar_Detalhe_Modalidade::PagaFgts() const {
@@ -318,7 +338,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow(rtl::Component* Sender) {
   MostraTabBanco();
   TF_DetailGrid2::FormShow(Sender);
   Q_Grid->Close();
-  // (the favoured bank's name on the Bradesco account page is the lookups' own)
+  if (std::string codigo = CodigoDaLinha(); codigo != "45" && codigo != "47" && !DBEdit19->Text().empty())
+    RodaSaida(*DBEdit19);
   for (ui::Edit* e : {ed_Codigo_Barra, edtCodBarHSBC, edtCodBarBB, edtCodBarReal, edtCodBarUnb, edtCodBarCtb,
                       edtCodBarItau, edtCodBarSantander, edtCodBarBradesco})
     e->SetText("");
@@ -417,8 +438,10 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::TravaFavorecido() {
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::Grava() {
   if (BancoDaLinha() == 41) ValidaPixBanrisul();
-  // The key's checks run for every way of saving a PIX transfer, not only the save button.
-  if (CodigoDaLinha() == "45") DBM_chave_pixExit(DBM_chave_pix);
+  // The key's checks run for every way of saving a PIX transfer (save button, new-and-save, the
+  // close question), on the key memo of the row's bank: a memo that keeps the focus is never left.
+  if (CodigoDaLinha() == "45")
+    if (auto* memo = dynamic_cast<ui::WinControl*>(FindComponent(MemoChavePix(BancoDaLinha())))) RodaSaida(*memo);
   TF_DetailGrid2::Grava();
 }
 
@@ -444,6 +467,29 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ValidaPixBanrisul() {
                    kTitulo, ui::MsgDlgType::Information);
     rtl::Abort();
   }
+}
+
+// ---------------------------------------------------------------- what the title window asks of it
+
+namespace {
+// A rule's focus request moves nothing when the control cannot take the focus (hidden page,
+// disabled edit).
+void FocaSePuder(ui::WinControl& c) {
+  if (c.CanFocus()) c.SetFocus();
+}
+}  // namespace
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::FocaValor() { FocaSePuder(*DBEdit1); }
+void TF_Titulo_Pagar_Detalhe_Modalidade::FocaModalidade() { FocaSePuder(*DBComboBox1); }
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::NovoRegistroModalidade(data::Query& linhas) { NovoRegistro(linhas); }
+void TF_Titulo_Pagar_Detalhe_Modalidade::AlteraRegistroModalidade(data::Query& linhas) { AlteraRegistro(linhas); }
+void TF_Titulo_Pagar_Detalhe_Modalidade::ExcluiRegistroModalidade(data::Query& linhas) { ExcluiRegistro(linhas); }
+
+void RegistraJanela() {
+  payables::RegistraJanelaModalidade([](payables::TF_Titulo_Pagar_Detalhe& titulo) -> ui::Form* {
+    return ui::CreateForm<TF_Titulo_Pagar_Detalhe_Modalidade>(&titulo, titulo);
+  });
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::PageControl1Change(rtl::Component*) { MostraFormaLancamento(); }
@@ -588,7 +634,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ArrumaItemPagFor(const ItemPagFor& item
   if (std::string(item.codigo) == "30")
     Panel14->SetVisible(!Linha().FieldByName("CODIGO_BANCO_FORNECEDOR").IsNull() &&
                         Linha().FieldByName("CODIGO_BANCO_FORNECEDOR").AsFloat() != 237);
-  // (the slip bank's name and barcode type follow its exit step, the lookups' own)
+  // The slip bank's name and barcode type.
+  if (item.bancoBoleto && TemBancoFavorecido()) RodaSaida(*edBanco);
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::ArrumaItemHSBC(const ItemHSBC& item, bool escolha) {
@@ -618,7 +665,11 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ArrumaItemHSBC(const ItemHSBC& item, bo
     DBEdit3->SetReadOnly(false);
     DBEdit3->SetColor(ui::clWindow);
   }
-  if (!escolha) return;
+  const bool boleto = pagina == TabSheet2;
+  if (!escolha) {
+    if (boleto && TemBancoFavorecido()) RodaSaida(*DBEdit13);
+    return;
+  }
   for (const Escrita& e : item.escritas) Escreve(e);
   if (item.limpaInss) {
     r.FieldByName("CODIGO_PARAMETRO_PAG_INSS").Clear();
@@ -629,7 +680,11 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ArrumaItemHSBC(const ItemHSBC& item, bo
   if (item.bancoPadrao && banco.IsNull()) banco.SetValue(rtl::Variant(int64_t{399}));
   if (codigo == "30" && banco.IsNull()) banco.SetValue(rtl::Variant(int64_t{399}));
   if (codigo == "31" && !banco.IsNull() && banco.AsFloat() == 399) banco.Clear();
-  if (item.bancoPadrao) r.FieldByName("BANCO_CREDITO").SetAsString(NomeBanco(banco.Value()));
+  if (item.bancoPadrao) {
+    r.FieldByName("BANCO_CREDITO").SetAsString(NomeBanco(banco.Value()));
+    RodaSaida(*DBEdit6);
+  }
+  if (codigo == "30") RodaSaida(*DBEdit13);
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::DBComboBox1Change(rtl::Component*) {

@@ -11,6 +11,7 @@
 #include "modality/U_Titulo_Pagar_Detalhe_Modalidade.form.h"
 #include "modality/U_Titulo_Pagar_Detalhe_Modalidade_Bancos.form.h"
 #include "modality/U_Titulo_Pagar_Detalhe_Modalidade_Codigos.form.h"
+#include "payables/ModalidadeJanela.h"
 #include "platform/rtl/Variant.h"
 
 namespace payables {
@@ -25,7 +26,8 @@ struct RegrasBaseDados;  // modality/Bancos_rules.h
 class TF_Titulo_Pagar_Detalhe_Modalidade : public forms::TF_DetailGrid2,
                                            public stored_forms::U_Titulo_Pagar_Detalhe_Modalidade::Members,
                                            public stored_forms::U_Titulo_Pagar_Detalhe_Modalidade_Codigos::Members,
-                                           public stored_forms::U_Titulo_Pagar_Detalhe_Modalidade_Bancos::Members {
+                                           public stored_forms::U_Titulo_Pagar_Detalhe_Modalidade_Bancos::Members,
+                                           public payables::ModalidadeJanela {
  public:
   // detalhe: the title window whose Q_Titulo_Modalidade the window edits; the title is the current
   // record of the title list's Q_TituloPagar.
@@ -45,10 +47,18 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public forms::TF_DetailGrid2,
   void MostraFormaLancamento();
   void Grava() override;
 
+  // ---- what the title window asks of it
+  std::string LeiautePagFor() const override { return leiaute_pagfor; }
+  void FocaValor() override;
+  void FocaModalidade() override;
+  void NovoRegistroModalidade(data::Query& linhas) override;
+  void AlteraRegistroModalidade(data::Query& linhas) override;
+  void ExcluiRegistroModalidade(data::Query& linhas) override;
+
   // ---- the bank-slip, collection, PIX and reader pages (their own unit fills them)
   void MontaGradeCamposBoleto();
   void AjustaLayoutTributos(const std::string& modo);
-  void SetaValorCampoBoleto(bool todosCampos);
+  void SetaValorCampoBoleto(bool todosCampos) override;
   void ConfiguraLeitor();
   void DBM_chave_pixExit(rtl::Component* Sender);
   void B_LeitorClick(rtl::Component* Sender);
@@ -185,6 +195,8 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public forms::TF_DetailGrid2,
   int BancoDaLinha() const;
   std::string CodigoDaLinha() const;
   bool PagaFgts() const;
+  bool TemBancoFavorecido() const;
+  void RodaSaida(ui::WinControl& edit);
 
   // The rule actions.
   rtl::Component* Componente(const char* nome) const;
@@ -231,6 +243,9 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public forms::TF_DetailGrid2,
 };
 
 extern rtl::Guarded<TF_Titulo_Pagar_Detalhe_Modalidade> F_Titulo_Pagar_Detalhe_Modalidade;
+
+// Lets every title window make its own modality window; the module runs it when it starts.
+void RegistraJanela();
 
 // The statements the window builds at creation: the GPS payment codes and the Citibank branches.
 std::string MontaSqlTipoDocUnb();

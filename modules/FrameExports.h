@@ -14,11 +14,17 @@
 
 #define VELOR_EXPORT __attribute__((visibility("default")))
 
+// VELOR_UNIT_INITS: the module's own unit start-ups, each preceded by a comma (defined before this
+// header is included); they run after the shared ones.
+#ifndef VELOR_UNIT_INITS
+#define VELOR_UNIT_INITS
+#endif
+
 namespace {
 
 void Carrega(void (*onApplication)(ui::Application&)) {
   if (!frame::LibraryLoaded())
-    frame::InitLibrary({&contracts::RegisterModuleContracts, &bank::CriaListasJSON}, onApplication);
+    frame::InitLibrary({&contracts::RegisterModuleContracts, &bank::CriaListasJSON VELOR_UNIT_INITS}, onApplication);
 }
 
 // The units' finalizations, after the frame's.

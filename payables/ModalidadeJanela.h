@@ -22,7 +22,7 @@ class ModalidadeJanela {
   // grid, not only the current one.
   virtual void SetaValorCampoBoleto(bool todas) = 0;
   // The electronic-payment layout of the row's modality bank ("CNAB 240", ...), as the window read it.
-  virtual std::string leiaute_pagfor() const = 0;
+  virtual std::string LeiautePagFor() const = 0;
   // Focus requests of the row rules; each moves the focus only when the control can take it.
   virtual void FocaValor() = 0;       // the value edit (DBEdit1)
   virtual void FocaModalidade() = 0;  // the modality combo of the bank page (DBComboBox1)

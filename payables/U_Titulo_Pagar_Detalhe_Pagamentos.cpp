@@ -492,7 +492,7 @@ void TF_Titulo_Pagar_Detalhe::RegrasTodaModalidade(data::DataSet& l) {
   };
   // 8. Bradesco under CNAB 240. Without the modality window the row's own bank layout stands in.
   if (banco == 237) {
-    const std::string leiaute = janela ? janela->leiaute_pagfor() : l.FieldByName("LEIAUTE_PAGFOR").AsString();
+    const std::string leiaute = janela ? janela->LeiautePagFor() : l.FieldByName("LEIAUTE_PAGFOR").AsString();
     if (leiaute == "CNAB 240") {
       bancoDoBoleto();
       if (modalidade == "11") ExigeBoleto(l);

@@ -1,4 +1,5 @@
-// The finpayables module: the frame's exports and the DDA window's entry point.
+// The finpayables module: the frame's exports, the DDA window's entry point and the payment-modality
+// window behind the payable title's payment data.
 
 #include <cstdio>
 #include <cstring>
@@ -8,6 +9,7 @@
 #include "frame/U_Library.h"
 #include "frame/U_Datamodule_Library.h"
 #include "frame/U_VELOR.h"
+#include "modality/U_Titulo_Pagar_Detalhe_Modalidade.h"
 #include "payables/U_PesquisaTitulosComSimilaridade.h"
 #include "payables/U_Titulo_Pagar.h"
 #include "platform/rtl/Formats.h"
@@ -67,6 +69,8 @@ int JanelaDeTeste(const char* nome, int modal) {
 
 #define VELOR_WINDOW_ENTRIES "Ex_F_IntegracaoDDA"
 #define VELOR_TEST_WINDOWS JanelaDeTeste
+// The title window's payment-data buttons open the payment-modality window.
+#define VELOR_UNIT_INITS , &modality::RegistraJanela
 #include "modules/FrameExports.h"
 
 extern "C" VELOR_EXPORT void Ex_F_IntegracaoDDA(void* Reservado, int Modal) {

@@ -33,7 +33,8 @@ class Modalidade : public formstest::DireitosTest {
     DireitosTest::SetUp();
     Direitos(0, 0, 0);
     Exec(conn, R"SQL(
-      DELETE FROM velor_fin.titulo_pagar; DELETE FROM velor_mat.fornecedor; DELETE FROM velor_ven.entidade;
+      DELETE FROM velor_fin.titulo_pagar; DELETE FROM velor_mat.fornecedor; DELETE FROM velor_fin.conta_corrente_entidade;
+      DELETE FROM velor_ven.entidade;
       DELETE FROM velor_fin.especie_titulo; DELETE FROM velor_fin.parametros; DELETE FROM velor_fis.empresa;
       DELETE FROM velor_fin.indice; DELETE FROM velor_fin.banco;
       INSERT INTO velor_fin.indice VALUES (1, 'REAL', ',0.00', 'R$');
@@ -57,12 +58,15 @@ class Modalidade : public formstest::DireitosTest {
           codigo_indice, codigo_empresa_local, usuario_criacao, origem)
       VALUES (101, 10, current_date - 5, current_date + 25, current_date + 25, 100, 'AB-1', 1, 1, 1, 1, 'VELOR_APP', 'D');
     )SQL");
+    // As the module starts: the title window makes its own modality window.
+    modality::RegistraJanela();
     f = ui::CreateForm<TF_Titulo_Pagar>(&app);
     payables::F_Titulo_Pagar = f;
     d = payables::F_Titulo_Pagar_Detalhe.get();
     ASSERT_NE(d, nullptr);
     w = modality::F_Titulo_Pagar_Detalhe_Modalidade.get();
-    if (!w) w = ui::CreateForm<TF_Titulo_Pagar_Detalhe_Modalidade>(d, *d);
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(d->JanelaModalidade(), static_cast<payables::ModalidadeJanela*>(w));
     AbreTitulo(101);
   }
 
@@ -75,13 +79,6 @@ class Modalidade : public formstest::DireitosTest {
     q.Open();
     data::Query& m = *d->Q_Titulo_Modalidade;
     m.Close();
-    if (m.SQL().Text().find("LEIAUTE_PAGFOR") == std::string::npos)  // TEMPORARY until the window takes the layout from the title window
-      m.SQL().SetText(
-          "SELECT M.*, B.NOME BANCO_CREDITO, BM.NOME BANCO_MODALIDADE, BM.LEIAUTE_PAGFOR, "
-          "CAST(NULL AS NUMERIC) CODIGO_PARAMETRO_PAG_INSS, CAST(NULL AS VARCHAR(250)) DESCRICAO_PARAMETRO_PAG_INSS "
-          "FROM VELOR_FIN.TITULO_PAGAR_MODALIDADE M LEFT JOIN VELOR_FIN.BANCO B ON B.CODIGO_BANCO = "
-          "M.CODIGO_BANCO_FORNECEDOR LEFT JOIN VELOR_FIN.BANCO BM ON BM.CODIGO_BANCO = M.CODIGO_BANCO_MODALIDADE "
-          "WHERE M.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR");
     m.ParamByName("SEQUENCIAL_TITULO_PAGAR").SetAsInteger(chave);
     m.Open();
   }

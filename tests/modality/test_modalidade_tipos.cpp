@@ -21,6 +21,7 @@ struct Caso {
   std::vector<std::pair<std::string, std::string>> campos;  // "" for null or empty
   std::vector<Mensagem> mensagens;
   std::string observacao;  // the title's electronic-payment observation
+  std::string antes;       // a kind picked first: a new row already shows the default kind
 };
 
 class Tipos : public Modalidade {
@@ -34,6 +35,7 @@ class Tipos : public Modalidade {
       Banco(c.banco);
       for (const Mensagem& m : c.mensagens) presenter.ExpectMessage(m.tipo, m.texto);
       auto& combo = dynamic_cast<ui::Control&>(*w->FindComponent(c.combo));
+      if (!c.antes.empty()) user.Choose(combo, c.antes);
       user.Choose(combo, c.item);
       if (!c.pagina.empty()) {
         auto& aba = dynamic_cast<ui::TabSheet&>(*w->FindComponent(c.pagina));
@@ -203,9 +205,7 @@ TEST_F(Tipos, ItauBancoRealUnibancoAndCitibank) {
   }
 }
 
-// Off until the window takes Bradesco's layout from the title window (the row query of the title's
-// payment data does not carry it): the PAGFOR credit case shows the time fields.
-TEST_F(Tipos, DISABLED_BradescoInBothLayoutsAndHsbc) {
+TEST_F(Tipos, BradescoInBothLayoutsAndHsbc) {
   const std::vector<Caso> casos = {
       {"237", "CNAB 240", "DBCBFormaLancamentoBradesco", "Tributo - IPVA\t", "TabIpvaBradeco", {"TabIpvaBradeco"},
        {"TabCreditoCCBradesco", "TabPix", "pnlDadosFavorecidoBradesco"}, {}, {}, {},
@@ -225,7 +225,7 @@ TEST_F(Tipos, DISABLED_BradescoInBothLayoutsAndHsbc) {
        {{"TabSheet_doc", "TED CIP"}}, {{"MODALIDADE_PAGAMENTO", "07"}, {"CAMPO_LIVRE", "C"}}},
       {"237", "PAGFOR", "DBComboBox1", "Crédito Conta Corrente", "TabSheet_cc", {"Label45", "ZivudiRadioGroup5"},
        {"Label3", "ZivudiDBDateTimeEdit1", "TabSheet_doc"}, {}, {}, {{"TabSheet_cc", "Crédito em Conta Corrente"}},
-       {{"MODALIDADE_PAGAMENTO", "01"}, {"TIPO_DOCUMENTO", "05"}, {"INSTRUCAO", ""}}},
+       {{"MODALIDADE_PAGAMENTO", "01"}, {"TIPO_DOCUMENTO", "05"}, {"INSTRUCAO", ""}}, {}, "", "Crédito Conta Corrente Real Time"},
       // The supplier's bank is not Bradesco: the DDA slip's own data show.
       {"237", "PAGFOR", "DBComboBox1", "Rastreamento de Titulo (DDA)", "TabDDA", {"TabDDA", "Panel14"},
        {"TabSheet_cc"}, {}, {}, {{"TabDDA", "Rastreamento de Titulos (DDA)"}}, {{"MODALIDADE_PAGAMENTO", "30"}}},

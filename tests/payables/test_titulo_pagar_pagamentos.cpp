@@ -35,7 +35,7 @@ class JanelaGravadora : public ui::Form, public payables::ModalidadeJanela {
   std::function<void(data::Query&)> aoIncluir, aoAlterar, aoExcluir;
 
   void SetaValorCampoBoleto(bool todas) override { pedidos.push_back(todas ? "boleto(todas)" : "boleto"); }
-  std::string leiaute_pagfor() const override { return leiaute; }
+  std::string LeiautePagFor() const override { return leiaute; }
   void FocaValor() override { pedidos.push_back("foco DBEdit1"); }
   void FocaModalidade() override { pedidos.push_back("foco DBComboBox1"); }
   void NovoRegistroModalidade(data::Query& q) override { if (aoIncluir) aoIncluir(q); }

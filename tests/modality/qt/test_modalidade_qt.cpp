@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QTimer>
 
 #include <filesystem>
 
@@ -11,6 +12,7 @@
 #include "payables/U_Titulo_Pagar.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
 #include "platform/data/Field.h"
+#include "platform/ui/User.h"
 #include "tests/frame_qt/FrameQtTest.h"
 
 namespace {
@@ -50,6 +52,7 @@ INSERT INTO velor_fin.titulo_pagar (sequencial_titulo_pagar, codigo_fornecedor, 
 };
 
 TEST_F(ModalidadeQt, OneTabOfEachFamilyAsAPersonSeesIt) {
+  modality::RegistraJanela();
   auto* lista = ui::CreateForm<payables::TF_Titulo_Pagar>(&app());
   payables::F_Titulo_Pagar = lista;
   data::Query& q = *lista->Q_TituloPagar;
@@ -59,16 +62,9 @@ TEST_F(ModalidadeQt, OneTabOfEachFamilyAsAPersonSeesIt) {
   q.Open();
   payables::TF_Titulo_Pagar_Detalhe& d = *payables::F_Titulo_Pagar_Detalhe;
   auto* w = modality::F_Titulo_Pagar_Detalhe_Modalidade.get();
-  if (!w) w = ui::CreateForm<modality::TF_Titulo_Pagar_Detalhe_Modalidade>(&d, d);
+  ASSERT_NE(w, nullptr);
   data::Query& m = *d.Q_Titulo_Modalidade;
   m.Close();
-  if (m.SQL().Text().find("LEIAUTE_PAGFOR") == std::string::npos)  // TEMPORARY until the window takes the layout from the title window
-    m.SQL().SetText(
-        "SELECT M.*, B.NOME BANCO_CREDITO, BM.NOME BANCO_MODALIDADE, BM.LEIAUTE_PAGFOR, "
-        "CAST(NULL AS NUMERIC) CODIGO_PARAMETRO_PAG_INSS, CAST(NULL AS VARCHAR(250)) DESCRICAO_PARAMETRO_PAG_INSS "
-        "FROM VELOR_FIN.TITULO_PAGAR_MODALIDADE M LEFT JOIN VELOR_FIN.BANCO B ON B.CODIGO_BANCO = "
-        "M.CODIGO_BANCO_FORNECEDOR LEFT JOIN VELOR_FIN.BANCO BM ON BM.CODIGO_BANCO = M.CODIGO_BANCO_MODALIDADE "
-        "WHERE M.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR");
   m.ParamByName("SEQUENCIAL_TITULO_PAGAR").SetAsInteger(7001);
   m.Open();
   struct Familia {
@@ -104,6 +100,46 @@ TEST_F(ModalidadeQt, OneTabOfEachFamilyAsAPersonSeesIt) {
     w->Hide();
     m.Cancel();
   }
+  EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors.front());
+}
+
+// Opened by the title window's "Adiciona" on its payment page, a bank slip of Banco do Brasil typed in.
+TEST_F(ModalidadeQt, OpenedFromTheTitlesPaymentPage) {
+  modality::RegistraJanela();
+  auto* lista = ui::CreateForm<payables::TF_Titulo_Pagar>(&app());
+  payables::F_Titulo_Pagar = lista;
+  data::Query& q = *lista->Q_TituloPagar;
+  q.Close();
+  q.ParamByName("CHAVE").SetAsInteger(7001);
+  for (const char* p : {"ABERTO", "LIQUIDADO", "VENCIDO"}) q.ParamByName(p).SetAsString("S");
+  q.Open();
+  payables::TF_Titulo_Pagar_Detalhe& d = *payables::F_Titulo_Pagar_Detalhe;
+  d.Q_Titulo_Modalidade->Close();
+  d.Q_Titulo_Modalidade->ParamByName("SEQUENCIAL_TITULO_PAGAR").SetAsInteger(7001);
+  d.Q_Titulo_Modalidade->Open();
+  ASSERT_NE(ShowAndWait(d), nullptr);
+  ui::User user;
+  user.Click(*d.TabSheet4);
+  q.Edit();
+  auto* w = modality::F_Titulo_Pagar_Detalhe_Modalidade.get();
+  ASSERT_NE(w, nullptr);
+  const std::string path = std::string(VELOR_SHOT_DIR) + "/F_Titulo_Pagar_Detalhe_Modalidade_FromTitle.png";
+  bool mostrou = false;
+  QTimer::singleShot(0, [&] {
+    mostrou = w->Visible() && w->Modal();
+    user.Type(*w->DBEdit2, "1");
+    user.Key(*w->DBEdit2, "Tab");
+    user.Choose(*w->dbFormaLancamento, "Pagamento de Títulos de outros Bancos");
+    user.Type(*w->edtCodBarBB, "00193373700000001000500940144816060680935031");
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(presenter.SaveScreenshot(*w, path));
+    d.Q_Titulo_Modalidade->Cancel();
+    user.Click(*w->B_Sair);
+  });
+  user.Click(*d.SpeedButton1);
+  EXPECT_TRUE(mostrou) << "the payment page's button shows the window modally";
+  EXPECT_GT(DistinctColours(QImage(QString::fromStdString(path))), 8) << path;
+  d.Hide();
   EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors.front());
 }
 

@@ -1,0 +1,164 @@
+// Payment data end to end: velor-host opens the title list, a script opens a title for change and
+// adds payment rows through the payment-modality window (three banks and kinds; a bank slip by its
+// typed line, then changed by its barcode), and saves; sql steps check the stored rows.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "tests/support/TestDb.h"
+
+namespace {
+
+// A Bradesco slip of 1.520,00 (the title's value) with two free fields: its typed line and the
+// barcode of the second.
+const char* const kLinha = "23790912304567890000701234500013320000000152000";
+const char* const kCodigo = "23792200000001520000912345678900000678900001";
+
+// Opens title 000123/1 from the list and its payment page (the script goes on in the title window).
+const std::string kAbreTitulo =
+    "window F_Titulo_Pagar\n"
+    "type F_Titulo_Pagar.Word_Search \"000123/1\"\n"
+    "click F_Titulo_Pagar.B_Pesquisa\n"
+    "select F_Titulo_Pagar.DBGrid1 1\n"
+    "click F_Titulo_Pagar.B_Altera\n"
+    "window F_Titulo_Pagar_Detalhe\n"
+    "click F_Titulo_Pagar_Detalhe.TabSheet4\n";
+// Saves the title and leaves the list.
+const std::string kFecha =
+    "click F_Titulo_Pagar_Detalhe.B_Grava\n"
+    "closed F_Titulo_Pagar_Detalhe\n"
+    "click F_Titulo_Pagar.B_Sair\n"
+    "closed F_Titulo_Pagar\n";
+const std::string kTitulo = "(SELECT sequencial_titulo_pagar FROM velor_fin.titulo_pagar WHERE numero_titulo = '000123/1')";
+
+class HostModalidade : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    PGconn* c = db.Connect();
+    for (const char* f : {"/host/demo/100_demo.sql", "/host/demo/140_demo_titulos.sql"})
+      testsupport::ExecFile(c, std::string(VELOR_SOURCE_DIR) + f);
+    // Every paying bank here sends electronic remittances and names its layout.
+    testsupport::Exec(c, R"SQL(
+      UPDATE velor_fin.banco SET leiaute_pagfor = 'CNAB 240' WHERE codigo_banco IN (1, 341);
+      INSERT INTO velor_fin.banco (codigo_banco, nome, digito_banco, leiaute_pagfor, remessa_pagamento_eletronico)
+        VALUES (399, 'HSBC Bank Brasil S.A.', '1', 'CNAB 240', 'S');
+    )SQL");
+    tipoBradesco_ = testsupport::Scalar(c, "SELECT id_tipo_codbar FROM velor_fin.tipo_codbar WHERE codigo_banco = 237");
+    PQfinish(c);
+  }
+  void TearDown() override { std::filesystem::remove(script_); }
+  std::pair<int, std::string> Roda(const std::string& text) {
+    std::ofstream(script_) << text;
+    const testsupport::CommandRun run =
+        testsupport::RunHostScript(VELOR_HOST_EXE, FINPAYABLES_SO, db, "window:F_Titulo_Pagar", script_);
+    return {run.code, run.output};
+  }
+  // One line per stored row of the title, in the order added.
+  static std::string Linhas(const std::string& colunas) {
+    return "SELECT string_agg(" + colunas + ", ' | ' ORDER BY id_titulo_pagar_modalidade) FROM "
+           "velor_fin.titulo_pagar_modalidade WHERE sequencial_titulo_pagar = " + kTitulo;
+  }
+
+  // The columns apart by "/", a null as "null".
+  static std::string Nulos(std::initializer_list<const char*> colunas) {
+    std::string r;
+    for (const char* c : colunas) r += std::string(r.empty() ? "" : " || '/' || ") + "coalesce(" + c + "::text, 'null')";
+    return r;
+  }
+
+  testsupport::TestDatabase db;
+  std::string tipoBradesco_;
+  std::string script_ = std::filesystem::temp_directory_path() / ("velor-modalidade-" + std::to_string(getpid()) + ".txt");
+};
+
+TEST_F(HostModalidade, ThreeBanksAndKindsArePaidThroughThePaymentWindow) {
+  auto [code, out] = Roda(
+      kAbreTitulo +
+      "# Bradesco PagFor: a DOC of 400,00 to the supplier's account\n"
+      "click F_Titulo_Pagar_Detalhe.SpeedButton1\n"
+      "window F_Titulo_Pagar_Detalhe_Modalidade\n"
+      "type F_Titulo_Pagar_Detalhe_Modalidade.DBEdit2 \"237\"\n"
+      "key F_Titulo_Pagar_Detalhe_Modalidade.DBEdit2 Tab\n"
+      "expect F_Titulo_Pagar_Detalhe_Modalidade.TabBradesco.TabVisible \"True\"\n"
+      "choose F_Titulo_Pagar_Detalhe_Modalidade.DBComboBox1 \"DOC - Documento Ordem de Crédito\"\n"
+      "expect F_Titulo_Pagar_Detalhe_Modalidade.TabSheet_doc.Caption \"DOC - Documento de Ordem de Crédito\"\n"
+      "type F_Titulo_Pagar_Detalhe_Modalidade.DBEdit1 \"400,00\"\n"
+      "click F_Titulo_Pagar_Detalhe_Modalidade.B_Grava\n"
+      "closed F_Titulo_Pagar_Detalhe_Modalidade\n"
+      "# HSBC: a DOC of 300,00\n"
+      "click F_Titulo_Pagar_Detalhe.SpeedButton1\n"
+      "window F_Titulo_Pagar_Detalhe_Modalidade\n"
+      "type F_Titulo_Pagar_Detalhe_Modalidade.DBEdit2 \"399\"\n"
+      "key F_Titulo_Pagar_Detalhe_Modalidade.DBEdit2 Tab\n"
+      "choose F_Titulo_Pagar_Detalhe_Modalidade.DBComboBox2 \"DOC - Documento de Crédito\"\n"
+      "type F_Titulo_Pagar_Detalhe_Modalidade.DBEdit3 \"300,00\"\n"
+      "click F_Titulo_Pagar_Detalhe_Modalidade.B_Grava\n"
+      "closed F_Titulo_Pagar_Detalhe_Modalidade\n"
+      "# Itaú: the rest by PIX to an e-mail key\n"
+      "click F_Titulo_Pagar_Detalhe.SpeedButton1\n"
+      "window F_Titulo_Pagar_Detalhe_Modalidade\n"
+      "type F_Titulo_Pagar_Detalhe_Modalidade.DBEdit2 \"341\"\n"
+      "key F_Titulo_Pagar_Detalhe_Modalidade.DBEdit2 Tab\n"
+      "choose F_Titulo_Pagar_Detalhe_Modalidade.dbFormaLancamentoItau \"PIX TRANSFERÊNCIA\"\n"
+      "choose F_Titulo_Pagar_Detalhe_Modalidade.cxTipoChave \"E-mail\"\n"
+      "type F_Titulo_Pagar_Detalhe_Modalidade.memoChave \"financeiro@ipiranga.com.br\"\n"
+      "click F_Titulo_Pagar_Detalhe_Modalidade.B_Grava\n"
+      "closed F_Titulo_Pagar_Detalhe_Modalidade\n"
+      "expect F_Titulo_Pagar_Detalhe.SpeedButton1.Enabled \"False\"\n"
+      "sql \"" + Linhas("codigo_banco_modalidade || '/' || modalidade_pagamento || '/' || descricao_modalidade || '/' || valor") +
+      "\" \"237/03/DOC - Documento Ordem de Crédito/400.00 | 399/03/DOC - Documento de Crédito/300.00 | "
+      "341/45/PIX TRANSFERÊNCIA/820.00\"\n"
+      "sql \"" + Linhas(Nulos({"codigo_banco_fornecedor", "codigo_agencia_fornecedor", "conta_corrente_fornecedor",
+                               "tipo_chave", "chave_pix"})) +
+      "\" \"237/1234/98765/null/null | 237/1234/98765/null/null | null/null/null/02/FINANCEIRO@IPIRANGA.COM.BR\"\n"
+      "sql \"" + Linhas(Nulos({"tipo_conta", "finalidade_doc", "razao_social_favorecido", "tipo_pessoa_favorecido",
+                               "cnpj_cpf_favorecido"})) +
+      "\" \"1/null/Metalúrgica Ipiranga Ltda/J/11.222.333/0001-81 | 1/null/Metalúrgica Ipiranga Ltda/J/11.222.333/0001-81 | "
+      "01/20/Metalúrgica Ipiranga Ltda/J/11.222.333/0001-81\"\n" +
+      kFecha +
+      "sql \"SELECT valor_carteira FROM velor_fin.titulo_pagar WHERE sequencial_titulo_pagar = " + kTitulo +
+      "\" \"0.00\"\n");
+  EXPECT_EQ(code, 0) << out;
+}
+
+TEST_F(HostModalidade, ABankSlipIsTypedByItsLineThenChangedByItsBarcode) {
+  const std::string pedacos =
+      Linhas("codigo_banco || '/' || moeda || '/' || digito_codigo_barra || '/' || fator_vencimento || '/' || "
+             "valor_documento || '/' || campo_livre || '/' || id_tipo_codbar || '/' || valor");
+  auto [code, out] = Roda(
+      kAbreTitulo +
+      "click F_Titulo_Pagar_Detalhe.SpeedButton1\n"
+      "window F_Titulo_Pagar_Detalhe_Modalidade\n"
+      "type F_Titulo_Pagar_Detalhe_Modalidade.DBEdit2 \"1\"\n"
+      "key F_Titulo_Pagar_Detalhe_Modalidade.DBEdit2 Tab\n"
+      "choose F_Titulo_Pagar_Detalhe_Modalidade.dbFormaLancamento \"Pagamento de Títulos de outros Bancos\"\n"
+      "expect F_Titulo_Pagar_Detalhe_Modalidade.TabDupBancariaBB.TabVisible \"True\"\n"
+      "type F_Titulo_Pagar_Detalhe_Modalidade.dbtTipoCodBarBB \"" + tipoBradesco_ + "\"\n"
+      "key F_Titulo_Pagar_Detalhe_Modalidade.dbtTipoCodBarBB Tab\n"
+      "choose F_Titulo_Pagar_Detalhe_Modalidade.rgTipoLayoutBB \"Linha Digitável\"\n"
+      "type F_Titulo_Pagar_Detalhe_Modalidade.edtCodBarBB \"" + kLinha + "\"\n"
+      "key F_Titulo_Pagar_Detalhe_Modalidade.edtCodBarBB Tab\n"
+      "click F_Titulo_Pagar_Detalhe_Modalidade.B_Grava\n"
+      "closed F_Titulo_Pagar_Detalhe_Modalidade\n"
+      "sql \"" + pedacos + "\" \"237/9/3/2000/1520.00/0912345678900000123450001/" + tipoBradesco_ + "/1520.00\"\n"
+      "# the same row, its slip replaced by the barcode of another\n"
+      "click F_Titulo_Pagar_Detalhe.SpeedButton2\n"
+      "window F_Titulo_Pagar_Detalhe_Modalidade\n"
+      "choose F_Titulo_Pagar_Detalhe_Modalidade.rgTipoLayoutBB \"Código de Barra\"\n"
+      "type F_Titulo_Pagar_Detalhe_Modalidade.edtCodBarBB \"" + kCodigo + "\"\n"
+      "key F_Titulo_Pagar_Detalhe_Modalidade.edtCodBarBB Enter\n"
+      "click F_Titulo_Pagar_Detalhe_Modalidade.B_Grava\n"
+      "closed F_Titulo_Pagar_Detalhe_Modalidade\n"
+      "sql \"" + pedacos + "\" \"237/9/2/2000/1520.00/0912345678900000678900001/" + tipoBradesco_ + "/1520.00\"\n"
+      "sql \"" + Linhas("codigo_banco_modalidade || '/' || modalidade_pagamento || '/' || finalidade_doc || '/' || "
+                        "coalesce(codigo_barra_boleto, '-') || '/' || coalesce(linha_digitavel_boleto, '-')") +
+      "\" \"1/31/98/-/-\"\n" +
+      kFecha);
+  EXPECT_EQ(code, 0) << out;
+}
+
+}  // namespace

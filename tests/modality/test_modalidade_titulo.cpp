@@ -1,0 +1,238 @@
+// The payment-modality window as the title window opens it: the payment page's buttons, the row
+// rules a save through the window meets, the favoured party's person kind and the PIX key's checks
+// on every way of saving, asserted on the stored rows.
+
+#include "tests/modality/ModalidadeTest.h"
+
+namespace {
+
+using namespace modalidadetest;
+
+class PeloTitulo : public Modalidade {
+ protected:
+  void SetUp() override {
+    Modalidade::SetUp();
+    Exec(conn, "UPDATE velor.config_velor SET validar_cnpj_cpf = 0");
+  }
+
+  // The title opened for change from the list, on its payment page; script acts in the title window.
+  void NoTitulo(const std::function<void()>& script) {
+    AbreTitulo(101);
+    presenter.ExpectModal("F_Titulo_Pagar_Detalhe", [&](ui::Form&) {
+      user.Click(*d->TabSheet4);
+      script();
+      d->SetModalResult(ui::mrCancel);
+    });
+    f->B_AlteraClick(f->B_Altera);
+  }
+  // A button of the payment page opens the modality window; script acts inside it.
+  void PeloBotao(ui::SpeedButton& botao, const std::function<void()>& script) {
+    presenter.ExpectModal("F_Titulo_Pagar_Detalhe_Modalidade", [&](ui::Form&) { script(); });
+    user.Click(botao);
+  }
+  // Closing the window without saving what it holds.
+  void Desiste() {
+    presenter.ExpectMessage(ui::MsgDlgType::Confirmation, "Dados alterados. Deseja gravar o registro?", ui::mrNo);
+    user.Click(*w->B_Sair);
+  }
+  std::string Gravado(const std::string& coluna) {
+    return Scalar(conn, "SELECT string_agg(coalesce(" + coluna + "::text, '-'), ',' ORDER BY id_titulo_pagar_modalidade) "
+                        "FROM velor_fin.titulo_pagar_modalidade WHERE sequencial_titulo_pagar = 101");
+  }
+};
+
+TEST_F(PeloTitulo, ThePaymentButtonsAddChangeAndDeleteARowThroughTheWindow) {
+  NoTitulo([&] {
+    PeloBotao(*d->SpeedButton1, [&] {
+      EXPECT_EQ(d->Q_Titulo_Modalidade->State(), data::DataSetState::Insert);
+      EXPECT_EQ(w->Caption(), "Modalidade de Pagamento");
+      Banco("341");
+      EXPECT_EQ(AbasVisiveis(), std::vector<std::string>{"TabItau"});
+      user.Choose(*w->dbFormaLancamentoItau, "DOC \"C\"");
+      user.Click(*w->B_Grava);
+    });
+    EXPECT_EQ(Gravado("codigo_banco_modalidade || '/' || modalidade_pagamento || '/' || valor"), "341/03/100.00");
+    EXPECT_EQ(d->Q_Titulo_Modalidade->RecordCount(), 1) << "the title window reads its rows again";
+
+    PeloBotao(*d->SpeedButton2, [&] {
+      EXPECT_EQ(d->Q_Titulo_Modalidade->State(), data::DataSetState::Edit);
+      EXPECT_EQ(w->DBEdit2->Text(), "341");
+      EXPECT_EQ(w->dbFormaLancamentoItau->Text(), "DOC \"C\"");
+      user.Choose(*w->dbFormaLancamentoItau, "TED - OUTRO TITULAR");
+      user.Click(*w->B_Grava);
+    });
+    EXPECT_EQ(Gravado("modalidade_pagamento || '/' || descricao_modalidade"), "41/TED - OUTRO TITULAR");
+
+    presenter.ExpectMessage(ui::MsgDlgType::Confirmation, "Deseja excluir registro?", ui::mrNo);
+    user.Click(*d->SpeedButton3);
+    EXPECT_EQ(Gravado("modalidade_pagamento"), "41");
+    presenter.ExpectMessage(ui::MsgDlgType::Confirmation, "Deseja excluir registro?", ui::mrYes);
+    user.Click(*d->SpeedButton3);
+    EXPECT_EQ(Gravado("modalidade_pagamento"), "");
+    EXPECT_TRUE(d->Q_Titulo_Modalidade->IsEmpty());
+  });
+}
+
+// Each refusal is the row rule's own message; the row stays as entered and nothing is stored.
+TEST_F(PeloTitulo, ASaveThroughTheWindowMeetsTheRowRules) {
+  struct Caso {
+    const char* porque;
+    std::function<void()> entra;
+    ui::MsgDlgType tipo;
+    std::string mensagem;
+    ui::WinControl* foco;  // where the refusal leaves the focus; nullptr: not asserted
+  };
+  Exec(conn, "UPDATE velor_fin.banco SET leiaute_pagfor = 'PAGFOR' WHERE codigo_banco = 237");
+  const std::vector<Caso> casos = {
+      {"no bank", [] {}, ui::MsgDlgType::Error, "É necessário informar o Banco! ", nullptr},
+      {"more than the title",
+       [&] {
+         Banco("237");
+         user.Type(*w->DBEdit1, "150,00");
+       },
+       ui::MsgDlgType::Warning, "O valor a pagar não pode ser maior que o valor do título!", w->DBEdit1},
+      // The value edit of the rule is Bradesco PagFor's: on another tab the focus stays where it was.
+      {"more than the title, value edit hidden",
+       [&] {
+         Banco("341");
+         d->Q_Titulo_Modalidade->FieldByName("VALOR").SetAsFloat(150);
+       },
+       ui::MsgDlgType::Warning, "O valor a pagar não pode ser maior que o valor do título!", w->DBEdit2},
+      {"HSBC DOC to its own bank",
+       [&] {
+         Banco("399");
+         user.Choose(*w->DBComboBox2, "DOC - Documento de Crédito");
+         user.Type(*w->DBEdit6, "399");
+       },
+       ui::MsgDlgType::Warning,
+       "Atenção! Esta modalidade de pagamento só é permitida entre contas de bancos diferentes", nullptr},
+      {"slip value differs from the title",
+       [&] {
+         Banco("237");
+         d->Q_Titulo_Modalidade->FieldByName("VALOR_DOCUMENTO").SetAsFloat(99.5);
+       },
+       ui::MsgDlgType::Warning,
+       "Atenção! O valor aberto do título é diferente do valor contido na linha digitável do Boleto. Verifique!",
+       w->DBComboBox1},
+  };
+  NoTitulo([&] {
+    for (const Caso& c : casos) {
+      SCOPED_TRACE(c.porque);
+      PeloBotao(*d->SpeedButton1, [&] {
+        c.entra();
+        if (c.foco == w->DBEdit2) user.Focus(*w->DBEdit2);
+        presenter.ExpectMessage(c.tipo, c.mensagem);
+        user.Click(*w->B_Grava);
+        EXPECT_TRUE(w->IsShowing()) << "the window stays open";
+        EXPECT_EQ(d->Q_Titulo_Modalidade->State(), data::DataSetState::Insert);
+        if (c.foco) EXPECT_EQ(w->ActiveControl(), c.foco);
+        Desiste();
+      });
+      EXPECT_EQ(Gravado("valor"), "");
+    }
+  });
+}
+
+// A title paying a registered favoured party: the row's person kind is the favoured account's, the
+// favoured party's registration next, the title supplier's only when neither gives one.
+TEST_F(PeloTitulo, TheFavouredPersonKindComesFromTheFavouredAccount) {
+  Exec(conn, R"SQL(
+    UPDATE velor.config_velor SET validar_cnpj_cpf = 1;
+    INSERT INTO velor_ven.entidade VALUES (2, 'Maria Favorecida', 1);
+    INSERT INTO velor_mat.fornecedor (codigo_fornecedor, razao_social, nome_fantasia, situacao, id_entidade,
+        tipo_pessoa, cgc)
+      VALUES (20, 'Maria Favorecida', 'Maria', 'A', 2, 'F', '12345678909');
+    INSERT INTO velor_fin.conta_corrente_entidade (id_conta_corrente_entidade, id_entidade, id_entidade_favorecido,
+        codigo_banco, agencia, digito_agencia, conta, digito_conta, tipo_pessoa_favorecido)
+      VALUES (5, 1, 2, 1, '4321', '0', '55555', '7', 'F');
+    UPDATE velor_fin.titulo_pagar SET codigo_favorecido = 20, id_conta_corrente_entidade = 5;
+  )SQL");
+  struct Caso {
+    const char* conta;         // the account's own person kind
+    const char* favorecido;    // the favoured party's entity on the account
+    std::string gravado;       // the stored row: person kind / document / bank / account
+    std::string recusa;        // or the refusal of the document check
+  };
+  const std::vector<Caso> casos = {
+      {"'F'", "2", "F/12345678909/1/55555", ""},
+      {"NULL", "2", "F/12345678909/1/55555", ""},
+      // Neither gives a kind: the supplier's "J" for a CPF, which the document check refuses.
+      {"NULL", "NULL", "", "CNPJ do Favorecido inválido !"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::string(c.conta) + " " + c.favorecido);
+    Exec(conn, std::string("DELETE FROM velor_fin.titulo_pagar_modalidade; UPDATE velor_fin.conta_corrente_entidade SET "
+                           "tipo_pessoa_favorecido = ") + c.conta + ", id_entidade_favorecido = " + c.favorecido);
+    if (std::string(c.favorecido) == "NULL")
+      Exec(conn, "UPDATE velor_mat.fornecedor SET cgc = '12345678909' WHERE codigo_fornecedor = 20");
+    NoTitulo([&] {
+      PeloBotao(*d->SpeedButton1, [&] {
+        Banco("1");
+        user.Choose(*w->dbFormaLancamento, "Crédito em Conta Corrente");
+        if (!c.recusa.empty()) presenter.ExpectMessage(ui::MsgDlgType::Error, c.recusa);
+        user.Click(*w->B_Grava);
+        if (!c.recusa.empty()) {
+          EXPECT_EQ(Texto("TIPO_PESSOA_FAVORECIDO"), "J");
+          Desiste();
+        }
+      });
+    });
+    EXPECT_EQ(Gravado("tipo_pessoa_favorecido || '/' || cnpj_cpf_favorecido || '/' || codigo_banco_fornecedor || '/' || "
+                      "conta_corrente_fornecedor"),
+              c.gravado);
+  }
+}
+
+// The PIX key is checked and upper-cased on whichever way the row is saved, though the person never
+// leaves the key memo (the toolbar's buttons take no focus).
+TEST_F(PeloTitulo, ThePixKeyIsCheckedOnEveryWayOfSaving) {
+  struct Caso {
+    const char* porque;
+    std::string chave;
+    std::function<void()> grava;
+    std::string gravado;  // "" : refused with the e-mail message
+  };
+  const std::vector<Caso> casos = {
+      {"save button", "pagamentos@acos.com.br", [&] { user.Click(*w->B_Grava); }, "02/PAGAMENTOS@ACOS.COM.BR"},
+      {"new and save",
+       "novo@acos.com.br",
+       [&] {
+         user.Click(*w->B_Novo);
+         EXPECT_EQ(d->Q_Titulo_Modalidade->State(), data::DataSetState::Insert) << "the next new row";
+         Desiste();
+       },
+       "02/NOVO@ACOS.COM.BR"},
+      {"the close question",
+       "fecha@acos.com.br",
+       [&] {
+         presenter.ExpectMessage(ui::MsgDlgType::Confirmation, "Dados alterados. Deseja gravar o registro?", ui::mrYes);
+         user.Click(*w->B_Sair);
+       },
+       "02/FECHA@ACOS.COM.BR"},
+      {"e-mail without @",
+       "semarroba.acos.com.br",
+       [&] {
+         presenter.ExpectMessage(ui::MsgDlgType::Error, "O padrão do Tipo Chave E-mail está incorreto\r\nFavor verificar.");
+         user.Click(*w->B_Grava);
+         EXPECT_EQ(d->Q_Titulo_Modalidade->State(), data::DataSetState::Insert);
+         Desiste();
+       },
+       ""},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.porque);
+    Exec(conn, "DELETE FROM velor_fin.titulo_pagar_modalidade");
+    NoTitulo([&] {
+      PeloBotao(*d->SpeedButton1, [&] {
+        Banco("341");
+        user.Choose(*w->dbFormaLancamentoItau, "PIX TRANSFERÊNCIA");
+        EXPECT_EQ(Texto("TIPO_CHAVE"), "02") << "the supplier's key kind";
+        user.Type(*w->memoChave, c.chave);
+        c.grava();
+      });
+    });
+    EXPECT_EQ(Gravado("tipo_chave || '/' || chave_pix"), c.gravado);
+  }
+}
+
+}  // namespace
