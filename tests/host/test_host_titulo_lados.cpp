@@ -1,6 +1,6 @@
 // The title's side pages end to end: velor-host opens the title list, a script opens a title for
-// change and adds a cost line, an occurrence and an attachment through their dialogs, and saves;
-// sql steps check that the database holds exactly that.
+// change and adds a payment row, a cost line, an occurrence and an attachment through their
+// dialogs, and saves; sql steps check that the database holds exactly that.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -45,7 +45,7 @@ class HostTituloLados : public ::testing::Test {
   std::string anexo_ = std::filesystem::temp_directory_path() / ("recibo-" + std::to_string(getpid()) + ".txt");
 };
 
-TEST_F(HostTituloLados, ACostLineAnOccurrenceAndAnAttachmentAreAddedAndSaved) {
+TEST_F(HostTituloLados, APaymentRowACostLineAnOccurrenceAndAnAttachmentAreAddedAndSaved) {
   const std::string titulo = "(SELECT sequencial_titulo_pagar FROM velor_fin.titulo_pagar WHERE numero_titulo = '000123/1')";
   const std::string nome = std::filesystem::path(anexo_).filename().string();
   auto [code, out] = Roda(
@@ -56,6 +56,18 @@ TEST_F(HostTituloLados, ACostLineAnOccurrenceAndAnAttachmentAreAddedAndSaved) {
       "select F_Titulo_Pagar.DBGrid1 1\n"
       "click F_Titulo_Pagar.B_Altera\n"
       "window F_Titulo_Pagar_Detalhe\n"
+      "# a payment row of the whole value: a Bradesco DOC to the supplier's account\n"
+      "click F_Titulo_Pagar_Detalhe.TabSheet4\n"
+      "click F_Titulo_Pagar_Detalhe.SpeedButton1\n"
+      "window F_Titulo_Pagar_Detalhe_Modalidade\n"
+      "type F_Titulo_Pagar_Detalhe_Modalidade.DBEdit2 \"237\"\n"
+      "key F_Titulo_Pagar_Detalhe_Modalidade.DBEdit2 Tab\n"
+      "choose F_Titulo_Pagar_Detalhe_Modalidade.DBComboBox1 \"DOC - Documento Ordem de Crédito\"\n"
+      "type F_Titulo_Pagar_Detalhe_Modalidade.DBEdit1 \"1.520,00\"\n"
+      "click F_Titulo_Pagar_Detalhe_Modalidade.B_Grava\n"
+      "closed F_Titulo_Pagar_Detalhe_Modalidade\n"
+      "expect F_Titulo_Pagar_Detalhe.DBGrid3.RowCount \"1\"\n"
+      "expect F_Titulo_Pagar_Detalhe.SpeedButton1.Enabled \"False\"\n"
       "# a cost line of the whole value\n"
       "click F_Titulo_Pagar_Detalhe.TabSheet2\n"
       "click F_Titulo_Pagar_Detalhe.b_adiciona\n"
@@ -98,8 +110,12 @@ TEST_F(HostTituloLados, ACostLineAnOccurrenceAndAnAttachmentAreAddedAndSaved) {
       "sql \"SELECT string_agg(descricao || '/' || nome_arquivo || '/' || convert_from(arquivo, 'UTF8'), ' ') FROM "
       "velor_fin.titulo_pagar_anexos WHERE sequencial_titulo_pagar = " + titulo + "\" \"Recibo/" + nome +
       "/conteúdo do anexo\"\n"
-      "sql \"SELECT (SELECT count(*) FROM velor_fin.custo_titulo_pagar) || '/' || (SELECT count(*) FROM "
-      "velor_fin.historico_ocorrencia) || '/' || (SELECT count(*) FROM velor_fin.titulo_pagar_anexos)\" \"1/1/1\"\n"
+      "sql \"SELECT string_agg(codigo_banco_modalidade || '/' || modalidade_pagamento || '/' || descricao_modalidade || "
+      "'/' || valor, ' ') FROM velor_fin.titulo_pagar_modalidade WHERE sequencial_titulo_pagar = " + titulo +
+      "\" \"237/03/DOC - Documento Ordem de Crédito/1520.00\"\n"
+      "sql \"SELECT (SELECT count(*) FROM velor_fin.titulo_pagar_modalidade) || '/' || (SELECT count(*) FROM "
+      "velor_fin.custo_titulo_pagar) || '/' || (SELECT count(*) FROM velor_fin.historico_ocorrencia) || '/' || "
+      "(SELECT count(*) FROM velor_fin.titulo_pagar_anexos)\" \"1/1/1/1\"\n"
       "click F_Titulo_Pagar.B_Sair\n"
       "closed F_Titulo_Pagar\n");
   EXPECT_EQ(code, 0) << out;
