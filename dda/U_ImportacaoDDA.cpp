@@ -310,7 +310,8 @@ class GravadorItens {
         "SELECT sequencial_titulo_pagar::text FROM velor_fin.importacao_dda_item"
         " WHERE sequencial_titulo_pagar = ANY($1::numeric[])",
         {data::SetParam::Column(lista)});
-    for (int i = 0, n = r.Count(); i < n; ++i) tomados.emplace(*titulos.find(r.Text(i, 0)));
+    for (int i = 0, n = r.Count(); i < n; ++i)
+      if (const auto t = titulos.find(r.Text(i, 0)); t != titulos.end()) tomados.emplace(*t);
     return tomados;
   }
 

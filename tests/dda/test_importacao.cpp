@@ -275,6 +275,35 @@ TEST_F(ImportacaoDDA, OverwritingUndoesTheTicksOfTheEarlierImport) {
   EXPECT_EQ(Q("SELECT sum(atualizado) || '/' || count(id_historico_ocorrencia) FROM velor_fin.importacao_dda_item"), "0/0");
 }
 
+// Titles of one due date and value: the bills take them in file order, the lower key first, a bill
+// without a due date any original due date; with the file's handful of bills and with thousands.
+TEST_F(ImportacaoDDA, TitlesOfOneDueDateGoInKeyOrder) {
+  Exec(conn, "INSERT INTO velor_fin.titulo_pagar (sequencial_titulo_pagar, codigo_fornecedor, data_vencimento,"
+             " data_vencimento_original, valor, sequencial_especie_titulo, codigo_empresa, codigo_empresa_local)"
+             " VALUES (511, 1002, '2026-12-25', '2026-12-20', 150.00, 1, 1, 1),"
+             "        (510, 1001, '2026-12-25', '2026-12-20', 150.00, 1, 1, 1),"
+             "        (512, 1001, '2026-12-25', '2026-12-22', 150.00, 1, 1, 1)");
+  for (const size_t antes : {size_t{0}, size_t{6000}}) {
+    SCOPED_TRACE(antes);
+    Exec(conn, "DELETE FROM velor_fin.importacao_dda_item; DELETE FROM velor_fin.importacao_dda");
+    ArquivoGerado a;
+    a.data = Hoje();
+    BoletoGerado semFornecedor;
+    semFornecedor.cnpj = "99888777000166";
+    a.boletos.assign(antes, semFornecedor);
+    BoletoGerado b;
+    b.valor = 15000;
+    BoletoGerado semData = b;
+    semData.vencimento = "";
+    a.boletos.insert(a.boletos.end(), {b, semData, b, semData});
+    Importa(Arquivo(GeraCNAB240(a, 237)), {{MsgDlgType::Information, kMsgConcluida}});
+    EXPECT_EQ(Q("SELECT string_agg(coalesce(sequencial_titulo_pagar::text, '-') || ':' || coalesce(codigo_fornecedor::text, '-'),"
+                " ' ' ORDER BY id_importacao_dda_item) FROM (SELECT * FROM velor_fin.importacao_dda_item"
+                " ORDER BY id_importacao_dda_item DESC LIMIT 4) u"),
+              "510:1001 511:1002 -:1001 512:1001");
+  }
+}
+
 TEST_F(ImportacaoDDA, CompaniesSharingTheCnpjAndAllCompanies) {
   const std::string arquivo = Arquivo(Arquivo240());
   Importa(arquivo, {{MsgDlgType::Information, kMsgConcluida}}, 4);  // the chosen one of the two
