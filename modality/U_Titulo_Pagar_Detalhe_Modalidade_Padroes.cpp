@@ -141,7 +141,10 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::LimpaLinhaTributos(rtl::Component* Send
   const LimpaTributos* p = PaginaDoBotao(Sender);
   if (!p) return;
   for (const char* b : p->blocos) dynamic_cast<ui::Control&>(*Componente(b)).SetText("");
-  if (EmEdicaoOuInsercao()) Linha().FieldByName("LINHA_DIGITAVEL_BOLETO").Clear();
+  if (!EmEdicaoOuInsercao()) return;
+  Linha().FieldByName("LINHA_DIGITAVEL_BOLETO").Clear();
+  // The block edits show the row's blocks: emptied, they hold none.
+  for (int i = 1; i <= 4; ++i) Linha().FieldByName("LINHA_DIGITAVEL_BLOCO" + std::to_string(i)).Clear();
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::SpeedButton24Click(rtl::Component* Sender) { LimpaCodBarraTributos(Sender); }

@@ -115,8 +115,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CodBarTributosExit(rtl::Component* Send
   const std::string blocos[] = {c.linhaDigitavelBloco1, c.linhaDigitavelBloco2, c.linhaDigitavelBloco3,
                                 c.linhaDigitavelBloco4};
   for (int i = 0; i < 4; ++i) {
-    if (data::Field* f = linha.FindField("LINHA_DIGITAVEL_BLOCO" + std::to_string(i + 1))) f->SetAsString(blocos[i]);
-    if (auto* e = dynamic_cast<ui::Control*>(Componente(p->blocos[i]))) e->SetText(blocos[i]);
+    linha.FieldByName("LINHA_DIGITAVEL_BLOCO" + std::to_string(i + 1)).SetAsString(blocos[i]);
   }
   linha.FieldByName("LINHA_DIGITAVEL_BOLETO").SetAsString(c.LinhaDigitavel());
   linha.FieldByName("VALOR").SetAsCurrency(c.Valor);

@@ -354,6 +354,7 @@ TEST_F(Bancos, TheCollectionPagesClearButtonsEmptyTheirOwnPage) {
       user.Click(Ctl(p.botaoLinha));
       EXPECT_EQ(Ctl(p.bloco1).Text(), "");
       EXPECT_EQ(Texto("LINHA_DIGITAVEL_BOLETO"), "");
+      EXPECT_EQ(Texto("LINHA_DIGITAVEL_BLOCO1"), "");
       EXPECT_EQ(Texto("CODIGO_BARRA_BOLETO"), "81690000000123");
       user.Click(Ctl(p.botaoCodBarra));
       EXPECT_EQ(Ctl(p.codBarra).Text(), "");
@@ -361,6 +362,87 @@ TEST_F(Bancos, TheCollectionPagesClearButtonsEmptyTheirOwnPage) {
       EXPECT_EQ(w->ActiveControl(), &Ctl(p.codBarra));
     });
   }
+}
+
+TEST_F(Bancos, BradescoPagForsTransferPageLeadsThroughItsChoices) {
+  // Leaving "Hora Consulta Saldo": a transfer to another holder unless the same holder was chosen.
+  const struct {
+    const char* campoLivre;
+    const char* fica;
+  } horas[] = {{"", "C"}, {"X", "C"}, {"D", "D"}};
+  for (const auto& h : horas) {
+    SCOPED_TRACE(h.campoLivre);
+    NovaLinha([&] {
+      Banco("237");
+      user.Choose(*w->DBComboBox1, "TED CIP");
+      if (*h.campoLivre) Campo("CAMPO_LIVRE").SetAsString(h.campoLivre);
+      else Campo("CAMPO_LIVRE").Clear();
+      w->ZivudiDBDateTimeEdit4->SetFocus();
+      user.Key(*w->ZivudiDBDateTimeEdit4, "Tab");
+      EXPECT_EQ(Texto("CAMPO_LIVRE"), h.fica);
+      EXPECT_EQ(w->ActiveControl(), w->ZivudiRadioGroup2);
+    });
+  }
+  NovaLinha([&] {
+    Banco("237");
+    user.Choose(*w->DBComboBox1, "DOC - Documento Ordem de Crédito");
+    // The same holder has the short purpose list, another holder the full one.
+    user.Choose(*w->ZivudiRadioGroup2, "D (Mesma Titularidade)");
+    EXPECT_FALSE(w->ZivudiRadioGroup3->Visible());
+    EXPECT_TRUE(w->ZivudiRadioGroup4->Visible());
+    user.Choose(*w->ZivudiRadioGroup2, "C (Outra Titularidade)");
+    EXPECT_TRUE(w->ZivudiRadioGroup3->Visible());
+    EXPECT_FALSE(w->ZivudiRadioGroup4->Visible());
+    // Leaving the holder with no purpose: credit to current account, and on to the purposes.
+    Campo("FINALIDADE_DOC").Clear();
+    w->ZivudiRadioGroup2->SetFocus();
+    user.Key(*w->ZivudiRadioGroup2, "Tab");
+    EXPECT_EQ(Texto("FINALIDADE_DOC"), "1");
+    EXPECT_EQ(w->ActiveControl(), w->ZivudiRadioGroup3);
+    // Leaving the purposes: an account page's kind becomes the transfer page's, another one stays.
+    const std::pair<const char*, const char*> contas[] = {{"2", "01"}, {"", "01"}, {"12", "12"}};
+    for (const auto& [antes, depois] : contas) {
+      if (*antes) Campo("TIPO_CONTA").SetAsString(antes);
+      else Campo("TIPO_CONTA").Clear();
+      w->ZivudiRadioGroup3->SetFocus();
+      user.Key(*w->ZivudiRadioGroup3, "Tab");
+      EXPECT_EQ(Texto("TIPO_CONTA"), depois) << antes;
+    }
+  });
+  EXPECT_TRUE(presenter.Verify()) << ::testing::PrintToString(presenter.Failures());
+}
+
+TEST_F(Bancos, HsbcsFavouredPartyGetsTheSuppliersPaymentPurposeAndIsAnIndividual) {
+  NovaLinha([&] {
+    Banco("399");
+    user.Choose(*w->DBComboBox2, "Crédito Conta Corrente");
+    Campo("FINALIDADE_DOC").Clear();
+    Campo("TIPO_PESSOA_FAVORECIDO").SetAsString("J");
+    user.Type(*w->dbeFavorecidoHSBC, "Maria da Silva");
+    user.Key(*w->dbeFavorecidoHSBC, "Tab");
+    EXPECT_EQ(Texto("TIPO_PESSOA_FAVORECIDO"), "F");
+    w->dbeCnpjFavHSBC->SetFocus();
+    user.Key(*w->dbeCnpjFavHSBC, "Tab");
+    EXPECT_EQ(Texto("FINALIDADE_DOC"), "20");
+    // A purpose the person chose stays.
+    Campo("FINALIDADE_DOC").SetAsString("95");
+    w->dbeCnpjFavHSBC->SetFocus();
+    user.Key(*w->dbeCnpjFavHSBC, "Tab");
+    EXPECT_EQ(Texto("FINALIDADE_DOC"), "95");
+  });
+  EXPECT_TRUE(presenter.Verify()) << ::testing::PrintToString(presenter.Failures());
+}
+
+TEST_F(Bancos, AStoredCollectionRowShowsItsTypedLineInTheFourBlocks) {
+  const std::string linha = "846700000017435900240209024050002435842210108119";
+  Linha(1, 637, "11", "Contas e Tributos com Código de Barras",
+        "linha_digitavel_boleto = '" + linha + "', codigo_barra_boleto = '84670000001435900240200240500024384221010811'");
+  AlteraLinha(1, [&] {
+    EXPECT_TRUE(Ativa("tabSofisaContasTributosComCodigoBarras"));
+    const char* const blocos[] = {"EdtLinDig1SofisaCtaTriComCodigoBarra", "EdtLinDig2SofisaCtaTriComCodigoBarra",
+                                  "EdtLinDig3SofisaCtaTriComCodigoBarra", "EdtLinDig4SofisaCtaTriComCodigoBarra"};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(Ctl(blocos[i]).Text(), linha.substr(12 * i, 12)) << blocos[i];
+  });
 }
 
 // ---------------------------------------------------------------- the slip pages' barcode type
