@@ -10,6 +10,7 @@
 #include "modality/Modalidade_rules.h"
 #include "modality/U_Titulo_Pagar_Detalhe_Modalidade.form.h"
 #include "modality/U_Titulo_Pagar_Detalhe_Modalidade_Codigos.form.h"
+#include "modality/U_Titulo_Pagar_Detalhe_Modalidade_Consultas.form.h"
 #include "platform/rtl/Variant.h"
 
 namespace payables {
@@ -21,7 +22,8 @@ namespace modality {
 
 class TF_Titulo_Pagar_Detalhe_Modalidade : public forms::TF_DetailGrid2,
                                            public stored_forms::U_Titulo_Pagar_Detalhe_Modalidade::Members,
-                                           public stored_forms::U_Titulo_Pagar_Detalhe_Modalidade_Codigos::Members {
+                                           public stored_forms::U_Titulo_Pagar_Detalhe_Modalidade_Codigos::Members,
+                                           public stored_forms::U_Titulo_Pagar_Detalhe_Modalidade_Consultas::Members {
  public:
   // detalhe: the title window whose Q_Titulo_Modalidade the window edits; the title is the current
   // record of the title list's Q_TituloPagar.
@@ -84,6 +86,18 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public forms::TF_DetailGrid2,
   void LimpaCamposSicoob();
   // ---- the modality bank: its name and layout, then its tab
   void DBEdit2Exit(rtl::Component* Sender);
+  // ---- the bank look-ups, the bank registry and the supplier update (their own unit fills them;
+  // every favoured-bank edit of one kind shares its handlers, the sender tells the page)
+  void BancoCreditoExit(rtl::Component* Sender);
+  void BancoCreditoKeyDown(rtl::Component* Sender, ui::Word& Key, ui::ShiftState Shift);
+  void PsqBancoCreditoClick(rtl::Component* Sender);
+  void BancoBoletoExit(rtl::Component* Sender);
+  void BancoBoletoKeyDown(rtl::Component* Sender, ui::Word& Key, ui::ShiftState Shift);
+  void PsqBancoBoletoClick(rtl::Component* Sender);
+  void DBEdit2KeyDown(rtl::Component* Sender, ui::Word& Key, ui::ShiftState Shift);
+  void SpeedButton6Click(rtl::Component* Sender);
+  void cadBancoClick(rtl::Component* Sender);
+  void B_AtualizaCadFornClick(rtl::Component* Sender);
 
   // ---- handlers the stored form binds
   void FormCreate(rtl::Component* Sender);
