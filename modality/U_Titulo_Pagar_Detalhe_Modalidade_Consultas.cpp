@@ -121,6 +121,13 @@ void Foca(rtl::Component* c) {
   if (auto* w = dynamic_cast<ui::WinControl*>(c); w && w->CanFocus()) w->SetFocus();
 }
 
+// The focus back in the edit, after the step's work: a person leaving it stays in it (the move is
+// refused), and a step run from elsewhere puts the focus there.
+void VoltaFoco(const ui::Form& janela, rtl::Component* edit) {
+  if (janela.ActiveControl() == edit) rtl::Abort();
+  Foca(edit);
+}
+
 std::string TextoDe(rtl::Component* c) {
   auto* k = dynamic_cast<ui::Control*>(c);
   return k ? k->Text() : std::string();
@@ -173,7 +180,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::BancoCreditoExit(rtl::Component* Sender
       PoeNome(nome, NomeDoBanco(banco));
       if (e->saida == Credito::NomeOuAvisa && nome.AsString().empty()) {
         ui::MessageDlg(kNaoEncontrado, ui::MsgDlgType::Error, ui::mbOK);
-        Foca(Sender);
+        VoltaFoco(*this, Sender);
       }
       return;
     case Credito::NomeCompensacao:
@@ -251,21 +258,21 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::BancoBoletoExit(rtl::Component* Sender)
   } catch (const rtl::Exception&) {
     if (!e->ignoraErroDoNome) throw;
   }
-  if (e->avisaNaoEncontrado && rotulo->Caption().empty() && !banco.IsNull()) {
-    ui::MessageDlg(kNaoEncontrado, ui::MsgDlgType::Error, ui::mbOK);
-    Foca(Sender);
-  }
-  // A bank typed again with its own code keeps the type the person chose.
+  const bool naoEncontrado = e->avisaNaoEncontrado && rotulo->Caption().empty() && !banco.IsNull();
+  if (naoEncontrado) ui::MessageDlg(kNaoEncontrado, ui::MsgDlgType::Error, ui::mbOK);
+  // The barcode type follows all the same; a bank typed again with its own code keeps the type
+  // the person chose.
   rtl::Component* tipo = Componente(e->tipo);
   const bool outroBanco = !rtl::Trim(TextoDe(Sender)).empty() && banco.AsFloat() != NovoCodBanco;
   if (!outroBanco && !Vazio(r.FieldByName("ID_TIPO_CODBAR"))) {
     TipoCodBarBoletoExit(tipo);
-    return;
+  } else {
+    const double padrao = RetornaTipoCodBarPadrao(banco.AsFloat());
+    NovoCodBanco = banco.AsFloat();
+    if (padrao > 0) r.FieldByName("ID_TIPO_CODBAR").SetValue(rtl::Variant(static_cast<int64_t>(std::llround(padrao))));
+    TipoCodBarBoletoExit(tipo);
   }
-  const double padrao = RetornaTipoCodBarPadrao(banco.AsFloat());
-  NovoCodBanco = banco.AsFloat();
-  if (padrao > 0) r.FieldByName("ID_TIPO_CODBAR").SetValue(rtl::Variant(static_cast<int64_t>(std::llround(padrao))));
-  TipoCodBarBoletoExit(tipo);
+  if (naoEncontrado) VoltaFoco(*this, Sender);
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::BancoBoletoKeyDown(rtl::Component* Sender, ui::Word& Key, ui::ShiftState) {
