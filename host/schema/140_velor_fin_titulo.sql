@@ -509,7 +509,7 @@ CREATE TABLE velor_fin.titulo_pagar_modalidade (
   codigo_divida_ativa           varchar(20),
   inscricao_estadual            varchar(20),
   numero_parcela_notificacao    varchar(20),
-  exercicio                     varchar(4),
+  exercicio                     varchar(8),
   renavam                       varchar(11),
   novo_renavam                  varchar(11),
   unidade_federativa            varchar(2),

@@ -287,8 +287,11 @@ TEST_F(Contabilizacao, TheReportOfManyInconsistenciesRunsOverPagesWithEveryRowWh
       EXPECT_EQ(page.RunsOf("pplbColChave").size(), 1u);
       ASSERT_EQ(page.RunsOf("ppSysPage").size(), 1u);
       EXPECT_EQ(page.RunsOf("ppSysPage")[0]->text, std::to_string(page.number));
-      for (const report::TextRun* chave : page.RunsOf("ppDBChave"))
-        if (proxima < kPrimeira + kLinhas) EXPECT_EQ(chave->text, std::to_string(proxima++));
+      for (const report::TextRun* chave : page.RunsOf("ppDBChave")) {
+        if (proxima < kPrimeira + kLinhas) {
+          EXPECT_EQ(chave->text, std::to_string(proxima++));
+        }
+      }
       for (const report::TextRun* linha : page.RunsOf("ppDBMemoDescricao")) {
         memo += (memo.empty() ? "" : " ") + linha->text;
         EXPECT_LE(linha->rect.Bottom(), rodape + 1e-6);
@@ -323,7 +326,9 @@ TEST_F(Contabilizacao, TheReportOfManyInconsistenciesRunsOverPagesWithEveryRowWh
     EXPECT_TRUE(std::regex_search(texto, std::regex("77 +14/03/2024 +" + std::to_string(kPrimeira + i) + " +(CTE|NFE) +DOC-" +
                                                     std::to_string(5000 + i) + " +Lançamento sem conta")))
         << i;
-    if (i % 3 == 0) EXPECT_NE(texto.find("FIM-" + std::to_string(kPrimeira + i)), std::string::npos) << i;
+    if (i % 3 == 0) {
+      EXPECT_NE(texto.find("FIM-" + std::to_string(kPrimeira + i)), std::string::npos) << i;
+    }
   }
   std::filesystem::remove_all(report_test::TempDir());
 }
