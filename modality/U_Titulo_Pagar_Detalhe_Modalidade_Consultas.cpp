@@ -365,6 +365,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::B_AtualizaCadFornClick(rtl::Component*)
       q->ParamByName("digito_conta").SetAsString(r.FieldByName("DIGITO_CONTA_FORNECEDOR").AsString());
     }
     q->ExecSQL();
+    // A title without a registered supplier updates nothing: that is no success either.
+    if (q->RowsAffected() != 1) throw rtl::Exception(kFornecedorFalhou);
   } catch (const rtl::EAbort&) {
     throw;
   } catch (const std::exception&) {
