@@ -662,7 +662,26 @@ void TF_Titulo_Pagar::Q_TituloPagarAfterInsert(data::DataSet& d) {
   d.FieldByName("DATA_EMISSAO").SetAsDateTime(rtl::TDateTime(std::floor(Hoje())));
 }
 
+// The save's checks and the values it completes, in the order the person meets their messages.
 void TF_Titulo_Pagar::Q_TituloPagarBeforePost(data::DataSet& d) {
+  using Passo = void (TF_Titulo_Pagar::*)(data::DataSet&);
+  static constexpr Passo kPassos[] = {
+      &TF_Titulo_Pagar::AntesDeGravarFornecedorEEspecie,
+      &TF_Titulo_Pagar::AntesDeGravarFavorecido,
+      &TF_Titulo_Pagar::AntesDeGravarMatricula,
+      &TF_Titulo_Pagar::AntesDeGravarVencimentoFuturo,
+      &TF_Titulo_Pagar::AntesDeGravarFornecedorAtivo,
+      &TF_Titulo_Pagar::AntesDeGravarContratoDoFornecedor,
+      &TF_Titulo_Pagar::AntesDeGravarAbatimentoDasOcorrencias,
+      &TF_Titulo_Pagar::AntesDeGravarEmpresasPermitidas,
+      &TF_Titulo_Pagar::AntesDeGravarDescontoComLimite,
+      &TF_Titulo_Pagar::AntesDeGravarEspecieDoUsuario,
+      &TF_Titulo_Pagar::AntesDeGravarContaDoFavorecido,
+      &TF_Titulo_Pagar::AntesDeGravarFavorecidoDoAprovado};
+  for (Passo p : kPassos) (this->*p)(d);
+}
+
+void TF_Titulo_Pagar::AntesDeGravarFornecedorEEspecie(data::DataSet& d) {
   TF_Titulo_Pagar_Detalhe* det = F_Titulo_Pagar_Detalhe.get();
   if (d.FieldByName("MODALIDADE_PAGAMENTO").IsNull()) d.FieldByName("MODALIDADE_PAGAMENTO").SetAsString("00");
   if (d.FieldByName("RAZAO_SOCIAL_FORNECEDOR").IsNull())
@@ -675,13 +694,17 @@ void TF_Titulo_Pagar::Q_TituloPagarBeforePost(data::DataSet& d) {
              det ? det->DBEdit15 : nullptr);
     d.FieldByName("SEQUENCIAL_ESPECIE_TITULO").SetValue(especie);
   }
-  {
-    auto q = Consulta(
-        "SELECT /*PRG #4043*/ SUBSTR(VELOR_FIN.DESCRICAO_TITULO(:SEQUENCIAL_TITULO_PAGAR),0,40) favorecido FROM DUAL");
-    q->ParamByName("SEQUENCIAL_TITULO_PAGAR").SetValue(d.FieldByName("SEQUENCIAL_TITULO_PAGAR").Value());
-    q->Open();
-    d.FieldByName("FAVORECIDO").SetValue(q->Fields(0)->Value());
-  }
+}
+
+void TF_Titulo_Pagar::AntesDeGravarFavorecido(data::DataSet& d) {
+  auto q = Consulta(
+      "SELECT /*PRG #4043*/ SUBSTR(VELOR_FIN.DESCRICAO_TITULO(:SEQUENCIAL_TITULO_PAGAR),0,40) favorecido FROM DUAL");
+  q->ParamByName("SEQUENCIAL_TITULO_PAGAR").SetValue(d.FieldByName("SEQUENCIAL_TITULO_PAGAR").Value());
+  q->Open();
+  d.FieldByName("FAVORECIDO").SetValue(q->Fields(0)->Value());
+}
+
+void TF_Titulo_Pagar::AntesDeGravarMatricula(data::DataSet& d) {
   const std::string origem = d.FieldByName("ORIGEM").AsString();
   if (origem == "C") {
     int64_t matricula = 0;
@@ -698,6 +721,10 @@ void TF_Titulo_Pagar::Q_TituloPagarBeforePost(data::DataSet& d) {
     if (q->IsEmpty() || q->Fields(0)->IsNull())
       Recusa("A matrícula informada não pertence a mesma empresa do título!", ui::MsgDlgType::Error);
   }
+}
+
+void TF_Titulo_Pagar::AntesDeGravarVencimentoFuturo(data::DataSet& d) {
+  TF_Titulo_Pagar_Detalhe* det = F_Titulo_Pagar_Detalhe.get();
   if (det && det->Q_Custo_Titulo_Pagar->Active() && !det->Q_Custo_Titulo_Pagar->IsEmpty()) {
     auto q = Consulta(
         "select /*PRG #4043*/ dias_vencimento_futuro_pagar, "
@@ -715,19 +742,24 @@ void TF_Titulo_Pagar::Q_TituloPagarBeforePost(data::DataSet& d) {
         Recusa("Data vencimento maior que " + q->Fields(0)->AsString() + " dias!", ui::MsgDlgType::Information);
     }
   }
-  {
-    auto q = Consulta(
-        "select /*PRG #4043*/ situacao, id_entidade from velor_mat.fornecedor where codigo_fornecedor = "
-        ":codigo_fornecedor");
-    q->ParamByName("codigo_fornecedor").SetValue(d.FieldByName("CODIGO_FORNECEDOR").Value());
-    q->Open();
-    if (!q->IsEmpty()) {
-      if (q->Fields(0)->AsString() == "I") Recusa("ATENÇÃO: Este fornecedor está inativo !", ui::MsgDlgType::Error);
-      if (!q->Fields(1)->IsNull() && frame::RetornaEntidadeAtiva(q->Fields(1)->AsFloat()) == 0)
-        Recusa("Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ",
-               ui::MsgDlgType::Error);
-    }
+}
+
+void TF_Titulo_Pagar::AntesDeGravarFornecedorAtivo(data::DataSet& d) {
+  auto q = Consulta(
+      "select /*PRG #4043*/ situacao, id_entidade from velor_mat.fornecedor where codigo_fornecedor = "
+      ":codigo_fornecedor");
+  q->ParamByName("codigo_fornecedor").SetValue(d.FieldByName("CODIGO_FORNECEDOR").Value());
+  q->Open();
+  if (!q->IsEmpty()) {
+    if (q->Fields(0)->AsString() == "I") Recusa("ATENÇÃO: Este fornecedor está inativo !", ui::MsgDlgType::Error);
+    if (!q->Fields(1)->IsNull() && frame::RetornaEntidadeAtiva(q->Fields(1)->AsFloat()) == 0)
+      Recusa("Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ",
+             ui::MsgDlgType::Error);
   }
+}
+
+void TF_Titulo_Pagar::AntesDeGravarContratoDoFornecedor(data::DataSet& d) {
+  const std::string origem = d.FieldByName("ORIGEM").AsString();
   if (origem == "T") {
     const data::Field* cambio = d.FindField("CONTRATO_CAMBIO");
     const bool semCambio = !cambio || cambio->IsNull() || cambio->AsFloat() == 0;
@@ -749,14 +781,18 @@ void TF_Titulo_Pagar::Q_TituloPagarBeforePost(data::DataSet& d) {
       if (q->IsEmpty()) Recusa("Este contrato não pertence a este fornecedor !", ui::MsgDlgType::Warning);
     }
   }
-  {
-    Q_Ocorrencias->Close();
-    Q_Ocorrencias->ParamByName("sequencial_titulo_pagar").SetValue(d.FieldByName("SEQUENCIAL_TITULO_PAGAR").Value());
-    Q_Ocorrencias->Open();
-    const double soma = Q_Ocorrencias->Fields(0)->IsNull() ? 0 : Q_Ocorrencias->Fields(0)->AsFloat();
-    data::Field& abat = d.FieldByName("ABATIMENTO");
-    if (abat.IsNull() || abat.AsFloat() != soma) abat.SetAsFloat(soma);
-  }
+}
+
+void TF_Titulo_Pagar::AntesDeGravarAbatimentoDasOcorrencias(data::DataSet& d) {
+  Q_Ocorrencias->Close();
+  Q_Ocorrencias->ParamByName("sequencial_titulo_pagar").SetValue(d.FieldByName("SEQUENCIAL_TITULO_PAGAR").Value());
+  Q_Ocorrencias->Open();
+  const double soma = Q_Ocorrencias->Fields(0)->IsNull() ? 0 : Q_Ocorrencias->Fields(0)->AsFloat();
+  data::Field& abat = d.FieldByName("ABATIMENTO");
+  if (abat.IsNull() || abat.AsFloat() != soma) abat.SetAsFloat(soma);
+}
+
+void TF_Titulo_Pagar::AntesDeGravarEmpresasPermitidas(data::DataSet& d) {
   auto permitida = [&](const rtl::Variant& empresa) {
     Q_ValidaEmpresa->Close();
     Q_ValidaEmpresa->ParamByName("codigo_empresa").SetValue(empresa);
@@ -767,13 +803,19 @@ void TF_Titulo_Pagar::Q_TituloPagarBeforePost(data::DataSet& d) {
     Recusa("Empresa não permitida para este usuário! ", ui::MsgDlgType::Error);
   if (!permitida(d.FieldByName("CODIGO_EMPRESA_LOCAL").Value()))
     Recusa("Local de Cobrança não permitido para este usuário! ", ui::MsgDlgType::Error);
-  {
-    const data::Field& desc = d.FieldByName("DESCONTO");
-    if (!desc.IsNull() && desc.AsFloat() != 0 && d.FieldByName("DATA_DESCONTO").IsNull())
-      Recusa("Foi informado Desconto para este Título mas não foi informado a Data Limite do Desconto. Por favor, "
-             "verifique!",
-             ui::MsgDlgType::Error, det ? det->DBDateEdit4 : nullptr);
-  }
+}
+
+void TF_Titulo_Pagar::AntesDeGravarDescontoComLimite(data::DataSet& d) {
+  TF_Titulo_Pagar_Detalhe* det = F_Titulo_Pagar_Detalhe.get();
+  const data::Field& desc = d.FieldByName("DESCONTO");
+  if (!desc.IsNull() && desc.AsFloat() != 0 && d.FieldByName("DATA_DESCONTO").IsNull())
+    Recusa("Foi informado Desconto para este Título mas não foi informado a Data Limite do Desconto. Por favor, "
+           "verifique!",
+           ui::MsgDlgType::Error, det ? det->DBDateEdit4 : nullptr);
+}
+
+void TF_Titulo_Pagar::AntesDeGravarEspecieDoUsuario(data::DataSet& d) {
+  TF_Titulo_Pagar_Detalhe* det = F_Titulo_Pagar_Detalhe.get();
   {
     auto q = Consulta(
         "SELECT 1 FROM VELOR_FIN.ESPECIE_TITULO_USUARIO EU WHERE EU.ID_ESPECIE_TITULO = :SEQUENCIAL_ESPECIE_TITULO\n"
@@ -787,6 +829,9 @@ void TF_Titulo_Pagar::Q_TituloPagarBeforePost(data::DataSet& d) {
   }
   d.FieldByName("TIPO_DESCONTO").SetAsString(d.FieldByName("DESC_TIPO_DESCONTO").AsString() == "%" ? "P" : "V");
   if (!ValidaDataEmissao(d)) rtl::Abort();
+}
+
+void TF_Titulo_Pagar::AntesDeGravarContaDoFavorecido(data::DataSet& d) {
   {
     const data::Field& fav = d.FieldByName("CODIGO_FAVORECIDO");
     if (fav.IsNull() || fav.AsFloat() <= 0) {
@@ -808,6 +853,9 @@ void TF_Titulo_Pagar::Q_TituloPagarBeforePost(data::DataSet& d) {
       else d.FieldByName("ID_CONTA_CORRENTE_ENTIDADE").SetValue(q->Fields(0)->Value());
     }
   }
+}
+
+void TF_Titulo_Pagar::AntesDeGravarFavorecidoDoAprovado(data::DataSet& d) {
   if (d.State() == data::DataSetState::Edit) {
     const data::Field& fav = d.FieldByName("CODIGO_FAVORECIDO");
     const rtl::Variant antes = fav.OldValue();

@@ -94,6 +94,20 @@ class TF_Titulo_Pagar : public forms::TF_EntryGrid2, public stored_forms::U_Titu
   void AplicaOperadorPesquisa(const std::string& fragmento);
   void AtualizaOrigens();
   void Recusa(const std::string& texto, ui::MsgDlgType tipo, ui::WinControl* foco = nullptr);
+  // The steps of the save's checks, in order.
+  void AntesDeGravarFornecedorEEspecie(data::DataSet& d);
+  void AntesDeGravarFavorecido(data::DataSet& d);
+  void AntesDeGravarMatricula(data::DataSet& d);
+  void AntesDeGravarVencimentoFuturo(data::DataSet& d);
+  void AntesDeGravarFornecedorAtivo(data::DataSet& d);
+  void AntesDeGravarContratoDoFornecedor(data::DataSet& d);
+  void AntesDeGravarAbatimentoDasOcorrencias(data::DataSet& d);
+  void AntesDeGravarEmpresasPermitidas(data::DataSet& d);
+  void AntesDeGravarDescontoComLimite(data::DataSet& d);
+  void AntesDeGravarEspecieDoUsuario(data::DataSet& d);
+  void AntesDeGravarContaDoFavorecido(data::DataSet& d);
+  void AntesDeGravarFavorecidoDoAprovado(data::DataSet& d);
+
   rtl::Variant favorecidoAntes_;
 };
 

@@ -95,12 +95,8 @@ std::string NumeroTituloPermitido(const std::string& numero) {
   return out;
 }
 
-namespace {
-
-using frame::Consulta;
-
 // A configuration value "equals 1" when it compares equal with the integer 1; null does not.
-bool ConfigUm(const char* coluna) {
+bool ConfiguracaoUm(const char* coluna) {
   const rtl::Variant v = frame::RetornaValorConfig(coluna);
   if (v.IsNullOrEmpty()) return false;
   try {
@@ -109,6 +105,10 @@ bool ConfigUm(const char* coluna) {
     return false;
   }
 }
+
+namespace {
+
+using frame::Consulta;
 
 // Two codes (index, currency) are the same when both are set and equal as numbers.
 bool MesmoCodigo(const rtl::Variant& a, const rtl::Variant& b) {
@@ -164,7 +164,7 @@ void TF_Titulo_Pagar_Detalhe::FormCreate(rtl::Component* Sender) {
   ui::CreateForm<TF_Titulo_Pagar_Detalhe_Custo>(dono ? dono : static_cast<rtl::Component*>(this), *this);
   ui::CreateForm<TF_Titulo_Pagar_Detalhe_Ocorrencia>(dono ? dono : static_cast<rtl::Component*>(this), *this);
   ui::CreateForm<TF_Titulo_Pagar_Detalhe_Anexos>(dono ? dono : static_cast<rtl::Component*>(this), *this);
-  const bool academico = ConfigUm("utiliza_academico");
+  const bool academico = ConfiguracaoUm("utiliza_academico");
   origens_ = academico ? "MTADPCOL" : "MTADPOL";
   static const char* const kNomes[] = {"Notas de Entradas", "Contratos", "Adiantamento", "Outras Despesas",
                                        "Previsões", "Acadêmico", "Conversão", "Folha Pagamento"};
@@ -242,7 +242,7 @@ void TF_Titulo_Pagar_Detalhe::ReabreComChave(data::Query& q, const char* paramet
 }
 
 void TF_Titulo_Pagar_Detalhe::RegraReplicacao() {
-  const bool replica = ConfigUm("utiliza_replicacao_dados");
+  const bool replica = ConfiguracaoUm("utiliza_replicacao_dados");
   HabilitaGrupo({DBEdit20, b_Empresa}, !replica);
   DBEdit20->SetReadOnly(replica);
 }
@@ -299,6 +299,16 @@ void TF_Titulo_Pagar_Detalhe::FormShow(rtl::Component* Sender) {
     Label45->SetVisible(cotacao);
     DBText28->SetVisible(cotacao);
   }
+  AbrePaginasDoTitulo(chave);
+
+  if (!visualizacao && Editando() && m.FieldByName("ORIGEM").AsString().empty())
+    m.FieldByName("ORIGEM").SetAsString("M");
+  AvisaPedidoDeCheque(chave);
+  RegrasDaExibicao();
+}
+
+// The title's payment history and side pages, each opened for the title.
+void TF_Titulo_Pagar_Detalhe::AbrePaginasDoTitulo(const rtl::Variant& chave) {
   Q_Baixa->Close();
   Q_Baixa->SQL().SetText(sql_baixa);
   Q_Baixa->ParamByName("sequencial").SetValue(chave);
@@ -329,191 +339,17 @@ void TF_Titulo_Pagar_Detalhe::FormShow(rtl::Component* Sender) {
   Q_NotaEntrada->Close();
   Q_NotaEntrada->Open();
   ReabreComChave(*Q_TipoBaixa, "CHAVE");
+}
 
-  if (!visualizacao && Editando() && m.FieldByName("ORIGEM").AsString().empty())
-    m.FieldByName("ORIGEM").SetAsString("M");
-  {
-    auto q = Consulta(
-        "SELECT /*PRG #4044*/ pedido_cheque FROM VELOR_FIN.TITULO_PAGAR \n"
-        " WHERE SEQUENCIAL_TITULO_PAGAR = :sequencial_titulo ");
-    q->ParamByName("sequencial_titulo").SetValue(chave);
-    q->Open();
-    if (!q->IsEmpty() && Numero(*q->Fields(0)) == 1)
-      ui::MessageDlg("ATENÇÃO: Já foi efetuado um pedido de cheque para este título !", ui::MsgDlgType::Information,
-                     ui::mbOK);
-  }
-  const std::string orig = m.FieldByName("ORIGEM").AsString();
-  const bool comNotas = orig == "M" || orig == "T" || orig == "A";
-  if (visualizacao) {
-    // Nothing becomes usable: only what the pages show follows the title. The discount kind's
-    // combo is none of the kinds the caller's HabilitaControles reaches.
-    HabilitaGrupo({DBComboBox1}, false);
-    DBComboBox1->SetColor(ui::clMenu);
-    Label32->SetVisible(comNotas);
-    TabSheet6->SetTabVisible(comNotas);
-    MostraFechamentoCambio();
-  } else {
-    const auto estado = m.State();
-    const bool aprovacaoPagamento = ConfigUm("APROVACAO_PAGAMENTO");
-    const std::string situacao = m.FieldByName("SITUACAO_APROVACAO").AsString();
-    const bool aprovado = situacao == "A" || situacao == "V";
-    if (estado == data::DataSetState::Insert) {
-      HabilitaGrupo({RG_Origem, DBEdit20, b_Empresa, DBEdit15, B_Especie, DBEdit2, b_Fornecedor, DBEdit4, b_indice,
-                     DBEdit1, DBDateEdit2, DBDateEdit3, DBEdit7},
-                    true);
-      Label32->SetVisible(comNotas);
-      TabSheet6->SetTabVisible(comNotas);
-    } else if (aprovacaoPagamento && !aprovado) {
-      HabilitaGrupo({RG_Origem, DBEdit15, B_Especie, DBEdit1, DBDateEdit2, DBDateEdit3, DBEdit4, b_indice, DBEdit7,
-                     DBEdit2, b_Fornecedor, ZivudiDBCalcEdit4, DBComboBox1, DBDateEdit4},
-                    true);
-      DBComboBox1->SetColor(ui::clWindow);
-      Label32->SetVisible(comNotas);
-      TabSheet6->SetTabVisible(comNotas);
-      RegraReplicacao();
-    } else if (aprovacaoPagamento && aprovado) {
-      if (orig == "P") {
-        HabilitaGrupo({RG_Origem, DBEdit15, B_Especie, DBEdit1, DBDateEdit2, DBDateEdit3, DBEdit4, b_indice, DBEdit7},
-                      true);
-        TabSheet6->SetTabVisible(false);
-      } else {
-        HabilitaGrupo({DBEdit13, B_Local, RG_Origem, DBEdit15, B_Especie, DBDateEdit1, DBDateEdit2, DBDateEdit3,
-                       DBEdit4, b_indice, DBEdit7, DBEdit2, b_Fornecedor, ZivudiDBCalcEdit4, DBComboBox1, DBDateEdit4},
-                      false);
-        DBComboBox1->SetColor(ui::clMenu);
-        DBEdit1->SetEnabled(true);
-        TabSheet6->SetTabVisible(true);
-        edmObservacao->SetReadOnly(false);
-        edmObservacaoPagEletronico->SetReadOnly(false);
-      }
-      RegraReplicacao();
-      auto q = Consulta(
-          "SELECT /*PRG #4044*/ ALTERAR_DISTRIBUICAO FROM VELOR_RH.FUNCIONARIO\n"
-          "WHERE USERNAME = USER");
-      q->Open();
-      if (!q->IsEmpty()) {
-        altera_distribuicao = Numero(*q->Fields(0)) != 0;
-        HabilitaGrupo({b_adiciona, b_modifica, b_exclui}, altera_distribuicao);
-      }
-    }
-    if (!m.FieldByName("Data_Integracao").IsNull() && Numero(m.FieldByName("Numero_Recno_DataFlex")) != 0)
-      RG_Origem->SetEnabled(true);
-    gerou_parcela = 0;
-    AtivaDesativaControle();
-    const bool metodoC = frame::RetornaValorConfig("CALCULO_FATURAMENTO").AsString() == "METODO_C";
-    if (metodoC) {
-      auto q = Consulta(
-          "SELECT /*PRG #4044*/ numero_recno_dataflex FROM VELOR_FIN.TITULO_PAGAR\n"
-          " WHERE SEQUENCIAL_TITULO_PAGAR = :sequencial_titulo");
-      q->ParamByName("sequencial_titulo").SetValue(chave);
-      q->Open();
-      if (!q->IsEmpty() && !q->Fields(0)->IsNull()) {
-        HabilitaGrupo({DBEdit13, B_Local, DBEdit2, b_Fornecedor}, true);
-        DBEdit2->SetColor(ui::clWindow);
-      }
-    }
-    if (metodoC && Editando()) {
-      auto q = Consulta(
-          "SELECT /*PRG #4044*/ numero_recno_dataflex, situacao_aprovacao,\n"
-          "       (trunc(:data_vencimento_original) - trunc(sysdate)) dias\n"
-          "  FROM VELOR_FIN.TITULO_PAGAR\n"
-          " WHERE SEQUENCIAL_TITULO_PAGAR = :sequencial_titulo");
-      PoeData(q->ParamByName("data_vencimento_original"), m.FieldByName("DATA_VENCIMENTO_ORIGINAL"));
-      q->ParamByName("sequencial_titulo").SetValue(chave);
-      q->Open();
-      if (!q->IsEmpty()) {
-        const bool edicao = m.State() == data::DataSetState::Edit;
-        if (!q->Fields(0)->IsNull()) HabilitaGrupo({DBEdit13, B_Local}, true);
-        else if (edicao) HabilitaGrupo({DBEdit13, B_Local}, Numero(*q->Fields(2)) > 1);
-        if (edicao && q->Fields(1)->AsString() == "N") HabilitaGrupo({DBEdit13, B_Local}, true);
-      }
-    }
-    if (DBEdit4->Enabled()) {
-      const bool pago = !Q_Baixa->IsEmpty();
-      HabilitaGrupo({DBEdit4, b_indice}, !pago);
-      DBEdit4->SetColor(pago ? ui::clBtnFace : ui::clWindow);
-    }
-    if (m.State() == data::DataSetState::Insert) {
-      HabilitaGrupo({DBEdit20, b_Empresa}, true);
-      DBEdit20->SetReadOnly(false);
-    }
-    DefineLocalCobranca();
-    Panel12->SetVisible(plano_contas_unificado == 1);
-    if (DBGrid2->ColumnCount() > 2)
-      DBGrid2->Columns(2).SetTitleCaption(plano_contas_unificado == 1 ? "Conta Contábil" : "Empenho");
-    auto item = [this](int i) -> ui::GroupButton* {
-      return i >= 0 && i < RG_Origem->ButtonCount() ? RG_Origem->Buttons(i) : nullptr;
-    };
-    if (orig != "O") {
-      if (auto* b = item(IndiceConversao())) b->SetEnabled(false);
-    } else {
-      RG_Origem->SetEnabled(false);
-    }
-    if (Editando())
-      if (auto* b = item(IndiceFolha())) b->SetEnabled(false);
-    if (orig == "L") {
-      HabilitaGrupo({DBEdit1, DBEdit2, DBEdit13, DBEdit15, DBEdit18, DBEdit20, DBEdit4, DBEdit7, dbMultaPerc,
-                     dbMoraPerc, DBEdit12, DBEdit8, DBEdit9, DBEdit16, DBEdit10, DBEdit11, DBEdit14, b_indice, b_Banco,
-                     dbEdtTaxaBoleto, dbdtDocumento, B_Local, b_Empresa, B_Especie, b_Fornecedor, B_Contrato,
-                     b_Matricula, DBDateEdit1, DBDateEdit2, DBDateEdit3, DBDateEdit4, edmObservacao, DBComboBox1,
-                     ZivudiDBCalcEdit4, RG_Origem},
-                    false);
-      edmObservacaoPagEletronico->SetReadOnly(false);
-    }
-    MostraFechamentoCambio();
-    if (auto* b = item(IndiceOrigem("A"))) b->SetEnabled(false);
-    if (orig == "A") HabilitaGrupo({RG_Origem, DBEdit2, b_Fornecedor, b_parcela}, false);
-    desabilita_origem_avulso();
-    if (m.State() == data::DataSetState::Edit && ListaVisivel())
-      HabilitaGrupo({DBEdit20, b_Empresa, DBEdit15, B_Especie, DBEdit2, b_Fornecedor, DBEdit1, DBDateEdit2, DBDateEdit3,
-                     DBEdit4, b_indice, DBEdit7, DBEdit11, RG_Origem, ZivudiDBCalcEdit4, DBDateEdit4},
-                    false);
-    if (!m.FieldByName("sequencial_tributacao_entrada").IsNull()) {
-      frame::HabilitaControles(Panel1, false);
-      frame::HabilitaControles(PageControl1, false);
-      HabilitaGrupo({b_modifica, SpeedButton2}, true);
-      HabilitaGrupo({b_adiciona, b_parcela, b_exclui}, false);
-      HabilitaGrupo({edmObservacao, edmObservacaoPagEletronico, SpeedButton3, TabSheet5, b_add_ocorrencia,
-                     b_del_ocorrencia},
-                    true);
-    }
-    habilita_origem_previsao();
-  }
-  {
-    auto q = Consulta(
-        "SELECT SEQUENCIAL_CONVERSAO\n"
-        "FROM VELOR_FIN.ITEM_CONVERSAO_PAGAR\n"
-        "WHERE SEQUENCIAL_TITULO_ORIGEM = :SEQUENCIAL_TITULO\n"
-        "OR SEQUENCIAL_TITULO_DESTINO = :SEQUENCIAL_TITULO");
-    q->ParamByName("SEQUENCIAL_TITULO").SetValue(chave);
-    q->Open();
-    const rtl::Variant conversao = q->IsEmpty() ? rtl::Variant::Null() : q->Fields(0)->Value();
-    for (data::Query* c : {Q_ConversaoOrigem, Q_ConversaoDestino}) {
-      c->Close();
-      c->ParamByName("SEQUENCIAL_CONVERSAO").SetValue(conversao);
-      c->Open();
-    }
-    tbs_Conversao->SetTabVisible(!Q_ConversaoDestino->IsEmpty());
-  }
-  ReabreComChave(*Q_TitulosAdiantamento, "SEQUENCIAL_TITULO_PAGAR");
-  tabTitulosAdiantamento->SetTabVisible(!Q_TitulosAdiantamento->IsEmpty());
-  if (!visualizacao) {
-    if (orig == "T") {
-      B_Novo->SetVisible(false);
-      B_Novo->SetEnabled(false);
-      Novo1->SetVisible(false);
-      Novo1->SetEnabled(false);
-      Novo1->SetShortCut(0);
-    }
-    if (orig == "M") HabilitaGrupo({DBEdit20, b_Empresa, DBEdit2, b_Fornecedor}, false);
-    for (ui::Control* c : std::initializer_list<ui::Control*>{DBEdit20, DBEdit15, DBEdit1, DBEdit7, DBEdit2, DBEdit4,
-                                                               DBDateEdit1, DBDateEdit2, DBDateEdit3})
-      c->SetColor(c->Enabled() ? ui::clWindow : ui::clBtnFace);
-    AjustaDataEmissao();
-  }
-  Q_HistoricoCancelamento->Close();
-  Q_HistoricoCancelamento->ParamByName("sequencial_titulo").SetValue(chave);
-  Q_HistoricoCancelamento->Open();
+void TF_Titulo_Pagar_Detalhe::AvisaPedidoDeCheque(const rtl::Variant& chave) {
+  auto q = Consulta(
+      "SELECT /*PRG #4044*/ pedido_cheque FROM VELOR_FIN.TITULO_PAGAR \n"
+      " WHERE SEQUENCIAL_TITULO_PAGAR = :sequencial_titulo ");
+  q->ParamByName("sequencial_titulo").SetValue(chave);
+  q->Open();
+  if (!q->IsEmpty() && Numero(*q->Fields(0)) == 1)
+    ui::MessageDlg("ATENÇÃO: Já foi efetuado um pedido de cheque para este título !", ui::MsgDlgType::Information,
+                   ui::mbOK);
 }
 
 void TF_Titulo_Pagar_Detalhe::LegendasMoeda() {
@@ -623,54 +459,6 @@ void TF_Titulo_Pagar_Detalhe::PageControl1Change(rtl::Component*) {
     Q_Aux->ParamByName("TIPO_ENTIDADE").SetAsString(tipo);
     Q_Aux->Open();
     m.FieldByName("CGC_FAVORECIDO").SetEditMask(Q_Aux->FieldByName("MASCARA").AsString());
-  }
-}
-
-void TF_Titulo_Pagar_Detalhe::AtivaDesativaControle() {
-  if (aprovacao) return;
-  if (AtivaOuDesativa) {
-    RegraReplicacao();
-    HabilitaGrupo({DBEdit13, B_Local}, true);
-    RG_Origem->SetReadOnly(false);
-    B_Novo->SetVisible(true);
-    Novo1->SetEnabled(true);
-    HabilitaGrupo({b_parcela, b_adiciona, b_modifica, b_exclui}, true);
-    HabilitaMenus({Adiciona1, Modifica1, Exclui1}, true);
-    HabilitaGrupo({dbMultaPerc, dbMoraPerc, DBEdit12, DBEdit8, DBEdit9, DBEdit16, DBEdit10, DBEdit11, DBEdit14,
-                   b_indice, b_Banco, dbEdtTaxaBoleto, DBEdit4, b_add_ocorrencia, b_del_ocorrencia, DBEdit1,
-                   b_Matricula, cxGridAnexos},
-                  true);
-    edmObservacao->SetReadOnly(false);
-    edmObservacaoPagEletronico->SetReadOnly(false);
-    return;
-  }
-  HabilitaGrupo({DBEdit13, B_Local}, false);
-  RG_Origem->SetReadOnly(true);
-  b_parcela->SetEnabled(true);
-  HabilitaGrupo({b_adiciona, b_modifica, b_exclui}, altera_distribuicao);
-  HabilitaMenus({Novo1, Adiciona1, Modifica1, Exclui1}, false);
-  B_Novo->SetEnabled(false);
-  HabilitaGrupo({DBEdit4, dbMultaPerc, dbMoraPerc, DBEdit12, DBEdit8, DBEdit9, DBEdit16, DBEdit10, DBEdit11, DBEdit14,
-                 b_indice, b_Banco, dbEdtTaxaBoleto},
-                false);
-  data::Query* bloqueio = Lista() ? Lista()->Q_BloqueiaAlteracaoTitulo : nullptr;
-  const bool altera = bloqueio && bloqueio->Active() && !bloqueio->IsEmpty() &&
-                      Numero(bloqueio->FieldByName("ALTERA_TITULO_PAGAR")) != 0;
-  RegraReplicacao();
-  if (altera) {
-    HabilitaGrupo({DBEdit15, B_Especie, DBEdit2, b_Fornecedor, DBDateEdit2, DBDateEdit3, DBEdit7, ZivudiDBCalcEdit4,
-                   DBComboBox1, DBDateEdit4, DBEdit1, b_Matricula},
-                  true);
-    DBComboBox1->SetColor(ui::clWindow);
-    edmObservacao->SetReadOnly(false);
-    edmObservacaoPagEletronico->SetReadOnly(true);
-  } else {
-    HabilitaGrupo({DBEdit15, B_Especie, DBEdit2, b_Fornecedor, DBDateEdit1, DBDateEdit2, DBDateEdit3, DBEdit7,
-                   ZivudiDBCalcEdit4, DBComboBox1, DBDateEdit4, DBEdit1, b_Matricula},
-                  false);
-    DBComboBox1->SetColor(ui::clMenu);
-    edmObservacao->SetReadOnly(true);
-    edmObservacaoPagEletronico->SetReadOnly(true);
   }
 }
 

@@ -50,6 +50,12 @@ std::string NumeroTituloPermitido(const std::string& numero);
 // are ignored, any other character makes the document invalid.
 bool CNPJValido(std::string_view documento);
 bool CPFValido(std::string_view documento);
+// A configuration column "equals 1" when it compares equal with the integer 1; null does not.
+bool ConfiguracaoUm(const char* coluna);
+
+namespace tela {
+struct Regra;
+}
 
 class TF_Titulo_Pagar_Detalhe : public forms::TF_DetailGrid2, public stored_forms::U_Titulo_Pagar_Detalhe::Members {
  public:
@@ -231,6 +237,24 @@ class TF_Titulo_Pagar_Detalhe : public forms::TF_DetailGrid2, public stored_form
   bool ModoVisualizacao() const { return aprovacao; }
 
  private:
+  // The showing's and the locking's rules (a table walked in order), and the steps they run.
+  unsigned Situacao(unsigned fixas) const;
+  void AplicaRegras(const tela::Regra* regras, size_t n, unsigned fixas);
+  void AbrePaginasDoTitulo(const rtl::Variant& chave);
+  void AvisaPedidoDeCheque(const rtl::Variant& chave);
+  void RegrasDaExibicao();
+  void DistribuicaoDoFuncionario();
+  void AtivacaoDaAbertura();
+  void LocalDoMetodoC();
+  void MoedaDosPagamentos();
+  void ColunaDoPlanoDeContas();
+  ui::GroupButton* ItemOrigem(int indice) const;
+  void ItensDeOrigem();
+  void ItemAdiantamento();
+  void DesabilitaCabecalhoEPaginas();
+  void AbasDeConversao();
+  void AbaDeAdiantamentos();
+  void HistoricoDeCancelamentos();
   void RestauraLegendasMoeda();
   void LegendasMoeda();
   void RegraReplicacao();

@@ -15,6 +15,7 @@
 #include "payables/U_Titulo_Pagar.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
 #include "platform/data/Field.h"
+#include "platform/ui/Properties.h"
 #include "tests/forms/DireitosTest.h"
 
 namespace {
@@ -492,6 +493,139 @@ TEST_F(TituloDetalhe, TheInvoicesGoWithTheSavedOriginOnly) {
     f->B_AlteraClick(f->B_Altera);
     EXPECT_EQ(Outra(ligacao), grava ? "-/0" : "900/1");
     EXPECT_EQ(Outra("SELECT origem FROM velor_fin.titulo_pagar WHERE sequencial_titulo_pagar = 101"), grava ? "D" : "M");
+  }
+}
+
+}  // namespace
+
+namespace {
+
+using payables::TF_Titulo_Pagar;
+using payables::TF_Titulo_Pagar_Detalhe;
+using testsupport::Exec;
+
+// What each opening lets a person use, read from the window as it is shown: the list's new and
+// change buttons, a locked change, the DDA window's view, each with the titles whose origin,
+// approval or source change the rules. Every case starts from a window made for it.
+class TituloDetalheModos : public TituloDetalhe {
+ protected:
+  enum class Modo { Novo, Altera, Bloqueado, DDA };
+  std::string Propriedade(const std::string& nome, const std::string& propriedade) {
+    rtl::Component* c = d->FindComponent(nome);
+    if (!c) return "<sem " + nome + ">";
+    if (c == d->RG_Origem && propriedade == "ReadOnly") return d->RG_Origem->ReadOnly() ? "True" : "False";
+    return ui::GetProperty(*c, propriedade).value_or("<sem propriedade>");
+  }
+  void JanelaNova() {
+    f->Free();
+    f = ui::CreateForm<TF_Titulo_Pagar>(&app);
+    payables::F_Titulo_Pagar = f;
+    d = payables::F_Titulo_Pagar_Detalhe.get();
+  }
+};
+
+TEST_F(TituloDetalheModos, EachOpeningEnablesShowsAndLocksWhatItsRulesSay) {
+  const std::string aprovado =
+      "INSERT INTO velor_fin.titulo_pagar_aprovacao (sequencial_titulo_pagar, tipo, usuario, data) "
+      "VALUES (101, 'A', 'CHEFE', current_date); UPDATE velor_fin.titulo_pagar SET situacao_aprovacao = 'A';";
+  struct Caso {
+    const char* nome;
+    Modo modo;
+    std::string sql;
+    std::vector<std::string> esperado;  // "Control.Property=value"
+  };
+  const std::vector<Caso> casos = {
+      {"new title", Modo::Novo, "",
+       {"RG_Origem.Enabled=True", "DBEdit20.Enabled=True", "DBEdit1.Enabled=True", "DBEdit7.Enabled=True",
+        "DBEdit2.Enabled=True", "b_adiciona.Enabled=True", "B_Novo.Visible=True", "B_Novo.Enabled=True",
+        "b_parcela.Enabled=True", "edmObservacao.ReadOnly=False", "TabSheet6.TabVisible=False",
+        "Label32.Visible=False"}},
+      {"change of other expenses", Modo::Altera, "",
+       {"RG_Origem.Enabled=True", "RG_Origem.ReadOnly=False", "DBEdit1.Enabled=True", "DBEdit7.Enabled=True",
+        "DBEdit4.Enabled=True", "b_adiciona.Enabled=True", "b_parcela.Enabled=True", "B_Novo.Visible=True",
+        "DBComboBox1.Enabled=True"}},
+      {"change of an invoice's title", Modo::Altera, "UPDATE velor_fin.titulo_pagar SET origem = 'M'",
+       {"DBEdit20.Enabled=False", "DBEdit2.Enabled=False", "b_Fornecedor.Enabled=False", "DBEdit1.Enabled=True",
+        "TabSheet6.TabVisible=True", "Label32.Visible=True", "DBEdit20.Color=clBtnFace"}},
+      {"change of a contract's title", Modo::Altera, "UPDATE velor_fin.titulo_pagar SET origem = 'T'",
+       {"B_Novo.Visible=False", "B_Novo.Enabled=False", "Novo1.Visible=False", "Novo1.Enabled=False",
+        "Novo1.ShortCut=", "TabSheet6.TabVisible=True"}},
+      {"change of an advance", Modo::Altera, "UPDATE velor_fin.titulo_pagar SET origem = 'A'",
+       {"RG_Origem.Enabled=False", "DBEdit2.Enabled=False", "b_parcela.Enabled=False", "DBEdit1.Enabled=True",
+        "TabSheet6.TabVisible=True"}},
+      {"change of a payroll title", Modo::Altera, "UPDATE velor_fin.titulo_pagar SET origem = 'L'",
+       {"DBEdit1.Enabled=False", "DBEdit7.Enabled=False", "DBEdit8.Enabled=False", "DBDateEdit3.Enabled=False",
+        "edmObservacao.Enabled=False", "edmObservacaoPagEletronico.ReadOnly=False", "RG_Origem.Enabled=False",
+        "DBEdit1.Color=clBtnFace"}},
+      {"change of a conversion's title", Modo::Altera, "UPDATE velor_fin.titulo_pagar SET origem = 'O'",
+       {"RG_Origem.Enabled=False", "DBEdit1.Enabled=True"}},
+      {"change with data replication", Modo::Altera, "UPDATE velor.config_velor SET utiliza_replicacao_dados = 1",
+       {"DBEdit20.Enabled=False", "DBEdit20.ReadOnly=True", "b_Empresa.Enabled=False", "DBEdit1.Enabled=True"}},
+      {"change of a tax entry's title", Modo::Altera,
+       "UPDATE velor_fin.titulo_pagar SET sequencial_tributacao_entrada = 5",
+       {"DBEdit1.ReadOnly=True", "DBEdit7.ReadOnly=True", "b_adiciona.Enabled=False", "b_exclui.Enabled=False",
+        "b_modifica.Enabled=True", "b_parcela.Enabled=False", "SpeedButton2.Enabled=True",
+        "SpeedButton3.Enabled=True", "b_add_ocorrencia.Enabled=True", "edmObservacao.Enabled=True"}},
+      {"locked change", Modo::Bloqueado, aprovado,
+       {"DBEdit1.Enabled=False", "DBEdit7.Enabled=False", "DBEdit2.Enabled=False", "DBEdit13.Enabled=False",
+        "DBEdit4.Enabled=False", "DBEdit8.Enabled=False", "RG_Origem.ReadOnly=True", "B_Novo.Enabled=False",
+        "Novo1.Enabled=False", "b_parcela.Enabled=True", "b_adiciona.Enabled=True",
+        "edmObservacao.ReadOnly=True", "edmObservacaoPagEletronico.ReadOnly=True", "DBComboBox1.Color=clMenu"}},
+      {"locked change of an approved title", Modo::Bloqueado,
+       aprovado + "UPDATE velor.config_velor SET aprovacao_pagamento = 1;",
+       {"RG_Origem.Enabled=False", "DBEdit1.Enabled=False", "DBEdit7.Enabled=False", "TabSheet6.TabVisible=True",
+        "b_adiciona.Enabled=True", "edmObservacao.ReadOnly=True"}},
+      {"locked change of an approved title by an employee who may not change its split", Modo::Bloqueado,
+       aprovado + "UPDATE velor.config_velor SET aprovacao_pagamento = 1;"
+                  "INSERT INTO velor_rh.funcionario (id_funcionario, username, alterar_distribuicao) "
+                  "VALUES (1, 'VELOR_APP', 0);",
+       {"b_adiciona.Enabled=False", "b_modifica.Enabled=False", "b_exclui.Enabled=False"}},
+      {"locked change of a visaed forecast", Modo::Bloqueado,
+       "INSERT INTO velor_fin.titulo_pagar_aprovacao (sequencial_titulo_pagar, tipo, usuario, data) "
+       "VALUES (101, 'V', 'CHEFE', current_date);"
+       "UPDATE velor_fin.titulo_pagar SET situacao_aprovacao = 'V', origem = 'P';"
+       "UPDATE velor.config_velor SET aprovacao_pagamento = 1;",
+       {"RG_Origem.Enabled=True", "TabSheet6.TabVisible=False", "DBEdit1.Enabled=False"}},
+      {"the DDA window's view", Modo::DDA, "",
+       {"DBEdit1.ReadOnly=True", "DBEdit7.ReadOnly=True", "RG_Origem.Enabled=False", "B_Grava.Enabled=False",
+        "B_Novo.Enabled=False", "b_adiciona.Enabled=False", "DBComboBox1.Enabled=False", "DBComboBox1.Color=clMenu",
+        "Grava1.Visible=False", "TabSheet4.Enabled=False", "edmObservacao.ReadOnly=True",
+        "TabSheet6.TabVisible=False"}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    Exec(conn,
+         "UPDATE velor.config_velor SET aprovacao_pagamento = 0, utiliza_replicacao_dados = 0;"
+         "DELETE FROM velor_fin.titulo_pagar_aprovacao; DELETE FROM velor_rh.funcionario;"
+         "DELETE FROM velor_fin.titulo_pagar WHERE sequencial_titulo_pagar NOT IN (101, 102);"
+         "UPDATE velor_fin.titulo_pagar SET origem = 'D', situacao_aprovacao = 'N', "
+         "sequencial_tributacao_entrada = NULL WHERE sequencial_titulo_pagar = 101;" + c.sql);
+    JanelaNova();
+    if (c.modo == Modo::DDA) {
+      AbreComoDDA(101);
+    } else {
+      data::Query& q = *f->Q_TituloPagar;
+      q.Close();
+      q.ParamByName("CHAVE").SetAsInteger(101);
+      for (const char* p : {"ABERTO", "LIQUIDADO", "VENCIDO"}) q.ParamByName(p).SetAsString("S");
+      q.Open();
+    }
+    presenter.ExpectModal("F_Titulo_Pagar_Detalhe", [&](ui::Form&) {
+      for (const std::string& e : c.esperado) {
+        const size_t ponto = e.find('.'), igual = e.find('=');
+        EXPECT_EQ(Propriedade(e.substr(0, ponto), e.substr(ponto + 1, igual - ponto - 1)), e.substr(igual + 1)) << e;
+      }
+      if (c.modo != Modo::DDA && c.modo != Modo::Bloqueado) d->Cancela();
+      if (c.modo == Modo::Bloqueado && f->Q_TituloPagar->State() != data::DataSetState::Browse)
+        f->Q_TituloPagar->Cancel();
+      user.Click(*d->B_Sair);
+    });
+    switch (c.modo) {
+      case Modo::Novo: f->B_NovoClick(f->B_Novo); break;
+      case Modo::Altera:
+      case Modo::Bloqueado: f->B_AlteraClick(f->B_Altera); break;
+      case Modo::DDA: d->ShowModal(); break;
+    }
   }
 }
 
