@@ -34,13 +34,13 @@ std::span<const ClassTable* const> ClassTables::Of(const rtl::Component& c) cons
   };
   thread_local std::unordered_map<Key, Found, Hash> known;
   Found& found = known[Key{this, &typeid(c)}];
-  if (found.generation != generation_ + 1) {
+  if (found.generation != Generation() + 1) {
     found.tables.clear();
-    for (const ClassTable* t : tables_)
+    for (const ClassTable* t : All())
       if (t->is(c)) found.tables.push_back(t);
     std::stable_sort(found.tables.begin(), found.tables.end(),
                      [](const ClassTable* a, const ClassTable* b) { return Depth(a) > Depth(b); });
-    found.generation = generation_ + 1;
+    found.generation = Generation() + 1;
   }
   return found.tables;
 }
@@ -51,22 +51,36 @@ void ClassTables::Add(const ClassTable* table) {
   ++generation_;
 }
 
+std::vector<const ClassTable*> ClassTables::All() const {
+  std::vector<const ClassTable*> all = below_ ? below_->All() : std::vector<const ClassTable*>{};
+  for (const ClassTable* t : tables_)
+    if (std::find(all.begin(), all.end(), t) == all.end()) all.push_back(t);
+  return all;
+}
+
 namespace {
 
 template <class Row>
 const Row* Find(std::span<const ClassTable* const> tables, std::span<const Row> ClassTable::*rows,
-                std::string_view name) {
+                std::string_view name, bool (*fits)(const Row&) = nullptr) {
   for (const ClassTable* t : tables)
     for (const Row& r : t->*rows)
-      if (rtl::SameText(r.name, name)) return &r;
+      if (rtl::SameText(r.name, name) && (!fits || fits(r))) return &r;
   return nullptr;
 }
 
 }  // namespace
 
 PropertySetter ClassTables::FindProperty(const rtl::Component& c, std::string_view name) const {
-  const ClassTable::Property* p = Find(Of(c), &ClassTable::properties, name);
+  const ClassTable::Property* p =
+      Find(Of(c), &ClassTable::properties, name, +[](const ClassTable::Property& r) { return r.set != nullptr; });
   return p ? p->set : nullptr;
+}
+
+PropertyGetter ClassTables::FindGetter(const rtl::Component& c, std::string_view name) const {
+  const ClassTable::Property* p =
+      Find(Of(c), &ClassTable::properties, name, +[](const ClassTable::Property& r) { return r.get != nullptr; });
+  return p ? p->get : nullptr;
 }
 
 const ClassTable::Event* ClassTables::FindEvent(const rtl::Component& c, std::string_view name) const {

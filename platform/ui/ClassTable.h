@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/rtl/Component.h"
@@ -27,9 +28,12 @@ enum class EventFit { NoSuchEvent, Bound, WrongType };
 using ItemError = void (*)(void* ctx, int line, const std::string& message);
 
 struct ClassTable {
+  // A property is read, written or both: a row without a setter (or a getter) leaves that side to
+  // the base's row of the same name, if any.
   struct Property {
     const char* name;
     PropertySetter set;
+    PropertyGetter get = nullptr;
   };
   struct Event {
     const char* name;
@@ -61,7 +65,8 @@ struct ClassTable {
 
 template <class T>
 bool IsA(const rtl::Component& c) {
-  return dynamic_cast<const T*>(&c) != nullptr;
+  if constexpr (std::is_base_of_v<T, rtl::Component>) return true;
+  else return dynamic_cast<const T*>(&c) != nullptr;
 }
 
 template <class T>
@@ -87,6 +92,11 @@ EventFit PutHandler(F& slot, const std::any* h) {
     [[maybe_unused]] auto& x = static_cast<T&>(c_);                           \
     __VA_ARGS__;                                                              \
   }
+#define CLASS_GETTER(T, ...)                                                \
+  +[](const rtl::Component& c_) -> std::string {                            \
+    [[maybe_unused]] const auto& x = static_cast<const T&>(c_);             \
+    return __VA_ARGS__;                                                     \
+  }
 #define CLASS_EVENT(T, E)                                                                           \
   ::ui::ClassTable::Event {                                                                         \
     #E, +[](rtl::Component& c, const std::any* h) { return ::ui::PutHandler(static_cast<T&>(c).E, h); } \
@@ -103,29 +113,52 @@ EventFit PutHandler(F& slot, const std::any* h) {
     }                                                           \
   }
 
-// A list of class tables to look names up in.
+// A list of class tables to look names up in. A table joins its list where it is defined (ListedClass),
+// so that a new class is its table and nothing else.
 class ClassTables {
  public:
-  explicit ClassTables(std::vector<const ClassTable*> tables) : tables_(std::move(tables)) {}
-  std::span<const ClassTable* const> All() const { return tables_; }
+  // 'below': a list whose classes this one has too, found before its own.
+  explicit ClassTables(const ClassTables* below = nullptr) : below_(below) {}
+  ClassTables(const ClassTables&) = delete;
+  ClassTables& operator=(const ClassTables&) = delete;
   // Adds a table (once); what was found of a class before is found again.
   void Add(const ClassTable* table);
+  // Every table, the list below's first.
+  std::vector<const ClassTable*> All() const;
+  // Changes whenever a table joins this list or the one below.
+  int Generation() const { return generation_ + (below_ ? below_->Generation() : 0); }
   // The component's tables, the most derived first.
   std::span<const ClassTable* const> Of(const rtl::Component& c) const;
   PropertySetter FindProperty(const rtl::Component& c, std::string_view name) const;
+  PropertyGetter FindGetter(const rtl::Component& c, std::string_view name) const;
   const ClassTable::Event* FindEvent(const rtl::Component& c, std::string_view name) const;
   const ClassTable::Reference* FindReference(const rtl::Component& c, std::string_view name) const;
   const ClassTable::Collection* FindCollection(const rtl::Component& c, std::string_view name) const;
 
  private:
+  const ClassTables* below_;
   std::vector<const ClassTable*> tables_;
   int generation_ = 0;
 };
 
-// The window layer's own classes (controls, menus, dialogs, timers).
-const ClassTables& WindowClasses();
+// A class table that joins 'list' as it is defined:
+//   const ListedClass kLabelClass{WindowClasses(), Made<Label>("TLabel", kCustomLabelClass)};
+// It must live in a unit its library links anyway (its family's), so that it is there before main.
+struct ListedClass : ClassTable {
+  ListedClass(ClassTables& list, const ClassTable& table) : ClassTable(table) { list.Add(this); }
+};
+
+// A class a stored form names, with no rows of its own.
+template <class T>
+constexpr ClassTable Made(const char* formName, const ClassTable& base) {
+  return {.is = IsA<T>, .base = &base, .formName = formName, .make = MakeA<T>};
+}
+
+// The window layer's own classes (controls, menus, dialogs, timers), which scripts and translators
+// read and set properties through.
+ClassTables& WindowClasses();
 // Tables other layers' classes take as their base.
-extern const ClassTable kComponentClass, kControlClass, kWinControlClass, kCustomControlClass, kCustomEditClass,
+extern const ListedClass kComponentClass, kControlClass, kWinControlClass, kCustomControlClass, kCustomEditClass,
     kCustomMaskEditClass, kCustomMemoClass, kCustomLabelClass, kCustomCheckBoxClass, kCustomComboBoxClass,
     kCustomRadioGroupClass, kCustomEditorClass, kCustomTextEditorClass, kCustomDateEditClass, kCustomCalcEditClass,
     kCustomPanelClass;

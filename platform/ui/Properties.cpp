@@ -1,5 +1,6 @@
 #include "platform/ui/Properties.h"
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <string_view>
@@ -43,13 +44,6 @@ std::string JoinLines(const rtl::StringList& l) {
   if (s.size() >= 2) s.resize(s.size() - 2);
   return s;
 }
-
-const char* const kNames[] = {"Name", "ClassName", "Tag", "Caption", "Text", "Hint", "Visible", "Enabled",
-                              "Showing", "Color", "Left", "Top", "Width", "Height", "Cursor", "FontColor",
-                              "FontBold", "ReadOnly", "Checked", "State", "ItemIndex", "Items", "Lines",
-                              "TabVisible", "ActivePage", "TabStop", "TabOrder", "Focused", "Down", "Glyph",
-                              "ShortCut", "ModalResult", "KeyPreview", "Value", "Interval", "Title", "Filter",
-                              "FileName", "DefaultExt"};
 
 // An enumerated value by its stored name ("alTop"), without regard to case.
 template <class E>
@@ -126,6 +120,7 @@ std::array<int, 4> ParseBounds(const std::string& v) {
 #define SETTER CLASS_SETTER
 #define EVENT CLASS_EVENT
 #define REFERENCE CLASS_REFERENCE
+#define GETTER CLASS_GETTER
 
 Cursor ParseCursor(const std::string& v) {
   int64_t n;
@@ -142,15 +137,19 @@ double ParseNumber(const std::string& v) {
   return *d;
 }
 
-const ClassTable::Property kComponentProperties[] = {{"Tag", SETTER(rtl::Component, x.SetTag(ParseInt(v)))}};
+const ClassTable::Property kComponentProperties[] = {
+    {"Name", nullptr, GETTER(rtl::Component, x.Name())},
+    {"ClassName", nullptr, GETTER(rtl::Component, x.ClassName())},
+    {"Tag", SETTER(rtl::Component, x.SetTag(ParseInt(v))), GETTER(rtl::Component, std::to_string(x.Tag()))},
+};
 
 const ClassTable::Property kMenuItemProperties[] = {
-    {"Caption", SETTER(MenuItem, x.SetCaption(v))},
-    {"Hint", SETTER(MenuItem, x.SetHint(v))},
-    {"Visible", SETTER(MenuItem, x.SetVisible(ParseBool(v)))},
-    {"Enabled", SETTER(MenuItem, x.SetEnabled(ParseBool(v)))},
-    {"Checked", SETTER(MenuItem, x.SetChecked(ParseBool(v)))},
-    {"ShortCut", SETTER(MenuItem, x.SetShortCut(v))},
+    {"Caption", SETTER(MenuItem, x.SetCaption(v)), GETTER(MenuItem, x.Caption())},
+    {"Hint", SETTER(MenuItem, x.SetHint(v)), GETTER(MenuItem, x.Hint())},
+    {"Visible", SETTER(MenuItem, x.SetVisible(ParseBool(v))), GETTER(MenuItem, B(x.Visible()))},
+    {"Enabled", SETTER(MenuItem, x.SetEnabled(ParseBool(v))), GETTER(MenuItem, B(x.Enabled()))},
+    {"Checked", SETTER(MenuItem, x.SetChecked(ParseBool(v))), GETTER(MenuItem, B(x.Checked()))},
+    {"ShortCut", SETTER(MenuItem, x.SetShortCut(v)), GETTER(MenuItem, ShortCutToText(x.ShortCut()))},
     {"AutoCheck", SETTER(MenuItem, x.SetAutoCheck(ParseBool(v)))},
     {"RadioItem", SETTER(MenuItem, x.SetRadioItem(ParseBool(v)))},
     {"GroupIndex", SETTER(MenuItem, x.SetGroupIndex(ParseInt(v)))},
@@ -159,40 +158,45 @@ const ClassTable::Event kMenuItemEvents[] = {EVENT(MenuItem, OnClick)};
 const ClassTable::Event kPopupMenuEvents[] = {EVENT(PopupMenu, OnPopup)};
 
 const ClassTable::Property kOpenDialogProperties[] = {
-    {"Title", SETTER(OpenDialog, x.Title = v)},
-    {"Filter", SETTER(OpenDialog, x.Filter = v)},
-    {"FileName", SETTER(OpenDialog, x.FileName = v)},
-    {"DefaultExt", SETTER(OpenDialog, x.DefaultExt = v)},
+    {"Title", SETTER(OpenDialog, x.Title = v), GETTER(OpenDialog, x.Title)},
+    {"Filter", SETTER(OpenDialog, x.Filter = v), GETTER(OpenDialog, x.Filter)},
+    {"FileName", SETTER(OpenDialog, x.FileName = v), GETTER(OpenDialog, x.FileName)},
+    {"DefaultExt", SETTER(OpenDialog, x.DefaultExt = v), GETTER(OpenDialog, x.DefaultExt)},
 };
 
 const ClassTable::Property kTimerProperties[] = {
-    {"Enabled", SETTER(Timer, x.SetEnabled(ParseBool(v)))},
-    {"Interval", SETTER(Timer, x.SetInterval(ParseInt(v)))},
+    {"Enabled", SETTER(Timer, x.SetEnabled(ParseBool(v))), GETTER(Timer, B(x.Enabled()))},
+    {"Interval", SETTER(Timer, x.SetInterval(ParseInt(v))), GETTER(Timer, std::to_string(x.Interval()))},
 };
 const ClassTable::Event kTimerEvents[] = {EVENT(Timer, OnTimer)};
 
 const ClassTable::Property kControlProperties[] = {
-    {"Caption", SETTER(Control, x.SetText(v))},
-    {"Text", SETTER(Control, x.SetText(v))},
-    {"Hint", SETTER(Control, x.SetHint(v))},
-    {"Visible", SETTER(Control, x.SetVisible(ParseBool(v)))},
-    {"Enabled", SETTER(Control, x.SetEnabled(ParseBool(v)))},
-    {"Color", SETTER(Control, x.SetColor(StringToColor(v)))},
-    {"Left", SETTER(Control, x.SetLeft(ParseInt(v)))},
-    {"Top", SETTER(Control, x.SetTop(ParseInt(v)))},
-    {"Width", SETTER(Control, x.SetWidth(ParseInt(v)))},
-    {"Height", SETTER(Control, x.SetHeight(ParseInt(v)))},
-    {"FontColor", SETTER(Control, x.SetFontColor(StringToColor(v)))},
-    {"FontBold", SETTER(Control, x.SetFontBold(ParseBool(v)))},
+    {"Caption", SETTER(Control, x.SetText(v)), GETTER(Control, x.Text())},
+    {"Text", SETTER(Control, x.SetText(v)), GETTER(Control, x.Text())},
+    {"Hint", SETTER(Control, x.SetHint(v)), GETTER(Control, x.Hint())},
+    {"Visible", SETTER(Control, x.SetVisible(ParseBool(v))), GETTER(Control, B(x.Visible()))},
+    {"Enabled", SETTER(Control, x.SetEnabled(ParseBool(v))), GETTER(Control, B(x.Enabled()))},
+    {"Showing", nullptr, GETTER(Control, B(x.IsShowing()))},
+    {"Color", SETTER(Control, x.SetColor(StringToColor(v))), GETTER(Control, ColorToString(x.GetColor()))},
+    {"Left", SETTER(Control, x.SetLeft(ParseInt(v))), GETTER(Control, std::to_string(x.Left()))},
+    {"Top", SETTER(Control, x.SetTop(ParseInt(v))), GETTER(Control, std::to_string(x.Top()))},
+    {"Width", SETTER(Control, x.SetWidth(ParseInt(v))), GETTER(Control, std::to_string(x.Width()))},
+    {"Height", SETTER(Control, x.SetHeight(ParseInt(v))), GETTER(Control, std::to_string(x.Height()))},
+    {"FontColor", SETTER(Control, x.SetFontColor(StringToColor(v))), GETTER(Control, ColorToString(x.GetFont().FontColor))},
+    {"FontBold", SETTER(Control, x.SetFontBold(ParseBool(v))), GETTER(Control, B(x.GetFont().Bold))},
     {"Align", SETTER(Control, x.SetAlign(ParseAlign(v)))},
     {"Bounds", SETTER(Control, const auto b = ParseBounds(v); x.SetBounds(b[0], b[1], b[2], b[3]))},
     {"ShowHint", SETTER(Control, x.SetShowHint(ParseBool(v)))},
-    {"Cursor", SETTER(Control, x.SetCursor(ParseCursor(v)))},
+    {"Cursor", SETTER(Control, x.SetCursor(ParseCursor(v))), GETTER(Control, std::to_string(x.GetCursor()))},
 };
 const ClassTable::Event kControlEvents[] = {EVENT(Control, OnClick), EVENT(Control, OnDblClick)};
 const ClassTable::Reference kControlReferences[] = {REFERENCE(Control, "PopupMenu", PopupMenu, x.SetPopupMenu(k))};
 
-const ClassTable::Property kWinControlProperties[] = {{"TabStop", SETTER(WinControl, x.SetTabStop(ParseBool(v)))}};
+const ClassTable::Property kWinControlProperties[] = {
+    {"TabStop", SETTER(WinControl, x.SetTabStop(ParseBool(v))), GETTER(WinControl, B(x.TabStop()))},
+    {"TabOrder", nullptr, GETTER(WinControl, std::to_string(x.TabOrder()))},
+    {"Focused", nullptr, GETTER(WinControl, B(x.Focused()))},
+};
 const ClassTable::Event kWinControlEvents[] = {EVENT(WinControl, OnEnter), EVENT(WinControl, OnExit),
                                                EVENT(WinControl, OnKeyDown), EVENT(WinControl, OnKeyUp),
                                                EVENT(WinControl, OnKeyPress)};
@@ -218,8 +222,8 @@ const ClassTable::Property kFormProperties[] = {
     {"WindowState", SETTER(Form, x.SetWindowState(ParseEnum<WindowState>(
                                      v, {{"wsNormal", WindowState::Normal}, {"wsMinimized", WindowState::Minimized},
                                          {"wsMaximized", WindowState::Maximized}})))},
-    {"ModalResult", SETTER(Form, x.SetModalResult(ParseModalResult(v)))},
-    {"KeyPreview", SETTER(Form, x.SetKeyPreview(ParseBool(v)))},
+    {"ModalResult", SETTER(Form, x.SetModalResult(ParseModalResult(v))), GETTER(Form, std::to_string(x.ModalResult()))},
+    {"KeyPreview", SETTER(Form, x.SetKeyPreview(ParseBool(v))), GETTER(Form, B(x.KeyPreview()))},
 };
 const ClassTable::Event kFormEvents[] = {EVENT(Form, OnCreate),     EVENT(Form, OnShow),  EVENT(Form, OnActivate),
                                          EVENT(Form, OnDeactivate), EVENT(Form, OnCloseQuery), EVENT(Form, OnClose),
@@ -250,8 +254,9 @@ const ClassTable::Property kSpeedButtonProperties[] = {
                                            {"blGlyphRight", ButtonLayout::GlyphRight},
                                            {"blGlyphTop", ButtonLayout::GlyphTop},
                                            {"blGlyphBottom", ButtonLayout::GlyphBottom}})))},
-    {"Down", SETTER(SpeedButton, x.SetDown(ParseBool(v)))},
-    {"Glyph", SETTER(SpeedButton, x.SetGlyph(v))},
+    {"Down", SETTER(SpeedButton, x.SetDown(ParseBool(v))), GETTER(SpeedButton, B(x.Down()))},
+    {"Checked", nullptr, GETTER(SpeedButton, B(x.Down()))},
+    {"Glyph", SETTER(SpeedButton, x.SetGlyph(v)), GETTER(SpeedButton, x.Glyph())},
 };
 
 const ClassTable::Property kToolButtonProperties[] = {
@@ -292,9 +297,10 @@ const ClassTable::Property kCustomComboBoxProperties[] = {
     {"Sorted", SETTER(CustomComboBox, x.SetSorted(ParseBool(v)))},
     {"DropDownCount", SETTER(CustomComboBox, x.SetDropDownCount(ParseInt(v)))},
     {"MaxLength", SETTER(CustomComboBox, x.SetMaxLength(ParseInt(v)))},
-    {"Items", SETTER(CustomComboBox, x.Items().SetText(v))},
+    {"Items", SETTER(CustomComboBox, x.Items().SetText(v)), GETTER(CustomComboBox, JoinLines(x.Items()))},
     {"Lines", SETTER(CustomComboBox, x.Items().SetText(v))},
-    {"ItemIndex", SETTER(CustomComboBox, x.SetItemIndex(ParseInt(v)))},
+    {"ItemIndex", SETTER(CustomComboBox, x.SetItemIndex(ParseInt(v))),
+     GETTER(CustomComboBox, std::to_string(x.ItemIndex()))},
 };
 const ClassTable::Event kCustomComboBoxEvents[] = {EVENT(CustomComboBox, OnChange), EVENT(CustomComboBox, OnSelect),
                                                    EVENT(CustomComboBox, OnDropDown),
@@ -303,11 +309,12 @@ const ClassTable::Event kCustomComboBoxEvents[] = {EVENT(CustomComboBox, OnChang
 const ClassTable::Property kButtonProperties[] = {
     {"Default", SETTER(Button, x.SetDefault(ParseBool(v)))},
     {"Cancel", SETTER(Button, x.SetCancel(ParseBool(v)))},
-    {"ModalResult", SETTER(Button, x.SetModalResult(ParseModalResult(v)))},
+    {"ModalResult", SETTER(Button, x.SetModalResult(ParseModalResult(v))),
+     GETTER(Button, std::to_string(x.ModalResult()))},
 };
 
 const ClassTable::Property kNumEditProperties[] = {
-    {"Value", SETTER(NumEdit, x.SetValue(ParseNumber(v)))},
+    {"Value", SETTER(NumEdit, x.SetValue(ParseNumber(v))), GETTER(NumEdit, rtl::FloatToStr(x.Value()))},
     {"Decimals", SETTER(NumEdit, x.SetDecimals(ParseInt(v)))},
     {"Alignment", SETTER(NumEdit, x.SetAlignment(ParseAlignment(v)))},
     {"ShowSeparator", SETTER(NumEdit, x.SetShowSeparator(ParseBool(v)))},
@@ -325,7 +332,7 @@ const ClassTable::Property kCustomEditProperties[] = {
                                             {"ecUpperCase", EditCharCase::UpperCase},
                                             {"ecLowerCase", EditCharCase::LowerCase}})))},
     {"BorderStyle", SETTER(CustomEdit, x.SetBorderStyle(ParseBorderStyle(v)))},
-    {"ReadOnly", SETTER(CustomEdit, x.SetReadOnly(ParseBool(v)))},
+    {"ReadOnly", SETTER(CustomEdit, x.SetReadOnly(ParseBool(v))), GETTER(CustomEdit, B(x.ReadOnly()))},
 };
 const ClassTable::Event kCustomEditEvents[] = {EVENT(CustomEdit, OnChange)};
 
@@ -336,37 +343,45 @@ const ClassTable::Property kCustomMemoProperties[] = {
     {"ScrollBars", SETTER(CustomMemo, x.SetScrollBars(ParseEnum<ScrollStyle>(
                                           v, {{"ssNone", ScrollStyle::None}, {"ssHorizontal", ScrollStyle::Horizontal},
                                               {"ssVertical", ScrollStyle::Vertical}, {"ssBoth", ScrollStyle::Both}})))},
-    {"Lines", SETTER(CustomMemo, x.Lines().SetText(v))},
+    {"Lines", SETTER(CustomMemo, x.Lines().SetText(v)), GETTER(CustomMemo, JoinLines(x.Lines()))},
     {"Items", SETTER(CustomMemo, x.Lines().SetText(v))},
 };
 
 const ClassTable::Property kCustomMaskEditProperties[] = {{"EditMask", SETTER(CustomMaskEdit, x.SetEditMask(v))}};
 
 const ClassTable::Property kCustomEditorProperties[] = {
-    {"Color", SETTER(CustomEditor, x.Style().SetColor(StringToColor(v)))},
-    {"ReadOnly", SETTER(CustomEditor, x.Properties().SetReadOnly(ParseBool(v)))},
+    {"Color", SETTER(CustomEditor, x.Style().SetColor(StringToColor(v))),
+     GETTER(CustomEditor, ColorToString(x.Style().GetColor()))},
+    {"ReadOnly", SETTER(CustomEditor, x.Properties().SetReadOnly(ParseBool(v))),
+     GETTER(CustomEditor, B(x.Properties().ReadOnly()))},
 };
 const ClassTable::Event kCustomEditorEvents[] = {EVENT(CustomEditor, OnChange)};
 
 const ClassTable::Property kCustomCheckBoxProperties[] = {
     {"AllowGrayed", SETTER(CustomCheckBox, x.SetAllowGrayed(ParseBool(v)))},
-    {"Checked", SETTER(CustomCheckBox, x.SetChecked(ParseBool(v)))},
+    {"Checked", SETTER(CustomCheckBox, x.SetChecked(ParseBool(v))), GETTER(CustomCheckBox, B(x.Checked()))},
+    {"State", nullptr, GETTER(CustomCheckBox, x.State() == CheckBoxState::Checked  ? "cbChecked"
+                                              : x.State() == CheckBoxState::Grayed ? "cbGrayed"
+                                                                                   : "cbUnchecked")},
 };
 
-const ClassTable::Property kRadioButtonProperties[] = {{"Checked", SETTER(RadioButton, x.SetChecked(ParseBool(v)))}};
+const ClassTable::Property kRadioButtonProperties[] = {
+    {"Checked", SETTER(RadioButton, x.SetChecked(ParseBool(v))), GETTER(RadioButton, B(x.Checked()))}};
 
 const ClassTable::Property kCustomRadioGroupProperties[] = {
     {"Columns", SETTER(CustomRadioGroup, x.SetColumns(ParseInt(v)))},
-    {"Items", SETTER(CustomRadioGroup, x.Items().SetText(v))},
+    {"Items", SETTER(CustomRadioGroup, x.Items().SetText(v)), GETTER(CustomRadioGroup, JoinLines(x.Items()))},
     {"Lines", SETTER(CustomRadioGroup, x.Items().SetText(v))},
-    {"ItemIndex", SETTER(CustomRadioGroup, x.SetItemIndex(ParseInt(v)))},
+    {"ItemIndex", SETTER(CustomRadioGroup, x.SetItemIndex(ParseInt(v))),
+     GETTER(CustomRadioGroup, std::to_string(x.ItemIndex()))},
 };
 
 const ClassTable::Property kCustomListBoxProperties[] = {
     {"Sorted", SETTER(CustomListBox, x.SetSorted(ParseBool(v)))},
-    {"Items", SETTER(CustomListBox, x.Items().SetText(v))},
+    {"Items", SETTER(CustomListBox, x.Items().SetText(v)), GETTER(CustomListBox, JoinLines(x.Items()))},
     {"Lines", SETTER(CustomListBox, x.Items().SetText(v))},
-    {"ItemIndex", SETTER(CustomListBox, x.SetItemIndex(ParseInt(v)))},
+    {"ItemIndex", SETTER(CustomListBox, x.SetItemIndex(ParseInt(v))),
+     GETTER(CustomListBox, std::to_string(x.ItemIndex()))},
 };
 
 const ClassTable::Property kImageProperties[] = {
@@ -379,13 +394,21 @@ const ClassTable::Property kImageProperties[] = {
 const ClassTable::Property kTabSheetProperties[] = {
     {"PageIndex", SETTER(TabSheet, x.SetPageIndex(ParseInt(v)))},
     {"ImageIndex", SETTER(TabSheet, x.SetImageIndex(ParseInt(v)))},
-    {"TabVisible", SETTER(TabSheet, x.SetTabVisible(ParseBool(v)))},
+    {"TabVisible", SETTER(TabSheet, x.SetTabVisible(ParseBool(v))), GETTER(TabSheet, B(x.TabVisible()))},
 };
 const ClassTable::Event kTabSheetEvents[] = {EVENT(TabSheet, OnShow), EVENT(TabSheet, OnHide)};
 
+const ClassTable::Property kPageControlProperties[] = {
+    {"ItemIndex", nullptr, GETTER(PageControl, std::to_string(x.ActivePageIndex()))},
+    {"ActivePage", nullptr, GETTER(PageControl, x.ActivePage() ? x.ActivePage()->Name() : "")},
+};
 const ClassTable::Event kPageControlEvents[] = {EVENT(PageControl, OnChange), EVENT(PageControl, OnChanging)};
 const ClassTable::Reference kPageControlReferences[] = {
     REFERENCE(PageControl, "ActivePage", TabSheet, x.SetActivePage(k))};
+
+// What is typed in them, as their value.
+const ClassTable::Property kCustomDateEditProperties[] = {{"Value", nullptr, GETTER(CustomDateEdit, x.Text())}};
+const ClassTable::Property kCustomCalcEditProperties[] = {{"Value", nullptr, GETTER(CustomCalcEdit, x.Text())}};
 
 const ClassTable::Property kSplitterProperties[] = {{"MinSize", SETTER(Splitter, x.SetMinSize(ParseInt(v)))}};
 
@@ -396,127 +419,196 @@ const ClassTable::Property kStatusBarProperties[] = {
 
 }  // namespace
 
-const ClassTable kComponentClass{.is = IsA<rtl::Component>, .properties = kComponentProperties};
-const ClassTable kControlClass{.is = IsA<Control>, .base = &kComponentClass, .properties = kControlProperties,
-                               .events = kControlEvents, .references = kControlReferences};
-const ClassTable kWinControlClass{.is = IsA<WinControl>, .base = &kControlClass, .properties = kWinControlProperties,
-                                  .events = kWinControlEvents};
-const ClassTable kCustomControlClass{.is = IsA<CustomControl>, .base = &kWinControlClass};
-const ClassTable kCustomEditClass{.is = IsA<CustomEdit>, .base = &kWinControlClass,
-                                  .properties = kCustomEditProperties, .events = kCustomEditEvents};
-const ClassTable kCustomMaskEditClass{.is = IsA<CustomMaskEdit>, .base = &kCustomEditClass,
-                                      .properties = kCustomMaskEditProperties};
-const ClassTable kCustomMemoClass{.is = IsA<CustomMemo>, .base = &kCustomEditClass,
-                                  .properties = kCustomMemoProperties};
-const ClassTable kCustomLabelClass{.is = IsA<CustomLabel>, .base = &kControlClass,
-                                   .properties = kCustomLabelProperties, .references = kCustomLabelReferences};
-const ClassTable kCustomCheckBoxClass{.is = IsA<CustomCheckBox>, .base = &kWinControlClass,
-                                      .properties = kCustomCheckBoxProperties};
-const ClassTable kCustomComboBoxClass{.is = IsA<CustomComboBox>, .base = &kWinControlClass,
-                                      .properties = kCustomComboBoxProperties, .events = kCustomComboBoxEvents};
-const ClassTable kCustomRadioGroupClass{.is = IsA<CustomRadioGroup>, .base = &kCustomControlClass,
-                                        .properties = kCustomRadioGroupProperties};
-const ClassTable kCustomEditorClass{.is = IsA<CustomEditor>, .base = &kWinControlClass,
-                                    .properties = kCustomEditorProperties, .events = kCustomEditorEvents};
-const ClassTable kCustomTextEditorClass{.is = IsA<CustomTextEditor>, .base = &kCustomEditorClass};
-const ClassTable kCustomDateEditClass{.is = IsA<CustomDateEdit>, .base = &kCustomTextEditorClass};
-const ClassTable kCustomCalcEditClass{.is = IsA<CustomCalcEdit>, .base = &kCustomTextEditorClass};
-const ClassTable kCustomPanelClass{.is = IsA<CustomPanel>, .base = &kCustomControlClass,
-                                   .properties = kCustomPanelProperties};
+ClassTables& WindowClasses() {
+  static ClassTables t;
+  return t;
+}
+
+const ListedClass kComponentClass{WindowClasses(), {.is = IsA<rtl::Component>, .properties = kComponentProperties}};
+const ListedClass kControlClass{WindowClasses(),
+                                {.is = IsA<Control>,
+                                 .base = &kComponentClass,
+                                 .properties = kControlProperties,
+                                 .events = kControlEvents,
+                                 .references = kControlReferences}};
+const ListedClass kWinControlClass{
+    WindowClasses(),
+    {.is = IsA<WinControl>, .base = &kControlClass, .properties = kWinControlProperties, .events = kWinControlEvents}};
+const ListedClass kCustomControlClass{WindowClasses(), {.is = IsA<CustomControl>, .base = &kWinControlClass}};
+const ListedClass kCustomEditClass{WindowClasses(),
+                                   {.is = IsA<CustomEdit>,
+                                    .base = &kWinControlClass,
+                                    .properties = kCustomEditProperties,
+                                    .events = kCustomEditEvents}};
+const ListedClass kCustomMaskEditClass{
+    WindowClasses(), {.is = IsA<CustomMaskEdit>, .base = &kCustomEditClass, .properties = kCustomMaskEditProperties}};
+const ListedClass kCustomMemoClass{
+    WindowClasses(), {.is = IsA<CustomMemo>, .base = &kCustomEditClass, .properties = kCustomMemoProperties}};
+const ListedClass kCustomLabelClass{WindowClasses(),
+                                    {.is = IsA<CustomLabel>,
+                                     .base = &kControlClass,
+                                     .properties = kCustomLabelProperties,
+                                     .references = kCustomLabelReferences}};
+const ListedClass kCustomCheckBoxClass{
+    WindowClasses(), {.is = IsA<CustomCheckBox>, .base = &kWinControlClass, .properties = kCustomCheckBoxProperties}};
+const ListedClass kCustomComboBoxClass{WindowClasses(),
+                                       {.is = IsA<CustomComboBox>,
+                                        .base = &kWinControlClass,
+                                        .properties = kCustomComboBoxProperties,
+                                        .events = kCustomComboBoxEvents}};
+const ListedClass kCustomRadioGroupClass{
+    WindowClasses(),
+    {.is = IsA<CustomRadioGroup>, .base = &kCustomControlClass, .properties = kCustomRadioGroupProperties}};
+const ListedClass kCustomEditorClass{WindowClasses(),
+                                     {.is = IsA<CustomEditor>,
+                                      .base = &kWinControlClass,
+                                      .properties = kCustomEditorProperties,
+                                      .events = kCustomEditorEvents}};
+const ListedClass kCustomTextEditorClass{WindowClasses(), {.is = IsA<CustomTextEditor>, .base = &kCustomEditorClass}};
+const ListedClass kCustomDateEditClass{
+    WindowClasses(),
+    {.is = IsA<CustomDateEdit>, .base = &kCustomTextEditorClass, .properties = kCustomDateEditProperties}};
+const ListedClass kCustomCalcEditClass{
+    WindowClasses(),
+    {.is = IsA<CustomCalcEdit>, .base = &kCustomTextEditorClass, .properties = kCustomCalcEditProperties}};
+const ListedClass kCustomPanelClass{
+    WindowClasses(), {.is = IsA<CustomPanel>, .base = &kCustomControlClass, .properties = kCustomPanelProperties}};
 
 namespace {
 
-template <class T>
-constexpr ClassTable Made(const char* formName, const ClassTable& base) {
-  return {.is = IsA<T>, .base = &base, .formName = formName, .make = MakeA<T>};
-}
-
-const ClassTable kMenuItemClass{.is = IsA<MenuItem>, .base = &kComponentClass, .properties = kMenuItemProperties,
-                                .events = kMenuItemEvents, .formName = "TMenuItem", .make = MakeA<MenuItem>};
-const ClassTable kPopupMenuClass{.is = IsA<PopupMenu>, .base = &kComponentClass, .events = kPopupMenuEvents,
-                                 .formName = "TPopupMenu", .make = MakeA<PopupMenu>};
-const ClassTable kMainMenuClass = Made<MainMenu>("TMainMenu", kComponentClass);
-const ClassTable kOpenDialogClass{.is = IsA<OpenDialog>, .base = &kComponentClass,
-                                  .properties = kOpenDialogProperties, .formName = "TOpenDialog",
-                                  .make = MakeA<OpenDialog>};
-const ClassTable kSaveDialogClass = Made<SaveDialog>("TSaveDialog", kOpenDialogClass);
-const ClassTable kPrintDialogClass = Made<PrintDialog>("TPrintDialog", kComponentClass);
-const ClassTable kTimerClass{.is = IsA<Timer>, .base = &kComponentClass, .properties = kTimerProperties,
-                             .events = kTimerEvents, .formName = "TTimer", .make = MakeA<Timer>};
-const ClassTable kFormClass{.is = IsA<Form>, .base = &kWinControlClass, .properties = kFormProperties,
-                            .events = kFormEvents, .references = kFormReferences};
-const ClassTable kPanelClass = Made<Panel>("TPanel", kCustomPanelClass);
-const ClassTable kToolBarClass{.is = IsA<ToolBar>, .base = &kWinControlClass, .properties = kToolBarProperties,
-                               .formName = "TToolBar", .make = MakeA<ToolBar>};
-const ClassTable kSpeedButtonClass{.is = IsA<SpeedButton>, .base = &kControlClass,
-                                   .properties = kSpeedButtonProperties, .formName = "TSpeedButton",
-                                   .make = MakeA<SpeedButton>};
-const ClassTable kToolButtonClass{.is = IsA<ToolButton>, .base = &kControlClass,
-                                  .properties = kToolButtonProperties, .formName = "TToolButton",
-                                  .make = MakeA<ToolButton>};
-const ClassTable kBevelClass{.is = IsA<Bevel>, .base = &kControlClass, .properties = kBevelProperties,
-                             .formName = "TBevel", .make = MakeA<Bevel>};
-const ClassTable kLabelClass = Made<Label>("TLabel", kCustomLabelClass);
-const ClassTable kComboBoxClass = Made<ComboBox>("TComboBox", kCustomComboBoxClass);
-const ClassTable kButtonClass{.is = IsA<Button>, .base = &kWinControlClass, .properties = kButtonProperties,
-                              .formName = "TButton", .make = MakeA<Button>};
-const ClassTable kBitBtnClass = Made<BitBtn>("TBitBtn", kButtonClass);
-const ClassTable kNumEditClass{.is = IsA<NumEdit>, .base = &kCustomEditClass, .properties = kNumEditProperties,
-                               .formName = "TNumEdit", .make = MakeA<NumEdit>};
-const ClassTable kEditClass = Made<Edit>("TEdit", kCustomEditClass);
-const ClassTable kMaskEditClass = Made<MaskEdit>("TMaskEdit", kCustomMaskEditClass);
-const ClassTable kMemoClass = Made<Memo>("TMemo", kCustomMemoClass);
-const ClassTable kCheckBoxClass = Made<CheckBox>("TCheckBox", kCustomCheckBoxClass);
-const ClassTable kRadioButtonClass{.is = IsA<RadioButton>, .base = &kWinControlClass,
-                                   .properties = kRadioButtonProperties, .formName = "TRadioButton",
-                                   .make = MakeA<RadioButton>};
-const ClassTable kRadioGroupClass = Made<RadioGroup>("TRadioGroup", kCustomRadioGroupClass);
-const ClassTable kGroupBoxClass = Made<GroupBox>("TGroupBox", kCustomControlClass);
-const ClassTable kCustomListBoxClass{.is = IsA<CustomListBox>, .base = &kWinControlClass,
-                                     .properties = kCustomListBoxProperties};
-const ClassTable kListBoxClass = Made<ListBox>("TListBox", kCustomListBoxClass);
-const ClassTable kImageClass{.is = IsA<Image>, .base = &kControlClass, .properties = kImageProperties,
-                             .formName = "TImage", .make = MakeA<Image>};
-const ClassTable kSplitterClass{.is = IsA<Splitter>, .base = &kControlClass, .properties = kSplitterProperties,
-                                .formName = "TSplitter", .make = MakeA<Splitter>};
-const ClassTable kScrollBoxClass = Made<ScrollBox>("TScrollBox", kWinControlClass);
-const ClassTable kTabSheetClass{.is = IsA<TabSheet>, .base = &kWinControlClass, .properties = kTabSheetProperties,
-                                .events = kTabSheetEvents, .formName = "TTabSheet", .make = MakeA<TabSheet>};
-const ClassTable kPageControlClass{.is = IsA<PageControl>, .base = &kWinControlClass, .events = kPageControlEvents,
-                                   .references = kPageControlReferences, .formName = "TPageControl",
-                                   .make = MakeA<PageControl>};
-const ClassTable kStatusBarClass{.is = IsA<StatusBar>, .base = &kWinControlClass,
-                                 .properties = kStatusBarProperties, .formName = "TStatusBar",
-                                 .make = MakeA<StatusBar>};
-const ClassTable kDateEditClass = Made<DateEdit>("TDateEdit", kCustomDateEditClass);
-const ClassTable kCalcEditClass = Made<CalcEdit>("TCalcEdit", kCustomCalcEditClass);
+const ListedClass kMenuItemClass{WindowClasses(),
+                                 {.is = IsA<MenuItem>,
+                                  .base = &kComponentClass,
+                                  .properties = kMenuItemProperties,
+                                  .events = kMenuItemEvents,
+                                  .formName = "TMenuItem",
+                                  .make = MakeA<MenuItem>}};
+const ListedClass kPopupMenuClass{WindowClasses(),
+                                  {.is = IsA<PopupMenu>,
+                                   .base = &kComponentClass,
+                                   .events = kPopupMenuEvents,
+                                   .formName = "TPopupMenu",
+                                   .make = MakeA<PopupMenu>}};
+const ListedClass kMainMenuClass{WindowClasses(), Made<MainMenu>("TMainMenu", kComponentClass)};
+const ListedClass kOpenDialogClass{WindowClasses(),
+                                   {.is = IsA<OpenDialog>,
+                                    .base = &kComponentClass,
+                                    .properties = kOpenDialogProperties,
+                                    .formName = "TOpenDialog",
+                                    .make = MakeA<OpenDialog>}};
+const ListedClass kSaveDialogClass{WindowClasses(), Made<SaveDialog>("TSaveDialog", kOpenDialogClass)};
+const ListedClass kPrintDialogClass{WindowClasses(), Made<PrintDialog>("TPrintDialog", kComponentClass)};
+const ListedClass kTimerClass{WindowClasses(),
+                              {.is = IsA<Timer>,
+                               .base = &kComponentClass,
+                               .properties = kTimerProperties,
+                               .events = kTimerEvents,
+                               .formName = "TTimer",
+                               .make = MakeA<Timer>}};
+const ListedClass kFormClass{WindowClasses(),
+                             {.is = IsA<Form>,
+                              .base = &kWinControlClass,
+                              .properties = kFormProperties,
+                              .events = kFormEvents,
+                              .references = kFormReferences}};
+const ListedClass kPanelClass{WindowClasses(), Made<Panel>("TPanel", kCustomPanelClass)};
+const ListedClass kToolBarClass{WindowClasses(),
+                                {.is = IsA<ToolBar>,
+                                 .base = &kWinControlClass,
+                                 .properties = kToolBarProperties,
+                                 .formName = "TToolBar",
+                                 .make = MakeA<ToolBar>}};
+const ListedClass kSpeedButtonClass{WindowClasses(),
+                                    {.is = IsA<SpeedButton>,
+                                     .base = &kControlClass,
+                                     .properties = kSpeedButtonProperties,
+                                     .formName = "TSpeedButton",
+                                     .make = MakeA<SpeedButton>}};
+const ListedClass kToolButtonClass{WindowClasses(),
+                                   {.is = IsA<ToolButton>,
+                                    .base = &kControlClass,
+                                    .properties = kToolButtonProperties,
+                                    .formName = "TToolButton",
+                                    .make = MakeA<ToolButton>}};
+const ListedClass kBevelClass{WindowClasses(),
+                              {.is = IsA<Bevel>,
+                               .base = &kControlClass,
+                               .properties = kBevelProperties,
+                               .formName = "TBevel",
+                               .make = MakeA<Bevel>}};
+const ListedClass kLabelClass{WindowClasses(), Made<Label>("TLabel", kCustomLabelClass)};
+const ListedClass kComboBoxClass{WindowClasses(), Made<ComboBox>("TComboBox", kCustomComboBoxClass)};
+const ListedClass kButtonClass{WindowClasses(),
+                               {.is = IsA<Button>,
+                                .base = &kWinControlClass,
+                                .properties = kButtonProperties,
+                                .formName = "TButton",
+                                .make = MakeA<Button>}};
+const ListedClass kBitBtnClass{WindowClasses(), Made<BitBtn>("TBitBtn", kButtonClass)};
+const ListedClass kNumEditClass{WindowClasses(),
+                                {.is = IsA<NumEdit>,
+                                 .base = &kCustomEditClass,
+                                 .properties = kNumEditProperties,
+                                 .formName = "TNumEdit",
+                                 .make = MakeA<NumEdit>}};
+const ListedClass kEditClass{WindowClasses(), Made<Edit>("TEdit", kCustomEditClass)};
+const ListedClass kMaskEditClass{WindowClasses(), Made<MaskEdit>("TMaskEdit", kCustomMaskEditClass)};
+const ListedClass kMemoClass{WindowClasses(), Made<Memo>("TMemo", kCustomMemoClass)};
+const ListedClass kCheckBoxClass{WindowClasses(), Made<CheckBox>("TCheckBox", kCustomCheckBoxClass)};
+const ListedClass kRadioButtonClass{WindowClasses(),
+                                    {.is = IsA<RadioButton>,
+                                     .base = &kWinControlClass,
+                                     .properties = kRadioButtonProperties,
+                                     .formName = "TRadioButton",
+                                     .make = MakeA<RadioButton>}};
+const ListedClass kRadioGroupClass{WindowClasses(), Made<RadioGroup>("TRadioGroup", kCustomRadioGroupClass)};
+const ListedClass kGroupBoxClass{WindowClasses(), Made<GroupBox>("TGroupBox", kCustomControlClass)};
+const ListedClass kCustomListBoxClass{
+    WindowClasses(), {.is = IsA<CustomListBox>, .base = &kWinControlClass, .properties = kCustomListBoxProperties}};
+const ListedClass kListBoxClass{WindowClasses(), Made<ListBox>("TListBox", kCustomListBoxClass)};
+const ListedClass kImageClass{WindowClasses(),
+                              {.is = IsA<Image>,
+                               .base = &kControlClass,
+                               .properties = kImageProperties,
+                               .formName = "TImage",
+                               .make = MakeA<Image>}};
+const ListedClass kSplitterClass{WindowClasses(),
+                                 {.is = IsA<Splitter>,
+                                  .base = &kControlClass,
+                                  .properties = kSplitterProperties,
+                                  .formName = "TSplitter",
+                                  .make = MakeA<Splitter>}};
+const ListedClass kScrollBoxClass{WindowClasses(), Made<ScrollBox>("TScrollBox", kWinControlClass)};
+const ListedClass kTabSheetClass{WindowClasses(),
+                                 {.is = IsA<TabSheet>,
+                                  .base = &kWinControlClass,
+                                  .properties = kTabSheetProperties,
+                                  .events = kTabSheetEvents,
+                                  .formName = "TTabSheet",
+                                  .make = MakeA<TabSheet>}};
+const ListedClass kPageControlClass{WindowClasses(),
+                                    {.is = IsA<PageControl>,
+                                     .base = &kWinControlClass,
+                                     .properties = kPageControlProperties,
+                                     .events = kPageControlEvents,
+                                     .references = kPageControlReferences,
+                                     .formName = "TPageControl",
+                                     .make = MakeA<PageControl>}};
+const ListedClass kStatusBarClass{WindowClasses(),
+                                  {.is = IsA<StatusBar>,
+                                   .base = &kWinControlClass,
+                                   .properties = kStatusBarProperties,
+                                   .formName = "TStatusBar",
+                                   .make = MakeA<StatusBar>}};
+const ListedClass kDateEditClass{WindowClasses(), Made<DateEdit>("TDateEdit", kCustomDateEditClass)};
+const ListedClass kCalcEditClass{WindowClasses(), Made<CalcEdit>("TCalcEdit", kCustomCalcEditClass)};
 
 #undef SETTER
 #undef EVENT
 #undef REFERENCE
+#undef GETTER
 
 }  // namespace
-
-const ClassTables& WindowClasses() {
-  static const ClassTables t({&kComponentClass,     &kControlClass,        &kWinControlClass,
-                              &kCustomControlClass, &kCustomEditClass,     &kCustomMaskEditClass,
-                              &kCustomMemoClass,    &kCustomLabelClass,    &kCustomCheckBoxClass,
-                              &kCustomComboBoxClass, &kCustomRadioGroupClass, &kCustomEditorClass,
-                              &kCustomTextEditorClass, &kCustomDateEditClass, &kCustomCalcEditClass,
-                              &kMenuItemClass,      &kPopupMenuClass,      &kMainMenuClass,
-                              &kOpenDialogClass,    &kSaveDialogClass,     &kPrintDialogClass,
-                              &kTimerClass,         &kFormClass,           &kCustomPanelClass,
-                              &kPanelClass,         &kToolBarClass,        &kSpeedButtonClass,
-                              &kToolButtonClass,    &kBevelClass,          &kLabelClass,
-                              &kComboBoxClass,      &kButtonClass,         &kBitBtnClass,
-                              &kNumEditClass,       &kEditClass,           &kMaskEditClass,
-                              &kMemoClass,          &kCheckBoxClass,       &kRadioButtonClass,
-                              &kRadioGroupClass,    &kGroupBoxClass,       &kCustomListBoxClass,
-                              &kListBoxClass,       &kImageClass,          &kSplitterClass,
-                              &kScrollBoxClass,     &kTabSheetClass,       &kPageControlClass,
-                              &kStatusBarClass,     &kDateEditClass,       &kCalcEditClass});
-  return t;
-}
 
 rtl::Component* FindComponentPath(rtl::Component* root, const std::string& path) {
   rtl::Component* c = root;
@@ -530,101 +622,8 @@ rtl::Component* FindComponentPath(rtl::Component* root, const std::string& path)
   return c;
 }
 
-std::optional<std::string> GetProperty(const rtl::Component& comp, const std::string& p) {
-  auto is = [&](const char* name) { return rtl::SameText(p, name); };
-  if (is("Name")) return comp.Name();
-  if (is("ClassName")) return comp.ClassName();
-  if (is("Tag")) return std::to_string(comp.Tag());
-
-  if (auto* item = KindCast<const MenuItem*>(&comp)) {
-    if (is("Caption")) return item->Caption();
-    if (is("Visible")) return B(item->Visible());
-    if (is("Enabled")) return B(item->Enabled());
-    if (is("Checked")) return B(item->Checked());
-    if (is("ShortCut")) return ShortCutToText(item->ShortCut());
-    if (is("Hint")) return item->Hint();
-    return std::nullopt;
-  }
-  if (auto* d = KindCast<const OpenDialog*>(&comp)) {
-    if (is("Title")) return d->Title;
-    if (is("Filter")) return d->Filter;
-    if (is("FileName")) return d->FileName;
-    if (is("DefaultExt")) return d->DefaultExt;
-    return std::nullopt;
-  }
-  if (auto* t = KindCast<const Timer*>(&comp)) {
-    if (is("Enabled")) return B(t->Enabled());
-    if (is("Interval")) return std::to_string(t->Interval());
-    return std::nullopt;
-  }
-  auto* c = KindCast<const Control*>(&comp);
-  if (!c) return std::nullopt;
-  if (is("Caption") || is("Text")) return c->Text();
-  if (is("Hint")) return c->Hint();
-  if (is("Visible")) return B(c->Visible());
-  if (is("Enabled")) return B(c->Enabled());
-  if (is("Showing")) return B(c->IsShowing());
-  if (is("Color")) {
-    if (auto* e = KindCast<const CustomEditor*>(c)) return ColorToString(e->Style().GetColor());
-    return ColorToString(c->GetColor());
-  }
-  if (is("Left")) return std::to_string(c->Left());
-  if (is("Top")) return std::to_string(c->Top());
-  if (is("Width")) return std::to_string(c->Width());
-  if (is("Height")) return std::to_string(c->Height());
-  if (is("Cursor")) return std::to_string(c->GetCursor());
-  if (is("FontColor")) return ColorToString(c->GetFont().FontColor);
-  if (is("FontBold")) return B(c->GetFont().Bold);
-  if (auto* w = KindCast<const WinControl*>(c)) {
-    if (is("TabStop")) return B(w->TabStop());
-    if (is("TabOrder")) return std::to_string(w->TabOrder());
-    if (is("Focused")) return B(w->Focused());
-  }
-  if (is("ReadOnly")) {
-    if (auto* e = KindCast<const CustomEdit*>(c)) return B(e->ReadOnly());
-    if (auto* e = KindCast<const CustomEditor*>(c)) return B(e->Properties().ReadOnly());
-    return std::nullopt;
-  }
-  if (is("Checked")) {
-    if (auto* b = KindCast<const CustomCheckBox*>(c)) return B(b->Checked());
-    if (auto* b = KindCast<const RadioButton*>(c)) return B(b->Checked());
-    if (auto* b = KindCast<const SpeedButton*>(c)) return B(b->Down());
-    return std::nullopt;
-  }
-  if (is("State"))
-    if (auto* b = KindCast<const CustomCheckBox*>(c))
-      return b->State() == CheckBoxState::Checked ? "cbChecked" : b->State() == CheckBoxState::Grayed ? "cbGrayed" : "cbUnchecked";
-  if (is("Down"))
-    if (auto* b = KindCast<const SpeedButton*>(c)) return B(b->Down());
-  if (is("Glyph"))
-    if (auto* b = KindCast<const SpeedButton*>(c)) return b->Glyph();
-  if (is("ItemIndex") || is("Items")) {
-    const rtl::StringList* items = nullptr;
-    int index = -1;
-    if (auto* x = KindCast<const CustomComboBox*>(c)) items = &x->Items(), index = x->ItemIndex();
-    else if (auto* x = KindCast<const CustomRadioGroup*>(c)) items = &x->Items(), index = x->ItemIndex();
-    else if (auto* x = KindCast<const CustomListBox*>(c)) items = &x->Items(), index = x->ItemIndex();
-    else if (auto* x = KindCast<const PageControl*>(c); x && is("ItemIndex")) return std::to_string(x->ActivePageIndex());
-    if (!items) return std::nullopt;
-    return is("Items") ? JoinLines(*items) : std::to_string(index);
-  }
-  if (is("Lines"))
-    if (auto* m = KindCast<const CustomMemo*>(c)) return JoinLines(m->Lines());
-  if (is("TabVisible"))
-    if (auto* t = KindCast<const TabSheet*>(c)) return B(t->TabVisible());
-  if (is("ActivePage"))
-    if (auto* pc = KindCast<const PageControl*>(c)) return pc->ActivePage() ? pc->ActivePage()->Name() : "";
-  if (is("ModalResult")) {
-    if (auto* f = KindCast<const Form*>(c)) return std::to_string(f->ModalResult());
-    if (auto* b = KindCast<const Button*>(c)) return std::to_string(b->ModalResult());
-  }
-  if (is("KeyPreview"))
-    if (auto* f = KindCast<const Form*>(c)) return B(f->KeyPreview());
-  if (is("Value")) {
-    if (auto* e = KindCast<const CustomCalcEdit*>(c)) return e->Text();
-    if (auto* e = KindCast<const CustomDateEdit*>(c)) return e->Text();
-    if (auto* e = KindCast<const NumEdit*>(c)) return rtl::FloatToStr(e->Value());
-  }
+std::optional<std::string> GetProperty(const rtl::Component& c, const std::string& p) {
+  if (PropertyGetter get = WindowClasses().FindGetter(c, p)) return get(c);
   return std::nullopt;
 }
 
@@ -641,8 +640,10 @@ bool SetProperty(rtl::Component& c, const std::string& p, const std::string& v) 
 
 std::vector<std::string> PropertyNames(const rtl::Component& c) {
   std::vector<std::string> out;
-  for (const char* n : kNames)
-    if (GetProperty(c, n)) out.emplace_back(n);
+  for (const ClassTable* t : WindowClasses().Of(c))
+    for (const ClassTable::Property& r : t->properties)
+      if (r.get && std::none_of(out.begin(), out.end(), [&](const std::string& n) { return rtl::SameText(n, r.name); }))
+        out.emplace_back(r.name);
   return out;
 }
 

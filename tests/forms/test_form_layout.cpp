@@ -19,6 +19,19 @@ struct LayoutCase {
   const char* laid;
 };
 
+// A statement whose criterion line is longer than 120 columns, with the markers the code toggles.
+const char* const kLongSql =
+    "object F: TF\n"
+    "  object Q: TQuery\n"
+    "    SQL = |\n"
+    "      SELECT T.SEQUENCIAL_TITULO_PAGAR\n"
+    "        FROM VELOR_FIN.TITULO_PAGAR T\n"
+    "       WHERE 1 = 1\n"
+    "      /*CRITERIO-U2(I)*/ AND EXISTS (SELECT 1 FROM VELOR_FIN.ESPECIE_TITULO_USUARIO EU WHERE EU.ID_ESPECIE_TITULO = "
+    "T.SEQUENCIAL_ESPECIE_TITULO AND EU.USUARIO = :USUARIO) /*CRITERIO-U2(F)*/\n"
+    "  end\n"
+    "end\n";
+
 const LayoutCase kCases[] = {
     {"a few properties stay on the object's line; more get a line each",
      "object F: TF\n"
@@ -131,6 +144,8 @@ const LayoutCase kCases[] = {
      "  object M: TLabel Caption = 'ãããããããããããããããããããããããããããããããããããããããããããããããããããããããããããããããããããããã'; "
      "Width = 1 end\n"
      "end\n"},
+    {"a text block's lines stay as written, however long: the SQL is the system's own text",
+     kLongSql, kLongSql},
 };
 
 // What the loader sees of a file: every name, class, value, line of a list and item, in order.
@@ -171,6 +186,18 @@ TEST(FormLayout, RewritesIntoTheOneLayoutWithoutChangingWhatTheFileBuilds) {
     EXPECT_EQ(Layout(laid), laid) << "a second rewrite changes nothing";
     EXPECT_EQ(Built(laid), Built(c.given));
   }
+}
+
+TEST(FormLayout, ALongLineOfATextBlockReachesTheStatementByteForByte) {
+  const ui::stored::Node root = ui::stored::Parse(Layout(kLongSql));
+  ASSERT_EQ(root.children.size(), 1u);
+  ASSERT_EQ(root.children[0].properties.size(), 1u);
+  EXPECT_EQ(root.children[0].properties[0].value.text,
+            "SELECT T.SEQUENCIAL_TITULO_PAGAR\r\n"
+            "  FROM VELOR_FIN.TITULO_PAGAR T\r\n"
+            " WHERE 1 = 1\r\n"
+            "/*CRITERIO-U2(I)*/ AND EXISTS (SELECT 1 FROM VELOR_FIN.ESPECIE_TITULO_USUARIO EU WHERE EU.ID_ESPECIE_TITULO = "
+            "T.SEQUENCIAL_ESPECIE_TITULO AND EU.USUARIO = :USUARIO) /*CRITERIO-U2(F)*/");
 }
 
 TEST(FormLayout, AFaultyFileIsReportedWithItsLine) {

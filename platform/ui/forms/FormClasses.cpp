@@ -90,6 +90,12 @@ data::FieldType ParseFieldType(const std::string& v) {
 #define EVENT CLASS_EVENT
 #define REFERENCE CLASS_REFERENCE
 
+// The window layer's classes and, joining this list where they are defined, the data layers' on top.
+ClassTables& FormClasses() {
+  static ClassTables t(&WindowClasses());
+  return t;
+}
+
 // "skCount, 'Total:,0'": the footer's kind, then its format (which may hold commas).
 void AddSummaryFooter(cxGridDBColumn& c, const std::string& v) {
   const size_t comma = v.find(',');
@@ -287,8 +293,12 @@ const ClassTable::Event kDataSetEvents[] = {
 const ClassTable::Reference kDataSetReferences[] = {
     REFERENCE(data::DataSet, "UpdateObject", data::UpdateSQL, x.SetUpdateObject(k))};
 const ClassTable::Collection kDataSetCollections[] = {{"Fields", SetFields}};
-const ClassTable kDataSetClass{.is = IsA<data::DataSet>, .base = &kComponentClass, .events = kDataSetEvents,
-                               .references = kDataSetReferences, .collections = kDataSetCollections};
+const ListedClass kDataSetClass{FormClasses(),
+                                {.is = IsA<data::DataSet>,
+                                 .base = &kComponentClass,
+                                 .events = kDataSetEvents,
+                                 .references = kDataSetReferences,
+                                 .collections = kDataSetCollections}};
 
 const ClassTable::Property kQueryProperties[] = {
     {"DatabaseName", SETTER(data::Query, x.SetDatabaseName(v))},
@@ -298,12 +308,18 @@ const ClassTable::Property kQueryProperties[] = {
 };
 const ClassTable::Reference kQueryReferences[] = {
     REFERENCE(data::Query, "DataSource", data::DataSource, x.SetDataSource(k))};
-const ClassTable kQueryClass{.is = IsA<data::Query>, .base = &kDataSetClass, .properties = kQueryProperties,
-                             .references = kQueryReferences, .formName = "TQuery", .make = MakeA<data::Query>};
+const ListedClass kQueryClass{FormClasses(),
+                              {.is = IsA<data::Query>,
+                               .base = &kDataSetClass,
+                               .properties = kQueryProperties,
+                               .references = kQueryReferences,
+                               .formName = "TQuery",
+                               .make = MakeA<data::Query>}};
 
 // A dataset whose records the window builds in memory (a grid of values that never reach the server).
-const ClassTable kMemDataSetClass{.is = IsA<data::MemDataSet>, .base = &kDataSetClass, .formName = "TMemDataSet",
-                                  .make = MakeA<data::MemDataSet>};
+const ListedClass kMemDataSetClass{
+    FormClasses(),
+    {.is = IsA<data::MemDataSet>, .base = &kDataSetClass, .formName = "TMemDataSet", .make = MakeA<data::MemDataSet>}};
 
 const ClassTable::Property kUpdateSQLProperties[] = {
     {"ModifySQL", SETTER(data::UpdateSQL, x.ModifySQL().SetText(v))},
@@ -312,9 +328,13 @@ const ClassTable::Property kUpdateSQLProperties[] = {
 };
 const ClassTable::Reference kUpdateSQLReferences[] = {
     REFERENCE(data::UpdateSQL, "DataSet", data::DataSet, x.SetDataSet(k))};
-const ClassTable kUpdateSQLClass{.is = IsA<data::UpdateSQL>, .base = &kComponentClass,
-                                 .properties = kUpdateSQLProperties, .references = kUpdateSQLReferences,
-                                 .formName = "TUpdateSQL", .make = MakeA<data::UpdateSQL>};
+const ListedClass kUpdateSQLClass{FormClasses(),
+                                  {.is = IsA<data::UpdateSQL>,
+                                   .base = &kComponentClass,
+                                   .properties = kUpdateSQLProperties,
+                                   .references = kUpdateSQLReferences,
+                                   .formName = "TUpdateSQL",
+                                   .make = MakeA<data::UpdateSQL>}};
 
 const ClassTable::Property kDataSourceProperties[] = {
     {"AutoEdit", SETTER(data::DataSource, x.SetAutoEdit(ParseBool(v)))},
@@ -325,10 +345,14 @@ const ClassTable::Event kDataSourceEvents[] = {EVENT(data::DataSource, OnDataCha
                                                EVENT(data::DataSource, OnUpdateData)};
 const ClassTable::Reference kDataSourceReferences[] = {
     REFERENCE(data::DataSource, "DataSet", data::DataSet, x.SetDataSet(k))};
-const ClassTable kDataSourceClass{.is = IsA<data::DataSource>, .base = &kComponentClass,
-                                  .properties = kDataSourceProperties, .events = kDataSourceEvents,
-                                  .references = kDataSourceReferences, .formName = "TDataSource",
-                                  .make = MakeA<data::DataSource>};
+const ListedClass kDataSourceClass{FormClasses(),
+                                   {.is = IsA<data::DataSource>,
+                                    .base = &kComponentClass,
+                                    .properties = kDataSourceProperties,
+                                    .events = kDataSourceEvents,
+                                    .references = kDataSourceReferences,
+                                    .formName = "TDataSource",
+                                    .make = MakeA<data::DataSource>}};
 
 const ClassTable::Property kDatabaseProperties[] = {
     {"DatabaseName", SETTER(data::Database, x.SetDatabaseName(v))},
@@ -337,37 +361,37 @@ const ClassTable::Property kDatabaseProperties[] = {
     {"SessionName", SETTER(data::Database, x.SetSessionName(v))},
     {"Params", SETTER(data::Database, x.SetParams(rtl::StringList(v)))},
 };
-const ClassTable kDatabaseClass{.is = IsA<data::Database>, .base = &kComponentClass,
-                                .properties = kDatabaseProperties, .formName = "TDatabase",
-                                .make = MakeA<data::Database>};
+const ListedClass kDatabaseClass{FormClasses(),
+                                 {.is = IsA<data::Database>,
+                                  .base = &kComponentClass,
+                                  .properties = kDatabaseProperties,
+                                  .formName = "TDatabase",
+                                  .make = MakeA<data::Database>}};
 
 // ---- the data-aware controls
 
 // A mixin: every data-aware control, whatever its class.
 const ClassTable::Property kDataBoundProperties[] = {
     {"DataField", +[](rtl::Component& c, const std::string& v) { KindCast<DataBound*>(&c)->SetDataField(v); }}};
-const ClassTable::Reference kDataBoundReferences[] = {
-    {"DataSource", +[](rtl::Component& c, rtl::Component* target) {
-       auto* k = KindCast<data::DataSource*>(target);
-       if (target && !k) return false;
-       KindCast<DataBound*>(&c)->SetDataSource(k);
-       return true;
-     }}};
-const ClassTable kDataBoundClass{.is = IsA<DataBound>, .properties = kDataBoundProperties,
-                                 .references = kDataBoundReferences};
-
-template <class T>
-constexpr ClassTable Made(const char* formName, const ClassTable& base) {
-  return {.is = IsA<T>, .base = &base, .formName = formName, .make = MakeA<T>};
-}
+const ClassTable::Reference kDataBoundReferences[] = {{"DataSource", +[](rtl::Component& c, rtl::Component* target) {
+                                                         auto* k = KindCast<data::DataSource*>(target);
+                                                         if (target && !k) return false;
+                                                         KindCast<DataBound*>(&c)->SetDataSource(k);
+                                                         return true;
+                                                       }}};
+const ListedClass kDataBoundClass{
+    FormClasses(), {.is = IsA<DataBound>, .properties = kDataBoundProperties, .references = kDataBoundReferences}};
 
 const ClassTable::Property kDBCheckBoxProperties[] = {
     {"ValueChecked", SETTER(DBCheckBox, x.SetValueChecked(v))},
     {"ValueUnchecked", SETTER(DBCheckBox, x.SetValueUnchecked(v))},
 };
-const ClassTable kDBCheckBoxClass{.is = IsA<DBCheckBox>, .base = &kCustomCheckBoxClass,
-                                  .properties = kDBCheckBoxProperties, .formName = "TDBCheckBox",
-                                  .make = MakeA<DBCheckBox>};
+const ListedClass kDBCheckBoxClass{FormClasses(),
+                                   {.is = IsA<DBCheckBox>,
+                                    .base = &kCustomCheckBoxClass,
+                                    .properties = kDBCheckBoxProperties,
+                                    .formName = "TDBCheckBox",
+                                    .make = MakeA<DBCheckBox>}};
 
 const ClassTable::Property kDBLookupComboBoxProperties[] = {
     {"ListField", SETTER(DBLookupComboBox, x.SetListField(v))},
@@ -376,36 +400,46 @@ const ClassTable::Property kDBLookupComboBoxProperties[] = {
 const ClassTable::Event kDBLookupComboBoxEvents[] = {EVENT(DBLookupComboBox, OnCloseUp)};
 const ClassTable::Reference kDBLookupComboBoxReferences[] = {
     REFERENCE(DBLookupComboBox, "ListSource", data::DataSource, x.SetListSource(k))};
-const ClassTable kDBLookupComboBoxClass{.is = IsA<DBLookupComboBox>, .base = &kCustomControlClass,
-                                        .properties = kDBLookupComboBoxProperties,
-                                        .events = kDBLookupComboBoxEvents,
-                                        .references = kDBLookupComboBoxReferences, .formName = "TDBLookupComboBox",
-                                        .make = MakeA<DBLookupComboBox>};
+const ListedClass kDBLookupComboBoxClass{FormClasses(),
+                                         {.is = IsA<DBLookupComboBox>,
+                                          .base = &kCustomControlClass,
+                                          .properties = kDBLookupComboBoxProperties,
+                                          .events = kDBLookupComboBoxEvents,
+                                          .references = kDBLookupComboBoxReferences,
+                                          .formName = "TDBLookupComboBox",
+                                          .make = MakeA<DBLookupComboBox>}};
 
 const ClassTable::Reference kcxDBLookupComboBoxReferences[] = {
     REFERENCE(cxDBLookupComboBox, "ListSource", data::DataSource, x.SetListSource(k))};
-const ClassTable kcxDBLookupComboBoxClass{.is = IsA<cxDBLookupComboBox>, .base = &kCustomTextEditorClass,
-                                          .references = kcxDBLookupComboBoxReferences,
-                                          .formName = "TcxDBLookupComboBox", .make = MakeA<cxDBLookupComboBox>};
+const ListedClass kcxDBLookupComboBoxClass{FormClasses(),
+                                           {.is = IsA<cxDBLookupComboBox>,
+                                            .base = &kCustomTextEditorClass,
+                                            .references = kcxDBLookupComboBoxReferences,
+                                            .formName = "TcxDBLookupComboBox",
+                                            .make = MakeA<cxDBLookupComboBox>}};
 
 const ClassTable::Property kDBRadioGroupProperties[] = {{"Values", SETTER(DBRadioGroup, x.Values().SetText(v))}};
 const ClassTable::Event kDBRadioGroupEvents[] = {EVENT(DBRadioGroup, OnChange)};
-const ClassTable kDBRadioGroupClass{.is = IsA<DBRadioGroup>, .base = &kCustomRadioGroupClass,
-                                    .properties = kDBRadioGroupProperties, .events = kDBRadioGroupEvents,
-                                    .formName = "TDBRadioGroup", .make = MakeA<DBRadioGroup>};
+const ListedClass kDBRadioGroupClass{FormClasses(),
+                                     {.is = IsA<DBRadioGroup>,
+                                      .base = &kCustomRadioGroupClass,
+                                      .properties = kDBRadioGroupProperties,
+                                      .events = kDBRadioGroupEvents,
+                                      .formName = "TDBRadioGroup",
+                                      .make = MakeA<DBRadioGroup>}};
 
-const ClassTable kDBEditClass = Made<DBEdit>("TDBEdit", kCustomEditClass);
-const ClassTable kDBMemoClass = Made<DBMemo>("TDBMemo", kCustomMemoClass);
-const ClassTable kDBDateEditClass = Made<DBDateEdit>("TDBDateEdit", kCustomMaskEditClass);
-const ClassTable kDBTextClass = Made<DBText>("TDBText", kCustomLabelClass);
-const ClassTable kDBComboBoxClass = Made<DBComboBox>("TDBComboBox", kCustomComboBoxClass);
-const ClassTable kcxDBTextEditClass = Made<cxDBTextEdit>("TcxDBTextEdit", kCustomTextEditorClass);
-const ClassTable kcxDBMemoClass = Made<cxDBMemo>("TcxDBMemo", kCustomTextEditorClass);
-const ClassTable kcxDBDateEditClass = Made<cxDBDateEdit>("TcxDBDateEdit", kCustomDateEditClass);
-const ClassTable kcxDBCalcEditClass = Made<cxDBCalcEdit>("TcxDBCalcEdit", kCustomCalcEditClass);
-const ClassTable kcxDBCheckBoxClass = Made<cxDBCheckBox>("TcxDBCheckBox", kCustomEditorClass);
-const ClassTable kcxRadioGroupClass = Made<cxRadioGroup>("TcxRadioGroup", kCustomEditorClass);
-const ClassTable kcxDBRadioGroupClass = Made<cxDBRadioGroup>("TcxDBRadioGroup", kCustomEditorClass);
+const ListedClass kDBEditClass{FormClasses(), Made<DBEdit>("TDBEdit", kCustomEditClass)};
+const ListedClass kDBMemoClass{FormClasses(), Made<DBMemo>("TDBMemo", kCustomMemoClass)};
+const ListedClass kDBDateEditClass{FormClasses(), Made<DBDateEdit>("TDBDateEdit", kCustomMaskEditClass)};
+const ListedClass kDBTextClass{FormClasses(), Made<DBText>("TDBText", kCustomLabelClass)};
+const ListedClass kDBComboBoxClass{FormClasses(), Made<DBComboBox>("TDBComboBox", kCustomComboBoxClass)};
+const ListedClass kcxDBTextEditClass{FormClasses(), Made<cxDBTextEdit>("TcxDBTextEdit", kCustomTextEditorClass)};
+const ListedClass kcxDBMemoClass{FormClasses(), Made<cxDBMemo>("TcxDBMemo", kCustomTextEditorClass)};
+const ListedClass kcxDBDateEditClass{FormClasses(), Made<cxDBDateEdit>("TcxDBDateEdit", kCustomDateEditClass)};
+const ListedClass kcxDBCalcEditClass{FormClasses(), Made<cxDBCalcEdit>("TcxDBCalcEdit", kCustomCalcEditClass)};
+const ListedClass kcxDBCheckBoxClass{FormClasses(), Made<cxDBCheckBox>("TcxDBCheckBox", kCustomEditorClass)};
+const ListedClass kcxRadioGroupClass{FormClasses(), Made<cxRadioGroup>("TcxRadioGroup", kCustomEditorClass)};
+const ListedClass kcxDBRadioGroupClass{FormClasses(), Made<cxDBRadioGroup>("TcxDBRadioGroup", kCustomEditorClass)};
 
 // ---- the grids
 
@@ -419,12 +453,19 @@ const ClassTable::Event kDBGridEvents[] = {EVENT(DBGrid, OnTitleClick), EVENT(DB
 const ClassTable::Reference kDBGridReferences[] = {
     REFERENCE(DBGrid, "DataSource", data::DataSource, x.SetDataSource(k))};
 const ClassTable::Collection kDBGridCollections[] = {{"Columns", SetGridColumns}};
-const ClassTable kDBGridClass{.is = IsA<DBGrid>, .base = &kCustomControlClass, .properties = kDBGridProperties,
-                              .events = kDBGridEvents, .references = kDBGridReferences,
-                              .collections = kDBGridCollections, .formName = "TDBGrid", .make = MakeA<DBGrid>};
-const ClassTable kcxGridClass = Made<cxGrid>("TcxGrid", kCustomControlClass);
+const ListedClass kDBGridClass{FormClasses(),
+                               {.is = IsA<DBGrid>,
+                                .base = &kCustomControlClass,
+                                .properties = kDBGridProperties,
+                                .events = kDBGridEvents,
+                                .references = kDBGridReferences,
+                                .collections = kDBGridCollections,
+                                .formName = "TDBGrid",
+                                .make = MakeA<DBGrid>}};
+const ListedClass kcxGridClass{FormClasses(), Made<cxGrid>("TcxGrid", kCustomControlClass)};
 
-#define VIEW_OPTION(Name, Group, Member) {Name, SETTER(cxGridDBTableView, x.Group().Member = ParseBool(v))}
+#define VIEW_OPTION(Name, Group, Member) \
+  { Name, SETTER(cxGridDBTableView, x.Group().Member = ParseBool(v)) }
 const ClassTable::Property kTableViewProperties[] = {
     VIEW_OPTION("OptionsView.Footer", OptionsView, Footer),
     VIEW_OPTION("OptionsView.GroupByBox", OptionsView, GroupByBox),
@@ -454,20 +495,29 @@ const ClassTable::Property kTableViewProperties[] = {
 const ClassTable::Event kTableViewEvents[] = {
     EVENT(cxGridDBTableView, OnFocusedRecordChanged), EVENT(cxGridDBTableView, OnCellClick),
     EVENT(cxGridDBTableView, OnColumnHeaderClick), EVENT(cxGridDBTableView, OnFocusedItemChanged)};
-const ClassTable::Reference kTableViewReferences[] = {REFERENCE(
-    cxGridDBTableView, "DataController.DataSource", data::DataSource, x.DataController().SetDataSource(k))};
-const ClassTable kTableViewClass{
-    .is = IsA<cxGridDBTableView>, .base = &kComponentClass, .properties = kTableViewProperties,
-    .events = kTableViewEvents, .references = kTableViewReferences, .formName = "TcxGridDBTableView",
-    .make = +[](rtl::Component* o, rtl::Component* p) { return MakeView(o, p, false); }};
+const ClassTable::Reference kTableViewReferences[] = {
+    REFERENCE(cxGridDBTableView, "DataController.DataSource", data::DataSource, x.DataController().SetDataSource(k))};
+const ListedClass kTableViewClass{
+    FormClasses(),
+    {.is = IsA<cxGridDBTableView>,
+     .base = &kComponentClass,
+     .properties = kTableViewProperties,
+     .events = kTableViewEvents,
+     .references = kTableViewReferences,
+     .formName = "TcxGridDBTableView",
+     .make = +[](rtl::Component* o, rtl::Component* p) { return MakeView(o, p, false); }}};
 
 const ClassTable::Collection kBandedViewCollections[] = {{"Bands", SetBands}};
-const ClassTable kBandedViewClass{
-    .is = IsA<cxGridDBBandedTableView>, .base = &kTableViewClass, .collections = kBandedViewCollections,
-    .formName = "TcxGridDBBandedTableView",
-    .make = +[](rtl::Component* o, rtl::Component* p) { return MakeView(o, p, true); }};
+const ListedClass kBandedViewClass{
+    FormClasses(),
+    {.is = IsA<cxGridDBBandedTableView>,
+     .base = &kTableViewClass,
+     .collections = kBandedViewCollections,
+     .formName = "TcxGridDBBandedTableView",
+     .make = +[](rtl::Component* o, rtl::Component* p) { return MakeView(o, p, true); }}};
 
-#define COLUMN_OPTION(Member) {"Options." #Member, SETTER(cxGridDBColumn, x.Options().Member = ParseBool(v))}
+#define COLUMN_OPTION(Member) \
+  { "Options." #Member, SETTER(cxGridDBColumn, x.Options().Member = ParseBool(v)) }
 const ClassTable::Property kColumnProperties[] = {
     {"Caption", SETTER(cxGridDBColumn, x.SetCaption(v))},
     {"Visible", SETTER(cxGridDBColumn, x.SetVisible(ParseBool(v)))},
@@ -487,22 +537,27 @@ const ClassTable::Property kColumnProperties[] = {
     {"Properties.ValueChecked", SETTER(cxGridDBColumn, x.Properties().ValueChecked = v)},
     {"Properties.ValueUnchecked", SETTER(cxGridDBColumn, x.Properties().ValueUnchecked = v)},
     {"Properties.Items", SETTER(cxGridDBColumn, x.Properties().Items = rtl::StringList(v).Lines())},
-    {"Properties.Alignment", SETTER(cxGridDBColumn, x.Properties().Alignment = ParseAlignment(v);
-                                    x.Properties().AlignmentSet = true)},
+    {"Properties.Alignment",
+     SETTER(cxGridDBColumn, x.Properties().Alignment = ParseAlignment(v); x.Properties().AlignmentSet = true)},
     {"Properties.Kind", SETTER(cxGridDBColumn, x.Properties().Kind = ParseColumnEditor(v))},
 };
 #undef COLUMN_OPTION
-#define COLUMN_EVENT(E)                                                                        \
-  ClassTable::Event {                                                                          \
-    "Properties." #E, +[](rtl::Component& c, const std::any* h) {                              \
-      return PutHandler(static_cast<cxGridDBColumn&>(c).Properties().E, h);                    \
-    }                                                                                          \
+#define COLUMN_EVENT(E)                                                     \
+  ClassTable::Event {                                                       \
+    "Properties." #E, +[](rtl::Component& c, const std::any* h) {           \
+      return PutHandler(static_cast<cxGridDBColumn&>(c).Properties().E, h); \
+    }                                                                       \
   }
 const ClassTable::Event kColumnEvents[] = {COLUMN_EVENT(OnButtonClick), COLUMN_EVENT(OnValidate),
                                            COLUMN_EVENT(OnChange)};
 #undef COLUMN_EVENT
-const ClassTable kColumnClass{.is = IsA<cxGridDBColumn>, .base = &kComponentClass, .properties = kColumnProperties,
-                              .events = kColumnEvents, .formName = "TcxGridDBColumn", .make = MakeColumn};
+const ListedClass kColumnClass{FormClasses(),
+                               {.is = IsA<cxGridDBColumn>,
+                                .base = &kComponentClass,
+                                .properties = kColumnProperties,
+                                .events = kColumnEvents,
+                                .formName = "TcxGridDBColumn",
+                                .make = MakeColumn}};
 
 // ---- translation
 
@@ -513,39 +568,28 @@ const ClassTable::Collection kTranslatorCollections[] = {
     {"Strings", SetTexts<TextList::Strings>},
     {"Properties", SetTexts<TextList::Properties>},
 };
-const ClassTable kTranslatorClass{.is = IsA<Translator>, .base = &kComponentClass,
-                                  .collections = kTranslatorCollections, .formName = "TTranslator",
-                                  .make = MakeA<Translator>};
-const ClassTable kLangDispatcherClass = Made<LangDispatcher>("TLangDispatcher", kComponentClass);
+const ListedClass kTranslatorClass{FormClasses(),
+                                   {.is = IsA<Translator>,
+                                    .base = &kComponentClass,
+                                    .collections = kTranslatorCollections,
+                                    .formName = "TTranslator",
+                                    .make = MakeA<Translator>}};
+const ListedClass kLangDispatcherClass{FormClasses(), Made<LangDispatcher>("TLangDispatcher", kComponentClass)};
 
 #undef SETTER
 #undef EVENT
 #undef REFERENCE
 
-// The window layer's classes and the data layers' on top.
-ClassTables& FormClasses() {
-  static ClassTables t = [] {
-    std::vector<const ClassTable*> all(WindowClasses().All().begin(), WindowClasses().All().end());
-    for (const ClassTable* c :
-         {&kDataSetClass, &kQueryClass, &kMemDataSetClass, &kUpdateSQLClass, &kDataSourceClass, &kDatabaseClass, &kDataBoundClass,
-          &kDBCheckBoxClass, &kDBLookupComboBoxClass, &kcxDBLookupComboBoxClass, &kDBRadioGroupClass,
-          &kDBEditClass, &kDBMemoClass, &kDBDateEditClass, &kDBTextClass, &kDBComboBoxClass, &kcxDBTextEditClass,
-          &kcxDBMemoClass, &kcxDBDateEditClass, &kcxDBCalcEditClass, &kcxDBCheckBoxClass, &kcxRadioGroupClass,
-          &kcxDBRadioGroupClass, &kDBGridClass, &kcxGridClass, &kTableViewClass, &kBandedViewClass, &kColumnClass,
-          &kTranslatorClass, &kLangDispatcherClass})
-      all.push_back(c);
-    return ClassTables(std::move(all));
-  }();
-  return t;
-}
-
+// The classes by the name stored forms give them, brought up to date when a table joins the list.
+// Entries are only added or replaced, so that a factory found stays where it is.
 std::map<std::string, ComponentFactory, NoCase>& Registry() {
-  static std::map<std::string, ComponentFactory, NoCase> r = [] {
-    std::map<std::string, ComponentFactory, NoCase> m;
+  static std::map<std::string, ComponentFactory, NoCase> r;
+  static int generation = -1;
+  if (generation != FormClasses().Generation()) {
     for (const ClassTable* c : FormClasses().All())
-      if (c->formName) m[c->formName] = c->make;
-    return m;
-  }();
+      if (c->formName) r[c->formName] = c->make;
+    generation = FormClasses().Generation();
+  }
   return r;
 }
 
@@ -559,9 +603,12 @@ const ComponentFactory* FindComponentClass(std::string_view className) {
 
 namespace stored {
 
-void RegisterClassTable(const ClassTable* table) {
-  FormClasses().Add(table);
-  if (table->formName) Registry()[table->formName] = table->make;
+void RegisterClassTable(const ClassTable* table) { FormClasses().Add(table); }
+
+std::vector<std::string> ClassNames() {
+  std::vector<std::string> out;
+  for (const auto& [name, make] : Registry()) out.push_back(name);
+  return out;
 }
 
 EventFit SetEvent(rtl::Component& c, std::string_view e, const std::any* h) {

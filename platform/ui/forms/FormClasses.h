@@ -5,6 +5,7 @@
 #include <any>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/rtl/Component.h"
 #include "platform/ui/ClassTable.h"
@@ -42,5 +43,7 @@ bool SetAnyProperty(rtl::Component& c, const std::string& property, const std::s
 // forms name, made by its formName. Registered at start-up, before any form naming it is loaded;
 // registering the same table again changes nothing.
 void RegisterClassTable(const ClassTable* table);
+// The names of every class a stored form may name (ClassTable::formName), for tools and checks.
+std::vector<std::string> ClassNames();
 
 }  // namespace ui::stored

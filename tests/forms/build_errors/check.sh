@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # What the build refuses of a window: a handler its form names that the class lacks, a member taken
-# for a component of another class. The probe window compiles as written and fails each other way,
-# naming what is wrong.
+# for a component of another class, a class with no row in the tool's table of C++ types. The probe
+# window compiles as written and fails each other way, naming what is wrong.
 #   check.sh VELOR-FORMC CXX SOURCE-ROOT OUT-DIR
 set -uo pipefail
 formc=$1 cxx=$2 root=$3 out=$4
@@ -35,4 +35,15 @@ if ! text=$(compile 0); then
 fi
 expect 1 "a handler the form names and the class lacks" "ProbeClick"
 expect 2 "a member taken for another class" "Grid1" "ui::DBGrid\*" "ui::cxGrid\*"
+# A new control kind whose row was forgotten: the form naming it stops the build at generation.
+if text=$("$formc" generate "$root" "$out/kind" probe_kind "$here/kind.parts.h" "$root/$here/F_ProbeKind.form" 2>&1)
+then
+  echo "FAIL: a class without a C++ type row was generated"
+  status=1
+elif ! grep -q "F_ProbeKind.form:3: Gauge1: class TGauge has no C++ type (platform/ui/forms/tool/CppTypes.cpp)" <<<"$text"
+then
+  echo "FAIL: a class without a C++ type row: the tool does not name it:"
+  echo "$text" | head -5
+  status=1
+fi
 exit $status

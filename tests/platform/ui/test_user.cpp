@@ -140,6 +140,56 @@ TEST_F(Person, ScriptsFindComponentsAndReadPropertiesByName) {
   EXPECT_FALSE(ui::SetProperty(*w->B_Grava, "ReadOnly", "True"));
 }
 
+// Each class's table says which of its properties a script reads and which it sets: a row that only
+// reads leaves the setting to nobody (or to the base's row), a derived class's row hides its base's.
+TEST_F(Person, EachClassReadsAndSetsTheRowsOfItsOwnTable) {
+  auto* speed = new ui::SpeedButton(w);
+  speed->SetName("SB_Filtro");
+  speed->SetParent(page1);
+  speed->SetGroupIndex(1);
+  speed->SetDown(true);
+  auto* date = new ui::DateEdit(w);
+  date->SetName("DE_Vencimento");
+  date->SetParent(page1);
+  date->Style().SetColor(ui::clInfoBk);
+  auto* memo = new ui::Memo(w);
+  memo->SetName("M_Nota");
+  memo->SetParent(page1);
+  memo->Lines().SetText("a\r\nb");
+  auto* timer = new ui::Timer(w);
+  timer->SetName("Timer1");
+  struct Case {
+    rtl::Component* c;
+    const char* property;
+    std::optional<std::string> read;  // nullopt: not readable
+    bool settable;
+  };
+  const Case cases[] = {
+      {speed, "Checked", "True", false},       {speed, "Down", "True", true},
+      {w->E_Codigo, "Showing", "True", false}, {w->E_Codigo, "Focused", "True", false},
+      {w->E_Codigo, "TabOrder", "0", false},   {w->E_Codigo, "Name", "E_Codigo", false},
+      {w->E_Codigo, "ClassName", "TEdit", false}, {w->E_Codigo, "Tag", "0", true},
+      {check, "State", "cbUnchecked", false},  {date, "Color", "clInfoBk", true},
+      {date, "ReadOnly", "False", true},       {memo, "Lines", "a\r\nb", true},
+      {memo, "Items", std::nullopt, true},     {combo, "Lines", std::nullopt, true},
+      {pages, "ItemIndex", "0", false},        {pages, "ActivePage", "TabSheet1", false},
+      {timer, "Enabled", "True", true},        {timer, "Caption", std::nullopt, false},
+      {w->Sair1, "Text", std::nullopt, false}, {w->Sair1, "Caption", "&Sair", true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ui::GetProperty(*c.c, c.property), c.read) << c.c->Name() << "." << c.property;
+    EXPECT_EQ(ui::FindPropertySetter(*c.c, c.property) != nullptr, c.settable) << c.c->Name() << "." << c.property;
+  }
+  EXPECT_FALSE(ui::SetProperty(*speed, "Checked", "False")) << "a row that only reads sets nothing";
+  EXPECT_TRUE(speed->Down());
+  const std::vector<std::string> names = ui::PropertyNames(*check);
+  ASSERT_FALSE(names.empty());
+  EXPECT_EQ(names.front(), "Checked") << "the class's own rows come first";
+  for (const char* n : {"State", "Caption", "Focused", "Name"})
+    EXPECT_NE(std::find(names.begin(), names.end(), n), names.end()) << n;
+  EXPECT_EQ(std::find(names.begin(), names.end(), "AllowGrayed"), names.end()) << "written, never read";
+}
+
 TEST_F(Person, ClickingACheckBoxTogglesAndReadOnlyKindsRefuse) {
   int clicks = 0;
   check->OnClick = [&](rtl::Component*) { ++clicks; };

@@ -11,6 +11,7 @@
 
 #include "platform/ui/forms/FormLayout.h"
 #include "platform/ui/forms/FormTree.h"
+#include "platform/ui/forms/tool/CppTypes.h"
 
 namespace formc {
 
@@ -24,94 +25,6 @@ using ui::stored::Value;
 std::string Upper(std::string s) {
   for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return s;
-}
-
-// The C++ type of each class a form may name, and the header declaring it.
-struct CppClass {
-  const char* type;
-  const char* header;
-};
-
-const std::map<std::string, CppClass>& Classes() {
-  static const std::map<std::string, CppClass> m = [] {
-    const char* const std = "platform/ui/StdControls.h";
-    const char* const ext = "platform/ui/ExtControls.h";
-    const char* const com = "platform/ui/ComControls.h";
-    const char* const ed = "platform/ui/Editors.h";
-    const char* const menus = "platform/ui/Menus.h";
-    const char* const db = "platform/ui/data/DBControls.h";
-    const char* const grid = "platform/ui/data/Grid.h";
-    const std::pair<const char*, CppClass> rows[] = {
-        {"TLabel", {"ui::Label", std}},
-        {"TEdit", {"ui::Edit", std}},
-        {"TNumEdit", {"ui::NumEdit", "platform/ui/NumEdit.h"}},
-        {"TMaskEdit", {"ui::MaskEdit", std}},
-        {"TMemo", {"ui::Memo", std}},
-        {"TButton", {"ui::Button", std}},
-        {"TBitBtn", {"ui::BitBtn", std}},
-        {"TCheckBox", {"ui::CheckBox", std}},
-        {"TRadioButton", {"ui::RadioButton", std}},
-        {"TRadioGroup", {"ui::RadioGroup", std}},
-        {"TGroupBox", {"ui::GroupBox", std}},
-        {"TComboBox", {"ui::ComboBox", std}},
-        {"TListBox", {"ui::ListBox", std}},
-        {"TSpeedButton", {"ui::SpeedButton", ext}},
-        {"TPanel", {"ui::Panel", ext}},
-        {"TBevel", {"ui::Bevel", ext}},
-        {"TImage", {"ui::Image", ext}},
-        {"TSplitter", {"ui::Splitter", ext}},
-        {"TScrollBox", {"ui::ScrollBox", ext}},
-        {"TTimer", {"ui::Timer", ext}},
-        {"TPageControl", {"ui::PageControl", com}},
-        {"TTabSheet", {"ui::TabSheet", com}},
-        {"TToolBar", {"ui::ToolBar", com}},
-        {"TToolButton", {"ui::ToolButton", com}},
-        {"TStatusBar", {"ui::StatusBar", com}},
-        {"TDateEdit", {"ui::DateEdit", ed}},
-        {"TCalcEdit", {"ui::CalcEdit", ed}},
-        {"TMainMenu", {"ui::MainMenu", menus}},
-        {"TPopupMenu", {"ui::PopupMenu", menus}},
-        {"TMenuItem", {"ui::MenuItem", menus}},
-        {"TOpenDialog", {"ui::OpenDialog", "platform/ui/Dialogs.h"}},
-        {"TSaveDialog", {"ui::SaveDialog", "platform/ui/Dialogs.h"}},
-        {"TLangDispatcher", {"ui::LangDispatcher", "platform/ui/Translation.h"}},
-        {"TTranslator", {"ui::Translator", "platform/ui/Translation.h"}},
-        {"TDBEdit", {"ui::DBEdit", db}},
-        {"TDBMemo", {"ui::DBMemo", db}},
-        {"TDBDateEdit", {"ui::DBDateEdit", db}},
-        {"TDBText", {"ui::DBText", db}},
-        {"TDBCheckBox", {"ui::DBCheckBox", db}},
-        {"TDBRadioGroup", {"ui::DBRadioGroup", db}},
-        {"TDBComboBox", {"ui::DBComboBox", db}},
-        {"TDBLookupComboBox", {"ui::DBLookupComboBox", db}},
-        {"TcxDBTextEdit", {"ui::cxDBTextEdit", db}},
-        {"TcxDBMemo", {"ui::cxDBMemo", db}},
-        {"TcxDBDateEdit", {"ui::cxDBDateEdit", db}},
-        {"TcxDBCalcEdit", {"ui::cxDBCalcEdit", db}},
-        {"TcxDBCheckBox", {"ui::cxDBCheckBox", db}},
-        {"TcxRadioGroup", {"ui::cxRadioGroup", db}},
-        {"TcxDBRadioGroup", {"ui::cxDBRadioGroup", db}},
-        {"TcxDBLookupComboBox", {"ui::cxDBLookupComboBox", db}},
-        {"TDBGrid", {"ui::DBGrid", grid}},
-        {"TcxGrid", {"ui::cxGrid", grid}},
-        {"TcxGridDBTableView", {"ui::cxGridDBTableView", grid}},
-        {"TcxGridDBBandedTableView", {"ui::cxGridDBBandedTableView", grid}},
-        {"TcxGridDBColumn", {"ui::cxGridDBColumn", grid}},
-        {"TQuery", {"data::Query", "platform/data/Query.h"}},
-        {"TMemDataSet", {"data::MemDataSet", "platform/data/MemDataSet.h"}},
-        {"TDataSource", {"data::DataSource", "platform/data/DataSource.h"}},
-        {"TDatabase", {"data::Database", "platform/data/Database.h"}},
-        {"TUpdateSQL", {"data::UpdateSQL", "platform/data/UpdateSQL.h"}},
-        {"TPrintDialog", {"ui::PrintDialog", "platform/ui/Dialogs.h"}},
-        {"TComPort", {"serial::ComPort", "platform/serial/ComPort.h"}},
-        {"TComDataPacket", {"serial::ComDataPacket", "platform/serial/ComPort.h"}},
-        {"TComLed", {"serial::ComLed", "platform/serial/ComPort.h"}},
-    };
-    std::map<std::string, CppClass> out;
-    for (const auto& [name, c] : rows) out[Upper(name)] = c;
-    return out;
-  }();
-  return m;
 }
 
 struct Member {
@@ -178,11 +91,10 @@ class Collector {
     Handlers(n.properties);
     for (const Node& c : n.children) {
       if (!c.inherited) {
-        auto it = Classes().find(Upper(c.className));
-        if (it == Classes().end())
-          Fault(c.line, c.name + ": class " + c.className + " has no C++ type (platform/ui/forms/tool/FormCode.cpp)");
+        if (const CppClass* cpp = FindCppClass(c.className))
+          f_.members.push_back({c.name, c.className, cpp});
         else
-          f_.members.push_back({c.name, c.className, &it->second});
+          Fault(c.line, c.name + ": class " + c.className + " has no C++ type (platform/ui/forms/tool/CppTypes.cpp)");
       }
       Walk(c);
     }
