@@ -5,6 +5,7 @@
 #include "bank/U_BancoDetalhe.h"
 #include "platform/data/Field.h"
 #include "platform/data/Query.h"
+#include "platform/data/UpdateSQL.h"
 #include "platform/rtl/Strings.h"
 
 namespace bank {
@@ -71,6 +72,24 @@ void TF_Banco::MainTableBeforePost(data::DataSet& DataSet) {
   q->ParamByName("banco").SetValue(DataSet.FieldByName("CODIGO_BANCO").Value());
   q->Open();
   if (!q->IsEmpty()) conta.SetValue(q->Fields(0)->Value());
+}
+
+void TF_Banco::MainTableUpdateRecord(data::DataSet& DataSet, data::UpdateKind UpdateKind,
+                                     data::UpdateAction& UpdateAction) {
+  const data::Field& codigo = DataSet.FieldByName("CODIGO_BANCO");
+  const rtl::Variant antigo = codigo.OldValue();
+  if (UpdateKind == data::UpdateKind::Modify && !antigo.IsNull() && !codigo.IsNull() &&
+      antigo.AsDouble() != codigo.AsFloat()) {
+    // Inside the save's transaction: a bank that cannot take the number takes the move back with it.
+    data::Query q(nullptr);
+    q.SetDatabaseName("Data_Base");
+    q.SetSQL("UPDATE VELOR_FIN.CONFIG_BOLETO SET CODIGO_BANCO = :NOVO WHERE CODIGO_BANCO = :ANTIGO");
+    q.ParamByName("NOVO").SetValue(codigo.Value());
+    q.ParamByName("ANTIGO").SetValue(antigo);
+    q.ExecSQL();
+  }
+  UPD_MainTable->Apply(UpdateKind);
+  UpdateAction = data::UpdateAction::Applied;
 }
 
 void AbreCadastroBancos(rtl::Component* owner) {

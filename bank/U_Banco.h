@@ -6,6 +6,7 @@
 #include <string>
 
 #include "forms/C_EntryGrid5.h"
+#include "platform/data/DataTypes.h"
 #include "platform/ui/data/Grid.h"
 #include "bank/U_Banco.form.h"
 
@@ -29,6 +30,9 @@ class TF_Banco : public forms::TF_EntryGrid5, public stored_forms::U_Banco::Memb
   void B_PrintClick(rtl::Component* Sender);
   void DBGrid1TitleClick(ui::DBGridColumn& Column);
   void MainTableBeforePost(data::DataSet& DataSet);
+  // A bank applied under a new number takes its bank-slip layout rows along, in the same
+  // transaction: the layouts are found by the bank's number.
+  void MainTableUpdateRecord(data::DataSet& DataSet, data::UpdateKind UpdateKind, data::UpdateAction& UpdateAction);
 
 };
 

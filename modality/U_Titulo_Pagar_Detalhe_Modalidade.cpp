@@ -45,6 +45,7 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(rtl::Comp
   serial::RegisterSerialClasses();
   stored_forms::U_Titulo_Pagar_Detalhe_Modalidade::Load(*this, &detalhe);
   stored_forms::U_Titulo_Pagar_Detalhe_Modalidade_Codigos::Load(*this, &detalhe);
+  stored_forms::U_Titulo_Pagar_Detalhe_Modalidade_Consultas::Load(*this, &detalhe);
   stored_forms::U_Titulo_Pagar_Detalhe_Modalidade_Bancos::Load(*this, &detalhe);
   MainTable = detalhe.Q_Titulo_Modalidade;
   F_Titulo_Pagar_Detalhe_Modalidade = this;

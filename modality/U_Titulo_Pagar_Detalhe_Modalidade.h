@@ -11,6 +11,7 @@
 #include "modality/U_Titulo_Pagar_Detalhe_Modalidade.form.h"
 #include "modality/U_Titulo_Pagar_Detalhe_Modalidade_Bancos.form.h"
 #include "modality/U_Titulo_Pagar_Detalhe_Modalidade_Codigos.form.h"
+#include "modality/U_Titulo_Pagar_Detalhe_Modalidade_Consultas.form.h"
 #include "payables/ModalidadeJanela.h"
 #include "platform/rtl/Variant.h"
 
@@ -26,6 +27,7 @@ struct RegrasBaseDados;  // modality/Bancos_rules.h
 class TF_Titulo_Pagar_Detalhe_Modalidade : public forms::TF_DetailGrid2,
                                            public stored_forms::U_Titulo_Pagar_Detalhe_Modalidade::Members,
                                            public stored_forms::U_Titulo_Pagar_Detalhe_Modalidade_Codigos::Members,
+                                           public stored_forms::U_Titulo_Pagar_Detalhe_Modalidade_Consultas::Members,
                                            public stored_forms::U_Titulo_Pagar_Detalhe_Modalidade_Bancos::Members,
                                            public payables::ModalidadeJanela {
  public:
@@ -154,6 +156,18 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public forms::TF_DetailGrid2,
   void LimpaLinhaTributos(rtl::Component* Sender);
   // ---- the modality bank: its name and layout, then its tab
   void DBEdit2Exit(rtl::Component* Sender);
+  // ---- the bank look-ups, the bank registry and the supplier update (their own unit fills them;
+  // every favoured-bank edit of one kind shares its handlers, the sender tells the page)
+  void BancoCreditoExit(rtl::Component* Sender);
+  void BancoCreditoKeyDown(rtl::Component* Sender, ui::Word& Key, ui::ShiftState Shift);
+  void PsqBancoCreditoClick(rtl::Component* Sender);
+  void BancoBoletoExit(rtl::Component* Sender);
+  void BancoBoletoKeyDown(rtl::Component* Sender, ui::Word& Key, ui::ShiftState Shift);
+  void PsqBancoBoletoClick(rtl::Component* Sender);
+  void DBEdit2KeyDown(rtl::Component* Sender, ui::Word& Key, ui::ShiftState Shift);
+  void SpeedButton6Click(rtl::Component* Sender);
+  void cadBancoClick(rtl::Component* Sender);
+  void B_AtualizaCadFornClick(rtl::Component* Sender);
 
   // ---- handlers the stored form binds
   void FormCreate(rtl::Component* Sender);

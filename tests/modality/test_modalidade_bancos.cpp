@@ -472,6 +472,8 @@ TEST_F(Bancos, F3InTheBarcodeTypeSearchesWhileThePagesButtonShowsAndThePickNames
     NovaDoBanco(c.banco, c.combo, c.tipo, [&] {
       Campo("CODIGO_BANCO_FORNECEDOR").SetAsString("1");
       Ctl(c.botao).SetVisible(c.botaoVisivel);
+      // What the page's showing left (the slip bank's exit derives its bank's standard type).
+      const std::string tipoAntes = Texto("ID_TIPO_CODBAR"), legendaAntes = Legenda(c.rotulo);
       if (c.pesquisa)
         presenter.ExpectModal("F_PesquisaGlobal", [&](ui::Form&) {
           EXPECT_TRUE(Pesquisa().Panel1->IsShowing());
@@ -481,16 +483,17 @@ TEST_F(Bancos, F3InTheBarcodeTypeSearchesWhileThePagesButtonShowsAndThePickNames
           user.Click(*Pesquisa().B_OK);
         });
       user.Key(Ctl(c.edit), "F3");
-      EXPECT_EQ(Texto("ID_TIPO_CODBAR"), c.pesquisa ? febraban : "");
-      EXPECT_EQ(Legenda(c.rotulo), c.pesquisa ? "PADRÃO FEBRABAN" : "");
+      EXPECT_EQ(Texto("ID_TIPO_CODBAR"), c.pesquisa ? febraban : tipoAntes);
+      EXPECT_EQ(Legenda(c.rotulo), c.pesquisa ? "PADRÃO FEBRABAN" : legendaAntes);
     });
   }
   // The button itself searches on a page whose F3 does not.
   NovaDoBanco("756", kSicoob, "Títulos de Outros Bancos", [&] {
     Campo("CODIGO_BANCO_FORNECEDOR").SetAsString("1");
+    const std::string tipoAntes = Texto("ID_TIPO_CODBAR");
     presenter.ExpectModal("F_PesquisaGlobal", [&](ui::Form&) { user.Click(*Pesquisa().B_Cancela); });
     user.Click(Ctl("SpBTipoCodigoBarraSicoob"));
-    EXPECT_EQ(Texto("ID_TIPO_CODBAR"), "");
+    EXPECT_EQ(Texto("ID_TIPO_CODBAR"), tipoAntes);
   });
   EXPECT_TRUE(presenter.Verify()) << ::testing::PrintToString(presenter.Failures());
 }
