@@ -37,7 +37,7 @@ class HostConsultaBanco : public ::testing::Test {
 };
 
 // Off until the title window's payment-data buttons open the payment window through the module.
-TEST_F(HostConsultaBanco, DISABLED_ABankAddedFromThePaymentWindowIsPickedAndTheRowSaved) {
+TEST_F(HostConsultaBanco, ABankAddedFromThePaymentWindowIsPickedAndTheRowSaved) {
   const std::string titulo = "(SELECT sequencial_titulo_pagar FROM velor_fin.titulo_pagar WHERE numero_titulo = '000123/1')";
   auto [code, out] = Roda(
       "window F_Titulo_Pagar\n"
