@@ -36,6 +36,7 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(rtl::Comp
   serial::RegisterSerialClasses();
   stored_forms::U_Titulo_Pagar_Detalhe_Modalidade::Load(*this, &detalhe);
   stored_forms::U_Titulo_Pagar_Detalhe_Modalidade_Codigos::Load(*this, &detalhe);
+  stored_forms::U_Titulo_Pagar_Detalhe_Modalidade_Bancos::Load(*this, &detalhe);
   MainTable = detalhe.Q_Titulo_Modalidade;
   F_Titulo_Pagar_Detalhe_Modalidade = this;
 }
@@ -213,10 +214,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::RamoSantander(const std::string& codigo
   pnlObservacao->SetVisible(p && p->observacao);
 }
 
-void TF_Titulo_Pagar_Detalhe_Modalidade::RamoCitibank() {
-  // The branch's name follows the branch edit (its lookup is the tax-code pages' own).
-  (void)TabCreditoCCCtb;
-}
+void TF_Titulo_Pagar_Detalhe_Modalidade::RamoCitibank() { dbeFilialCitiBankExit(dbeFilialCitiBank); }
 
 // ---------------------------------------------------------------- the dispatcher's common steps
 
@@ -759,17 +757,6 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AbreConsultasBanco() {
   }
 }
 
-// ---------------------------------------------------------------- the pages other units fill
-
-void TF_Titulo_Pagar_Detalhe_Modalidade::ZivudiRadioGroup2Click(rtl::Component*) {}
-void TF_Titulo_Pagar_Detalhe_Modalidade::MostraFormaLancamentoBanrisul() {}
-void TF_Titulo_Pagar_Detalhe_Modalidade::LimpaCamposBanrisul() {}
-void TF_Titulo_Pagar_Detalhe_Modalidade::MostraFormaLancamentoSafra() {}
-void TF_Titulo_Pagar_Detalhe_Modalidade::LimpaCamposSafra() {}
-void TF_Titulo_Pagar_Detalhe_Modalidade::MostraFormaLancamentoSofisa() {}
-void TF_Titulo_Pagar_Detalhe_Modalidade::LimpaCamposSofisa() {}
-void TF_Titulo_Pagar_Detalhe_Modalidade::MostraFormaLancamentoSicoob() {}
-void TF_Titulo_Pagar_Detalhe_Modalidade::LimpaCamposSicoob() {}
 
 // ---------------------------------------------------------------- the lists built at creation
 

@@ -9,6 +9,7 @@
 #include "forms/C_DetailGrid2.h"
 #include "modality/Modalidade_rules.h"
 #include "modality/U_Titulo_Pagar_Detalhe_Modalidade.form.h"
+#include "modality/U_Titulo_Pagar_Detalhe_Modalidade_Bancos.form.h"
 #include "modality/U_Titulo_Pagar_Detalhe_Modalidade_Codigos.form.h"
 #include "platform/rtl/Variant.h"
 
@@ -19,9 +20,12 @@ class TF_Titulo_Pagar;
 
 namespace modality {
 
+struct RegrasBaseDados;  // modality/Bancos_rules.h
+
 class TF_Titulo_Pagar_Detalhe_Modalidade : public forms::TF_DetailGrid2,
                                            public stored_forms::U_Titulo_Pagar_Detalhe_Modalidade::Members,
-                                           public stored_forms::U_Titulo_Pagar_Detalhe_Modalidade_Codigos::Members {
+                                           public stored_forms::U_Titulo_Pagar_Detalhe_Modalidade_Codigos::Members,
+                                           public stored_forms::U_Titulo_Pagar_Detalhe_Modalidade_Bancos::Members {
  public:
   // detalhe: the title window whose Q_Titulo_Modalidade the window edits; the title is the current
   // record of the title list's Q_TituloPagar.
@@ -82,6 +86,62 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public forms::TF_DetailGrid2,
   void LimpaCamposSofisa();
   void MostraFormaLancamentoSicoob();
   void LimpaCamposSicoob();
+  // ---- the tax payment codes: the INSS code of the tax pages, Unibanco's GPS lists, Citibank's branch
+  void edtBanrisulTributoCodPagamentoExit(rtl::Component* Sender);
+  void edtBanrisulTributoCodPagamentoKeyDown(rtl::Component* Sender, ui::Word& Key, ui::ShiftState Shift);
+  void btnBanrisulTributoCodPagamentoClick(rtl::Component* Sender);
+  void edtSofisaTributoCodPagamentoExit(rtl::Component* Sender);
+  void edtSofisaTributoCodPagamentoKeyDown(rtl::Component* Sender, ui::Word& Key, ui::ShiftState Shift);
+  void btnSofisaTributoCodPagamentoClick(rtl::Component* Sender);
+  void Edt_CodigoPagamentoSicoobExit(rtl::Component* Sender);
+  void Edt_CodigoPagamentoSicoobKeyDown(rtl::Component* Sender, ui::Word& Key, ui::ShiftState Shift);
+  void SpBCodigoPagamentoSicoobClick(rtl::Component* Sender);
+  void dbtCodigoPagamentoItauExit(rtl::Component* Sender);
+  void dbtCodigoPagamentoItauKeyDown(rtl::Component* Sender, ui::Word& Key, ui::ShiftState Shift);
+  void psqCodigoPagamentoItauClick(rtl::Component* Sender);
+  void dbtCodigoPagamentoBradescoExit(rtl::Component* Sender);
+  void dbtCodigoPagamentoBradescoKeyDown(rtl::Component* Sender, ui::Word& Key, ui::ShiftState Shift);
+  void psqCodigoPagamentoBradescoClick(rtl::Component* Sender);
+  void DBEdit11Exit(rtl::Component* Sender);
+  void DBEdit11KeyDown(rtl::Component* Sender, ui::Word& Key, ui::ShiftState Shift);
+  void SpeedButton9Click(rtl::Component* Sender);
+  void psqCodPagGPSUnbClick(rtl::Component* Sender);
+  void psqTipoDocUnbClick(rtl::Component* Sender);
+  void dbeCodReceitaUnbKeyDown(rtl::Component* Sender, ui::Word& Key, ui::ShiftState Shift);
+  void dbeTipoDocUnbKeyDown(rtl::Component* Sender, ui::Word& Key, ui::ShiftState Shift);
+  void dbeFilialCitiBankExit(rtl::Component* Sender);
+  void dbeFilialCitiBankKeyDown(rtl::Component* Sender, ui::Word& Key, ui::ShiftState Shift);
+  void psqFilialCitiBankClick(rtl::Component* Sender);
+  // ---- the detail defaults and the clear buttons of the collection pages
+  void DBEdit32Exit(rtl::Component* Sender);
+  void DBEdit4Exit(rtl::Component* Sender);
+  void DBEdit5Exit(rtl::Component* Sender);
+  void ZivudiDBDateTimeEdit4Exit(rtl::Component* Sender);
+  void ZivudiRadioGroup2Exit(rtl::Component* Sender);
+  void ZivudiRadioGroup3Exit(rtl::Component* Sender);
+  void rgpBanrisulCamaraCompensacaoClick(rtl::Component* Sender);
+  void SpeedButton24Click(rtl::Component* Sender);
+  void SpeedButton27Click(rtl::Component* Sender);
+  void SpeedButton39Click(rtl::Component* Sender);
+  void SpeedButton30Click(rtl::Component* Sender);
+  void SpeedButton28Click(rtl::Component* Sender);
+  void SpeedButton13Click(rtl::Component* Sender);
+  void btnBanrisulCodBrrasLimpaLinhaDigitavelClick(rtl::Component* Sender);
+  void btnSofisaCodBrrasLimpaLinhaDigitavelClick(rtl::Component* Sender);
+  void SpeedButton32Click(rtl::Component* Sender);
+  // The page and clearing routines of the banks whose kinds come from the database, and the INSS code's
+  // look-up, shared by their handlers.
+  void MostraPaginaBanco(const RegrasBaseDados& b);
+  void LimpaCamposBanco(const RegrasBaseDados& b);
+  void CreditoBanrisul(const std::string& codigo);
+  void CompensacaoDoCredito(const RegrasBaseDados& b, const std::string& codigo);
+  void LimpaPixBanrisul();
+  void ExecutaSaida(const char* nome);
+  void ConsultaCodigoInss();
+  void PesquisaCodigoInss(const char* edit);
+  void PesquisaListaConstante(const char* edit, const std::string& sql, int coluna, const char* campo);
+  void LimpaCodBarraTributos(rtl::Component* Sender);
+  void LimpaLinhaTributos(rtl::Component* Sender);
   // ---- the modality bank: its name and layout, then its tab
   void DBEdit2Exit(rtl::Component* Sender);
 

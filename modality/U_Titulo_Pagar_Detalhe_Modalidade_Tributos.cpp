@@ -1,10 +1,14 @@
 // The collection and tax barcodes of the payment-modality window: the five pages "Contas e Tributos com
-// Código de Barras", where the code is entered as the barcode or as the four blocks of its typed line.
+// Código de Barras", where the code is entered as the barcode or as the four blocks of its typed line;
+// and the codes of the tax pages without barcode: the INSS payment code, Unibanco's GPS lists and
+// Citibank's branch.
 
 #include <string>
 
 #include "modality/CodBarFEBRABAN.h"
 #include "modality/CorteBoleto.h"
+#include "forms/C_PesquisaGlobal.h"
+#include "frame/U_Library.h"
 #include "modality/U_Titulo_Pagar_Detalhe_Modalidade.h"
 #include "payables/U_Titulo_Pagar.h"
 #include "platform/data/Field.h"
@@ -143,6 +147,171 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::BlocoTributosExit(rtl::Component* Sende
   rtl::Component* edit = Componente(p->edit);
   if (auto* e = dynamic_cast<ui::Control*>(edit)) e->SetText(codigo);
   CodBarTributosExit(edit);
+}
+
+// ---------------------------------------------------------------- the tax payment codes
+
+namespace {
+
+constexpr const char* kMsgCodigoInss = "Atenção! \rCódigo de Pagamento não localizado!";
+
+// The INSS payment-code edits and their search buttons; F3 clicks the button while it is enabled and
+// shown, except on HSBC's page.
+struct EditInss {
+  const char* edit;
+  const char* botao;
+  bool f3;
+};
+
+constexpr EditInss kEditsInss[] = {
+    {"edtBanrisulTributoCodPagamento", "btnBanrisulTributoCodPagamento", true},
+    {"edtSofisaTributoCodPagamento", "btnSofisaTributoCodPagamento", true},
+    {"Edt_CodigoPagamentoSicoob", "SpBCodigoPagamentoSicoob", true},
+    {"dbtCodigoPagamentoItau", "psqCodigoPagamentoItau", true},
+    {"dbtCodigoPagamentoBradesco", "psqCodigoPagamentoBradesco", true},
+    {"DBEdit11", "SpeedButton9", false},
+};
+
+const EditInss* EditInssDe(const rtl::Component* c) {
+  for (const EditInss& e : kEditsInss)
+    if (c && (c->Name() == e.edit || c->Name() == e.botao)) return &e;
+  return nullptr;
+}
+
+bool PodeClicar(rtl::Component* botao) {
+  auto* b = dynamic_cast<ui::Control*>(botao);
+  return b && b->Visible() && b->Enabled();
+}
+
+void FocaSePuder(rtl::Component* c) {
+  if (auto* w = dynamic_cast<ui::WinControl*>(c); w && w->CanFocus()) w->SetFocus();
+}
+
+}  // namespace
+
+// The code as typed keeps; its parameter's key and description follow it, or are cleared when it is
+// not found. Every page, HSBC's too, says so: a key left from an earlier code would be saved with the
+// row. A failing look-up clears them as well and reaches the error dialog.
+void TF_Titulo_Pagar_Detalhe_Modalidade::ConsultaCodigoInss() {
+  data::Query& r = Linha();
+  const data::Field& codigo = r.FieldByName("CODIGO_PARAMETRO_PAG_INSS");
+  if (codigo.IsNull() || codigo.AsLargeInt() == 0) return;
+  auto limpa = [&] {
+    r.FieldByName("ID_PARAMETRO_PAGAMENTO_INSS").Clear();
+    r.FieldByName("DESCRICAO_PARAMETRO_PAG_INSS").Clear();
+  };
+  bool achou = false;
+  rtl::Variant id, descricao;
+  try {
+    data::Query q(nullptr);
+    q.SetDatabaseName("Data_Base");
+    q.SetSQL(
+        "SELECT /*PRG #6018 */ ID_PARAMETRO_PAGAMENTO_INSS, DESCRICAO   FROM VELOR_RH.PARAMETRO_PAGAMENTO_INSS  "
+        "WHERE CODIGO = :CODIGO_PARAMETRO_PAG_INSS");
+    q.ParamByName("CODIGO_PARAMETRO_PAG_INSS").SetAsInteger(codigo.AsLargeInt());
+    q.Open();
+    achou = !q.IsEmpty();
+    if (achou) {
+      id = rtl::Variant(q.FieldByName("ID_PARAMETRO_PAGAMENTO_INSS").AsFloat());
+      descricao = q.FieldByName("DESCRICAO").Value();
+    }
+  } catch (...) {
+    limpa();
+    throw;
+  }
+  if (achou) {
+    r.FieldByName("ID_PARAMETRO_PAGAMENTO_INSS").SetValue(id);
+    r.FieldByName("DESCRICAO_PARAMETRO_PAG_INSS").SetValue(descricao);
+    return;
+  }
+  ui::MessageDlg(kMsgCodigoInss, ui::MsgDlgType::Error, ui::mbOK);
+  limpa();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::PesquisaCodigoInss(const char* edit) {
+  FocaSePuder(Componente(edit));
+  forms::TF_PesquisaGlobal& pesquisa = *frame::F_PesquisaGlobal;
+  pesquisa.Query->SQL().SetText(
+      "SELECT /*PRG #6018 */ codigo \"Código\", SUBSTR(descricao, 1, 250) \"Descrição\"\n"
+      "FROM VELOR_RH.PARAMETRO_PAGAMENTO_INSS WHERE \n"
+      "descricao Like :WordSearch");
+  pesquisa.ResultField = 1;
+  pesquisa.WordSearch = true;
+  const rtl::Variant escolhido = pesquisa.Open();
+  if (escolhido.IsNull()) return;
+  Linha().FieldByName("CODIGO_PARAMETRO_PAG_INSS").SetValue(rtl::Variant(escolhido.AsDouble()));
+  ExecutaSaida(edit);
+}
+
+namespace {
+void F3Inss(TF_Titulo_Pagar_Detalhe_Modalidade& w, rtl::Component* Sender, ui::Word Key) {
+  const EditInss* e = EditInssDe(Sender);
+  if (!e || !e->f3 || Key != ui::VK_F3) return;
+  rtl::Component* botao = w.FindComponent(e->botao);
+  if (PodeClicar(botao)) w.PesquisaCodigoInss(e->edit);
+}
+}  // namespace
+
+#define VELOR_EDIT_INSS(EDIT, BOTAO)                                                                          \
+  void TF_Titulo_Pagar_Detalhe_Modalidade::EDIT##Exit(rtl::Component*) { ConsultaCodigoInss(); }             \
+  void TF_Titulo_Pagar_Detalhe_Modalidade::EDIT##KeyDown(rtl::Component* Sender, ui::Word& Key, ui::ShiftState) { \
+    F3Inss(*this, Sender, Key);                                                                             \
+  }                                                                                                         \
+  void TF_Titulo_Pagar_Detalhe_Modalidade::BOTAO##Click(rtl::Component*) { PesquisaCodigoInss(#EDIT); }
+VELOR_EDIT_INSS(edtBanrisulTributoCodPagamento, btnBanrisulTributoCodPagamento)
+VELOR_EDIT_INSS(edtSofisaTributoCodPagamento, btnSofisaTributoCodPagamento)
+VELOR_EDIT_INSS(Edt_CodigoPagamentoSicoob, SpBCodigoPagamentoSicoob)
+VELOR_EDIT_INSS(dbtCodigoPagamentoItau, psqCodigoPagamentoItau)
+VELOR_EDIT_INSS(dbtCodigoPagamentoBradesco, psqCodigoPagamentoBradesco)
+VELOR_EDIT_INSS(DBEdit11, SpeedButton9)
+#undef VELOR_EDIT_INSS
+
+// One of the window's constant lists, the whole list without a search panel; the chosen column's text
+// goes into the field.
+void TF_Titulo_Pagar_Detalhe_Modalidade::PesquisaListaConstante(const char* edit, const std::string& sql, int coluna,
+                                                                const char* campo) {
+  FocaSePuder(Componente(edit));
+  forms::TF_PesquisaGlobal& pesquisa = *frame::F_PesquisaGlobal;
+  pesquisa.Query->SQL().SetText(sql);
+  pesquisa.WordSearch = false;
+  pesquisa.ResultField = coluna;
+  const rtl::Variant escolhido = pesquisa.Open();
+  if (escolhido.IsNull()) return;
+  Linha().FieldByName(campo).SetAsString(escolhido.AsString());
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::psqCodPagGPSUnbClick(rtl::Component*) {
+  PesquisaListaConstante("dbeCodReceitaUnb", SQL_TipoDocUnb, 1, "CODIGO_RECEITA_TRIBUTO");
+}
+void TF_Titulo_Pagar_Detalhe_Modalidade::psqTipoDocUnbClick(rtl::Component*) {
+  PesquisaListaConstante("dbeTipoDocumentoTribUnb", SQL_TipoDocUnb, 3, "TIPO_DOCUMENTO");
+}
+void TF_Titulo_Pagar_Detalhe_Modalidade::dbeCodReceitaUnbKeyDown(rtl::Component*, ui::Word& Key, ui::ShiftState) {
+  if (Key == ui::VK_F3 && psqCodPagGPSUnb->Visible()) psqCodPagGPSUnbClick(psqCodPagGPSUnb);
+}
+void TF_Titulo_Pagar_Detalhe_Modalidade::dbeTipoDocUnbKeyDown(rtl::Component*, ui::Word& Key, ui::ShiftState) {
+  if (Key == ui::VK_F3 && psqTipoDocUnb->Visible()) psqTipoDocUnbClick(psqTipoDocUnb);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::psqFilialCitiBankClick(rtl::Component*) {
+  PesquisaListaConstante("dbeFilialCitiBank", SQL_FilialCitiBank, 1, "CODIGO_FILIAL");
+}
+void TF_Titulo_Pagar_Detalhe_Modalidade::dbeFilialCitiBankKeyDown(rtl::Component*, ui::Word& Key, ui::ShiftState) {
+  if (Key == ui::VK_F3) psqFilialCitiBankClick(psqFilialCitiBank);
+}
+
+// The branch's name beside its code; a code is compared as text, so "1" is no branch.
+void TF_Titulo_Pagar_Detalhe_Modalidade::dbeFilialCitiBankExit(rtl::Component*) {
+  if (!MainTable || !Linha().Active() || Linha().FieldByName("CODIGO_FILIAL").AsString().empty()) {
+    lblFilialCitiBank->SetCaption("");
+    return;
+  }
+  data::Query q(nullptr);
+  q.SetDatabaseName("Data_Base");
+  q.SQL().SetText("select /*PRG #6018 */ * from (" + SQL_FilialCitiBank + ") where \"Código\" = :codigo_filial");
+  q.ParamByName("codigo_filial").SetAsString(Linha().FieldByName("CODIGO_FILIAL").AsString());
+  q.Open();
+  lblFilialCitiBank->SetCaption(q.IsEmpty() ? std::string() : q.FieldByName("Filial").AsString());
 }
 
 }  // namespace modality

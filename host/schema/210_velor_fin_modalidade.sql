@@ -6,6 +6,9 @@ SET search_path = compat, oracle, pg_catalog, public;
 
 ALTER TABLE velor_fis.empresa ADD COLUMN IF NOT EXISTS tipo_pessoa varchar(1) DEFAULT 'J';
 ALTER TABLE velor_fin.titulo_pagar_modalidade ALTER COLUMN modalidade_pagamento TYPE varchar(3);
+-- Citibank's branch is a code of three digits compared as text ("001"); Safra's document kind "OUT".
+ALTER TABLE velor_fin.titulo_pagar_modalidade ALTER COLUMN codigo_filial TYPE varchar(3);
+ALTER TABLE velor_fin.titulo_pagar_modalidade ALTER COLUMN tipo_documento TYPE varchar(3);
 
 CREATE TABLE IF NOT EXISTS velor_fin.modalidade_pagamento_banco (
   codigo_banco         numeric(3) NOT NULL,

@@ -137,6 +137,8 @@ class Banrisul : public Modalidade {
         VALUES (41, 'BANRISUL', 'CNAB 240', 'S');
       INSERT INTO velor_fin.modalidade_pagamento_banco (codigo_banco, modalidade_pagamento, descricao_modalidade)
         VALUES (41, '01', 'Crédito em Conta Corrente'), (41, '03', 'DOC/TED'), (41, '45', 'Transferências via PIX');
+      -- A supplier without a registered key: a PIX transfer's key is the person's to give.
+      UPDATE velor_mat.fornecedor SET tipo_chave = NULL, chave_pix = NULL;
     )SQL");
   }
   // A new Banrisul row of that kind and compensation, saved with the save button.
@@ -146,7 +148,9 @@ class Banrisul : public Modalidade {
         [&] {
           Banco("41");
           user.Choose(*w->cmbBanrisulModalidade, tipo);
-          user.Choose(*w->rgpBanrisulCamaraCompensacao, camara);
+          // These kinds lock the chamber; a stored row may still hold another one.
+          if (w->rgpBanrisulCamaraCompensacao->Enabled()) user.Choose(*w->rgpBanrisulCamaraCompensacao, camara);
+          else Campo("CODIGO_COMPENSACAO").SetAsString(camara == "DOC" ? "700" : camara == "TED" ? "018" : "009");
           if (!chave.empty()) user.Choose(*w->ckb_Banrisul_tipo_chave_pix, chave);
           if (!textoChave.empty()) user.Type(*w->edt_Banrisul_chave_pix, textoChave);
           if (!recusa.empty()) presenter.ExpectMessage(ui::MsgDlgType::Information, recusa);

@@ -28,7 +28,13 @@ INSERT INTO velor_fin.especie_titulo_usuario VALUES (1, 'VELOR_APP') ON CONFLICT
 INSERT INTO velor_ven.entidade VALUES (1, 'Aços Paulista', 1) ON CONFLICT DO NOTHING;
 INSERT INTO velor_fin.banco (codigo_banco, nome, leiaute_pagfor, remessa_pagamento_eletronico) VALUES
   (1, 'BANCO DO BRASIL', 'CNAB 240', 'S'), (237, 'BRADESCO', 'CNAB 240', 'S'), (341, 'ITAU', 'CNAB 240', 'S'),
-  (399, 'HSBC', 'CNAB 240', 'S'), (41, 'BANRISUL', 'CNAB 240', 'S') ON CONFLICT DO NOTHING;
+  (399, 'HSBC', 'CNAB 240', 'S'), (41, 'BANRISUL', 'CNAB 240', 'S'), (637, 'SOFISA', 'CNAB 240', 'S'),
+  (756, 'SICOOB', 'CNAB 240', 'S') ON CONFLICT DO NOTHING;
+INSERT INTO velor_fin.modalidade_pagamento_banco (codigo_banco, modalidade_pagamento, descricao_modalidade) VALUES
+  (637, '45', 'Pix Transferência'), (637, '03', 'DOC'), (756, '16', 'DARF Normal') ON CONFLICT DO NOTHING;
+INSERT INTO velor_fin.finalidade_pagamento_banco VALUES
+  (637, 'DOC', '20', 'Pagamento a Fornecedores'), (637, 'TED', '5', 'Pagamento de Fornecedores'),
+  (637, 'SERVICO', '01', 'Crédito em Conta') ON CONFLICT DO NOTHING;
 INSERT INTO velor_mat.fornecedor (codigo_fornecedor, razao_social, nome_fantasia, cgc, situacao, id_entidade,
     codigo_banco, codigo_agencia, digito_agencia, conta_corrente_fornecedor, digito_conta_corrente)
   VALUES (10, 'Aços Paulista Ltda', 'Aços', '60701190000104', 'A', 1, 341, 1234, '5', 98765, '4')
@@ -80,6 +86,9 @@ TEST_F(ModalidadeQt, OneTabOfEachFamilyAsAPersonSeesIt) {
       {"Itau_Pix", 341, "CNAB 240", "45", "PIX TRANSFERÊNCIA"},
       {"HSBC_Credito", 399, "CNAB 240", "01", "Crédito Conta Corrente"},
       {"Banrisul", 41, "CNAB 240", "01", "Crédito em Conta Corrente"},
+      {"Sofisa_Pix", 637, "CNAB 240", "45", "Pix Transferência"},
+      {"Sofisa_DOC", 637, "CNAB 240", "03", "DOC"},
+      {"Sicoob_Tributo", 756, "CNAB 240", "16", "DARF Normal"},
   };
   for (const Familia& f : familias) {
     SCOPED_TRACE(f.nome);

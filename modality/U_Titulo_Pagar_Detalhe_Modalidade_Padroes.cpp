@@ -1,0 +1,161 @@
+// The payment-modality window's detail defaults: leaving the favoured name fixes the kind of person,
+// leaving some fields fills a default purpose or account kind, the Bradesco PagFor transfer page leads
+// the person through its choices, the clearing chamber of Banrisul and Safra governs the PIX controls;
+// and the clear buttons of the collection pages.
+
+#include <string>
+
+#include "frame/U_VELOR_Controles.h"
+#include "modality/U_Titulo_Pagar_Detalhe_Modalidade.h"
+#include "platform/data/Field.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/StdControls.h"
+#include "platform/ui/data/DBControls.h"
+
+namespace modality {
+
+namespace {
+
+bool Vazio(const data::Field& f) { return f.IsNull() || f.AsString().empty(); }
+
+void FocaSePuder(ui::Control* c) {
+  if (auto* w = dynamic_cast<ui::WinControl*>(c); w && w->CanFocus()) w->SetFocus();
+}
+
+// The collection pages' clear buttons: the barcode's and the typed line's, with the edits they empty.
+struct LimpaTributos {
+  const char* botaoCodBarra;
+  const char* codBarra;
+  const char* botaoLinha;
+  const char* blocos[4];
+};
+
+constexpr LimpaTributos kLimpaTributos[] = {
+    {"SpeedButton24", "edtCodBarraSantanderCtaTriComCodigoBarra", "SpeedButton28",
+     {"edtLinDig1SantanderCtaTriComCodigoBarra", "edtLinDig2SantanderCtaTriComCodigoBarra",
+      "edtLinDig3SantanderCtaTriComCodigoBarra", "edtLinDig4SantanderCtaTriComCodigoBarra"}},
+    {"SpeedButton27", "edtCodBarraBradescoCtaTriComCodigoBarra", "SpeedButton13",
+     {"edtLinDig1BradescoCtaTriComCodigoBarra", "edtLinDig2BradescoCtaTriComCodigoBarra",
+      "edtLinDig3BradescoCtaTriComCodigoBarra", "edtLinDig4BradescoCtaTriComCodigoBarra"}},
+    {"SpeedButton39", "EdtCodBarraBanrisulCtaTriComCodigoBarra", "btnBanrisulCodBrrasLimpaLinhaDigitavel",
+     {"EdtLinDig1BanrisulCtaTriComCodigoBarra", "edtLinDig2BanrisulCtaTriComCodigoBarra",
+      "edtLinDig3BanrisulCtaTriComCodigoBarra", "edtLinDig4BanrisulCtaTriComCodigoBarra"}},
+    {"btnCodBarraSofisaCtaTriComCodigoBarra", "EdtCodBarraSofisaCtaTriComCodigoBarra",
+     "btnSofisaCodBrrasLimpaLinhaDigitavel",
+     {"EdtLinDig1SofisaCtaTriComCodigoBarra", "EdtLinDig2SofisaCtaTriComCodigoBarra",
+      "EdtLinDig3SofisaCtaTriComCodigoBarra", "EdtLinDig4SofisaCtaTriComCodigoBarra"}},
+    {"SpeedButton30", "EdtCodBarraSicoobCtaTriComCodigoBarra", "SpeedButton32",
+     {"EdtLinDig1SicoobCtaTriComCodigoBarra", "EdtLinDig2SicoobCtaTriComCodigoBarra",
+      "EdtLinDig3SicoobCtaTriComCodigoBarra", "EdtLinDig4SicoobCtaTriComCodigoBarra"}},
+};
+
+const LimpaTributos* PaginaDoBotao(const rtl::Component* botao) {
+  for (const LimpaTributos& p : kLimpaTributos)
+    if (botao && (botao->Name() == p.botaoCodBarra || botao->Name() == p.botaoLinha)) return &p;
+  return nullptr;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- favoured party and purposes
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit32Exit(rtl::Component*) {
+  if (!Vazio(Linha().FieldByName("RAZAO_SOCIAL_FAVORECIDO")))
+    Linha().FieldByName("TIPO_PESSOA_FAVORECIDO").SetAsString("F");
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit4Exit(rtl::Component* Sender) { DBEdit32Exit(Sender); }
+
+// HSBC: a payment of suppliers unless the person chose another purpose.
+void TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit5Exit(rtl::Component*) {
+  data::Field& f = Linha().FieldByName("FINALIDADE_DOC");
+  if (f.IsNull()) f.SetValue(rtl::Variant(int64_t{20}));
+}
+
+// ---------------------------------------------------------------- the Bradesco PagFor transfer page
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::ZivudiDBDateTimeEdit4Exit(rtl::Component*) {
+  data::Field& f = Linha().FieldByName("CAMPO_LIVRE");
+  if (f.AsString() != "C" && f.AsString() != "D") f.SetAsString("C");
+  FocaSePuder(ZivudiRadioGroup2);
+}
+
+// The same holder has a short list of purposes, another holder the full one.
+void TF_Titulo_Pagar_Detalhe_Modalidade::ZivudiRadioGroup2Click(rtl::Component*) {
+  const bool mesmaTitularidade = ZivudiRadioGroup2->ItemIndex() == 1;
+  ZivudiRadioGroup3->SetVisible(!mesmaTitularidade);
+  ZivudiRadioGroup4->SetVisible(mesmaTitularidade);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::ZivudiRadioGroup2Exit(rtl::Component*) {
+  data::Field& f = Linha().FieldByName("FINALIDADE_DOC");
+  if (!f.IsNull()) return;
+  f.SetValue(rtl::Variant(int64_t{1}));
+  FocaSePuder(ZivudiRadioGroup3->Visible() ? static_cast<ui::Control*>(ZivudiRadioGroup3) : ZivudiRadioGroup4);
+}
+
+// The account pages store "1" and "2"; the transfer page's account kinds have two digits.
+void TF_Titulo_Pagar_Detalhe_Modalidade::ZivudiRadioGroup3Exit(rtl::Component*) {
+  data::Field& f = Linha().FieldByName("TIPO_CONTA");
+  if (!f.IsNull() && f.AsString() != "1" && f.AsString() != "2") return;
+  f.SetAsString("01");
+  FocaSePuder(rgTipoConta);
+}
+
+// ---------------------------------------------------------------- the clearing chamber and PIX
+
+// Shared by Banrisul's and Safra's chamber; it reads Banrisul's group, whose items Safra's values are not.
+void TF_Titulo_Pagar_Detalhe_Modalidade::rgpBanrisulCamaraCompensacaoClick(rtl::Component*) {
+  const bool pix = rgpBanrisulCamaraCompensacao->ItemIndex() == 2;
+  if (rgpBanrisulCamaraCompensacao->Enabled()) {
+    pnlBanrisulPix->SetEnabled(pix);
+    ckb_Banrisul_tipo_chave_pix->SetEnabled(pix);
+    ckb_Banrisul_tipo_conta_pix->SetEnabled(pix);
+    frame::SetaEditavel(edt_Banrisul_chave_pix, pix);
+  }
+  const bool transferenciaPix = CodigoDaLinha() == "45";
+  if (!transferenciaPix && EmEdicaoOuInsercao()) {
+    Linha().FieldByName("CHAVE_PIX").Clear();
+    Linha().FieldByName("TIPO_CHAVE").Clear();
+  }
+  if (pix && !transferenciaPix) {
+    ui::MessageBox("Atenção: Somente é permitido PIX para Forma de Lançamento = \"Transferências via PIX\"",
+                   ".:: Opção Não Disponível ::.", ui::MsgDlgType::Information);
+    rtl::Abort();
+  }
+}
+
+// ---------------------------------------------------------------- the collection pages' clear buttons
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::LimpaCodBarraTributos(rtl::Component* Sender) {
+  const LimpaTributos* p = PaginaDoBotao(Sender);
+  if (!p) return;
+  auto& edit = dynamic_cast<ui::Control&>(*Componente(p->codBarra));
+  edit.SetText("");
+  FocaSePuder(&edit);
+  if (EmEdicaoOuInsercao()) Linha().FieldByName("CODIGO_BARRA_BOLETO").Clear();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::LimpaLinhaTributos(rtl::Component* Sender) {
+  const LimpaTributos* p = PaginaDoBotao(Sender);
+  if (!p) return;
+  for (const char* b : p->blocos) dynamic_cast<ui::Control&>(*Componente(b)).SetText("");
+  if (EmEdicaoOuInsercao()) Linha().FieldByName("LINHA_DIGITAVEL_BOLETO").Clear();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::SpeedButton24Click(rtl::Component* Sender) { LimpaCodBarraTributos(Sender); }
+void TF_Titulo_Pagar_Detalhe_Modalidade::SpeedButton27Click(rtl::Component* Sender) { LimpaCodBarraTributos(Sender); }
+void TF_Titulo_Pagar_Detalhe_Modalidade::SpeedButton39Click(rtl::Component* Sender) { LimpaCodBarraTributos(Sender); }
+void TF_Titulo_Pagar_Detalhe_Modalidade::SpeedButton30Click(rtl::Component* Sender) { LimpaCodBarraTributos(Sender); }
+void TF_Titulo_Pagar_Detalhe_Modalidade::SpeedButton28Click(rtl::Component* Sender) { LimpaLinhaTributos(Sender); }
+void TF_Titulo_Pagar_Detalhe_Modalidade::SpeedButton13Click(rtl::Component* Sender) { LimpaLinhaTributos(Sender); }
+void TF_Titulo_Pagar_Detalhe_Modalidade::btnBanrisulCodBrrasLimpaLinhaDigitavelClick(rtl::Component* Sender) {
+  LimpaLinhaTributos(Sender);
+}
+void TF_Titulo_Pagar_Detalhe_Modalidade::btnSofisaCodBrrasLimpaLinhaDigitavelClick(rtl::Component* Sender) {
+  LimpaLinhaTributos(Sender);
+}
+void TF_Titulo_Pagar_Detalhe_Modalidade::SpeedButton32Click(rtl::Component* Sender) { LimpaLinhaTributos(Sender); }
+
+}  // namespace modality
