@@ -277,9 +277,11 @@ class Loader {
       default: break;
     }
     if (!p.setter) Fail(p.line, Describe(c) + " has no property '" + p.name + "'");
+    std::string expanded;
+    const std::string* text = &v.text;
+    if (NamesFragments(p)) text = &(expanded = Expanded(p));
     try {
-      if (NamesFragments(p)) p.setter(c, Expanded(p));
-      else p.setter(c, v.text);
+      p.setter(c, *text);
     } catch (const rtl::Exception& e) {
       Fail(p.line, Describe(c) + "." + p.name + ": " + e.Message());
     }
