@@ -128,10 +128,17 @@ struct Janela {
 
 const char* kLimpa = "DELETE FROM velor_fin.importacao_dda_item; DELETE FROM velor_fin.importacao_dda";
 
+// The tables' owner vacuums them: the dead rows of one iteration must not slow the next one down
+// (the unique title index would check every dead entry of a key).
+void Vacuum(const char* tabelas) {
+  PGconn* c = PQconnectdb((g_server + " user=velor_admin dbname=" + g_dbname).c_str());
+  Exec(c, std::string("VACUUM ANALYZE ") + tabelas);
+  PQfinish(c);
+}
+
 void Limpa(PGconn* c) {
   Exec(c, kLimpa);
-  Exec(c, "VACUUM ANALYZE velor_fin.importacao_dda_item");
-  Exec(c, "VACUUM ANALYZE velor_fin.importacao_dda");
+  Vacuum("velor_fin.importacao_dda_item, velor_fin.importacao_dda, velor_fin.titulo_pagar");
 }
 
 void BM_ImportaArquivo100k(benchmark::State& state) {
@@ -141,11 +148,18 @@ void BM_ImportaArquivo100k(benchmark::State& state) {
   PGconn* c = PQconnectdb(Conninfo().c_str());
   Limpa(c);
   const double before = bench::ResetPeakMemory();
+  dda::TemposImportacao soma;
   {
     Janela j(c);
     for (auto _ : state) {
       j.Importador(arquivo);
       state.PauseTiming();
+      const dda::TemposImportacao t = dda::TemposDaUltimaImportacao();
+      soma.leitura += t.leitura;
+      soma.texto += t.texto;
+      soma.preVinculo += t.preVinculo;
+      soma.copia += t.copia;
+      soma.commit += t.commit;
       PGconn* o = PQconnectdb(Conninfo().c_str());
       Limpa(o);
       PQfinish(o);
@@ -156,6 +170,13 @@ void BM_ImportaArquivo100k(benchmark::State& state) {
   state.counters["peak_MB"] = bench::PeakMemoryMb();
   state.counters["held_before_MB"] = before;
   state.counters["bills"] = bills;
+  // Each step's mean (ms); the parse runs beside the text's upload, the rest one after another.
+  const double n = static_cast<double>(state.iterations()) / 1000.0;
+  state.counters["parse_ms"] = soma.leitura / n;
+  state.counters["text_ms"] = soma.texto / n;
+  state.counters["prelink_ms"] = soma.preVinculo / n;
+  state.counters["copy_ms"] = soma.copia / n;
+  state.counters["commit_ms"] = soma.commit / n;
   PQfinish(c);
   std::filesystem::remove(arquivo);
 }
@@ -194,6 +215,7 @@ void BM_CopyDosItens100k(benchmark::State& state) {
     PQclear(PQgetResult(c));
   }
   Exec(c, "DELETE FROM velor_fin.importacao_dda_item");
+  Vacuum("velor_fin.importacao_dda_item");
   const double before = bench::ResetPeakMemory();
   for (auto _ : state) {
     Exec(c, "BEGIN");
@@ -206,7 +228,7 @@ void BM_CopyDosItens100k(benchmark::State& state) {
     Exec(c, "COMMIT");
     state.PauseTiming();
     Exec(c, "DELETE FROM velor_fin.importacao_dda_item");
-    Exec(c, "VACUUM ANALYZE velor_fin.importacao_dda_item");
+    Vacuum("velor_fin.importacao_dda_item");
     state.ResumeTiming();
   }
   state.counters["peak_MB"] = bench::PeakMemoryMb();

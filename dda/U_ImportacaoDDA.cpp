@@ -1,6 +1,7 @@
 #include "dda/U_ImportacaoDDA.h"
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
@@ -34,6 +35,12 @@ namespace {
 
 using ui::MessageDlg;
 using ui::MsgDlgType;
+
+using Relogio = std::chrono::steady_clock;
+Relogio::time_point Agora() { return Relogio::now(); }
+double Segundos(Relogio::time_point de, Relogio::time_point ate) { return std::chrono::duration<double>(ate - de).count(); }
+
+TemposImportacao g_tempos;
 
 std::string LeArquivo(const std::string& caminho) {
   std::ifstream f(caminho, std::ios::binary | std::ios::ate);
@@ -102,13 +109,6 @@ void EscapaCopia(std::string& out, const Valor& v) {
   }
 }
 
-std::vector<Valor> Valores(const std::vector<const Valor*>& valores) {
-  std::vector<Valor> out;
-  out.reserve(valores.size());
-  for (const Valor* v : valores) out.push_back(*v);
-  return out;
-}
-
 // A run of the file's bills and their item rows, kept compact (the rows already in COPY's form)
 // until they are written.
 struct LoteItens {
@@ -160,20 +160,27 @@ class LeitorLotes : public DestinoItens {
   LoteItens lote_;
 };
 
-// The writing side, a run of bills at a time: the supplier groups of the run's new roots in one
-// statement, the open titles that fit each bill in another, then its rows in one COPY. The rows,
-// their order, the pre-links and the suppliers are those that one statement per bill gives: the
-// bills take titles in file order, each the fitting title with the earliest due date that no item,
-// earlier ones of this file included, points to (those of earlier runs are stored by then).
+// The writing side, once the whole file is read: the supplier groups of the file's roots in one
+// statement, the open titles that fit every bill in another, then all its rows in one COPY. The
+// rows, their order, the pre-links and the suppliers are those that one statement per bill gives:
+// the bills take titles in file order, each the fitting title with the earliest due date that no
+// item, earlier ones of this file included, points to.
 class GravadorItens {
  public:
   GravadorItens(data::Database& db, std::string idImportacao, std::string empresa)
       : db_(db), idImportacao_(std::move(idImportacao)), empresa_(std::move(empresa)) {}
 
-  void Grava(const LoteItens& lote) {
-    std::vector<Vinculo> vinculos = PreVincula(lote);
-    EscreveLinhas(lote, vinculos);
-    if (!lote.contas.empty()) ultimaRaiz_ = lote.contas.back().raiz;
+  void Grava(const std::vector<LoteItens>& lotes, TemposImportacao& tempos) {
+    const auto inicio = Agora();
+    std::vector<const LoteItens::ContaDDA*> contas;
+    for (const LoteItens& l : lotes)
+      for (const LoteItens::ContaDDA& c : l.contas) contas.push_back(&c);
+    const std::vector<Vinculo> vinculos = PreVincula(contas);
+    const auto copia = Agora();
+    tempos.preVinculo = Segundos(inicio, copia);
+    EscreveLinhas(lotes, vinculos);
+    tempos.copia = Segundos(copia, Agora());
+    if (!contas.empty()) ultimaRaiz_ = contas.back()->raiz;
   }
 
   // What one statement per bill leaves behind: the scratch list under key 0 holds the supplier
@@ -190,13 +197,15 @@ class GravadorItens {
   struct Vinculo {
     Valor titulo, fornecedor;
   };
+  using Contas = std::vector<const LoteItens::ContaDDA*>;
 
   // Supplier groups: every supplier whose CNPJ or head-office CNPJ begins with a root, its own
   // CNPJ ranking before the head office's.
-  void LeGrupos(const LoteItens& lote) {
-    std::vector<const Valor*> raizes;
-    for (const LoteItens::ContaDDA& c : lote.contas)
-      if (c.raiz && lidas_.insert(*c.raiz).second) raizes.push_back(&c.raiz);
+  void LeGrupos(const Contas& contas) {
+    std::unordered_set<std::string_view> lidas;
+    std::vector<Valor> raizes;
+    for (const LoteItens::ContaDDA* c : contas)
+      if (c->raiz && lidas.insert(*c->raiz).second) raizes.push_back(c->raiz);
     if (raizes.empty()) return;
     const data::SetRows g = data::ExecSet(db_,
         "SELECT r.raiz, f.codigo_fornecedor::text, min(f.ordem) AS ordem "
@@ -207,65 +216,66 @@ class GravadorItens {
         "    ON f.raiz = r.raiz "
         " GROUP BY r.raiz, f.codigo_fornecedor "
         " ORDER BY r.raiz, min(f.ordem), f.codigo_fornecedor",
-        {data::SetParam::Column(Valores(raizes))});
+        {data::SetParam::Column(raizes)});
     for (int i = 0, n = g.Count(); i < n; ++i) grupos_[std::string(g.Text(i, 0))].emplace_back(g.Text(i, 1));
   }
 
-  std::vector<Vinculo> PreVincula(const LoteItens& lote) {
-    std::vector<Vinculo> vinculos(lote.contas.size());
-    if (lote.contas.empty()) return vinculos;
-    LeGrupos(lote);
-    const data::SetRows t = Candidatos(lote);
-    std::unordered_set<std::string> tomados = TomadosDepoisDaTrava(t);
+  std::vector<Vinculo> PreVincula(const Contas& contas) {
+    std::vector<Vinculo> vinculos(contas.size());
+    if (contas.empty()) return vinculos;
+    LeGrupos(contas);
+    const data::SetRows t = Candidatos(contas);
+    std::unordered_set<std::string_view> tomados = TomadosDepoisDaTrava(t);
     const int n = t.Count();
     for (int i = 0; i < n;) {
       const int64_t conta = t.Integer(i, 0);
       bool achou = false;
       for (; i < n && t.Integer(i, 0) == conta; ++i) {
         if (achou) continue;
-        std::string titulo(t.Text(i, 1));
+        const std::string_view titulo = t.Text(i, 1);
         if (tomados.insert(titulo).second) {
-          vinculos[static_cast<size_t>(conta)] = {titulo, std::string(t.Text(i, 2))};
+          vinculos[static_cast<size_t>(conta)] = {std::string(titulo), std::string(t.Text(i, 2))};
           achou = true;
         }
       }
     }
-    for (size_t i = 0; i < lote.contas.size(); ++i) {
-      if (vinculos[i].titulo || !lote.contas[i].raiz) continue;
-      auto it = grupos_.find(*lote.contas[i].raiz);
+    for (size_t i = 0; i < contas.size(); ++i) {
+      if (vinculos[i].titulo || !contas[i]->raiz) continue;
+      auto it = grupos_.find(*contas[i]->raiz);
       if (it != grupos_.end() && !it->second.empty()) vinculos[i].fornecedor = it->second.front();
     }
     return vinculos;
   }
 
-  // The open titles that fit each bill of the run, in the order the bills take them.
-  data::SetRows Candidatos(const LoteItens& lote) {
+  // The open titles that fit each bill of the file, in the order the bills take them: of a supplier
+  // of the bill's group (as read), its value and, when the bill has one, its due date.
+  data::SetRows Candidatos(const Contas& contas) {
     std::vector<int64_t> ns;
-    std::vector<Valor> rs, vs, ds;
-    for (size_t i = 0; i < lote.contas.size(); ++i) {
-      ns.push_back(static_cast<int64_t>(i));
-      rs.push_back(lote.contas[i].raiz);
-      vs.push_back(lote.contas[i].valor);
-      ds.push_back(lote.contas[i].vencimento);
+    std::vector<Valor> fs, vs, ds;
+    for (size_t i = 0; i < contas.size(); ++i) {
+      if (!contas[i]->raiz) continue;
+      const auto g = grupos_.find(*contas[i]->raiz);
+      if (g == grupos_.end()) continue;
+      for (const std::string& f : g->second) {
+        ns.push_back(static_cast<int64_t>(i));
+        fs.emplace_back(f);
+        vs.push_back(contas[i]->valor);
+        ds.push_back(contas[i]->vencimento);
+      }
     }
+    if (ns.empty()) return {};
     // The server takes the bills of an array for a handful of rows and would look the titles up
-    // bill by bill; for a large file hashed joins do the whole file at once.
-    const bool grande = lote.contas.size() > 5000;
-    if (grande) data::ExecSet(db_, "SET LOCAL enable_nestloop = off");
+    // bill by bill; for a large file hashed joins, and a sort in memory, do the whole file at once.
+    const bool grande = ns.size() > 5000;
+    if (grande) {
+      data::ExecSet(db_, "SET LOCAL enable_nestloop = off");
+      data::ExecSet(db_, "SET LOCAL work_mem = '64MB'");
+    }
     data::SetRows t = data::ExecSet(db_,
-        "WITH conta AS (SELECT * FROM unnest($1::int[], $2::text[], $3::numeric[], $4::timestamp[]) "
-        "                 AS c (n, raiz, valor, vencimento)), "
-        "     grupo AS (SELECT DISTINCT substr(velor.so_numero(f.cgc), 1, 8) AS raiz, f.codigo_fornecedor "
-        "                 FROM velor_mat.fornecedor f "
-        "               UNION "
-        "               SELECT substr(velor.so_numero(f.cgc_matriz), 1, 8), f.codigo_fornecedor "
-        "                 FROM velor_mat.fornecedor f) "
         "SELECT c.n, t.sequencial_titulo_pagar::text, t.codigo_fornecedor::text "
-        "  FROM conta c "
-        "  JOIN grupo g ON g.raiz = c.raiz "
-        "  JOIN velor_fin.titulo_pagar t ON t.codigo_fornecedor = g.codigo_fornecedor "
-        " WHERE t.valor = c.valor "
-        "   AND (c.vencimento IS NULL OR t.data_vencimento_original = c.vencimento) "
+        "  FROM unnest($1::int[], $2::numeric[], $3::numeric[], $4::timestamp[]) AS c (n, fornecedor, valor, vencimento) "
+        "  JOIN velor_fin.titulo_pagar t ON t.codigo_fornecedor = c.fornecedor AND t.valor = c.valor "
+        " WHERE (c.vencimento IS NULL OR t.data_vencimento_original = c.vencimento) "
         "   AND t.codigo_empresa_local = $5::numeric "
         "   AND t.data_baixa IS NULL "
         "   AND NOT EXISTS (SELECT 1 FROM velor_fin.importacao_dda_item d "
@@ -276,51 +286,63 @@ class GravadorItens {
         // A title another desk is binding (or another import pre-linking) is locked: it is left to
         // that one, and this import's picks stay locked until it commits.
         "   FOR UPDATE OF t SKIP LOCKED",
-        {data::SetParam::Column(ns), data::SetParam::Column(rs), data::SetParam::Column(vs),
+        {data::SetParam::Column(ns), data::SetParam::Column(fs), data::SetParam::Column(vs),
          data::SetParam::Column(ds), data::SetParam::Value(empresa_)});
-    if (grande) data::ExecSet(db_, "SET LOCAL enable_nestloop = on");
+    if (grande) {
+      data::ExecSet(db_, "SET LOCAL enable_nestloop = on");
+      data::ExecSet(db_, "SET LOCAL work_mem TO DEFAULT");
+    }
     return t;
   }
 
   // The candidates that items of other desks took while this import waited for their locks: the
-  // candidate query's snapshot is older than the locks it took, so it is asked again.
-  std::unordered_set<std::string> TomadosDepoisDaTrava(const data::SetRows& candidatos) {
-    std::unordered_set<std::string> titulos;
+  // candidate query's snapshot is older than the locks it took, so it is asked again. The texts
+  // are those of the candidates' rows, which outlive the set.
+  std::unordered_set<std::string_view> TomadosDepoisDaTrava(const data::SetRows& candidatos) {
+    std::unordered_set<std::string_view> titulos;
     for (int i = 0, n = candidatos.Count(); i < n; ++i) titulos.emplace(candidatos.Text(i, 1));
-    std::unordered_set<std::string> tomados;
+    std::unordered_set<std::string_view> tomados;
     if (titulos.empty()) return tomados;
-    std::vector<Valor> lista(titulos.begin(), titulos.end());
+    std::vector<Valor> lista;
+    lista.reserve(titulos.size());
+    for (std::string_view t : titulos) lista.emplace_back(std::string(t));
     const data::SetRows r = data::ExecSet(db_,
         "SELECT sequencial_titulo_pagar::text FROM velor_fin.importacao_dda_item"
         " WHERE sequencial_titulo_pagar = ANY($1::numeric[])",
         {data::SetParam::Column(lista)});
-    for (int i = 0, n = r.Count(); i < n; ++i) tomados.emplace(r.Text(i, 0));
+    for (int i = 0, n = r.Count(); i < n; ++i) tomados.emplace(*titulos.find(r.Text(i, 0)));
     return tomados;
   }
 
-  void EscreveLinhas(const LoteItens& lote, const std::vector<Vinculo>& vinculos) {
-    if (lote.linhas.empty()) return;
+  void EscreveLinhas(const std::vector<LoteItens>& lotes, const std::vector<Vinculo>& vinculos) {
     std::vector<std::string> colunas;
     for (int c = ID_IMPORTACAO_DDA; c < kColunasItem; ++c) colunas.push_back(rtl::LowerCase(kNomeColuna[static_cast<size_t>(c)]));
-    const std::string_view buf(lote.buf);
     const Vinculo semConta;
+    size_t linhas = 0;
+    for (const LoteItens& l : lotes) linhas += l.linhas.size();
+    if (linhas == 0) return;
     data::CopyRows(db_, "velor_fin.importacao_dda_item", colunas, [&](data::CopyWriter& w) {
-      for (const LoteItens::Linha& l : lote.linhas) {
-        const Vinculo& v = l.conta < vinculos.size() ? vinculos[l.conta] : semConta;
-        w.Encoded(idImportacao_);
-        w.Text(v.titulo);
-        w.Encoded(buf.substr(l.ini, l.meio - l.ini));
-        w.Text(v.fornecedor);
-        // The rest of the row, from its tab after the supplier's CNPJ type to its end of line.
-        w.Encoded(buf.substr(l.meio + 1, l.fim - l.meio - 2));
-        w.EndRow();
+      size_t primeira = 0;  // the first bill of the run, among the file's
+      for (const LoteItens& lote : lotes) {
+        const std::string_view buf(lote.buf);
+        for (const LoteItens::Linha& l : lote.linhas) {
+          const size_t conta = primeira + l.conta;
+          const Vinculo& v = l.conta < lote.contas.size() && conta < vinculos.size() ? vinculos[conta] : semConta;
+          w.Encoded(idImportacao_);
+          w.Text(v.titulo);
+          w.Encoded(buf.substr(l.ini, l.meio - l.ini));
+          w.Text(v.fornecedor);
+          // The rest of the row, from its tab after the supplier's CNPJ type to its end of line.
+          w.Encoded(buf.substr(l.meio + 1, l.fim - l.meio - 2));
+          w.EndRow();
+        }
+        primeira += lote.contas.size();
       }
     });
   }
 
   data::Database& db_;
   std::string idImportacao_, empresa_;
-  std::unordered_set<std::string> lidas_;
   std::unordered_map<std::string, std::vector<std::string>> grupos_;
   Valor ultimaRaiz_;
 };
@@ -343,9 +365,18 @@ class LeituraParalela {
     if (leitor_.joinable()) leitor_.join();
   }
 
-  void Grava(GravadorItens& gravador) {
-    leitor_ = std::thread([this] { Le(); });
-    std::exception_ptr falhaGravacao;
+  // Every run of bills the reader delivers, once the whole file is read. Meanwhile this thread answers
+  // the reader's questions and, once the first run is in, does the work that needs no bill (then the
+  // file's later banks wait for it).
+  std::vector<LoteItens> Lotes(const std::function<void()>& enquantoLe) {
+    const auto inicio = Agora();
+    leitor_ = std::thread([this, inicio] {
+      Le();
+      leitura_ = Segundos(inicio, Agora());
+    });
+    std::vector<LoteItens> lotes;
+    std::exception_ptr falha;
+    bool feito = false;
     for (;;) {
       std::unique_lock<std::mutex> lk(m_);
       cv_.wait(lk, [&] { return pedido_ || !fila_.empty() || fim_; });
@@ -365,15 +396,16 @@ class LeituraParalela {
         continue;
       }
       if (!fila_.empty()) {
-        LoteItens lote = std::move(fila_.front());
-        fila_.pop_front();
+        for (LoteItens& l : fila_) lotes.push_back(std::move(l));
+        fila_.clear();
         lk.unlock();
-        cv_.notify_all();
-        if (falhaGravacao) continue;
-        try {
-          gravador.Grava(lote);
-        } catch (...) {
-          falhaGravacao = std::current_exception();
+        if (!feito && !falha) {
+          feito = true;
+          try {
+            enquantoLe();
+          } catch (...) {
+            falha = std::current_exception();
+          }
         }
         continue;
       }
@@ -381,8 +413,12 @@ class LeituraParalela {
     }
     leitor_.join();
     if (erroLeitura_) std::rethrow_exception(erroLeitura_);
-    if (falhaGravacao) std::rethrow_exception(falhaGravacao);
+    if (falha) std::rethrow_exception(falha);
+    if (!feito) enquantoLe();
+    return lotes;
   }
+
+  double SegundosDeLeitura() const { return leitura_; }
 
  private:
   struct Pedido {
@@ -429,8 +465,6 @@ class LeituraParalela {
 
   void Entrega(LoteItens&& lote) {
     std::unique_lock<std::mutex> lk(m_);
-    // At most two runs wait, so that the file is never held twice over in rows.
-    cv_.wait(lk, [&] { return fila_.size() < 2 || cancelada_; });
     if (cancelada_) throw Cancelada();
     fila_.push_back(std::move(lote));
     cv_.notify_all();
@@ -467,6 +501,7 @@ class LeituraParalela {
   std::exception_ptr erroLeitura_;
   bool fim_ = false;
   bool cancelada_ = false;
+  double leitura_ = 0;
 };
 
 // The company of the file: the companies whose CNPJ has the header's digits. The company chosen in
@@ -554,8 +589,8 @@ bool SoAscii(std::string_view s) {
 // The file's text as it is stored: its lines in UTF-8, each ended by CR LF. A file that already is
 // that (plain ASCII, CR LF after every line: then it is as long as its lines and their ends) is
 // stored from what was read; any other takes one copy, the code page's conversion one more.
-std::string_view TextoArmazenado(const std::string& conteudo, const std::vector<std::string_view>& linhas,
-                                 std::string& convertido) {
+const std::string& TextoArmazenado(const std::string& conteudo, const std::vector<std::string_view>& linhas,
+                                   std::string& convertido) {
   size_t n = 0;
   for (std::string_view l : linhas) n += l.size() + 2;
   if (n == conteudo.size() && SoAscii(conteudo)) return conteudo;
@@ -565,6 +600,8 @@ std::string_view TextoArmazenado(const std::string& conteudo, const std::vector<
 }
 
 }  // namespace
+
+TemposImportacao TemposDaUltimaImportacao() { return g_tempos; }
 
 void ImportaArquivoDDA(TF_IntegracaoDDA& janela, const LeiauteDDA& leiaute) {
   const std::string caminho = janela.OpenDialog1->FileName;
@@ -597,6 +634,7 @@ void ImportaArquivoDDA(TF_IntegracaoDDA& janela, const LeiauteDDA& leiaute) {
   const std::string escolhida = std::to_string(janela.Q_Empresa->FieldByName("CODIGO_EMPRESA").Value().AsInt64());
   const std::string empresa = *EmpresaDoArquivo(cab.cnpj, escolhida);
 
+  TemposImportacao tempos;
   data::TransactionGuard tx(&db);
   try {
     if (anterior) {
@@ -621,20 +659,28 @@ void ImportaArquivoDDA(TF_IntegracaoDDA& janela, const LeiauteDDA& leiaute) {
     Vincula(ins, "CODIGO_CONVENIO_BANCO", cab.convenio);
     ins.ExecSQL();
 
-    GravadorItens gravador(db, id, empresa);
+    // The file's text goes to the server while the bills are read; the whole file is tens of
+    // megabytes, sent as it is, without the copies the layer's parameters make.
+    std::string convertido;
+    auto guardaTexto = [&] {
+      const auto inicio = Agora();
+      const std::string& texto = TextoArmazenado(conteudo, linhas, convertido);
+      data::ExecSet(db, "UPDATE velor_fin.importacao_dda SET arquivo = $1 WHERE id_importacao_dda = $2::numeric",
+                    {data::SetParam::ViewOf(texto), data::SetParam::Value(id)});
+      tempos.texto = Segundos(inicio, Agora());
+    };
     LeiautesDoBanco boletos(*janela.Q_Banco);
-    LeituraParalela(leiaute, linhas, boletos).Grava(gravador);
+    LeituraParalela leitura(leiaute, linhas, boletos);
+    const std::vector<LoteItens> lotes = leitura.Lotes(guardaTexto);
+    tempos.leitura = leitura.SegundosDeLeitura();
+    GravadorItens gravador(db, id, empresa);
+    gravador.Grava(lotes, tempos);
     gravador.DeixaUltimoGrupo();
 
-    // The whole file is tens of megabytes: it goes to the server as it is, without the copies the
-    // layer's parameters make.
-    std::string convertido;
-    const std::string_view texto = TextoArmazenado(conteudo, linhas, convertido);
-    data::ExecSet(db, "UPDATE velor_fin.importacao_dda SET arquivo = $1 WHERE id_importacao_dda = $2::numeric",
-                  {data::SetParam::View(texto), data::SetParam::Value(id)});
-
     if (lista.Active() && lista.CachedUpdates() && lista.UpdatesPending()) lista.ApplyUpdates();
+    const auto commit = Agora();
     tx.Commit();
+    tempos.commit = Segundos(commit, Agora());
     if (lista.Active() && lista.CachedUpdates()) lista.CommitUpdates();
   } catch (const EBoletoNaoConfigurado& e) {
     tx.Rollback();
@@ -649,6 +695,7 @@ void ImportaArquivoDDA(TF_IntegracaoDDA& janela, const LeiauteDDA& leiaute) {
     throw;
   }
   vez.Release();
+  g_tempos = tempos;
   // Told only once it is stored.
   MessageDlg(kMsgConcluida, MsgDlgType::Information, ui::mbOK);
 }

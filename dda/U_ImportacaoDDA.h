@@ -189,6 +189,14 @@ inline bool EstruturaValida(const LeiauteDDA& leiaute, const std::vector<std::st
 // Imports the file that the window's OpenDialog1 names with the layout (see the file's header).
 void ImportaArquivoDDA(TF_IntegracaoDDA& janela, const LeiauteDDA& leiaute);
 
+// Where the last stored import of the process spent its time, in seconds: reading the bills (on a
+// thread of its own, beside the file's text going to the server), pre-linking them, copying their
+// rows and committing. What the benchmark reports.
+struct TemposImportacao {
+  double leitura = 0, texto = 0, preVinculo = 0, copia = 0, commit = 0;
+};
+TemposImportacao TemposDaUltimaImportacao();
+
 inline constexpr const char* kMsgEstruturaInvalida = "Estrutura do arquivo inválida!";
 inline constexpr const char* kMsgNaoEhRetorno =
     "Atenção! Arquivo não pode ser importado porque não é um arquivo de Retorno! Por favor, verifique! ";

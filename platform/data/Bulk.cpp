@@ -186,6 +186,12 @@ SetParam SetParam::View(std::string_view text) {
   return p;
 }
 
+SetParam SetParam::ViewOf(const std::string& text) {
+  SetParam p = View(text);
+  p.terminated = true;
+  return p;
+}
+
 SetParam SetParam::Column(const std::vector<std::optional<std::string>>& values) {
   return Value(std::optional<std::string>(ArrayLiteral(values)));
 }
@@ -242,16 +248,24 @@ SetRows ExecSet(Database& db, std::string_view sql, const std::vector<SetParam>&
   std::vector<Oid> types(params.size(), 0);
   for (size_t i = 0; i < params.size(); ++i)
     if (params[i].isView) {
-      formats[i] = 1;
+      formats[i] = params[i].terminated ? 0 : 1;
       types[i] = oid::kText;  // text's binary form is its bytes
     }
   BulkSavepoint sp(conn);
+  // Planned for its values, a statement gets a constant copy of each, copied again with the plan:
+  // a generic plan reads a large value where it arrived.
+  if (anyView) ExecInternal(conn, "SET plan_cache_mode = force_generic_plan");
   const std::string text(sql);
   PgResult r(PQexecParams(conn, text.c_str(), static_cast<int>(params.size()), params.empty() ? nullptr : types.data(),
                           params.empty() ? nullptr : values.data(), anyView ? lengths.data() : nullptr,
                           anyView ? formats.data() : nullptr, 0));
   const ExecStatusType st = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
-  if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) RaiseServerError(conn, r.get(), {});
+  if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
+    // Undone with the savepoint inside a transaction; outside one it is reset here.
+    if (anyView && !InTransaction(conn)) PgResult reset(PQexec(conn, "RESET plan_cache_mode"));
+    RaiseServerError(conn, r.get(), {});
+  }
+  if (anyView) ExecInternal(conn, "RESET plan_cache_mode");
   sp.Release();
   SetRows out;
   const char* tuples = PQcmdTuples(r.get());

@@ -52,12 +52,16 @@ class SetParam {
   static SetParam Value(std::optional<std::string> text);
   // A large value sent from the caller's memory as it is (it must outlive the call).
   static SetParam View(std::string_view text);
+  // The same of a whole string without a NUL: sent as text, which the server takes with one copy
+  // fewer than the bytes of a view.
+  static SetParam ViewOf(const std::string& text);
   static SetParam Column(const std::vector<std::optional<std::string>>& values);
   static SetParam Column(const std::vector<int64_t>& values);
 
   std::optional<std::string> owned;
   std::string_view view;
   bool isView = false;
+  bool terminated = false;  // view ends where its string does
 };
 
 // A result's rows as the server's text.
