@@ -140,11 +140,7 @@ bool ListaVisivel() { return Lista() && Lista()->IsShowing(); }
 
 TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(rtl::Component* owner, data::DataSource* source)
     : TF_DetailGrid2(owner), fonte_(source) {
-  stored_forms::U_Titulo_Pagar_Detalhe::Load(*this);
-  // The master's controls have no source of their own in the stored form.
-  for (int i = 0; i < ComponentCount(); ++i)
-    if (auto* d = dynamic_cast<ui::DataBound*>(Components(i)); d && !d->DataSource() && !d->DataField().empty())
-      d->SetDataSource(source);
+  stored_forms::U_Titulo_Pagar_Detalhe::Load(*this, source);
   FirstTabField = DBEdit1;
 }
 

@@ -53,6 +53,9 @@ bool CPFValido(std::string_view documento);
 // A configuration column "equals 1" when it compares equal with the integer 1; null does not.
 bool ConfiguracaoUm(const char* coluna);
 
+// Writes a stored file (sql: its name and content by :ID) to the module's private folder and opens it.
+void AbreAnexoGravado(const std::string& sql, const rtl::Variant& id);
+
 namespace tela {
 struct Regra;
 }
@@ -154,6 +157,12 @@ class TF_Titulo_Pagar_Detalhe : public forms::TF_DetailGrid2, public stored_form
   void Q_CotacaoAfterOpen(data::DataSet& DataSet);
   void Q_ParametrosBeforeOpen(data::DataSet& DataSet);
   void Q_NotaEntradaBeforeOpen(data::DataSet& DataSet);
+  // the incoming-invoice page: the invoice's due dates and attachments
+  void Q_NotaEntradaAfterOpen(data::DataSet& DataSet);
+  void Q_NotaEntradaAfterScroll(data::DataSet& DataSet);
+  void SpeedButton6Click(rtl::Component* Sender);
+  void Vencimentos1Click(rtl::Component* Sender);
+  void B_AnexosNotaEntradaClick(rtl::Component* Sender);
   // F3 on a lookup field clicks its button.
   void DBEdit20KeyDown(rtl::Component* Sender, ui::Word& Key, ui::ShiftState Shift);
   void DBEdit13KeyDown(rtl::Component* Sender, ui::Word& Key, ui::ShiftState Shift);
@@ -271,8 +280,6 @@ class TF_Titulo_Pagar_Detalhe : public forms::TF_DetailGrid2, public stored_form
   void LimiteDesconto();
   void ReabreModalidades();
   void HabilitaAnexos();
-  // Writes a stored file (sql: its name and content by :ID) to the private folder and opens it.
-  void AbreAnexo(const std::string& sql, const rtl::Variant& id);
   // The title's value differs from the stored one (or the title is not stored).
   bool ValorMudou();
   bool CustoDaNota();

@@ -112,11 +112,11 @@ void TF_Titulo_Pagar_Detalhe::cxGridAnexosDBTableView1CellClick(ui::cxGridDBTabl
 
 void TF_Titulo_Pagar_Detalhe::cxGridAnexosDBTVNOME_ARQUIVOPropertiesStartClick(rtl::Component*) {
   if (!Q_TituloPagarAnexos->Active() || Q_TituloPagarAnexos->IsEmpty()) return;
-  AbreAnexo("SELECT NOME_ARQUIVO, ARQUIVO FROM VELOR_FIN.TITULO_PAGAR_ANEXOS WHERE ID_TITULO_PAGAR_ANEXOS = :ID",
+  AbreAnexoGravado("SELECT NOME_ARQUIVO, ARQUIVO FROM VELOR_FIN.TITULO_PAGAR_ANEXOS WHERE ID_TITULO_PAGAR_ANEXOS = :ID",
             Q_TituloPagarAnexos->FieldByName("ID_TITULO_PAGAR_ANEXOS").Value());
 }
 
-void TF_Titulo_Pagar_Detalhe::AbreAnexo(const std::string& sql, const rtl::Variant& id) {
+void AbreAnexoGravado(const std::string& sql, const rtl::Variant& id) {
   auto q = frame::Consulta(sql);
   q->ParamByName("ID").SetDataType(data::FieldType::Float);
   q->ParamByName("ID").SetValue(id);

@@ -192,3 +192,37 @@ GRANT SELECT, INSERT, UPDATE, DELETE ON velor_ger.grupo_empenho, velor_ger.empen
 GRANT USAGE, SELECT, UPDATE ON SEQUENCE velor_fin.sq_custo_titulo_pagar TO velor_user;
 GRANT USAGE ON SCHEMA velor_fis__pkg_conta_contabil, velor_mat__pkg_nota_entrada_custo,
   velor_ger__pkg_tabela_rateio_item, velor_fin__pkg_ocorrencia_pagar TO velor_user;
+
+-- ---------------------------------------------------------------------------------------------
+-- Cattle-purchase settlements: the invoices a settlement closes and the titles that pay it
+-- ---------------------------------------------------------------------------------------------
+
+CREATE SCHEMA velor_pec;
+CREATE TABLE velor_pec.acerto (
+  id_acerto   numeric PRIMARY KEY,
+  data_acerto oracle.date
+);
+CREATE TABLE velor_pec.acerto_nota_fiscal (
+  id_acerto               numeric NOT NULL REFERENCES velor_pec.acerto ON DELETE CASCADE,
+  sequencial_nota_entrada numeric NOT NULL REFERENCES velor_mat.nota_entrada ON DELETE CASCADE
+);
+CREATE TABLE velor_pec.acerto_forma_pagamento (
+  id_acerto               numeric NOT NULL REFERENCES velor_pec.acerto ON DELETE CASCADE,
+  sequencial_titulo_pagar numeric NOT NULL REFERENCES velor_fin.titulo_pagar ON DELETE CASCADE
+);
+GRANT USAGE ON SCHEMA velor_pec TO velor_user;
+GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA velor_pec TO velor_user;
+
+-- A cancelled settlement keeps the day it had been settled and its amount.
+ALTER TABLE velor_fin.historico_cancelamento_liquida ADD COLUMN data_baixa oracle.date,
+  ADD COLUMN valor numeric(15,2);
+
+-- The title's open value today and what was paid of it, as the invoice's due-date list reads them.
+CREATE FUNCTION velor_fin__pkg_titulo_pagar.valor_aberto(sequencial_titulo_pagar numeric) RETURNS numeric
+LANGUAGE sql STABLE SET search_path = pg_catalog AS $$
+  SELECT velor_fin__pkg_titulo_pagar.valor_aberto($1, localtimestamp(0)::oracle.date);
+$$;
+CREATE FUNCTION velor_fin__pkg_titulo_pagar.valor_pago(sequencial_titulo_pagar numeric) RETURNS numeric
+LANGUAGE sql STABLE SET search_path = pg_catalog AS $$
+  SELECT velor_fin__pkg_titulo_pagar.valor_liquidado($1, NULL);
+$$;

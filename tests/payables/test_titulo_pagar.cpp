@@ -17,6 +17,8 @@
 #include "payables/U_Titulo_Pagar.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
 #include "payables/U_Titulo_Pagar_Ocorrencia.h"
+#include "payables/U_Titulo_Pagar_Detalhe_Anexos_Nota_Entrada.h"
+#include "payables/U_Titulo_Pagar_Vencimentos_Notas_Entrada.h"
 #include "platform/data/Field.h"
 #include "platform/report/Render.h"
 #include "platform/rtl/Formats.h"
@@ -513,6 +515,9 @@ TEST_F(TituloPagar, EveryStoredFormOfTheTitleWindowsIsLoaded) {
   // The list built the title windows it holds; the similarity search is created by its caller.
   ui::CreateForm<payables::TF_PesquisaTitulosComSimilaridade>(&app)->Free();
   ui::CreateForm<payables::TF_Titulo_Pagar_Ocorrencia>(&app)->Free();  // the note viewer, made per click
+  // The invoice page's windows, made per click.
+  ui::CreateForm<payables::TF_Titulo_Pagar_Vencimentos_Notas_Entrada>(&app)->Free();
+  ui::CreateForm<payables::TF_Titulo_Pagar_Detalhe_Anexos_Nota_Entrada>(&app)->Free();
   // The edit window creates its instalment generator when its button is first used.
   ui::CreateForm<payables::TF_GerarParcelasContasPagar>(&app, nullptr)->Free();
   for (int i = 0; i < ui::velor_payables_forms.count; ++i)

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,9 @@
 #include "platform/rtl/Formats.h"
 #include "payables/U_Titulo_Pagar.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
+#include "payables/AbreAnexo.h"
+#include "payables/U_Titulo_Pagar_Detalhe_Anexos_Nota_Entrada.h"
+#include "payables/U_Titulo_Pagar_Vencimentos_Notas_Entrada.h"
 #include "platform/data/Field.h"
 #include "platform/ui/Properties.h"
 #include "tests/forms/DireitosTest.h"
@@ -627,6 +632,136 @@ TEST_F(TituloDetalheModos, EachOpeningEnablesShowsAndLocksWhatItsRulesSay) {
       case Modo::DDA: d->ShowModal(); break;
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The invoice page of a title: the invoice's due dates and its attachments with those of the titles
+// that pay it, each in its own window opened from the page's buttons.
+class TituloNotaEntrada : public TituloDetalhe {
+ protected:
+  void SetUp() override {
+    TituloDetalhe::SetUp();
+    Exec(conn, R"SQL(
+      DELETE FROM velor_mat.nota_entrada_anexos; DELETE FROM velor_fin.titulo_pagar_anexos;
+      INSERT INTO velor_mat.nota_entrada (sequencial_nota_entrada, codigo_empresa, codigo_fornecedor, nota_entrada,
+          especie, serie, valor_total) VALUES (900, 1, 10, 4512, 'NF', '1', 140);
+      UPDATE velor_fin.titulo_pagar SET origem = 'M', sequencial_nota_entrada = 900 WHERE sequencial_titulo_pagar = 101;
+      UPDATE velor_fin.titulo_pagar SET origem = 'T', data_emissao = current_date - 9 WHERE sequencial_titulo_pagar = 102;
+    )SQL");
+  }
+  // The list's change of a title, with 'dentro' run while the window is up.
+  void Altera(const std::function<void()>& dentro, int chave = 101) {
+    data::Query& q = *f->Q_TituloPagar;
+    q.Close();
+    q.ParamByName("CHAVE").SetAsInteger(chave);
+    for (const char* p : {"ABERTO", "LIQUIDADO", "VENCIDO"}) q.ParamByName(p).SetAsString("S");
+    q.Open();
+    presenter.ExpectModal("F_Titulo_Pagar_Detalhe", [&](ui::Form&) {
+      dentro();
+      d->Cancela();
+      user.Click(*d->B_Sair);
+    });
+    f->B_AlteraClick(f->B_Altera);
+  }
+};
+
+TEST_F(TituloNotaEntrada, TheDueDatesListTheDirectTitlesWithoutDueDatesAndEveryTitleADueDatePointsTo) {
+  // A title's page lists the invoice when the title is linked to it directly and the invoice has no
+  // due dates, or when a due date points to the title.
+  struct Caso {
+    const char* nome;
+    const char* sql;
+    int titulo;
+    std::vector<std::string> linhas;  // origin | key | species | number | value | open | paid
+  };
+  const Caso casos[] = {
+      {"an invoice without due dates: its own titles", "UPDATE velor_fin.titulo_pagar SET sequencial_nota_entrada = 900", 101,
+       {"Contatos|102|DUP|US-2|40,00|40,00|0,00", "Notas de Entradas|101|DUP|AB-1|100,00|70,00|30,00"}},
+      {"due dates: the titles they point to, twice when twice, and the direct title without one",
+       "UPDATE velor_fin.titulo_pagar SET origem = 'A' WHERE sequencial_titulo_pagar = 102;"
+       "INSERT INTO velor_mat.vencimentos_nota VALUES (900, 102, current_date + 10, 20), (900, 102, current_date + 40, 20)", 102,
+       {"Adiantamentos|102|DUP|US-2|40,00|40,00|0,00", "Adiantamentos|102|DUP|US-2|40,00|40,00|0,00",
+        "Notas de Entradas|101|DUP|AB-1|100,00|70,00|30,00"}},
+      {"a direct title that a due date points to is listed once",
+       "INSERT INTO velor_mat.vencimentos_nota VALUES (900, 101, current_date + 10, 100)", 101,
+       {"Notas de Entradas|101|DUP|AB-1|100,00|70,00|30,00"}},
+  };
+  Exec(conn, "INSERT INTO velor_fin.pagamento_titulo (sequencial_titulo_pagar, data_pagamento, valor_pago) "
+             "VALUES (101, current_date - 1, 30)");
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    Exec(conn, std::string("DELETE FROM velor_mat.vencimentos_nota;"
+                           "UPDATE velor_fin.titulo_pagar SET origem = 'T', sequencial_nota_entrada = NULL "
+                           "WHERE sequencial_titulo_pagar = 102;") + c.sql);
+    Altera([&] {
+      ASSERT_EQ(d->Q_NotaEntrada->RecordCount(), 1);
+      EXPECT_EQ(d->Q_NotaEntrada->FieldByName("VALOR_TOTAL").DisplayText(), "140,00");
+      std::vector<std::string> vistas;
+      presenter.ExpectModal("F_Titulo_Pagar_Vencimentos_Notas_Entrada", [&](ui::Form& janela) {
+        EXPECT_EQ(janela.Caption(), "Vencimentos da Nota de Entrada");
+        auto& v = dynamic_cast<payables::TF_Titulo_Pagar_Vencimentos_Notas_Entrada&>(janela);
+        data::Query& q = *v.Q_VencimentosNotaEntrada;
+        for (q.First(); !q.Eof(); q.Next()) {
+          std::string linha;
+          for (const char* campo : {"ORIGEM", "SEQUENCIAL_TITULO_PAGAR", "CODIGO_ESPECIE", "NUMERO_TITULO", "VALOR",
+                                    "VALOR_ABERTO", "VALOR_LIQUIDADO"})
+            linha += (linha.empty() ? "" : "|") + q.FieldByName(campo).DisplayText();
+          vistas.push_back(linha);
+        }
+        user.Click(*v.B_Sair);
+      });
+      user.Click(*d->TabSheet6);
+      user.Click(*d->Vencimentos1);
+      EXPECT_EQ(vistas, c.linhas);
+    }, c.titulo);
+  }
+}
+
+TEST_F(TituloNotaEntrada, TheInvoicesAttachmentsComeFromTheInvoiceAndItsTitlesAndOpenFromTheirTable) {
+  std::vector<std::string> abertos;
+  payables::DefineAbridorArquivo([&](const std::string& caminho) {
+    std::ifstream in(caminho, std::ios::binary);
+    abertos.push_back(std::string(std::istreambuf_iterator<char>(in), {}));
+    return true;
+  });
+  Altera([&] {
+    user.Click(*d->TabSheet6);
+    EXPECT_TRUE(d->B_AnexosNotaEntrada->Enabled()) << "the page lists an invoice";
+    presenter.ExpectMessage(ui::MsgDlgType::Warning, "ATENÇÃO! A Nota Fiscal selecionada não possue anexos.");
+    user.Click(*d->B_AnexosNotaEntrada);
+  });
+  Exec(conn, R"SQL(
+    INSERT INTO velor_mat.nota_entrada_anexos VALUES (1, 900, 'Nota digitalizada', 'C:\docs\nota.pdf', 'da nota');
+    INSERT INTO velor_fin.titulo_pagar_anexos (id_titulo_pagar_anexos, sequencial_titulo_pagar, descricao, nome_arquivo,
+        arquivo) VALUES (1, 101, 'Boleto', 'boleto.pdf', 'do titulo');
+    INSERT INTO velor_pec.acerto VALUES (5, current_date);
+    INSERT INTO velor_pec.acerto_nota_fiscal VALUES (5, 900);
+    INSERT INTO velor_pec.acerto_forma_pagamento VALUES (5, 102);
+    INSERT INTO velor_fin.titulo_pagar_anexos (id_titulo_pagar_anexos, sequencial_titulo_pagar, descricao, nome_arquivo,
+        arquivo) VALUES (2, 102, 'Acerto', 'acerto.txt', 'do acerto');
+  )SQL");
+  Altera([&] {
+    presenter.ExpectModal("F_Titulo_Pagar_Detalhe_Anexos_Nota_Entrada", [&](ui::Form& janela) {
+      auto& a = dynamic_cast<payables::TF_Titulo_Pagar_Detalhe_Anexos_Nota_Entrada&>(janela);
+      EXPECT_EQ(a.Caption(), "Titulo Pagar Detalhe Anexos Nota Entrada");
+      data::Query& q = *a.Q_NotaEntradaAnexos;
+      std::vector<std::string> linhas;
+      for (q.First(); !q.Eof(); q.Next()) {
+        linhas.push_back(q.FieldByName("ORIGEM").AsString() + "|" + q.FieldByName("DESCRICAO").AsString());
+        a.cxGridAnexosDBTVNOME_ARQUIVOPropertiesStartClick(nullptr);
+      }
+      EXPECT_EQ(linhas, (std::vector<std::string>{"Nota Entrada|Nota digitalizada", "Título - AB-1|Boleto",
+                                                   "Título - US-2|Acerto"}));
+      user.Click(*a.B_Sair);
+    });
+    user.Click(*d->TabSheet6);
+    user.Click(*d->B_AnexosNotaEntrada);
+  });
+  EXPECT_EQ(abertos, (std::vector<std::string>{"da nota", "do titulo", "do acerto"}));
+  payables::DefineAbridorArquivo(nullptr);
 }
 
 }  // namespace

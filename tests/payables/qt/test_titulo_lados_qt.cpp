@@ -11,7 +11,9 @@
 #include "payables/U_Titulo_Pagar_Detalhe.h"
 #include "payables/U_Titulo_Pagar_Detalhe_Anexos.h"
 #include "payables/U_Titulo_Pagar_Detalhe_Custo.h"
+#include "payables/U_Titulo_Pagar_Detalhe_Anexos_Nota_Entrada.h"
 #include "payables/U_Titulo_Pagar_Detalhe_Ocorrencia.h"
+#include "payables/U_Titulo_Pagar_Vencimentos_Notas_Entrada.h"
 #include "platform/data/Field.h"
 #include "tests/frame_qt/FrameQtTest.h"
 
@@ -27,6 +29,7 @@ INSERT INTO velor_fis.empresa (codigo_empresa, razao_social, codigo_indice) VALU
   ON CONFLICT DO NOTHING;
 INSERT INTO velor_fin.especie_titulo (sequencial_especie_titulo, codigo_especie, descricao) VALUES (1, 'DUP', 'DUPLICATA')
   ON CONFLICT DO NOTHING;
+INSERT INTO velor_fin.especie_titulo_usuario VALUES (1, 'VELOR_APP') ON CONFLICT DO NOTHING;
 INSERT INTO velor_ven.entidade VALUES (1, 'Aços Paulista', 1) ON CONFLICT DO NOTHING;
 INSERT INTO velor_mat.fornecedor (codigo_fornecedor, razao_social, situacao, id_entidade)
   VALUES (10, 'Aços Paulista Ltda', 'A', 1) ON CONFLICT DO NOTHING;
@@ -38,6 +41,10 @@ INSERT INTO velor_fin.titulo_pagar (sequencial_titulo_pagar, codigo_fornecedor, 
 INSERT INTO velor_ger.grupo_empenho VALUES (1, 'Despesas', 'D') ON CONFLICT DO NOTHING;
 INSERT INTO velor_ger.empenho (codigo_empenho, descricao, id_grupo_empenho) VALUES (7, 'Material', 1) ON CONFLICT DO NOTHING;
 INSERT INTO velor_ger.objeto_custo VALUES (3, 'Manutenção', 1) ON CONFLICT DO NOTHING;
+INSERT INTO velor_rh.funcionario (id_funcionario, username) VALUES (7101, 'VELOR_APP') ON CONFLICT DO NOTHING;
+INSERT INTO velor_ger.objeto_custo_funcionario
+  SELECT 3, id_funcionario FROM velor_rh.funcionario WHERE username = 'VELOR_APP' ON CONFLICT DO NOTHING;
+INSERT INTO velor_ger.empenho_conta VALUES (7, 1, 3, NULL) ON CONFLICT DO NOTHING;
 INSERT INTO velor_fin.custo_titulo_pagar (id_custo_titulo_pagar, sequencial_titulo_pagar, codigo_empenho,
     codigo_objeto_custo, valor) VALUES (7101, 7101, 7, 3, 1000), (7102, 7101, 99, NULL, 200) ON CONFLICT DO NOTHING;
 INSERT INTO velor_fin.ocorrencia_pagar (id_ocorrencia_pagar, descricao) VALUES (1, 'Prorrogação') ON CONFLICT DO NOTHING;
@@ -46,6 +53,12 @@ INSERT INTO velor_fin.historico_ocorrencia (id_historico_ocorrencia, id_ocorrenc
   VALUES (7101, 1, 7101, current_date, 'VELOR_APP', '.', 'Prorrogado a pedido do fornecedor') ON CONFLICT DO NOTHING;
 INSERT INTO velor_fin.titulo_pagar_anexos (id_titulo_pagar_anexos, sequencial_titulo_pagar, descricao, nome_arquivo)
   VALUES (7101, 7101, 'Nota fiscal', 'nota.pdf') ON CONFLICT DO NOTHING;
+INSERT INTO velor_mat.nota_entrada (sequencial_nota_entrada, codigo_empresa, codigo_fornecedor, nota_entrada, especie,
+    serie, valor_total) VALUES (7101, 1, 10, 4512, 'NF', '1', 1520) ON CONFLICT DO NOTHING;
+INSERT INTO velor_mat.vencimentos_nota SELECT 7101, 7101, current_date + 25, 1520
+  WHERE NOT EXISTS (SELECT 1 FROM velor_mat.vencimentos_nota WHERE sequencial_titulo_pagar = 7101);
+INSERT INTO velor_mat.nota_entrada_anexos VALUES (7101, 7101, 'Nota digitalizada', 'nota-4512.pdf', NULL)
+  ON CONFLICT DO NOTHING;
 INSERT INTO velor_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, sequencial_titulo_pagar, valor,
     modalidade_pagamento, descricao_modalidade, codigo_banco_modalidade)
   VALUES (7101, 7101, 1520, '01', 'Crédito Conta Corrente', NULL) ON CONFLICT DO NOTHING;
@@ -58,8 +71,16 @@ INSERT INTO velor_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, seque
     EXPECT_TRUE(presenter.SaveScreenshot(w, path));
     EXPECT_GT(DistinctColours(QImage(QString::fromStdString(path))), 8) << path;
   }
+  // A page of the window already shown modally: only painted, not shown again.
+  void FotoDaPagina(ui::Form& w, const std::string& nome) {
+    QTest::qWait(30);
+    const std::string path = std::string(VELOR_SHOT_DIR) + "/" + nome + ".png";
+    EXPECT_TRUE(presenter.SaveScreenshot(w, path));
+    EXPECT_GT(DistinctColours(QImage(QString::fromStdString(path))), 8) << path;
+  }
 };
 
+// The title opened as the list's "Altera" opens it: a change of the title, shown modally.
 TEST_F(TituloLadosQt, EachSidePageAndItsDialogAsAPersonSeesThem) {
   auto* lista = ui::CreateForm<payables::TF_Titulo_Pagar>(&app());
   payables::F_Titulo_Pagar = lista;
@@ -69,30 +90,65 @@ TEST_F(TituloLadosQt, EachSidePageAndItsDialogAsAPersonSeesThem) {
   for (const char* p : {"ABERTO", "LIQUIDADO", "VENCIDO"}) q.ParamByName(p).SetAsString("S");
   q.Open();
   payables::TF_Titulo_Pagar_Detalhe& w = *payables::F_Titulo_Pagar_Detalhe;
-  w.AtivaOuDesativa = false;
-  ASSERT_NE(ShowAndWait(w), nullptr);
-  const std::pair<ui::TabSheet*, const char*> paginas[] = {
-      {w.TabSheet2, "Distribuicao"}, {w.TabSheet4, "Modalidade"}, {w.TabSheet5, "Ocorrencias"},
-      {w.tabAnexos, "Anexos"}};
-  for (const auto& [pagina, nome] : paginas) {
-    w.PageControl1->SetActivePage(pagina);
-    Foto(w, std::string("F_Titulo_Pagar_Detalhe_Lado_") + nome);
-  }
-  w.Q_Custo_Titulo_Pagar->First();
-  w.Q_Custo_Titulo_Pagar->Edit();
-  Foto(*payables::F_Titulo_Pagar_Detalhe_Custo, "F_Titulo_Pagar_Detalhe_Custo");
-  payables::F_Titulo_Pagar_Detalhe_Custo->Hide();
-  w.Q_Custo_Titulo_Pagar->Cancel();
-  w.Q_HistoricoOcorrencia->Insert();
-  Foto(*payables::F_Titulo_Pagar_Detalhe_Ocorrencia, "F_Titulo_Pagar_Detalhe_Ocorrencia");
-  payables::F_Titulo_Pagar_Detalhe_Ocorrencia->Hide();
-  w.Q_HistoricoOcorrencia->Cancel();
-  w.Q_TituloPagarAnexos->Edit();
-  Foto(*payables::F_Titulo_Pagar_Detalhe_Anexos, "F_Titulo_Pagar_Detalhe_Anexos");
-  payables::F_Titulo_Pagar_Detalhe_Anexos->Hide();
-  w.Q_TituloPagarAnexos->Cancel();
+  bool mostrou = false;
+  When([&] { QWidget* j = presenter.WindowOf(w); return j && j->isVisible(); },
+       [&] {
+         mostrou = true;
+         EXPECT_EQ(q.State(), data::DataSetState::Edit);
+         // The line whose commitment row is missing is listed too, with an empty description, so
+         // the grid and the totals agree.
+         data::Query& custo = *w.Q_Custo_Titulo_Pagar;
+         EXPECT_EQ(custo.RecordCount(), 2);
+         double soma = 0;
+         std::string semEmpenho = "<none>";
+         for (custo.First(); !custo.Eof(); custo.Next()) {
+           soma += custo.FieldByName("VALOR").AsFloat();
+           if (custo.FieldByName("CODIGO_EMPENHO").AsFloat() == 99)
+             semEmpenho = custo.FieldByName("DESCRICAO_EMPENHO").AsString();
+         }
+         EXPECT_EQ(semEmpenho, "");
+         EXPECT_EQ(w.Q_Total_Custo->FieldByName("VALOR_DISTRIBUIDO").AsFloat(), soma);
+         EXPECT_EQ(w.Q_Total_Custo->FieldByName("A_DISTRIBUIR").AsFloat(), 1520 - soma);
+         EXPECT_EQ(w.Q_Total_Custo->FieldByName("A_DISTRIBUIR").AsFloat(), 320);
+         const std::pair<ui::TabSheet*, const char*> paginas[] = {
+             {w.TabSheet2, "Distribuicao"}, {w.TabSheet4, "Modalidade"}, {w.TabSheet5, "Ocorrencias"},
+             {w.tabAnexos, "Anexos"}};
+         for (const auto& [pagina, nome] : paginas) {
+           w.PageControl1->SetActivePage(pagina);
+           FotoDaPagina(w, std::string("F_Titulo_Pagar_Detalhe_Lado_") + nome);
+         }
+         custo.First();
+         custo.Edit();
+         Foto(*payables::F_Titulo_Pagar_Detalhe_Custo, "F_Titulo_Pagar_Detalhe_Custo");
+         payables::F_Titulo_Pagar_Detalhe_Custo->Hide();
+         custo.Cancel();
+         w.Q_HistoricoOcorrencia->Insert();
+         Foto(*payables::F_Titulo_Pagar_Detalhe_Ocorrencia, "F_Titulo_Pagar_Detalhe_Ocorrencia");
+         payables::F_Titulo_Pagar_Detalhe_Ocorrencia->Hide();
+         w.Q_HistoricoOcorrencia->Cancel();
+         w.Q_TituloPagarAnexos->Edit();
+         Foto(*payables::F_Titulo_Pagar_Detalhe_Anexos, "F_Titulo_Pagar_Detalhe_Anexos");
+         payables::F_Titulo_Pagar_Detalhe_Anexos->Hide();
+         w.Q_TituloPagarAnexos->Cancel();
+         // The invoice page's two windows.
+         auto* vencimentos = ui::CreateForm<payables::TF_Titulo_Pagar_Vencimentos_Notas_Entrada>(&w);
+         vencimentos->pb_Sequencial_Nota_Entrada = 7101;
+         Foto(*vencimentos, "F_Titulo_Pagar_Vencimentos_Notas_Entrada");
+         EXPECT_EQ(vencimentos->Q_VencimentosNotaEntrada->RecordCount(), 1);
+         vencimentos->Free();
+         auto* anexos = ui::CreateForm<payables::TF_Titulo_Pagar_Detalhe_Anexos_Nota_Entrada>(&w);
+         anexos->Q_NotaEntradaAnexos->ParamByName("SEQUENCIAL_NOTA_ENTRADA").SetAsInteger(7101);
+         anexos->Q_NotaEntradaAnexos->Open();
+         Foto(*anexos, "F_Titulo_Pagar_Detalhe_Anexos_Nota_Entrada");
+         EXPECT_EQ(anexos->Q_NotaEntradaAnexos->RecordCount(), 2);
+         anexos->Free();
+         w.Cancela();
+         w.Close();
+       },
+       [&] { w.Close(); });
+  lista->B_AlteraClick(lista->B_Altera);
+  EXPECT_TRUE(mostrou) << "the change did not show the window";
   EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors.front());
-  w.Close();
 }
 
 }  // namespace
