@@ -611,6 +611,10 @@ std::vector<std::string> ClassNames() {
   return out;
 }
 
+const ClassTable::Event* FindEvent(const rtl::Component& c, std::string_view e) {
+  return FormClasses().FindEvent(c, e);
+}
+
 EventFit SetEvent(rtl::Component& c, std::string_view e, const std::any* h) {
   const ClassTable::Event* event = FormClasses().FindEvent(c, e);
   return event ? event->bind(c, h) : EventFit::NoSuchEvent;

@@ -18,6 +18,9 @@ using ui::EventFit;
 // Binds the handler (a std::function in a std::any) to the component's event of that name; with a
 // null handler, only tells whether the event exists.
 EventFit SetEvent(rtl::Component& c, std::string_view event, const std::any* handler);
+// The class's row of that event (nullptr when none), which a caller binding it on many components of
+// the class keeps.
+const ClassTable::Event* FindEvent(const rtl::Component& c, std::string_view event);
 
 // A property whose value names a component of the window, set once every component exists.
 bool IsReference(const rtl::Component& c, std::string_view property);

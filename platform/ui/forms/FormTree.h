@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/ui/ClassTable.h"
 #include "platform/ui/Properties.h"
 #include "platform/ui/forms/StoredForm.h"
 
@@ -35,6 +36,7 @@ struct Property {
   mutable const std::type_info* routedFor = nullptr;
   mutable Route route = Route::Unresolved;
   mutable PropertySetter setter = nullptr;        // Plain: the class's setter of the property
+  mutable const ClassTable::Event* event = nullptr;  // Event: the class's row of the event,
   mutable const Bindings* handlerOf = nullptr;    // Event: the bindings the handler was found in,
   mutable const Binding* handler = nullptr;       // and the handler
   mutable int targetHint = -1;                    // Reference: the target's index on the last window

@@ -197,12 +197,15 @@ class Loader {
     return true;
   }
 
-  // {Name} in a statement: the fragment of that name. Only texts that hold a '{' pay for it.
+  // A statement that names fragments ({Name}) and so is expanded; others are set as they are.
+  static bool NamesFragments(const stored::Property& p) {
+    return p.value.kind == stored::Value::Lines && p.value.text.find('{') != std::string::npos &&
+           p.name.size() >= 3 && rtl::SameText(p.name.substr(p.name.size() - 3), "SQL");
+  }
+
+  // {Name} in a statement: the fragment of that name.
   std::string Expanded(const stored::Property& p) const {
     const std::string& t = p.value.text;
-    if (t.find('{') == std::string::npos || p.name.size() < 3 ||
-        !rtl::SameText(p.name.substr(p.name.size() - 3), "SQL"))
-      return t;
     std::string out;
     size_t at = 0;
     for (size_t b; (b = t.find('{', at)) != std::string::npos;) {
@@ -237,8 +240,8 @@ class Loader {
     const std::type_info* type = &typeid(c);
     if (p.routedFor == type) return p.route;
     stored::Route route = stored::Route::Plain;
-    if (MayBeEvent(p.name) &&
-        stored::SetEvent(const_cast<rtl::Component&>(c), p.name, nullptr) != stored::EventFit::NoSuchEvent)
+    p.event = MayBeEvent(p.name) ? stored::FindEvent(c, p.name) : nullptr;
+    if (p.event)
       route = stored::Route::Event;
     else if (p.value.kind == stored::Value::Items)
       route = stored::Route::Collection;
@@ -262,7 +265,7 @@ class Loader {
         const Binding* h = p.handler;
         if (!h) Fail(p.line, Describe(c) + "." + p.name + ": the window has no handler '" + v.text + "'");
         const std::any fn = h->handler(&window_);
-        if (stored::SetEvent(c, p.name, &fn) != stored::EventFit::Bound)
+        if (p.event->bind(c, &fn) != stored::EventFit::Bound)
           Fail(p.line, Describe(c) + "." + p.name + ": handler '" + v.text + "' does not fit the event");
         return;
       }
@@ -274,9 +277,11 @@ class Loader {
       default: break;
     }
     if (!p.setter) Fail(p.line, Describe(c) + " has no property '" + p.name + "'");
-    const std::string text = v.kind == stored::Value::Lines ? Expanded(p) : v.text;
+    std::string expanded;
+    const std::string* text = &v.text;
+    if (NamesFragments(p)) text = &(expanded = Expanded(p));
     try {
-      p.setter(c, text);
+      p.setter(c, *text);
     } catch (const rtl::Exception& e) {
       Fail(p.line, Describe(c) + "." + p.name + ": " + e.Message());
     }

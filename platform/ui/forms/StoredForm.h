@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/rtl/Component.h"
@@ -78,7 +79,8 @@ struct Bind {
       using T = std::remove_pointer_t<M>;
       b.memberType = typeid(T).name();
       b.member = [ptr](rtl::Component* window, rtl::Component* c) {
-        T* typed = dynamic_cast<T*>(c);
+        // The file's class is the member's as a rule: its type is compared before the cast is searched.
+        T* typed = typeid(*c) == typeid(T) ? static_cast<T*>(c) : dynamic_cast<T*>(c);
         if (!typed) return false;
         static_cast<W*>(window)->*ptr = typed;
         return true;
