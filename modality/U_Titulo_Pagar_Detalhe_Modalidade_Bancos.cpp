@@ -219,7 +219,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::LimpaCamposBanco(const RegrasBaseDados&
     if (!b.padroesSoSeVazios || Vazio(r.FieldByName(campo))) r.FieldByName(campo).SetAsString(valor);
   };
 
-  r.FieldByName("TIPO_PESSOA_FAVORECIDO").SetAsString("F");
+  // The supplier's kind, set by the common steps, stays: only an empty one becomes an individual.
+  if (Vazio(r.FieldByName("TIPO_PESSOA_FAVORECIDO"))) r.FieldByName("TIPO_PESSOA_FAVORECIDO").SetAsString("F");
   r.FieldByName("TIPO_CONTRIBUINTE").SetValue(rtl::Variant(int64_t{2}));
   data::Field& bancoFornecedor = r.FieldByName("CODIGO_BANCO_FORNECEDOR");
   if (!bancoFornecedor.IsNull() && bancoFornecedor.AsFloat() == 0) bancoFornecedor.Clear();

@@ -61,8 +61,9 @@ const LimpaTributos* PaginaDoBotao(const rtl::Component* botao) {
 // ---------------------------------------------------------------- favoured party and purposes
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit32Exit(rtl::Component*) {
-  if (!Vazio(Linha().FieldByName("RAZAO_SOCIAL_FAVORECIDO")))
-    Linha().FieldByName("TIPO_PESSOA_FAVORECIDO").SetAsString("F");
+  // Only a party of no kind becomes an individual: a company's CNPJ sent as a CPF is refused.
+  data::Field& pessoa = Linha().FieldByName("TIPO_PESSOA_FAVORECIDO");
+  if (!Vazio(Linha().FieldByName("RAZAO_SOCIAL_FAVORECIDO")) && Vazio(pessoa)) pessoa.SetAsString("F");
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit4Exit(rtl::Component* Sender) { DBEdit32Exit(Sender); }

@@ -148,7 +148,8 @@ TEST(HostVinculoDDA, TheLinkedTitleOpensForViewingOnly) {
       "expect F_Titulo_Pagar_Detalhe.edmObservacao.Text \"nota\"\n";
   for (const char* c : {"DBEdit1", "DBEdit7", "ZivudiDBCalcEdit4", "edmObservacao", "edmObservacaoPagEletronico"})
     script += std::string("expect F_Titulo_Pagar_Detalhe.") + c + ".ReadOnly \"True\"\n";
-  for (const char* c : {"b_parcela", "B_Local", "RG_Origem", "B_Especie", "b_Fornecedor", "DBComboBox1", "DBDateEdit3",
+  script += "expect F_Titulo_Pagar_Detalhe.b_parcela.Enabled \"True\"\n";
+  for (const char* c : {"B_Local", "RG_Origem", "B_Especie", "b_Fornecedor", "DBComboBox1", "DBDateEdit3",
                         "B_Grava", "TabSheet4"})
     script += std::string("expect F_Titulo_Pagar_Detalhe.") + c + ".Enabled \"False\"\n";
   script +=

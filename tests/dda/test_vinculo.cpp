@@ -531,7 +531,8 @@ TEST_F(VinculoDDA, TheLinkedTitleIsShownForViewingOnly) {
       auto& d = dynamic_cast<payables::TF_Titulo_Pagar_Detalhe&>(f);
       visto = true;
       EXPECT_EQ(payables::F_Titulo_Pagar->Q_TituloPagar->FieldByName("SEQUENCIAL_TITULO_PAGAR").AsString(), "501");
-      EXPECT_EQ(Alteraveis(f), std::vector<std::string>{"B_Sair"});
+      // Only closing, and the instalments as in every other opening.
+      EXPECT_EQ(Alteraveis(f), (std::vector<std::string>{"B_Sair", "b_parcela"}));
       EXPECT_FALSE(d.Grava1->Visible());
       EXPECT_FALSE(d.Novo1->Visible());
       for (ui::MenuItem* m : {d.Adiciona1, d.Modifica1, d.Exclui1}) EXPECT_FALSE(m->Enabled()) << m->Name();

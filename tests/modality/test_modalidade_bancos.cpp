@@ -88,7 +88,7 @@ TEST_F(Bancos, ANewRowShowsThePageOfItsKindsGroupAndGetsItsFixedValues) {
       {"637", kSofisa, "DOC", "tabSofisaContaCorrente", {"pnlSofisaFavorecido"}, {"tabSofisaTT", "tabSofisaPIX"}, {},
        {"rgpSofisaCamaraCompensacao"}, {},
        {{"CODIGO_COMPENSACAO", "700"}, {"FINALIDADE_TED", "5"}, {"FINALIDADE_DOC", "20"}, {"COMP_TIPO_SERVICO", "01"},
-        {"INDICATIVO_FORMA_PAGAMENTO", "01"}, {"TIPO_PESSOA_FAVORECIDO", "F"}, {"TIPO_CONTRIBUINTE", ""}}},
+        {"INDICATIVO_FORMA_PAGAMENTO", "01"}, {"TIPO_PESSOA_FAVORECIDO", "J"}, {"TIPO_CONTRIBUINTE", ""}}},
       {"637", kSofisa, "Crédito em Conta Corrente", "tabSofisaContaCorrente", {}, {}, {"rgpSofisaCamaraCompensacao"},
        {}, {}, {{"CODIGO_COMPENSACAO", ""}, {"FINALIDADE_DOC", "20"}}},
       {"637", kSofisa, "TED Outra Titularidade", "tabSofisaContaCorrente", {}, {}, {}, {"rgpSofisaCamaraCompensacao"},
@@ -96,7 +96,7 @@ TEST_F(Bancos, ANewRowShowsThePageOfItsKindsGroupAndGetsItsFixedValues) {
       {"637", kSofisa, "Títulos do Próprio Banco", "tabSofisaTT", {}, {"tabSofisaContaCorrente"}, {}, {}, {},
        {{"FINALIDADE_DOC", "3"}, {"CODIGO_COMPENSACAO", ""}, {"FINALIDADE_TED", ""}, {"TIPO_CONTRIBUINTE", ""}}},
       {"637", kSofisa, "Contas e Tributos com Código de Barras", "tabSofisaContasTributosComCodigoBarras", {}, {}, {},
-       {}, {}, {{"TIPO_PESSOA_FAVORECIDO", "F"}, {"TIPO_CONTRIBUINTE", "2"}}},
+       {}, {}, {{"TIPO_PESSOA_FAVORECIDO", "J"}, {"TIPO_CONTRIBUINTE", "2"}}},
       {"637", kSofisa, "DARF Normal", "tabSofisaTributo", refSofisa, {"pnlSofisaFavorecido"}, {}, {},
        {{"LblExercicioSofisa", "Exercício (DDMMAAAA)"}}, {{"FINALIDADE_DOC", "3"}, {"CODIGO_COMPENSACAO", ""}}},
       {"637", kSofisa, "GARE SP ICMS", "tabSofisaTributo", {}, refSofisa, {}, {},
@@ -152,6 +152,7 @@ TEST_F(Bancos, AnEmptyKindShowsNoPageAndOnlyFixesTheFavouredKind) {
     // The new row comes with the title window's default kind: the person empties it.
     Campo("MODALIDADE_PAGAMENTO").Clear();
     Campo("TIPO_CONTRIBUINTE").Clear();
+    Campo("TIPO_PESSOA_FAVORECIDO").Clear();
     w->MostraFormaLancamento();
     EXPECT_FALSE(Ctl("pgcSofisaTipoDocumentos").Visible());
     EXPECT_EQ(Texto("TIPO_PESSOA_FAVORECIDO"), "F");
@@ -301,12 +302,16 @@ TEST_F(Bancos, UnibancosGpsListsAndCitibanksBranch) {
 
 // ---------------------------------------------------------------- detail defaults and clear buttons
 
-TEST_F(Bancos, LeavingAFavouredNameMakesThePartyAnIndividual) {
+// A company the row already names stays a company: a CNPJ sent as an individual's is refused by the bank.
+TEST_F(Bancos, LeavingAFavouredNameMakesAPartyOfNoKindAnIndividual) {
   NovaDoBanco("637", kSofisa, "DOC", [&] {
-    Campo("TIPO_PESSOA_FAVORECIDO").SetAsString("J");
-    user.Type(Ctl("edtSofisaFavorecido"), "Maria da Silva");
-    user.Key(Ctl("edtSofisaFavorecido"), "Tab");
-    EXPECT_EQ(Texto("TIPO_PESSOA_FAVORECIDO"), "F");
+    for (const auto& [antes, depois] : {std::pair{"", "F"}, std::pair{"J", "J"}, std::pair{"F", "F"}}) {
+      if (*antes) Campo("TIPO_PESSOA_FAVORECIDO").SetAsString(antes);
+      else Campo("TIPO_PESSOA_FAVORECIDO").Clear();
+      user.Type(Ctl("edtSofisaFavorecido"), "Maria da Silva");
+      user.Key(Ctl("edtSofisaFavorecido"), "Tab");
+      EXPECT_EQ(Texto("TIPO_PESSOA_FAVORECIDO"), depois) << antes;
+    }
   });
 }
 
@@ -418,6 +423,10 @@ TEST_F(Bancos, HsbcsFavouredPartyGetsTheSuppliersPaymentPurposeAndIsAnIndividual
     user.Choose(*w->DBComboBox2, "Crédito Conta Corrente");
     Campo("FINALIDADE_DOC").Clear();
     Campo("TIPO_PESSOA_FAVORECIDO").SetAsString("J");
+    user.Type(*w->dbeFavorecidoHSBC, "Acos Ltda");
+    user.Key(*w->dbeFavorecidoHSBC, "Tab");
+    EXPECT_EQ(Texto("TIPO_PESSOA_FAVORECIDO"), "J");
+    Campo("TIPO_PESSOA_FAVORECIDO").Clear();
     user.Type(*w->dbeFavorecidoHSBC, "Maria da Silva");
     user.Key(*w->dbeFavorecidoHSBC, "Tab");
     EXPECT_EQ(Texto("TIPO_PESSOA_FAVORECIDO"), "F");

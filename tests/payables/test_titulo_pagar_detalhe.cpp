@@ -595,7 +595,7 @@ TEST_F(TituloDetalheModos, EachOpeningEnablesShowsAndLocksWhatItsRulesSay) {
        {"DBEdit1.ReadOnly=True", "DBEdit7.ReadOnly=True", "RG_Origem.Enabled=False", "B_Grava.Enabled=False",
         "B_Novo.Enabled=False", "b_adiciona.Enabled=False", "DBComboBox1.Enabled=False", "DBComboBox1.Color=clMenu",
         "Grava1.Visible=False", "TabSheet4.Enabled=False", "edmObservacao.ReadOnly=True",
-        "TabSheet6.TabVisible=False"}},
+        "TabSheet6.TabVisible=False", "b_parcela.Enabled=True"}},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
