@@ -23,16 +23,13 @@ class HostBanco : public ::testing::Test {
       testsupport::ExecFile(c, std::string(VELOR_SOURCE_DIR) + f);
     PQfinish(c);
   }
-  void TearDown() override { std::filesystem::remove(script_); }
   std::pair<int, std::string> Roda(const std::string& text) {
-    std::ofstream(script_) << text;
     const testsupport::CommandRun run =
-        testsupport::RunHostScript(VELOR_HOST_EXE, FINPAYABLES_SO, db, "window:F_Banco", script_);
+        testsupport::RunHostScriptText(VELOR_HOST_EXE, FINPAYABLES_SO, db, "window:F_Banco", text);
     return {run.code, run.output};
   }
 
   testsupport::TestDatabase db;
-  std::string script_ = std::filesystem::temp_directory_path() / ("velor-banco-" + std::to_string(getpid()) + ".txt");
 };
 
 TEST_F(HostBanco, ABankWithItsSlipLayoutAndChequeLayoutIsRegistered) {

@@ -24,19 +24,15 @@ class HostConsultaBanco : public ::testing::Test {
                          "WHERE codigo_banco = 341");
     PQfinish(c);
   }
-  void TearDown() override { std::filesystem::remove(script_); }
   std::pair<int, std::string> Roda(const std::string& text) {
-    std::ofstream(script_) << text;
     const testsupport::CommandRun run =
-        testsupport::RunHostScript(VELOR_HOST_EXE, FINPAYABLES_SO, db, "window:F_Titulo_Pagar", script_);
+        testsupport::RunHostScriptText(VELOR_HOST_EXE, FINPAYABLES_SO, db, "window:F_Titulo_Pagar", text);
     return {run.code, run.output};
   }
 
   testsupport::TestDatabase db;
-  std::string script_ = std::filesystem::temp_directory_path() / ("velor-consulta-banco-" + std::to_string(getpid()) + ".txt");
 };
 
-// Off until the title window's payment-data buttons open the payment window through the module.
 TEST_F(HostConsultaBanco, ABankAddedFromThePaymentWindowIsPickedAndTheRowSaved) {
   const std::string titulo = "(SELECT sequencial_titulo_pagar FROM velor_fin.titulo_pagar WHERE numero_titulo = '000123/1')";
   auto [code, out] = Roda(

@@ -50,11 +50,9 @@ class HostModalidade : public ::testing::Test {
     tipoBradesco_ = testsupport::Scalar(c, "SELECT id_tipo_codbar FROM velor_fin.tipo_codbar WHERE codigo_banco = 237");
     PQfinish(c);
   }
-  void TearDown() override { std::filesystem::remove(script_); }
   std::pair<int, std::string> Roda(const std::string& text) {
-    std::ofstream(script_) << text;
     const testsupport::CommandRun run =
-        testsupport::RunHostScript(VELOR_HOST_EXE, FINPAYABLES_SO, db, "window:F_Titulo_Pagar", script_);
+        testsupport::RunHostScriptText(VELOR_HOST_EXE, FINPAYABLES_SO, db, "window:F_Titulo_Pagar", text);
     return {run.code, run.output};
   }
   // One line per stored row of the title, in the order added.
@@ -72,7 +70,6 @@ class HostModalidade : public ::testing::Test {
 
   testsupport::TestDatabase db;
   std::string tipoBradesco_;
-  std::string script_ = std::filesystem::temp_directory_path() / ("velor-modalidade-" + std::to_string(getpid()) + ".txt");
 };
 
 TEST_F(HostModalidade, ThreeBanksAndKindsArePaidThroughThePaymentWindow) {

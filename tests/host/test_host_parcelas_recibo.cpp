@@ -37,19 +37,16 @@ class HostParcelasRecibo : public ::testing::Test {
     PQfinish(c);
   }
   void TearDown() override {
-    std::filesystem::remove(script_);
     if (!getenv("VELOR_KEEP_TEST_FILES")) std::filesystem::remove(pdf_);
   }
   std::pair<int, std::string> Lista(const std::string& text) {
-    std::ofstream(script_) << text;
     const testsupport::CommandRun run =
-        testsupport::RunHostScript(VELOR_HOST_EXE, FINPAYABLES_SO, db, "window:F_Titulo_Pagar", script_,
+        testsupport::RunHostScriptText(VELOR_HOST_EXE, FINPAYABLES_SO, db, "window:F_Titulo_Pagar", text,
                                    "VELOR_PRINTER_PDF=" + Quote(pdf_));
     return {run.code, run.output};
   }
 
   testsupport::TestDatabase db;
-  std::string script_ = std::filesystem::temp_directory_path() / ("velor-parcelas-" + std::to_string(getpid()) + ".txt");
   std::string pdf_ = std::filesystem::temp_directory_path() / ("velor-recibo-" + std::to_string(getpid()) + ".pdf");
 };
 

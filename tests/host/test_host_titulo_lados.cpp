@@ -30,18 +30,15 @@ class HostTituloLados : public ::testing::Test {
     std::ofstream(anexo_, std::ios::binary) << "conteúdo do anexo";
   }
   void TearDown() override {
-    std::filesystem::remove(script_);
     std::filesystem::remove(anexo_);
   }
   std::pair<int, std::string> Roda(const std::string& text) {
-    std::ofstream(script_) << text;
     const testsupport::CommandRun run =
-        testsupport::RunHostScript(VELOR_HOST_EXE, FINPAYABLES_SO, db, "window:F_Titulo_Pagar", script_);
+        testsupport::RunHostScriptText(VELOR_HOST_EXE, FINPAYABLES_SO, db, "window:F_Titulo_Pagar", text);
     return {run.code, run.output};
   }
 
   testsupport::TestDatabase db;
-  std::string script_ = std::filesystem::temp_directory_path() / ("velor-lados-" + std::to_string(getpid()) + ".txt");
   std::string anexo_ = std::filesystem::temp_directory_path() / ("recibo-" + std::to_string(getpid()) + ".txt");
 };
 

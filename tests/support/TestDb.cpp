@@ -121,6 +121,17 @@ CommandRun RunHostScript(const std::string& host, const std::string& module, con
   return RunCommand(cmd);
 }
 
+CommandRun RunHostScriptText(const std::string& host, const std::string& module, const TestDatabase& db,
+                             const std::string& call, const std::string& text, const std::string& env) {
+  static int seq = 0;
+  const std::string script = std::filesystem::temp_directory_path() /
+                             ("velor-script-" + std::to_string(getpid()) + "-" + std::to_string(++seq) + ".txt");
+  std::ofstream(script) << text;
+  CommandRun run = RunHostScript(host, module, db, call, script, env);
+  std::filesystem::remove(script);
+  return run;
+}
+
 std::string Quote(const std::string& s) {
   std::string q = "'";
   for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);

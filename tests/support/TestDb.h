@@ -59,6 +59,9 @@ CommandRun RunCommand(const std::string& commandLine);
 // as the script file says; `env` (NAME=VALUE words, already quoted) goes before the command.
 CommandRun RunHostScript(const std::string& host, const std::string& module, const TestDatabase& db,
                          const std::string& call, const std::string& script, const std::string& env = "");
+// The same with the script's text, written to a file of its own for the run and removed after it.
+CommandRun RunHostScriptText(const std::string& host, const std::string& module, const TestDatabase& db,
+                             const std::string& call, const std::string& text, const std::string& env = "");
 
 // A fixture whose suite shares one fresh database; each test gets its own connection `conn`.
 class DbTest : public ::testing::Test {
