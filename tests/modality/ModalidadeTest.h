@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/payables/ListaTitulo.h"
 #include "modality/U_Titulo_Pagar_Detalhe_Modalidade.h"
 #include "payables/U_Titulo_Pagar.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
@@ -71,12 +72,7 @@ class Modalidade : public formstest::DireitosTest {
   }
 
   void AbreTitulo(int chave) {
-    data::Query& q = *f->Q_TituloPagar;
-    q.Close();
-    q.ParamByName("EMPRESA").SetAsInteger(1);
-    q.ParamByName("CHAVE").SetAsInteger(chave);
-    for (const char* p : {"ABERTO", "LIQUIDADO", "VENCIDO"}) q.ParamByName(p).SetAsString("S");
-    q.Open();
+    titulos_teste::PosicionaLista(*f, chave, 1);
     data::Query& m = *d->Q_Titulo_Modalidade;
     m.Close();
     m.ParamByName("SEQUENCIAL_TITULO_PAGAR").SetAsInteger(chave);

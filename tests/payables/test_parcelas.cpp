@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/payables/ListaTitulo.h"
 #include "payables/Extenso.h"
 #include "payables/U_GerarParcelasContasPagar.h"
 #include "payables/U_Titulo_Pagar.h"
@@ -141,21 +142,15 @@ class Parcelas : public formstest::DireitosTest {
     ASSERT_NE(d, nullptr);
   }
 
-  std::string Outra(const std::string& sql) {
-    PGconn* outra = Db().Connect();
-    std::string r = Scalar(outra, sql);
-    PQfinish(outra);
-    return r;
-  }
   // The instalments, in key order: key, number, due date, value, origin.
   std::string Criadas() {
-    return Outra(
+    return OtherSessionScalar(
         "SELECT coalesce(string_agg(sequencial_titulo_pagar || ' ' || numero_titulo || ' ' || "
         "to_char(data_vencimento, 'DD/MM/YYYY') || ' ' || valor || ' ' || origem, '; ' ORDER BY sequencial_titulo_pagar), "
         "'') FROM velor_fin.titulo_pagar WHERE sequencial_titulo_pagar > 500");
   }
   std::string Custos() {
-    return Outra(
+    return OtherSessionScalar(
         "SELECT coalesce(string_agg(sequencial_titulo_pagar || ':' || valor || '/' || codigo_empenho || '/' || "
         "codigo_objeto_custo || '/' || origem || '/' || id_historico, ' ' ORDER BY sequencial_titulo_pagar, "
         "id_custo_titulo_pagar), '') FROM velor_fin.custo_titulo_pagar WHERE sequencial_titulo_pagar > 500");
@@ -164,11 +159,7 @@ class Parcelas : public formstest::DireitosTest {
   // Opens the title in the edit window, clicks "G&erar Parcelas" and lets dialogo act in the
   // generator; then leaves the edit window.
   void Gera(const std::function<void(TF_GerarParcelasContasPagar&)>& dialogo) {
-    data::Query& q = *f->Q_TituloPagar;
-    q.Close();
-    q.ParamByName("CHAVE").SetAsInteger(201);
-    for (const char* p : {"ABERTO", "LIQUIDADO", "VENCIDO"}) q.ParamByName(p).SetAsString("S");
-    q.Open();
+    titulos_teste::PosicionaLista(*f, 201);
     // Whether the edit window asks to save on leaving is its own affair, not the generator's.
     presenter.OnMessage = [](const ui::MessageRequest& m) -> std::optional<ui::ModalResult> {
       if (m.Text == "Dados alterados. Deseja gravar o registro?") return ui::mrNo;
@@ -258,7 +249,7 @@ TEST_F(Parcelas, ThreeInstalmentsCopyTheTitleAndItsCostSplit) {
     EXPECT_EQ(chave, 503) << "the last instalment created";
   }
   // The copied row: the source's columns, the creating user, the source's issue date and local company.
-  EXPECT_EQ(Outra("SELECT concat_ws('|', codigo_fornecedor, multa, observacao, nosso_numero, codigo_banco_fornecedor, "
+  EXPECT_EQ(OtherSessionScalar("SELECT concat_ws('|', codigo_fornecedor, multa, observacao, nosso_numero, codigo_banco_fornecedor, "
                   "to_char(data_emissao, 'DD/MM/YYYY'), codigo_empresa_local, usuario_criacao, "
                   "codigo_usuario IS NOT NULL, to_char(data_vencimento_original, 'DD/MM/YYYY')) "
                   "FROM velor_fin.titulo_pagar WHERE sequencial_titulo_pagar = 502"),
@@ -301,7 +292,7 @@ TEST_F(Parcelas, AForecastTakesTheDialogsCompanyAndIssueDate) {
     user.Click(*g.B_OK);
   });
   EXPECT_EQ(Criadas(), "501 77-2/3 02/03/2025 300.00 P");
-  EXPECT_EQ(Outra("SELECT to_char(data_emissao, 'DD/MM/YYYY') || ' ' || codigo_empresa_local FROM velor_fin.titulo_pagar "
+  EXPECT_EQ(OtherSessionScalar("SELECT to_char(data_emissao, 'DD/MM/YYYY') || ' ' || codigo_empresa_local FROM velor_fin.titulo_pagar "
                   "WHERE sequencial_titulo_pagar = 501"),
             "05/02/2025 2");
 }

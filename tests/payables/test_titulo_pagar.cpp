@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/payables/ListaTitulo.h"
 #include "forms/C_Preview.h"
 #include "payables/U_GerarParcelasContasPagar.h"
 #include "payables/U_PesquisaTitulosComSimilaridade.h"
@@ -83,14 +84,6 @@ class TituloPagar : public formstest::DireitosTest {
     for (q.First(); !q.Eof(); q.Next()) out.insert(static_cast<int>(q.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsFloat()));
     return out;
   }
-  // What another session sees.
-  std::string Outra(const std::string& sql) {
-    PGconn* outra = Db().Connect();
-    std::string r = Scalar(outra, sql);
-    PQfinish(outra);
-    return r;
-  }
-
   TF_Titulo_Pagar* f = nullptr;
 };
 
@@ -338,7 +331,7 @@ TEST_F(TituloPagar, ANewTitleIsRefusedWithTheRuleThatFailsAndNothingIsWritten) {
       if (c.foco) {
         EXPECT_EQ(d->ActiveControl(), c.foco);
       }
-      EXPECT_EQ(Outra("SELECT count(*) FROM velor_fin.titulo_pagar WHERE numero_titulo = 'NOVO-1'"), "0");
+      EXPECT_EQ(OtherSessionScalar("SELECT count(*) FROM velor_fin.titulo_pagar WHERE numero_titulo = 'NOVO-1'"), "0");
       presenter.ExpectMessage(ui::MsgDlgType::Confirmation, "Dados alterados. Deseja gravar o registro?", ui::mrNo);
       d->SetModalResult(ui::mrCancel);
     });
@@ -355,7 +348,7 @@ TEST_F(TituloPagar, ANewTitleIsRefusedWithTheRuleThatFailsAndNothingIsWritten) {
     user.Click(*d->B_Grava);
   });
   user.Click(*f->B_Novo);
-  EXPECT_EQ(Outra("SELECT origem || '/' || modalidade_pagamento || '/' || sequencial_especie_titulo || '/' || "
+  EXPECT_EQ(OtherSessionScalar("SELECT origem || '/' || modalidade_pagamento || '/' || sequencial_especie_titulo || '/' || "
                   "numero_titulo_banco || '/' || abatimento FROM velor_fin.titulo_pagar WHERE numero_titulo = 'NOVO-1'"),
             "D/00/1/./0.00");
 }
@@ -398,7 +391,7 @@ TEST_F(TituloPagar, TheSaveChecksTheRightToTheCompanyAndToTheLocalCompany) {
       d->SetModalResult(ui::mrCancel);
     });
     user.Click(*f->B_Novo);
-    EXPECT_EQ(Outra("SELECT coalesce(string_agg(codigo_empresa || '/' || codigo_empresa_local, ' '), '-')"
+    EXPECT_EQ(OtherSessionScalar("SELECT coalesce(string_agg(codigo_empresa || '/' || codigo_empresa_local, ' '), '-')"
                     " FROM velor_fin.titulo_pagar WHERE numero_titulo = 'EMP-1'"),
               c.mensagem ? "-" : "1/2");
   }
@@ -441,7 +434,7 @@ TEST_F(TituloPagar, TheIssueDateWindowTakesItsFirstDayAndRefusesTheDayBefore) {
       d->SetModalResult(ui::mrCancel);
     });
     user.Click(*f->B_Novo);
-    EXPECT_EQ(Outra("SELECT coalesce(string_agg(to_char(data_emissao, 'DD/MM/YYYY'), ' '), '-')"
+    EXPECT_EQ(OtherSessionScalar("SELECT coalesce(string_agg(to_char(data_emissao, 'DD/MM/YYYY'), ' '), '-')"
                     " FROM velor_fin.titulo_pagar WHERE numero_titulo = '" + numero + "'"),
               c.aceita ? c.emissao : "-");
   }
@@ -458,19 +451,15 @@ TEST_F(TituloPagar, AnUnchangedLongNoteIsNotCutOnSave) {
   q.Post();
   q.ApplyUpdates();
   q.CommitUpdates();
-  EXPECT_EQ(Outra("SELECT numero_titulo || ':' || length(observacao) FROM velor_fin.titulo_pagar "
+  EXPECT_EQ(OtherSessionScalar("SELECT numero_titulo || ':' || length(observacao) FROM velor_fin.titulo_pagar "
                   "WHERE sequencial_titulo_pagar = 101"),
             "AB-1X:300");
 }
 
 TEST_F(TituloPagar, TheHolderOfATitleTheUserMayNotSeeIsEmptyAndTakesNoNewRecord) {
   // As the DDA window uses it: never shown, opened on one title.
+  titulos_teste::PosicionaLista(*f, 105, 1);
   data::Query& q = *f->Q_TituloPagar;
-  q.Close();
-  q.ParamByName("EMPRESA").SetAsInteger(1);
-  q.ParamByName("CHAVE").SetAsInteger(105);
-  for (const char* p : {"ABERTO", "LIQUIDADO", "VENCIDO"}) q.ParamByName(p).SetAsString("S");
-  q.Open();
   EXPECT_TRUE(q.IsEmpty());
   EXPECT_THROW(q.Edit(), rtl::Exception);
   EXPECT_NE(q.State(), data::DataSetState::Insert);

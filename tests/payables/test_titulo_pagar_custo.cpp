@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/payables/ListaTitulo.h"
 #include "frame/U_Library.h"
 #include "payables/U_Titulo_Pagar.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
@@ -67,20 +68,8 @@ class Custo : public formstest::DireitosTest {
     ASSERT_TRUE(F_Titulo_Pagar_Detalhe_Custo);
   }
 
-  std::string Outra(const std::string& sql) {
-    PGconn* outra = Db().Connect();
-    std::string r = Scalar(outra, sql);
-    PQfinish(outra);
-    return r;
-  }
-
   void Altera(int chave, const std::function<void()>& script, bool pergunta = false) {
-    data::Query& q = *f->Q_TituloPagar;
-    q.Close();
-    q.ParamByName("EMPRESA").SetAsInteger(1);
-    q.ParamByName("CHAVE").SetAsInteger(chave);
-    for (const char* p : {"ABERTO", "LIQUIDADO", "VENCIDO"}) q.ParamByName(p).SetAsString("S");
-    q.Open();
+    titulos_teste::PosicionaLista(*f, chave, 1);
     presenter.ExpectModal("F_Titulo_Pagar_Detalhe", [&](ui::Form&) {
       script();
       if (pergunta)
@@ -123,7 +112,7 @@ TEST_F(Custo, ANewLineProposesWhatIsLeftAndTheTotalsFollow) {
     EXPECT_EQ(d->DBText37->DataField(), "A_DISTRIBUIR");
     EXPECT_EQ(d->Q_Total_Custo->FieldByName("A_DISTRIBUIR").AsFloat(), 400);
     NovaLinha("400,00", "7", "", "399,99");
-    EXPECT_EQ(Outra("SELECT string_agg(valor || '/' || codigo_empenho || '/' || coalesce(codigo_objeto_custo::text, '-'),"
+    EXPECT_EQ(OtherSessionScalar("SELECT string_agg(valor || '/' || codigo_empenho || '/' || coalesce(codigo_objeto_custo::text, '-'),"
                     " ' ' ORDER BY valor) FROM velor_fin.custo_titulo_pagar WHERE sequencial_titulo_pagar = 401"),
               "399.99/7/- 600.00/7/3");
     // Closing checks the split against the value, where the species asks for a split.
@@ -143,7 +132,7 @@ TEST_F(Custo, ANewLineProposesWhatIsLeftAndTheTotalsFollow) {
     presenter.ExpectMessage(ui::MsgDlgType::Warning,
                             "Atenção! Faltam 1.000,00 a serem distribuídos na apuração dos custos!!!");
     user.Click(*d->b_exclui);
-    EXPECT_EQ(Outra("SELECT count(*) FROM velor_fin.custo_titulo_pagar"), "0");
+    EXPECT_EQ(OtherSessionScalar("SELECT count(*) FROM velor_fin.custo_titulo_pagar"), "0");
   }, false);
 }
 
@@ -206,7 +195,7 @@ TEST_F(Custo, ALineIsPostedOnlyWithACommitmentAndObjectTheUserMayCharge) {
       if (*c.depois) Exec(conn, c.depois);
     });
   }
-  EXPECT_EQ(Outra("SELECT count(*) FROM velor_fin.custo_titulo_pagar"), "0");
+  EXPECT_EQ(OtherSessionScalar("SELECT count(*) FROM velor_fin.custo_titulo_pagar"), "0");
 }
 
 // A title of an incoming invoice asks the invoice's package for its split after each line: the
@@ -227,17 +216,17 @@ TEST_F(Custo, TheInvoicePackageRunsAfterTheLineIsSaved) {
     EXPECT_EQ(d->Q_Custo_Titulo_Pagar->RecordCount(), 1);
     EXPECT_EQ(d->Q_Custo_Titulo_Pagar->State(), data::DataSetState::Browse);
     EXPECT_FALSE(d->Q_Custo_Titulo_Pagar->UpdatesPending());
-    EXPECT_EQ(Outra("SELECT count(*) FROM velor_fin.custo_titulo_pagar"), "1") << "stored before the package ran";
+    EXPECT_EQ(OtherSessionScalar("SELECT count(*) FROM velor_fin.custo_titulo_pagar"), "1") << "stored before the package ran";
   });
   // Once for the title's save before the dialog opens, once for the saved line.
-  EXPECT_EQ(Outra("SELECT count(*) FROM velor.log_chamada_host WHERE rotina = "
+  EXPECT_EQ(OtherSessionScalar("SELECT count(*) FROM velor.log_chamada_host WHERE rotina = "
                   "'velor_mat.pkg_nota_entrada_custo.gera_custo_titulo_pagar'"),
             "2");
-  EXPECT_EQ(Outra("SELECT argumentos FROM velor.log_chamada_host WHERE rotina = "
+  EXPECT_EQ(OtherSessionScalar("SELECT argumentos FROM velor.log_chamada_host WHERE rotina = "
                   "'velor_mat.pkg_nota_entrada_custo.gera_custo_titulo_pagar' ORDER BY id DESC LIMIT 1"),
             "sequencial_nota_entrada=901, sequencial_titulo_pagar=401, data_vencimento=" +
-                Outra("SELECT to_char(current_date + 25, 'YYYY-MM-DD')"));
-  EXPECT_EQ(Outra("SELECT valor || '/' || codigo_empenho || '/' || coalesce(origem, '-') FROM velor_fin.custo_titulo_pagar"),
+                OtherSessionScalar("SELECT to_char(current_date + 25, 'YYYY-MM-DD')"));
+  EXPECT_EQ(OtherSessionScalar("SELECT valor || '/' || codigo_empenho || '/' || coalesce(origem, '-') FROM velor_fin.custo_titulo_pagar"),
             "1000.00/7/-");
 }
 

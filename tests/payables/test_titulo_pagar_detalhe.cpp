@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/payables/ListaTitulo.h"
 #include "frame/U_Library.h"
 #include "frame/U_VELOR_Controles.h"
 #include "forms/C_PesquisaGlobal5.h"
@@ -70,22 +71,9 @@ class TituloDetalhe : public formstest::DireitosTest {
     ASSERT_NE(d, nullptr);
   }
 
-  // What another session sees.
-  std::string Outra(const std::string& sql) {
-    PGconn* outra = Db().Connect();
-    std::string r = Scalar(outra, sql);
-    PQfinish(outra);
-    return r;
-  }
-
   // As the DDA window's "&Título" opens a title: the list on that title, the window made view-only.
   void AbreComoDDA(int chave) {
-    data::Query& q = *f->Q_TituloPagar;
-    q.Close();
-    q.ParamByName("EMPRESA").SetAsInteger(1);
-    q.ParamByName("CHAVE").SetAsInteger(chave);
-    for (const char* p : {"ABERTO", "LIQUIDADO", "VENCIDO"}) q.ParamByName(p).SetAsString("S");
-    q.Open();
+    titulos_teste::PosicionaLista(*f, chave, 1);
     frame::HabilitaControles(d, false);
     d->AtivaOuDesativa = false;
     d->altera_distribuicao = false;
@@ -146,7 +134,7 @@ TEST_F(TituloDetalhe, TheDdaViewShowsTheTitlesDetailAndChangesNothing) {
     EXPECT_FALSE(d->aprovacao) << "the next opening starts from the list's own modes";
     EXPECT_FALSE(f->Q_TituloPagar->UpdatesPending());
   }
-  EXPECT_EQ(Outra("SELECT numero_titulo || '/' || coalesce(observacao, '-') || '/' || "
+  EXPECT_EQ(OtherSessionScalar("SELECT numero_titulo || '/' || coalesce(observacao, '-') || '/' || "
                   "coalesce(to_char(data_fechamento_cambio, 'DD'), '-') FROM velor_fin.titulo_pagar "
                   "WHERE sequencial_titulo_pagar = 101"),
             "AB-1/nota antiga/-");
@@ -324,15 +312,15 @@ TEST_F(TituloDetalhe, AReloadTakesTheStoredTitleAndWritesNothing) {
   q.Post();
   ASSERT_TRUE(q.Locate("SEQUENCIAL_TITULO_PAGAR", rtl::Variant(101)));
   Exec(conn, "UPDATE velor_fin.titulo_pagar SET valor = 130, numero_titulo = 'AB-1R' WHERE sequencial_titulo_pagar = 101");
-  const std::string clausulas = Outra("SELECT count(*) FROM velor.clausula_in");
+  const std::string clausulas = OtherSessionScalar("SELECT count(*) FROM velor.clausula_in");
   d->RecarregaTitulo();
   EXPECT_EQ(q.FieldByName("VALOR").AsFloat(), 130);
   EXPECT_EQ(q.FieldByName("NUMERO_TITULO").AsString(), "AB-1R");
   EXPECT_EQ(q.FieldByName("NUMERO_TITULO").OldValue().AsString(), "AB-1R") << "the stored value is the old one too";
   EXPECT_EQ(q.UpdateStatus(), data::UpdateStatus::Unmodified);
   EXPECT_TRUE(q.UpdatesPending()) << "the other title's change still waits";
-  EXPECT_EQ(Outra("SELECT count(*) FROM velor.clausula_in"), clausulas);
-  EXPECT_EQ(Outra("SELECT numero_titulo FROM velor_fin.titulo_pagar WHERE sequencial_titulo_pagar = 102"), "US-2");
+  EXPECT_EQ(OtherSessionScalar("SELECT count(*) FROM velor.clausula_in"), clausulas);
+  EXPECT_EQ(OtherSessionScalar("SELECT numero_titulo FROM velor_fin.titulo_pagar WHERE sequencial_titulo_pagar = 102"), "US-2");
   EXPECT_FALSE(d->DBEdit7->Enabled());
   EXPECT_FALSE(d->TabSheet6->TabVisible());
 }
@@ -457,7 +445,7 @@ TEST_F(TituloDetalhe, TheFieldsOfANewTitleAsTheyAreTyped) {
     d->SetModalResult(ui::mrCancel);
   });
   user.Click(*f->B_Novo);
-  EXPECT_EQ(Outra("SELECT count(*) FROM velor_fin.titulo_pagar"), "2") << "nothing was saved";
+  EXPECT_EQ(OtherSessionScalar("SELECT count(*) FROM velor_fin.titulo_pagar"), "2") << "nothing was saved";
 }
 
 // Leaving the group of origins for one without invoices unlinks the title's invoices only when the
@@ -487,7 +475,7 @@ TEST_F(TituloDetalhe, TheInvoicesGoWithTheSavedOriginOnly) {
       d->RG_Origem->Buttons(d->IndiceOrigem("D"))->SetEnabled(true);
       user.Choose(*d->RG_Origem, "Outras Despesas");
       EXPECT_EQ(f->Q_TituloPagar->FieldByName("ORIGEM").AsString(), "D");
-      EXPECT_EQ(Outra(ligacao), "900/1") << "nothing happens before the save";
+      EXPECT_EQ(OtherSessionScalar(ligacao), "900/1") << "nothing happens before the save";
       if (grava) {
         user.Click(*d->B_Grava);
       } else {
@@ -496,8 +484,8 @@ TEST_F(TituloDetalhe, TheInvoicesGoWithTheSavedOriginOnly) {
       }
     });
     f->B_AlteraClick(f->B_Altera);
-    EXPECT_EQ(Outra(ligacao), grava ? "-/0" : "900/1");
-    EXPECT_EQ(Outra("SELECT origem FROM velor_fin.titulo_pagar WHERE sequencial_titulo_pagar = 101"), grava ? "D" : "M");
+    EXPECT_EQ(OtherSessionScalar(ligacao), grava ? "-/0" : "900/1");
+    EXPECT_EQ(OtherSessionScalar("SELECT origem FROM velor_fin.titulo_pagar WHERE sequencial_titulo_pagar = 101"), grava ? "D" : "M");
   }
 }
 
@@ -609,11 +597,7 @@ TEST_F(TituloDetalheModos, EachOpeningEnablesShowsAndLocksWhatItsRulesSay) {
     if (c.modo == Modo::DDA) {
       AbreComoDDA(101);
     } else {
-      data::Query& q = *f->Q_TituloPagar;
-      q.Close();
-      q.ParamByName("CHAVE").SetAsInteger(101);
-      for (const char* p : {"ABERTO", "LIQUIDADO", "VENCIDO"}) q.ParamByName(p).SetAsString("S");
-      q.Open();
+      titulos_teste::PosicionaLista(*f, 101);
     }
     presenter.ExpectModal("F_Titulo_Pagar_Detalhe", [&](ui::Form&) {
       for (const std::string& e : c.esperado) {
@@ -654,11 +638,7 @@ class TituloNotaEntrada : public TituloDetalhe {
   }
   // The list's change of a title, with 'dentro' run while the window is up.
   void Altera(const std::function<void()>& dentro, int chave = 101) {
-    data::Query& q = *f->Q_TituloPagar;
-    q.Close();
-    q.ParamByName("CHAVE").SetAsInteger(chave);
-    for (const char* p : {"ABERTO", "LIQUIDADO", "VENCIDO"}) q.ParamByName(p).SetAsString("S");
-    q.Open();
+    titulos_teste::PosicionaLista(*f, chave);
     presenter.ExpectModal("F_Titulo_Pagar_Detalhe", [&](ui::Form&) {
       dentro();
       d->Cancela();

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/payables/ListaTitulo.h"
 #include "forms/C_PesquisaGlobal.h"
 #include "frame/U_Library.h"
 #include "payables/AbreAnexo.h"
@@ -75,20 +76,8 @@ class Lados : public formstest::DireitosTest {
     DireitosTest::TearDown();
   }
 
-  std::string Outra(const std::string& sql) {
-    PGconn* outra = Db().Connect();
-    std::string r = Scalar(outra, sql);
-    PQfinish(outra);
-    return r;
-  }
-
   void Altera(const std::function<void()>& script) {
-    data::Query& q = *f->Q_TituloPagar;
-    q.Close();
-    q.ParamByName("EMPRESA").SetAsInteger(1);
-    q.ParamByName("CHAVE").SetAsInteger(501);
-    for (const char* p : {"ABERTO", "LIQUIDADO", "VENCIDO"}) q.ParamByName(p).SetAsString("S");
-    q.Open();
+    titulos_teste::PosicionaLista(*f, 501, 1);
     presenter.ExpectModal("F_Titulo_Pagar_Detalhe", [&](ui::Form&) {
       script();
       d->SetModalResult(ui::mrCancel);
@@ -150,7 +139,7 @@ TEST_F(Lados, AnOccurrenceTypeDecidesItsComplement) {
       EXPECT_TRUE(presenter.Verify());
     }
   });
-  EXPECT_EQ(Outra("SELECT string_agg(id_ocorrencia_pagar || '=' || complemento || '/' || usuario || '/' || "
+  EXPECT_EQ(OtherSessionScalar("SELECT string_agg(id_ocorrencia_pagar || '=' || complemento || '/' || usuario || '/' || "
                   "(trunc(data) = current_date), ' ' ORDER BY id_historico_ocorrencia) FROM velor_fin.historico_ocorrencia"),
             "1=./VELOR_APP/true 2=NT-501/VELOR_APP/true 3=BCO-9/VELOR_APP/true 7=./VELOR_APP/true");
 }
@@ -180,7 +169,7 @@ TEST_F(Lados, AnOccurrenceTheUserMayNotUseOrThatDoesNotExistIsRefused) {
     });
     user.Click(*d->b_add_ocorrencia);
   });
-  EXPECT_EQ(Outra("SELECT count(*) FROM velor_fin.historico_ocorrencia"), "0");
+  EXPECT_EQ(OtherSessionScalar("SELECT count(*) FROM velor_fin.historico_ocorrencia"), "0");
 }
 
 TEST_F(Lados, DeletingOccurrencesFollowsTheRightsAndTheOrderOfCreation) {
@@ -235,7 +224,7 @@ TEST_F(Lados, DeletingOccurrencesFollowsTheRightsAndTheOrderOfCreation) {
       EXPECT_TRUE(presenter.Verify());
     }
   });
-  EXPECT_EQ(Outra("SELECT string_agg(id_historico_ocorrencia::text, ' ' ORDER BY 1) FROM velor_fin.historico_ocorrencia"),
+  EXPECT_EQ(OtherSessionScalar("SELECT string_agg(id_historico_ocorrencia::text, ' ' ORDER BY 1) FROM velor_fin.historico_ocorrencia"),
             "11 13 14");
   Exec(conn, "UPDATE velor_rh.funcionario SET permite_excluir_ocorrencia = 0");
   Altera([&] {
@@ -281,9 +270,9 @@ TEST_F(Lados, AnAttachmentIsStoredWithItsBytesAndItsDescriptionAlone) {
     });
     user.Click(*d->B_ModificaAnexos);
   });
-  EXPECT_EQ(Outra("SELECT descricao || '/' || nome_arquivo || '/' || encode(arquivo, 'hex') FROM "
+  EXPECT_EQ(OtherSessionScalar("SELECT descricao || '/' || nome_arquivo || '/' || encode(arquivo, 'hex') FROM "
                   "velor_fin.titulo_pagar_anexos"),
-            "Nota corrigida/nota fiscal.pdf/" + Outra("SELECT encode('\\x255044462d312e340001ff2066696d'::bytea, 'hex')"));
+            "Nota corrigida/nota fiscal.pdf/" + OtherSessionScalar("SELECT encode('\\x255044462d312e340001ff2066696d'::bytea, 'hex')"));
 }
 
 TEST_F(Lados, AStoredFileOpensFromTheModulesOwnFolderUnderItsBaseName) {

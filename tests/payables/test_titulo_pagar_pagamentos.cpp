@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/payables/ListaTitulo.h"
 #include "frame/U_VELOR_Controles.h"
 #include "payables/ModalidadeJanela.h"
 #include "payables/U_Titulo_Pagar.h"
@@ -87,20 +88,8 @@ class Pagamentos : public formstest::DireitosTest {
     d->DefineJanelaModalidade(janela);
   }
 
-  std::string Outra(const std::string& sql) {
-    PGconn* outra = Db().Connect();
-    std::string r = Scalar(outra, sql);
-    PQfinish(outra);
-    return r;
-  }
-
   void PosicionaLista(int chave) {
-    data::Query& q = *f->Q_TituloPagar;
-    q.Close();
-    q.ParamByName("EMPRESA").SetAsInteger(1);
-    q.ParamByName("CHAVE").SetAsInteger(chave);
-    for (const char* p : {"ABERTO", "LIQUIDADO", "VENCIDO"}) q.ParamByName(p).SetAsString("S");
-    q.Open();
+    titulos_teste::PosicionaLista(*f, chave, 1);
   }
 
   // The title opened for change from the list; script runs while the window shows, then it closes.
@@ -180,7 +169,7 @@ TEST_F(Pagamentos, TheRowsTakeTheirAccountFromTheRowThenTheSupplierThenTheEntity
     l.FieldByName("VALOR").SetAsInteger(12);
     data::SaveRecord(l);
   });
-  EXPECT_EQ(Outra("SELECT codigo_banco_fornecedor || '/' || codigo_agencia_fornecedor || '/' || conta_corrente_fornecedor "
+  EXPECT_EQ(OtherSessionScalar("SELECT codigo_banco_fornecedor || '/' || codigo_agencia_fornecedor || '/' || conta_corrente_fornecedor "
                   "|| '/' || valor FROM velor_fin.titulo_pagar_modalidade WHERE id_titulo_pagar_modalidade = 302"),
             "341/1234/98765/12.00");
 }
@@ -245,7 +234,7 @@ TEST_F(Pagamentos, TheWalletValueIsWhatNoRowCoversYet) {
     };
     if (c.ver) Visualiza(201, verifica);
     else Altera(201, verifica);
-    EXPECT_EQ(Outra("SELECT valor_carteira FROM velor_fin.titulo_pagar WHERE sequencial_titulo_pagar = 201"), c.carteira);
+    EXPECT_EQ(OtherSessionScalar("SELECT valor_carteira FROM velor_fin.titulo_pagar WHERE sequencial_titulo_pagar = 201"), c.carteira);
   }
 }
 
@@ -293,7 +282,7 @@ TEST_F(Pagamentos, AddingPaymentDataToANewTitleSavesTheTitleFirst) {
   std::string chave;
   janela->aoIncluir = [&](data::Query& l) {
     chave = f->Q_TituloPagar->FieldByName("SEQUENCIAL_TITULO_PAGAR").AsString();
-    EXPECT_EQ(Outra("SELECT count(*) FROM velor_fin.titulo_pagar WHERE sequencial_titulo_pagar = " + chave), "1");
+    EXPECT_EQ(OtherSessionScalar("SELECT count(*) FROM velor_fin.titulo_pagar WHERE sequencial_titulo_pagar = " + chave), "1");
     l.Insert();
     l.FieldByName("CODIGO_BANCO_MODALIDADE").SetAsInteger(341);
     l.FieldByName("VALOR").SetAsInteger(25);
@@ -315,7 +304,7 @@ TEST_F(Pagamentos, AddingPaymentDataToANewTitleSavesTheTitleFirst) {
   });
   user.Click(*f->B_Novo);
   ASSERT_FALSE(chave.empty());
-  EXPECT_EQ(Outra("SELECT numero_titulo || '/' || (SELECT sum(valor) FROM velor_fin.titulo_pagar_modalidade m "
+  EXPECT_EQ(OtherSessionScalar("SELECT numero_titulo || '/' || (SELECT sum(valor) FROM velor_fin.titulo_pagar_modalidade m "
                   "WHERE m.sequencial_titulo_pagar = t.sequencial_titulo_pagar) FROM velor_fin.titulo_pagar t "
                   "WHERE sequencial_titulo_pagar = " + chave),
             "NOVO-1/25.00");
@@ -497,7 +486,7 @@ TEST_F(Pagamentos, ARowIsPostedOnlyWhenItsBankAndModalityRulesPass) {
       l.CancelUpdates();
     }
   });
-  EXPECT_EQ(Outra("SELECT count(*) FROM velor_fin.titulo_pagar_modalidade"), "2") << "no case was written";
+  EXPECT_EQ(OtherSessionScalar("SELECT count(*) FROM velor_fin.titulo_pagar_modalidade"), "2") << "no case was written";
 }
 
 TEST(PagamentosDocumentos, CnpjAndCpfCheckDigits) {

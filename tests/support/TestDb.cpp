@@ -106,6 +106,13 @@ void LoadDemo(const TestDatabase& db, const std::string& source) {
 void DbTest::SetUpTestSuite() { SuiteDb() = std::make_unique<TestDatabase>(); }
 void DbTest::TearDownTestSuite() { SuiteDb().reset(); }
 TestDatabase& DbTest::Db() { return *SuiteDb(); }
+
+std::string DbTest::OtherSessionScalar(const std::string& sql) {
+  PGconn* other = Db().Connect();
+  std::string r = Scalar(other, sql);
+  PQfinish(other);
+  return r;
+}
 void DbTest::SetUp() { conn = Db().Connect(); }
 void DbTest::TearDown() {
   if (conn) PQfinish(conn);

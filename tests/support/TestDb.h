@@ -71,6 +71,8 @@ class DbTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
   static TestDatabase& Db();
+  // One value as another session sees it: what this test's connection has committed.
+  static std::string OtherSessionScalar(const std::string& sql);
 
   PGconn* conn = nullptr;
 };

@@ -10,6 +10,7 @@
 
 #include <filesystem>
 
+#include "tests/payables/ListaTitulo.h"
 #include "bank/U_Banco.h"
 #include "modality/U_Titulo_Pagar_Detalhe_Modalidade.h"
 #include "payables/U_Titulo_Pagar.h"
@@ -51,11 +52,7 @@ INSERT INTO velor_fin.titulo_pagar (sequencial_titulo_pagar, codigo_fornecedor, 
 TEST_F(ConsultasQt, TheSlipPagesBankLookupAndTheRegistryOverTheWindow) {
   auto* lista = ui::CreateForm<payables::TF_Titulo_Pagar>(&app());
   payables::F_Titulo_Pagar = lista;
-  data::Query& q = *lista->Q_TituloPagar;
-  q.Close();
-  q.ParamByName("CHAVE").SetAsInteger(7001);
-  for (const char* p : {"ABERTO", "LIQUIDADO", "VENCIDO"}) q.ParamByName(p).SetAsString("S");
-  q.Open();
+  titulos_teste::PosicionaLista(*lista, 7001);
   payables::TF_Titulo_Pagar_Detalhe& d = *payables::F_Titulo_Pagar_Detalhe;
   auto* w = modality::F_Titulo_Pagar_Detalhe_Modalidade.get();
   if (!w) w = ui::CreateForm<modality::TF_Titulo_Pagar_Detalhe_Modalidade>(&d, d);

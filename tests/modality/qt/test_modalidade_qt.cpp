@@ -8,6 +8,7 @@
 
 #include <filesystem>
 
+#include "tests/payables/ListaTitulo.h"
 #include "modality/U_Titulo_Pagar_Detalhe_Modalidade.h"
 #include "payables/U_Titulo_Pagar.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
@@ -55,11 +56,7 @@ TEST_F(ModalidadeQt, OneTabOfEachFamilyAsAPersonSeesIt) {
   modality::RegistraJanela();
   auto* lista = ui::CreateForm<payables::TF_Titulo_Pagar>(&app());
   payables::F_Titulo_Pagar = lista;
-  data::Query& q = *lista->Q_TituloPagar;
-  q.Close();
-  q.ParamByName("CHAVE").SetAsInteger(7001);
-  for (const char* p : {"ABERTO", "LIQUIDADO", "VENCIDO"}) q.ParamByName(p).SetAsString("S");
-  q.Open();
+  titulos_teste::PosicionaLista(*lista, 7001);
   payables::TF_Titulo_Pagar_Detalhe& d = *payables::F_Titulo_Pagar_Detalhe;
   auto* w = modality::F_Titulo_Pagar_Detalhe_Modalidade.get();
   ASSERT_NE(w, nullptr);
@@ -108,11 +105,7 @@ TEST_F(ModalidadeQt, OpenedFromTheTitlesPaymentPage) {
   modality::RegistraJanela();
   auto* lista = ui::CreateForm<payables::TF_Titulo_Pagar>(&app());
   payables::F_Titulo_Pagar = lista;
-  data::Query& q = *lista->Q_TituloPagar;
-  q.Close();
-  q.ParamByName("CHAVE").SetAsInteger(7001);
-  for (const char* p : {"ABERTO", "LIQUIDADO", "VENCIDO"}) q.ParamByName(p).SetAsString("S");
-  q.Open();
+  titulos_teste::PosicionaLista(*lista, 7001);
   payables::TF_Titulo_Pagar_Detalhe& d = *payables::F_Titulo_Pagar_Detalhe;
   d.Q_Titulo_Modalidade->Close();
   d.Q_Titulo_Modalidade->ParamByName("SEQUENCIAL_TITULO_PAGAR").SetAsInteger(7001);
@@ -120,7 +113,7 @@ TEST_F(ModalidadeQt, OpenedFromTheTitlesPaymentPage) {
   ASSERT_NE(ShowAndWait(d), nullptr);
   ui::User user;
   user.Click(*d.TabSheet4);
-  q.Edit();
+  lista->Q_TituloPagar->Edit();
   auto* w = modality::F_Titulo_Pagar_Detalhe_Modalidade.get();
   ASSERT_NE(w, nullptr);
   const std::string path = std::string(VELOR_SHOT_DIR) + "/F_Titulo_Pagar_Detalhe_Modalidade_FromTitle.png";

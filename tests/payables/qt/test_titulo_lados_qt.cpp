@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/payables/ListaTitulo.h"
 #include "payables/U_Titulo_Pagar.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
 #include "payables/U_Titulo_Pagar_Detalhe_Anexos.h"
@@ -84,11 +85,8 @@ INSERT INTO velor_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, seque
 TEST_F(TituloLadosQt, EachSidePageAndItsDialogAsAPersonSeesThem) {
   auto* lista = ui::CreateForm<payables::TF_Titulo_Pagar>(&app());
   payables::F_Titulo_Pagar = lista;
+  titulos_teste::PosicionaLista(*lista, 7101);
   data::Query& q = *lista->Q_TituloPagar;
-  q.Close();
-  q.ParamByName("CHAVE").SetAsInteger(7101);
-  for (const char* p : {"ABERTO", "LIQUIDADO", "VENCIDO"}) q.ParamByName(p).SetAsString("S");
-  q.Open();
   payables::TF_Titulo_Pagar_Detalhe& w = *payables::F_Titulo_Pagar_Detalhe;
   bool mostrou = false;
   When([&] { QWidget* j = presenter.WindowOf(w); return j && j->isVisible(); },

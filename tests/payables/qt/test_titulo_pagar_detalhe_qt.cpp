@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "tests/payables/ListaTitulo.h"
 #include "payables/U_Titulo_Pagar.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
 #include "tests/frame_qt/FrameQtTest.h"
@@ -41,11 +42,7 @@ INSERT INTO velor_fin.pagamento_titulo (sequencial_titulo_pagar, data_pagamento,
 TEST_F(TituloDetalheQt, EachMainPageAsAPersonSeesIt) {
   auto* lista = ui::CreateForm<payables::TF_Titulo_Pagar>(&app());
   payables::F_Titulo_Pagar = lista;
-  data::Query& q = *lista->Q_TituloPagar;
-  q.Close();
-  q.ParamByName("CHAVE").SetAsInteger(7001);
-  for (const char* p : {"ABERTO", "LIQUIDADO", "VENCIDO"}) q.ParamByName(p).SetAsString("S");
-  q.Open();
+  titulos_teste::PosicionaLista(*lista, 7001);
   payables::TF_Titulo_Pagar_Detalhe& w = *payables::F_Titulo_Pagar_Detalhe;
   w.AtivaOuDesativa = false;
   ASSERT_NE(ShowAndWait(w), nullptr);
