@@ -39,7 +39,7 @@ struct LinhaConfigBoleto {
   std::string nomeCampo;
   Pedaco pedaco;
   std::optional<std::string> idTipoCodbar;  // the barcode type's key as the database gives it
-  std::string descricao;                    // the field's caption, when the dataset has it
+  std::string descricao = {};               // the field's caption, when the dataset has it
 };
 
 // The rows of an open dataset of CONFIG_BOLETO or V_CONFIG_BOLETO (ORDEM, NOME_CAMPO, POSICAO,

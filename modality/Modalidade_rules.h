@@ -79,10 +79,10 @@ struct Indice {
 struct RegraPagina {
   const char* codigos;
   const char* pagina;
-  std::vector<Ajuste> ajustes;
-  std::vector<Legenda> legendas;
-  std::vector<Escrita> escritas;
-  std::vector<Indice> indices;
+  std::vector<Ajuste> ajustes = {};
+  std::vector<Legenda> legendas = {};
+  std::vector<Escrita> escritas = {};
+  std::vector<Indice> indices = {};
   bool grade = false;         // the bank-slip field grid rebuilt for the layout
   bool modoCodBarra = false;  // the collection page in barcode mode
   bool observacao = false;    // the kind may carry the title's electronic-payment observation
@@ -117,7 +117,7 @@ enum class Extra { Nenhum, Pix45, Pix47, ContaPropria, Observacao };
 struct ItemTipo {
   const char* texto;  // exactly as the list holds it
   const char* codigo;
-  std::vector<Escrita> escritas;
+  std::vector<Escrita> escritas = {};
   Extra extra = Extra::Nenhum;  // the item's further step (PIX, Santander's own account)
   bool observacao = false;      // Santander: the kind may carry the observation
   bool semFavorecido = false;   // Banco Real: the kind empties the favoured name and kind
@@ -126,7 +126,7 @@ struct ItemTipo {
 struct ListaTipos {
   const char* combo;
   int banco;                     // the handler writes only on a row of this bank (0: any)
-  std::vector<Escrita> preludio;
+  std::vector<Escrita> preludio = {};
   std::vector<ItemTipo> itens;
   bool limpaInssSalvo16 = false;  // tail: the INSS pair cleared unless the code is "16"
   bool favorecidoSantander = false;
@@ -153,7 +153,7 @@ struct ItemPagFor {
   Vis horaTransferencia = Vis::Keep;
   Vis documento = Vis::Keep;   // "Tipo de Documento"
   Vis horaConta = Vis::Keep;
-  std::vector<Escrita> escritas;
+  std::vector<Escrita> escritas = {};
   bool limpaInstrucao = false;
   bool bancoBoleto = false;    // the slip bank's exit step runs when a bank is given
   bool soNaEscolha = false;    // a pick only (the showing knows no such kind)

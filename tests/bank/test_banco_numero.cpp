@@ -62,7 +62,7 @@ TEST_F(BancoNumero, TheLayoutRowsFollowTheBanksNewNumberOrStayWhenTheSaveFails) 
     const int onde = c.falha ? 748 : std::stoi(c.numero);
     EXPECT_EQ(Sql("SELECT nome FROM velor_fin.banco WHERE codigo_banco = " + std::to_string(onde)), "SICREDI");
     EXPECT_EQ(Linhas(onde), linhas748);
-    if (onde != 748) EXPECT_EQ(Linhas(748), "");
+    if (onde != 748) { EXPECT_EQ(Linhas(748), ""); }
     EXPECT_EQ(Linhas(1), linhas1);
     // The registry opened again shows the rows under the bank's number.
     bank::F_Banco->Free();

@@ -347,7 +347,7 @@ TEST(LeituraDDA, TheSampleFilesAndTheirProgram) {
     for (const Amostra& a : amostras) {
       const std::string texto = le(pasta + "/" + a.arquivo);
       EXPECT_EQ(ErroDeEstrutura(a.leiaute, SeparaLinhas(texto)), std::nullopt) << a.arquivo << " " << dia;
-      if (!*dia) EXPECT_EQ(texto, le(std::string(VELOR_SOURCE_DIR) + "/host/demo/dda/" + a.arquivo)) << a.arquivo;
+      if (!*dia) { EXPECT_EQ(texto, le(std::string(VELOR_SOURCE_DIR) + "/host/demo/dda/" + a.arquivo)) << a.arquivo; }
     }
     std::filesystem::remove_all(pasta);
   }

@@ -193,7 +193,7 @@ TEST_F(Bancos, AStoredRowBeingChangedTakesItsChamberFromTheKindOnSofisaAndSicoob
       EXPECT_EQ(Texto("CODIGO_COMPENSACAO"), c.compensacao);
       EXPECT_EQ(Habilitado(c.camara), !c.travada);
       // A stored row is not cleared: the purposes it holds stay.
-      if (c.id == 1) EXPECT_EQ(Texto("FINALIDADE_TED"), "9");
+      if (c.id == 1) { EXPECT_EQ(Texto("FINALIDADE_TED"), "9"); }
     });
   }
 }

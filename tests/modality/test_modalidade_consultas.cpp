@@ -55,8 +55,8 @@ TEST_F(Consultas, LeavingACreditBankWritesItsNameOrSaysItIsNotThere) {
   struct Caso {
     std::string banco, leiaute, combo, item, edit, digitado;
     std::string nome;  // BANCO_CREDITO afterwards ("" for empty or null)
-    std::vector<Mensagem> mensagens;
-    std::vector<std::pair<std::string, std::string>> campos;  // set before typing, then expected
+    std::vector<Mensagem> mensagens = {};
+    std::vector<std::pair<std::string, std::string>> campos = {};  // set before typing, then expected
     bool focoFica = false;
   } casos[] = {
       {"341", "PAGFOR", "dbFormaLancamentoItau", "DOC \"C\"", "dbeCodBancoFornItau", "104", "CAIXA"},
@@ -90,7 +90,7 @@ TEST_F(Consultas, LeavingACreditBankWritesItsNameOrSaysItIsNotThere) {
       user.Key(e, "Tab");
       EXPECT_EQ(Texto("BANCO_CREDITO"), c.nome);
       for (const auto& [campo, valor] : c.campos) EXPECT_EQ(Texto(campo.c_str()), valor) << campo;
-      if (c.focoFica) EXPECT_TRUE(e.Focused());
+      if (c.focoFica) { EXPECT_TRUE(e.Focused()); }
     });
   }
 }
@@ -117,7 +117,7 @@ TEST_F(Consultas, TheSearchesListTheRegistryAndThePickRunsTheExit) {
     bool f3;
     std::string palavra, escolhido;  // "" cancels
     std::string campo, valor, nome;  // the field the pick goes to, then BANCO_CREDITO or the name label
-    std::string rotulo;              // the label that shows the name on a slip page
+    std::string rotulo = {};         // the label that shows the name on a slip page
   } casos[] = {
       {"341", "dbFormaLancamentoItau", "DOC \"C\"", "dbeCodBancoFornItau", "psqBancoItau1", true, "cai", "104",
        "CODIGO_BANCO_FORNECEDOR", "104", "CAIXA"},
@@ -143,7 +143,7 @@ TEST_F(Consultas, TheSearchesListTheRegistryAndThePickRunsTheExit) {
         for (const char* f : {"CODIGO_BANCO_FORNECEDOR", "BANCO_CREDITO"}) Campo(f).Clear();
       presenter.ExpectModal("F_PesquisaGlobal", [&](ui::Form&) {
         EXPECT_TRUE(Pesquisa().Panel1->IsShowing());
-        if (c.botao == "SpeedButton6") EXPECT_FALSE(Pesquisa().Query->Locate("Código", rtl::Variant(104)));
+        if (c.botao == "SpeedButton6") { EXPECT_FALSE(Pesquisa().Query->Locate("Código", rtl::Variant(104))); }
         user.Type(*Pesquisa().Word_Search, c.palavra);
         user.Click(*Pesquisa().B_Pesquisa);
         if (c.escolhido.empty()) {
@@ -159,7 +159,7 @@ TEST_F(Consultas, TheSearchesListTheRegistryAndThePickRunsTheExit) {
       if (!c.rotulo.empty()) EXPECT_EQ(Ctl(c.rotulo.c_str()).Caption(), c.nome);
       else if (c.campo == "CODIGO_BANCO_MODALIDADE") EXPECT_EQ(Texto("BANCO_MODALIDADE"), c.nome);
       else EXPECT_EQ(Texto("BANCO_CREDITO"), c.nome);
-      if (c.escolhido.empty()) EXPECT_TRUE(Edit(c.edit).Focused());
+      if (c.escolhido.empty()) { EXPECT_TRUE(Edit(c.edit).Focused()); }
     });
   }
 }

@@ -19,9 +19,9 @@ struct Caso {
   std::vector<std::string> habilitados, desabilitados;
   std::vector<std::pair<std::string, std::string>> legendas;
   std::vector<std::pair<std::string, std::string>> campos;  // "" for null or empty
-  std::vector<Mensagem> mensagens;
-  std::string observacao;  // the title's electronic-payment observation
-  std::string antes;       // a kind picked first: a new row already shows the default kind
+  std::vector<Mensagem> mensagens = {};
+  std::string observacao = {};  // the title's electronic-payment observation
+  std::string antes = {};       // a kind picked first: a new row already shows the default kind
 };
 
 class Tipos : public Modalidade {

@@ -125,7 +125,7 @@ TEST_F(PeloTitulo, ASaveThroughTheWindowMeetsTheRowRules) {
         user.Click(*w->B_Grava);
         EXPECT_TRUE(w->IsShowing()) << "the window stays open";
         EXPECT_EQ(d->Q_Titulo_Modalidade->State(), data::DataSetState::Insert);
-        if (c.foco) EXPECT_EQ(w->ActiveControl(), c.foco);
+        if (c.foco) { EXPECT_EQ(w->ActiveControl(), c.foco); }
         Desiste();
       });
       EXPECT_EQ(Gravado("valor"), "");

@@ -129,7 +129,7 @@ class Recibos : public formstest::DireitosTest {
   }
   // The date dialog of layouts C and D, accepted as it comes.
   void AceitaData(const char* esperada) {
-    presenter.ExpectModal("F_Titulo_Pagar_DataPagamento", [=](ui::Form& w) {
+    presenter.ExpectModal("F_Titulo_Pagar_DataPagamento", [=, this](ui::Form& w) {
       auto& d = static_cast<payables::TF_Titulo_Pagar_DataPagamento&>(w);
       EXPECT_EQ(d.data_pagamento->Text(), esperada);
       user.Click(*d.B_OK);

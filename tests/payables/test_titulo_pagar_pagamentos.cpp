@@ -230,7 +230,9 @@ TEST_F(Pagamentos, TheWalletValueIsWhatNoRowCoversYet) {
     Exec(conn, c.dados);
     auto verifica = [&] {
       EXPECT_EQ(d->SpeedButton1->Enabled(), c.adiciona);
-      if (!d->Q_Titulo_Modalidade->IsEmpty()) EXPECT_FALSE(d->btnFavorecido->Enabled()) << "a party only without rows";
+      if (!d->Q_Titulo_Modalidade->IsEmpty()) {
+        EXPECT_FALSE(d->btnFavorecido->Enabled()) << "a party only without rows";
+      }
     };
     if (c.ver) Visualiza(201, verifica);
     else Altera(201, verifica);

@@ -208,7 +208,7 @@ TEST_F(OldValues, AnEditedRecordSendsItsFetchedNumbersBackUnchanged) {
       q->FieldByName("NOTE").SetAsString(cached ? "cached" : "direct");
       q->Post();
     }
-    if (cached) ASSERT_NO_THROW(Apply());
+    if (cached) { ASSERT_NO_THROW(Apply()); }
     EXPECT_EQ(Scalar("select string_agg(note, ' ') from un"), cached ? "cached cached" : "direct direct");
     EXPECT_EQ(Scalar("select string_agg(k || '/' || big, ' ' order by id) from un"), stored);
   }

@@ -23,7 +23,7 @@ constexpr double kBodyTop = 30, kBodyBottom = 277;
 std::string Words(int count, int first = 1) {
   std::string s;
   for (int i = first; i < first + count; ++i) {
-    char w[8];
+    char w[16];
     std::snprintf(w, sizeof w, "w%03d", i);
     if (!s.empty()) s += ' ';
     s += w;

@@ -206,7 +206,7 @@ TEST_F(QtUiTest, TheEditingKeysAPersonExpectsWorkInEveryTextWidgetThroughTheMode
       QString shown = qobject_cast<QLineEdit*>(widget) ? qobject_cast<QLineEdit*>(widget)->text()
                                                         : qobject_cast<QPlainTextEdit*>(widget)->toPlainText();
       EXPECT_EQ(shown.toStdString(), c.text) << "the widget shows the model's text";
-      if (auto* le = qobject_cast<QLineEdit*>(widget)) EXPECT_EQ(le->cursorPosition(), c.caret);
+      if (auto* le = qobject_cast<QLineEdit*>(widget)) { EXPECT_EQ(le->cursorPosition(), c.caret); }
     }
   }
   EXPECT_TRUE(errors.empty());
