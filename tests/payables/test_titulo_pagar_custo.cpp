@@ -383,7 +383,8 @@ TEST_F(TabelaRateio, TheTitleIsSavedFirstWhenItIsNewChangedInValueOrUnsettledInE
       user.Click(*d->SpeedButton5);  // no table: only the save, if any
       EXPECT_EQ(OtherSessionScalar("SELECT numero_titulo FROM velor_fin.titulo_pagar WHERE sequencial_titulo_pagar = 401"),
                 c.grava ? "C-1B" : "C-1");
-      if (!c.cancela) EXPECT_EQ(f->Q_TituloPagar->State(), data::DataSetState::Edit);
+      EXPECT_EQ(f->Q_TituloPagar->State(), c.cancela ? data::DataSetState::Browse : data::DataSetState::Edit)
+          << "saved titles go back into edit; a browsed one is left as it was";
       if (f->Q_TituloPagar->State() != data::DataSetState::Browse) f->Q_TituloPagar->Cancel();
     });
   }
