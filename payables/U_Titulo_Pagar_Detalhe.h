@@ -236,6 +236,21 @@ class TF_Titulo_Pagar_Detalhe : public forms::TF_DetailGrid2, public stored_form
   void Q_Titulo_ModalidadeBeforePost(data::DataSet& DataSet);
   // The favoured party's CNPJ or CPF, when the host checks documents and the row names a party.
   void ValidaCNPJCPFFavorecido();
+  // Cost table, conversion and advance pages
+  void SpeedButton4Click(rtl::Component* Sender);
+  void Edit2Exit(rtl::Component* Sender);
+  void Edit2KeyDown(rtl::Component* Sender, ui::Word& Key, ui::ShiftState Shift);
+  void SpeedButton5Click(rtl::Component* Sender);
+  // Label44 shows the typed table's description (empty when none or unknown); the table's number, 0
+  // when none is typed. A text that is no number is refused with a message.
+  double DescreveTabelaRateio();
+  void dbg_OrigemDrawColumnCell(ui::DBGridCellDrawing& Cell);
+  void dbg_DestinoDrawColumnCell(ui::DBGridCellDrawing& Cell);
+  void Q_ConversaoOrigemAfterOpen(data::DataSet& DataSet);
+  void Q_ConversaoDestinoAfterOpen(data::DataSet& DataSet);
+  void Q_TotalAfterOpen(data::DataSet& DataSet);
+  void Q_TitulosAdiantamentoAfterOpen(data::DataSet& DataSet);
+  void Q_TipoBaixaAfterOpen(data::DataSet& DataSet);
 
   // The origin change's pending unlink of the title's invoices: it runs inside the title's save
   // and goes with a cancelled title.

@@ -1,11 +1,14 @@
 // The title's cost split: the page's buttons, a new line's amount, the rules a line passes before it
-// is posted or deleted, the totals and their check, and the split's regeneration from the incoming
-// invoice. Lines are edited in F_Titulo_Pagar_Detalhe_Custo.
+// is posted or deleted, the totals and their check, the split's regeneration from the incoming
+// invoice, and the lines an apportionment table adds. Lines are edited in F_Titulo_Pagar_Detalhe_Custo.
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 
+#include "forms/C_PesquisaGlobal5.h"
+#include "frame/U_Library.h"
 #include "frame/U_VELOR.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
 #include "payables/U_Titulo_Pagar_Detalhe_Custo.h"
@@ -96,7 +99,92 @@ constexpr const char* kContaVisivel =
     "                                 WHERE F.CODIGO_EMPRESA = :CODIGO_EMPRESA))\n"
     "   AND VELOR_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(C.CODIGO_CONTA_CONTABIL) = 0";
 
+// A package call with the commit its caller wrote after it. Inside a transaction another save still
+// owns, the commit is left to that save: committing there would end its work half done.
+void ExecutaComCommit(const std::string& chamada, data::Query& dono,
+                      const std::function<void(data::Query&)>& parametros) {
+  data::Database* db = dono.UpdateDatabase();
+  const bool dentroDeGravacao = db && db->InTransaction();
+  auto b = Consulta(" begin     " + chamada + (dentroDeGravacao ? "" : "   commit; ") + " end;      ");
+  parametros(*b);
+  b->ExecSQL();
+}
+
+// The apportionment table's number as typed; false when it is not a whole number.
+bool NumeroTabela(const std::string& texto, double& numero) {
+  const std::string t = rtl::Trim(texto);
+  if (!rtl::IsDigits(t) || t.size() > 15) return false;
+  numero = std::stod(t);
+  return true;
+}
+
+[[noreturn]] void TabelaInvalida(const std::string& texto) {
+  Recusa("Tabela de Rateio inválida: \"" + rtl::Trim(texto) + "\". Informe o número da tabela.",
+         ui::MsgDlgType::Warning);
+}
+
+// Whether applying a table saves the title first: a new title, a changed value, or an unsettled
+// title being edited. The package reads the stored title.
+bool GravaAntesDaTabela(data::DataSetState estado, bool valorMudou, bool baixado) {
+  return estado == data::DataSetState::Insert || valorMudou || (estado == data::DataSetState::Edit && !baixado);
+}
+
 }  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The apportionment table
+// ---------------------------------------------------------------------------------------------
+
+void TF_Titulo_Pagar_Detalhe::SpeedButton4Click(rtl::Component*) {
+  if (Edit2->CanFocus()) Edit2->SetFocus();
+  if (!frame::F_PesquisaGlobal5) return;
+  const rtl::Variant v = frame::F_PesquisaGlobal5->Open(
+      "SELECT /*PRG #4044*/ t.id_tabela_rateio \"Tabela\", t.descricao \"Descrição\"\n"
+      "  FROM VELOR_GER.TABELA_RATEIO t",
+      1, 2, 1, forms::pgWordSearch, "");
+  if (v.IsNullOrEmpty()) return;
+  Edit2->SetText(rtl::VarToStr(v));
+  Edit2Exit(Edit2);
+}
+
+double TF_Titulo_Pagar_Detalhe::DescreveTabelaRateio() {
+  Label44->SetCaption("");
+  double numero = 0;
+  if (rtl::Trim(Edit2->Text()).empty()) return numero;
+  if (!NumeroTabela(Edit2->Text(), numero)) TabelaInvalida(Edit2->Text());
+  const rtl::Variant descricao =
+      frame::RetornaValorCampo("VELOR_GER.TABELA_RATEIO", "DESCRICAO", "ID_TABELA_RATEIO", "", rtl::Variant(numero));
+  Label44->SetCaption(rtl::VarToStr(descricao));
+  return numero;
+}
+
+void TF_Titulo_Pagar_Detalhe::Edit2Exit(rtl::Component*) { DescreveTabelaRateio(); }
+
+void TF_Titulo_Pagar_Detalhe::Edit2KeyDown(rtl::Component*, ui::Word& Key, ui::ShiftState) {
+  TeclaPesquisa(Key, SpeedButton4);
+}
+
+void TF_Titulo_Pagar_Detalhe::SpeedButton5Click(rtl::Component*) {
+  data::Query& m = *MainTable;
+  if (GravaAntesDaTabela(m.State(), ValorMudou(), !m.FieldByName("DATA_BAIXA").IsNull())) {
+    Grava();
+    PoeEmEdicao();
+  }
+  if (rtl::Trim(Edit2->Text()).empty()) return;
+  // The button takes no focus, so the edit may not have been left: the question names the table
+  // that is applied.
+  const double numero = DescreveTabelaRateio();
+  if (ui::MessageDlg("Deseja incluir a Distribuição Financeira com base na Tabela " + Label44->Caption() + "?",
+                     ui::MsgDlgType::Confirmation, ui::mbYesNo) != ui::mrYes)
+    return;
+  ExecutaComCommit("   velor_ger.pkg_tabela_rateio_item.incluir_custo_titulo_pagar(:p_id_tabela_rateio, "
+                   ":p_sequencial_titulo_pagar); ",
+                   m, [&](data::Query& b) {
+                     b.ParamByName("p_id_tabela_rateio").SetAsFloat(numero);
+                     b.ParamByName("p_sequencial_titulo_pagar").SetValue(m.FieldByName("SEQUENCIAL_TITULO_PAGAR").Value());
+                   });
+  ReabreComChave(*Q_Custo_Titulo_Pagar, "SEQUENCIAL_TITULO_PAGAR");
+}
 
 // ---------------------------------------------------------------------------------------------
 // The page's buttons

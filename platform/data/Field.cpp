@@ -370,4 +370,10 @@ int Field::DisplayWidth() const {
   return 10;
 }
 
+void Field::SetDisplayFormat(std::string format) {
+  if (format == displayFormat_) return;
+  displayFormat_ = std::move(format);
+  if (dataSet_ && dataSet_->Active()) dataSet_->SendDataEvent(DataEvent::DataSetChange);
+}
+
 }  // namespace data

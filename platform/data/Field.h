@@ -96,7 +96,8 @@ class Field {
   std::string DisplayLabel() const { return displayLabel_.empty() ? name_ : displayLabel_; }
   void SetDisplayLabel(std::string label) { displayLabel_ = std::move(label); }
   const std::string& DisplayFormat() const { return displayFormat_; }
-  void SetDisplayFormat(std::string format) { displayFormat_ = std::move(format); }
+  // The controls showing an open dataset's field re-read its text.
+  void SetDisplayFormat(std::string format);
   const std::string& EditFormat() const { return editFormat_; }
   void SetEditFormat(std::string format) { editFormat_ = std::move(format); }
   const std::string& EditMask() const { return editMask_; }

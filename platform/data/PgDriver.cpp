@@ -559,7 +559,8 @@ ExecOutcome ExecuteTranslation(PGconn* conn, const Translation& tr, const std::v
       PgResult undo(PQexec(conn, "ROLLBACK"));
       fail(a);
     }
-    CommitTransaction(conn);
+    // A block that ends with its own COMMIT has committed already.
+    if (InTransaction(conn)) CommitTransaction(conn);
     return std::move(a.outcome);
   }
   Attempt a = RunAll(conn, tr, values, Binding::Untyped, decimal);

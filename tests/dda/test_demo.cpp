@@ -37,10 +37,10 @@ TEST_F(DemoDDA, EverySampleBillOpensItsTitle) {
                   {"bradesco_cnab500.ret", "BR", "CNAB500"}};
   struct Conta {
     const char* numero;  // the bill's document number
-    const char* chave, *titulo, *valor, *fornecedor;
-  } contas[] = {{"NF 20931", "9001", "NF 20931", "18450,9", "Metalúrgica Ipiranga Ltda"},
-                {"CTE 7781", "9002", "CTE 7781", "3120", "Transportes Rápido Cerrado Ltda"},
-                {"0087", "9003", "0087", "489,9", "Papelaria Central Comércio Ltda"}};
+    const char* chave, *titulo, *valor, *fornecedor;  // valor: as the title's display format shows it
+  } contas[] = {{"NF 20931", "9001", "NF 20931", "18.450,90", "Metalúrgica Ipiranga Ltda"},
+                {"CTE 7781", "9002", "CTE 7781", "3.120,00", "Transportes Rápido Cerrado Ltda"},
+                {"0087", "9003", "0087", "489,90", "Papelaria Central Comércio Ltda"}};
   for (const Amostra& a : amostras) {
     SCOPED_TRACE(a.arquivo);
     Exec(conn, std::string("UPDATE velor_fin.parametro_eletronico_dda SET tipo_banco = '") + a.tipo + "', layout = '" +

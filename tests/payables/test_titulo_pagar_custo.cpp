@@ -1,6 +1,7 @@
 // The title's cost split through the title window and its line dialog against the server: a new
 // line's proposal, the rules a line meets, the totals check on closing, deleting with the amount
-// still to distribute, and the split regenerated from the incoming invoice after the line is saved.
+// still to distribute, the split regenerated from the incoming invoice after the line is saved, and
+// the lines an apportionment table adds.
 
 #include <gtest/gtest.h>
 
@@ -9,11 +10,14 @@
 #include <vector>
 
 #include "tests/payables/ListaTitulo.h"
+#include "forms/C_PesquisaGlobal5.h"
 #include "frame/U_Library.h"
 #include "payables/U_Titulo_Pagar.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
 #include "payables/U_Titulo_Pagar_Detalhe_Custo.h"
 #include "platform/data/Field.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Formats.h"
 #include "platform/rtl/Exceptions.h"
 #include "tests/forms/DireitosTest.h"
 
@@ -228,6 +232,192 @@ TEST_F(Custo, TheInvoicePackageRunsAfterTheLineIsSaved) {
                 OtherSessionScalar("SELECT to_char(current_date + 25, 'YYYY-MM-DD')"));
   EXPECT_EQ(OtherSessionScalar("SELECT valor || '/' || codigo_empenho || '/' || coalesce(origem, '-') FROM velor_fin.custo_titulo_pagar"),
             "1000.00/7/-");
+}
+
+}  // namespace
+
+namespace {
+
+// The apportionment table of the cost page: its number searched or typed, its description shown,
+// and its lines added to the title by the host's package once the person confirms.
+class TabelaRateio : public Custo {
+ protected:
+  void SetUp() override {
+    Custo::SetUp();
+    Exec(conn, R"SQL(
+      DELETE FROM velor_ger.tabela_rateio; DELETE FROM velor_fin.custo_titulo_pagar;
+      UPDATE velor.config_velor SET plano_contas_unificado = 1;
+      INSERT INTO velor_ger.tabela_rateio VALUES (5, 'Obras e Manutenção'), (6, 'Administrativo');
+      INSERT INTO velor_ger.tabela_rateio_item (id_tabela_rateio, codigo_empenho, codigo_objeto_custo, percentual,
+          sequencia) VALUES (5, 7, 3, 60, 1), (5, 7, NULL, 40, 2),
+                            (6, 7, 3, 33.3333, 1), (6, 8, NULL, 33.3333, 2), (6, 7, 4, 33.3334, 3);
+    )SQL");
+    app.CreateForm(frame::F_PesquisaGlobal5);
+  }
+  std::string Linhas(int chave = 401) {
+    return OtherSessionScalar(
+        "SELECT string_agg(valor || '/' || codigo_empenho || '/' || coalesce(codigo_objeto_custo::text, '-'), ' '"
+        " ORDER BY id_custo_titulo_pagar) FROM velor_fin.custo_titulo_pagar WHERE sequencial_titulo_pagar = " +
+        std::to_string(chave));
+  }
+  static constexpr const char* kPergunta = "Deseja incluir a Distribuição Financeira com base na Tabela ";
+};
+
+TEST_F(TabelaRateio, TheTableIsFoundByF3OrTypedAndItsDescriptionShown) {
+  Altera(401, [&] {
+    user.Click(*d->TabSheet2);
+    ASSERT_TRUE(d->Panel12->Visible()) << "the unified chart shows the table";
+    presenter.ExpectModal("F_PesquisaGlobal5", [&](ui::Form&) {
+      auto& p = *frame::F_PesquisaGlobal5;
+      EXPECT_EQ(p.Query->RecordCount(), 2);
+      EXPECT_TRUE(p.Query->FindField("Descrição"));
+      ASSERT_TRUE(p.Query->Locate("Tabela", rtl::Variant(6)));
+      user.Click(*p.B_OK);
+    });
+    user.Key(*d->Edit2, "F3");
+    EXPECT_EQ(d->Edit2->Text(), "6");
+    EXPECT_EQ(d->Label44->Caption(), "Administrativo");
+    EXPECT_EQ(d->ActiveControl(), d->Edit2);
+    // Cancelled: the number stays.
+    presenter.ExpectModal("F_PesquisaGlobal5", [&](ui::Form&) { user.Click(*frame::F_PesquisaGlobal5->B_Cancela); });
+    user.Click(*d->SpeedButton4);
+    EXPECT_EQ(d->Edit2->Text(), "6");
+    struct Caso {
+      const char* texto;
+      const char* descricao;
+      const char* aviso;  // empty: none
+    };
+    const Caso casos[] = {
+        {"5", "Obras e Manutenção", ""},
+        {" 6 ", "Administrativo", ""},
+        {"99", "", ""},
+        {"", "", ""},
+        {"5a", "", "Tabela de Rateio inválida: \"5a\". Informe o número da tabela."},
+        {"-5", "", "Tabela de Rateio inválida: \"-5\". Informe o número da tabela."},
+    };
+    for (const Caso& c : casos) {
+      SCOPED_TRACE(c.texto);
+      d->Label44->SetCaption("antes");
+      user.Type(*d->Edit2, c.texto);
+      if (*c.aviso) presenter.ExpectMessage(ui::MsgDlgType::Warning, c.aviso);
+      user.Key(*d->Edit2, "Tab");
+      EXPECT_TRUE(presenter.Verify());
+      EXPECT_EQ(d->Label44->Caption(), c.descricao);
+      EXPECT_EQ(d->Edit2->Text(), c.texto) << "the typed text stays";
+      if (*c.aviso) EXPECT_EQ(d->ActiveControl(), d->Edit2) << "refused: the focus stays";
+    }
+    user.Type(*d->Edit2, "");
+  });
+  EXPECT_EQ(Linhas(), "");
+}
+
+TEST_F(TabelaRateio, YesAddsTheTablesLinesNoAndAnEmptyNumberAddNothing) {
+  Altera(401, [&] {
+    user.Click(*d->TabSheet2);
+    // Empty: nothing asked, nothing added.
+    user.Click(*d->SpeedButton5);
+    EXPECT_EQ(d->Q_Custo_Titulo_Pagar->RecordCount(), 0);
+    // Typed and not left (the button takes no focus): the question names the typed table.
+    user.Type(*d->Edit2, "5");
+    presenter.ExpectMessage(ui::MsgDlgType::Confirmation, std::string(kPergunta) + "Obras e Manutenção?", ui::mrNo);
+    user.Click(*d->SpeedButton5);
+    EXPECT_TRUE(presenter.Verify());
+    EXPECT_EQ(Linhas(), "");
+    EXPECT_EQ(d->Q_Custo_Titulo_Pagar->RecordCount(), 0);
+    // A text that is no number asks nothing.
+    user.Type(*d->Edit2, "cinco");
+    presenter.ExpectMessage(ui::MsgDlgType::Warning, "Tabela de Rateio inválida: \"cinco\". Informe o número da tabela.");
+    user.Click(*d->SpeedButton5);
+    EXPECT_TRUE(presenter.Verify());
+    EXPECT_EQ(Linhas(), "");
+    user.Type(*d->Edit2, "5");
+    presenter.ExpectMessage(ui::MsgDlgType::Confirmation, std::string(kPergunta) + "Obras e Manutenção?", ui::mrYes);
+    user.Click(*d->SpeedButton5);
+    EXPECT_TRUE(presenter.Verify());
+    EXPECT_EQ(Linhas(), "600.00/7/3 400.00/7/-") << "committed: another session sees them";
+    data::Query& l = *d->Q_Custo_Titulo_Pagar;
+    ASSERT_EQ(d->DBGrid2->RowCount(), 2);
+    EXPECT_EQ(d->DBGrid2->CellText(0, 0), "600,00");
+    EXPECT_EQ(d->DBGrid2->CellText(1, 0), "400,00");
+    EXPECT_FALSE(l.UpdatesPending());
+    EXPECT_EQ(d->DBText37->DataField(), "A_DISTRIBUIR");
+    EXPECT_EQ(d->DBText37->Caption(), "0,00");
+    EXPECT_EQ(d->DBText36->Caption(), "1.000,00");
+    // A second table adds to the split; its shares' cents go to its last line.
+    user.Type(*d->Edit2, "6");
+    presenter.ExpectMessage(ui::MsgDlgType::Confirmation, std::string(kPergunta) + "Administrativo?", ui::mrYes);
+    user.Click(*d->SpeedButton5);
+    EXPECT_EQ(Linhas(), "600.00/7/3 400.00/7/- 333.33/7/3 333.33/8/- 333.34/7/4");
+    EXPECT_EQ(d->DBGrid2->RowCount(), 5);
+    EXPECT_EQ(d->DBText37->Caption(), "-1.000,00");
+  });
+}
+
+// Applying a table saves the title first when the package would otherwise read a title that is not
+// the one on the screen: a new one, a changed value, or an unsettled title being edited.
+TEST_F(TabelaRateio, TheTitleIsSavedFirstWhenItIsNewChangedInValueOrUnsettledInEdit) {
+  struct Caso {
+    const char* nome;
+    const char* preparo;  // SQL run before the title opens
+    const char* valor;    // typed into the value, or empty
+    bool cancela;         // the title left for browsing first
+    bool grava;
+  };
+  const Caso casos[] = {
+      {"an unsettled title being edited", "", "", false, true},
+      {"a settled title with its value", "UPDATE velor_fin.titulo_pagar SET data_baixa = current_date", "", false, false},
+      {"a settled title whose value changed", "UPDATE velor_fin.titulo_pagar SET data_baixa = current_date", "900",
+       false, true},
+      {"a title being browsed", "UPDATE velor_fin.titulo_pagar SET data_baixa = NULL", "", true, false},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    Exec(conn, std::string("UPDATE velor_fin.titulo_pagar SET numero_titulo = 'C-1', valor = 1000;") + c.preparo);
+    Altera(401, [&] {
+      user.Click(*d->TabSheet1);
+      user.Type(*d->DBEdit1, "C-1B");
+      if (*c.valor) user.Type(*d->DBEdit7, c.valor);
+      user.Key(*d->DBEdit7, "Tab");
+      if (c.cancela) f->Q_TituloPagar->Cancel();
+      user.Click(*d->TabSheet2);
+      user.Click(*d->SpeedButton5);  // no table: only the save, if any
+      EXPECT_EQ(OtherSessionScalar("SELECT numero_titulo FROM velor_fin.titulo_pagar WHERE sequencial_titulo_pagar = 401"),
+                c.grava ? "C-1B" : "C-1");
+      EXPECT_EQ(f->Q_TituloPagar->State(), c.cancela ? data::DataSetState::Browse : data::DataSetState::Edit)
+          << "saved titles go back into edit; a browsed one is left as it was";
+      if (f->Q_TituloPagar->State() != data::DataSetState::Browse) f->Q_TituloPagar->Cancel();
+    });
+  }
+}
+
+TEST_F(TabelaRateio, ANewTitleIsStoredBeforeItsTableIsApplied) {
+  f->Show();
+  presenter.ExpectModal("F_Titulo_Pagar_Detalhe", [&](ui::Form&) {
+    user.Type(*d->DBEdit1, "N-9");
+    user.Key(*d->DBEdit1, "Tab");
+    user.Type(*d->DBEdit15, "DUP");
+    user.Key(*d->DBEdit15, "Tab");
+    user.Type(*d->DBEdit2, "10");
+    user.Key(*d->DBEdit2, "Tab");
+    user.Type(*d->DBEdit7, "500");
+    user.Key(*d->DBEdit7, "Tab");
+    user.Type(*d->DBDateEdit3, rtl::DateToStr(rtl::Date() + 40));
+    user.Key(*d->DBDateEdit3, "Tab");
+    user.Click(*d->TabSheet2);
+    user.Type(*d->Edit2, "5");
+    presenter.ExpectMessage(ui::MsgDlgType::Confirmation, std::string(kPergunta) + "Obras e Manutenção?", ui::mrYes);
+    user.Click(*d->SpeedButton5);
+    EXPECT_TRUE(presenter.Verify());
+    EXPECT_EQ(d->Q_Custo_Titulo_Pagar->RecordCount(), 2);
+    EXPECT_EQ(f->Q_TituloPagar->State(), data::DataSetState::Edit);
+    presenter.ExpectMessage(ui::MsgDlgType::Confirmation, "Dados alterados. Deseja gravar o registro?", ui::mrNo);
+    d->SetModalResult(ui::mrCancel);
+  });
+  user.Click(*f->B_Novo);
+  const std::string chave =
+      OtherSessionScalar("SELECT sequencial_titulo_pagar FROM velor_fin.titulo_pagar WHERE numero_titulo = 'N-9'");
+  ASSERT_FALSE(chave.empty()) << "the new title was stored";
+  EXPECT_EQ(Linhas(std::stoi(chave)), "300.00/7/3 200.00/7/-");
 }
 
 }  // namespace

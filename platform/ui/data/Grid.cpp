@@ -377,7 +377,7 @@ GridShown DBGrid::Shown() const {
 
 GridCellLook DBGrid::CellLook(int row, int column) const {
   DBGridCellDrawing d = CellDrawing(row, column);
-  return {d.FontColor, d.BrushColor, d.Glyph};
+  return {d.FontColor, d.BrushColor, d.Glyph, d.FontBold};
 }
 
 int DBGrid::ColumnNamed(const std::string& name) const {

@@ -107,6 +107,7 @@ struct GridCellLook {
   Color FontColor = clDefault;
   Color BrushColor = clDefault;
   const Image* Glyph = nullptr;
+  bool Bold = false;
 };
 
 // What a person and a presenter meet in a grid of either kind, the classic grid or the pack's grid
@@ -191,6 +192,7 @@ struct DBGridCellDrawing {
   std::function<rtl::Variant(const std::string& fieldName)> Value;  // the row's value of any field
   Color FontColor = clDefault;
   Color BrushColor = clDefault;
+  bool FontBold = false;
   const Image* Glyph = nullptr;
   int GlyphLeft = 0, GlyphTop = 0;  // from the cell's top-left corner
 };

@@ -225,7 +225,7 @@ QVariant GridTableModel::data(const QModelIndex& index, int role) const {
     case Qt::ForegroundRole:
     case Qt::DecorationRole: return Drawn(row, index.column(), role);
     case Qt::FontRole: {
-      if (!IsGroup(row)) return {};
+      if (!IsGroup(row) && !Quietly([&] { return grid_ && grid_->CellLook(row, col.index).Bold; })) return {};
       QFont f;
       f.setBold(true);
       return f;

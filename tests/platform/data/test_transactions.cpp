@@ -1,3 +1,6 @@
+#include <string>
+#include <vector>
+
 #include "platform/rtl/Exceptions.h"
 #include "tests/platform/data/DataFixture.h"
 
@@ -79,6 +82,23 @@ TEST_F(Transactions, SavepointsAndCommitWrittenAsTextWorkAsOracles) {
   block->ExecSQL();
   EXPECT_EQ(block->RowsAffected(), 1);
   db->Commit();
+}
+
+}  // namespace
+
+namespace {
+
+// A block that ends with its own COMMIT, run outside a transaction, commits once: its work is
+// stored and the server is not asked to commit a transaction that no longer exists.
+TEST_F(Transactions, ABlockThatCommitsItselfCommitsOnce) {
+  std::vector<std::string> avisos;
+  PQnoticeProcessor antes = PQsetNoticeProcessor(
+      conn, [](void* a, const char* m) { static_cast<std::vector<std::string>*>(a)->push_back(m); }, &avisos);
+  NewQuery(" begin     INSERT INTO tx_t (id) VALUES (7);    commit;  end;      ")->ExecSQL();
+  PQsetNoticeProcessor(conn, antes, nullptr);
+  EXPECT_FALSE(db->InTransaction());
+  EXPECT_EQ(Scalar("select count(*) from tx_t where id = 7"), "1");
+  EXPECT_TRUE(avisos.empty()) << avisos.front();
 }
 
 }  // namespace

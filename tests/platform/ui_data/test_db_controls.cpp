@@ -42,6 +42,15 @@ TEST_F(DataControlsInMemory, FollowTheCurrentRecordAsItMoves) {
   EXPECT_EQ(f->Q_Dados->State(), data::DataSetState::Browse);
 }
 
+// A display format set once the dataset is open (as an after-open step sets it) shows at once.
+TEST_F(DataControlsInMemory, AFormatSetOnAnOpenDatasetShowsInItsControls) {
+  auto* f = form;
+  f->Q_Dados->SetRecNo(1);
+  F("VALOR").SetDisplayFormat(",0.00");
+  EXPECT_EQ(f->E_Valor->Text(), "1.234,50");
+  EXPECT_EQ(f->DBGrid1->CellText(0, f->DBGrid1->ColumnNamed("VALOR")), "1.234,50");
+}
+
 TEST_F(DataControls, TypingEditsTheDatasetAndLeavingWritesTheField) {
   user.Type(*form->E_Nome, "Banco Ômega");
   EXPECT_EQ(form->Q_Dados->State(), data::DataSetState::Edit);
