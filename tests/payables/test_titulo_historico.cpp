@@ -215,6 +215,7 @@ TEST_F(HistoricoPagamento, TheSummaryLeavesOutTheTotalsTheWindowHides) {
        21.96, nullptr},
       {"a foreign currency configured", "", 201, false, 17.727, 21.96, 26.194, "Liquidado (US$) "},
       {"a title paid in dollars", "", 203, false, 17.727, 21.96, 26.194, "Liquidado (US$) "},
+      // No rule of the window hides its national line today; the case hides it as one would.
       {"the national total hidden", "", 203, true, -1, 17.727, 21.96, "Liquidado (US$) "},
   };
   for (const Caso& c : casos) {
