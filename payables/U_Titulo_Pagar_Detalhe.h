@@ -256,6 +256,7 @@ class TF_Titulo_Pagar_Detalhe : public forms::TF_DetailGrid2, public stored_form
  private:
   struct RelatorioHistorico;
   void PreparaHistorico();
+  // Shared so that it can go where its type is not known (the window's destructor).
   std::shared_ptr<RelatorioHistorico> historico_;
 
  protected:

@@ -270,6 +270,26 @@ TEST_F(HistoricoPagamento, ThePopupItemAndItsShortcutPrintLikeTheButton) {
   EXPECT_EQ(Previews(), 0);
 }
 
+TEST_F(HistoricoPagamento, APrintThatFailsReportsTheErrorAndItsPreviewGoes) {
+  Abre(201, [&] {
+    // A history read without one of the printed columns cannot be laid out.
+    data::Query& b = *d->Q_Baixa;
+    b.Close();
+    b.SQL().SetText(
+        "SELECT 1 acrescimos, 0 descontos, 1 valor_liquido, 1 valor_bruto, 0 desconto_diario, 0 valor_aberto, "
+        "0 valor_cotacao, 0 valor_liquidado, 0 estorno FROM dual");
+    b.Open();
+    // The error reaches the person as the preview opens; the preview, left empty, is closed and goes.
+    presenter.ExpectMessage(ui::MsgDlgType::Error, "Q_Baixa: Field 'CONCILIADO' not found.");
+    presenter.ExpectModal("F_Preview", [&](ui::Form& w) {
+      EXPECT_FALSE(static_cast<forms::TF_Preview&>(w).Viewer.HasDocument());
+      user.Key(w, "Esc");
+    });
+    user.Click(*d->b_imprimir);
+    EXPECT_EQ(Previews(), 0);
+  });
+}
+
 TEST_F(HistoricoPagamento, TheCompanysLogoIsReadAtTheFirstPrintOnly) {
   QImage logo(8, 4, QImage::Format_RGB32);
   logo.fill(Qt::darkBlue);
