@@ -203,8 +203,8 @@ void TF_Preview::Zoom1Click(rtl::Component*) {
   if (ZivudiComboBox1->CanFocus()) ZivudiComboBox1->SetFocus();
 }
 
-void MostraRelatorio(report::Report& relatorio, TF_Preview::Zoom zoom) {
-  auto* f = ui::CreateForm<TF_Preview>(ui::Application::Current());
+void MostraRelatorio(report::Report& relatorio, TF_Preview::Zoom zoom, rtl::Component* dono) {
+  auto* f = ui::CreateForm<TF_Preview>(dono ? dono : ui::Application::Current());
   f->ZoomInicial = zoom;
   try {
     f->Execute(relatorio);

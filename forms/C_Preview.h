@@ -112,8 +112,9 @@ class TF_Preview : public ui::Form, public stored_forms::C_Preview::Members {
   bool Executed = false;
 };
 
-// Creates the preview owned by the application object, shows the report in it and releases it,
-// also when showing fails.
-void MostraRelatorio(report::Report& relatorio, TF_Preview::Zoom zoom = TF_Preview::Zoom::LarguraPagina);
+// Creates the preview owned by dono (the application object when none), shows the report in it and
+// releases it, also when showing fails.
+void MostraRelatorio(report::Report& relatorio, TF_Preview::Zoom zoom = TF_Preview::Zoom::LarguraPagina,
+                     rtl::Component* dono = nullptr);
 
 }  // namespace forms

@@ -5,6 +5,7 @@
 // recomputes which fields can be used from the opening, the title and the host's configuration.
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,7 @@
 #include "platform/data/DataSource.h"
 #include "platform/data/Query.h"
 #include "platform/data/UpdateSQL.h"
+#include "platform/report/Report.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Variant.h"
 #include "platform/ui/ComControls.h"
@@ -255,6 +257,22 @@ class TF_Titulo_Pagar_Detalhe : public forms::TF_DetailGrid2, public stored_form
   // The origin change's pending unlink of the title's invoices: it runs inside the title's save
   // and goes with a cancelled title.
   bool desvincularNotas = false;
+
+  // Payment history page
+  void b_imprimirClick(rtl::Component* Sender);
+  void MenuItem6Click(rtl::Component* Sender);
+  void RB_RelatorioBeforePrint(report::Report& Sender);
+  void DBGrid1DrawColumnCell(ui::DBGridCellDrawing& Cell);
+  void Q_BaixaAfterOpen(data::DataSet& DataSet);
+  void Q_ResumoAfterOpen(data::DataSet& DataSet);
+  // The printed history, made at its first print and kept with the window (its logo is read once).
+  report::Report& RB_Relatorio();
+
+ private:
+  struct RelatorioHistorico;
+  void PreparaHistorico();
+  // Shared so that it can go where its type is not known (the window's destructor).
+  std::shared_ptr<RelatorioHistorico> historico_;
 
  protected:
   bool Editando() const;

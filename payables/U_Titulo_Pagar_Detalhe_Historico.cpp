@@ -1,0 +1,250 @@
+// The title's payment history page: the grid's colours, the display formats its datasets take when
+// they open, and the printed history.
+
+#include <initializer_list>
+#include <memory>
+#include <string>
+
+#include "forms/C_Preview.h"
+#include "frame/DataSetPipeline.h"
+#include "frame/U_VELOR.h"
+#include "payables/U_Titulo_Pagar_Detalhe.h"
+#include "platform/data/Field.h"
+#include "platform/report/Picture.h"
+#include "platform/report/Report.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/ui/Dialogs.h"
+
+namespace payables {
+
+namespace {
+
+using namespace report;
+
+constexpr const char* kFormatoValor = "#,0.00;-#,0.00";
+constexpr double kEspaco = 1.3;  // mm between columns
+
+struct ColunaHistorico {
+  const char* titulo;
+  const char* campo;
+  double largura;  // mm
+  const char* formato;
+};
+const ColunaHistorico kColunas[] = {
+    {"Conc.", "CONCILIADO", 8, ""},
+    {"Data", "DATA_PAGAMENTO", 15, "dd/mm/yyyy"},
+    {"Tipo", "TIPO", 19, ""},
+    {"Moeda", "MOEDA", 9, ""},
+    {"Bruto", "VALOR_BRUTO", 16, kFormatoValor},
+    {"Acréscimos", "ACRESCIMOS", 16, kFormatoValor},
+    {"Descontos", "DESCONTOS", 15, kFormatoValor},
+    {"Líquido", "VALOR_LIQUIDO", 16, kFormatoValor},
+    {"Banco", "CODIGO_BANCO", 9, ""},
+    {"Agência", "CODIGO_AGENCIA", 11, ""},
+    {"Conta", "NUMERO_CONTA", 14, ""},
+    {"Documento", "DOCUMENTO", 19, ""},
+    {"Usuário", "USUARIO", 14, ""},
+};
+
+// The summary's lines as designed, top to bottom; the print moves them by which totals the window
+// shows.
+struct LinhaTotal {
+  const char* nome;
+  const char* legenda;
+  double topo;  // mm in the band
+};
+const LinhaTotal kTotais[] = {
+    {"Original", "Original", 13.494},
+    {"LiquidadoNacional", "Liquidado", 17.727},
+    {"LiquidadoEstrangeira", "Liquidado", 21.96},
+    {"EmAberto", "Em Aberto", 26.194},
+};
+
+const Font kNormal{"Arial", 7};
+const Font kNegrito{"Arial", 7, true};
+
+std::string Formata(const rtl::Variant& v) { return FormatValue(v, kFormatoValor); }
+
+// A format set once the dataset is open reaches the texts already showing its fields only with the
+// next data event: they show their fields again now.
+void MostraDeNovo(std::initializer_list<ui::DBText*> textos) {
+  for (ui::DBText* t : textos)
+    if (t->DataLink().OnDataChange) t->DataLink().OnDataChange();
+}
+
+}  // namespace
+
+struct TF_Titulo_Pagar_Detalhe::RelatorioHistorico {
+  explicit RelatorioHistorico(TF_Titulo_Pagar_Detalhe& janela);
+  frame::DataSetPipeline ppPipeline;
+  Report RB_Relatorio;
+  Image* ppImage1 = nullptr;
+
+  Label& Rotulo(const std::string& nome) { return *RB_Relatorio.Find<Label>(nome); }
+  void Linha(const char* nome, bool visivel, double topo);
+};
+
+TF_Titulo_Pagar_Detalhe::RelatorioHistorico::RelatorioHistorico(TF_Titulo_Pagar_Detalhe& j) : ppPipeline(j.DSQ_Baixa) {
+  Report& r = RB_Relatorio;
+  r.title = "Histórico Pagamento";
+  r.page.paper = Paper::A4;
+  r.page.orientation = Orientation::Portrait;
+  r.page.margins = {6.35, 6.35, 6.35, 6.35};
+  const double w = r.page.PrintableWidth();
+
+  Band& cabecalho = r.AddBand(BandKind::PageHeader, 39);
+  ppImage1 = &cabecalho.AddImage("ppImage1", 0, 0, 34, 14);
+  ppImage1->fit = ImageFit::KeepAspect;
+  Label& titulo = cabecalho.AddLabel("ppLabelTitulo", 36, 2, w - 72, 7, "Histórico Pagamento");
+  titulo.font = {"Arial", 12, true};
+  titulo.align = HAlign::Center;
+  struct Campo {
+    const char* legenda;
+    const char* nome;
+    double x, y, largura;
+  };
+  const Campo campos[] = {{"Empresa:", "ppEmpresa", 0, 17, 100},      {"N° Título:", "ppNumeroTitulo", 120, 17, 60},
+                          {"Fornecedor:", "ppFornecedor", 0, 21.5, 100}, {"Vencimento:", "ppVencimento", 120, 21.5, 60},
+                          {"Valor:", "ppValor", 0, 26, 60}};
+  for (const Campo& c : campos) {
+    cabecalho.AddLabel(std::string(c.nome) + "Tit", c.x, c.y, 19, 4, c.legenda).font = kNegrito;
+    cabecalho.AddLabel(c.nome, c.x + 20, c.y, c.largura, 4, "").font = kNormal;
+  }
+  cabecalho.AddLine("ppLine1", 0, 31.5, w, 0);
+  Band& detalhe = r.AddBand(BandKind::Detail, 4);
+  double x = 0;
+  for (const ColunaHistorico& c : kColunas) {
+    const bool valor = std::string(c.formato) == kFormatoValor;
+    Label& t = cabecalho.AddLabel(std::string("ppLabel") + c.campo, x, 33, c.largura, 4, c.titulo);
+    t.font = kNegrito;
+    DataText& d = detalhe.AddDataText(std::string("ppDB") + c.campo, x, 0.3, c.largura, 3.6, c.campo, c.formato);
+    d.font = kNormal;
+    if (valor) t.align = d.align = HAlign::Right;
+    x += c.largura + kEspaco;
+  }
+  cabecalho.AddLine("ppLine2", 0, 38, w, 0);
+
+  Band& resumo = r.AddBand(BandKind::Summary, 31);
+  resumo.AddLine("ppLine3", 0, 12, w, 0);
+  for (const LinhaTotal& l : kTotais) {
+    resumo.AddLabel(std::string("ppLabel") + l.nome, 120, l.topo, 40, 4, l.legenda).font = kNegrito;
+    Label& v = resumo.AddLabel(std::string("ppValor") + l.nome, 160, l.topo, w - 160, 4, "");
+    v.font = kNegrito;
+    v.align = HAlign::Right;
+  }
+
+  Band& rodape = r.AddBand(BandKind::PageFooter, 8);
+  rodape.AddLine("ppLine4", 0, 1, w, 0);
+  rodape.AddLabel("ppLabelProduto", 0, 2.5, 50, 4, "Velor ERP - Financeiro").font = kNormal;
+  rodape.AddLabel("ppLabelEmissao", 52, 2.5, 13, 4, "Emissão :").font = kNegrito;
+  rodape.AddSystemVar("ppSystemVariable1", 66, 2.5, 30, 4, SystemVarKind::PrintDateTime, "dd/mm/yyyy hh:nn:ss").font =
+      kNormal;
+  SystemVar& pagina = rodape.AddSystemVar("ppSystemVariable2", w - 40, 2.5, 40, 4, SystemVarKind::PageOfPages);
+  pagina.font = kNormal;
+  pagina.align = HAlign::Right;
+
+  r.SetSource(&ppPipeline);
+  r.beforePrint = [&j](Report& rel) { j.RB_RelatorioBeforePrint(rel); };
+}
+
+void TF_Titulo_Pagar_Detalhe::RelatorioHistorico::Linha(const char* nome, bool visivel, double topo) {
+  for (const char* prefixo : {"ppLabel", "ppValor"}) {
+    Label& l = Rotulo(std::string(prefixo) + nome);
+    l.visible = visivel;
+    l.top = topo;
+  }
+}
+
+report::Report& TF_Titulo_Pagar_Detalhe::RB_Relatorio() {
+  if (!historico_) historico_ = std::make_shared<RelatorioHistorico>(*this);
+  return historico_->RB_Relatorio;
+}
+
+// The title's values in the header and the window's totals in the summary; a total line the window
+// hides is left out and the lines under it close up.
+void TF_Titulo_Pagar_Detalhe::PreparaHistorico() {
+  RB_Relatorio();
+  RelatorioHistorico& h = *historico_;
+  data::DataSet& m = *MainTable;
+  auto codigoENome = [&](const char* codigo, const char* nome) {
+    return m.FieldByName(codigo).AsString() + " - " + m.FieldByName(nome).AsString();
+  };
+  h.Rotulo("ppEmpresa").text = codigoENome("CODIGO_EMPRESA", "RAZAO_SOCIAL_EMPRESA");
+  h.Rotulo("ppNumeroTitulo").text = m.FieldByName("NUMERO_TITULO").AsString();
+  h.Rotulo("ppFornecedor").text = codigoENome("CODIGO_FORNECEDOR", "RAZAO_SOCIAL_FORNECEDOR");
+  h.Rotulo("ppVencimento").text = FormatValue(m.FieldByName("DATA_VENCIMENTO").Value(), "dd/mm/yyyy");
+  h.Rotulo("ppValor").text = Formata(m.FieldByName("VALOR").Value());
+
+  for (const LinhaTotal& l : kTotais) h.Linha(l.nome, true, l.topo);
+  h.Rotulo("ppLabelLiquidadoNacional").text = LbNacional->Caption();
+  h.Rotulo("ppLabelLiquidadoEstrangeira").text = LbEstrangeira1->Caption();
+  if (!LbEstrangeira1->Visible() && !DBText27->Visible()) {
+    h.Linha("LiquidadoEstrangeira", false, kTotais[2].topo);
+    h.Linha("EmAberto", true, 21.96);
+  } else if (!LbNacional->Visible() && !DBText10->Visible()) {
+    h.Linha("LiquidadoNacional", false, kTotais[1].topo);
+    h.Linha("LiquidadoEstrangeira", true, 17.727);
+    h.Linha("EmAberto", true, 21.96);
+  }
+  auto total = [](ui::DBText* t) { return t->Field() ? Formata(t->Field()->Value()) : std::string(); };
+  h.Rotulo("ppValorOriginal").text = Formata(m.FieldByName("VALOR").Value());
+  h.Rotulo("ppValorLiquidadoNacional").text = total(DBText10);
+  h.Rotulo("ppValorLiquidadoEstrangeira").text = total(DBText27);
+  h.Rotulo("ppValorEmAberto").text = total(DBText11);
+}
+
+void TF_Titulo_Pagar_Detalhe::b_imprimirClick(rtl::Component*) {
+  if (Q_Baixa->IsEmpty()) {
+    ui::MessageDlg("Não há Dados para Imprimir! ", ui::MsgDlgType::Information, ui::mbOK);
+    rtl::Abort();
+  }
+  PreparaHistorico();
+  forms::MostraRelatorio(RB_Relatorio(), forms::TF_Preview::Zoom::LarguraPagina, this);
+}
+
+void TF_Titulo_Pagar_Detalhe::MenuItem6Click(rtl::Component*) {
+  if (b_imprimir->IsEffectivelyEnabled()) b_imprimir->Click();
+}
+
+void TF_Titulo_Pagar_Detalhe::RB_RelatorioBeforePrint(report::Report&) {
+  report::Image& logo = *historico_->ppImage1;
+  if (!logo.visible || logo.tag != 0) return;
+  logo.tag = 1;
+  try {
+    if (std::unique_ptr<report::Picture> p = frame::RetornaLogotipoEmpresa()) logo.bytes = p->Png();
+  } catch (const std::exception&) {
+    // A company without a usable logo still gets its history.
+  }
+}
+
+void TF_Titulo_Pagar_Detalhe::DBGrid1DrawColumnCell(ui::DBGridCellDrawing& Cell) {
+  if (Cell.Selected) {
+    Cell.FontColor = ui::clWhite;
+    return;
+  }
+  const rtl::Variant estorno = Cell.Value("ESTORNO");
+  Cell.FontColor = !estorno.IsNullOrEmpty() && estorno.AsDouble() == 1 ? ui::clRed : ui::clBlack;
+}
+
+void TF_Titulo_Pagar_Detalhe::Q_BaixaAfterOpen(data::DataSet& DataSet) {
+  for (const char* c : {"ACRESCIMOS", "DESCONTOS", "VALOR_LIQUIDO", "VALOR_BRUTO", "DESCONTO_DIARIO", "VALOR_ABERTO",
+                        "VALOR_COTACAO"})
+    DataSet.FieldByName(c).SetDisplayFormat("##,###,##0.00");
+  DataSet.FieldByName("VALOR_LIQUIDADO").SetDisplayFormat(DataSet.FieldByName("VALOR_ABERTO").DisplayFormat());
+  if (!DataSet.IsEmpty()) {
+    DBText11->SetDataSource(DSQ_Baixa);
+    DBText11->SetDataField("VALOR_ABERTO");
+  } else {
+    DBText11->SetDataSource(fonte_);
+    DBText11->SetDataField("VALOR_ATUALIZADO");
+  }
+  MostraDeNovo({DBText11});
+}
+
+void TF_Titulo_Pagar_Detalhe::Q_ResumoAfterOpen(data::DataSet& DataSet) {
+  for (const char* c : {"valor_liquidado_n", "valor_liquidado1_e", "valor_liquidado2_e"})
+    DataSet.FieldByName(c).SetDisplayFormat(",0.00");
+  MostraDeNovo({DBText10, DBText27, DBText15});
+}
+
+}  // namespace payables
