@@ -1,7 +1,6 @@
 // The title's payment history page: the grid's colours, the display formats its datasets take when
 // they open, and the printed history.
 
-#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -64,13 +63,6 @@ const Font kNormal{"Arial", 7};
 const Font kNegrito{"Arial", 7, true};
 
 std::string Formata(const rtl::Variant& v) { return FormatValue(v, kFormatoValor); }
-
-// A format set once the dataset is open reaches the texts already showing its fields only with the
-// next data event: they show their fields again now.
-void MostraDeNovo(std::initializer_list<ui::DBText*> textos) {
-  for (ui::DBText* t : textos)
-    if (t->DataLink().OnDataChange) t->DataLink().OnDataChange();
-}
 
 }  // namespace
 
@@ -238,13 +230,11 @@ void TF_Titulo_Pagar_Detalhe::Q_BaixaAfterOpen(data::DataSet& DataSet) {
     DBText11->SetDataSource(fonte_);
     DBText11->SetDataField("VALOR_ATUALIZADO");
   }
-  MostraDeNovo({DBText11});
 }
 
 void TF_Titulo_Pagar_Detalhe::Q_ResumoAfterOpen(data::DataSet& DataSet) {
   for (const char* c : {"valor_liquidado_n", "valor_liquidado1_e", "valor_liquidado2_e"})
     DataSet.FieldByName(c).SetDisplayFormat(",0.00");
-  MostraDeNovo({DBText10, DBText27, DBText15});
 }
 
 }  // namespace payables

@@ -549,7 +549,8 @@ CREATE TABLE velor_fin.item_pagamento_eletronico (
 CREATE INDEX item_pagamento_eletronico_titulo ON velor_fin.item_pagamento_eletronico (sequencial_titulo_pagar);
 CREATE INDEX item_pagamento_eletronico_modalidade ON velor_fin.item_pagamento_eletronico (id_titulo_pagar_modalidade);
 
--- Payments (settlements) of a title; a reversed one (ESTORNO 1) no longer counts.
+-- Payments (settlements) of a title; a reversal (ESTORNO 1) is a row of its own that takes back the
+-- amount of the payment it reverses.
 CREATE TABLE velor_fin.pagamento_titulo (
   sequencial_pagamento_titulo   numeric PRIMARY KEY DEFAULT nextval('velor_fin.seq_pagamento_titulo'),
   sequencial_titulo_pagar       numeric NOT NULL REFERENCES velor_fin.titulo_pagar ON DELETE CASCADE,
@@ -634,14 +635,13 @@ LANGUAGE sql STABLE SET search_path = pg_catalog AS $$
    WHERE t.sequencial_titulo_pagar = $1;
 $$;
 
--- What was paid of the title up to the day, reversals left out.
+-- What was paid of the title up to the day, net of the reversals.
 CREATE FUNCTION velor_fin__pkg_titulo_pagar.valor_liquidado(
   sequencial_titulo_pagar numeric, data oracle.date, codigo_indice numeric DEFAULT NULL) RETURNS numeric
 LANGUAGE sql STABLE SET search_path = pg_catalog AS $$
-  SELECT coalesce(sum(p.valor_pago), 0)
+  SELECT coalesce(sum(CASE WHEN p.estorno = 0 THEN p.valor_pago ELSE -p.valor_pago END), 0)
     FROM velor_fin.pagamento_titulo p
    WHERE p.sequencial_titulo_pagar = $1
-     AND p.estorno = 0
      AND ($2 IS NULL OR p.data_pagamento < date_trunc('day', $2) + interval '1 day');
 $$;
 

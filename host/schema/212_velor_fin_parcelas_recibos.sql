@@ -60,6 +60,21 @@ CREATE TABLE IF NOT EXISTS velor_fin.pagamento_fatura (
 );
 CREATE INDEX IF NOT EXISTS pagamento_fatura_titulo ON velor_fin.pagamento_fatura (sequencial_titulo_pagar);
 
+-- What was paid of the title up to the day counts its invoice payments too, now that they exist.
+CREATE OR REPLACE FUNCTION velor_fin__pkg_titulo_pagar.valor_liquidado(
+  sequencial_titulo_pagar numeric, data oracle.date, codigo_indice numeric DEFAULT NULL) RETURNS numeric
+LANGUAGE sql STABLE SET search_path = pg_catalog AS $$
+  SELECT coalesce(sum(v), 0)
+    FROM (SELECT CASE WHEN p.estorno = 0 THEN p.valor_pago ELSE -p.valor_pago END v, p.data_pagamento
+            FROM velor_fin.pagamento_titulo p
+           WHERE p.sequencial_titulo_pagar = $1
+          UNION ALL
+          SELECT f.valor_pago, f.data_pagamento
+            FROM velor_fin.pagamento_fatura f
+           WHERE f.sequencial_titulo_pagar = $1) pagos
+   WHERE $2 IS NULL OR pagos.data_pagamento < date_trunc('day', $2) + interval '1 day';
+$$;
+
 -- A reversed payment: the movement it undid and the movement the reversal made.
 CREATE SEQUENCE IF NOT EXISTS velor_fin.sq_estorno_pagamento_titulo;
 CREATE TABLE IF NOT EXISTS velor_fin.estorno_pagamento_titulo (

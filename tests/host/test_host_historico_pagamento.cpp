@@ -87,7 +87,7 @@ TEST_F(HostHistoricoPagamento, ATitlesPaymentHistoryIsPrintedFromItsPage) {
   ASSERT_EQ(lido.code, 0) << lido.output;
   for (const char* esperado : {"Histórico Pagamento", "000123/1", "Metalúrgica Ipiranga Ltda", "1.520,00", "Acréscimos",
                                "PAGAMENTO", "ESTORNO", "(CH) CH-901", "(TED) TED-17", "44556-7", "520,00",
-                               "VELOR_APP", "Original", "Liquidado", "Em Aberto", "Emissão :"})
+                               "VELOR_APP", "Original", "Liquidado", "Em Aberto", "1.020,00", "Emissão :"})
     EXPECT_NE(lido.output.find(esperado), std::string::npos) << esperado << "\n" << lido.output;
 }
 

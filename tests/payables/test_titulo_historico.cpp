@@ -189,6 +189,7 @@ TEST_F(HistoricoPagamento, ThePrintHoldsTheTitleOneLinePerPaymentAndTheTotals) {
     EXPECT_EQ(Textos(p, "ppLabelLiquidadoNacional"), Linhas{"Liquidado"});
     EXPECT_EQ(Textos(p, "ppValorLiquidadoNacional"), Linhas{"700,00"});
     EXPECT_EQ(Textos(p, "ppValorEmAberto"), Linhas{aberto});
+    EXPECT_EQ(aberto, "800,00") << "what was settled and what is open make up the title";
     EXPECT_EQ(d->DBText11->Caption(), aberto);
   });
   EXPECT_EQ(Previews(), 0) << "released after it closed";
@@ -237,8 +238,9 @@ TEST_F(HistoricoPagamento, TheSummaryLeavesOutTheTotalsTheWindowHides) {
       EXPECT_EQ(Desde(p, "ppValorLiquidadoEstrangeira"), c.estrangeira);
       EXPECT_EQ(Desde(p, "ppLabelEmAberto"), c.emAberto);
       EXPECT_EQ(Desde(p, "ppValorEmAberto"), c.emAberto);
-      if (c.legendaEstrangeira)
+      if (c.legendaEstrangeira) {
         EXPECT_EQ(Textos(p, "ppLabelLiquidadoEstrangeira"), Linhas{c.legendaEstrangeira});
+      }
       if (c.chave == 203) {
         EXPECT_EQ(Textos(p, "ppValorLiquidadoEstrangeira"), Linhas{"100,00"});
         EXPECT_EQ(Textos(p, "ppDBMOEDA"), Linhas{"US$"});
@@ -329,7 +331,9 @@ TEST_F(HistoricoPagamento, AReversalIsRedTheOthersBlackAndTheSelectedCellWhite) 
       EXPECT_EQ(g.CellLook(linha, g.SelectedIndex()).FontColor, ui::clWhite);
       EXPECT_EQ(g.CellDrawing(linha, outra).FontColor, esperadas[linha]);
       for (int l = 0; l < 4; ++l)
-        if (l != linha) EXPECT_EQ(g.CellLook(l, g.SelectedIndex()).FontColor, esperadas[l]) << l;
+        if (l != linha) {
+          EXPECT_EQ(g.CellLook(l, g.SelectedIndex()).FontColor, esperadas[l]) << l;
+        }
     }
     // Without the focus no cell is selected: the reversal's row is red in every column.
     user.Focus(*d->DBEdit1);

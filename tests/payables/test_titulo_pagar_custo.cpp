@@ -304,7 +304,9 @@ TEST_F(TabelaRateio, TheTableIsFoundByF3OrTypedAndItsDescriptionShown) {
       EXPECT_TRUE(presenter.Verify());
       EXPECT_EQ(d->Label44->Caption(), c.descricao);
       EXPECT_EQ(d->Edit2->Text(), c.texto) << "the typed text stays";
-      if (*c.aviso) EXPECT_EQ(d->ActiveControl(), d->Edit2) << "refused: the focus stays";
+      if (*c.aviso) {
+        EXPECT_EQ(d->ActiveControl(), d->Edit2) << "refused: the focus stays";
+      }
     }
     user.Type(*d->Edit2, "");
   });
