@@ -18,8 +18,7 @@ class HostConsultaBanco : public ::testing::Test {
  protected:
   void SetUp() override {
     PGconn* c = db.Connect();
-    for (const char* f : {"/host/demo/100_demo.sql", "/host/demo/140_demo_titulos.sql"})
-      testsupport::ExecFile(c, std::string(VELOR_SOURCE_DIR) + f);
+    testsupport::LoadDemoTitles(c, VELOR_SOURCE_DIR);
     testsupport::Exec(c, "UPDATE velor_fin.banco SET leiaute_pagfor = 'CNAB 240', remessa_pagamento_eletronico = 'S' "
                          "WHERE codigo_banco = 341");
     PQfinish(c);

@@ -19,8 +19,7 @@ class HostHistoricoPagamento : public ::testing::Test {
  protected:
   void SetUp() override {
     PGconn* c = db.Connect();
-    for (const char* f : {"/host/demo/100_demo.sql", "/host/demo/140_demo_titulos.sql"})
-      testsupport::ExecFile(c, std::string(VELOR_SOURCE_DIR) + f);
+    testsupport::LoadDemoTitles(c, VELOR_SOURCE_DIR);
     // Two payments of the title, the second reversed the next day, each with its bank movement.
     testsupport::Exec(c, R"SQL(
       INSERT INTO velor_fin.tipo_baixa (codigo_tipo_baixa, descricao, pagar, tipo)

@@ -39,8 +39,7 @@ class HostModalidade : public ::testing::Test {
  protected:
   void SetUp() override {
     PGconn* c = db.Connect();
-    for (const char* f : {"/host/demo/100_demo.sql", "/host/demo/140_demo_titulos.sql"})
-      testsupport::ExecFile(c, std::string(VELOR_SOURCE_DIR) + f);
+    testsupport::LoadDemoTitles(c, VELOR_SOURCE_DIR);
     // Every paying bank here sends electronic remittances and names its layout.
     testsupport::Exec(c, R"SQL(
       UPDATE velor_fin.banco SET leiaute_pagfor = 'CNAB 240' WHERE codigo_banco IN (1, 341);

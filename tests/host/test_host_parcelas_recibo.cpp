@@ -20,8 +20,7 @@ class HostParcelasRecibo : public ::testing::Test {
  protected:
   void SetUp() override {
     PGconn* c = db.Connect();
-    for (const char* f : {"/host/demo/100_demo.sql", "/host/demo/140_demo_titulos.sql"})
-      testsupport::ExecFile(c, std::string(VELOR_SOURCE_DIR) + f);
+    testsupport::LoadDemoTitles(c, VELOR_SOURCE_DIR);
     // A title of two cost rows, to be split into instalments.
     testsupport::Exec(c, R"SQL(
       UPDATE velor.config_velor SET recibo_titulo_pagar = 1, imprime_recibo_pagar = NULL;

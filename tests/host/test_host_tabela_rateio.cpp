@@ -14,8 +14,7 @@ class HostTabelaRateio : public ::testing::Test {
  protected:
   void SetUp() override {
     PGconn* c = db.Connect();
-    for (const char* f : {"/host/demo/100_demo.sql", "/host/demo/140_demo_titulos.sql"})
-      testsupport::ExecFile(c, std::string(VELOR_SOURCE_DIR) + f);
+    testsupport::LoadDemoTitles(c, VELOR_SOURCE_DIR);
     testsupport::Exec(c, R"SQL(
       UPDATE velor.config_velor SET plano_contas_unificado = 1;
       INSERT INTO velor_ger.grupo_empenho VALUES (1, 'Despesas', 'D');

@@ -21,8 +21,7 @@ class HostTitulos : public ::testing::Test {
  protected:
   void SetUp() override {
     PGconn* c = db.Connect();
-    for (const char* f : {"/host/demo/100_demo.sql", "/host/demo/140_demo_titulos.sql"})
-      testsupport::ExecFile(c, std::string(VELOR_SOURCE_DIR) + f);
+    testsupport::LoadDemoTitles(c, VELOR_SOURCE_DIR);
     PQfinish(c);
   }
   std::pair<int, std::string> Lista(const std::string& text) {

@@ -103,6 +103,10 @@ void LoadDemo(const TestDatabase& db, const std::string& source) {
   PQfinish(c);
 }
 
+void LoadDemoTitles(PGconn* conn, const std::string& source) {
+  for (const char* f : {"/host/demo/100_demo.sql", "/host/demo/140_demo_titulos.sql"}) ExecFile(conn, source + f);
+}
+
 void DbTest::SetUpTestSuite() { SuiteDb() = std::make_unique<TestDatabase>(); }
 void DbTest::TearDownTestSuite() { SuiteDb().reset(); }
 TestDatabase& DbTest::Db() { return *SuiteDb(); }

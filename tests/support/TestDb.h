@@ -43,6 +43,9 @@ void ExecFolder(PGconn* conn, const std::string& folder);
 // The demo's data of SOURCE/host/demo loaded into the test's database, as scripts/db loads it: a plain
 // session, not the module's, whose operators are Oracle's.
 void LoadDemo(const TestDatabase& db, const std::string& source);
+// The demo's companies, suppliers and titles of SOURCE/host/demo on the connection: what a title
+// window's end-to-end script starts from.
+void LoadDemoTitles(PGconn* conn, const std::string& source);
 
 // One shell word holding the text as it is.
 std::string Quote(const std::string& s);
