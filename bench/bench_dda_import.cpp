@@ -277,7 +277,8 @@ void BM_ImportaContraCopia100k(benchmark::State& state) {
   dda::GravaArquivo(arquivo, Arquivo(bills));
   PGconn* c = PQconnectdb(Conninfo().c_str());
   Limpa(c);
-  double importa = 0, copia = 0, picoImporta = 0, picoCopia = 0, frio = 0, pegadaImporta = 0, pegadaCopia = 0;
+  double importa = 0, copia = 0, picoImporta = 0, picoCopia = 0, frio = 0, copiaFria = 0, pegadaImporta = 0,
+         pegadaCopia = 0;
   dda::TemposImportacao soma, passosFrio;
   std::vector<double> razoes;  // each iteration's import over its copy
   const double before = bench::ResetPeakMemory();
@@ -303,6 +304,7 @@ void BM_ImportaContraCopia100k(benchmark::State& state) {
       Limpa(c);
       if (!medida) {
         frio = ti;
+        copiaFria = tc;
         passosFrio = passos;
         // In a process that has not imported yet: what the import itself needs, and what the copy
         // needs beside the rows it is given.
@@ -336,7 +338,9 @@ void BM_ImportaContraCopia100k(benchmark::State& state) {
   if (!razoes.empty())
     state.counters["ratio_median"] = razoes.size() % 2 ? razoes[razoes.size() / 2]
                                                        : (razoes[razoes.size() / 2 - 1] + razoes[razoes.size() / 2]) / 2;
+  // The untimed first round: the process's first import, then the first copy of the same rows.
   state.counters["cold_import_ms"] = frio;
+  state.counters["cold_copy_ms"] = copiaFria;
   // Each side's high-water mark of the process (what one side freed stays with the process, so the
   // other's includes it), and each side's own need, from the first round: the import's rise above
   // what the process held before it, the copy's rise with the rows it is given.
