@@ -45,7 +45,8 @@ std::vector<std::string_view> SeparaLinhas(std::string_view c) {
       linhas.emplace_back(p, static_cast<size_t>(fim - p));
       break;
     }
-    if (linhas.empty()) linhas.reserve(c.size() / (static_cast<size_t>(quebra - p) + 2) + 2);
+    // Room for as many lines as the first one's length gives, when it is a record's.
+    if (linhas.empty() && quebra - p >= 64) linhas.reserve(c.size() / (static_cast<size_t>(quebra - p) + 2) + 2);
     linhas.emplace_back(p, static_cast<size_t>(quebra - p));
     p = quebra + ((*quebra == '\r' && quebra + 1 < fim && quebra[1] == '\n') ? 2 : 1);
   }

@@ -304,9 +304,9 @@ TEST_F(ImportacaoDDA, TitlesOfOneDueDateGoInKeyOrder) {
   }
 }
 
-// Another file of the same bills: the titles the first import took are taken, whatever the size of
-// the file (the large one reads the taken titles once it has locked the candidates); with more
-// fitting titles than bills, keys of one due date go in the order of their numbers, not of their text.
+// Other files of the same bills, small or read in several runs: a title an earlier import took is
+// not taken again (the import reads which are taken once it has locked the candidates); of two
+// fitting titles of one due date, the lower key goes first as a number, not as a text.
 TEST_F(ImportacaoDDA, TitlesAnotherImportTookAndKeysAsNumbers) {
   Exec(conn, "INSERT INTO velor_fin.titulo_pagar (sequencial_titulo_pagar, codigo_fornecedor, data_vencimento,"
              " data_vencimento_original, valor, sequencial_especie_titulo, codigo_empresa, codigo_empresa_local)"
