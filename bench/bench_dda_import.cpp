@@ -154,6 +154,10 @@ void Limpa(PGconn* c) {
   Vacuum("velor_fin.importacao_dda_item, velor_fin.importacao_dda, velor_fin.titulo_pagar");
 }
 
+double Ms(std::chrono::steady_clock::time_point de) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - de).count();
+}
+
 void BM_ImportaArquivo100k(benchmark::State& state) {
   const int bills = static_cast<int>(state.range(0));
   const std::string arquivo = "/tmp/bench-dda-" + std::to_string(getpid()) + ".ret";
@@ -162,8 +166,19 @@ void BM_ImportaArquivo100k(benchmark::State& state) {
   Limpa(c);
   const double before = bench::ResetPeakMemory();
   dda::TemposImportacao soma;
+  double primeira = 0;
   {
     Janela j(c);
+    // One import first, untimed, as the yardstick below imports once before it copies: neither side
+    // is timed on a server session that has not done the work yet. Its time is first_ms.
+    {
+      const auto t = std::chrono::steady_clock::now();
+      j.Importador(arquivo);
+      primeira = Ms(t);
+      PGconn* o = PQconnectdb(Conninfo().c_str());
+      Limpa(o);
+      PQfinish(o);
+    }
     for (auto _ : state) {
       j.Importador(arquivo);
       state.PauseTiming();
@@ -183,6 +198,7 @@ void BM_ImportaArquivo100k(benchmark::State& state) {
   state.counters["peak_MB"] = bench::PeakMemoryMb();
   state.counters["held_before_MB"] = before;
   state.counters["bills"] = bills;
+  state.counters["first_ms"] = primeira;
   // Each step's mean (ms); the parse runs beside the text's upload, the rest one after another.
   const double n = static_cast<double>(state.iterations()) / 1000.0;
   state.counters["parse_ms"] = soma.leitura / n;
@@ -259,10 +275,6 @@ void BM_CopyDosItens100k(benchmark::State& state) {
   Limpa(c);
   PQfinish(c);
   std::filesystem::remove(arquivo);
-}
-
-double Ms(std::chrono::steady_clock::time_point de) {
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - de).count();
 }
 
 // The ratio, measured so that both sides see the same machine: every iteration imports the file
