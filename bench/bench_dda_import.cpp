@@ -2,7 +2,9 @@
 // stored, pre-linked, the file's text stored, committed) against PostgreSQL's COPY of the same item
 // rows into the same table; each side's peak memory from a reset high-water mark, beside what the
 // process held before; and a 1,000-bill file, the daily size, imported by one whole call of the host
-// program.
+// program. BM_ImportaContraCopia100k gives the ratio: it runs the two sides in turn, so that both see
+// the same load of a shared machine; the two benchmarks before it run each side on its own, at
+// different moments.
 // Needs the test server: VELOR_TEST_PG="host=... port=..." (scripts/db start prints it).
 
 #include <benchmark/benchmark.h>
@@ -10,12 +12,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "bench/PeakMemory.h"
 #include "dda/GeradorRetornoDDA.h"
@@ -136,9 +141,21 @@ void Vacuum(const char* tabelas) {
   PQfinish(c);
 }
 
+// Every dirty buffer written out, so that a timed side starts as clean as the other and pays for
+// its own writes only.
+void Checkpoint() {
+  PGconn* c = PQconnectdb((g_server + " user=velor_admin dbname=" + g_dbname).c_str());
+  Exec(c, "CHECKPOINT");
+  PQfinish(c);
+}
+
 void Limpa(PGconn* c) {
   Exec(c, kLimpa);
   Vacuum("velor_fin.importacao_dda_item, velor_fin.importacao_dda, velor_fin.titulo_pagar");
+}
+
+double Ms(std::chrono::steady_clock::time_point de) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - de).count();
 }
 
 void BM_ImportaArquivo100k(benchmark::State& state) {
@@ -149,8 +166,19 @@ void BM_ImportaArquivo100k(benchmark::State& state) {
   Limpa(c);
   const double before = bench::ResetPeakMemory();
   dda::TemposImportacao soma;
+  double primeira = 0;
   {
     Janela j(c);
+    // One import first, untimed, as the yardstick below imports once before it copies: neither side
+    // is timed on a server session that has not done the work yet. Its time is first_ms.
+    {
+      const auto t = std::chrono::steady_clock::now();
+      j.Importador(arquivo);
+      primeira = Ms(t);
+      PGconn* o = PQconnectdb(Conninfo().c_str());
+      Limpa(o);
+      PQfinish(o);
+    }
     for (auto _ : state) {
       j.Importador(arquivo);
       state.PauseTiming();
@@ -170,6 +198,7 @@ void BM_ImportaArquivo100k(benchmark::State& state) {
   state.counters["peak_MB"] = bench::PeakMemoryMb();
   state.counters["held_before_MB"] = before;
   state.counters["bills"] = bills;
+  state.counters["first_ms"] = primeira;
   // Each step's mean (ms); the parse runs beside the text's upload, the rest one after another.
   const double n = static_cast<double>(state.iterations()) / 1000.0;
   state.counters["parse_ms"] = soma.leitura / n;
@@ -179,6 +208,43 @@ void BM_ImportaArquivo100k(benchmark::State& state) {
   state.counters["commit_ms"] = soma.commit / n;
   PQfinish(c);
   std::filesystem::remove(arquivo);
+}
+
+const char* kColunasItem =
+    "id_importacao_dda, sequencial_titulo_pagar, tipo_inscricao_fornecedor, codigo_fornecedor, cnpj_fornecedor,"
+    " nome_fornecedor, cnpj_filial, codigo_banco_fornecedor, agencia_fornecedor, digito_agencia_fornecedor,"
+    " numero_conta_fornecedor, digito_conta_fornecedor, numero_pagamento, carteira, nosso_numero, seu_numero,"
+    " data_vencimento, data_emissao_doc, valor_doc, valor_pagamento, valor_desconto, valor_acrescimo, tipo_documento,"
+    " numero_nota_fiscal, serie_nota_fiscal, modalidade_pagamento, data_efetivacao_pag, moeda, situacao_agendamento,"
+    " tipo_movimento, codigo_movimento, finalidade_doc, tipo_conta, reconhecimento_divida, codigo_motivo_alegacao,"
+    " digito_codigo_barra, campo_livre, codigo_barra_boleto, id_tipo_codbar, fator_vencimento";
+
+// The item rows the last import stored, in COPY's text, in the order of their keys.
+std::string ItensGravados(PGconn* c) {
+  std::string dados;
+  PGresult* r = PQexec(c, (std::string("COPY (SELECT ") + kColunasItem +
+                           " FROM velor_fin.importacao_dda_item ORDER BY id_importacao_dda_item) TO STDOUT").c_str());
+  PQclear(r);
+  char* buf;
+  int n;
+  while ((n = PQgetCopyData(c, &buf, 0)) > 0) {
+    dados.append(buf, static_cast<size_t>(n));
+    PQfreemem(buf);
+  }
+  PQclear(PQgetResult(c));
+  return dados;
+}
+
+// The yardstick's work: the rows copied into the item table in one transaction, committed.
+void CopiaItens(PGconn* c, const std::string& dados) {
+  Exec(c, "BEGIN");
+  PGresult* r = PQexec(c, (std::string("COPY velor_fin.importacao_dda_item (") + kColunasItem + ") FROM STDIN").c_str());
+  PQclear(r);
+  for (size_t i = 0; i < dados.size(); i += 1 << 20)
+    PQputCopyData(c, dados.data() + i, static_cast<int>(std::min<size_t>(1 << 20, dados.size() - i)));
+  PQputCopyEnd(c, nullptr);
+  PQclear(PQgetResult(c));
+  Exec(c, "COMMIT");
 }
 
 // The yardstick: the same item rows, as the import wrote them, copied into the same table in one
@@ -193,39 +259,12 @@ void BM_CopyDosItens100k(benchmark::State& state) {
     Janela j(c);
     j.Importa(arquivo);
   }
-  const char* colunas =
-      "id_importacao_dda, sequencial_titulo_pagar, tipo_inscricao_fornecedor, codigo_fornecedor, cnpj_fornecedor,"
-      " nome_fornecedor, cnpj_filial, codigo_banco_fornecedor, agencia_fornecedor, digito_agencia_fornecedor,"
-      " numero_conta_fornecedor, digito_conta_fornecedor, numero_pagamento, carteira, nosso_numero, seu_numero,"
-      " data_vencimento, data_emissao_doc, valor_doc, valor_pagamento, valor_desconto, valor_acrescimo, tipo_documento,"
-      " numero_nota_fiscal, serie_nota_fiscal, modalidade_pagamento, data_efetivacao_pag, moeda, situacao_agendamento,"
-      " tipo_movimento, codigo_movimento, finalidade_doc, tipo_conta, reconhecimento_divida, codigo_motivo_alegacao,"
-      " digito_codigo_barra, campo_livre, codigo_barra_boleto, id_tipo_codbar, fator_vencimento";
-  std::string dados;
-  {
-    PGresult* r = PQexec(c, (std::string("COPY (SELECT ") + colunas +
-                             " FROM velor_fin.importacao_dda_item ORDER BY id_importacao_dda_item) TO STDOUT").c_str());
-    PQclear(r);
-    char* buf;
-    int n;
-    while ((n = PQgetCopyData(c, &buf, 0)) > 0) {
-      dados.append(buf, static_cast<size_t>(n));
-      PQfreemem(buf);
-    }
-    PQclear(PQgetResult(c));
-  }
+  const std::string dados = ItensGravados(c);
   Exec(c, "DELETE FROM velor_fin.importacao_dda_item");
   Vacuum("velor_fin.importacao_dda_item");
   const double before = bench::ResetPeakMemory();
   for (auto _ : state) {
-    Exec(c, "BEGIN");
-    PGresult* r = PQexec(c, (std::string("COPY velor_fin.importacao_dda_item (") + colunas + ") FROM STDIN").c_str());
-    PQclear(r);
-    for (size_t i = 0; i < dados.size(); i += 1 << 20)
-      PQputCopyData(c, dados.data() + i, static_cast<int>(std::min<size_t>(1 << 20, dados.size() - i)));
-    PQputCopyEnd(c, nullptr);
-    PQclear(PQgetResult(c));
-    Exec(c, "COMMIT");
+    CopiaItens(c, dados);
     state.PauseTiming();
     Exec(c, "DELETE FROM velor_fin.importacao_dda_item");
     Vacuum("velor_fin.importacao_dda_item");
@@ -234,6 +273,104 @@ void BM_CopyDosItens100k(benchmark::State& state) {
   state.counters["peak_MB"] = bench::PeakMemoryMb();
   state.counters["held_before_MB"] = before;
   Limpa(c);
+  PQfinish(c);
+  std::filesystem::remove(arquivo);
+}
+
+// The ratio, measured so that both sides see the same machine: every iteration imports the file
+// (timed), then copies the rows that import stored into the same table, emptied and vacuumed as
+// before the import, in one committed transaction (timed); each side starts after a checkpoint,
+// with no dirty buffer of the other. One round of both first, untimed, so that neither side is
+// measured cold (the server's and the process's first touch of their memory) while the other is
+// not; that round's import is reported as cold_import_ms.
+void BM_ImportaContraCopia100k(benchmark::State& state) {
+  const int bills = static_cast<int>(state.range(0));
+  const std::string arquivo = "/tmp/bench-dda-r-" + std::to_string(getpid()) + ".ret";
+  dda::GravaArquivo(arquivo, Arquivo(bills));
+  PGconn* c = PQconnectdb(Conninfo().c_str());
+  Limpa(c);
+  double importa = 0, copia = 0, picoImporta = 0, picoCopia = 0, frio = 0, copiaFria = 0, pegadaImporta = 0,
+         pegadaCopia = 0;
+  dda::TemposImportacao soma, passosFrio;
+  std::vector<double> razoes;  // each iteration's import over its copy
+  const double before = bench::ResetPeakMemory();
+  {
+    Janela j(c);
+    auto rodada = [&](bool medida) {
+      Checkpoint();
+      const double antesImporta = bench::ResetPeakMemory();
+      auto t = std::chrono::steady_clock::now();
+      j.Importador(arquivo);
+      const double ti = Ms(t);
+      const double pi = bench::PeakMemoryMb();
+      const dda::TemposImportacao passos = dda::TemposDaUltimaImportacao();
+      std::string dados = ItensGravados(c);
+      Exec(c, "DELETE FROM velor_fin.importacao_dda_item");
+      Vacuum("velor_fin.importacao_dda_item, velor_fin.titulo_pagar");
+      Checkpoint();
+      const double antesCopia = bench::ResetPeakMemory();
+      t = std::chrono::steady_clock::now();
+      CopiaItens(c, dados);
+      const double tc = Ms(t);
+      const double pc = bench::PeakMemoryMb();
+      Limpa(c);
+      if (!medida) {
+        frio = ti;
+        copiaFria = tc;
+        passosFrio = passos;
+        // In a process that has not imported yet: what the import itself needs, and what the copy
+        // needs beside the rows it is given.
+        pegadaImporta = pi - antesImporta;
+        pegadaCopia = pc - antesCopia + static_cast<double>(dados.size()) / (1 << 20);
+        return;
+      }
+      importa += ti;
+      copia += tc;
+      razoes.push_back(ti / tc);
+      picoImporta = std::max(picoImporta, pi);
+      picoCopia = std::max(picoCopia, pc);
+      soma.leitura += passos.leitura;
+      soma.texto += passos.texto;
+      soma.preVinculo += passos.preVinculo;
+      soma.copia += passos.copia;
+      soma.commit += passos.commit;
+      state.SetIterationTime(ti / 1000.0);
+    };
+    rodada(false);
+    for (auto _ : state) rodada(true);
+    if (!j.presenter.Verify()) state.SkipWithError("the import did not end as expected");
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["import_ms"] = importa / n;
+  state.counters["copy_ms"] = copia / n;
+  state.counters["ratio"] = importa / copia;
+  // The middle one of the iterations' ratios: a burst of another load during one side of one
+  // iteration moves it less.
+  std::sort(razoes.begin(), razoes.end());
+  if (!razoes.empty())
+    state.counters["ratio_median"] = razoes.size() % 2 ? razoes[razoes.size() / 2]
+                                                       : (razoes[razoes.size() / 2 - 1] + razoes[razoes.size() / 2]) / 2;
+  // The untimed first round: the process's first import, then the first copy of the same rows.
+  state.counters["cold_import_ms"] = frio;
+  state.counters["cold_copy_ms"] = copiaFria;
+  // Each side's high-water mark of the process (what one side freed stays with the process, so the
+  // other's includes it), and each side's own need, from the first round: the import's rise above
+  // what the process held before it, the copy's rise with the rows it is given.
+  state.counters["peak_import_MB"] = picoImporta;
+  state.counters["peak_copy_MB"] = picoCopia;
+  state.counters["import_needs_MB"] = pegadaImporta;
+  state.counters["copy_needs_MB"] = pegadaCopia;
+  state.counters["held_before_MB"] = before;
+  // The import's steps (ms): the parse runs beside the text's upload, the rest one after another.
+  state.counters["parse_ms"] = soma.leitura * 1000 / n;
+  state.counters["text_ms"] = soma.texto * 1000 / n;
+  state.counters["prelink_ms"] = soma.preVinculo * 1000 / n;
+  state.counters["item_copy_ms"] = soma.copia * 1000 / n;
+  state.counters["commit_ms"] = soma.commit * 1000 / n;
+  state.counters["cold_parse_ms"] = passosFrio.leitura * 1000;
+  state.counters["cold_text_ms"] = passosFrio.texto * 1000;
+  state.counters["cold_prelink_ms"] = passosFrio.preVinculo * 1000;
+  state.counters["cold_item_copy_ms"] = passosFrio.copia * 1000;
   PQfinish(c);
   std::filesystem::remove(arquivo);
 }
@@ -261,6 +398,8 @@ void BM_HostComArquivo1000(benchmark::State& state) {
   for (const char* s : {".ret", ".txt"}) std::filesystem::remove(base + s);
 }
 
+// First, so that its untimed round is the process's first import (cold_import_ms).
+BENCHMARK(BM_ImportaContraCopia100k)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(6)->UseManualTime();
 BENCHMARK(BM_ImportaArquivo100k)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_CopyDosItens100k)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_HostComArquivo1000)->Unit(benchmark::kMillisecond)->Iterations(5);

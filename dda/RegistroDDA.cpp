@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "dda/U_ImportacaoDDA.h"
@@ -32,15 +33,22 @@ EBoletoNaoConfigurado::EBoletoNaoConfigurado(std::string banco)
 
 std::vector<std::string_view> SeparaLinhas(std::string_view c) {
   std::vector<std::string_view> linhas;
-  size_t i = 0;
-  while (i < c.size()) {
-    size_t fim = c.find_first_of("\r\n", i);
-    if (fim == std::string_view::npos) {
-      linhas.push_back(c.substr(i));
+  const char* p = c.data();
+  const char* const fim = p + c.size();
+  while (p < fim) {
+    // The next LF, and a CR before it: a CR alone ends its line too.
+    const char* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(fim - p)));
+    const char* ate = lf ? lf : fim;
+    const char* cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<size_t>(ate - p)));
+    const char* quebra = cr ? cr : lf;
+    if (!quebra) {
+      linhas.emplace_back(p, static_cast<size_t>(fim - p));
       break;
     }
-    linhas.push_back(c.substr(i, fim - i));
-    i = fim + ((c[fim] == '\r' && fim + 1 < c.size() && c[fim + 1] == '\n') ? 2 : 1);
+    // Room for as many lines as the first one's length gives, when it is a record's.
+    if (linhas.empty() && quebra - p >= 64) linhas.reserve(c.size() / (static_cast<size_t>(quebra - p) + 2) + 2);
+    linhas.emplace_back(p, static_cast<size_t>(quebra - p));
+    p = quebra + ((*quebra == '\r' && quebra + 1 < fim && quebra[1] == '\n') ? 2 : 1);
   }
   return linhas;
 }

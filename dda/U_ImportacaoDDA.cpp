@@ -98,15 +98,22 @@ void EscapaCopia(std::string& out, const Valor& v) {
     out += "\\N";
     return;
   }
-  for (char c : *v) {
-    switch (c) {
-      case '\\': out += "\\\\"; break;
-      case '\t': out += "\\t"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      default: out += c;
+  const std::string& s = *v;
+  size_t de = 0;
+  for (size_t i = 0; i < s.size(); ++i) {
+    const char* esc;
+    switch (s[i]) {
+      case '\\': esc = "\\\\"; break;
+      case '\t': esc = "\\t"; break;
+      case '\n': esc = "\\n"; break;
+      case '\r': esc = "\\r"; break;
+      default: continue;
     }
+    out.append(s, de, i - de);
+    out += esc;
+    de = i + 1;
   }
+  out.append(s, de, std::string::npos);
 }
 
 // A run of the file's bills and their item rows, kept compact (the rows already in COPY's form)
@@ -124,14 +131,21 @@ struct LoteItens {
 };
 
 // The reading side: the bills as the layout reads them, handed over a run at a time. A run ends
-// only before a new bill, so that every item row stays with its bill.
+// only before a new bill, so that every item row stays with its bill. The first run is short: the
+// work that waits for it starts early.
 class LeitorLotes : public DestinoItens {
  public:
-  LeitorLotes(size_t contasPorLote, std::function<void(LoteItens&&)> entrega)
-      : porLote_(contasPorLote), entrega_(std::move(entrega)) {}
+  LeitorLotes(size_t primeiroLote, size_t contasPorLote, std::function<void(LoteItens&&)> entrega)
+      : porLote_(primeiroLote), seguintes_(contasPorLote), entrega_(std::move(entrega)) {}
 
   void Conta(const ItemDDA& c) override {
     if (lote_.contas.size() >= porLote_) Entrega();
+    if (lote_.contas.empty()) {
+      // Room for the run's bills and rows, so that its text is not moved as it grows.
+      lote_.contas.reserve(porLote_);
+      lote_.linhas.reserve(porLote_);
+      lote_.buf.reserve(porLote_ * kBytesPorLinha);
+    }
     lote_.contas.push_back({c.raiz, c[VALOR_DOC], c[DATA_VENCIMENTO]});
   }
   void Insere(const ItemDDA& item) override {
@@ -152,19 +166,130 @@ class LeitorLotes : public DestinoItens {
   void Entrega() {
     if (!lote_.contas.empty() || !lote_.linhas.empty()) entrega_(std::move(lote_));
     lote_ = LoteItens();
+    porLote_ = seguintes_;
   }
 
  private:
-  size_t porLote_;
+  static constexpr size_t kBytesPorLinha = 320;  // a CNAB 240 row in COPY's text is about 270
+  size_t porLote_, seguintes_;
   std::function<void(LoteItens&&)> entrega_;
   LoteItens lote_;
 };
 
+// A column of values for a set-based statement, written as a PostgreSQL array's text as the
+// values come, without a copy of them.
+class ListaSql {
+ public:
+  // A number as the server or the file's conversions write it: taken by an array's text as it is.
+  void Numero(std::string_view n) {
+    Separa();
+    s_ += n;
+  }
+  void Texto(std::string_view t) {
+    Separa();
+    s_ += '"';
+    for (char c : t) {
+      if (c == '"' || c == '\\') s_ += '\\';
+      s_ += c;
+    }
+    s_ += '"';
+  }
+  void TextoOuNulo(const Valor& v) {
+    if (v) {
+      Texto(std::string_view(*v));
+    } else {
+      Separa();
+      s_ += "NULL";
+    }
+  }
+  bool Vazia() const { return s_.size() == 1; }
+  data::SetParam Param() { return data::SetParam::Value(s_ + '}'); }
+
+ private:
+  void Separa() {
+    if (s_.size() > 1) s_ += ',';
+  }
+  std::string s_ = "{";
+};
+
+// Planner settings for the statements over a whole file, for this transaction until they are put
+// back as they were.
+class AjustesDoPlanejador {
+ public:
+  AjustesDoPlanejador(data::Database& db, std::vector<std::pair<const char*, const char*>> valores)
+      : db_(db), valores_(std::move(valores)) {
+    std::string sql = "SELECT ";
+    std::vector<data::SetParam> params;
+    for (size_t i = 0; i < valores_.size(); ++i) {
+      if (i) sql += ", ";
+      sql += "current_setting($" + std::to_string(2 * i + 1) + "), set_config($" + std::to_string(2 * i + 1) +
+             ", $" + std::to_string(2 * i + 2) + ", true)";
+      params.push_back(data::SetParam::Value(std::string(valores_[i].first)));
+      params.push_back(data::SetParam::Value(std::string(valores_[i].second)));
+    }
+    const data::SetRows r = data::ExecSet(db_, sql, params);
+    for (size_t i = 0; i < valores_.size(); ++i) antes_.emplace_back(r.Text(0, static_cast<int>(2 * i)));
+  }
+  void Restaura() {
+    std::string sql = "SELECT ";
+    std::vector<data::SetParam> params;
+    for (size_t i = 0; i < valores_.size(); ++i) {
+      if (i) sql += ", ";
+      sql += "set_config($" + std::to_string(2 * i + 1) + ", $" + std::to_string(2 * i + 2) + ", true)";
+      params.push_back(data::SetParam::Value(std::string(valores_[i].first)));
+      params.push_back(data::SetParam::Value(antes_[i]));
+    }
+    data::ExecSet(db_, sql, params);
+  }
+
+ private:
+  data::Database& db_;
+  std::vector<std::pair<const char*, const char*>> valores_;
+  std::vector<std::string> antes_;
+};
+
+// Two numbers as the server writes them ("-12.50", "NaN", "Infinity"), compared as numbers.
+int ComparaNumeros(std::string_view a, std::string_view b) {
+  auto classe = [](std::string_view s) {  // -Infinity, finite, Infinity, NaN
+    if (s == "NaN") return 3;
+    if (s == "Infinity") return 2;
+    if (s == "-Infinity") return 0;
+    return 1;
+  };
+  const int ca = classe(a), cb = classe(b);
+  if (ca != cb || ca != 1) return ca < cb ? -1 : ca > cb ? 1 : 0;
+  const bool na = !a.empty() && a[0] == '-', nb = !b.empty() && b[0] == '-';
+  if (na) a.remove_prefix(1);
+  if (nb) b.remove_prefix(1);
+  auto inteira = [](std::string_view s) {
+    std::string_view i = s.substr(0, std::min(s.find('.'), s.size()));
+    while (i.size() > 1 && i[0] == '0') i.remove_prefix(1);
+    return i;
+  };
+  auto fracao = [](std::string_view s) {
+    const size_t p = s.find('.');
+    std::string_view f = p == std::string_view::npos ? std::string_view() : s.substr(p + 1);
+    while (!f.empty() && f.back() == '0') f.remove_suffix(1);
+    return f;
+  };
+  const std::string_view ia = inteira(a), ib = inteira(b), fa = fracao(a), fb = fracao(b);
+  const bool za = (ia == "0" || ia.empty()) && fa.empty(), zb = (ib == "0" || ib.empty()) && fb.empty();
+  if (za && zb) return 0;
+  const int sa = za ? 0 : na ? -1 : 1, sb = zb ? 0 : nb ? -1 : 1;
+  if (sa != sb) return sa < sb ? -1 : 1;
+  int m = ia.size() != ib.size() ? (ia.size() < ib.size() ? -1 : 1) : ia.compare(ib);
+  if (m == 0) m = fa.compare(fb);
+  m = m < 0 ? -1 : m > 0 ? 1 : 0;
+  return sa < 0 ? -m : m;
+}
+
 // The writing side, once the whole file is read: the supplier groups of the file's roots in one
-// statement, the open titles that fit every bill in another, then all its rows in one COPY. The
-// rows, their order, the pre-links and the suppliers are those that one statement per bill gives:
-// the bills take titles in file order, each the fitting title with the earliest due date that no
-// item, earlier ones of this file included, points to.
+// statement, the open titles that fit every bill, locked, in another, those of them already taken
+// in a third, then all its rows in one COPY. The rows, their order, the pre-links and the suppliers
+// are those that one statement per bill gives: the bills take titles in file order, each the
+// fitting title with the earliest due date (then the lowest key) that no item, earlier ones of this
+// file included, points to and that has no payment-modality rows. The server does not order the
+// candidates: each bill orders its own, here.
 class GravadorItens {
  public:
   GravadorItens(data::Database& db, std::string idImportacao, std::string empresa)
@@ -194,8 +319,9 @@ class GravadorItens {
   }
 
  private:
+  // A bill's pre-link: texts of the candidates' rows or of the groups, which outlive the copy.
   struct Vinculo {
-    Valor titulo, fornecedor;
+    std::optional<std::string_view> titulo, fornecedor;
   };
   using Contas = std::vector<const LoteItens::ContaDDA*>;
 
@@ -223,95 +349,112 @@ class GravadorItens {
   std::vector<Vinculo> PreVincula(const Contas& contas) {
     std::vector<Vinculo> vinculos(contas.size());
     if (contas.empty()) return vinculos;
+    // Hashed joins in memory, and no compiling of the plans: each of these statements runs once,
+    // over a whole file.
+    AjustesDoPlanejador ajustes(db_, {{"work_mem", "64MB"}, {"jit", "off"}});
     LeGrupos(contas);
-    const data::SetRows t = Candidatos(contas);
-    std::unordered_set<std::string_view> tomados = TomadosDepoisDaTrava(t);
+    candidatos_ = Candidatos(contas);
+    const data::SetRows& t = candidatos_;
+    const std::unordered_set<std::string> deOutros = TomadosDepoisDaTrava(t);
+    ajustes.Restaura();
+    // Each bill's candidates in the order it takes them: the earliest due date, then the lowest key.
     const int n = t.Count();
-    for (int i = 0; i < n;) {
-      const int64_t conta = t.Integer(i, 0);
-      bool achou = false;
-      for (; i < n && t.Integer(i, 0) == conta; ++i) {
-        if (achou) continue;
-        const std::string_view titulo = t.Text(i, 1);
+    std::vector<uint32_t> conta(static_cast<size_t>(n));
+    std::vector<uint32_t> inicio(contas.size() + 1, 0);
+    for (int i = 0; i < n; ++i) {
+      conta[static_cast<size_t>(i)] = static_cast<uint32_t>(t.Integer(i, 0));
+      ++inicio[conta[static_cast<size_t>(i)] + 1];
+    }
+    for (size_t c = 0; c < contas.size(); ++c) inicio[c + 1] += inicio[c];
+    std::vector<int> ordem(static_cast<size_t>(n));
+    std::unordered_set<std::string_view> tomados;  // by the bills before
+    tomados.reserve(contas.size());
+    {
+      std::vector<uint32_t> proximo(inicio.begin(), inicio.end() - 1);
+      for (int i = 0; i < n; ++i) ordem[proximo[conta[static_cast<size_t>(i)]]++] = i;
+    }
+    for (size_t c = 0; c < contas.size(); ++c) {
+      const auto de = ordem.begin() + inicio[c], ate = ordem.begin() + inicio[c + 1];
+      if (ate - de > 1) std::sort(de, ate, [&](int x, int y) { return AntesNaOrdem(t, x, y); });
+      for (auto it = de; it != ate; ++it) {
+        const std::string_view titulo = t.Text(*it, 1);
+        if (!deOutros.empty() && deOutros.count(std::string(titulo))) continue;
         if (tomados.insert(titulo).second) {
-          vinculos[static_cast<size_t>(conta)] = {std::string(titulo), std::string(t.Text(i, 2))};
-          achou = true;
+          vinculos[c] = {titulo, t.Text(*it, 2)};
+          break;
         }
       }
     }
     for (size_t i = 0; i < contas.size(); ++i) {
       if (vinculos[i].titulo || !contas[i]->raiz) continue;
       auto it = grupos_.find(*contas[i]->raiz);
-      if (it != grupos_.end() && !it->second.empty()) vinculos[i].fornecedor = it->second.front();
+      if (it != grupos_.end() && !it->second.empty()) vinculos[i].fornecedor = std::string_view(it->second.front());
     }
     return vinculos;
   }
 
-  // The open titles that fit each bill of the file, in the order the bills take them: of a supplier
-  // of the bill's group (as read), its value and, when the bill has one, its due date.
+  // ORDER BY T.DATA_VENCIMENTO, T.SEQUENCIAL_TITULO_PAGAR of two candidate rows (column 3 is the due
+  // date as a number, column 1 the key as the server writes a number).
+  static bool AntesNaOrdem(const data::SetRows& t, int x, int y) {
+    const bool nx = t.IsNull(x, 3), ny = t.IsNull(y, 3);
+    if (nx != ny) return ny;  // nulls last
+    if (!nx) {
+      const int64_t vx = t.Integer(x, 3), vy = t.Integer(y, 3);
+      if (vx != vy) return vx < vy;
+    }
+    return ComparaNumeros(t.Text(x, 1), t.Text(y, 1)) < 0;
+  }
+
+  // The open titles that fit each bill of the file: of a supplier of the bill's group (as read),
+  // its value and, when the bill has one, its due date, of the company. One row per bill and title,
+  // in no order (each bill orders its own). They are locked as they are found: a title another desk
+  // is binding (or another import pre-linking) is left to that one, and this import's stay locked
+  // until it commits. Whether a title is taken is asked next, once it is locked.
   data::SetRows Candidatos(const Contas& contas) {
-    std::vector<int64_t> ns;
-    std::vector<Valor> fs, vs, ds;
+    ListaSql ns, fs, vs, ds;
     for (size_t i = 0; i < contas.size(); ++i) {
       if (!contas[i]->raiz) continue;
       const auto g = grupos_.find(*contas[i]->raiz);
       if (g == grupos_.end()) continue;
       for (const std::string& f : g->second) {
-        ns.push_back(static_cast<int64_t>(i));
-        fs.emplace_back(f);
-        vs.push_back(contas[i]->valor);
-        ds.push_back(contas[i]->vencimento);
+        ns.Numero(std::to_string(i));
+        fs.Texto(f);
+        vs.TextoOuNulo(contas[i]->valor);
+        ds.TextoOuNulo(contas[i]->vencimento);
       }
     }
-    if (ns.empty()) return {};
-    // The server takes the bills of an array for a handful of rows and would look the titles up
-    // bill by bill; for a large file hashed joins, and a sort in memory, do the whole file at once.
-    const bool grande = ns.size() > 5000;
-    if (grande) {
-      data::ExecSet(db_, "SET LOCAL enable_nestloop = off");
-      data::ExecSet(db_, "SET LOCAL work_mem = '64MB'");
-    }
-    data::SetRows t = data::ExecSet(db_,
-        "SELECT c.n, t.sequencial_titulo_pagar::text, t.codigo_fornecedor::text "
+    if (ns.Vazia()) return {};
+    return data::ExecSet(db_,
+        "SELECT c.n, t.sequencial_titulo_pagar::text, t.codigo_fornecedor::text,"
+        "       CASE WHEN isfinite(t.data_vencimento) THEN extract(epoch FROM t.data_vencimento)::int8"
+        "            WHEN t.data_vencimento < '2000-01-01' THEN -9223372036854775807 ELSE 9223372036854775807 END"
         "  FROM unnest($1::int[], $2::numeric[], $3::numeric[], $4::timestamp[]) AS c (n, fornecedor, valor, vencimento) "
         "  JOIN velor_fin.titulo_pagar t ON t.codigo_fornecedor = c.fornecedor AND t.valor = c.valor "
         " WHERE (c.vencimento IS NULL OR t.data_vencimento_original = c.vencimento) "
         "   AND t.codigo_empresa_local = $5::numeric "
         "   AND t.data_baixa IS NULL "
-        "   AND NOT EXISTS (SELECT 1 FROM velor_fin.importacao_dda_item d "
-        "                    WHERE d.sequencial_titulo_pagar = t.sequencial_titulo_pagar) "
-        "   AND NOT EXISTS (SELECT 1 FROM velor_fin.titulo_pagar_modalidade m "
-        "                    WHERE m.sequencial_titulo_pagar = t.sequencial_titulo_pagar) "
-        " ORDER BY c.n, t.data_vencimento, t.sequencial_titulo_pagar "
-        // A title another desk is binding (or another import pre-linking) is locked: it is left to
-        // that one, and this import's picks stay locked until it commits.
         "   FOR UPDATE OF t SKIP LOCKED",
-        {data::SetParam::Column(ns), data::SetParam::Column(fs), data::SetParam::Column(vs),
-         data::SetParam::Column(ds), data::SetParam::Value(empresa_)});
-    if (grande) {
-      data::ExecSet(db_, "SET LOCAL enable_nestloop = on");
-      data::ExecSet(db_, "SET LOCAL work_mem TO DEFAULT");
-    }
-    return t;
+        {ns.Param(), fs.Param(), vs.Param(), ds.Param(), data::SetParam::Value(empresa_)});
   }
 
-  // The candidates that items of other desks took while this import waited for their locks: the
-  // candidate query's snapshot is older than the locks it took, so it is asked again. The texts
-  // are those of the candidates' rows, which outlive the set.
-  std::unordered_set<std::string_view> TomadosDepoisDaTrava(const data::SetRows& candidatos) {
-    std::unordered_set<std::string_view> titulos;
-    for (int i = 0, n = candidatos.Count(); i < n; ++i) titulos.emplace(candidatos.Text(i, 1));
-    std::unordered_set<std::string_view> tomados;
-    if (titulos.empty()) return tomados;
-    std::vector<Valor> lista;
-    lista.reserve(titulos.size());
-    for (std::string_view t : titulos) lista.emplace_back(std::string(t));
+  // The candidates that no bill may take: those an item points to, and those with payment-modality
+  // rows. Read once the candidates are locked, by a statement of its own, so that what other desks
+  // committed after the candidates' snapshot, before the locks, is seen too. The planner, which
+  // knows the list's length, chooses between hashing the tables and one look-up by key per title.
+  std::unordered_set<std::string> TomadosDepoisDaTrava(const data::SetRows& candidatos) {
+    std::unordered_set<std::string> tomados;
+    const int n = candidatos.Count();
+    if (n == 0) return tomados;
+    ListaSql lista;
+    for (int i = 0; i < n; ++i) lista.Numero(candidatos.Text(i, 1));
     const data::SetRows r = data::ExecSet(db_,
-        "SELECT sequencial_titulo_pagar::text FROM velor_fin.importacao_dda_item"
-        " WHERE sequencial_titulo_pagar = ANY($1::numeric[])",
-        {data::SetParam::Column(lista)});
-    for (int i = 0, n = r.Count(); i < n; ++i)
-      if (const auto t = titulos.find(r.Text(i, 0)); t != titulos.end()) tomados.emplace(*t);
+        "SELECT c.t::text FROM unnest($1::numeric[]) AS c (t)"
+        "  JOIN velor_fin.importacao_dda_item d ON d.sequencial_titulo_pagar = c.t "
+        "UNION ALL "
+        "SELECT c.t::text FROM unnest($1::numeric[]) AS c (t)"
+        " WHERE EXISTS (SELECT 1 FROM velor_fin.titulo_pagar_modalidade m WHERE m.sequencial_titulo_pagar = c.t)",
+        {lista.Param()});
+    for (int i = 0, m = r.Count(); i < m; ++i) tomados.emplace(r.Text(i, 0));
     return tomados;
   }
 
@@ -330,9 +473,9 @@ class GravadorItens {
           const size_t conta = primeira + l.conta;
           const Vinculo& v = l.conta < lote.contas.size() && conta < vinculos.size() ? vinculos[conta] : semConta;
           w.Encoded(idImportacao_);
-          w.Text(v.titulo);
+          v.titulo ? w.Text(*v.titulo) : w.Null();
           w.Encoded(buf.substr(l.ini, l.meio - l.ini));
-          w.Text(v.fornecedor);
+          v.fornecedor ? w.Text(*v.fornecedor) : w.Null();
           // The rest of the row, from its tab after the supplier's CNPJ type to its end of line.
           w.Encoded(buf.substr(l.meio + 1, l.fim - l.meio - 2));
           w.EndRow();
@@ -345,14 +488,15 @@ class GravadorItens {
   data::Database& db_;
   std::string idImportacao_, empresa_;
   std::unordered_map<std::string, std::vector<std::string>> grupos_;
+  data::SetRows candidatos_;
   Valor ultimaRaiz_;
 };
 
-// The file read on a thread of its own while this one writes what it has read: the parsing of a run
-// of bills overlaps the pre-link and COPY of the run before. The database stays on this thread: a
-// barcode layout the reader needs is asked for here, between runs. What either side raises is what
-// the import raises, the reader's first, as when the whole file was read before anything was
-// written (a refused file is then rolled back with whatever runs were written).
+// The file read on a thread of its own while this one does what needs no bill (the file's text goes
+// to the server as soon as the first, short run is in). The database stays on this thread: a
+// barcode layout the reader needs is asked for here, between statements. What either side raises
+// is what the import raises, the reader's first, as when the whole file was read before anything
+// was written (a refused file is then rolled back with whatever was written).
 class LeituraParalela {
  public:
   LeituraParalela(const LeiauteDDA& leiaute, const std::vector<std::string_view>& linhas, LeiautesBoleto& boletos)
@@ -475,7 +619,7 @@ class LeituraParalela {
     std::exception_ptr erro;
     try {
       LeiautesDoEscritor boletos(*this);
-      LeitorLotes leitor(kContasPorLote, [this](LoteItens&& lote) { Entrega(std::move(lote)); });
+      LeitorLotes leitor(kPrimeiroLote, kContasPorLote, [this](LoteItens&& lote) { Entrega(std::move(lote)); });
       leiaute_.LeItens(linhas_, boletos, leitor);
       leitor.Entrega();
     } catch (const Cancelada&) {
@@ -488,7 +632,7 @@ class LeituraParalela {
     cv_.notify_all();
   }
 
-  static constexpr size_t kContasPorLote = 10000;
+  static constexpr size_t kPrimeiroLote = 1000, kContasPorLote = 10000;
 
   LeiautesBoleto& boletos_;
   const std::vector<std::string_view>& linhas_;

@@ -304,6 +304,38 @@ TEST_F(ImportacaoDDA, TitlesOfOneDueDateGoInKeyOrder) {
   }
 }
 
+// Other files of the same bills, small or read in several runs: a title an earlier import took is
+// not taken again (the import reads which are taken once it has locked the candidates); of two
+// fitting titles of one due date, the lower key goes first as a number, not as a text.
+TEST_F(ImportacaoDDA, TitlesAnotherImportTookAndKeysAsNumbers) {
+  Exec(conn, "INSERT INTO velor_fin.titulo_pagar (sequencial_titulo_pagar, codigo_fornecedor, data_vencimento,"
+             " data_vencimento_original, valor, sequencial_especie_titulo, codigo_empresa, codigo_empresa_local)"
+             " VALUES (10000, 1001, '2026-12-25', '2026-12-20', 150.00, 1, 1, 1),"
+             "        (9999, 1002, '2026-12-25', '2026-12-20', 150.00, 1, 1, 1)");
+  for (const size_t antes : {size_t{0}, size_t{6000}}) {
+    SCOPED_TRACE(antes);
+    Exec(conn, "DELETE FROM velor_fin.importacao_dda_item; DELETE FROM velor_fin.importacao_dda");
+    ArquivoGerado a;
+    a.data = Hoje();
+    BoletoGerado semFornecedor;
+    semFornecedor.cnpj = "99888777000166";
+    a.boletos.assign(antes, semFornecedor);
+    BoletoGerado b;
+    b.valor = 15000;
+    a.boletos.push_back(b);
+    const std::vector<std::string> ultimos = {"9999:1002", "10000:1001"};
+    for (int sequencia = 1; sequencia <= 3; ++sequencia) {
+      a.sequencia = sequencia;
+      Importa(Arquivo(GeraCNAB240(a, 237)), {{MsgDlgType::Information, kMsgConcluida}});
+      EXPECT_EQ(Q("SELECT coalesce(sequencial_titulo_pagar::text, '-') || ':' || coalesce(codigo_fornecedor::text, '-')"
+                  " FROM velor_fin.importacao_dda_item ORDER BY id_importacao_dda_item DESC LIMIT 1"),
+                sequencia <= 2 ? ultimos[static_cast<size_t>(sequencia - 1)] : std::string("-:1001"));
+    }
+    EXPECT_EQ(Q("SELECT count(*) || '/' || count(DISTINCT id_importacao_dda) FROM velor_fin.importacao_dda_item"),
+              std::to_string(3 * (antes + 1)) + "/3");
+  }
+}
+
 TEST_F(ImportacaoDDA, CompaniesSharingTheCnpjAndAllCompanies) {
   const std::string arquivo = Arquivo(Arquivo240());
   Importa(arquivo, {{MsgDlgType::Information, kMsgConcluida}}, 4);  // the chosen one of the two
