@@ -212,40 +212,36 @@ class ListaSql {
   std::string s_ = "{";
 };
 
+// Sets each planner setting for this transaction; gives back what each was.
+std::vector<std::pair<std::string, std::string>> DefineAjustes(
+    data::Database& db, const std::vector<std::pair<std::string, std::string>>& valores) {
+  std::string sql = "SELECT ";
+  std::vector<data::SetParam> params;
+  for (size_t i = 0; i < valores.size(); ++i) {
+    const std::string nome = "$" + std::to_string(2 * i + 1), valor = "$" + std::to_string(2 * i + 2);
+    if (i) sql += ", ";
+    sql += "current_setting(" + nome + "), set_config(" + nome + ", " + valor + ", true)";
+    params.push_back(data::SetParam::Value(valores[i].first));
+    params.push_back(data::SetParam::Value(valores[i].second));
+  }
+  const data::SetRows r = data::ExecSet(db, sql, params);
+  std::vector<std::pair<std::string, std::string>> antes;
+  for (size_t i = 0; i < valores.size(); ++i)
+    antes.emplace_back(valores[i].first, std::string(r.Text(0, static_cast<int>(2 * i))));
+  return antes;
+}
+
 // Planner settings for the statements over a whole file, for this transaction until they are put
 // back as they were.
 class AjustesDoPlanejador {
  public:
-  AjustesDoPlanejador(data::Database& db, std::vector<std::pair<const char*, const char*>> valores)
-      : db_(db), valores_(std::move(valores)) {
-    std::string sql = "SELECT ";
-    std::vector<data::SetParam> params;
-    for (size_t i = 0; i < valores_.size(); ++i) {
-      if (i) sql += ", ";
-      sql += "current_setting($" + std::to_string(2 * i + 1) + "), set_config($" + std::to_string(2 * i + 1) +
-             ", $" + std::to_string(2 * i + 2) + ", true)";
-      params.push_back(data::SetParam::Value(std::string(valores_[i].first)));
-      params.push_back(data::SetParam::Value(std::string(valores_[i].second)));
-    }
-    const data::SetRows r = data::ExecSet(db_, sql, params);
-    for (size_t i = 0; i < valores_.size(); ++i) antes_.emplace_back(r.Text(0, static_cast<int>(2 * i)));
-  }
-  void Restaura() {
-    std::string sql = "SELECT ";
-    std::vector<data::SetParam> params;
-    for (size_t i = 0; i < valores_.size(); ++i) {
-      if (i) sql += ", ";
-      sql += "set_config($" + std::to_string(2 * i + 1) + ", $" + std::to_string(2 * i + 2) + ", true)";
-      params.push_back(data::SetParam::Value(std::string(valores_[i].first)));
-      params.push_back(data::SetParam::Value(antes_[i]));
-    }
-    data::ExecSet(db_, sql, params);
-  }
+  AjustesDoPlanejador(data::Database& db, const std::vector<std::pair<std::string, std::string>>& valores)
+      : db_(db), antes_(DefineAjustes(db, valores)) {}
+  void Restaura() { DefineAjustes(db_, antes_); }
 
  private:
   data::Database& db_;
-  std::vector<std::pair<const char*, const char*>> valores_;
-  std::vector<std::string> antes_;
+  std::vector<std::pair<std::string, std::string>> antes_;
 };
 
 // Two numbers as the server writes them ("-12.50", "NaN", "Infinity"), compared as numbers.

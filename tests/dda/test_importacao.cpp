@@ -67,6 +67,16 @@ class ImportacaoDDA : public formstest::FormsTest {
   }
   std::string Q(const std::string& sql) { return Scalar(conn, sql); }
   std::string Hoje() { return Q("SELECT to_char(localtimestamp, 'YYYY-MM-DD')"); }
+  // Today's file opening with `antes` bills of no known supplier: the bills after them are read in a
+  // later run of the import when there are thousands.
+  ArquivoGerado ArquivoComBoletosSemFornecedor(size_t antes) {
+    ArquivoGerado a;
+    a.data = Hoje();
+    BoletoGerado semFornecedor;
+    semFornecedor.cnpj = "99888777000166";
+    a.boletos.assign(antes, semFornecedor);
+    return a;
+  }
 
   // Dated today: the window lists the files of yesterday and today after an import.
   std::vector<std::string> Arquivo240(int banco = 237) {
@@ -286,11 +296,7 @@ TEST_F(ImportacaoDDA, TitlesOfOneDueDateGoInKeyOrder) {
   for (const size_t antes : {size_t{0}, size_t{6000}}) {
     SCOPED_TRACE(antes);
     Exec(conn, "DELETE FROM velor_fin.importacao_dda_item; DELETE FROM velor_fin.importacao_dda");
-    ArquivoGerado a;
-    a.data = Hoje();
-    BoletoGerado semFornecedor;
-    semFornecedor.cnpj = "99888777000166";
-    a.boletos.assign(antes, semFornecedor);
+    ArquivoGerado a = ArquivoComBoletosSemFornecedor(antes);
     BoletoGerado b;
     b.valor = 15000;
     BoletoGerado semData = b;
@@ -315,11 +321,7 @@ TEST_F(ImportacaoDDA, TitlesAnotherImportTookAndKeysAsNumbers) {
   for (const size_t antes : {size_t{0}, size_t{6000}}) {
     SCOPED_TRACE(antes);
     Exec(conn, "DELETE FROM velor_fin.importacao_dda_item; DELETE FROM velor_fin.importacao_dda");
-    ArquivoGerado a;
-    a.data = Hoje();
-    BoletoGerado semFornecedor;
-    semFornecedor.cnpj = "99888777000166";
-    a.boletos.assign(antes, semFornecedor);
+    ArquivoGerado a = ArquivoComBoletosSemFornecedor(antes);
     BoletoGerado b;
     b.valor = 15000;
     a.boletos.push_back(b);

@@ -41,18 +41,15 @@ class HostHistoricoPagamento : public ::testing::Test {
     )SQL");
     PQfinish(c);
   }
-  void TearDown() override {
-    if (!getenv("VELOR_KEEP_TEST_FILES")) std::filesystem::remove(pdf_);
-  }
   std::pair<int, std::string> Lista(const std::string& text) {
     const testsupport::CommandRun run =
         testsupport::RunHostScriptText(VELOR_HOST_EXE, FINPAYABLES_SO, db, "window:F_Titulo_Pagar", text,
-                                       "VELOR_PRINTER_PDF=" + Quote(pdf_));
+                                       pdf_.PrinterEnv());
     return {run.code, run.output};
   }
 
   testsupport::TestDatabase db;
-  std::string pdf_ = std::filesystem::temp_directory_path() / ("velor-historico-" + std::to_string(getpid()) + ".pdf");
+  testsupport::TempPdf pdf_{"velor-historico"};
 };
 
 TEST_F(HostHistoricoPagamento, ATitlesPaymentHistoryIsPrintedFromItsPage) {
@@ -82,7 +79,7 @@ TEST_F(HostHistoricoPagamento, ATitlesPaymentHistoryIsPrintedFromItsPage) {
       "click F_Titulo_Pagar.B_Sair\n"
       "closed F_Titulo_Pagar\n");
   EXPECT_EQ(code, 0) << out;
-  const testsupport::CommandRun lido = testsupport::RunCommand("pdftotext -layout " + Quote(pdf_) + " -");
+  const testsupport::CommandRun lido = testsupport::RunCommand("pdftotext -layout " + Quote(pdf_.Path()) + " -");
   ASSERT_EQ(lido.code, 0) << lido.output;
   for (const char* esperado : {"Histórico Pagamento", "000123/1", "Metalúrgica Ipiranga Ltda", "1.520,00", "Acréscimos",
                                "PAGAMENTO", "ESTORNO", "(CH) CH-901", "(TED) TED-17", "44556-7", "520,00",

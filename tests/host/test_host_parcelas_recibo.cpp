@@ -35,18 +35,15 @@ class HostParcelasRecibo : public ::testing::Test {
     )SQL");
     PQfinish(c);
   }
-  void TearDown() override {
-    if (!getenv("VELOR_KEEP_TEST_FILES")) std::filesystem::remove(pdf_);
-  }
   std::pair<int, std::string> Lista(const std::string& text) {
     const testsupport::CommandRun run =
         testsupport::RunHostScriptText(VELOR_HOST_EXE, FINPAYABLES_SO, db, "window:F_Titulo_Pagar", text,
-                                   "VELOR_PRINTER_PDF=" + Quote(pdf_));
+                                   pdf_.PrinterEnv());
     return {run.code, run.output};
   }
 
   testsupport::TestDatabase db;
-  std::string pdf_ = std::filesystem::temp_directory_path() / ("velor-recibo-" + std::to_string(getpid()) + ".pdf");
+  testsupport::TempPdf pdf_{"velor-recibo"};
 };
 
 TEST_F(HostParcelasRecibo, ThreeInstalmentsOfATitleAndTheReceiptOfOne) {
@@ -96,7 +93,7 @@ TEST_F(HostParcelasRecibo, ThreeInstalmentsOfATitleAndTheReceiptOfOne) {
       "click F_Titulo_Pagar.B_Sair\n"
       "closed F_Titulo_Pagar\n");
   EXPECT_EQ(code, 0) << out;
-  const testsupport::CommandRun lido = testsupport::RunCommand("pdftotext -layout " + Quote(pdf_) + " -");
+  const testsupport::CommandRun lido = testsupport::RunCommand("pdftotext -layout " + Quote(pdf_.Path()) + " -");
   ASSERT_EQ(lido.code, 0) << lido.output;
   for (const char* esperado : {"RECIBO", "PARC-2/4", "(setecentos e cinquenta reais)", "750,00"})
     EXPECT_NE(lido.output.find(esperado), std::string::npos) << esperado << "\n" << lido.output;

@@ -107,6 +107,13 @@ void LoadDemoTitles(PGconn* conn, const std::string& source) {
   for (const char* f : {"/host/demo/100_demo.sql", "/host/demo/140_demo_titulos.sql"}) ExecFile(conn, source + f);
 }
 
+TempPdf::TempPdf(const std::string& stem)
+    : path_(std::filesystem::temp_directory_path() / (stem + "-" + std::to_string(getpid()) + ".pdf")) {}
+
+TempPdf::~TempPdf() {
+  if (!getenv("VELOR_KEEP_TEST_FILES")) std::filesystem::remove(path_);
+}
+
 void DbTest::SetUpTestSuite() { SuiteDb() = std::make_unique<TestDatabase>(); }
 void DbTest::TearDownTestSuite() { SuiteDb().reset(); }
 TestDatabase& DbTest::Db() { return *SuiteDb(); }

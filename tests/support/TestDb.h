@@ -66,6 +66,21 @@ CommandRun RunHostScript(const std::string& host, const std::string& module, con
 CommandRun RunHostScriptText(const std::string& host, const std::string& module, const TestDatabase& db,
                              const std::string& call, const std::string& text, const std::string& env = "");
 
+// A PDF of the test's own in the temporary folder, what VELOR_PRINTER_PDF names for a host script;
+// removed with the test unless VELOR_KEEP_TEST_FILES is set.
+class TempPdf {
+ public:
+  explicit TempPdf(const std::string& stem);
+  ~TempPdf();
+  TempPdf(const TempPdf&) = delete;
+  TempPdf& operator=(const TempPdf&) = delete;
+  const std::string& Path() const { return path_; }
+  std::string PrinterEnv() const { return "VELOR_PRINTER_PDF=" + Quote(path_); }
+
+ private:
+  std::string path_;
+};
+
 // A fixture whose suite shares one fresh database; each test gets its own connection `conn`.
 class DbTest : public ::testing::Test {
  protected:

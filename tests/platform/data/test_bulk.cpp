@@ -52,8 +52,12 @@ TEST_F(Bulk, ALargeValueIsStoredAsSentAndTheSessionPlansAsBefore) {
       EXPECT_EQ(data::ExecSet(*db, sql, {valor, data::SetParam::Value(std::to_string(id))}).Affected(), 1);
     if (c.transacao) db->Commit();
     EXPECT_EQ(Scalar("SELECT count(*) FROM bulk_t WHERE id = " + std::to_string(id)), c.falha ? "0" : "1");
-    if (!c.falha) EXPECT_EQ(data::ServerScalar(*db, "SELECT texto FROM bulk_t WHERE id = " + std::to_string(id)), texto);
-    if (c.transacao) EXPECT_EQ(Scalar("SELECT texto FROM bulk_t WHERE id = " + std::to_string(1000 + id)), "antes");
+    if (!c.falha) {
+      EXPECT_EQ(data::ServerScalar(*db, "SELECT texto FROM bulk_t WHERE id = " + std::to_string(id)), texto);
+    }
+    if (c.transacao) {
+      EXPECT_EQ(Scalar("SELECT texto FROM bulk_t WHERE id = " + std::to_string(1000 + id)), "antes");
+    }
     EXPECT_EQ(data::ServerScalar(*db, "SHOW plan_cache_mode"), "auto");
   }
 }
