@@ -174,8 +174,12 @@ CREATE TABLE velor_fin.cotacao_indice (
 
 -- The quotation of an index on a day: the national currency is 1; another index its latest
 -- quotation on or before the day; NULL when it has none.
+-- The list windows call this and the title package's value functions several times a row, so each
+-- is one statement whose plan PL/pgSQL keeps, with no SET clause (a SET makes every call switch
+-- the search path and plan again). Without it the caller's search path applies, so every name and
+-- every operator that the layer's compat_oracle would change is spelt out in pg_catalog.
 CREATE FUNCTION velor_fin.valor_indice(codigo_indice numeric, data oracle.date) RETURNS numeric
-LANGUAGE plpgsql STABLE SET search_path = pg_catalog AS $$
+LANGUAGE plpgsql STABLE AS $$
 #variable_conflict use_variable
 DECLARE
   r numeric;
@@ -183,14 +187,15 @@ BEGIN
   IF codigo_indice IS NULL OR data IS NULL THEN
     RETURN NULL;
   END IF;
-  IF EXISTS (SELECT 1 FROM velor.config_velor c WHERE c.moeda_nacional = codigo_indice) THEN
-    RETURN 1;
-  END IF;
-  SELECT q.valor INTO r
-    FROM velor_fin.cotacao_indice q
-   WHERE q.codigo_indice = codigo_indice AND q.data <= date_trunc('day', data)
-   ORDER BY q.data DESC
-   LIMIT 1;
+  SELECT CASE WHEN EXISTS (SELECT 1 FROM velor.config_velor c
+                          WHERE c.moeda_nacional OPERATOR(pg_catalog.=) codigo_indice) THEN 1
+              ELSE (SELECT q.valor
+                      FROM velor_fin.cotacao_indice q
+                     WHERE q.codigo_indice = codigo_indice AND q.data <= pg_catalog.date_trunc('day', data)
+                     ORDER BY q.data DESC
+                     LIMIT 1)
+         END
+    INTO r;
   RETURN r;
 END $$;
 
@@ -635,60 +640,91 @@ LANGUAGE sql STABLE SET search_path = pg_catalog AS $$
    WHERE t.sequencial_titulo_pagar = $1;
 $$;
 
--- What was paid of the title up to the day, net of the reversals.
+-- What was paid of the title up to the day, net of the reversals, as one row: written in SQL so that
+-- the value functions below take it into their own statement (a set-returning SQL function in FROM
+-- is inlined) instead of calling one another.
+CREATE FUNCTION velor_fin.titulo_pago_ate(sequencial_titulo_pagar numeric, data oracle.date) RETURNS SETOF numeric
+LANGUAGE sql STABLE AS $$
+  SELECT coalesce((SELECT pg_catalog.sum(CASE WHEN p.estorno = 0 THEN p.valor_pago ELSE -p.valor_pago END)
+                     FROM velor_fin.pagamento_titulo p
+                    WHERE p.sequencial_titulo_pagar = $1
+                      AND ($2 IS NULL OR p.data_pagamento < pg_catalog.date_trunc('day', $2) + interval '1 day')), 0)
+$$;
+
 CREATE FUNCTION velor_fin__pkg_titulo_pagar.valor_liquidado(
   sequencial_titulo_pagar numeric, data oracle.date, codigo_indice numeric DEFAULT NULL) RETURNS numeric
-LANGUAGE sql STABLE SET search_path = pg_catalog AS $$
-  SELECT coalesce(sum(CASE WHEN p.estorno = 0 THEN p.valor_pago ELSE -p.valor_pago END), 0)
-    FROM velor_fin.pagamento_titulo p
-   WHERE p.sequencial_titulo_pagar = $1
-     AND ($2 IS NULL OR p.data_pagamento < date_trunc('day', $2) + interval '1 day');
-$$;
+LANGUAGE plpgsql STABLE AS $$
+#variable_conflict use_variable
+DECLARE
+  r numeric;
+BEGIN
+  SELECT pago INTO r FROM velor_fin.titulo_pago_ate(sequencial_titulo_pagar, data) pago;
+  RETURN r;
+END $$;
 
 -- The open value on the day: the face value less the rebate and what was paid; 0 once settled.
 CREATE FUNCTION velor_fin__pkg_titulo_pagar.valor_aberto(sequencial_titulo_pagar numeric, data oracle.date)
 RETURNS numeric
-LANGUAGE sql STABLE SET search_path = pg_catalog AS $$
+LANGUAGE plpgsql STABLE AS $$
+#variable_conflict use_variable
+DECLARE
+  r numeric;
+BEGIN
   SELECT CASE
-           WHEN t.data_baixa IS NOT NULL AND ($2 IS NULL OR t.data_baixa <= $2) THEN 0
-           ELSE greatest(t.valor - t.abatimento
-                         - velor_fin__pkg_titulo_pagar.valor_liquidado(t.sequencial_titulo_pagar, $2), 0)
+           WHEN t.data_baixa IS NOT NULL AND (data IS NULL OR t.data_baixa <= data) THEN 0
+           ELSE greatest(t.valor - t.abatimento - pago, 0)
          END
+    INTO r
     FROM velor_fin.titulo_pagar t
-   WHERE t.sequencial_titulo_pagar = $1;
-$$;
+   CROSS JOIN LATERAL velor_fin.titulo_pago_ate(t.sequencial_titulo_pagar, data) pago
+   WHERE t.sequencial_titulo_pagar = sequencial_titulo_pagar;
+  RETURN r;
+END $$;
 
 -- The open value brought to the day: after the due date, the fine, the fine's and the fixed
 -- interest, the expenses and the daily interest per day late; up to the discount date, less the
 -- discount ('V' an amount, 'P' a percentage of the value) or the daily discount per day early.
+-- NULL for a title that does not exist; never below 0. One statement reads what the steps need.
 CREATE FUNCTION velor_fin__pkg_titulo_pagar.valor_atualizado(sequencial_titulo_pagar numeric, data oracle.date)
 RETURNS numeric
-LANGUAGE plpgsql STABLE SET search_path = pg_catalog AS $$
+LANGUAGE plpgsql STABLE AS $$
 #variable_conflict use_variable
 DECLARE
-  t velor_fin.titulo_pagar%ROWTYPE;
+  dia pg_catalog.date := coalesce(data, localtimestamp)::pg_catalog.date;
   aberto numeric;
-  dia date := coalesce(data, localtimestamp)::date;
   atraso integer;
+  acrescimos numeric;
+  mora_diaria numeric;
+  data_desconto pg_catalog.date;
+  desconto numeric;
+  desconto_diario numeric;
 BEGIN
-  SELECT * INTO t FROM velor_fin.titulo_pagar x WHERE x.sequencial_titulo_pagar = sequencial_titulo_pagar;
+  SELECT CASE
+           WHEN t.data_baixa IS NOT NULL AND (data IS NULL OR t.data_baixa <= data) THEN 0
+           ELSE greatest(t.valor - t.abatimento - pago, 0)
+         END,
+         dia - t.data_vencimento::pg_catalog.date,
+         t.multa + t.juros_multa + t.juros_mora + t.valor_juros + t.despesas, t.mora_diaria,
+         t.data_desconto::pg_catalog.date,
+         CASE WHEN t.tipo_desconto = 'V' THEN coalesce(t.desconto, 0)
+              ELSE pg_catalog.round(t.valor * coalesce(t.desconto, 0) OPERATOR(pg_catalog./) 100, 2) END,
+         t.desconto_diario
+    INTO aberto, atraso, acrescimos, mora_diaria, data_desconto, desconto, desconto_diario
+    FROM velor_fin.titulo_pagar t
+   CROSS JOIN LATERAL velor_fin.titulo_pago_ate(t.sequencial_titulo_pagar, data) pago
+   WHERE t.sequencial_titulo_pagar = sequencial_titulo_pagar;
   IF NOT FOUND THEN
     RETURN NULL;
   END IF;
-  aberto := velor_fin__pkg_titulo_pagar.valor_aberto(sequencial_titulo_pagar, data);
   IF aberto = 0 THEN
     RETURN 0;
   END IF;
-  atraso := dia - t.data_vencimento::date;
   IF atraso > 0 THEN
-    aberto := aberto + t.multa + t.juros_multa + t.juros_mora + t.valor_juros + t.despesas
-              + t.mora_diaria * atraso;
-  ELSIF t.data_desconto IS NOT NULL AND dia <= t.data_desconto::date THEN
-    aberto := aberto - CASE WHEN t.tipo_desconto = 'V' THEN coalesce(t.desconto, 0)
-                            ELSE round(t.valor * coalesce(t.desconto, 0) / 100, 2) END
-                     - t.desconto_diario * (t.data_desconto::date - dia);
+    aberto := aberto + acrescimos + mora_diaria * atraso;
+  ELSIF data_desconto IS NOT NULL AND dia <= data_desconto THEN
+    aberto := aberto - desconto - desconto_diario * (data_desconto - dia);
   END IF;
-  RETURN greatest(round(aberto, 2), 0);
+  RETURN greatest(pg_catalog.round(aberto, 2), 0);
 END $$;
 
 -- ---------------------------------------------------------------------------------------------

@@ -61,18 +61,17 @@ CREATE TABLE IF NOT EXISTS velor_fin.pagamento_fatura (
 CREATE INDEX IF NOT EXISTS pagamento_fatura_titulo ON velor_fin.pagamento_fatura (sequencial_titulo_pagar);
 
 -- What was paid of the title up to the day counts its invoice payments too, now that they exist.
-CREATE OR REPLACE FUNCTION velor_fin__pkg_titulo_pagar.valor_liquidado(
-  sequencial_titulo_pagar numeric, data oracle.date, codigo_indice numeric DEFAULT NULL) RETURNS numeric
-LANGUAGE sql STABLE SET search_path = pg_catalog AS $$
-  SELECT coalesce(sum(v), 0)
-    FROM (SELECT CASE WHEN p.estorno = 0 THEN p.valor_pago ELSE -p.valor_pago END v, p.data_pagamento
-            FROM velor_fin.pagamento_titulo p
-           WHERE p.sequencial_titulo_pagar = $1
-          UNION ALL
-          SELECT f.valor_pago, f.data_pagamento
-            FROM velor_fin.pagamento_fatura f
-           WHERE f.sequencial_titulo_pagar = $1) pagos
-   WHERE $2 IS NULL OR pagos.data_pagamento < date_trunc('day', $2) + interval '1 day';
+CREATE OR REPLACE FUNCTION velor_fin.titulo_pago_ate(sequencial_titulo_pagar numeric, data oracle.date)
+RETURNS SETOF numeric
+LANGUAGE sql STABLE AS $$
+  SELECT coalesce((SELECT pg_catalog.sum(CASE WHEN p.estorno = 0 THEN p.valor_pago ELSE -p.valor_pago END)
+                     FROM velor_fin.pagamento_titulo p
+                    WHERE p.sequencial_titulo_pagar = $1
+                      AND ($2 IS NULL OR p.data_pagamento < pg_catalog.date_trunc('day', $2) + interval '1 day')), 0)
+       + coalesce((SELECT pg_catalog.sum(f.valor_pago)
+                     FROM velor_fin.pagamento_fatura f
+                    WHERE f.sequencial_titulo_pagar = $1
+                      AND ($2 IS NULL OR f.data_pagamento < pg_catalog.date_trunc('day', $2) + interval '1 day')), 0)
 $$;
 
 -- A reversed payment: the movement it undid and the movement the reversal made.

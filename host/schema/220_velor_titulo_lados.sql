@@ -219,10 +219,10 @@ ALTER TABLE velor_fin.historico_cancelamento_liquida ADD COLUMN data_baixa oracl
 
 -- The title's open value today and what was paid of it, as the invoice's due-date list reads them.
 CREATE FUNCTION velor_fin__pkg_titulo_pagar.valor_aberto(sequencial_titulo_pagar numeric) RETURNS numeric
-LANGUAGE sql STABLE SET search_path = pg_catalog AS $$
+LANGUAGE sql STABLE AS $$
   SELECT velor_fin__pkg_titulo_pagar.valor_aberto($1, localtimestamp(0)::oracle.date);
 $$;
 CREATE FUNCTION velor_fin__pkg_titulo_pagar.valor_pago(sequencial_titulo_pagar numeric) RETURNS numeric
-LANGUAGE sql STABLE SET search_path = pg_catalog AS $$
+LANGUAGE sql STABLE AS $$
   SELECT velor_fin__pkg_titulo_pagar.valor_liquidado($1, NULL);
 $$;
