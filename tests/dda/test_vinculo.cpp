@@ -196,6 +196,13 @@ TEST_F(VinculoDDA, TheTitleCheckOfATypedKey) {
   janela_ = nullptr;
   Digita(1, "501", {{MsgDlgType::Warning, MsgTituloNaoEncontrado("IPIRANGA")}});
   EXPECT_EQ(janela_->Q_IntegracaoDDA->FieldByName("NUMERO_TIT").AsString(), "");
+  // A title another item holds is refused as bound, not as missing.
+  Itens({"100.00"});
+  janela_->Free();
+  janela_ = nullptr;
+  Digita(2, "501", {{MsgDlgType::Warning,
+                     MsgTituloVinculadoOutroItem("501", "DDA do Fornecedor \"IPIRANGA\" (Vencimento: 20/12/2026, Valor: 100,00)")}});
+  EXPECT_EQ(Item("coalesce(sequencial_titulo_pagar::text,'-')"), "501 -");
 }
 
 TEST_F(VinculoDDA, TickingRecordsTheDifferenceAndBindsTheTitle) {
@@ -666,6 +673,27 @@ TEST_F(VinculoDuasMesas, AListReadBeforeAnotherDeskSavedTheItem) {
   // From the row as shown, the next action works.
   Marca(1);
   EXPECT_EQ(Item(), "501/1/-");
+}
+
+// Another desk ticks the middle row after this window listed it: tick all leaves that row as
+// stored, ticks the rows after it, and says once, at the end, which row it left and why.
+TEST_F(VinculoDuasMesas, TickAllGoesOnPastARowAnotherDeskChanged) {
+  Itens({"100.00"}, "11222333000181", "501");
+  Itens({"100.00"}, "11222333000181", "502");
+  Itens({"100.00"}, "11222333000181", "506");
+  TF_IntegracaoDDA& j = Janela();
+  OutraMesa("toggle F_IntegracaoDDA.cxGridDDA 2 ATUALIZADO\n");
+  presenter.ExpectMessage(MsgDlgType::Warning, MsgRegistrosNaoGravados({{MotivoRecusa::ItemAlterado, "", kDescricaoItem}}));
+  user.Click(*j.b_SelecionarTodosEtqOV);
+  EXPECT_EQ(presenter.PendingExpectations(), 0u);
+  EXPECT_EQ(Item("sequencial_titulo_pagar || '/' || atualizado"), "501/1 502/1 506/1");
+  EXPECT_EQ(Q("SELECT count(*) FROM velor.log_chamada_host WHERE rotina LIKE '%atualiza_titulo_dda'"), "3");
+  EXPECT_FALSE(j.Q_IntegracaoDDA->UpdatesPending());
+  EXPECT_EQ(MsgRegistrosNaoGravados({{MotivoRecusa::ItemAlterado, "", "A"}, {MotivoRecusa::ItemExcluido, "", "B"},
+                                     {MotivoRecusa::TituloVinculado, "501", "C"}}),
+            std::string(kMsgRegistrosNaoGravados) +
+                "\r\nA: alterado por outro usuário\r\nB: excluído por outro usuário"
+                "\r\nC: o Título (Chave: 501) já está vinculado a outro DDA");
 }
 
 // Another desk binds the title while this save runs: it waits for that desk's commit at the
