@@ -17,8 +17,11 @@
 #include "dda/GravacaoItemDDA.h"
 #include "dda/U_IntegracaoDDA.h"
 #include "forms/C_PesquisaGlobal5.h"
+#include "frame/U_Erro.h"
 #include "frame/U_Library.h"
 #include "payables/U_PesquisaTitulosComSimilaridade.h"
+#include "platform/data/Database.h"
+#include "platform/data/ServerErrors.h"
 #include "payables/U_Titulo_Pagar.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
 #include "platform/ui/ComControls.h"
@@ -324,6 +327,75 @@ TEST_F(VinculoDDA, AFailedOccurrenceLeavesNoBindingAndTheRowAsSaved) {
   EXPECT_EQ(Chamadas(), "");
   EXPECT_EQ(j.Q_IntegracaoDDA->FieldByName("ATUALIZADO").AsString(), "0");
   EXPECT_FALSE(j.Q_IntegracaoDDA->UpdatesPending());
+}
+
+// The connection lost at one step of a tick's save: whichever step, the person reads the same
+// lost-connection text, after "Erro: " in the error dialog or inside the occurrence's own message;
+// nothing of the save is kept, and the next tick, on a new connection, saves.
+TEST_F(VinculoDDA, AConnectionLostDuringATickIsToldInOneText) {
+  const std::string perdida = data::ConnectionLostMessage();
+  struct Caso {
+    const char* passo;
+    const char* tabela;  // a row written here ends the window's session; "" ends it before the tick
+    std::string mensagem, dialogo;
+    bool semPacoteDeErros = false;  // the host's error package cannot be reached either
+  } casos[] = {
+      {"before the save", "", "", "Erro: " + perdida},
+      {"before the save, the host's error package unreachable", "", "", "Erro: " + perdida, true},
+      {"the occurrence", "historico_ocorrencia",
+       "Falha ao processar a Ocorrência para o Título (Chave: 506). Todo o processo será abortado!\r\nErro: " + perdida, ""},
+      {"the host's binding", "titulo_pagar_dda", "", "Erro: " + perdida},
+  };
+  PGconn* dono = PQconnectdb((Db().Conninfo() + " user=velor_admin").c_str());
+  ASSERT_EQ(PQstatus(dono), CONNECTION_OK) << PQerrorMessage(dono);
+  Exec(dono, "CREATE FUNCTION velor_fin.derruba_sessao() RETURNS trigger LANGUAGE plpgsql AS $$"
+             " BEGIN IF current_setting('velor_teste.derruba', true) = TG_TABLE_NAME THEN"
+             " PERFORM pg_terminate_backend(pg_backend_pid()); END IF; RETURN NEW; END $$");
+  for (const char* t : {"historico_ocorrencia", "titulo_pagar_dda"})
+    Exec(dono, std::string("CREATE TRIGGER derruba BEFORE INSERT ON velor_fin.") + t +
+                   " FOR EACH ROW EXECUTE FUNCTION velor_fin.derruba_sessao()");
+  PQfinish(dono);
+  app.CreateForm(frame::F_Erro);
+  app.OnException = [](rtl::Component* s, const rtl::Exception& e) { frame::F_Erro->Translate(s, e); };
+  for (const Caso& c : casos) {
+    Exec(conn, "DELETE FROM velor_fin.importacao_dda_item; DELETE FROM velor_fin.historico_ocorrencia;"
+               "DELETE FROM velor_fin.titulo_pagar_dda; DELETE FROM velor.log_chamada_host");
+    Itens({"100.00"}, "11222333000181", "506");
+    if (janela_) janela_->Free();
+    janela_ = nullptr;
+    TF_IntegracaoDDA& j = Janela();
+    Exec(conn, std::string("DELETE FROM velor.host_controle WHERE nome = 'MENSAGEM_ERRO_FALHA';") +
+                   (c.semPacoteDeErros ? "INSERT INTO velor.host_controle VALUES ('MENSAGEM_ERRO_FALHA', '1')" : ""));
+    if (*c.tabela) {
+      // Only the window's session: the one that follows the loss starts without it.
+      Exec(conn, std::string("SELECT set_config('velor_teste.derruba', '") + c.tabela + "', false)");
+    } else {
+      PGconn* outra = Db().Connect();
+      Exec(outra, "SELECT pg_terminate_backend(" + std::to_string(PQbackendPID(conn)) + ", 5000)");
+      PQfinish(outra);
+    }
+    std::string memo;
+    if (!c.mensagem.empty()) presenter.ExpectMessage(MsgDlgType::Error, c.mensagem);
+    if (!c.dialogo.empty())
+      presenter.ExpectModal("F_Erro", [&](ui::Form&) {
+        memo = frame::F_Erro->Memo1->Text();
+        user.Click(*frame::F_Erro->SpeedButton1);
+      });
+    grids.ToggleCell(*j.cxGridDDA, 1, "ATUALIZADO");
+    EXPECT_EQ(presenter.PendingExpectations(), 0u) << c.passo;
+    EXPECT_EQ(memo, c.dialogo) << c.passo;
+    // The layer's next statement makes the session again.
+    j.Q_IntegracaoDDA->Database()->CheckedConnection();
+    EXPECT_EQ(Item(), "506/0/-") << c.passo;
+    EXPECT_EQ(Q("SELECT count(*) FROM velor_fin.historico_ocorrencia") + "/" + Q("SELECT count(*) FROM velor_fin.titulo_pagar_dda"),
+              "0/0") << c.passo;
+  }
+  // On the new session, in a list read again, the tick saves.
+  Exec(conn, "DELETE FROM velor.host_controle WHERE nome = 'MENSAGEM_ERRO_FALHA'");
+  janela_->Free();
+  janela_ = nullptr;
+  Marca(1);
+  EXPECT_EQ(Item("sequencial_titulo_pagar || '/' || atualizado || '/' || (id_historico_ocorrencia IS NOT NULL)"), "506/1/true");
 }
 
 // Tick all repaints the grid once, at the end: a row whose save fails on the way keeps its mark
