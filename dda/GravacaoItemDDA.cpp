@@ -34,7 +34,9 @@ constexpr const char* kInsereOcorrencia =
     "  (:ID_HISTORICO_OCORRENCIA, :ID_OCORRENCIA_PAGAR, :SEQUENCIAL_TITULO_PAGAR, SYSDATE, USER, :COMPLEMENTO,\n"
     "   'INTEGRAÇÃO DDA', SYSDATE)";
 
-// The item row and the title it binds, locked in this order by every save.
+// The item row and the title it binds, locked in this order by every save. The title's lock is
+// what the unique constraint of the item's title does not give: an import pre-linking at the same
+// time skips a title that a save holds, rather than taking it from under the save.
 constexpr const char* kTravaItem =
     "SELECT ATUALIZADO, SEQUENCIAL_TITULO_PAGAR, ID_HISTORICO_OCORRENCIA FROM VELOR_FIN.IMPORTACAO_DDA_ITEM\n"
     " WHERE ID_IMPORTACAO_DDA_ITEM = :ID_IMPORTACAO_DDA_ITEM FOR UPDATE";
