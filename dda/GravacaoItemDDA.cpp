@@ -34,7 +34,9 @@ constexpr const char* kInsereOcorrencia =
     "  (:ID_HISTORICO_OCORRENCIA, :ID_OCORRENCIA_PAGAR, :SEQUENCIAL_TITULO_PAGAR, SYSDATE, USER, :COMPLEMENTO,\n"
     "   'INTEGRAÇÃO DDA', SYSDATE)";
 
-// The item row and the title it binds, locked in this order by every save.
+// The item row and the title it binds, locked in this order by every save. The title's lock is
+// what the unique constraint of the item's title does not give: an import pre-linking at the same
+// time skips a title that a save holds, rather than taking it from under the save.
 constexpr const char* kTravaItem =
     "SELECT ATUALIZADO, SEQUENCIAL_TITULO_PAGAR, ID_HISTORICO_OCORRENCIA FROM VELOR_FIN.IMPORTACAO_DDA_ITEM\n"
     " WHERE ID_IMPORTACAO_DDA_ITEM = :ID_IMPORTACAO_DDA_ITEM FOR UPDATE";
@@ -46,11 +48,6 @@ constexpr const char* kOutroItemDoTitulo =
 
 // The occurrence could not be recorded: the message the person sees, the save abandoned.
 struct FalhaOcorrencia {
-  std::string mensagem;
-};
-
-// Another desk got there first: the message, the row shown as stored, nothing written.
-struct Recusa {
   std::string mensagem;
 };
 
@@ -100,6 +97,28 @@ std::string MsgItemExcluidoOutroUsuario(const std::string& item) {
 std::string MsgTituloVinculadoOutroItem(const std::string& chave, const std::string& item) {
   return "O Título (Chave: " + chave + ") já está vinculado a outro DDA! O " + item +
          " não foi gravado. Por favor, verifique!";
+}
+
+std::string MsgRecusa(const RecusaDDA& r) {
+  switch (r.motivo) {
+    case MotivoRecusa::ItemAlterado: return MsgItemAlteradoOutroUsuario(r.item);
+    case MotivoRecusa::ItemExcluido: return MsgItemExcluidoOutroUsuario(r.item);
+    case MotivoRecusa::TituloVinculado: break;
+  }
+  return MsgTituloVinculadoOutroItem(r.chave, r.item);
+}
+
+std::string MsgRegistrosNaoGravados(const std::vector<RecusaDDA>& recusas) {
+  std::string s = kMsgRegistrosNaoGravados;
+  for (const RecusaDDA& r : recusas) {
+    s += "\r\n" + r.item + ": ";
+    switch (r.motivo) {
+      case MotivoRecusa::ItemAlterado: s += "alterado por outro usuário"; break;
+      case MotivoRecusa::ItemExcluido: s += "excluído por outro usuário"; break;
+      case MotivoRecusa::TituloVinculado: s += "o Título (Chave: " + r.chave + ") já está vinculado a outro DDA"; break;
+    }
+  }
+  return s;
 }
 
 rtl::Currency ValorExato(const data::Field& campo) {
@@ -189,13 +208,13 @@ void GravacaoItemDDA::TravaEConfere() {
   item.SetSQL(kTravaItem);
   item.ParamByName("ID_IMPORTACAO_DDA_ITEM").SetAsString(id);
   item.Open();
-  if (item.IsEmpty()) throw Recusa{MsgItemExcluidoOutroUsuario(DescricaoItemDDA(lista_))};
+  if (item.IsEmpty()) throw RecusaDDA{MotivoRecusa::ItemExcluido, "", DescricaoItemDDA(lista_)};
   // What the list read of the row, before this edit, against what is stored now.
   const bool igual = Gravado(item.FieldByName("ATUALIZADO")) == Lido(lista_.FieldByName("ATUALIZADO")) &&
                      Gravado(item.FieldByName("SEQUENCIAL_TITULO_PAGAR")) == Lido(lista_.FieldByName("CHAVE_TIT")) &&
                      Gravado(item.FieldByName("ID_HISTORICO_OCORRENCIA")) ==
                          Lido(lista_.FieldByName("ID_HISTORICO_OCORRENCIA"));
-  if (!igual) throw Recusa{MsgItemAlteradoOutroUsuario(DescricaoItemDDA(lista_))};
+  if (!igual) throw RecusaDDA{MotivoRecusa::ItemAlterado, "", DescricaoItemDDA(lista_)};
 
   const data::Field& chaveCampo = lista_.FieldByName("CHAVE_TIT");
   if (chaveCampo.IsNull()) return;
@@ -212,7 +231,7 @@ void GravacaoItemDDA::TravaEConfere() {
   outro.ParamByName("CHAVE").SetAsString(chave);
   outro.ParamByName("ID_IMPORTACAO_DDA_ITEM").SetAsString(id);
   outro.Open();
-  if (!outro.IsEmpty()) throw Recusa{MsgTituloVinculadoOutroItem(chave, DescricaoItemDDA(lista_))};
+  if (!outro.IsEmpty()) throw RecusaDDA{MotivoRecusa::TituloVinculado, chave, DescricaoItemDDA(lista_)};
 }
 
 void GravacaoItemDDA::MostraGravado() {
@@ -256,12 +275,13 @@ void GravacaoItemDDA::Desfaz(data::TransactionGuard& tx) {
   if (lista_.State() == data::DataSetState::Browse) lista_.Edit();
 }
 
-void GravacaoItemDDA::Recusada(data::TransactionGuard& tx, const std::string& mensagem) {
+void GravacaoItemDDA::Recusada(data::TransactionGuard& tx, const RecusaDDA& recusa) {
   tx.Rollback();
   ocorrenciaRemovida_.clear();
   lista_.RevertRecord();
   MostraGravado();
-  ui::MessageDlg(mensagem, ui::MsgDlgType::Warning, ui::mbOK);
+  if (emLote_) throw recusa;
+  ui::MessageDlg(MsgRecusa(recusa), ui::MsgDlgType::Warning, ui::mbOK);
   throw rtl::EAbort();
 }
 
@@ -292,15 +312,15 @@ void GravacaoItemDDA::DepoisDeGravar(const TiposOcorrencia& tipos) {
     lista_.RevertRecord();
     ui::MessageDlg(f.mensagem, ui::MsgDlgType::Error, ui::mbOK);
     throw rtl::EAbort();
-  } catch (const Recusa& r) {
-    Recusada(tx, r.mensagem);
+  } catch (const RecusaDDA& r) {
+    Recusada(tx, r);
   } catch (const std::exception& e) {
     // A binding another path made while this save ran, which only the constraint saw.
     if (!TituloJaVinculado(e) || lista_.FieldByName("CHAVE_TIT").IsNull()) {
       Desfaz(tx);
       throw;
     }
-    Recusada(tx, MsgTituloVinculadoOutroItem(Canonico(lista_.FieldByName("CHAVE_TIT")), DescricaoItemDDA(lista_)));
+    Recusada(tx, {MotivoRecusa::TituloVinculado, Canonico(lista_.FieldByName("CHAVE_TIT")), DescricaoItemDDA(lista_)});
   } catch (...) {
     Desfaz(tx);
     throw;

@@ -14,6 +14,7 @@
 #include <initializer_list>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/data/Query.h"
 #include "platform/rtl/Currency.h"
@@ -52,6 +53,24 @@ std::string MsgItemAlteradoOutroUsuario(const std::string& item);
 std::string MsgItemExcluidoOutroUsuario(const std::string& item);
 std::string MsgTituloVinculadoOutroItem(const std::string& chave, const std::string& item);
 
+// Why another desk's work stopped the save of an item.
+enum class MotivoRecusa { ItemAlterado, ItemExcluido, TituloVinculado };
+// A save refused because of another desk: what stopped it, the title it wanted, the item as
+// DescricaoItemDDA names it. A batch catches it to go on with the next row or title.
+struct RecusaDDA {
+  MotivoRecusa motivo;
+  std::string chave;
+  std::string item;
+};
+// The message of one refused save.
+std::string MsgRecusa(const RecusaDDA& r);
+// The one message at the end of a run over many rows: this heading, then a line for each row it
+// left, naming the row and why.
+inline constexpr const char* kMsgRegistrosNaoGravados =
+    "Os registros abaixo não foram gravados porque outro usuário os alterou depois de listados! As linhas mostram o "
+    "que está gravado agora. Por favor, verifique!";
+std::string MsgRegistrosNaoGravados(const std::vector<RecusaDDA>& recusas);
+
 // The title's open value as of today; nullopt when there is no such title.
 std::optional<rtl::Currency> ValorAbertoTitulo(const std::string& chave);
 
@@ -64,6 +83,10 @@ class GravacaoItemDDA {
 
   // False while the pipeline saves the row itself (the occurrence key): the events stay out.
   bool Ligada() const { return !desligada_; }
+  // While on, a save that another desk's work refuses shows no message: it raises RecusaDDA (the
+  // row already shows what is stored) for the run over many rows to carry on and report at its end.
+  void EmLote(bool emLote) { emLote_ = emLote; }
+  bool EmLote() const { return emLote_; }
 
   // Before the row is written: a key change of an already updated title is refused (the key goes
   // back, the row stays in edit); an unticked row gives up its occurrence.
@@ -84,7 +107,7 @@ class GravacaoItemDDA {
   // A failed save: rolled back, the row left in edit with the person's change.
   void Desfaz(data::TransactionGuard& tx);
   // A refused save: rolled back, the row shown as stored, the message; a silent abort.
-  [[noreturn]] void Recusada(data::TransactionGuard& tx, const std::string& mensagem);
+  [[noreturn]] void Recusada(data::TransactionGuard& tx, const RecusaDDA& recusa);
   void RegistraOcorrencia(const TiposOcorrencia& tipos, const std::string& chave);
   // Posts a change of the row with the list's save events kept out.
   void GravaSemEventos(const std::function<void()>& muda);
@@ -93,6 +116,7 @@ class GravacaoItemDDA {
   data::Query& lista_;
   std::string ocorrenciaRemovida_;  // the occurrence an unticked row gave up; "" for none
   bool desligada_ = false;
+  bool emLote_ = false;
   bool ocorrenciaNova_ = false;  // this save recorded the row's occurrence
 };
 

@@ -704,6 +704,19 @@ std::optional<std::string> ImportacaoAnterior(const LeiauteDDA& leiaute, const C
 // The advisory locks of the DDA imports, one per file identity.
 constexpr int kTravaArquivoDDA = 0x0DDA;
 
+// How long a desk waits at once for another desk's import of the same file before it asks again.
+constexpr double kEsperaVez = 2.0;
+
+// The file's turn: at once when no other desk imports it; otherwise the person is told so and
+// either waits for it or gives up (a silent abort, nothing written).
+std::unique_ptr<data::AdvisoryLock> VezDoArquivo(data::Database& db, const std::string& identidade) {
+  for (std::unique_ptr<data::AdvisoryLock> vez = data::AdvisoryLock::Try(db, kTravaArquivoDDA, identidade, 0);;
+       vez = data::AdvisoryLock::Try(db, kTravaArquivoDDA, identidade, kEsperaVez)) {
+    if (vez) return vez;
+    if (MessageDlg(kMsgImportacaoEmCurso, MsgDlgType::Confirmation, ui::mbYesNo) != ui::mrYes) throw rtl::EAbort();
+  }
+}
+
 // A file's identity as the earlier-import test compares it.
 std::string IdentidadeArquivo(const LeiauteDDA& leiaute, const CabecalhoDDA& cab) {
   const Valor& outra = leiaute.IdentificaPorComunicacao() ? cab.codigoComunicacao : cab.convenio;
@@ -762,18 +775,28 @@ void ImportaArquivoDDA(TF_IntegracaoDDA& janela, const LeiauteDDA& leiaute) {
 
   data::Query& lista = *janela.Q_IntegracaoDDA;
   data::Database& db = *lista.Database();
-  // Two desks importing one file take turns from the identity check to the commit: the second one
-  // finds the first one's import and is asked whether to overwrite it.
-  data::AdvisoryLock vez(db, kTravaArquivoDDA, IdentidadeArquivo(leiaute, cab));
-
-  // The earlier import is undone only inside the transaction of the new one, so that a refusal or a
-  // failure further on keeps it.
-  const std::optional<std::string> anterior = ImportacaoAnterior(leiaute, cab);
+  // The questions come first, with no lock held while the person answers them.
+  std::optional<std::string> anterior = ImportacaoAnterior(leiaute, cab);
   if (anterior && MessageDlg(kMsgJaImportado, MsgDlgType::Confirmation, ui::mbYesNo) != ui::mrYes)
     throw rtl::EAbort();
-
   const std::string escolhida = std::to_string(janela.Q_Empresa->FieldByName("CODIGO_EMPRESA").Value().AsInt64());
   const std::string empresa = *EmpresaDoArquivo(cab.cnpj, escolhida);
+  // Two desks importing one file take turns from the identity check to the commit. What the
+  // person agreed to overwrite is checked again under the lock: when another desk imported the
+  // file meanwhile, the question is asked again, about that import, with the lock let go.
+  std::unique_ptr<data::AdvisoryLock> vez;
+  for (;;) {
+    vez = VezDoArquivo(db, IdentidadeArquivo(leiaute, cab));
+    const std::optional<std::string> agora = ImportacaoAnterior(leiaute, cab);
+    // One that another desk removed meanwhile needs no undo.
+    if (!agora || agora == anterior) {
+      anterior = agora;
+      break;
+    }
+    vez.reset();
+    anterior = agora;
+    if (MessageDlg(kMsgJaImportado, MsgDlgType::Confirmation, ui::mbYesNo) != ui::mrYes) throw rtl::EAbort();
+  }
 
   TemposImportacao tempos;
   data::TransactionGuard tx(&db);
@@ -825,6 +848,7 @@ void ImportaArquivoDDA(TF_IntegracaoDDA& janela, const LeiauteDDA& leiaute) {
     if (lista.Active() && lista.CachedUpdates()) lista.CommitUpdates();
   } catch (const EBoletoNaoConfigurado& e) {
     tx.Rollback();
+    vez->Release();
     MessageDlg(e.what(), MsgDlgType::Warning, ui::mbOK);
     throw rtl::EAbort();
   } catch (...) {
@@ -835,7 +859,7 @@ void ImportaArquivoDDA(TF_IntegracaoDDA& janela, const LeiauteDDA& leiaute) {
     }
     throw;
   }
-  vez.Release();
+  vez->Release();
   g_tempos = tempos;
   // Told only once it is stored.
   MessageDlg(kMsgConcluida, MsgDlgType::Information, ui::mbOK);

@@ -200,6 +200,10 @@ TemposImportacao TemposDaUltimaImportacao();
 inline constexpr const char* kMsgEstruturaInvalida = "Estrutura do arquivo inválida!";
 inline constexpr const char* kMsgNaoEhRetorno =
     "Atenção! Arquivo não pode ser importado porque não é um arquivo de Retorno! Por favor, verifique! ";
+// Another desk imports the same file now: Yes waits for it, No gives up.
+inline constexpr const char* kMsgImportacaoEmCurso =
+    "Atenção! Este Arquivo está sendo importado por outro usuário neste momento! Deseja aguardar o término da "
+    "importação? ";
 inline constexpr const char* kMsgJaImportado =
     "Atenção! Este Arquivo já foi importado anteriormente! Deseja sobrepor as informações? ";
 inline constexpr const char* kMsgCnpjDesconhecido =

@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <set>
 #include <vector>
 
 #include "dda/U_ImportacaoDDABradesco.h"
@@ -56,6 +58,30 @@ constexpr const char* kVinculoLote =
     " SELECT T.SEQUENCIAL_TITULO_PAGAR, T.CODIGO_FORNECEDOR, T.DATA_VENCIMENTO \n"
     "   FROM VELOR_FIN.TITULO_PAGAR T \n"
     "  WHERE ";
+
+// Switches a save's batch mode on for a run over many rows, and off again however the run ends.
+class EmLote {
+ public:
+  explicit EmLote(GravacaoItemDDA& g) : g_(g) { g_.EmLote(true); }
+  ~EmLote() { g_.EmLote(false); }
+  EmLote(const EmLote&) = delete;
+  EmLote& operator=(const EmLote&) = delete;
+
+ private:
+  GravacaoItemDDA& g_;
+};
+
+// Whether another DDA item points to the title.
+bool VinculadoAOutroItem(const std::string& chave, const std::string& item) {
+  data::Query q;
+  q.SetDatabaseName("Data_Base");
+  q.SQL().Add("SELECT 1 FROM VELOR_FIN.IMPORTACAO_DDA_ITEM D");
+  q.SQL().Add(" WHERE D.SEQUENCIAL_TITULO_PAGAR = :CHAVE AND D.ID_IMPORTACAO_DDA_ITEM <> :ID_IMPORTACAO_DDA_ITEM");
+  q.ParamByName("CHAVE").SetAsString(chave);
+  q.ParamByName("ID_IMPORTACAO_DDA_ITEM").SetAsString(item);
+  q.Open();
+  return !q.IsEmpty();
+}
 
 bool ArquivoExiste(const std::string& caminho) {
   struct stat st;
@@ -289,27 +315,37 @@ void TF_IntegracaoDDA::Marcacao(Marca marca) {
   const ui::ViewData& vista = cxGridDDADBBandedTableView1->ViewData();
   for (int i = 0; i < vista.RowCount(); ++i)
     if (!vista.Rows(i).IsGroup) chaves.push_back(vista.DisplayText(i, *cxGridID_IMPORTACAO_DDA_ITEM));
-  // The grid follows once, at the end: repainting and scrolling it for every row cost more than the
-  // row's save.
-  l.DisableControls();
-  struct Religa {
-    data::Query& l;
-    ~Religa() { l.EnableControls(); }
-  } religa{l};
-  std::string anterior;
-  for (const std::string& chave : chaves) {
-    if (!l.Locate("ID_IMPORTACAO_DDA_ITEM", rtl::Variant(chave))) continue;
-    std::string novo = marca == Marca::Todas ? "1" : "0";
-    if (marca == Marca::Inverte) {
-      if (chave == anterior) continue;
-      anterior = chave;
-      novo = l.FieldByName("ATUALIZADO").AsString() == "1" ? "0" : "1";
+  std::vector<RecusaDDA> deixadas;
+  {
+    // The grid follows once, at the end: repainting and scrolling it for every row cost more than
+    // the row's save.
+    l.DisableControls();
+    EmLote lote(*gravacao_);
+    struct Religa {
+      data::Query& l;
+      ~Religa() { l.EnableControls(); }
+    } religa{l};
+    std::string anterior;
+    for (const std::string& chave : chaves) {
+      if (!l.Locate("ID_IMPORTACAO_DDA_ITEM", rtl::Variant(chave))) continue;
+      std::string novo = marca == Marca::Todas ? "1" : "0";
+      if (marca == Marca::Inverte) {
+        if (chave == anterior) continue;
+        anterior = chave;
+        novo = l.FieldByName("ATUALIZADO").AsString() == "1" ? "0" : "1";
+      }
+      if (novo == "1" && !PodeMarcar(false)) continue;
+      l.Edit();
+      l.FieldByName("ATUALIZADO").SetAsString(novo);
+      // A row another desk changed meanwhile is left as stored; the run goes on with the next one.
+      try {
+        l.Post();
+      } catch (const RecusaDDA& r) {
+        deixadas.push_back(r);
+      }
     }
-    if (novo == "1" && !PodeMarcar(false)) continue;
-    l.Edit();
-    l.FieldByName("ATUALIZADO").SetAsString(novo);
-    l.Post();
   }
+  if (!deixadas.empty()) ui::MessageDlg(MsgRegistrosNaoGravados(deixadas), ui::MsgDlgType::Warning, ui::mbOK);
 }
 
 // ------------------------------------------------------------------------------ linking
@@ -350,7 +386,12 @@ void TF_IntegracaoDDA::ConfereTitulo(const std::string& chave) {
   q.Open();
   if (q.IsEmpty()) {
     q.Close();
-    ui::MessageDlg(MsgTituloNaoEncontrado(l.FieldByName("NOME_FORNECEDOR").AsString()), ui::MsgDlgType::Warning, ui::mbOK);
+    // A title another item holds is said to be bound, not missing: the clerk then knows to look
+    // for another one.
+    const std::string mensagem = VinculadoAOutroItem(chave, Exato(l.FieldByName("ID_IMPORTACAO_DDA_ITEM")))
+                                     ? MsgTituloVinculadoOutroItem(chave, DescricaoItemDDA(l))
+                                     : MsgTituloNaoEncontrado(l.FieldByName("NOME_FORNECEDOR").AsString());
+    ui::MessageDlg(mensagem, ui::MsgDlgType::Warning, ui::mbOK);
     throw rtl::EAbort();
   }
   for (const auto& [coluna, origem] : kColunasTitulo) l.FieldByName(coluna).SetValue(q.FieldByName(origem).Value());
@@ -418,34 +459,59 @@ void TF_IntegracaoDDA::cxGridCHAVE_TITPropertiesButtonClick(ui::cxGridDBColumn&,
   l.Post();
 }
 
+// The batch rule's titles for the current item, in its order (the earliest due date first).
+std::vector<std::string> TF_IntegracaoDDA::TitulosDoLote() {
+  data::Query& l = *Q_IntegracaoDDA;
+  MontaGrupoDoItem();
+  const bool comVencimento = !l.FieldByName("DATA_VENCIMENTO").IsNull();
+  data::Query q;
+  q.SetDatabaseName("Data_Base");
+  q.SQL().SetText(kVinculoLote + ui::SqlFragment(*this, "TituloVinculavel"));
+  q.SQL().Add("    AND T.VALOR = :VALOR ");
+  if (comVencimento) q.SQL().Add("    AND T.DATA_VENCIMENTO_ORIGINAL = :DATA_VENCIMENTO ");
+  q.SQL().Add("    ORDER BY T.DATA_VENCIMENTO ");
+  q.ParamByName("VALOR").AssignField(l.FieldByName("VALOR_DOC"));
+  if (comVencimento) q.ParamByName("DATA_VENCIMENTO").AssignField(l.FieldByName("DATA_VENCIMENTO"));
+  q.ParamByName("CODIGO_EMPRESA_LOCAL").SetAsString(EmpresaEscolhida());
+  q.Open();
+  std::vector<std::string> titulos;
+  for (q.First(); !q.Eof(); q.Next()) titulos.push_back(Exato(q.FieldByName("SEQUENCIAL_TITULO_PAGAR")));
+  return titulos;
+}
+
+bool TF_IntegracaoDDA::VinculaPendente() {
+  data::Query& l = *Q_IntegracaoDDA;
+  std::set<std::string> perdidos;
+  // A title that another desk bound first is lost; the batch rule is asked again, as it stands now,
+  // for the next one.
+  for (;;) {
+    const std::vector<std::string> titulos = TitulosDoLote();
+    const auto livre = std::find_if(titulos.begin(), titulos.end(), [&](const std::string& t) { return !perdidos.count(t); });
+    if (livre == titulos.end()) return false;
+    l.Edit();
+    l.FieldByName("CHAVE_TIT").SetAsString(*livre);
+    try {
+      l.Post();
+      return true;
+    } catch (const RecusaDDA& r) {
+      // The item itself changed on another desk: it is no longer this batch's to link.
+      if (r.motivo != MotivoRecusa::TituloVinculado) return false;
+      perdidos.insert(*livre);
+    }
+  }
+}
+
 void TF_IntegracaoDDA::btnVincularClick(rtl::Component*) {
   data::Query& l = *Q_IntegracaoDDA;
   if (ui::MessageDlg(kMsgVincularPendentes, ui::MsgDlgType::Confirmation, ui::mbYesNo) == ui::mrYes) {
     bool vinculou = false;
-    data::Query q;
-    q.SetDatabaseName("Data_Base");
-    for (l.First(); !l.Eof(); l.Next()) {
-      const data::Field& chave = l.FieldByName("CHAVE_TIT");
-      if (!chave.IsNull() && chave.AsFloat() != 0) continue;
-      MontaGrupoDoItem();
-      const bool comVencimento = !l.FieldByName("DATA_VENCIMENTO").IsNull();
-      q.Close();
-      q.SQL().Clear();
-      q.SQL().SetText(kVinculoLote + ui::SqlFragment(*this, "TituloVinculavel"));
-      q.SQL().Add("    AND T.VALOR = :VALOR ");
-      if (comVencimento) q.SQL().Add("    AND T.DATA_VENCIMENTO_ORIGINAL = :DATA_VENCIMENTO ");
-      q.SQL().Add("    ORDER BY T.DATA_VENCIMENTO ");
-      q.ParamByName("VALOR").AssignField(l.FieldByName("VALOR_DOC"));
-      if (comVencimento) q.ParamByName("DATA_VENCIMENTO").AssignField(l.FieldByName("DATA_VENCIMENTO"));
-      q.ParamByName("CODIGO_EMPRESA_LOCAL").SetAsString(EmpresaEscolhida());
-      q.Open();
-      if (q.IsEmpty()) continue;
-      const rtl::Variant titulo = q.FieldByName("SEQUENCIAL_TITULO_PAGAR").Value();
-      q.Close();
-      l.Edit();
-      l.FieldByName("CHAVE_TIT").SetValue(titulo);
-      l.Post();
-      vinculou = true;
+    {
+      EmLote lote(*gravacao_);
+      for (l.First(); !l.Eof(); l.Next()) {
+        const data::Field& chave = l.FieldByName("CHAVE_TIT");
+        if (!chave.IsNull() && chave.AsFloat() != 0) continue;
+        if (VinculaPendente()) vinculou = true;
+      }
     }
     ui::MessageDlg(vinculou ? kMsgVinculados : kMsgNenhumVinculo, ui::MsgDlgType::Warning, ui::mbOK);
   }

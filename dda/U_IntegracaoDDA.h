@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "dda/GravacaoItemDDA.h"
 #include "forms/C_Consult_Form5.h"
@@ -72,6 +73,10 @@ class TF_IntegracaoDDA : public forms::TF_Consult_Form5, public stored_forms::U_
   // The title check: the title's values copied into the row when the key fits; else the warning
   // and a silent abort.
   void ConfereTitulo(const std::string& chave);
+  // The batch link of the current pending item: the first of its titles that no other desk took
+  // first; false when none is left.
+  bool VinculaPendente();
+  std::vector<std::string> TitulosDoLote();
   void VoltaAoItem(const rtl::Variant& id);
 
   std::unique_ptr<GravacaoItemDDA> gravacao_;

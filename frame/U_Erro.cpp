@@ -45,6 +45,21 @@ class Mostrando {
   bool& flag_;
 };
 
+// The text as the host's error package lays it out: the server's severity word gone, after "Erro: ".
+// Used when the package cannot be reached, so that an error reads the same either way.
+std::string ComoOPacoteDeErros(const std::string& texto) {
+  const char* const brancos = " \t\r\n";
+  const size_t de = texto.find_first_not_of(brancos);
+  std::string corpo = de == std::string::npos ? "" : texto.substr(de, texto.find_last_not_of(brancos) - de + 1);
+  for (const char* gravidade : {"ERROR:", "ERRO:", "FATAL:", "PANIC:"}) {
+    if (corpo.rfind(gravidade, 0) != 0) continue;
+    const size_t resto = corpo.find_first_not_of(" \t", std::string(gravidade).size());
+    corpo = resto == std::string::npos ? "" : corpo.substr(resto);
+    break;
+  }
+  return "Erro: " + corpo;
+}
+
 void MensagemSimples(const std::string& texto) noexcept {
   try {
     ui::MessageDlg(texto, ui::MsgDlgType::Error, ui::mbOK);
@@ -88,7 +103,7 @@ void TF_Erro::MostraErro(const std::string& texto, const std::string& tecnica) {
     mensagem = q->FieldByName("mensagem").AsString();
   } catch (...) {
     // The host's error package cannot be reached (often the very cause of the error).
-    mensagem = texto;
+    mensagem = ComoOPacoteDeErros(texto);
   }
   Memo1->SetText(mensagem);
   Mostrando guard(mostrando_);

@@ -4,6 +4,7 @@
 // until the object goes, so it outlives the commit of the work it guards; a lost connection has
 // released it already.
 
+#include <memory>
 #include <string>
 
 namespace data {
@@ -18,10 +19,17 @@ class AdvisoryLock {
   AdvisoryLock(const AdvisoryLock&) = delete;
   AdvisoryLock& operator=(const AdvisoryLock&) = delete;
 
+  // The lock when it comes free within `seconds` (0: only when it is free now); null while another
+  // session still holds it. Raises EDBEngineError.
+  static std::unique_ptr<AdvisoryLock> Try(Database& db, int kind, const std::string& key, double seconds);
+
   // Lets the next session in, before the object goes (a message that waits for the person).
   void Release() noexcept;
 
  private:
+  struct Taken {};
+  AdvisoryLock(Database& db, int kind, const std::string& key, Taken);
+
   Database& db_;
   std::string kind_;
   std::string key_;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -29,6 +30,8 @@ using testsupport::Scalar;
 constexpr const char* kItem = "DDA do Fornecedor \"IPIRANGA\" (Vencimento: 20/12/2026, Valor: 100,00)";
 
 std::string Aviso(const std::string& texto) { return "warning \"" + texto + "\""; }
+// A warning that begins with this text and goes on.
+std::string AvisoQueComeca(const std::string& texto) { return "warning \"" + texto; }
 
 class MesasDDA : public testsupport::DbTest, public testing::WithParamInterface<int> {
  protected:
@@ -72,8 +75,10 @@ class MesasDDA : public testsupport::DbTest, public testing::WithParamInterface<
     mesas.Open();
     return mesas.Finish(120);
   }
-  // Each desk did all its steps or met one of the refusals; how many did all.
-  static int Completas(const std::vector<DeskResult>& r, const std::set<std::string>& recusas) {
+  // Each desk did all its steps or met one of the refusals (a whole message, or the heading of one
+  // that goes on with a line per row); how many did all.
+  static int Completas(const std::vector<DeskResult>& r, const std::set<std::string>& recusas,
+                       const std::vector<std::string>& cabecalhos = {}) {
     int completas = 0;
     for (const DeskResult& d : r) {
       if (d.code == 0) {
@@ -82,7 +87,9 @@ class MesasDDA : public testsupport::DbTest, public testing::WithParamInterface<
       }
       const std::string m = testsupport::UnexpectedMessage(d.output);
       EXPECT_EQ(d.code, 1) << d.output;
-      EXPECT_TRUE(recusas.count(m)) << "the desk met " << (m.empty() ? "no message" : m) << "\n" << d.output;
+      const bool cabecalho = std::any_of(cabecalhos.begin(), cabecalhos.end(),
+                                         [&](const std::string& c) { return m.rfind(c, 0) == 0; });
+      EXPECT_TRUE(recusas.count(m) || cabecalho) << "the desk met " << (m.empty() ? "no message" : m) << "\n" << d.output;
     }
     return completas;
   }
@@ -109,10 +116,9 @@ TEST_P(MesasDDA, OneTitleTypedIntoTheirOwnItems) {
   Itens(N());
   const auto r = Mesas(N(), [](int i) { return "cell F_IntegracaoDDA.cxGridDDA " + std::to_string(i + 1) + " CHAVE_TIT \"501\"\n"; });
   EXPECT_EQ(Q("SELECT count(*) FROM velor_fin.importacao_dda_item WHERE sequencial_titulo_pagar = 501"), "1");
-  // Who came after the winner's commit finds the title taken by the title check; who came at once,
-  // by the save.
-  EXPECT_EQ(Completas(r, {Aviso(dda::MsgTituloNaoEncontrado("IPIRANGA")), Aviso(dda::MsgTituloVinculadoOutroItem("501", kItem)),
-                          Aviso(dda::MsgItemAlteradoOutroUsuario(kItem))}),
+  // Who came after the winner's commit finds the title bound by the title check; who came at once,
+  // by the save: either way bound, never not found.
+  EXPECT_EQ(Completas(r, {Aviso(dda::MsgTituloVinculadoOutroItem("501", kItem)), Aviso(dda::MsgItemAlteradoOutroUsuario(kItem))}),
             1);
 }
 
@@ -127,27 +133,93 @@ TEST_P(MesasDDA, DifferentTitlesTypedIntoOneItem) {
   EXPECT_EQ(Q("SELECT sequencial_titulo_pagar FROM velor_fin.importacao_dda_item"), std::to_string(601 + vencedora));
 }
 
+const char* const kVincular =
+    "click F_IntegracaoDDA.btnVincular\n"
+    "message confirmation \"Deseja vincular os registros pendentes? \"\nanswer Yes\n"
+    "message warning \"Títulos Vinculados com Sucesso!\"\nanswer OK\n";
+
+// Every desk walks the same pending items: an item another desk linked first is no longer this
+// one's to link, and every item ends with a title of its own.
 TEST_P(MesasDDA, TheBatchLinkOnEveryDesk) {
   Titulos(601, 4, "100.00");  // with 501 and 502: six titles of the batch rule
   Itens(6);
-  const auto r = Mesas(N(), [](int) {
-    return "click F_IntegracaoDDA.btnVincular\n"
-           "message confirmation \"Deseja vincular os registros pendentes? \"\nanswer Yes\n"
-           "message warning \"Títulos Vinculados com Sucesso!\"\nanswer OK\n";
-  });
-  EXPECT_EQ(Completas(r, {Aviso(dda::MsgItemAlteradoOutroUsuario(kItem)), Aviso(dda::kMsgNenhumVinculo)}), 1);
+  const auto r = Mesas(N(), [](int) { return kVincular; });
+  EXPECT_GE(Completas(r, {Aviso(dda::kMsgNenhumVinculo)}), 1);
   EXPECT_EQ(Q("SELECT count(sequencial_titulo_pagar) || '/' || count(DISTINCT sequencial_titulo_pagar)"
               " FROM velor_fin.importacao_dda_item"),
             "6/6");
+}
+
+// Each desk its own items (a file of its own day, listed alone) over the same titles, which all of
+// them pick in the same order: a desk that loses a title to another one takes the next, so every
+// desk links all of its items and no title is taken twice.
+TEST_P(MesasDDA, TheBatchLinkOfEachDesksOwnItemsOverTheSameTitles) {
+  constexpr int kPorMesa = 3;
+  Titulos(601, N() * kPorMesa - 2, "100.00");  // with 501 and 502: one title per item
+  for (int i = 0; i < N(); ++i) {
+    Exec(conn, "INSERT INTO velor_fin.importacao_dda (id_importacao_dda, codigo_empresa, codigo_banco, numero_retorno_banco,"
+               " data_importacao, data_arquivo) VALUES (" + std::to_string(900 + i) + ", 1, 237, 1, localtimestamp,"
+               " localtimestamp - interval '" + std::to_string(2 * i) + " days')");
+    Exec(conn, "INSERT INTO velor_fin.importacao_dda_item (id_importacao_dda, codigo_fornecedor, cnpj_fornecedor,"
+               " nome_fornecedor, data_vencimento, valor_doc) SELECT " + std::to_string(900 + i) + ", 1001, '11222333000181',"
+               " 'IPIRANGA', '2026-12-20', 100.00 FROM generate_series(1, " + std::to_string(kPorMesa) + ")");
+  }
+  std::vector<std::string> dias;
+  for (int i = 0; i < N(); ++i)
+    dias.push_back(Q("SELECT to_char(localtimestamp - interval '" + std::to_string(2 * i) + " days', 'DD/MM/YYYY')"));
+  const auto r = Mesas(N(), [&](int i) {
+    const std::string& dia = dias[static_cast<size_t>(i)];
+    return "type F_IntegracaoDDA.AdtInicialInstrucao \"" + dia + "\"\ntype F_IntegracaoDDA.AdtFinalInstrucao \"" + dia +
+           "\"\nclick F_IntegracaoDDA.B_Localiza\nexpect F_IntegracaoDDA.cxGridDDA.RowCount \"" + std::to_string(kPorMesa) +
+           "\"\n" + kVincular;
+  });
+  EXPECT_EQ(Completas(r, {}), N());
+  EXPECT_EQ(Q("SELECT count(sequencial_titulo_pagar) || '/' || count(DISTINCT sequencial_titulo_pagar)"
+              " FROM velor_fin.importacao_dda_item"),
+            std::to_string(N() * kPorMesa) + "/" + std::to_string(N() * kPorMesa));
 }
 
 TEST_P(MesasDDA, TickAllOnTheSameItems) {
   Titulos(701, 20, "110.00");  // a discount of 10 for each
   Itens(20, 701);
   const auto r = Mesas(N(), [](int) { return "click F_IntegracaoDDA.b_SelecionarTodosEtqOV\n"; });
-  EXPECT_EQ(Completas(r, {Aviso(dda::MsgItemAlteradoOutroUsuario(kItem))}), 1);
+  // A desk that meets rows another desk ticked first leaves them, goes on, and says so once, at the
+  // end; between them the desks ticked every row.
+  Completas(r, {}, {AvisoQueComeca(dda::kMsgRegistrosNaoGravados)});
   EXPECT_EQ(Q("SELECT sum(atualizado) FROM velor_fin.importacao_dda_item"), "20");
   EXPECT_EQ(Q("SELECT count(*) || '/' || count(DISTINCT sequencial_titulo_pagar) FROM velor_fin.historico_ocorrencia"), "20/20");
+  ConfereMarcas();
+}
+
+// Rows that another desk changed after every desk listed them: each desk goes on past them, ticks
+// the rest, and ends with one message naming them; no row is left unticked for their sake.
+TEST_P(MesasDDA, TickAllGoesOnPastTheRowsAnotherDeskChanged) {
+  Titulos(701, 20, "110.00");
+  Titulos(801, 2, "100.00");
+  Itens(20, 701);
+  Exec(conn, "UPDATE velor_fin.importacao_dda_item SET data_vencimento = '2026-12-21' WHERE sequencial_titulo_pagar = 701;"
+             "UPDATE velor_fin.importacao_dda_item SET data_vencimento = '2026-12-22' WHERE sequencial_titulo_pagar = 702");
+  testsupport::Desks mesas(VELOR_HOST_EXE, FINPAYABLES_SO, Db().Conninfo());
+  for (int i = 0; i < N(); ++i)
+    mesas.Start("window F_IntegracaoDDA\n" + mesas.GateStep() +
+                "click F_IntegracaoDDA.b_SelecionarTodosEtqOV\nclick F_IntegracaoDDA.B_Sair\nclosed F_IntegracaoDDA\n");
+  ASSERT_TRUE(mesas.AllAtGate(60));
+  // Another desk's links of two rows, after every desk listed them.
+  Exec(conn, "UPDATE velor_fin.importacao_dda_item SET sequencial_titulo_pagar = sequencial_titulo_pagar + 100"
+             " WHERE sequencial_titulo_pagar IN (701, 702)");
+  mesas.Open();
+  const std::string deixada1 = "DDA do Fornecedor \"IPIRANGA\" (Vencimento: 21/12/2026, Valor: 100,00): alterado por outro usuário";
+  const std::string deixada2 = "DDA do Fornecedor \"IPIRANGA\" (Vencimento: 22/12/2026, Valor: 100,00): alterado por outro usuário";
+  for (const DeskResult& d : mesas.Finish(120)) {
+    const std::string m = testsupport::UnexpectedMessage(d.output);
+    EXPECT_EQ(m.rfind(AvisoQueComeca(dda::kMsgRegistrosNaoGravados) + "\r\n", 0), 0u) << d.output;
+    EXPECT_NE(m.find("\r\n" + deixada1), std::string::npos) << m;
+    EXPECT_NE(m.find("\r\n" + deixada2), std::string::npos) << m;
+  }
+  EXPECT_EQ(Q("SELECT string_agg(sequencial_titulo_pagar || ':' || atualizado, ' ' ORDER BY sequencial_titulo_pagar)"
+              " FROM velor_fin.importacao_dda_item WHERE sequencial_titulo_pagar > 800"),
+            "801:0 802:0");
+  EXPECT_EQ(Q("SELECT sum(atualizado) FROM velor_fin.importacao_dda_item"), "18");
   ConfereMarcas();
 }
 
@@ -157,7 +229,7 @@ TEST_P(MesasDDA, TickAndUntickAtOnce) {
   const auto r = Mesas(N(), [](int i) {
     return i % 2 ? "click F_IntegracaoDDA.b_DesmarcarTodosEtqOv\n" : "click F_IntegracaoDDA.b_SelecionarTodosEtqOV\n";
   });
-  EXPECT_GE(Completas(r, {Aviso(dda::MsgItemAlteradoOutroUsuario(kItem))}), 1);
+  Completas(r, {}, {AvisoQueComeca(dda::kMsgRegistrosNaoGravados)});
   ConfereMarcas();
 }
 
@@ -186,6 +258,9 @@ class ArquivoMesasDDA : public MesasDDA {
     dda::GravaArquivo(arquivos_.back(), dda::GeraCNAB240(a, 237));
     return arquivos_.back();
   }
+  static std::string Pergunta(const char* texto, const char* antes = "") {
+    return std::string(antes) + "confirmation \"" + texto + "\"";
+  }
   std::string Importa(bool sobrepor, const std::string& arquivo = "") const {
     return "click F_IntegracaoDDA.b_imprime\nfile \"" + (arquivo.empty() ? arquivo_ : arquivo) + "\"\n" +
            (sobrepor ? "message confirmation \"" + std::string(dda::kMsgJaImportado) + "\"\nanswer Yes\n" : "") +
@@ -206,15 +281,40 @@ INSTANTIATE_TEST_SUITE_P(Mesas, ArquivoMesasDDA, testing::Values(2, 10), [](cons
 
 TEST_P(ArquivoMesasDDA, OneFileImportedByEveryDesk) {
   const auto r = Mesas(N(), [&](int) { return Importa(false); });
-  // The first desk imports it; every other one is asked, after that import, whether to overwrite it.
-  EXPECT_EQ(Completas(r, {"confirmation \"" + std::string(dda::kMsgJaImportado) + "\""}), 1);
+  // The first desk imports it; every other one is told that it is being imported, or asked, after
+  // that import, whether to overwrite it (and, not expecting either, says no).
+  EXPECT_EQ(Completas(r, {Pergunta(dda::kMsgJaImportado), Pergunta(dda::kMsgImportacaoEmCurso)}), 1);
   UmaImportacao();
 }
 
+// Every desk agreed to overwrite the import that was there; under the file's lock each one finds
+// whether another desk overwrote it meanwhile, and is then asked again about that newer import.
 TEST_P(ArquivoMesasDDA, OverwrittenByEveryDesk) {
   ASSERT_EQ(Completas(Mesas(1, [&](int) { return Importa(false); }), {}), 1);
   const auto r = Mesas(N(), [&](int) { return Importa(true); });
-  EXPECT_EQ(Completas(r, {}), N());
+  EXPECT_GE(Completas(r, {Pergunta(dda::kMsgJaImportado), Pergunta(dda::kMsgImportacaoEmCurso)}), 1);
+  UmaImportacao();
+}
+
+// One desk's import of the file is held up inside its transaction; every other desk importing the
+// same file is told so at once and gives up, with nothing written; the held one then completes.
+TEST_P(ArquivoMesasDDA, ADeskThatWaitsForAnotherDesksImportSaysSoAndCanGiveUp) {
+  PGconn* outra = Db().Connect();
+  Exec(outra, "BEGIN; LOCK TABLE velor_fin.importacao_dda IN SHARE MODE");
+  testsupport::Desks mesas(VELOR_HOST_EXE, FINPAYABLES_SO, Db().Conninfo());
+  for (int i = 0; i < N(); ++i)
+    mesas.Start("window F_IntegracaoDDA\n" + mesas.GateStep() + "click F_IntegracaoDDA.b_imprime\nfile \"" + arquivo_ +
+                "\"\n" + Pergunta(dda::kMsgImportacaoEmCurso, "message ") + "\nanswer No\n"
+                "click F_IntegracaoDDA.B_Sair\nclosed F_IntegracaoDDA\n");
+  ASSERT_TRUE(mesas.AllAtGate(60));
+  mesas.Open();
+  const bool desistiram = mesas.Ended(N() - 1, 60);
+  EXPECT_TRUE(desistiram);
+  EXPECT_EQ(Q("SELECT count(*) FROM velor_fin.importacao_dda"), "0");
+  Exec(outra, "ROLLBACK");
+  PQfinish(outra);
+  // The held desk met the completion instead of the wait its script expected.
+  EXPECT_EQ(Completas(mesas.Finish(120), {"information \"" + std::string(dda::kMsgConcluida) + "\""}), N() - 1);
   UmaImportacao();
 }
 

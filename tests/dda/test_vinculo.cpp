@@ -8,17 +8,23 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "dda/GeradorRetornoDDA.h"
 #include "dda/GravacaoItemDDA.h"
+#include "dda/U_ImportacaoDDA.h"
 #include "dda/U_IntegracaoDDA.h"
 #include "forms/C_PesquisaGlobal5.h"
+#include "frame/U_Erro.h"
 #include "frame/U_Library.h"
 #include "payables/U_PesquisaTitulosComSimilaridade.h"
+#include "platform/data/Database.h"
+#include "platform/data/ServerErrors.h"
 #include "payables/U_Titulo_Pagar.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
 #include "platform/ui/ComControls.h"
@@ -26,6 +32,7 @@
 #include "platform/ui/Properties.h"
 #include "tests/dda/FixtureDDA.h"
 #include "tests/forms/FormsTest.h"
+#include "tests/support/Desks.h"
 
 namespace {
 
@@ -196,6 +203,13 @@ TEST_F(VinculoDDA, TheTitleCheckOfATypedKey) {
   janela_ = nullptr;
   Digita(1, "501", {{MsgDlgType::Warning, MsgTituloNaoEncontrado("IPIRANGA")}});
   EXPECT_EQ(janela_->Q_IntegracaoDDA->FieldByName("NUMERO_TIT").AsString(), "");
+  // A title another item holds is refused as bound, not as missing.
+  Itens({"100.00"});
+  janela_->Free();
+  janela_ = nullptr;
+  Digita(2, "501", {{MsgDlgType::Warning,
+                     MsgTituloVinculadoOutroItem("501", "DDA do Fornecedor \"IPIRANGA\" (Vencimento: 20/12/2026, Valor: 100,00)")}});
+  EXPECT_EQ(Item("coalesce(sequencial_titulo_pagar::text,'-')"), "501 -");
 }
 
 TEST_F(VinculoDDA, TickingRecordsTheDifferenceAndBindsTheTitle) {
@@ -317,6 +331,113 @@ TEST_F(VinculoDDA, AFailedOccurrenceLeavesNoBindingAndTheRowAsSaved) {
   EXPECT_EQ(Chamadas(), "");
   EXPECT_EQ(j.Q_IntegracaoDDA->FieldByName("ATUALIZADO").AsString(), "0");
   EXPECT_FALSE(j.Q_IntegracaoDDA->UpdatesPending());
+}
+
+// The connection lost at one step of a tick's save: whichever step, the person reads the same
+// lost-connection text, after "Erro: " in the error dialog or inside the occurrence's own message;
+// nothing of the save is kept, and the next tick, on a new connection, saves.
+TEST_F(VinculoDDA, AConnectionLostDuringATickIsToldInOneText) {
+  const std::string perdida = data::ConnectionLostMessage();
+  struct Caso {
+    const char* passo;
+    const char* tabela;  // a row written here ends the window's session; "" ends it before the tick
+    std::string mensagem, dialogo;
+    bool semPacoteDeErros = false;  // the host's error package cannot be reached either
+  } casos[] = {
+      {"before the save", "", "", "Erro: " + perdida},
+      {"before the save, the host's error package unreachable", "", "", "Erro: " + perdida, true},
+      {"the occurrence", "historico_ocorrencia",
+       "Falha ao processar a Ocorrência para o Título (Chave: 506). Todo o processo será abortado!\r\nErro: " + perdida, ""},
+      {"the host's binding", "titulo_pagar_dda", "", "Erro: " + perdida},
+  };
+  PGconn* dono = PQconnectdb((Db().Conninfo() + " user=velor_admin").c_str());
+  ASSERT_EQ(PQstatus(dono), CONNECTION_OK) << PQerrorMessage(dono);
+  Exec(dono, "CREATE FUNCTION velor_fin.derruba_sessao() RETURNS trigger LANGUAGE plpgsql AS $$"
+             " BEGIN IF current_setting('velor_teste.derruba', true) = TG_TABLE_NAME THEN"
+             " PERFORM pg_terminate_backend(pg_backend_pid()); END IF; RETURN NEW; END $$");
+  for (const char* t : {"historico_ocorrencia", "titulo_pagar_dda"})
+    Exec(dono, std::string("CREATE TRIGGER derruba BEFORE INSERT ON velor_fin.") + t +
+                   " FOR EACH ROW EXECUTE FUNCTION velor_fin.derruba_sessao()");
+  PQfinish(dono);
+  app.CreateForm(frame::F_Erro);
+  app.OnException = [](rtl::Component* s, const rtl::Exception& e) { frame::F_Erro->Translate(s, e); };
+  for (const Caso& c : casos) {
+    Exec(conn, "DELETE FROM velor_fin.importacao_dda_item; DELETE FROM velor_fin.historico_ocorrencia;"
+               "DELETE FROM velor_fin.titulo_pagar_dda; DELETE FROM velor.log_chamada_host");
+    Itens({"100.00"}, "11222333000181", "506");
+    if (janela_) janela_->Free();
+    janela_ = nullptr;
+    TF_IntegracaoDDA& j = Janela();
+    Exec(conn, std::string("DELETE FROM velor.host_controle WHERE nome = 'MENSAGEM_ERRO_FALHA';") +
+                   (c.semPacoteDeErros ? "INSERT INTO velor.host_controle VALUES ('MENSAGEM_ERRO_FALHA', '1')" : ""));
+    if (*c.tabela) {
+      // Only the window's session: the one that follows the loss starts without it.
+      Exec(conn, std::string("SELECT set_config('velor_teste.derruba', '") + c.tabela + "', false)");
+    } else {
+      PGconn* outra = Db().Connect();
+      Exec(outra, "SELECT pg_terminate_backend(" + std::to_string(PQbackendPID(conn)) + ", 5000)");
+      PQfinish(outra);
+    }
+    std::string memo;
+    if (!c.mensagem.empty()) presenter.ExpectMessage(MsgDlgType::Error, c.mensagem);
+    if (!c.dialogo.empty())
+      presenter.ExpectModal("F_Erro", [&](ui::Form&) {
+        memo = frame::F_Erro->Memo1->Text();
+        user.Click(*frame::F_Erro->SpeedButton1);
+      });
+    grids.ToggleCell(*j.cxGridDDA, 1, "ATUALIZADO");
+    EXPECT_EQ(presenter.PendingExpectations(), 0u) << c.passo;
+    EXPECT_EQ(memo, c.dialogo) << c.passo;
+    // The layer's next statement makes the session again.
+    j.Q_IntegracaoDDA->Database()->CheckedConnection();
+    EXPECT_EQ(Item(), "506/0/-") << c.passo;
+    EXPECT_EQ(Q("SELECT count(*) FROM velor_fin.historico_ocorrencia") + "/" + Q("SELECT count(*) FROM velor_fin.titulo_pagar_dda"),
+              "0/0") << c.passo;
+  }
+  // On the new session, in a list read again, the tick saves.
+  Exec(conn, "DELETE FROM velor.host_controle WHERE nome = 'MENSAGEM_ERRO_FALHA'");
+  janela_->Free();
+  janela_ = nullptr;
+  Marca(1);
+  EXPECT_EQ(Item("sequencial_titulo_pagar || '/' || atualizado || '/' || (id_historico_ocorrencia IS NOT NULL)"), "506/1/true");
+}
+
+// The host's binding fails after the tick's occurrence was recorded: the occurrence goes with the
+// rollback, so the row must not keep its key; the next save of the row records a new one.
+TEST_F(VinculoDDA, ABindingThatFailsAfterTheOccurrenceLeavesTheRowWithoutItsKey) {
+  PGconn* dono = PQconnectdb((Db().Conninfo() + " user=velor_admin").c_str());
+  ASSERT_EQ(PQstatus(dono), CONNECTION_OK) << PQerrorMessage(dono);
+  Exec(dono, "CREATE FUNCTION velor_fin.falha_vinculo() RETURNS trigger LANGUAGE plpgsql AS $$"
+             " BEGIN IF EXISTS (SELECT 1 FROM velor.host_controle WHERE nome = 'FALHA_VINCULO') THEN"
+             " RAISE EXCEPTION 'vínculo recusado pelo host'; END IF; RETURN NEW; END $$;"
+             "CREATE TRIGGER falha_vinculo BEFORE INSERT ON velor_fin.titulo_pagar_dda"
+             " FOR EACH ROW EXECUTE FUNCTION velor_fin.falha_vinculo()");
+  PQfinish(dono);
+  app.CreateForm(frame::F_Erro);
+  app.OnException = [](rtl::Component* s, const rtl::Exception& e) { frame::F_Erro->Translate(s, e); };
+  Itens({"100.00"}, "11222333000181", "506");  // a discount of 200
+  Exec(conn, "INSERT INTO velor.host_controle VALUES ('FALHA_VINCULO', '1')");
+  TF_IntegracaoDDA& j = Janela();
+  std::string memo;
+  presenter.ExpectModal("F_Erro", [&](ui::Form&) {
+    memo = frame::F_Erro->Memo1->Text();
+    user.Click(*frame::F_Erro->SpeedButton1);
+  });
+  grids.ToggleCell(*j.cxGridDDA, 1, "ATUALIZADO");
+  EXPECT_EQ(presenter.PendingExpectations(), 0u);
+  EXPECT_NE(memo.find("vínculo recusado pelo host"), std::string::npos) << memo;
+  EXPECT_EQ(Item(), "506/0/-");
+  EXPECT_EQ(Q("SELECT count(*) FROM velor_fin.historico_ocorrencia"), "0");
+  // The row keeps the person's tick and no occurrence key.
+  EXPECT_EQ(j.Q_IntegracaoDDA->FieldByName("ATUALIZADO").AsString(), "1");
+  EXPECT_TRUE(j.Q_IntegracaoDDA->FieldByName("ID_HISTORICO_OCORRENCIA").IsNull());
+  // Ticked again once the host binds: a new occurrence, the row's own.
+  Exec(conn, "DELETE FROM velor.host_controle WHERE nome = 'FALHA_VINCULO'");
+  user.Click(*j.b_SelecionarTodosEtqOV);
+  EXPECT_EQ(Item("sequencial_titulo_pagar || '/' || atualizado || '/' || (id_historico_ocorrencia = (SELECT max(id_historico_ocorrencia)"
+                 " FROM velor_fin.historico_ocorrencia))"),
+            "506/1/true");
+  EXPECT_EQ(Ocorrencias(), "61:506:200:INTEGRAÇÃO DDA");
 }
 
 // Tick all repaints the grid once, at the end: a row whose save fails on the way keeps its mark
@@ -668,6 +789,27 @@ TEST_F(VinculoDuasMesas, AListReadBeforeAnotherDeskSavedTheItem) {
   EXPECT_EQ(Item(), "501/1/-");
 }
 
+// Another desk ticks the middle row after this window listed it: tick all leaves that row as
+// stored, ticks the rows after it, and says once, at the end, which row it left and why.
+TEST_F(VinculoDuasMesas, TickAllGoesOnPastARowAnotherDeskChanged) {
+  Itens({"100.00"}, "11222333000181", "501");
+  Itens({"100.00"}, "11222333000181", "502");
+  Itens({"100.00"}, "11222333000181", "506");
+  TF_IntegracaoDDA& j = Janela();
+  OutraMesa("toggle F_IntegracaoDDA.cxGridDDA 2 ATUALIZADO\n");
+  presenter.ExpectMessage(MsgDlgType::Warning, MsgRegistrosNaoGravados({{MotivoRecusa::ItemAlterado, "", kDescricaoItem}}));
+  user.Click(*j.b_SelecionarTodosEtqOV);
+  EXPECT_EQ(presenter.PendingExpectations(), 0u);
+  EXPECT_EQ(Item("sequencial_titulo_pagar || '/' || atualizado"), "501/1 502/1 506/1");
+  EXPECT_EQ(Q("SELECT count(*) FROM velor.log_chamada_host WHERE rotina LIKE '%atualiza_titulo_dda'"), "3");
+  EXPECT_FALSE(j.Q_IntegracaoDDA->UpdatesPending());
+  EXPECT_EQ(MsgRegistrosNaoGravados({{MotivoRecusa::ItemAlterado, "", "A"}, {MotivoRecusa::ItemExcluido, "", "B"},
+                                     {MotivoRecusa::TituloVinculado, "501", "C"}}),
+            std::string(kMsgRegistrosNaoGravados) +
+                "\r\nA: alterado por outro usuário\r\nB: excluído por outro usuário"
+                "\r\nC: o Título (Chave: 501) já está vinculado a outro DDA");
+}
+
 // Another desk binds the title while this save runs: it waits for that desk's commit at the
 // title's lock, then sees the binding and refuses.
 TEST_F(VinculoDuasMesas, ATitleBoundByAnotherDeskWhileTheSaveRuns) {
@@ -689,6 +831,50 @@ TEST_F(VinculoDuasMesas, ATitleBoundByAnotherDeskWhileTheSaveRuns) {
   EXPECT_EQ(Mostrado("NUMERO_TIT"), "");
   EXPECT_FALSE(j.Q_IntegracaoDDA->UpdatesPending());
   EXPECT_EQ(Chamadas(), "");
+}
+
+// A key typed here is being saved while another desk imports a file whose bills fit the same title:
+// the save holds the title, so the import's pre-link leaves it to this desk and takes the next one,
+// and both keep what they did. (The trigger holds the save just before it writes the item, until
+// the import is in; the other desk starts its import only once this save holds the title.)
+TEST_F(VinculoDuasMesas, ALinkBeingSavedKeepsItsTitleFromAnImportAtTheSameTime) {
+  PGconn* dono = PQconnectdb((Db().Conninfo() + " user=velor_admin").c_str());
+  ASSERT_EQ(PQstatus(dono), CONNECTION_OK) << PQerrorMessage(dono);
+  Exec(dono, "CREATE FUNCTION velor_fin.espera_importacao() RETURNS trigger LANGUAGE plpgsql AS $$"
+             " BEGIN PERFORM pg_advisory_unlock(31337, 1);"
+             " FOR i IN 1..1000 LOOP EXIT WHEN EXISTS (SELECT 1 FROM velor_fin.importacao_dda WHERE id_importacao_dda <> 900);"
+             " PERFORM pg_sleep(0.02); END LOOP; RETURN NEW; END $$;"
+             "CREATE TRIGGER espera_importacao BEFORE UPDATE ON velor_fin.importacao_dda_item"
+             " FOR EACH ROW EXECUTE FUNCTION velor_fin.espera_importacao()");
+  PQfinish(dono);
+  Itens({"100.00"});
+  const auto* teste = testing::UnitTest::GetInstance()->current_test_info();
+  const std::filesystem::path pasta = std::filesystem::path(testing::TempDir()) / (std::string(teste->test_suite_name()) + "." + teste->name());
+  std::filesystem::create_directories(pasta);
+  ArquivoGerado arquivo;
+  arquivo.data = Q("SELECT to_char(localtimestamp, 'YYYY-MM-DD')");
+  arquivo.sequencia = 7;
+  BoletoGerado boleto;
+  boleto.nome = "IPIRANGA";
+  arquivo.boletos.assign(2, boleto);
+  const std::string caminho = (pasta / "outra-mesa.ret").string();
+  GravaArquivo(caminho, GeraCNAB240(arquivo, 237));
+
+  TF_IntegracaoDDA& j = Janela();
+  // This window's session holds the other desk back until the trigger lets it go.
+  Exec(conn, "SELECT pg_advisory_lock(31337, 1)");
+  testsupport::Desks outra(VELOR_HOST_EXE, FINPAYABLES_SO, Db().Conninfo());
+  outra.Start("window F_IntegracaoDDA\nsql \"SELECT pg_advisory_xact_lock_shared(31337, 1)\" \"\"\nclick F_IntegracaoDDA.b_imprime\n"
+              "file \"" + caminho + "\"\nmessage information \"" + kMsgConcluida +
+              "\"\nanswer OK\nclick F_IntegracaoDDA.B_Sair\nclosed F_IntegracaoDDA\n");
+  Digita(1, "501");
+  for (const testsupport::DeskResult& d : outra.Finish(60)) EXPECT_EQ(d.code, 0) << d.output;
+  EXPECT_EQ(Mostrado("CHAVE_TIT"), "501");
+  EXPECT_EQ(Q("SELECT string_agg(id_importacao_dda || ':' || coalesce(sequencial_titulo_pagar::text, '-'), ' '"
+              " ORDER BY id_importacao_dda_item) FROM velor_fin.importacao_dda_item"),
+            "900:501 " + Q("SELECT id_importacao_dda FROM velor_fin.importacao_dda WHERE id_importacao_dda <> 900") + ":502 " +
+                Q("SELECT id_importacao_dda FROM velor_fin.importacao_dda WHERE id_importacao_dda <> 900") + ":-");
+  std::filesystem::remove_all(pasta);
 }
 
 // An item that another desk removed (an import overwritten) is not saved.

@@ -139,15 +139,35 @@ TEST_F(Erro, TwoErrorsInARowTheSecondReplacesBothTexts) {
   app.HandleException(nullptr, std::make_exception_ptr(rtl::Exception("segundo erro")));
 }
 
+// Laid out as the package lays it out, so that an error reads the same whether it answered or not.
 TEST_F(Erro, AFailingErrorPackageShowsTheRawText) {
   Exec(conn, "SELECT set_config('velor.falha_mensagem_erro', 'on', false)");
   presenter.ExpectModal("F_Erro", [&](ui::Form& w) {
     auto& e = static_cast<frame::TF_Erro&>(w);
-    EXPECT_EQ(e.Memo1->Text(), "ORA-01403: no data found");
+    EXPECT_EQ(e.Memo1->Text(), "Erro: ORA-01403: no data found");
     EXPECT_EQ(e.MensagemTecnica(), "ORA-01403: no data found");
     user.Click(*e.SpeedButton1);
   });
   app.HandleException(nullptr, std::make_exception_ptr(rtl::Exception("ORA-01403: no data found")));
+}
+
+// Whether the host's error package answers or cannot be reached, the dialog reads the same.
+TEST_F(Erro, TheDialogReadsTheSameWithOrWithoutTheErrorPackage) {
+  for (const char* bruto : {"ERROR:  duplicate key value violates unique constraint \"banco_pkey\"\n",
+                            "FATAL:  terminating connection", "  ORA-00001: unique constraint violated  ",
+                            "A conexão com o banco de dados foi perdida e a operação não foi concluída.", ""}) {
+    std::string memos[2];
+    for (int falha = 0; falha < 2; ++falha) {
+      Exec(conn, std::string("SELECT set_config('velor.falha_mensagem_erro', '") + (falha ? "on" : "off") + "', false)");
+      presenter.ExpectModal("F_Erro", [&](ui::Form& w) {
+        auto& e = static_cast<frame::TF_Erro&>(w);
+        memos[falha] = e.Memo1->Text();
+        user.Click(*e.SpeedButton1);
+      });
+      app.HandleException(nullptr, std::make_exception_ptr(rtl::Exception(bruto)));
+    }
+    EXPECT_EQ(memos[1], memos[0]) << bruto;
+  }
 }
 
 TEST_F(Erro, AnErrorWhileTheDialogIsUpIsShownPlainly) {

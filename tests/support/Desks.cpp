@@ -125,6 +125,21 @@ void Desks::Open() {
   gateHeld_ = false;
 }
 
+bool Desks::Ended(int count, double timeoutSeconds) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
+  for (;;) {
+    int ended = 0;
+    for (size_t i = 0; i < pids_.size(); ++i) {
+      int st = 0;
+      if (codes_[i] == -2 && waitpid(pids_[i], &st, WNOHANG) == pids_[i]) codes_[i] = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+      if (codes_[i] != -2) ++ended;
+    }
+    if (ended >= count) return true;
+    if (std::chrono::steady_clock::now() >= until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
 std::vector<DeskResult> Desks::Finish(double timeoutSeconds) {
   if (gateHeld_) Open();
   const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);

@@ -36,6 +36,8 @@ class Desks {
   bool AllAtGate(double timeoutSeconds);
   // Lets them go, all at once.
   void Open();
+  // True once at least `count` desks have ended by themselves (the others keep running).
+  bool Ended(int count, double timeoutSeconds);
   // Waits for every desk (those still running after the time are killed) and gives their results
   // in the order they were started.
   std::vector<DeskResult> Finish(double timeoutSeconds);
