@@ -13,6 +13,7 @@
 #include <string>
 
 #include "dda/GeradorRetornoDDA.h"
+#include "dda/GravacaoItemDDA.h"
 #include "tests/dda/FixtureDDA.h"
 #include "tests/support/TestDb.h"
 
@@ -166,6 +167,59 @@ TEST(HostVinculoDDA, TheLinkedTitleOpensForViewingOnly) {
   EXPECT_EQ(r.first, 0) << r.second;
   testsupport::Exec(conn, "UPDATE velor.config_velor SET aprovacao_pagamento = 0");
   PQfinish(conn);
+}
+
+}  // namespace
+
+namespace {
+
+// A script's text: quotes, carriage returns and line feeds escaped.
+std::string Escapado(const std::string& s) {
+  std::string out;
+  for (char ch : s) {
+    if (ch == '"') out += "\\\"";
+    else if (ch == '\r') out += "\\r";
+    else if (ch == '\n') out += "\\n";
+    else out += ch;
+  }
+  return out;
+}
+
+// Tick all over three linked bills, the middle one changed in the database after the desk listed
+// it: the desk ticks the other two and ends with one message naming the one it left.
+TEST(HostVinculoDDA, TickAllGoesOnPastARowChangedSinceTheListing) {
+  testsupport::TestDatabase db;
+  PGconn* conn = db.Connect();
+  testsupport::Exec(conn, kFixtureDDA);
+  testsupport::Exec(conn, "INSERT INTO velor_fin.ocorrencia_pagar (id_ocorrencia_pagar, descricao) VALUES (61, 'DESCONTO DDA'),"
+                          " (62, 'ACRESCIMO DDA') ON CONFLICT DO NOTHING;"
+                          "INSERT INTO velor_fin.parametro_eletronico_dda (utiliza_dda, tipo_banco, layout, utiliza_similaridade,"
+                          " ocorrencia_desconto, ocorrencia_acrescimo) VALUES (1, 'BR', 'CNAB240', 0, 61, 62);"
+                          "INSERT INTO velor_fin.importacao_dda (id_importacao_dda, codigo_empresa, codigo_banco, numero_retorno_banco,"
+                          " data_importacao, data_arquivo) VALUES (900, 1, 237, 1, localtimestamp, localtimestamp);"
+                          "INSERT INTO velor_fin.importacao_dda_item (id_importacao_dda, codigo_fornecedor, cnpj_fornecedor,"
+                          " nome_fornecedor, data_vencimento, valor_doc, sequencial_titulo_pagar) VALUES"
+                          " (900, 1001, '11222333000181', 'IPIRANGA', '2026-12-20', 100.00, 501),"
+                          " (900, 1001, '11222333000181', 'IPIRANGA', '2026-12-21', 100.00, 502),"
+                          " (900, 1001, '11222333000181', 'IPIRANGA', '2026-12-22', 100.00, 506)");
+  const std::string pasta = std::filesystem::path(testing::TempDir()) / "HostVinculoDDA.TickAllGoesOnPastARowChangedSinceTheListing";
+  std::filesystem::create_directories(pasta);
+  const std::string resumo = std::string(dda::kMsgRegistrosNaoGravados) +
+                             "\r\nDDA do Fornecedor \"IPIRANGA\" (Vencimento: 21/12/2026, Valor: 100,00): alterado por outro usuário";
+  const auto r = Roda(db, pasta + "/script.txt",
+      "window F_IntegracaoDDA\n"
+      // another desk's change of the middle bill, after the listing
+      "sql \"UPDATE velor_fin.importacao_dda_item SET sequencial_titulo_pagar = NULL WHERE sequencial_titulo_pagar = 502"
+      " RETURNING 'feito'\" \"feito\"\n"
+      "click F_IntegracaoDDA.b_SelecionarTodosEtqOV\n"
+      "message warning \"" + Escapado(resumo) + "\"\nanswer OK\n"
+      "sql \"SELECT string_agg(coalesce(sequencial_titulo_pagar::text, '-') || '/' || atualizado, ' ' ORDER BY data_vencimento)"
+      " FROM velor_fin.importacao_dda_item\" \"501/1 -/0 506/1\"\n"
+      "sql \"SELECT count(*) FROM velor_fin.titulo_pagar_dda\" \"2\"\n"
+      "click F_IntegracaoDDA.B_Sair\nclosed F_IntegracaoDDA\n");
+  EXPECT_EQ(r.first, 0) << r.second;
+  PQfinish(conn);
+  std::filesystem::remove_all(pasta);
 }
 
 }  // namespace

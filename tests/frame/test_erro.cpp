@@ -370,11 +370,12 @@ TEST_F(Contabilizacao, WithoutInconsistencyRowsTheNormalDialogShowsAfterTheClean
   EXPECT_FALSE(frame::F_ProcessarContabilizacaoInconsistencia);
 }
 
+// The raw text, laid out as the host's error package would have laid it out.
 TEST_F(Contabilizacao, WhenTheDatabaseIsGoneTheRawTextIsShownAndNothingRaises) {
   db_->SetHandle(nullptr);
   presenter.ExpectModal("F_Erro", [&](ui::Form& w) {
     auto& e = static_cast<frame::TF_Erro&>(w);
-    EXPECT_EQ(e.Memo1->Text(), "CTB_ONLINE: conexão perdida");
+    EXPECT_EQ(e.Memo1->Text(), "Erro: CTB_ONLINE: conexão perdida");
     EXPECT_EQ(e.MensagemTecnica(), "CTB_ONLINE: conexão perdida");
     user.Click(*e.SpeedButton1);
   });
