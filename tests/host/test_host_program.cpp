@@ -13,6 +13,7 @@
 
 #include "platform/ui/script/Steps.h"
 #include "tests/support/TestDb.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
@@ -29,8 +30,7 @@ class HostProgram : public ::testing::Test {
     for (const std::string& f : files_) std::filesystem::remove(f);
   }
   std::string Script(const std::string& text) {
-    const std::string path = std::filesystem::temp_directory_path() /
-                             ("velor-script-" + std::to_string(getpid()) + "-" + std::to_string(files_.size()) + ".txt");
+    const std::string path = testsupport::TestFile("script-" + std::to_string(files_.size()) + ".txt");
     std::ofstream(path) << text;
     files_.push_back(path);
     return path;
@@ -192,7 +192,7 @@ TEST_F(HostProgram, NoDisplayIsSaidBeforeQtStarts) {
 // Qt's runtime folder: one per user in the temporary directory, kept and reused, also by a run
 // that was killed.
 TEST_F(HostProgram, OneRuntimeFolderPerUserReused) {
-  const std::filesystem::path tmp = std::filesystem::temp_directory_path() / ("velor-tmp-" + std::to_string(getpid()));
+  const std::filesystem::path tmp = testsupport::TestFile("tmp");
   std::filesystem::create_directories(tmp);
   const std::string env = "env -u XDG_RUNTIME_DIR TMPDIR=" + Quote(tmp.string());
   const std::vector<std::string> dda = {"--db", db.Conninfo(), "--module", FINPAYABLES_SO, "--call", "Ex_F_IntegracaoDDA",
@@ -220,7 +220,7 @@ TEST_F(HostProgram, HelpListsEveryStep) {
 }
 
 TEST_F(HostProgram, ScreenshotWithTheQtPresenter) {
-  const std::string png = std::filesystem::temp_directory_path() / ("velor-shot-" + std::to_string(getpid()) + ".png");
+  const std::string png = testsupport::TestFile("shot.png");
   files_.push_back(png);
   Outcome o = Run({"--db", db.Conninfo(), "--module", FINPAYABLES_SO, "--call", "Ex_F_IntegracaoDDA", "--modal",
                    "--screenshot", png},
@@ -254,7 +254,7 @@ TEST_F(HostProgram, ScreenshotStepSavesWhatIsOnScreen) {
   testsupport::Exec(conn, "INSERT INTO velor_fin.parametro_eletronico_dda (utiliza_dda, tipo_banco, layout) "
                           "VALUES (1, 'BR', 'CNAB240')");
   PQfinish(conn);
-  const std::string dir = std::filesystem::temp_directory_path() / ("velor-shots-" + std::to_string(getpid()));
+  const std::string dir = testsupport::TestFile("shots");
   std::filesystem::create_directories(dir);
   const std::string window = dir + "/window.png", file = dir + "/file.png", message = dir + "/message.png",
                     none = dir + "/none.png";
@@ -291,7 +291,7 @@ TEST_F(HostProgram, ScreenshotStepSavesWhatIsOnScreen) {
 // --screenshot: nobody is there to answer, so a dialog is saved and answered as Esc would, and the
 // run fails saying so; it never waits.
 TEST_F(HostProgram, ScreenshotOfADialogNobodyCanAnswer) {
-  const std::string png = std::filesystem::temp_directory_path() / ("velor-shot-dialog-" + std::to_string(getpid()) + ".png");
+  const std::string png = testsupport::TestFile("shot-dialog.png");
   files_.push_back(png);
   Outcome o = Run({"--db", db.Conninfo(), "--module", FINPAYABLES_SO, "--call", "Ex_F_IntegracaoDDA", "--modal",
                    "--clock-offset", "10801", "--screenshot", png},
