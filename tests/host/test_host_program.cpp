@@ -137,7 +137,7 @@ TEST_F(HostProgram, HostFailuresExitWithTwo) {
   const std::string script = Script("");
   struct Case {
     std::vector<std::string> args;
-    const char* says;
+    std::string says;
   } cases[] = {
       {{"--db", "host=/nonexistent dbname=x", "--module", FINPAYABLES_SO, "--call", "Ex_F_IntegracaoDDA", "--script", script},
        "cannot connect"},
@@ -163,6 +163,16 @@ TEST_F(HostProgram, HostFailuresExitWithTwo) {
        "is not a window entry"},
       {{"--db", db.Conninfo(), "--module", FINPAYABLES_SO, "--call", "Ex_F_IntegracaoDDA", "--clock-offset", "1h"},
        "--clock-offset takes whole seconds, got 1h"},
+      // A script that would play less than it says: cut at a NUL, or no file at all.
+      {{"--db", db.Conninfo(), "--module", FINPAYABLES_SO, "--call", "Ex_F_IntegracaoDDA", "--modal", "--script",
+        Script(std::string("window F_IntegracaoDDA\n") + '\0' + "expect F_IntegracaoDDA.Caption \"Outra\"\n")},
+       "the script " + files_.back() + " holds a NUL byte on line 2: a script is text"},
+      {{"--db", db.Conninfo(), "--module", FINPAYABLES_SO, "--call", "Ex_F_IntegracaoDDA", "--modal", "--script",
+        testsupport::TestFolder().string()},
+       "the script " + testsupport::TestFolder().string() + " is not a regular file"},
+      {{"--db", db.Conninfo(), "--module", FINPAYABLES_SO, "--call", "Ex_F_IntegracaoDDA", "--modal", "--script",
+        testsupport::TestFile("missing.txt")},
+       "cannot read the script " + testsupport::TestFile("missing.txt")},
   };
   for (const Case& c : cases) {
     Outcome o = Run(c.args);
