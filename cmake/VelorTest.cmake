@@ -6,7 +6,7 @@ function(velor_add_test name)
   # A test's own code runs for milliseconds; optimising its expanded assertions took half the
   # build's time. The code under test keeps the build type's flags.
   target_compile_options(${name} PRIVATE -O0)
-  target_link_libraries(${name} PRIVATE ${T_LIBS} velor_testsupport GTest::gtest GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} velor_testfiles velor_testsupport GTest::gtest GTest::gtest_main)
   # The test server keeps Brazilian time (scripts/db); the desks under test keep it too, as a desk in
   # Brazil does, so that "today" is one day on both sides whatever the hour the suite runs at.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60

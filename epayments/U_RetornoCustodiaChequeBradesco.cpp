@@ -112,7 +112,7 @@ class ConsultasBanco : public ConsultasRetorno {
   // The keys' items and how often each was returned already, in one pass.
   void LeChaves(data::Database& db, const std::vector<std::optional<std::string>>& chaves) {
     const data::SetRows r = data::ExecSet(db,
-        "SELECT k.k, count(r.id_custodia_cheque_item)"
+        "SELECT k.k, count(r.id_custodia_cheque_item) /*PRG #8804*/"
         "  FROM unnest($1::text[]) AS k (k)"
         "  JOIN velor_fin.custodia_cheque_item i ON i.id_custodia_cheque_item = k.k::numeric"
         "  LEFT JOIN velor_fin.custodia_cheque_retorno_item r ON r.id_custodia_cheque_item = i.id_custodia_cheque_item"
@@ -126,7 +126,7 @@ class ConsultasBanco : public ConsultasRetorno {
   // The item of each barcode's one cheque, then how often the items found were returned already.
   void LeCodigos(data::Database& db, const std::vector<std::optional<std::string>>& codigos) {
     const data::SetRows r = data::ExecSet(db,
-        "SELECT b.t, (SELECT count(*) FROM velor_fin.cheque_pre c WHERE c.codigo_barra = b.codigo),"
+        "SELECT b.t /*PRG #8804*/, (SELECT count(*) FROM velor_fin.cheque_pre c WHERE c.codigo_barra = b.codigo),"
         "       (SELECT max(i.id_custodia_cheque_item)::text FROM velor_fin.custodia_cheque_item i"
         "         WHERE i.sequencial_cheque_pre IN"
         "               (SELECT c.sequencial_cheque_pre FROM velor_fin.cheque_pre c WHERE c.codigo_barra = b.codigo))"
@@ -145,7 +145,7 @@ class ConsultasBanco : public ConsultasRetorno {
     }
     if (achadas.empty()) return;
     const data::SetRows c = data::ExecSet(db,
-        "SELECT k.k, count(r.id_custodia_cheque_item)"
+        "SELECT k.k, count(r.id_custodia_cheque_item) /*PRG #8804*/"
         "  FROM (SELECT DISTINCT k FROM unnest($1::text[]) AS k) k"
         "  LEFT JOIN velor_fin.custodia_cheque_retorno_item r ON r.id_custodia_cheque_item = k.k::numeric"
         " GROUP BY k.k",

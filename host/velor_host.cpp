@@ -180,12 +180,23 @@ std::string WindowEntries(const VelorHostModule& m) {
   return s.empty() ? "none" : s;
 }
 
-std::string ReadFile(const std::string& path) {
+// The script as a whole text: the module reads it up to its first NUL, and a folder or a pipe reads
+// as no steps at all, so either would pass a run that played nothing of what was written.
+std::string ReadScript(const std::string& path) {
+  std::error_code ec;
+  const auto status = std::filesystem::status(path, ec);
+  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+    throw host::EHostFailure("the script " + path + " is not a regular file");
   std::ifstream in(path, std::ios::binary);
   if (!in) throw host::EHostFailure("cannot read the script " + path);
   std::stringstream ss;
   ss << in.rdbuf();
-  return ss.str();
+  std::string text = ss.str();
+  if (const size_t nul = text.find('\0'); nul != std::string::npos)
+    throw host::EHostFailure("the script " + path + " holds a NUL byte on line " +
+                             std::to_string(1 + std::count(text.begin(), text.begin() + nul, '\n')) +
+                             ": a script is text");
+  return text;
 }
 
 void Report(void* context, int kind, const char* text) {
@@ -231,11 +242,11 @@ int main(int argc, char** argv) {
   gQtHandler = qInstallMessageHandler(&QuietPlatform);
   std::unique_ptr<QApplication> qapp;
   try {
+    // Before the connection: a refused script leaves no session rows behind.
+    const std::string script = o.script.empty() ? std::string() : ReadScript(o.script);
     host::HostConnection conn(o.db);
     conn.LeaveSessionParams(o.params);
     if (o.hasClockOffset) conn.SetClockOffset(o.clockOffset);
-    std::string script;
-    if (!o.script.empty()) script = ReadFile(o.script);
     qapp = std::make_unique<QApplication>(argc, argv);
 
     host::LoadedModule module(o.module);

@@ -135,10 +135,32 @@ CREATE FUNCTION compat.to_char(n numeric) RETURNS text
 LANGUAGE plpgsql STABLE PARALLEL SAFE AS $$ BEGIN RETURN compat.texto_oracle(n); END $$;
 CREATE FUNCTION compat.to_char(n double precision) RETURNS text
 LANGUAGE plpgsql STABLE PARALLEL SAFE AS $$ BEGIN RETURN compat.texto_oracle(n::numeric); END $$;
--- TO_NUMBER(text) reads the session's decimal character.
+-- TO_NUMBER(text) reads the text as Oracle does without a format: digits with at most one decimal
+-- character, the session's (NLS_NUMERIC_CHARACTERS), an optional sign and exponent, blanks around.
+-- Anything else, the group separator too ('1.500' under ',.'), is ORA-01722, never another number.
+-- Before the session has its settings the layer binds numbers in the canonical form, so then '.'
+-- and ',' are both read as the decimal character.
 CREATE FUNCTION compat.to_number(s text) RETURNS numeric
-LANGUAGE sql STABLE PARALLEL SAFE
-RETURN pg_catalog.replace(pg_catalog.btrim(s), compat.nls_decimal(), '.')::pg_catalog.numeric;
+LANGUAGE plpgsql STABLE PARALLEL SAFE AS $$
+DECLARE
+  nls text := COALESCE(pg_catalog.current_setting('velor.nls_numeric_characters', true), '');
+  d text := '[' || pg_catalog.regexp_replace(CASE WHEN nls = '' THEN '.,' ELSE pg_catalog.substr(nls, 1, 1) END,
+                                             '(.)', '\\\1', 'g') || ']';
+  t text := pg_catalog.btrim(s);
+BEGIN
+  IF s IS NULL OR s = '' THEN
+    RETURN NULL;
+  END IF;
+  IF t !~ ('^[+-]?([0-9]+(' || d || '[0-9]*)?|' || d || '[0-9]+)([eE][+-]?[0-9]+)?$') THEN
+    RAISE EXCEPTION USING
+      ERRCODE = '22018',
+      MESSAGE = 'ORA-01722: número inválido',
+      DETAIL = pg_catalog.format('%s is not a number under NLS_NUMERIC_CHARACTERS %s', pg_catalog.quote_literal(s),
+                                 CASE WHEN nls = '' THEN 'unset' ELSE pg_catalog.quote_literal(nls) END);
+  END IF;
+  RETURN pg_catalog.translate(t, ',', '.')::pg_catalog.numeric;
+END
+$$;
 
 -- Concatenation writes numbers and dates in their NLS text form, as Oracle's implicit TO_CHAR
 -- ('Total: ' || 1.5 is "Total: 1,5"), once the session has its NLS settings (SET_NLS_PARAMETERS);

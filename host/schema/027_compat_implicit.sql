@@ -19,12 +19,11 @@ BEGIN
 END
 $$;
 
--- Text in arithmetic is read as a number with the session's decimal character, as Oracle converts
--- it ('1,5' + 1 is 2,5 under the Brazilian settings). The canonical '.' of a number the layer binds
--- is read as well, before the session has its settings.
+-- Text in arithmetic is read as TO_NUMBER reads it, as Oracle converts it ('1,5' + 1 is 2,5 under
+-- the Brazilian settings; '1.500' + 1 raises there).
 CREATE FUNCTION compat_oracle.text_number(s text) RETURNS numeric
 LANGUAGE sql STABLE PARALLEL SAFE
-RETURN pg_catalog.replace(pg_catalog.btrim(s), compat.nls_decimal(), '.')::pg_catalog.numeric;
+RETURN compat.to_number(s);
 
 DO $$
 DECLARE

@@ -12,6 +12,7 @@
 #include "dda/U_IntegracaoDDA.h"
 #include "tests/dda/FixtureDDA.h"
 #include "tests/forms/FormsTest.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ class ImportacaoLeiaute : public formstest::FormsTest {
     std::filesystem::remove(arquivo_);
     FormsTest::TearDown();
   }
-  std::string arquivo_ = std::filesystem::temp_directory_path() / ("dda-leiaute-" + std::to_string(getpid()) + ".ret");
+  std::string arquivo_ = testsupport::TestFile("dda-leiaute.ret");
 };
 
 TEST_F(ImportacaoLeiaute, AFieldInTwoRowsTakesBothPiecesInOrder) {

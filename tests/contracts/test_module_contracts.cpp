@@ -13,6 +13,7 @@
 
 #include "host/HostSession.h"
 #include "tests/support/TestDb.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ TEST_F(ModuleContracts, ACollidingClientFirmSegmentStopsTheLoad) {
 // Through the host program: the window opens on a module with every contract registered, and a
 // module whose setting collides never opens it and says why.
 TEST_F(ModuleContracts, TheHostProgramLoadsTheModuleWithItsContracts) {
-  const std::string script = std::filesystem::temp_directory_path() / ("velor-contracts-" + std::to_string(getpid()));
+  const std::string script = testsupport::TestFile("contracts.txt");
   std::ofstream(script) << "window F_IntegracaoDDA\n"
                            "click F_IntegracaoDDA.B_Sair\n"
                            "closed F_IntegracaoDDA\n";

@@ -20,6 +20,7 @@
 #include "tests/dda/FixtureDDA.h"
 #include "tests/support/Desks.h"
 #include "tests/support/TestDb.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
@@ -253,8 +254,7 @@ class ArquivoMesasDDA : public MesasDDA {
     dda::BoletoGerado b;
     b.nome = "IPIRANGA";
     a.boletos.assign(5, b);
-    arquivos_.push_back(std::filesystem::temp_directory_path() /
-                        ("dda-mesas-" + std::to_string(getpid()) + "-" + std::to_string(sequencia) + ".ret"));
+    arquivos_.push_back(testsupport::TestFile("dda-mesas-" + std::to_string(sequencia) + ".ret"));
     dda::GravaArquivo(arquivos_.back(), dda::GeraCNAB240(a, 237));
     return arquivos_.back();
   }

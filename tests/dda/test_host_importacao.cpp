@@ -14,6 +14,7 @@
 #include "dda/U_ImportacaoDDA.h"
 #include "tests/dda/FixtureDDA.h"
 #include "tests/support/TestDb.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ TEST(HostImportacaoDDA, ImportAndRefusalsEndToEnd) {
                           " VALUES (1, 'BR', 'CNAB240')");
   PQfinish(conn);
 
-  const std::string base = std::filesystem::temp_directory_path() / ("dda-host-" + std::to_string(getpid()));
+  const std::string base = testsupport::TestFile("dda-host");
   dda::ArquivoGerado a;
   dda::BoletoGerado b;
   b.nome = "Açaí Ômega";
@@ -80,7 +81,7 @@ TEST(HostImportacaoDDA, ACutFileAndOverwritingTickedBills) {
   const std::string hoje = testsupport::Scalar(conn, "SELECT to_char(localtimestamp, 'YYYY-MM-DD')");
   PQfinish(conn);
 
-  const std::string base = std::filesystem::temp_directory_path() / ("dda-sobrepor-" + std::to_string(getpid()));
+  const std::string base = testsupport::TestFile("dda-sobrepor");
   dda::ArquivoGerado a;
   a.data = hoje;
   dda::BoletoGerado b, c;

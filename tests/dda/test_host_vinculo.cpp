@@ -16,6 +16,7 @@
 #include "dda/GravacaoItemDDA.h"
 #include "tests/dda/FixtureDDA.h"
 #include "tests/support/TestDb.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ TEST(HostVinculoDDA, LinkTickUntickAndBatchEndToEnd) {
                           " ocorrencia_desconto, ocorrencia_acrescimo) VALUES (1, 'BR', 'CNAB240', 0, 61, 62)");
   const std::string hoje = testsupport::Scalar(conn, "SELECT to_char(localtimestamp, 'YYYY-MM-DD')");
 
-  const std::string base = std::filesystem::temp_directory_path() / ("dda-vinculo-" + std::to_string(getpid()));
+  const std::string base = testsupport::TestFile("dda-vinculo");
   dda::ArquivoGerado a;
   a.data = hoje;
   dda::BoletoGerado b;
@@ -162,7 +163,7 @@ TEST(HostVinculoDDA, TheLinkedTitleOpensForViewingOnly) {
       "sql \"SELECT count(*) FROM velor_fin.historico_ocorrencia\" \"0\"\n"
       "click F_IntegracaoDDA.B_Sair\n"
       "closed F_IntegracaoDDA\n";
-  const std::string base = std::filesystem::temp_directory_path() / ("dda-titulo-" + std::to_string(getpid()));
+  const std::string base = testsupport::TestFile("dda-titulo");
   const auto r = Roda(db, base + ".txt", script);
   EXPECT_EQ(r.first, 0) << r.second;
   testsupport::Exec(conn, "UPDATE velor.config_velor SET aprovacao_pagamento = 0");

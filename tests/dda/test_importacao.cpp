@@ -17,6 +17,7 @@
 #include "tests/dda/FixtureDDA.h"
 #include "tests/forms/FormsTest.h"
 #include "tests/support/Desks.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
@@ -43,8 +44,7 @@ class ImportacaoDDA : public formstest::FormsTest {
                      "', '" + layout + "')");
   }
   std::string Arquivo(const std::vector<std::string>& linhas) {
-    const std::string p = std::filesystem::temp_directory_path() /
-                          ("dda-" + std::to_string(getpid()) + "-" + std::to_string(files_.size()) + ".ret");
+    const std::string p = testsupport::TestFile("dda-" + std::to_string(files_.size()) + ".ret");
     GravaArquivo(p, linhas);
     files_.push_back(p);
     return p;

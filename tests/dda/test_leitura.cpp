@@ -19,6 +19,7 @@
 #include "dda/U_ImportacaoDDABradescoCNAB240.h"
 #include "dda/U_ImportacaoDDASantander.h"
 #include "tests/support/TestDb.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
@@ -332,7 +333,7 @@ TEST(LeituraDDA, TheSampleFilesAndTheirProgram) {
     std::ifstream f(caminho, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(f), {});
   };
-  const std::string pasta = std::filesystem::temp_directory_path() / ("dda-amostras-" + std::to_string(getpid()));
+  const std::string pasta = testsupport::TestFile("dda-amostras");
   struct Amostra {
     const char* arquivo;
     const LeiauteDDA& leiaute;

@@ -33,6 +33,7 @@
 #include "tests/dda/FixtureDDA.h"
 #include "tests/forms/FormsTest.h"
 #include "tests/support/Desks.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
@@ -712,7 +713,7 @@ TEST(TextoDecimalDDA, ShortestFormWithTheDecimalComma) {
 class VinculoDuasMesas : public VinculoDDA {
  protected:
   void OutraMesa(const std::string& passos) {
-    const std::string script = std::string(testing::TempDir()) + "outra-mesa-" + std::to_string(getpid()) + ".txt";
+    const std::string script = testsupport::TestFile("outra-mesa.txt");
     std::ofstream(script) << "window F_IntegracaoDDA\n" << passos << "click F_IntegracaoDDA.B_Sair\nclosed F_IntegracaoDDA\n";
     const testsupport::CommandRun run = testsupport::RunCommand(
         testsupport::Quote(VELOR_HOST_EXE) + " --db " + testsupport::Quote(Db().Conninfo()) + " --module " +

@@ -12,6 +12,7 @@
 
 #include "tests/epayments/CustodyFixture.h"
 #include "tests/forms/FormsTest.h"
+#include "tests/support/TestFiles.h"
 
 namespace custodytest {
 
@@ -20,9 +21,7 @@ class CustodyTest : public formstest::FormsTest {
   void SetUp() override {
     FormsTest::SetUp();
     testsupport::Exec(conn, kFixture);
-    dir = std::filesystem::temp_directory_path() /
-          ("velor-custody-" + std::to_string(::getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir = testsupport::TestFile("custody");
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
   }

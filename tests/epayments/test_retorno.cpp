@@ -6,7 +6,9 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "epayments/U_PagamentoEletronico.h"
 #include "epayments/U_RetornoCustodiaChequeBradesco.h"
@@ -62,11 +64,17 @@ class Retorno : public CustodyTest {
   // The host's record window on return header 7 with the file named, inside the host's transaction;
   // the export called as the host calls it.
   void Processa(const std::string& caminho) {
+    AbreJanela(caminho);
+    Chama();
+  }
+  void AbreJanela(const std::string& caminho) {
     delete janela;
     janela = new host::custody::TF_RetornoCustodiaChequeDetalhe(&app);
     ASSERT_TRUE(janela->AbreRetorno("7"));
     janela->Q_Retorno->FieldByName("NOME_ARQUIVO").SetAsString(caminho);
     if (!db_->InTransaction()) db_->StartTransaction();
+  }
+  void Chama() {
     custody::RetornoCustodiaChequeDetalhe* F_RetornoCustodiaChequeDetalhe = janela;
     epayments::ex_retorno_custodia_cheque_bradesco(&F_RetornoCustodiaChequeDetalhe);
   }
@@ -231,6 +239,81 @@ TEST_F(Retorno, FileAndDatasetErrorsReachTheHost) {
     ADD_FAILURE() << "read";
   } catch (const rtl::EDatabaseError& e) {
     EXPECT_EQ(std::string(e.what()), "MainTable: Cannot perform this operation on a closed dataset");
+  }
+}
+
+// The statements the server runs for the file's look-ups asked together, each caught while it waits
+// for a table that another session locked: the tables are let go in order, each once a look-up
+// over the whole file waits for it.
+class EsperaNasTabelas {
+ public:
+  EsperaNasTabelas(const testsupport::TestDatabase& db, const std::vector<std::string>& tabelas) {
+    for (const std::string& t : tabelas) {
+      travas_.push_back(db.Connect());
+      testsupport::Exec(travas_.back(), "BEGIN; LOCK TABLE " + t + " IN ACCESS EXCLUSIVE MODE");
+    }
+    observa_ = db.Connect();
+    fio_ = std::thread([this] { Observa(); });
+  }
+  // The statements caught, in order, once every table is free again.
+  std::vector<std::string> Textos() {
+    if (fio_.joinable()) fio_.join();
+    return textos_;
+  }
+  ~EsperaNasTabelas() {
+    Textos();
+    for (PGconn* c : travas_) PQfinish(c);
+    PQfinish(observa_);
+  }
+
+ private:
+  void Observa() {
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    size_t livres = 0;
+    while (livres < travas_.size() && std::chrono::steady_clock::now() < limite) {
+      const std::string q = testsupport::Scalar(
+          observa_, "SELECT query FROM pg_stat_activity WHERE datname = current_database() "
+                    "AND wait_event_type = 'Lock' AND query LIKE '%unnest(%' LIMIT 1");
+      if (q.empty() || (!textos_.empty() && q == textos_.back())) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        continue;
+      }
+      textos_.push_back(q);
+      testsupport::Exec(travas_[livres++], "COMMIT");
+    }
+    for (; livres < travas_.size(); ++livres) testsupport::Exec(travas_[livres], "COMMIT");
+  }
+
+  std::vector<PGconn*> travas_;
+  PGconn* observa_ = nullptr;
+  std::vector<std::string> textos_;
+  std::thread fio_;
+};
+
+TEST_F(Retorno, TheLookUpsAskedTogetherCarryTheProgramComment) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> linhas;
+    std::vector<std::string> tabelas;  // locked, let go in this order
+    size_t consultas;                  // statements over the whole file
+  } cases[] = {
+      {"keys: the items and their returns", {kCabecalho, Cheque(kCheque100, "0000000001001")},
+       {"velor_fin.custodia_cheque_retorno_item"}, 1},
+      {"barcodes: the cheques' items, then their returns", {kCabecalho, Cheque(kCheque102, "0")},
+       {"velor_fin.cheque_pre", "velor_fin.custodia_cheque_retorno_item"}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (db_->InTransaction()) db_->Rollback();
+    testsupport::Exec(conn, custodytest::kFixture);
+    Write(Path("R.RET"), Arquivo(c.linhas));
+    AbreJanela(Path("R.RET"));
+    EsperaNasTabelas espera(Db(), c.tabelas);
+    EXPECT_NO_THROW(Chama());
+    const std::vector<std::string> textos = espera.Textos();
+    EXPECT_EQ(textos.size(), c.consultas);
+    for (const std::string& t : textos) EXPECT_NE(t.find("/*PRG #8804*/"), std::string::npos) << t;
+    EXPECT_EQ(Itens().size(), 1u);
   }
 }
 

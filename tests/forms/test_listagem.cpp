@@ -22,6 +22,7 @@
 #include "platform/report/Render.h"
 #include "platform/ui/data/Grid.h"
 #include "tests/forms/DireitosTest.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
@@ -204,7 +205,7 @@ TEST_F(Listagem, ThePrintedListingReadsBackFromThePdf) {
   forms::TF_Listagem l;
   l.CriaRelatorio(*grid);
   l.QRLabel1->text = "Listagem Linhas";
-  const std::string pdf = (std::filesystem::temp_directory_path() / "velor_listagem_test.pdf").string();
+  const std::string pdf = testsupport::TestFile("listagem.pdf");
   const report::Document doc = l.QuickRep1.Prepare();
   ASSERT_TRUE(report::SavePdf(doc, pdf));
   const std::string info = Executa("pdfinfo '" + pdf + "'");

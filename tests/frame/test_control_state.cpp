@@ -24,6 +24,7 @@
 #include "platform/ui/data/DBControls.h"
 #include "platform/ui/data/Grid.h"
 #include "tests/forms/FormsTest.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
@@ -350,7 +351,7 @@ class Exportacao : public ControlState {
  protected:
   void SetUp() override {
     ControlState::SetUp();
-    dir = std::filesystem::temp_directory_path() / ("export-" + std::to_string(::getpid()));
+    dir = testsupport::TestFile("export");
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     B_Exporta = new ui::Button(f);

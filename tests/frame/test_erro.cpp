@@ -271,7 +271,7 @@ TEST_F(Contabilizacao, OpensTheInconsistencyListPrintsItAndCleansUp) {
   // The report prints the whole description, beyond the grid's 250 characters.
   EXPECT_NE(texto.find("FIM"), std::string::npos);
   EXPECT_TRUE(std::regex_search(texto, std::regex("Emissão: +\\d\\d/\\d\\d/\\d{4}.*Pag\\.: +1"))) << texto;
-  std::filesystem::remove_all(report_test::TempDir());
+  std::filesystem::remove(pdf);
 }
 
 // Many inconsistencies print over several pages: each page with the report's header, column titles
@@ -350,7 +350,7 @@ TEST_F(Contabilizacao, TheReportOfManyInconsistenciesRunsOverPagesWithEveryRowWh
       EXPECT_NE(texto.find("FIM-" + std::to_string(kPrimeira + i)), std::string::npos) << i;
     }
   }
-  std::filesystem::remove_all(report_test::TempDir());
+  std::filesystem::remove(pdf);
 }
 
 TEST_F(Contabilizacao, WithoutInconsistencyRowsTheNormalDialogShowsAfterTheCleanUp) {

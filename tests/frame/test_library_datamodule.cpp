@@ -20,6 +20,7 @@
 #include "platform/rtl/StringList.h"
 #include "platform/ui/Application.h"
 #include "tests/support/TestDb.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
@@ -148,7 +149,7 @@ TEST_F(DataModule, AReconnectedSessionKeepsTheCompanyItWasOn) {
 }
 
 TEST_F(DataModule, WithoutARolePasswordTheConnectionIsRefusedClearly) {
-  const std::string dir = std::filesystem::temp_directory_path() / ("velor-cfg-" + std::to_string(getpid()));
+  const std::string dir = testsupport::TestFile("cfg");
   Env senha("VELOR_ROLE_PASSWORD", "");
   Env cfg("XDG_CONFIG_HOME", dir);
   try {
@@ -186,7 +187,7 @@ TEST_F(DataModule, AWrongPasswordFailsTheConnection) {
 }
 
 TEST(Localizer, TheLanguageWithIndexOne) {
-  const std::string file = std::filesystem::temp_directory_path() / ("traducao-" + std::to_string(getpid()) + ".ini");
+  const std::string file = testsupport::TestFile("traducao.ini");
   std::ofstream(file) << "; grid texts\n[Portuguese]\nsdxGridNoDataInfo=<Sem dados>\n[English]\nsdxGridNoDataInfo=<No data>\n"
                          "\n[Spanish]\nsdxGridNoDataInfo=<Sin datos>\n";
   frame::TcxLocalizer loc(nullptr);

@@ -20,6 +20,7 @@
 #include "platform/ui/HeadlessPresenter.h"
 #include "platform/ui/data/Grid.h"
 #include "tests/support/TestDb.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
@@ -103,7 +104,7 @@ TEST_F(Library, WithoutSessionRowsTheParametersAreEmptyAndPortuguese) {
 // pack's own text.
 TEST_F(Library, TheGridsOwnTextsFollowTheTranslationFileInEachLanguage) {
   const std::string ini =
-      std::filesystem::temp_directory_path() / ("traducaodevexpress-" + std::to_string(getpid()) + ".ini");
+testsupport::TestFile("traducaodevexpress.ini");
   std::ofstream(ini) << "; textos da grade\n[English]\nsdxGridNoDataInfo=<Nothing here>\n"
                         "[Portuguese]\nsdxGridNoDataInfo=<Sem dados para exibir>\n"
                         "[Spanish]\nsdxGridNoDataInfo=<No hay datos para mostrar>\n";

@@ -16,6 +16,7 @@
 
 #include "FrameQtTest.h"
 #include "frame/U_Erro.h"
+#include "tests/support/TestFiles.h"
 
 namespace frameqttest {
 namespace {
@@ -49,8 +50,7 @@ TEST_F(ErroQt, TheRealDialogShowsTheHostsMessageCopiesFiveLinesAndClosesWithOK) 
   const std::string texto = "ORA-00942: table or view does not exist";
   const std::string esperada = MensagemDoHost(texto);
   ASSERT_EQ(esperada, "Erro: " + texto);
-  const std::string shot = VELOR_SHOT_DIR "/F_Erro.png";
-  QDir().mkpath(VELOR_SHOT_DIR);
+  const std::string shot = testsupport::TestFile("F_Erro.png");
   QFile::remove(QString::fromStdString(shot));
 
   bool viu = false;

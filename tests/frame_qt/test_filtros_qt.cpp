@@ -10,6 +10,7 @@
 #include "forms/C_Preview.h"
 #include "platform/report/Report.h"
 #include "tests/frame_qt/FrameQtTest.h"
+#include "tests/support/TestFiles.h"
 
 namespace frameqttest {
 namespace {
@@ -17,8 +18,7 @@ namespace {
 class FiltrosQt : public FrameQtTest {
  protected:
   QImage Shot(ui::Form& f, const char* nome) {
-    QDir().mkpath(VELOR_SHOT_DIR);
-    const std::string shot = std::string(VELOR_SHOT_DIR "/") + nome + ".png";
+    const std::string shot = testsupport::TestFile(std::string(nome) + ".png");
     QFile::remove(QString::fromStdString(shot));
     EXPECT_TRUE(presenter.SaveScreenshot(f, shot));
     return QImage(QString::fromStdString(shot));

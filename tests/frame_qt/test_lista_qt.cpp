@@ -14,6 +14,7 @@
 #include "frame/U_ProcessarContabilizacaoInconsistencia.h"
 #include "platform/data/Field.h"
 #include "platform/ui/qt/QtGrid.h"
+#include "tests/support/TestFiles.h"
 
 namespace frameqttest {
 namespace {
@@ -115,8 +116,7 @@ TEST_F(ListaQt, TheInconsistencyListShowsItsRowsAndFooterFollowsClicksAndClosesW
   EXPECT_EQ(FooterText(0), "Total:3") << "sorting keeps the count";
 
   // A picture of the window as shown.
-  QDir().mkpath(VELOR_SHOT_DIR);
-  const std::string shot = VELOR_SHOT_DIR "/F_ProcessarContabilizacaoInconsistencia.png";
+  const std::string shot = testsupport::TestFile("F_ProcessarContabilizacaoInconsistencia.png");
   QFile::remove(QString::fromStdString(shot));
   ASSERT_TRUE(presenter.SaveScreenshot(f, shot));
   QImage img(QString::fromStdString(shot));
@@ -177,8 +177,7 @@ TEST_F(ListaQt, ABareConsultationWindowShowsAtAUsableSize) {
   EXPECT_EQ(table->model()->index(0, 1).data().toString().toStdString(), "Indústria Teste Ltda");
   EXPECT_EQ(FooterText(0), "Total:1");
 
-  QDir().mkpath(VELOR_SHOT_DIR);
-  const std::string shot = VELOR_SHOT_DIR "/F_ConsultaEmpresa.png";
+  const std::string shot = testsupport::TestFile("F_ConsultaEmpresa.png");
   QFile::remove(QString::fromStdString(shot));
   ASSERT_TRUE(presenter.SaveScreenshot(*f, shot));
   QImage img(QString::fromStdString(shot));

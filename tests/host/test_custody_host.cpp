@@ -15,6 +15,7 @@
 
 #include "tests/epayments/CustodyFixture.h"
 #include "tests/support/TestDb.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
@@ -25,8 +26,7 @@ class CustodyHost : public ::testing::Test {
   void SetUp() override {
     conn = db.Connect();
     testsupport::Exec(conn, custodytest::kFixture);
-    dir = fs::temp_directory_path() / ("velor-custody-host-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir = testsupport::TestFile("custody");
     fs::remove_all(dir);
     fs::create_directories(dir);
   }

@@ -13,6 +13,7 @@
 
 #include "platform/ui/script/Steps.h"
 #include "tests/support/TestDb.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
@@ -29,8 +30,7 @@ class HostProgram : public ::testing::Test {
     for (const std::string& f : files_) std::filesystem::remove(f);
   }
   std::string Script(const std::string& text) {
-    const std::string path = std::filesystem::temp_directory_path() /
-                             ("velor-script-" + std::to_string(getpid()) + "-" + std::to_string(files_.size()) + ".txt");
+    const std::string path = testsupport::TestFile("script-" + std::to_string(files_.size()) + ".txt");
     std::ofstream(path) << text;
     files_.push_back(path);
     return path;
@@ -137,7 +137,7 @@ TEST_F(HostProgram, HostFailuresExitWithTwo) {
   const std::string script = Script("");
   struct Case {
     std::vector<std::string> args;
-    const char* says;
+    std::string says;
   } cases[] = {
       {{"--db", "host=/nonexistent dbname=x", "--module", FINPAYABLES_SO, "--call", "Ex_F_IntegracaoDDA", "--script", script},
        "cannot connect"},
@@ -163,6 +163,16 @@ TEST_F(HostProgram, HostFailuresExitWithTwo) {
        "is not a window entry"},
       {{"--db", db.Conninfo(), "--module", FINPAYABLES_SO, "--call", "Ex_F_IntegracaoDDA", "--clock-offset", "1h"},
        "--clock-offset takes whole seconds, got 1h"},
+      // A script that would play less than it says: cut at a NUL, or no file at all.
+      {{"--db", db.Conninfo(), "--module", FINPAYABLES_SO, "--call", "Ex_F_IntegracaoDDA", "--modal", "--script",
+        Script(std::string("window F_IntegracaoDDA\n") + '\0' + "expect F_IntegracaoDDA.Caption \"Outra\"\n")},
+       "the script " + files_.back() + " holds a NUL byte on line 2: a script is text"},
+      {{"--db", db.Conninfo(), "--module", FINPAYABLES_SO, "--call", "Ex_F_IntegracaoDDA", "--modal", "--script",
+        testsupport::TestFolder().string()},
+       "the script " + testsupport::TestFolder().string() + " is not a regular file"},
+      {{"--db", db.Conninfo(), "--module", FINPAYABLES_SO, "--call", "Ex_F_IntegracaoDDA", "--modal", "--script",
+        testsupport::TestFile("missing.txt")},
+       "cannot read the script " + testsupport::TestFile("missing.txt")},
   };
   for (const Case& c : cases) {
     Outcome o = Run(c.args);
@@ -192,7 +202,7 @@ TEST_F(HostProgram, NoDisplayIsSaidBeforeQtStarts) {
 // Qt's runtime folder: one per user in the temporary directory, kept and reused, also by a run
 // that was killed.
 TEST_F(HostProgram, OneRuntimeFolderPerUserReused) {
-  const std::filesystem::path tmp = std::filesystem::temp_directory_path() / ("velor-tmp-" + std::to_string(getpid()));
+  const std::filesystem::path tmp = testsupport::TestFile("tmp");
   std::filesystem::create_directories(tmp);
   const std::string env = "env -u XDG_RUNTIME_DIR TMPDIR=" + Quote(tmp.string());
   const std::vector<std::string> dda = {"--db", db.Conninfo(), "--module", FINPAYABLES_SO, "--call", "Ex_F_IntegracaoDDA",
@@ -220,7 +230,7 @@ TEST_F(HostProgram, HelpListsEveryStep) {
 }
 
 TEST_F(HostProgram, ScreenshotWithTheQtPresenter) {
-  const std::string png = std::filesystem::temp_directory_path() / ("velor-shot-" + std::to_string(getpid()) + ".png");
+  const std::string png = testsupport::TestFile("shot.png");
   files_.push_back(png);
   Outcome o = Run({"--db", db.Conninfo(), "--module", FINPAYABLES_SO, "--call", "Ex_F_IntegracaoDDA", "--modal",
                    "--screenshot", png},
@@ -254,7 +264,7 @@ TEST_F(HostProgram, ScreenshotStepSavesWhatIsOnScreen) {
   testsupport::Exec(conn, "INSERT INTO velor_fin.parametro_eletronico_dda (utiliza_dda, tipo_banco, layout) "
                           "VALUES (1, 'BR', 'CNAB240')");
   PQfinish(conn);
-  const std::string dir = std::filesystem::temp_directory_path() / ("velor-shots-" + std::to_string(getpid()));
+  const std::string dir = testsupport::TestFile("shots");
   std::filesystem::create_directories(dir);
   const std::string window = dir + "/window.png", file = dir + "/file.png", message = dir + "/message.png",
                     none = dir + "/none.png";
@@ -291,7 +301,7 @@ TEST_F(HostProgram, ScreenshotStepSavesWhatIsOnScreen) {
 // --screenshot: nobody is there to answer, so a dialog is saved and answered as Esc would, and the
 // run fails saying so; it never waits.
 TEST_F(HostProgram, ScreenshotOfADialogNobodyCanAnswer) {
-  const std::string png = std::filesystem::temp_directory_path() / ("velor-shot-dialog-" + std::to_string(getpid()) + ".png");
+  const std::string png = testsupport::TestFile("shot-dialog.png");
   files_.push_back(png);
   Outcome o = Run({"--db", db.Conninfo(), "--module", FINPAYABLES_SO, "--call", "Ex_F_IntegracaoDDA", "--modal",
                    "--clock-offset", "10801", "--screenshot", png},

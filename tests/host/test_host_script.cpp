@@ -229,6 +229,12 @@ TEST_F(ScriptRun, MismatchesSayTheStepAndWhatWasThere) {
       {"message error \"x\"", "s:1: message error \"x\": no message dialog came"},
       {"sql \"select 1\" \"2\"", "was \"1\""},
       {"sql \"select from\" \"2\"", "the statement failed"},
+      // A row out of reach is named as written, however large.
+      {"select F_Roteiro.Grade 9", "s:1: select F_Roteiro.Grade 9: Grade has no row 9 (it shows 3)"},
+      {"select F_Roteiro.Grade 99999999999999999999",
+       "s:1: select F_Roteiro.Grade 99999999999999999999: Grade has no row 99999999999999999999 (it shows 3)"},
+      {"cell F_Roteiro.Grade 4294967298 NOME \"x\"", "Grade has no row 4294967298 (it shows 3)"},
+      {"select F_Roteiro.Grade 0", "Grade has no row 0 (it shows 3)"},
   };
   for (const Case& c : cases) {
     const std::string out = Play(c.script);

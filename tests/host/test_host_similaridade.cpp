@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "tests/support/TestDb.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
@@ -64,8 +65,7 @@ class HostSimilaridade : public ::testing::Test {
     return {run.code, run.output};
   }
   std::string Script(const std::string& text) {
-    std::string path = std::filesystem::temp_directory_path() /
-                       ("velor-similaridade-" + std::to_string(getpid()) + "-" + std::to_string(files_.size()) + ".txt");
+    std::string path = testsupport::TestFile("similaridade-" + std::to_string(files_.size()) + ".txt");
     std::ofstream(path) << text;
     files_.push_back(path);
     return path;
@@ -108,7 +108,7 @@ TEST_F(HostSimilaridade, CancelGivesBackNothing) {
 }
 
 TEST_F(HostSimilaridade, TheQtPresenterShowsTheWindow) {
-  const std::string png = std::filesystem::temp_directory_path() / ("velor-similaridade-" + std::to_string(getpid()) + ".png");
+  const std::string png = testsupport::TestFile("similaridade.png");
   files_.push_back(png);
   auto [code, out] = Run({"--modal", "--screenshot", png}, "QT_QPA_PLATFORM=offscreen");
   EXPECT_EQ(code, 0) << out;

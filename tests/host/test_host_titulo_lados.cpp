@@ -10,6 +10,7 @@
 #include <string>
 
 #include "tests/support/TestDb.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ class HostTituloLados : public ::testing::Test {
   }
 
   testsupport::TestDatabase db;
-  std::string anexo_ = std::filesystem::temp_directory_path() / ("recibo-" + std::to_string(getpid()) + ".txt");
+  std::string anexo_ = testsupport::TestFile("recibo.txt");
 };
 
 TEST_F(HostTituloLados, APaymentRowACostLineAnOccurrenceAndAnAttachmentAreAddedAndSaved) {

@@ -18,6 +18,7 @@
 #include "platform/report/Printer.h"
 #include "platform/report/Render.h"
 #include "tests/forms/DireitosTest.h"
+#include "tests/support/TestFiles.h"
 
 
 namespace {
@@ -36,7 +37,7 @@ void GuiApp() {
 }
 
 std::string Temporario(const std::string& nome) {
-  return (std::filesystem::temp_directory_path() / (nome + "_" + std::to_string(getpid()))).string();
+  return testsupport::TestFile(nome);
 }
 
 class Recibos : public formstest::DireitosTest {

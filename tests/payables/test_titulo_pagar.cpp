@@ -26,6 +26,7 @@
 #include "platform/ui/data/GridUser.h"
 #include "platform/ui/forms/StoredForm.h"
 #include "tests/forms/DireitosTest.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
@@ -205,7 +206,7 @@ TEST_F(TituloPagar, ImprimeShowsTheListingOfTheTitlesFound) {
     EXPECT_EQ(pagina.RunsOf("ppMarca" + std::to_string(i)).size(), i == 1 || i == 3 ? 1u : 0u) << i;
   EXPECT_EQ(q.RecNo(), 1);  // the list stays where it was
 
-  const std::string pdf = (std::filesystem::temp_directory_path() / ("velor_titulos_" + std::to_string(getpid()) + ".pdf")).string();
+  const std::string pdf = testsupport::TestFile("titulos.pdf");
   ASSERT_TRUE(report::SavePdf(doc, pdf));
   const testsupport::CommandRun lido = testsupport::RunCommand("pdftotext -layout '" + pdf + "' -");
   ASSERT_EQ(lido.code, 0) << lido.output;

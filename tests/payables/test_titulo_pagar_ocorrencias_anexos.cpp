@@ -24,6 +24,7 @@
 #include "platform/data/Field.h"
 #include "platform/rtl/Exceptions.h"
 #include "tests/forms/DireitosTest.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
@@ -86,7 +87,7 @@ class Lados : public formstest::DireitosTest {
   }
 
   std::string Arquivo(const std::string& nome, const std::string& bytes) {
-    const std::string p = ::testing::TempDir() + "/" + nome;
+    const std::string p = testsupport::TestFile(nome);
     std::ofstream(p, std::ios::binary) << bytes;
     return p;
   }
@@ -325,7 +326,7 @@ TEST_F(Lados, AStoredFileOpensFromTheModulesOwnFolderUnderItsBaseName) {
     d->cxGridAnexosDBTVNOME_ARQUIVOPropertiesStartClick(nullptr);
   });
   // A link planted under an attachment's name is not followed.
-  const std::string alvo = ::testing::TempDir() + "/alvo-anexo.txt";
+  const std::string alvo = testsupport::TestFile("alvo-anexo.txt");
   std::ofstream(alvo) << "intacto";
   const std::string elo = payables::PastaAnexos() + "/elo.txt";
   std::filesystem::remove(elo);

@@ -1,5 +1,7 @@
 #include "tests/support/TestDb.h"
 
+#include "tests/support/TestFiles.h"
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -107,8 +109,7 @@ void LoadDemoTitles(PGconn* conn, const std::string& source) {
   for (const char* f : {"/host/demo/100_demo.sql", "/host/demo/140_demo_titulos.sql"}) ExecFile(conn, source + f);
 }
 
-TempPdf::TempPdf(const std::string& stem)
-    : path_(std::filesystem::temp_directory_path() / (stem + "-" + std::to_string(getpid()) + ".pdf")) {}
+TempPdf::TempPdf(const std::string& stem) : path_(TestFile(stem + ".pdf")) {}
 
 TempPdf::~TempPdf() {
   if (!getenv("VELOR_KEEP_TEST_FILES")) std::filesystem::remove(path_);
@@ -142,12 +143,9 @@ CommandRun RunHostScript(const std::string& host, const std::string& module, con
 CommandRun RunHostScriptText(const std::string& host, const std::string& module, const TestDatabase& db,
                              const std::string& call, const std::string& text, const std::string& env) {
   static int seq = 0;
-  const std::string script = std::filesystem::temp_directory_path() /
-                             ("velor-script-" + std::to_string(getpid()) + "-" + std::to_string(++seq) + ".txt");
+  const std::string script = TestFile("script-" + std::to_string(++seq) + ".txt");
   std::ofstream(script) << text;
-  CommandRun run = RunHostScript(host, module, db, call, script, env);
-  std::filesystem::remove(script);
-  return run;
+  return RunHostScript(host, module, db, call, script, env);
 }
 
 std::string Quote(const std::string& s) {

@@ -62,11 +62,11 @@ CommandRun RunCommand(const std::string& commandLine);
 // as the script file says; `env` (NAME=VALUE words, already quoted) goes before the command.
 CommandRun RunHostScript(const std::string& host, const std::string& module, const TestDatabase& db,
                          const std::string& call, const std::string& script, const std::string& env = "");
-// The same with the script's text, written to a file of its own for the run and removed after it.
+// The same with the script's text, written to a file of its own in the test's folder.
 CommandRun RunHostScriptText(const std::string& host, const std::string& module, const TestDatabase& db,
                              const std::string& call, const std::string& text, const std::string& env = "");
 
-// A PDF of the test's own in the temporary folder, what VELOR_PRINTER_PDF names for a host script;
+// A PDF in the test's own folder, what VELOR_PRINTER_PDF names for a host script;
 // removed with the test unless VELOR_KEEP_TEST_FILES is set.
 class TempPdf {
  public:

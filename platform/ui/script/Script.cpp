@@ -1,6 +1,7 @@
 #include "platform/ui/script/Script.h"
 
 
+#include <charconv>
 #include <optional>
 
 #include "platform/data/Bulk.h"
@@ -218,6 +219,19 @@ struct ScriptRunner::Impl {
     return std::nullopt;
   }
 
+#ifdef VELOR_SCRIPT_GRID
+  // A row as the script wrote it (digits, checked by the parser). One too large for any grid is
+  // reported by that number, as the grid reports a row it does not show.
+  static int RowOf(ui::Control& g, const std::string& written) {
+    int row = 0;
+    const char* end = written.data() + written.size();
+    if (const auto [p, ec] = std::from_chars(written.data(), end, row); ec == std::errc() && p == end) return row;
+    const auto* grid = dynamic_cast<const ui::GridControl*>(&g);
+    throw ui::EUserAction((g.Name().empty() ? g.ClassName() : g.Name()) + " has no row " + written +
+                          (grid && grid->HasTable() ? " (it shows " + std::to_string(grid->RowCount()) + ")" : ""));
+  }
+#endif
+
   std::string SqlScalar(const std::string& sql) {
     data::Database* db = data::FindDatabase("Data_Base");
     if (!db || !db->Connected()) throw ui::EUserAction("the module has no database connection");
@@ -254,11 +268,11 @@ struct ScriptRunner::Impl {
 #ifdef VELOR_SCRIPT_GRID
         ui::GridUser grid;
         ui::Control& g = As<ui::Control>(Target(a[0], form), "a grid");
-        if (s.verb == "cell") grid.Cell(g, std::stoi(a[1]), a[2], a[3]);
-        else if (s.verb == "toggle") grid.ToggleCell(g, std::stoi(a[1]), a[2]);
-        else if (s.verb == "button") grid.ClickCellButton(g, std::stoi(a[1]), a[2]);
+        if (s.verb == "cell") grid.Cell(g, RowOf(g, a[1]), a[2], a[3]);
+        else if (s.verb == "toggle") grid.ToggleCell(g, RowOf(g, a[1]), a[2]);
+        else if (s.verb == "button") grid.ClickCellButton(g, RowOf(g, a[1]), a[2]);
         else if (s.verb == "header") grid.ClickHeader(g, a[1]);
-        else grid.SelectRow(g, std::stoi(a[1]));
+        else grid.SelectRow(g, RowOf(g, a[1]));
 #else
         Mismatch(&s, "not supported yet: this build has no grid layer");
 #endif

@@ -13,6 +13,7 @@
 #include "tests/bank/BancoTest.h"
 #include "platform/ui/qt/QtGrid.h"
 #include "tests/frame_qt/FrameQtTest.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
@@ -21,7 +22,6 @@ class BancoQt : public frameqttest::FrameQtTest {
   void SetUp() override {
     FrameQtTest::SetUp();
     testsupport::Exec(conn, banktest::kFixture);
-    std::filesystem::create_directories(VELOR_SHOT_DIR);
   }
   bank::TF_Banco& Lista() {
     bank::F_Banco = ui::CreateForm<bank::TF_Banco>(&app());
@@ -31,7 +31,7 @@ class BancoQt : public frameqttest::FrameQtTest {
   }
   void Fotografa(ui::Form& w, const std::string& nome) {
     ASSERT_NE(ShowAndWait(w), nullptr);
-    const std::string path = std::string(VELOR_SHOT_DIR) + "/" + nome + ".png";
+    const std::string path = testsupport::TestFile(nome + ".png");
     EXPECT_TRUE(presenter.SaveScreenshot(w, path));
     EXPECT_GT(DistinctColours(QImage(QString::fromStdString(path))), 8) << path;
   }

@@ -12,6 +12,7 @@
 #include "host/custody/TF_RetornoCustodiaChequeDetalhe.h"
 #include "tests/epayments/CustodyFixture.h"
 #include "tests/frame_qt/FrameQtTest.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
@@ -20,10 +21,9 @@ class CustodyWindowsQt : public frameqttest::FrameQtTest {
   void SetUp() override {
     FrameQtTest::SetUp();
     testsupport::Exec(conn, custodytest::kFixture);
-    std::filesystem::create_directories(VELOR_SHOT_DIR);
   }
   std::string Shot(ui::Form& f, const std::string& name) {
-    const std::string path = std::string(VELOR_SHOT_DIR) + "/" + name;
+    const std::string path = testsupport::TestFile(name);
     EXPECT_TRUE(presenter.SaveScreenshot(f, path));
     return path;
   }
@@ -32,7 +32,7 @@ class CustodyWindowsQt : public frameqttest::FrameQtTest {
 TEST_F(CustodyWindowsQt, RemittanceWindowSendsFromItsButton) {
   auto* w = new host::custody::TF_RemessaCustodiaCheque(&app());
   ASSERT_TRUE(w->AbreLote("42"));
-  const std::string arquivo = std::string(VELOR_SHOT_DIR) + "/CUSTODIA42.TXT";
+  const std::string arquivo = testsupport::TestFile("CUSTODIA42.TXT");
   std::filesystem::remove(arquivo);
   w->E_Arquivo->SetText(arquivo);
   custody::RemessaCustodiaCheque* F_RemessaCustodiaCheque = w;

@@ -8,6 +8,7 @@
 
 #include "epayments/U_Parametro_Pagamento_Eletronico.h"
 #include "tests/frame_qt/FrameQtTest.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
@@ -34,7 +35,6 @@ INSERT INTO velor_fin.parametro_eletronico_dda (id_parametro_eletronico_dda, uti
   utiliza_similaridade, margem_valor) VALUES (5, 1, 'BR', 'CNAB500', 1, 2.5) ON CONFLICT DO NOTHING;
 INSERT INTO velor_fin.parametro_dda_usuario VALUES (1, 5, 'ANA') ON CONFLICT DO NOTHING;
 )SQL");
-    std::filesystem::create_directories(VELOR_SHOT_DIR);
   }
 };
 
@@ -45,7 +45,7 @@ TEST_F(ParametroPagamentoQt, EachTabAsAPersonSeesIt) {
   ui::TabSheet* abas[] = {w.TabSheet1, w.TabSheet2, w.TabSheet3, w.TabSheet4};
   for (int i = 0; i < 4; ++i) {
     w.PageControl1->SetActivePage(abas[i]);
-    const std::string path = std::string(VELOR_SHOT_DIR) + "/F_Parametro_Pagamento_Eletronico_" + std::to_string(i + 1) + ".png";
+    const std::string path = testsupport::TestFile("F_Parametro_Pagamento_Eletronico_" + std::to_string(i + 1) + ".png");
     ASSERT_NE(ShowAndWait(w), nullptr);
     EXPECT_TRUE(presenter.SaveScreenshot(w, path));
     EXPECT_GT(DistinctColours(QImage(QString::fromStdString(path))), 8) << path;
@@ -63,7 +63,7 @@ TEST_F(ParametroPagamentoQt, EachRecordDialogAsAPersonSeesIt) {
   w.Q_ParametroPagamentoINSS->Open();
   ui::Form* dialogos[] = {w.F_Detalhe, w.F_Detalhe_Banco, w.F_INSS};
   for (ui::Form* d : dialogos) {
-    const std::string path = std::string(VELOR_SHOT_DIR) + "/" + d->Name() + ".png";
+    const std::string path = testsupport::TestFile(d->Name() + ".png");
     ASSERT_NE(ShowAndWait(*d), nullptr) << d->Name();
     if (d == w.F_Detalhe_Banco) w.F_Detalhe_Banco->AjustaTitulosVencidos();
     EXPECT_TRUE(presenter.SaveScreenshot(*d, path));

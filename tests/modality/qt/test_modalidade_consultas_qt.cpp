@@ -17,6 +17,7 @@
 #include "payables/U_Titulo_Pagar_Detalhe.h"
 #include "platform/data/Field.h"
 #include "tests/frame_qt/FrameQtTest.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
@@ -45,7 +46,6 @@ INSERT INTO velor_fin.titulo_pagar (sequencial_titulo_pagar, codigo_fornecedor, 
   VALUES (7001, 10, current_date - 5, current_date + 25, current_date + 25, 1520, '000123/1', 1, 1, 1, 1,
           'VELOR_APP', 'D') ON CONFLICT DO NOTHING;
 )SQL");
-    std::filesystem::create_directories(VELOR_SHOT_DIR);
   }
 };
 
@@ -70,12 +70,12 @@ TEST_F(ConsultasQt, TheSlipPagesBankLookupAndTheRegistryOverTheWindow) {
   ASSERT_NE(janela, nullptr);
   w->BancoBoletoExit(w->dbtCodBancoFornBB);
   EXPECT_EQ(w->lblBancoForn->Caption(), "ITAU UNIBANCO S.A.");
-  const std::string path = std::string(VELOR_SHOT_DIR) + "/F_Titulo_Pagar_Detalhe_Modalidade_ConsultaBanco.png";
+  const std::string path = testsupport::TestFile("F_Titulo_Pagar_Detalhe_Modalidade_ConsultaBanco.png");
   EXPECT_TRUE(presenter.SaveScreenshot(*w, path));
   EXPECT_GT(DistinctColours(QImage(QString::fromStdString(path))), 8) << path;
 
   // The registry, modal over the window: both pictured together, the registry where it shows.
-  const std::string sobre = std::string(VELOR_SHOT_DIR) + "/F_Banco_SobreModalidade.png";
+  const std::string sobre = testsupport::TestFile("F_Banco_SobreModalidade.png");
   bool viu = false;
   When([&] { return bank::F_Banco && presenter.WindowOf(*bank::F_Banco) && presenter.WindowOf(*bank::F_Banco)->isVisible(); },
        [&] {

@@ -15,6 +15,7 @@
 #include "platform/data/Field.h"
 #include "platform/ui/User.h"
 #include "tests/frame_qt/FrameQtTest.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
@@ -48,7 +49,6 @@ INSERT INTO velor_fin.titulo_pagar (sequencial_titulo_pagar, codigo_fornecedor, 
   VALUES (7001, 10, current_date - 5, current_date + 25, current_date + 25, 1520, '000123/1', 1, 1, 1, 1,
           'VELOR_APP', 'D') ON CONFLICT DO NOTHING;
 )SQL");
-    std::filesystem::create_directories(VELOR_SHOT_DIR);
   }
 };
 
@@ -91,7 +91,7 @@ TEST_F(ModalidadeQt, OneTabOfEachFamilyAsAPersonSeesIt) {
     m.FieldByName("DESCRICAO_MODALIDADE").SetAsString(f.descricao);
     w->leiaute_pagfor = f.leiaute;
     ASSERT_NE(ShowAndWait(*w), nullptr);
-    const std::string path = std::string(VELOR_SHOT_DIR) + "/F_Titulo_Pagar_Detalhe_Modalidade_" + f.nome + ".png";
+    const std::string path = testsupport::TestFile(std::string("F_Titulo_Pagar_Detalhe_Modalidade_") + f.nome + ".png");
     EXPECT_TRUE(presenter.SaveScreenshot(*w, path));
     EXPECT_GT(DistinctColours(QImage(QString::fromStdString(path))), 8) << path;
     w->Hide();
@@ -116,7 +116,7 @@ TEST_F(ModalidadeQt, OpenedFromTheTitlesPaymentPage) {
   lista->Q_TituloPagar->Edit();
   auto* w = modality::F_Titulo_Pagar_Detalhe_Modalidade.get();
   ASSERT_NE(w, nullptr);
-  const std::string path = std::string(VELOR_SHOT_DIR) + "/F_Titulo_Pagar_Detalhe_Modalidade_FromTitle.png";
+  const std::string path = testsupport::TestFile("F_Titulo_Pagar_Detalhe_Modalidade_FromTitle.png");
   bool mostrou = false;
   QTimer::singleShot(0, [&] {
     mostrou = w->Visible() && w->Modal();

@@ -11,6 +11,7 @@
 #include "payables/U_Titulo_Pagar_DataPagamento.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
 #include "tests/frame_qt/FrameQtTest.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
@@ -18,11 +19,10 @@ class ParcelasQt : public frameqttest::FrameQtTest {
  protected:
   void SetUp() override {
     FrameQtTest::SetUp();
-    std::filesystem::create_directories(VELOR_SHOT_DIR);
   }
   void Foto(ui::Form& w, const std::string& nome) {
     ASSERT_NE(ShowAndWait(w), nullptr);
-    const std::string path = std::string(VELOR_SHOT_DIR) + "/" + nome + ".png";
+    const std::string path = testsupport::TestFile(nome + ".png");
     EXPECT_TRUE(presenter.SaveScreenshot(w, path));
     EXPECT_GT(DistinctColours(QImage(QString::fromStdString(path))), 4) << path;
   }

@@ -12,6 +12,7 @@
 #include "payables/U_Titulo_Pagar.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
 #include "tests/frame_qt/FrameQtTest.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
@@ -51,11 +52,10 @@ INSERT INTO velor_fin.pagamento_titulo (sequencial_titulo_pagar, data_pagamento,
          AS p(dias, valor, acrescimo, desconto, tipo, movimento, estorno, usuario)
    WHERE NOT EXISTS (SELECT 1 FROM velor_fin.pagamento_titulo WHERE sequencial_titulo_pagar = 7201);
 )SQL");
-    std::filesystem::create_directories(VELOR_SHOT_DIR);
   }
   std::string Foto(ui::Form& w, const std::string& nome) {
     QTest::qWait(30);
-    const std::string path = std::string(VELOR_SHOT_DIR) + "/" + nome + ".png";
+    const std::string path = testsupport::TestFile(nome + ".png");
     EXPECT_TRUE(presenter.SaveScreenshot(w, path));
     EXPECT_GT(DistinctColours(QImage(QString::fromStdString(path))), 8) << path;
     return path;

@@ -17,6 +17,7 @@
 #include "payables/U_Titulo_Pagar_Vencimentos_Notas_Entrada.h"
 #include "platform/data/Field.h"
 #include "tests/frame_qt/FrameQtTest.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
@@ -64,18 +65,17 @@ INSERT INTO velor_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, seque
     modalidade_pagamento, descricao_modalidade, codigo_banco_modalidade)
   VALUES (7101, 7101, 1520, '01', 'Crédito Conta Corrente', NULL) ON CONFLICT DO NOTHING;
 )SQL");
-    std::filesystem::create_directories(VELOR_SHOT_DIR);
   }
   void Foto(ui::Form& w, const std::string& nome) {
     ASSERT_NE(ShowAndWait(w), nullptr);
-    const std::string path = std::string(VELOR_SHOT_DIR) + "/" + nome + ".png";
+    const std::string path = testsupport::TestFile(nome + ".png");
     EXPECT_TRUE(presenter.SaveScreenshot(w, path));
     EXPECT_GT(DistinctColours(QImage(QString::fromStdString(path))), 8) << path;
   }
   // A page of the window already shown modally: only painted, not shown again.
   void FotoDaPagina(ui::Form& w, const std::string& nome) {
     QTest::qWait(30);
-    const std::string path = std::string(VELOR_SHOT_DIR) + "/" + nome + ".png";
+    const std::string path = testsupport::TestFile(nome + ".png");
     EXPECT_TRUE(presenter.SaveScreenshot(w, path));
     EXPECT_GT(DistinctColours(QImage(QString::fromStdString(path))), 8) << path;
   }

@@ -10,6 +10,7 @@
 #include "payables/U_Titulo_Pagar.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
 #include "tests/frame_qt/FrameQtTest.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
@@ -35,7 +36,6 @@ INSERT INTO velor_fin.custo_titulo_pagar VALUES (7001, 7001, 310, 12, 100, 1520)
 INSERT INTO velor_fin.pagamento_titulo (sequencial_titulo_pagar, data_pagamento, valor_pago, moeda_pagamento)
   VALUES (7001, current_date - 1, 500, 1);
 )SQL");
-    std::filesystem::create_directories(VELOR_SHOT_DIR);
   }
 };
 
@@ -51,7 +51,7 @@ TEST_F(TituloDetalheQt, EachMainPageAsAPersonSeesIt) {
       {w.TabSheet4, "Modalidade"}, {w.TabSheet3, "Historico"},   {w.TabSheet5, "Ocorrencias"}};
   for (const auto& [pagina, nome] : paginas) {
     w.PageControl1->SetActivePage(pagina);
-    const std::string path = std::string(VELOR_SHOT_DIR) + "/F_Titulo_Pagar_Detalhe_" + nome + ".png";
+    const std::string path = testsupport::TestFile(std::string("F_Titulo_Pagar_Detalhe_") + nome + ".png");
     ASSERT_NE(ShowAndWait(w), nullptr);
     EXPECT_TRUE(presenter.SaveScreenshot(w, path));
     EXPECT_GT(DistinctColours(QImage(QString::fromStdString(path))), 8) << path;

@@ -13,6 +13,7 @@
 #include "payables/U_Titulo_Pagar_Detalhe.h"
 #include "platform/data/Field.h"
 #include "tests/frame_qt/FrameQtTest.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
@@ -58,7 +59,6 @@ INSERT INTO velor_ger.tabela_rateio VALUES (5, 'Obras e Manutenção');
 INSERT INTO velor_ger.tabela_rateio_item (id_tabela_rateio, codigo_empenho, codigo_objeto_custo, percentual, sequencia)
   VALUES (5, 7, 3, 70, 1), (5, 8, NULL, 30, 2);
 )SQL");
-    std::filesystem::create_directories(VELOR_SHOT_DIR);
   }
   void TearDown() override {
     testsupport::Exec(conn, "UPDATE velor.config_velor SET plano_contas_unificado = NULL");
@@ -66,7 +66,7 @@ INSERT INTO velor_ger.tabela_rateio_item (id_tabela_rateio, codigo_empenho, codi
   }
   void FotoDaPagina(ui::Form& w, const std::string& nome) {
     QTest::qWait(30);
-    const std::string path = std::string(VELOR_SHOT_DIR) + "/" + nome + ".png";
+    const std::string path = testsupport::TestFile(nome + ".png");
     EXPECT_TRUE(presenter.SaveScreenshot(w, path));
     EXPECT_GT(DistinctColours(QImage(QString::fromStdString(path))), 8) << path;
   }

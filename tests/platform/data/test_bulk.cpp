@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/data/Bulk.h"
 #include "platform/rtl/Exceptions.h"
@@ -59,6 +61,23 @@ TEST_F(Bulk, ALargeValueIsStoredAsSentAndTheSessionPlansAsBefore) {
       EXPECT_EQ(Scalar("SELECT texto FROM bulk_t WHERE id = " + std::to_string(1000 + id)), "antes");
     }
     EXPECT_EQ(data::ServerScalar(*db, "SHOW plan_cache_mode"), "auto");
+  }
+}
+
+// A column of values sent as one array (the custody return's barcodes, the DDA's CNPJ roots) reads
+// back through unnest as sent, whatever the text holds of the array's own syntax.
+TEST_F(Bulk, AColumnOfValuesReadsBackThroughUnnestAsSent) {
+  const std::vector<std::optional<std::string>> valores = {
+      "a\\b", "c\\", "\\", "\"aspas\"", "{chaves}", "a,b", " espaços ", "NULL", std::nullopt, "Açaí \t fim"};
+  const data::SetRows r = data::ExecSet(
+      *db, "SELECT v FROM unnest($1::text[]) WITH ORDINALITY AS t (v, n) ORDER BY n",
+      {data::SetParam::Column(valores)});
+  ASSERT_EQ(r.Count(), static_cast<int>(valores.size()));
+  for (int i = 0; i < r.Count(); ++i) {
+    const auto& v = valores[static_cast<size_t>(i)];
+    SCOPED_TRACE(v ? *v : "(null)");
+    EXPECT_EQ(r.IsNull(i, 0), !v);
+    if (v) EXPECT_EQ(r.Text(i, 0), *v);
   }
 }
 

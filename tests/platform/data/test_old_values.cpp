@@ -165,28 +165,82 @@ TEST_F(OldValues, TheOldParametersCarryTheStoredValueExactly) {
 }
 
 // The old values as the server sent them, also of the fields the edit changed: an update keyed on
-// them finds its row, and no other.
+// them finds its row, and no other; set by the program or typed as an editor writes its text back,
+// with more digits than a double holds.
 TEST_F(OldValues, TheOldParametersOfEditedFieldsCarryTheServersText) {
   Exec("CREATE TEMP TABLE ed (id int, k numeric, amount numeric(18,4), big numeric)");
-  Exec("INSERT INTO ed VALUES (1, 1234567890.123456789, 99999999999999.9999, 12345678901234567890),"
-       " (2, 0.1, -0.0001, 9007199254740993), (3, 7, 7, 7)");
-  OpenCached("ed", "id, k, amount, big", "k = :K, amount = :AMOUNT, big = :BIG",
-             "k = :OLD_K and amount = :OLD_AMOUNT and big = :OLD_BIG");
-  ASSERT_EQ(q->FieldByName("K").DataType(), FieldType::Float);
-  ASSERT_EQ(q->FieldByName("AMOUNT").DataType(), FieldType::BCD);
-  ASSERT_EQ(q->FieldByName("BIG").DataType(), FieldType::Float);
-  // Rows 1 and 2 get every keyed field changed; row 3 stays.
-  for (int id : {1, 2}) {
-    ASSERT_TRUE(q->Locate("ID", rtl::Variant(id)));
-    q->Edit();
-    q->FieldByName("K").SetAsString("2,5");
-    q->FieldByName("AMOUNT").SetAsString("3,25");
-    q->FieldByName("BIG").SetAsString("4");
-    q->Post();
+  struct Edit {
+    const char* what;
+    bool asText;  // Field::SetText, else SetAsString
+    const char *k, *amount, *big;
+    const char* stored;
+  } edits[] = {
+      {"set as strings", false, "2,5", "3,25", "4", "1:2.5:3.2500:4 2:2.5:3.2500:4 3:7:7.0000:7"},
+      {"typed as text", true, "98765432109,87654321", "3,25", "12345678901234567891",
+       "1:98765432109.87654321:3.2500:12345678901234567891 2:98765432109.87654321:3.2500:12345678901234567891 "
+       "3:7:7.0000:7"},
+  };
+  for (const Edit& e : edits) {
+    SCOPED_TRACE(e.what);
+    Exec("DELETE FROM ed; INSERT INTO ed VALUES (1, 1234567890.123456789, 99999999999999.9999, 12345678901234567890),"
+         " (2, 0.1, -0.0001, 9007199254740993), (3, 7, 7, 7)");
+    OpenCached("ed", "id, k, amount, big", "k = :K, amount = :AMOUNT, big = :BIG",
+               "k = :OLD_K and amount = :OLD_AMOUNT and big = :OLD_BIG");
+    ASSERT_EQ(q->FieldByName("K").DataType(), FieldType::Float);
+    ASSERT_EQ(q->FieldByName("AMOUNT").DataType(), FieldType::BCD);
+    ASSERT_EQ(q->FieldByName("BIG").DataType(), FieldType::Float);
+    // Rows 1 and 2 get every keyed field changed; row 3 stays.
+    for (int id : {1, 2}) {
+      ASSERT_TRUE(q->Locate("ID", rtl::Variant(id)));
+      q->Edit();
+      for (auto [name, text] : {std::pair{"K", e.k}, std::pair{"AMOUNT", e.amount}, std::pair{"BIG", e.big}}) {
+        if (e.asText) q->FieldByName(name).SetText(text);
+        else q->FieldByName(name).SetAsString(text);
+      }
+      q->Post();
+    }
+    ASSERT_NO_THROW(Apply());
+    EXPECT_EQ(Scalar("select string_agg(id || ':' || k || ':' || amount || ':' || big, ' ' order by id) from ed"),
+              e.stored);
   }
-  ASSERT_NO_THROW(Apply());
-  EXPECT_EQ(Scalar("select string_agg(id || ':' || k || ':' || amount || ':' || big, ' ' order by id) from ed"),
-            "1:2.5:3.2500:4 2:2.5:3.2500:4 3:7:7.0000:7");
+}
+
+// A field the program declares Float over a fixed-point column (the layer's own choice would be an
+// amount) keeps the server's digits through the fetched rows: as its exact text, on screen, and as
+// the :OLD_ value that finds its row again.
+TEST_F(OldValues, AFloatFieldDeclaredOverAFixedPointColumnKeepsTheServersDigits) {
+  struct Case {
+    const char* type;
+    const char* stored;
+    const char* shown;
+  } cases[] = {
+      {"numeric(15,2)", "1234.56", "1234,56"},
+      {"numeric(18,4)", "-99999999999999.9999", "-99999999999999,9999"},
+      {"numeric(18,4)", "12345678901234.5678", "12345678901234,5678"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.type) + " " + c.stored);
+    Exec(std::string("DROP TABLE IF EXISTS fl; CREATE TEMP TABLE fl (id int, v ") + c.type + ", note varchar(10));"
+         "INSERT INTO fl VALUES (1, " + c.stored + ", 'old')");
+    upd = std::make_unique<data::UpdateSQL>(nullptr);
+    upd->ModifySQL().SetText("update fl set note = :NOTE where v = :OLD_V");
+    q = NewQuery("select id, v, note from fl");
+    q->AddField("ID", FieldType::Integer);
+    q->AddField("V", FieldType::Float);
+    q->AddField("NOTE", FieldType::String, 10);
+    q->SetCachedUpdates(true);
+    q->SetUpdateObject(upd.get());
+    q->Open();
+    data::Field& v = q->FieldByName("V");
+    ASSERT_EQ(v.DataType(), FieldType::Float);
+    EXPECT_EQ(v.ExactText(), c.stored);
+    EXPECT_EQ(v.DisplayText(), c.shown);
+    q->Edit();
+    q->FieldByName("NOTE").SetAsString("new");
+    q->Post();
+    ASSERT_NO_THROW(Apply());
+    EXPECT_EQ(Scalar("select note from fl"), "new");
+  }
 }
 
 // A record edited in other fields sends its fetched numbers back as the server gave them.

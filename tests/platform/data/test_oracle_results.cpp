@@ -52,6 +52,21 @@ TEST_F(OracleResults, StatementsGiveOracleResults) {
       {"SELECT '1,5' + 1 X FROM DUAL", std::nullopt, "2,5"},
       {"SELECT 10 - '2,5' * 2 X FROM DUAL", std::nullopt, "5"},
       {"SELECT :P + 1 X FROM DUAL", rtl::Variant("1,5"), "2,5"},
+      // ... read as Oracle reads it under ',' and '.': one decimal comma, a sign, an exponent, blanks
+      // around; the group separator or anything else is an invalid number, never another number.
+      {"SELECT TO_NUMBER('1,5') X FROM DUAL", std::nullopt, "1,5"},
+      {"SELECT TO_NUMBER(' -1,5E2 ') X FROM DUAL", std::nullopt, "-150"},
+      {"SELECT TO_NUMBER(',5') + '5,' X FROM DUAL", std::nullopt, "5,5"},
+      {"SELECT TO_NUMBER('1500') X FROM DUAL", std::nullopt, "1500"},
+      {"SELECT NVL(TO_NUMBER(:P), 7) X FROM DUAL", rtl::Variant::Null(), "7"},
+      {"SELECT '1.500' + 1 X FROM DUAL", std::nullopt, nullptr, "", "ORA-01722: número inválido"},
+      {"SELECT TO_NUMBER('1.500') X FROM DUAL", std::nullopt, nullptr, "", "ORA-01722: número inválido"},
+      {"SELECT TO_NUMBER('1.5') X FROM DUAL", std::nullopt, nullptr, "", "ORA-01722"},
+      {"SELECT :P + 1 X FROM DUAL", rtl::Variant("1.500"), nullptr, "", "ORA-01722"},
+      {"SELECT :P * 2 X FROM DUAL", rtl::Variant("1.234,5"), nullptr, "", "ORA-01722"},
+      {"SELECT TO_NUMBER('1,2,3') X FROM DUAL", std::nullopt, nullptr, "", "ORA-01722"},
+      {"SELECT TO_NUMBER(' ') X FROM DUAL", std::nullopt, nullptr, "", "ORA-01722"},
+      {"SELECT MAX(NOME) * 1 X FROM FILTRO_OPCIONAL", std::nullopt, nullptr, "", "ORA-01722"},
       {"SELECT TO_CHAR(TO_DATE('02/01/0001', 'DD/MM/YYYY') - 1, 'DD/MM/YYYY') X FROM DUAL", std::nullopt, "01/01/0001"},
       // What the layer cannot hold or the server cannot run is refused by name.
       {"SELECT TO_DATE('01/01/0001', 'DD/MM/YYYY') - 1 X FROM DUAL", std::nullopt, nullptr, "", "before 01/01/0001"},

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include "tests/support/TestFiles.h"
 
 namespace exporttest {
 
@@ -21,9 +22,9 @@ namespace fs = std::filesystem;
 class TempDir {
  public:
   TempDir() {
-    std::string tmpl = (fs::temp_directory_path() / "velor-export-XXXXXX").string();
-    if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = tmpl;
+    static int seq = 0;
+    path_ = testsupport::TestFile("export-" + std::to_string(++seq));
+    fs::create_directories(path_);
   }
   ~TempDir() {
     std::error_code ec;

@@ -1,5 +1,5 @@
 #pragma once
-// Helpers of the report tests: files in a private temporary folder, pictures, and reading PDFs
+// Helpers of the report tests: files in the test's own folder, pictures, and reading PDFs
 // back with poppler's tools.
 
 #include <cstdio>
@@ -11,17 +11,11 @@
 #include <QImage>
 #include <unistd.h>
 
+#include "tests/support/TestFiles.h"
+
 namespace report_test {
 
-// The run's own folder; the test main removes it at the end unless VELOR_KEEP_TEST_FILES is set.
-inline std::filesystem::path TempDir() {
-  return std::filesystem::temp_directory_path() / ("velor_report_" + std::to_string(getpid()));
-}
-
-inline std::string TempPath(const std::string& name) {
-  std::filesystem::create_directories(TempDir());
-  return (TempDir() / name).string();
-}
+inline std::string TempPath(const std::string& name) { return testsupport::TestFile(name); }
 
 inline std::string Run(const std::string& command) {
   std::string out;

@@ -11,6 +11,7 @@
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/Strings.h"
 #include "platform/rtl/TextFile.h"
+#include "tests/support/TestFiles.h"
 
 using namespace rtl;
 
@@ -184,10 +185,9 @@ TEST(Strings, SearchReplaceSplit) {
 class TempFile {
  public:
   TempFile() {
-    char tmpl[] = "/tmp/rtl-textfile-XXXXXX";
-    int fd = mkstemp(tmpl);
-    if (fd >= 0) close(fd);
-    path_ = tmpl;
+    static int seq = 0;
+    path_ = testsupport::TestFile("textfile-" + std::to_string(++seq));
+    std::ofstream(path_, std::ios::binary);
   }
   ~TempFile() { std::remove(path_.c_str()); }
   const std::string& Path() const { return path_; }

@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "QtUiTest.h"
+#include "tests/support/TestFiles.h"
 
 namespace uiqttest {
 namespace {
@@ -144,7 +145,7 @@ TEST_F(QtUiTest, MessageDialogShowsTheModelsTextsAndGivesTheAnswer) {
 }
 
 TEST_F(QtUiTest, FileDialogUsesTheModelsRequest) {
-  QString dir = QDir::tempPath();
+  QString dir = QString::fromStdString(testsupport::TestFolder().string());
   QStringList filters;
   QString selected;
   WhenShown<QFileDialog>([&](QFileDialog* d) {

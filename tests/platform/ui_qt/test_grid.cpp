@@ -23,6 +23,7 @@
 #include "platform/ui/data/GridCommon.h"
 #include "platform/ui/qt/QtGrid.h"
 #include "tests/support/TestDb.h"
+#include "tests/support/TestFiles.h"
 
 namespace uiqttest {
 namespace {
@@ -467,8 +468,7 @@ TEST_F(QtGrid, DataControlsMirrorTheirFieldsAndTypingEditsTheRecord) {
 }
 
 TEST_F(QtGrid, AScreenshotShowsTheGridWindow) {
-  QDir().mkpath(VELOR_SHOT_DIR);
-  const std::string path = VELOR_SHOT_DIR "/F_Pedidos.png";
+  const std::string path = testsupport::TestFile("F_Pedidos.png");
   QFile::remove(QString::fromStdString(path));
   ASSERT_TRUE(presenter.SaveScreenshot(*form, path));
   QImage img(QString::fromStdString(path));

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "QtUiTest.h"
+#include "tests/support/TestFiles.h"
 
 namespace uiqttest {
 namespace {
@@ -19,12 +20,11 @@ int DistinctColours(const QImage& img) {
 }
 
 TEST_F(QtUiTest, ScreenshotsAreTheWindowAsShown) {
-  QDir().mkpath(VELOR_SHOT_DIR);
   auto* w = ui::CreateForm<TF_Cliente>(&app, &log);
   w->E_Nome->SetText("Maria da Silva");
-  EXPECT_FALSE(presenter.SaveScreenshot(*w, VELOR_SHOT_DIR "/hidden.png")) << "a window not shown has no picture";
+  EXPECT_FALSE(presenter.SaveScreenshot(*w, testsupport::TestFile("hidden.png"))) << "a window not shown has no picture";
   ShowAndWait(*w);
-  const std::string path = VELOR_SHOT_DIR "/F_Cliente.png";
+  const std::string path = testsupport::TestFile("F_Cliente.png");
   QFile::remove(QString::fromStdString(path));
   ASSERT_TRUE(presenter.SaveScreenshot(*w, path));
   QImage img(QString::fromStdString(path));
@@ -37,8 +37,7 @@ TEST_F(QtUiTest, ScreenshotsAreTheWindowAsShown) {
 }
 
 TEST_F(QtUiTest, FirstShownWindowIsSavedThenClosed) {
-  QDir().mkpath(VELOR_SHOT_DIR);
-  const std::string path = VELOR_SHOT_DIR "/first.png";
+  const std::string path = testsupport::TestFile("first.png");
   QFile::remove(QString::fromStdString(path));
   bool saved = false, heard = false;
   std::string said;
@@ -63,13 +62,12 @@ TEST_F(QtUiTest, FirstShownWindowIsSavedThenClosed) {
 // A snapshot is drawn by a presenter of its own that only shows: the window as the model has it,
 // with a dialog over it when asked, and nothing its widgets do goes back to the model.
 TEST_F(QtUiTest, SnapshotDrawsTheModelAndNeverActsOnIt) {
-  QDir().mkpath(VELOR_SHOT_DIR);
   auto* w = ui::CreateForm<TF_Cliente>(&app, &log);
   w->E_Nome->SetText("Maria da Silva");
   ShowAndWait(*w);
   log.clear();
   const ui::Control* focused = w->ActiveControl();
-  const std::string alone = VELOR_SHOT_DIR "/snapshot.png", asked = VELOR_SHOT_DIR "/snapshot-message.png";
+  const std::string alone = testsupport::TestFile("snapshot.png"), asked = testsupport::TestFile("snapshot-message.png");
   ASSERT_TRUE(ui::qt::QtPresenter::Snapshot(w, alone));
   ui::MessageRequest r;
   r.Text = "Deseja gravar o cliente?";
@@ -85,7 +83,7 @@ TEST_F(QtUiTest, SnapshotDrawsTheModelAndNeverActsOnIt) {
   EXPECT_GT(DistinctColours(window), 8);
   EXPECT_EQ(dialog.size(), window.size());
   EXPECT_NE(dialog.pixel(260, 220), window.pixel(260, 220)) << "the dialog sits over the middle of the window";
-  EXPECT_FALSE(ui::qt::QtPresenter::Snapshot(nullptr, VELOR_SHOT_DIR "/nothing.png")) << "nothing to draw";
+  EXPECT_FALSE(ui::qt::QtPresenter::Snapshot(nullptr, testsupport::TestFile("nothing.png"))) << "nothing to draw";
 }
 
 }  // namespace

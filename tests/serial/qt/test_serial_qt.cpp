@@ -9,9 +9,9 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/qt/QtPresenter.h"
 #include "tests/support/QtShow.h"
+#include "tests/support/TestFiles.h"
 
 TEST(SerialQt, ThePortSetUpDialog) {
-  std::filesystem::create_directories(VELOR_SHOT_DIR);
   ui::Application app;
   ui::qt::QtPresenter presenter;
   app.SetPresenter(&presenter);
@@ -24,7 +24,7 @@ TEST(SerialQt, ThePortSetUpDialog) {
     auto* baud = qobject_cast<QComboBox*>(presenter.WidgetOf(*f.cbBaudRate));
     ASSERT_NE(baud, nullptr);
     EXPECT_EQ(baud->currentText().toStdString(), "19200");
-    const std::string path = std::string(VELOR_SHOT_DIR) + "/F_ComPortSetup.png";
+    const std::string path = testsupport::TestFile("F_ComPortSetup.png");
     EXPECT_TRUE(presenter.SaveScreenshot(f, path));
     EXPECT_FALSE(QImage(QString::fromStdString(path)).isNull());
     f.Close();
