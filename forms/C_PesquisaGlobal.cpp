@@ -36,6 +36,8 @@ void TF_PesquisaGlobal::Filtra() {
   if (RadioButton2->Checked()) valor = e + "%";
   else if (RadioButton3->Checked()) valor = "%" + e;
   else valor = "%" + e + "%";
+  if (const std::string sql = Query->SQL().Text(), escapado = ComEscapeLike(sql, "WordSearch"); escapado != sql)
+    Query->SQL().SetText(escapado);
   Query->ParamByName("WordSearch").SetAsString(valor);
   Query->Close();
   Query->Open();

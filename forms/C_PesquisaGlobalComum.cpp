@@ -1,5 +1,7 @@
 #include "forms/C_PesquisaGlobalComum.h"
 
+#include <regex>
+
 #include "forms/C_Consult_Form5.h"
 #include "forms/C_Global_Form.h"
 #include "platform/ui/Application.h"
@@ -24,6 +26,11 @@ std::string EscapaLike(const std::string& valor) {
     out += c;
   }
   return out;
+}
+
+std::string ComEscapeLike(const std::string& sql, const std::string& parametro) {
+  const std::regex like("(\\bLIKE\\s+:" + parametro + ")\\b(?!\\s+ESCAPE\\b)", std::regex::icase);
+  return std::regex_replace(sql, like, "$1 ESCAPE '\\'");
 }
 
 std::string PredicadoPesquisa(const std::string& operador, const std::string& valor) {

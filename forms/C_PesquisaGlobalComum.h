@@ -23,6 +23,9 @@ std::string LiteralSQL(const std::string& valor);
 // The value with LIKE's wildcards and the escape character itself escaped by '\', so that what a
 // person typed is matched literally.
 std::string EscapaLike(const std::string& valor);
+// The statement with an ESCAPE clause on each LIKE that compares with the parameter named, which
+// carries text escaped by EscapaLike: Oracle's LIKE knows no escape of its own.
+std::string ComEscapeLike(const std::string& sql, const std::string& parametro);
 // Operators "Contendo", "Iniciado" and "Finalizado" give a LIKE with the escape; any other one
 // compares with the value as a text literal. The value is trimmed.
 std::string PredicadoPesquisa(const std::string& operador, const std::string& valor);

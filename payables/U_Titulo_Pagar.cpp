@@ -445,6 +445,7 @@ void TF_Titulo_Pagar::B_NovoClick(rtl::Component*) {
   d->AtivaOuDesativa = true;
   d->b_parcela->SetEnabled(true);
   d->NovoRegistro(*Q_TituloPagar);
+  MostraGravado();
 }
 
 void TF_Titulo_Pagar::B_AlteraClick(rtl::Component*) {
@@ -468,9 +469,24 @@ void TF_Titulo_Pagar::B_AlteraClick(rtl::Component*) {
     d->AtivaOuDesativa = false;
     d->ShowModal();
   }
+  MostraGravado();
   d->Q_Total->Close();
   d->Q_Total->ParamByName("Chave").SetValue(chave);
   d->Q_Total->Open();
+}
+
+void TF_Titulo_Pagar::MostraGravado() {
+  data::Query& lista = *Q_TituloPagar;
+  if (!lista.Active() || lista.IsEmpty() || lista.State() != data::DataSetState::Browse ||
+      lista.UpdateStatus() != data::UpdateStatus::Unmodified)
+    return;
+  data::Query q;
+  q.SetDatabaseName("Data_Base");
+  q.SetSQL("SELECT * FROM (\n" + lista.SQL().Text() + "\n) X WHERE X.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_GRAVADO");
+  q.Params().AssignValues(lista.Params());
+  q.ParamByName("SEQUENCIAL_GRAVADO").SetValue(lista.FieldByName("SEQUENCIAL_TITULO_PAGAR").Value());
+  q.Open();
+  if (!q.IsEmpty()) lista.RefreshRecordByName(q);
 }
 
 void TF_Titulo_Pagar::B_ExcluiClick(rtl::Component*) {

@@ -627,6 +627,8 @@ void TF_Titulo_Pagar_Detalhe::Gravar(data::Query& tabela) {
   try {
     if (tabela.State() == data::DataSetState::Edit || tabela.State() == data::DataSetState::Insert) tabela.Post();
     tabela.ApplyUpdates();
+    // The invoices a changed origin let go leave with this save too, not only with the window's own.
+    if (&tabela == MainTable) DesvinculaNotas();
     tabela.CommitUpdates();
     tabela.Edit();
   } catch (...) {

@@ -719,6 +719,9 @@ void TF_Titulo_Pagar_Detalhe::edtFavorecidoExit(rtl::Component*) {
 // The side records' buttons, filled by their own units
 // ---------------------------------------------------------------------------------------------
 
-void TF_Titulo_Pagar_Detalhe::b_parcelaClick(rtl::Component*) { GeraParcelasDoTitulo(*this); }
+void TF_Titulo_Pagar_Detalhe::b_parcelaClick(rtl::Component*) {
+  if (aprovacao) return;
+  GeraParcelasDoTitulo(*this);
+}
 
 }  // namespace payables

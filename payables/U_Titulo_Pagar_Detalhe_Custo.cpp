@@ -235,7 +235,7 @@ void TF_Titulo_Pagar_Detalhe_Custo::DBEdit2Exit(rtl::Component*) {
   q->Open();
   if (q->IsEmpty())
     Recusa(DBEdit2, Unificado() ? "Este objeto de custo pode não estar cadastrado ou então não permitido para o "
-                                  "usuário, pode não estar ativo ou não pertencer a esta conta contábil! Verifique o "
+                                  "usuário, pode não estar ativo ou não pertencer a esta conta contábil! Verifique no "
                                   "cadastro de Conta Contábil!"
                                 : "Este objeto de custo pode não estar cadastrado ou então não permitido para o "
                                   "usuário, pode não estar ativo ou não pertencer a este empenho! Verifique no "

@@ -467,7 +467,8 @@ bool TF_Titulo_Pagar_Detalhe::DeveGerarCusto() {
 }
 
 void TF_Titulo_Pagar_Detalhe::GeraCustoTituloPagar() {
-  if (!MainTable || !MainTable->Active() || MainTable->IsEmpty()) return;
+  // The view shows the split as stored: regenerating it would save the title and commit.
+  if (aprovacao || !MainTable || !MainTable->Active() || MainTable->IsEmpty()) return;
   // Leaving the value edit runs its exit first; from that exit itself the focus is already leaving.
   if (!saindoDoValor_ && ActiveControl() == DBEdit7 && dbMultaPerc->CanFocus()) dbMultaPerc->SetFocus();
   if (DeveGerarCusto()) GeraCustoDaNota();

@@ -292,10 +292,9 @@ void TF_Titulo_Pagar_Detalhe::Q_Titulo_ModalidadeAfterOpen(data::DataSet& linhas
   const double restante = saldo - lancado;
   SpeedButton1->SetEnabled(restante > 0);
 
-  // Only a title opened to be changed takes the new balance: the views (the DDA's, a locked change)
-  // write nothing, and an unchanged balance is not saved again.
-  const bool alterando = m.State() == data::DataSetState::Edit || m.State() == data::DataSetState::Insert;
-  if (!aprovacao && alterando && m.FieldByName("DATA_BAIXA").IsNull() && (semLinhas || saldo > 0)) {
+  // Any change takes the new balance, a locked one too; the DDA's view writes nothing, and an
+  // unchanged balance is not saved again.
+  if (!aprovacao && uso_ == Uso::Edicao && m.FieldByName("DATA_BAIXA").IsNull() && (semLinhas || saldo > 0)) {
     const double carteira = std::max(0.0, semLinhas ? saldo : restante);
     const data::Field& atual = m.FieldByName("VALOR_CARTEIRA");
     if (atual.IsNull() || Arredonda(2, atual.AsFloat()) != Arredonda(2, carteira)) {

@@ -173,10 +173,10 @@ void TF_Titulo_Pagar_Detalhe::RegrasDaExibicao() {
   using W = TF_Titulo_Pagar_Detalhe;
   constexpr unsigned kNaoVisao = kVisao;
   static const Regra kRegras[] = {
-      // The DDA view: nothing becomes usable but the instalments, as in every other opening (not for an
-      // advance or a tax entry's title); only what the pages show follows the title. The discount
-      // kind's combo is none of the kinds the caller's HabilitaControles reaches.
-      Faz({kVisao, kTributacao, "!A"}, E::Habilita, "b_parcela"),
+      // The DDA view: nothing becomes usable, not even the instalments, which would write new titles;
+      // only what the pages show follows the title. The discount kind's combo is none of the kinds the
+      // caller's HabilitaControles reaches.
+      Faz({kVisao}, E::Desabilita, "b_parcela"),
       Faz({kVisao}, E::Desabilita, "DBComboBox1"),
       Faz({kVisao}, E::CorMenu, "DBComboBox1"),
       Faz({kVisao, 0, "MTA"}, E::Mostra, "Label32"),

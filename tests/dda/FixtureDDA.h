@@ -25,3 +25,39 @@ inline const char* const kFixtureDDA =
     "INSERT INTO velor_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, sequencial_titulo_pagar)"
     " VALUES (1, 505);"
     "CALL velor__pkg_velor.set_empresa(1);";
+
+// Title 501 as the list shows it, of an incoming invoice (entered after the day the invoices' splits
+// are kept from) whose own split would be copied to it, and without cost lines of its own: the title
+// a regeneration of its split would write to.
+inline const char* const kTituloDaNotaSemCusto =
+    "INSERT INTO velor_fin.especie_titulo_usuario VALUES (1, compat.login_user()) ON CONFLICT DO NOTHING;"
+    "INSERT INTO velor_fin.indice VALUES (1, 'REAL', ',0.00', 'R$') ON CONFLICT DO NOTHING;"
+    "DELETE FROM velor_mat.vencimentos_nota; DELETE FROM velor_mat.nota_entrada_custo;"
+    "INSERT INTO velor_mat.nota_entrada (sequencial_nota_entrada, codigo_empresa, nota_entrada, data_entrada, origem)"
+    " VALUES (950, 1, 77, current_date - 5, 'M') ON CONFLICT DO NOTHING;"
+    "INSERT INTO velor_mat.nota_entrada_custo (sequencial_nota_entrada, codigo_empenho, percentual) VALUES (950, 7, 100);"
+    "INSERT INTO velor_mat.vencimentos_nota (sequencial_nota_entrada, sequencial_titulo_pagar, data_vencimento, valor)"
+    " VALUES (950, 501, '2026-12-20', 100);"
+    "UPDATE velor.config_velor SET data_sistema_custo_ne = current_date - 30;"
+    "UPDATE velor_fin.titulo_pagar SET codigo_indice = 1, situacao_aprovacao = 'N', origem = 'M', observacao = 'nota',"
+    " data_emissao = current_date - 5, sequencial_nota_entrada = 950, numero_titulo = 'N501'"
+    " WHERE sequencial_titulo_pagar = 501;"
+    "DELETE FROM velor_fin.custo_titulo_pagar;";
+
+// What the title's tables hold, row count and contents, as one text.
+inline const char* const kTabelasDoTitulo =
+    "SELECT string_agg(n || '=' || c, ' ' ORDER BY n) FROM ("
+    " SELECT 'titulo_pagar' n, (SELECT count(*) || ':' || md5(coalesce(string_agg(x::text, '|' ORDER BY x::text), ''))"
+    "   FROM velor_fin.titulo_pagar x) c"
+    " UNION ALL SELECT 'custo', (SELECT count(*) || ':' || md5(coalesce(string_agg(x::text, '|' ORDER BY x::text), ''))"
+    "   FROM velor_fin.custo_titulo_pagar x)"
+    " UNION ALL SELECT 'modalidade', (SELECT count(*) || ':' || md5(coalesce(string_agg(x::text, '|' ORDER BY x::text), ''))"
+    "   FROM velor_fin.titulo_pagar_modalidade x)"
+    " UNION ALL SELECT 'ocorrencia', (SELECT count(*) || ':' || md5(coalesce(string_agg(x::text, '|' ORDER BY x::text), ''))"
+    "   FROM velor_fin.historico_ocorrencia x)"
+    " UNION ALL SELECT 'anexos', (SELECT count(*) || ':' || md5(coalesce(string_agg(x::text, '|' ORDER BY x::text), ''))"
+    "   FROM velor_fin.titulo_pagar_anexos x)"
+    " UNION ALL SELECT 'vencimentos_nota', (SELECT count(*) || ':' || md5(coalesce(string_agg(x::text, '|' ORDER BY x::text), ''))"
+    "   FROM velor_mat.vencimentos_nota x)"
+    " UNION ALL SELECT 'pacote', (SELECT count(*)::text FROM velor.log_chamada_host"
+    "   WHERE rotina = 'velor_mat.pkg_nota_entrada_custo.gera_custo_titulo_pagar')) t";

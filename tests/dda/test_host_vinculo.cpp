@@ -150,8 +150,7 @@ TEST(HostVinculoDDA, TheLinkedTitleOpensForViewingOnly) {
       "expect F_Titulo_Pagar_Detalhe.edmObservacao.Text \"nota\"\n";
   for (const char* c : {"DBEdit1", "DBEdit7", "ZivudiDBCalcEdit4", "edmObservacao", "edmObservacaoPagEletronico"})
     script += std::string("expect F_Titulo_Pagar_Detalhe.") + c + ".ReadOnly \"True\"\n";
-  script += "expect F_Titulo_Pagar_Detalhe.b_parcela.Enabled \"True\"\n";
-  for (const char* c : {"B_Local", "RG_Origem", "B_Especie", "b_Fornecedor", "DBComboBox1", "DBDateEdit3",
+  for (const char* c : {"b_parcela", "B_Local", "RG_Origem", "B_Especie", "b_Fornecedor", "DBComboBox1", "DBDateEdit3",
                         "B_Grava", "TabSheet4"})
     script += std::string("expect F_Titulo_Pagar_Detalhe.") + c + ".Enabled \"False\"\n";
   script +=
@@ -167,6 +166,53 @@ TEST(HostVinculoDDA, TheLinkedTitleOpensForViewingOnly) {
   const auto r = Roda(db, base + ".txt", script);
   EXPECT_EQ(r.first, 0) << r.second;
   testsupport::Exec(conn, "UPDATE velor.config_velor SET aprovacao_pagamento = 0");
+  PQfinish(conn);
+}
+
+// The view from the DDA desk on a title of an incoming invoice without cost lines: every page shown
+// (the cost split's among them) and closed; the title's tables hold what they held, and the invoice's
+// package never ran.
+TEST(HostVinculoDDA, EveryPageOfTheViewWritesNothing) {
+  testsupport::TestDatabase db;
+  PGconn* conn = db.Connect();
+  testsupport::Exec(conn, kFixtureDDA);
+  testsupport::Exec(conn,
+      "INSERT INTO velor_fin.parametro_eletronico_dda (utiliza_dda, tipo_banco, layout) VALUES (1, 'BR', 'CNAB240');"
+      "INSERT INTO velor_fin.importacao_dda (id_importacao_dda, codigo_empresa, codigo_banco, numero_retorno_banco,"
+      " data_importacao, data_arquivo) VALUES (900, 1, 237, 1, localtimestamp, localtimestamp);"
+      "INSERT INTO velor_fin.importacao_dda_item (id_importacao_dda, codigo_fornecedor, cnpj_fornecedor, nome_fornecedor,"
+      " data_vencimento, valor_doc, sequencial_titulo_pagar) VALUES (900, 1001, '11222333000181', 'IPIRANGA', '2026-12-20', 100, 501);"
+      "DELETE FROM velor.log_chamada_host");
+  testsupport::Exec(conn, kTituloDaNotaSemCusto);
+  const std::string antes = testsupport::Scalar(conn, kTabelasDoTitulo);
+  std::string script =
+      "window F_IntegracaoDDA\n"
+      "click F_IntegracaoDDA.b_detalhe\n"
+      "window F_Titulo_Pagar_Detalhe\n"
+      "expect F_Titulo_Pagar_Detalhe.b_parcela.Enabled \"False\"\n";
+  const std::pair<const char*, const char*> abas[] = {
+      {"PageControl1", "TabSheet2"}, {"PageControl1", "tbFavorecido"}, {"PageControl1", "TabSheet4"},
+      {"PageControl1", "TabSheet3"}, {"PageControl1", "TabSheet5"},    {"PageControl1", "tabAnexos"},
+      {"PageControl1", "TabSheet6"}, {"PageControl1", "TabSheet1"},    {"pgcObservacao", "tbsObservacaoPagamentoEletronico"},
+      {"pgcObservacao", "tbsObservacaoPagar"}};
+  for (const auto& [paginas, aba] : abas)
+    script += std::string("click F_Titulo_Pagar_Detalhe.") + aba + "\nexpect F_Titulo_Pagar_Detalhe." + paginas +
+              ".ActivePage \"" + aba + "\"\n";
+  script +=
+      "key F_Titulo_Pagar_Detalhe Ctrl+S\n"
+      "click F_Titulo_Pagar_Detalhe.B_Sair\n"
+      "closed F_Titulo_Pagar_Detalhe\n"
+      "sql \"" + std::string(kTabelasDoTitulo) + "\" \"" + antes + "\"\n"
+      "sql \"SELECT count(*) FROM velor_fin.custo_titulo_pagar\" \"0\"\n"
+      "click F_IntegracaoDDA.B_Sair\n"
+      "closed F_IntegracaoDDA\n";
+  const std::filesystem::path pasta = std::filesystem::temp_directory_path() / "EveryPageOfTheViewWritesNothing" /
+                                      std::to_string(getpid());
+  std::filesystem::create_directories(pasta);
+  const auto r = Roda(db, (pasta / "vista.txt").string(), script);
+  EXPECT_EQ(r.first, 0) << r.second;
+  EXPECT_EQ(testsupport::Scalar(conn, kTabelasDoTitulo), antes);
+  std::filesystem::remove_all(pasta);
   PQfinish(conn);
 }
 

@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -653,8 +654,9 @@ TEST_F(VinculoDDA, TheLinkedTitleIsShownForViewingOnly) {
       auto& d = dynamic_cast<payables::TF_Titulo_Pagar_Detalhe&>(f);
       visto = true;
       EXPECT_EQ(payables::F_Titulo_Pagar->Q_TituloPagar->FieldByName("SEQUENCIAL_TITULO_PAGAR").AsString(), "501");
-      // Only closing, and the instalments as in every other opening.
-      EXPECT_EQ(Alteraveis(f), (std::vector<std::string>{"B_Sair", "b_parcela"}));
+      // Only closing: the instalments would write new titles.
+      EXPECT_EQ(Alteraveis(f), (std::vector<std::string>{"B_Sair"}));
+      EXPECT_FALSE(d.b_parcela->Enabled());
       EXPECT_FALSE(d.Grava1->Visible());
       EXPECT_FALSE(d.Novo1->Visible());
       for (ui::MenuItem* m : {d.Adiciona1, d.Modifica1, d.Exclui1}) EXPECT_FALSE(m->Enabled()) << m->Name();
@@ -679,6 +681,64 @@ TEST_F(VinculoDDA, TheLinkedTitleIsShownForViewingOnly) {
   Exec(conn, "UPDATE velor.config_velor SET aprovacao_pagamento = 0");
   EXPECT_EQ(Q(antes), linhas);
   EXPECT_EQ(Q(contagens), totais);
+}
+
+// The menu items a person can reach in the window: those of its main menu and of the pop-up menus of
+// controls that take input, when shown and enabled.
+std::vector<ui::MenuItem*> ItensAlcancaveis(ui::Form& f) {
+  std::vector<ui::MenuItem*> out;
+  for (int i = 0; i < f.ComponentCount(); ++i) {
+    auto* item = dynamic_cast<ui::MenuItem*>(f.Components(i));
+    if (!item || !item->Visible() || !item->Enabled() || item->Caption() == "-") continue;
+    ui::Menu* menu = item->GetParentMenu();
+    bool alcancavel = dynamic_cast<ui::MainMenu*>(menu) != nullptr;
+    for (int j = 0; !alcancavel && j < f.ComponentCount(); ++j)
+      if (auto* c = dynamic_cast<ui::Control*>(f.Components(j)))
+        alcancavel = c->GetPopupMenu() == menu && c->IsEffectivelyEnabled();
+    if (alcancavel) out.push_back(item);
+  }
+  return out;
+}
+
+// The view on a title of an incoming invoice without cost lines, whose split a regeneration would
+// write: every page, every usable control and menu item and the window's shortcuts, then closing,
+// leave the title's tables as they were.
+TEST_F(VinculoDDA, NothingTheViewOffersWritesToTheTitle) {
+  Itens({"100.00"}, "11222333000181", "501");
+  Exec(conn, kTituloDaNotaSemCusto);
+  Exec(conn, "DELETE FROM velor.direito_usuario; DELETE FROM velor.log_chamada_host");
+  const std::string antes = Q(kTabelasDoTitulo);
+  TF_IntegracaoDDA& j = Janela();
+  std::vector<std::string> paginas, clicados;
+  presenter.ExpectModal("F_Titulo_Pagar_Detalhe", [&](ui::Form& f) {
+    auto& d = dynamic_cast<payables::TF_Titulo_Pagar_Detalhe&>(f);
+    EXPECT_FALSE(d.b_parcela->Enabled());
+    for (ui::PageControl* pc : {d.PageControl1, d.pgcObservacao})
+      for (int i = 0; i < pc->PageCount(); ++i) {
+        ui::TabSheet* aba = pc->Pages(i);
+        if (!aba->TabVisible()) continue;
+        user.Click(*aba);
+        paginas.push_back(aba->Name());
+        EXPECT_EQ(payables::F_Titulo_Pagar->Q_TituloPagar->State(), data::DataSetState::Browse) << aba->Name();
+        for (const std::string& nome : Alteraveis(f)) {
+          if (nome == "B_Sair") continue;
+          user.Click(dynamic_cast<ui::Control&>(*f.FindComponent(nome)));
+          clicados.push_back(nome);
+        }
+        for (ui::MenuItem* item : ItensAlcancaveis(f)) {
+          if (item == d.Sair1) continue;
+          user.Click(*item);
+          clicados.push_back(item->Name());
+        }
+        for (const char* tecla : {"Ins", "Ctrl+S", "Ctrl+Del", "Alt+Enter", "Alt+V", "Ctrl+P", "F3"}) user.Key(f, tecla);
+      }
+    user.Click(*d.B_Sair);
+  });
+  user.Click(*j.b_detalhe);
+  EXPECT_EQ(presenter.PendingExpectations(), 0u);
+  EXPECT_GE(paginas.size(), 5u) << testing::PrintToString(paginas);
+  EXPECT_NE(std::find(paginas.begin(), paginas.end(), "TabSheet2"), paginas.end()) << "the cost split's page";
+  EXPECT_EQ(Q(kTabelasDoTitulo), antes) << testing::PrintToString(clicados);
 }
 
 // A key the title list does not show (here: a title without a currency) is told, not opened empty.

@@ -115,6 +115,24 @@ TEST(PesquisaTextos, RewritesKeepEachOther) {
   for (const Caso& c : casos) EXPECT_EQ(c.depois, c.esperado) << c.nome;
 }
 
+// The first dialog's statements compare the escaped word with LIKE: each such comparison declares
+// its escape, which Oracle's LIKE does not assume.
+TEST(PesquisaTextos, EachLikeOfTheBoundWordDeclaresItsEscape) {
+  struct Caso {
+    const char* sql;
+    const char* esperado;
+  } casos[] = {
+      {"SELECT A FROM T WHERE B Like :WordSearch", "SELECT A FROM T WHERE B Like :WordSearch ESCAPE '\\'"},
+      {"WHERE upper(b) LIKE :wordsearch\r\n AND c like  :WORDSEARCH ORDER BY 1",
+       "WHERE upper(b) LIKE :wordsearch ESCAPE '\\'\r\n AND c like  :WORDSEARCH ESCAPE '\\' ORDER BY 1"},
+      {"WHERE (B Like :WordSearch)", "WHERE (B Like :WordSearch ESCAPE '\\')"},
+      {"WHERE B Like :WordSearch ESCAPE '\\'", "WHERE B Like :WordSearch ESCAPE '\\'"},
+      {"WHERE B Like :WordSearch2", "WHERE B Like :WordSearch2"},
+      {"WHERE B = :WordSearch OR UNLIKE :WordSearch", "WHERE B = :WordSearch OR UNLIKE :WordSearch"},
+  };
+  for (const Caso& c : casos) EXPECT_EQ(forms::ComEscapeLike(c.sql, "WordSearch"), c.esperado) << c.sql;
+}
+
 TEST(PesquisaTextos, FirstDialogOrdersAlternatingAndKeepsItsCondition) {
   struct Caso {
     const char* sql;
@@ -376,6 +394,7 @@ TEST_F(PesquisaGlobal, BoundWordMatchesQuotesAndWildcardsLiterally) {
       user.Type(*f->Word_Search, c.texto);
       user.Key(*f->Word_Search, "Enter");
       EXPECT_EQ(f->Query->RecordCount(), c.linhas) << c.texto;
+      EXPECT_NE(f->Query->SQL().Text().find("Like :WordSearch ESCAPE '\\'"), std::string::npos);
       EXPECT_TRUE(f->DBGrid1->Focused());
       user.Key(*f->DBGrid1, "Esc");
     });

@@ -442,6 +442,39 @@ TEST_F(TituloPagar, TheIssueDateWindowTakesItsFirstDayAndRefusesTheDayBefore) {
   Exec(conn, "DELETE FROM velor_fis.parametro_contabil");
 }
 
+// The list reads in key order, also after a title was rewritten elsewhere; a title saved from the
+// list shows its new updated value at once and keeps its place.
+TEST_F(TituloPagar, TheListIsInKeyOrderAndASavedTitleShowsItsNewValuesInItsPlace) {
+  Exec(conn, "UPDATE velor_fin.titulo_pagar SET observacao = 'reescrito' WHERE sequencial_titulo_pagar IN (101, 102)");
+  f->Show();
+  f->CheckBox3->SetChecked(true);
+  user.Click(*f->B_Pesquisa);
+  data::Query& q = *f->Q_TituloPagar;
+  auto ordem = [&] {
+    std::vector<int> out;
+    for (q.First(); !q.Eof(); q.Next()) out.push_back(static_cast<int>(q.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsFloat()));
+    return out;
+  };
+  EXPECT_EQ(ordem(), (std::vector<int>{101, 102, 104, 106}));
+  ASSERT_TRUE(q.Locate("SEQUENCIAL_TITULO_PAGAR", rtl::Variant(102)));
+  const int linha = q.RecNo();
+  EXPECT_EQ(q.FieldByName("VALOR_ATUALIZADO").AsString(), "250,5");
+  auto* d = payables::F_Titulo_Pagar_Detalhe.get();
+  presenter.ExpectModal("F_Titulo_Pagar_Detalhe", [&](ui::Form&) {
+    user.Type(*d->DBEdit12, "10,00");
+    user.Key(*d->DBEdit12, "Tab");
+    user.Click(*d->B_Grava);
+  });
+  user.Click(*f->B_Altera);
+  EXPECT_EQ(presenter.PendingExpectations(), 0u);
+  EXPECT_EQ(OtherSessionScalar("SELECT valor_juros FROM velor_fin.titulo_pagar WHERE sequencial_titulo_pagar = 102"), "10.00");
+  EXPECT_EQ(q.RecNo(), linha);
+  EXPECT_EQ(q.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsString(), "102");
+  EXPECT_EQ(q.FieldByName("VALOR_ATUALIZADO").AsString(), "260,5");
+  EXPECT_FALSE(q.UpdatesPending());
+  EXPECT_EQ(ordem(), (std::vector<int>{101, 102, 104, 106}));
+}
+
 TEST_F(TituloPagar, AnUnchangedLongNoteIsNotCutOnSave) {
   f->Show();
   ASSERT_TRUE(f->Q_TituloPagar->Locate("SEQUENCIAL_TITULO_PAGAR", rtl::Variant(101)));

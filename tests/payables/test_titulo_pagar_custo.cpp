@@ -202,6 +202,82 @@ TEST_F(Custo, ALineIsPostedOnlyWithACommitmentAndObjectTheUserMayCharge) {
   EXPECT_EQ(OtherSessionScalar("SELECT count(*) FROM velor_fin.custo_titulo_pagar"), "0");
 }
 
+// With the unified chart the commitment is a ledger account: the line dialog names it so, an account
+// with a cost centre and a single paired object fills and locks the object, one with several keeps
+// the object open to the objects paired with it, and each refusal names the chart's register.
+TEST_F(Custo, TheUnifiedChartTakesTheLedgerAccountAndItsObjects) {
+  Exec(conn, R"SQL(
+    UPDATE velor.config_velor SET plano_contas_unificado = 1;
+    INSERT INTO velor_ger.objeto_custo VALUES (5, 'Fora da conta', 1);
+    INSERT INTO velor_ger.objeto_custo_funcionario VALUES (5, 1);
+    INSERT INTO velor_fis.conta_contabil (codigo_conta_contabil, conta, descricao, codigo_empresa, possui_centro_custo)
+      VALUES (1007, 7, 'Material', 1, 1), (1008, 8, 'Serviços', 1, 1);
+    INSERT INTO velor_fis.conta_contabil_objeto_custo VALUES (1007, 3), (1007, 4), (1008, 3);
+  )SQL");
+  const char* const kObjetoForaDaConta =
+      "Este objeto de custo pode não estar cadastrado ou então não permitido para o usuário, pode não estar ativo ou "
+      "não pertencer a esta conta contábil! Verifique no cadastro de Conta Contábil!";
+  const char* const kContaInvalida =
+      "Esta conta contábil pode não estar cadastrada, pode não estar ativa ou não estar marcada como visível para o "
+      "módulo financeiro! Verifique o cadastro de Conta Contábil!";
+  struct Caso {
+    const char* nome;
+    const char* conta;
+    bool objetoLivre;        // the object edit and its button usable after the account
+    const char* objetoDaConta;  // the object the account put in, "" none
+    const char* objeto;      // typed when free, "" none
+    const char* mensagem;    // "" saved
+    const char* gravada;     // the stored line, "" none
+  } casos[] = {
+      {"two objects: the object stays to choose", "7", true, "", "3", "", "1000.00/7/3"},
+      {"one object: filled and locked", "8", false, "3", "", "", "1000.00/8/3"},
+      {"an object the account does not list", "7", true, "", "5", kObjetoForaDaConta, ""},
+      {"an account the chart does not show", "9", true, "", "", kContaInvalida, ""},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    Exec(conn, "DELETE FROM velor_fin.custo_titulo_pagar");
+    Altera(401, [&] {
+      user.Click(*d->TabSheet2);
+      presenter.ExpectModal("F_Titulo_Pagar_Detalhe_Custo", [&](ui::Form&) {
+        auto& l = *F_Titulo_Pagar_Detalhe_Custo;
+        EXPECT_EQ(l.Label3->Caption(), "Conta Contábil");
+        EXPECT_FALSE(l.L_Conta_Contabil->Visible());
+        user.Type(*l.DBEdit3, c.conta);
+        const bool recusaConta = std::string(c.mensagem) == kContaInvalida;
+        if (recusaConta) presenter.ExpectMessage(ui::MsgDlgType::Warning, c.mensagem);
+        user.Key(*l.DBEdit3, "Tab");
+        EXPECT_TRUE(presenter.Verify());
+        if (recusaConta) {
+          EXPECT_TRUE(l.DBEdit3->Focused());
+        } else {
+          EXPECT_EQ(l.b_objeto->Enabled(), c.objetoLivre);
+          EXPECT_EQ(l.DBEdit2->ReadOnly(), !c.objetoLivre);
+          EXPECT_EQ(d->Q_Custo_Titulo_Pagar->FieldByName("CODIGO_OBJETO_CUSTO").AsString(), c.objetoDaConta);
+          if (*c.objetoDaConta) EXPECT_EQ(d->Q_Custo_Titulo_Pagar->FieldByName("DESCRICAO_OBJETO_CUSTO").AsString(), "Obra");
+        }
+        if (*c.objeto) {
+          user.Type(*l.DBEdit2, c.objeto);
+          if (*c.mensagem) presenter.ExpectMessage(ui::MsgDlgType::Warning, c.mensagem);
+          user.Key(*l.DBEdit2, "Tab");
+          EXPECT_TRUE(presenter.Verify());
+        }
+        if (*c.gravada) {
+          user.Click(*l.B_Grava);
+        } else {
+          presenter.ExpectMessage(ui::MsgDlgType::Confirmation, "Dados alterados. Deseja gravar o registro?", ui::mrNo);
+          user.Click(*l.B_Sair);
+        }
+      });
+      user.Click(*d->b_adiciona);
+    });
+    EXPECT_EQ(presenter.PendingExpectations(), 0u);
+    EXPECT_EQ(OtherSessionScalar("SELECT coalesce(string_agg(valor || '/' || codigo_empenho || '/' || "
+                                 "coalesce(codigo_objeto_custo::text, '-'), ' '), '') FROM velor_fin.custo_titulo_pagar"),
+              c.gravada);
+  }
+}
+
 // A title of an incoming invoice asks the invoice's package for its split after each line: the
 // person's line is stored first and the package then runs, its commit outside the line's save.
 TEST_F(Custo, TheInvoicePackageRunsAfterTheLineIsSaved) {

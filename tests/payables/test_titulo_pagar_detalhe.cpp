@@ -17,6 +17,7 @@
 #include "platform/rtl/Formats.h"
 #include "payables/U_Titulo_Pagar.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
+#include "payables/U_Titulo_Pagar_Detalhe_Custo.h"
 #include "payables/AbreAnexo.h"
 #include "payables/U_Titulo_Pagar_Detalhe_Anexos_Nota_Entrada.h"
 #include "payables/U_Titulo_Pagar_Vencimentos_Notas_Entrada.h"
@@ -94,6 +95,36 @@ class TituloDetalhe : public formstest::DireitosTest {
   TF_Titulo_Pagar* f = nullptr;
   TF_Titulo_Pagar_Detalhe* d = nullptr;
 };
+
+// The charges and discount fields carry the captions a person reads beside them: the label above its
+// edit, the daily discount's span to its right.
+TEST_F(TituloDetalhe, TheChargesAndDiscountFieldsCarryTheirCaptions) {
+  struct Caso {
+    ui::Label* rotulo;
+    ui::Control* campo;
+    const char* texto;
+    bool aoLado;
+  } casos[] = {
+      {d->Label18, d->DBEdit12, "Valor Juros", false},      {d->Label20, d->dbEdtTaxaBoleto, "Taxa de Boleto", false},
+      {d->Label23, d->DBDateEdit4, "Até", false},           {d->Label24, d->DBEdit16, "Desconto Diário", false},
+      {d->lblAteVencimento, d->DBEdit16, "Até Vencimento", true},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.texto);
+    EXPECT_EQ(c.rotulo->Caption(), c.texto);
+    EXPECT_EQ(c.rotulo->Parent(), c.campo->Parent());
+    if (c.aoLado) {
+      EXPECT_GE(c.rotulo->Left(), c.campo->Left() + c.campo->Width());
+      EXPECT_LT(c.rotulo->Top(), c.campo->Top() + c.campo->Height());
+    } else {
+      EXPECT_EQ(c.rotulo->Left(), c.campo->Left());
+      EXPECT_LT(c.rotulo->Top(), c.campo->Top());
+    }
+  }
+  // Nothing else of the row sits under the new caption.
+  for (ui::Control* outro : {static_cast<ui::Control*>(d->Label25), static_cast<ui::Control*>(d->DBEdit11)})
+    EXPECT_GE(outro->Left(), d->lblAteVencimento->Left() + d->lblAteVencimento->Width());
+}
 
 TEST_F(TituloDetalhe, TheDdaViewShowsTheTitlesDetailAndChangesNothing) {
   for (int chave : {101, 102}) {
@@ -449,21 +480,34 @@ TEST_F(TituloDetalhe, TheFieldsOfANewTitleAsTheyAreTyped) {
 }
 
 // Leaving the group of origins for one without invoices unlinks the title's invoices only when the
-// title is saved; a title closed without saving keeps them.
+// title is saved, by the window's own save or by the one the cost split's buttons make before a
+// line; a title closed without saving keeps them.
 TEST_F(TituloDetalhe, TheInvoicesGoWithTheSavedOriginOnly) {
   Exec(conn, R"SQL(
     INSERT INTO velor_mat.nota_entrada (sequencial_nota_entrada, codigo_empresa, codigo_fornecedor, nota_entrada, valor_total)
       VALUES (900, 1, 10, 4512, 100);
-    UPDATE velor_fin.titulo_pagar SET origem = 'M', sequencial_nota_entrada = 900 WHERE sequencial_titulo_pagar = 101;
-    INSERT INTO velor_mat.vencimentos_nota VALUES (900, 101, current_date + 25, 100);
+    INSERT INTO velor_rh.funcionario (id_funcionario, username) VALUES (1, 'VELOR_APP');
   )SQL");
   const std::string ligacao =
       "SELECT coalesce(t.sequencial_nota_entrada::text, '-') || '/' || (SELECT count(*) FROM velor_mat.vencimentos_nota "
       "v WHERE v.sequencial_titulo_pagar = 101) FROM velor_fin.titulo_pagar t WHERE t.sequencial_titulo_pagar = 101";
+  enum class Saida { SemGravar, Grava, LinhaDeCusto };
+  struct Caso {
+    const char* nome;
+    Saida saida;
+    const char* ligacao;
+    const char* origem;
+  } casos[] = {
+      {"closed without saving", Saida::SemGravar, "900/1", "M"},
+      {"saved", Saida::Grava, "-/0", "D"},
+      {"saved before a cost line", Saida::LinhaDeCusto, "-/0", "D"},
+  };
   // The list holds the title without being shown, as when another window opens it.
   data::Query& q = *f->Q_TituloPagar;
-  for (const bool grava : {false, true}) {
-    SCOPED_TRACE(grava ? "saved" : "closed without saving");
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    Exec(conn, "UPDATE velor_fin.titulo_pagar SET origem = 'M', sequencial_nota_entrada = 900 WHERE sequencial_titulo_pagar = 101;"
+               "DELETE FROM velor_mat.vencimentos_nota; INSERT INTO velor_mat.vencimentos_nota VALUES (900, 101, current_date + 25, 100)");
     q.Close();
     q.ParamByName("CHAVE").SetAsInteger(101);
     for (const char* p : {"ABERTO", "LIQUIDADO", "VENCIDO"}) q.ParamByName(p).SetAsString("S");
@@ -476,16 +520,30 @@ TEST_F(TituloDetalhe, TheInvoicesGoWithTheSavedOriginOnly) {
       user.Choose(*d->RG_Origem, "Outras Despesas");
       EXPECT_EQ(f->Q_TituloPagar->FieldByName("ORIGEM").AsString(), "D");
       EXPECT_EQ(OtherSessionScalar(ligacao), "900/1") << "nothing happens before the save";
-      if (grava) {
-        user.Click(*d->B_Grava);
-      } else {
-        presenter.ExpectMessage(ui::MsgDlgType::Confirmation, "Dados alterados. Deseja gravar o registro?", ui::mrNo);
-        user.Click(*d->B_Sair);
+      switch (c.saida) {
+        case Saida::SemGravar:
+          presenter.ExpectMessage(ui::MsgDlgType::Confirmation, "Dados alterados. Deseja gravar o registro?", ui::mrNo);
+          user.Click(*d->B_Sair);
+          break;
+        case Saida::Grava:
+          user.Click(*d->B_Grava);
+          break;
+        case Saida::LinhaDeCusto:
+          user.Click(*d->TabSheet2);
+          presenter.ExpectModal("F_Titulo_Pagar_Detalhe_Custo", [&](ui::Form& linha) {
+            EXPECT_EQ(OtherSessionScalar(ligacao), "-/0") << "unlinked with the title's save, before the line";
+            presenter.ExpectMessage(ui::MsgDlgType::Confirmation, "Dados alterados. Deseja gravar o registro?", ui::mrNo);
+            user.Click(*dynamic_cast<payables::TF_Titulo_Pagar_Detalhe_Custo&>(linha).B_Sair);
+          });
+          user.Click(*d->b_adiciona);
+          user.Click(*d->B_Sair);
+          break;
       }
     });
     f->B_AlteraClick(f->B_Altera);
-    EXPECT_EQ(OtherSessionScalar(ligacao), grava ? "-/0" : "900/1");
-    EXPECT_EQ(OtherSessionScalar("SELECT origem FROM velor_fin.titulo_pagar WHERE sequencial_titulo_pagar = 101"), grava ? "D" : "M");
+    EXPECT_EQ(presenter.PendingExpectations(), 0u);
+    EXPECT_EQ(OtherSessionScalar(ligacao), c.ligacao);
+    EXPECT_EQ(OtherSessionScalar("SELECT origem FROM velor_fin.titulo_pagar WHERE sequencial_titulo_pagar = 101"), c.origem);
   }
 }
 
@@ -583,7 +641,7 @@ TEST_F(TituloDetalheModos, EachOpeningEnablesShowsAndLocksWhatItsRulesSay) {
        {"DBEdit1.ReadOnly=True", "DBEdit7.ReadOnly=True", "RG_Origem.Enabled=False", "B_Grava.Enabled=False",
         "B_Novo.Enabled=False", "b_adiciona.Enabled=False", "DBComboBox1.Enabled=False", "DBComboBox1.Color=clMenu",
         "Grava1.Visible=False", "TabSheet4.Enabled=False", "edmObservacao.ReadOnly=True",
-        "TabSheet6.TabVisible=False", "b_parcela.Enabled=True"}},
+        "TabSheet6.TabVisible=False", "b_parcela.Enabled=False"}},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);

@@ -200,30 +200,36 @@ TEST_F(Pagamentos, TheTotalsLeaveOutRejectedRowsAndCountSettledOnes) {
   });
 }
 
-// Each reading recomputes what no row covers yet; the title is saved only when that changed, and
-// never from the DDA's view.
+// Each reading recomputes what no row covers yet; the title is saved only when that changed, in any
+// change (a locked one too: an approved title opened from the list), and never from the DDA's view.
 TEST_F(Pagamentos, TheWalletValueIsWhatNoRowCoversYet) {
+  enum class Modo { Altera, Bloqueado, Visao };
   struct Caso {
     const char* nome;
     const char* dados;
-    bool ver;  // opened as the DDA's view
+    Modo modo;
     const char* carteira;
     bool adiciona;
   } casos[] = {
       {"30.00 settled outside rows", "INSERT INTO velor_fin.pagamento_titulo (sequencial_titulo_pagar, data_pagamento, "
                                      "valor_pago) VALUES (201, current_date, 30)",
-       false, "70.00", true},
+       Modo::Altera, "70.00", true},
       {"rows of 70.00 cover the rest", "INSERT INTO velor_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, "
                                        "sequencial_titulo_pagar, valor, codigo_banco_modalidade) VALUES (321, 201, 70, 341)",
-       false, "0.00", false},
+       Modo::Altera, "0.00", false},
       {"a rejected row does not cover", "INSERT INTO velor_fin.item_pagamento_eletronico (sequencial_titulo_pagar, "
                                         "id_titulo_pagar_modalidade, retorno) VALUES (201, 321, 'R')",
-       false, "70.00", true},
-      {"the view writes nothing", "UPDATE velor_fin.titulo_pagar SET valor_carteira = 1 WHERE sequencial_titulo_pagar = 201",
-       true, "1.00", true},
+       Modo::Altera, "70.00", true},
+      {"a locked change stores it", "UPDATE velor_fin.titulo_pagar SET valor_carteira = 5 WHERE sequencial_titulo_pagar = 201;"
+                                    "INSERT INTO velor_fin.titulo_pagar_aprovacao (sequencial_titulo_pagar, tipo, usuario, data)"
+                                    " VALUES (201, 'A', 'VELOR_APP', current_date)",
+       Modo::Bloqueado, "70.00", true},
+      {"the view writes nothing", "DELETE FROM velor_fin.titulo_pagar_aprovacao;"
+                                  "UPDATE velor_fin.titulo_pagar SET valor_carteira = 1 WHERE sequencial_titulo_pagar = 201",
+       Modo::Visao, "1.00", true},
       {"a settled title keeps its value", "UPDATE velor_fin.titulo_pagar SET data_baixa = current_date WHERE "
                                           "sequencial_titulo_pagar = 201",
-       false, "1.00", false},
+       Modo::Altera, "1.00", false},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
@@ -233,8 +239,9 @@ TEST_F(Pagamentos, TheWalletValueIsWhatNoRowCoversYet) {
       if (!d->Q_Titulo_Modalidade->IsEmpty()) {
         EXPECT_FALSE(d->btnFavorecido->Enabled()) << "a party only without rows";
       }
+      if (c.modo == Modo::Bloqueado) EXPECT_FALSE(d->AtivaOuDesativa) << "opened as a locked change";
     };
-    if (c.ver) Visualiza(201, verifica);
+    if (c.modo == Modo::Visao) Visualiza(201, verifica);
     else Altera(201, verifica);
     EXPECT_EQ(OtherSessionScalar("SELECT valor_carteira FROM velor_fin.titulo_pagar WHERE sequencial_titulo_pagar = 201"), c.carteira);
   }
