@@ -467,6 +467,16 @@ TEST_F(Codigos, ABancoDoBrasilCollectionCodeIsCheckedAndStoredWithItsCode) {
                                                    kContaBlocos[3]);
     EXPECT_EQ(Campo("VALOR").AsCurrency().ToCanonical(), "133.12");
   });
+  // On a title that covers the bill, the row is stored with its code.
+  Exec(conn, "UPDATE velor_fin.titulo_pagar SET valor = 133.12 WHERE sequencial_titulo_pagar = 101");
+  AbreTitulo(101);
+  NovaLinhaBB("Pagamento de Contas e Tributos com Código de Barras", [&] {
+    Digita("edtCodBarBB", kConta);
+    Sai("edtCodBarBB");
+  }, true);
+  EXPECT_EQ(Scalar(conn, "SELECT modalidade_pagamento || '/' || codigo_barra_boleto || '/' || valor FROM "
+                         "velor_fin.titulo_pagar_modalidade"),
+            std::string("11/") + kConta + "/133.12");
   EXPECT_TRUE(presenter.Verify()) << ::testing::PrintToString(presenter.Failures());
 }
 
