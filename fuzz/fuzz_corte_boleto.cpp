@@ -1,5 +1,6 @@
 // The bank-slip and collection codes on any bytes: layout rows from the first bytes, the code from the
-// rest. A refused code writes nothing; an accepted one writes only digits, and numbers in canonical form.
+// rest. A refused code writes nothing; an accepted one writes only digits, and numbers in canonical form;
+// a due date read from a code is one of the accepted years; a pasted code is read by its digits or kept.
 
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +11,7 @@
 
 #include "modality/CodBarFEBRABAN.h"
 #include "modality/CorteBoleto.h"
+#include "platform/rtl/DateTime.h"
 
 namespace {
 
@@ -65,6 +67,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (modality::LinhaDigitavelParaCodigoBarras(texto).size() > 44) std::abort();
   const modality::Decodificacao d = modality::DecodificaCodBarFEBRABAN(texto, std::nullopt);
   if (!d.mensagem && (!Digitos(d.codigo.codigoBarra) || d.codigo.LinhaDigitavel().size() != 48)) std::abort();
+  if (!d.mensagem && d.codigo.DataVencimento != 0) {
+    int ano = 0, mes = 0, dia = 0;
+    rtl::DecodeDate(d.codigo.DataVencimento, ano, mes, dia);
+    if (ano < modality::kPrimeiroAnoVencimento || ano > modality::kUltimoAnoVencimento) std::abort();
+  }
+  // A pasted code is read by its digits or left as it is, never half of each.
+  const std::string lido = modality::DigitosDoCodigo(texto);
+  if (lido != texto && !Digitos(lido)) std::abort();
   if (texto.size() >= 24) {
     const modality::VerificacaoBloco v = modality::VerificaBloco(texto.substr(0, 12), texto.substr(12, 12));
     if (!v.mensagem && !Digitos(texto.substr(0, 12))) std::abort();

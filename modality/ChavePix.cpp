@@ -1,6 +1,8 @@
 #include "modality/ChavePix.h"
 
+#include "payables/U_Titulo_Pagar_Detalhe.h"
 #include "platform/rtl/Strings.h"
+#include "platform/ui/Types.h"
 
 namespace modality {
 
@@ -19,11 +21,54 @@ Tecla TeclaChavePix(std::string_view tipo, std::string_view textoAntes, char tec
   return r;
 }
 
-SaidaChave SaidaChavePix(std::string_view tipo, std::string_view chave) {
+namespace {
+
+// The digits of a text written with the usual separators; nullopt when it has other characters.
+std::optional<std::string> Digitos(std::string_view texto, bool mais) {
+  std::string d;
+  for (char c : texto) {
+    if (c >= '0' && c <= '9') d += c;
+    else if (c == '+' && mais) d += c;
+    else if (std::string_view(" .-/()\t\r\n").find(c) == std::string_view::npos) return std::nullopt;
+  }
+  return d;
+}
+
+bool TelefoneCompleto(std::string_view chave) {
+  if (chave.size() != 13 && chave.size() != 14) return false;
+  if (chave.substr(0, 3) != "+55") return false;
+  return chave.substr(1).find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+}  // namespace
+
+std::string ChaveColada(std::string_view tipo, std::string_view texto) {
+  const std::string aparada = rtl::Trim(texto);
+  if (tipo == kTipoCpfCnpj) return Digitos(aparada, false).value_or(aparada);
+  if (tipo != kTipoTelefone) return aparada;
+  const std::optional<std::string> d = Digitos(aparada, true);
+  if (!d || d->empty()) return aparada;
+  const std::string soDigitos = d->substr(d->front() == '+' ? 1 : 0);
+  if (soDigitos.find('+') != std::string::npos) return aparada;
+  // As typing gives it: a number without its country code gets "+55".
+  if (d->front() == '+' || (soDigitos.size() >= 12 && soDigitos.rfind("55", 0) == 0)) return "+" + soDigitos;
+  return "+55" + soDigitos;
+}
+
+SaidaChave SaidaChavePix(std::string_view tipo, std::string_view chaveDigitada) {
+  const bool porDigitos = tipo == kTipoCpfCnpj || tipo == kTipoTelefone;
+  const std::string lida = porDigitos ? ChaveColada(tipo, chaveDigitada) : std::string(chaveDigitada);
+  const std::string_view chave = porDigitos && !rtl::Trim(chaveDigitada).empty() ? std::string_view(lida) : chaveDigitada;
   const std::string aparada = rtl::Trim(chave);
   if (tipo == kTipoEmail && !aparada.empty() && chave.find('@') == std::string_view::npos) return {kMsgChaveEmail, {}};
   if (tipo == kTipoCpfCnpj && !aparada.empty() && aparada.size() != 11 && aparada.size() != 14)
     return {kMsgChaveCpfCnpj, {}};
+  if (tipo == kTipoCpfCnpj && !aparada.empty() &&
+      !(aparada.size() == 11 ? payables::CPFValido(aparada) : payables::CNPJValido(aparada)))
+    return {kMsgChaveCpfCnpjDigito, {}};
+  if (tipo == kTipoTelefone && !aparada.empty() && !TelefoneCompleto(aparada)) return {kMsgChaveTelefone, {}};
+  if (tipo == kTipoEmail && static_cast<int>(ui::Utf8ToU32(aparada).size()) > LimiteChavePix(tipo)) return {kMsgChaveEmailLonga, {}};
+  if (tipo == "04" && static_cast<int>(ui::Utf8ToU32(aparada).size()) > LimiteChavePix(tipo)) return {kMsgChaveAleatoriaLonga, {}};
   // The bank's remittance file takes the key as the original wrote it: in upper case, every kind.
   return {nullptr, rtl::AnsiUpperCase(chave)};
 }

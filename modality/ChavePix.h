@@ -10,6 +10,14 @@ namespace modality {
 
 inline constexpr const char* kMsgChaveEmail = "O padrão do Tipo Chave E-mail está incorreto\r\nFavor verificar.";
 inline constexpr const char* kMsgChaveCpfCnpj = "Tipo Chave CPF/CNPJ precisa conter 11 ou 14 caracteres!\r\nFavor verificar.";
+inline constexpr const char* kMsgChaveCpfCnpjDigito =
+    "Tipo Chave CPF/CNPJ com dígito verificador inválido!\r\nFavor verificar.";
+inline constexpr const char* kMsgChaveTelefone =
+    "Tipo Chave Telefone precisa conter +55, o DDD e o número (13 ou 14 caracteres)!\r\nFavor verificar.";
+inline constexpr const char* kMsgChaveEmailLonga =
+    "Tipo Chave E-mail pode conter no máximo 77 caracteres!\r\nFavor verificar.";
+inline constexpr const char* kMsgChaveAleatoriaLonga =
+    "Tipo Chave Aleatória pode conter no máximo 40 caracteres!\r\nFavor verificar.";
 
 struct TipoChavePix {
   const char* caption;
@@ -40,7 +48,14 @@ struct Tecla {
 };
 Tecla TeclaChavePix(std::string_view tipo, std::string_view textoAntes, char tecla);
 
-// Leaving the key memo: the message when refused, else the key as stored (upper case).
+// A key pasted into the memo, read as people write it: a phone or a CPF/CNPJ by its digits (dots,
+// blanks, slashes, dashes and parentheses dropped; a phone keeps or gets its "+55"), any other kind
+// trimmed. Text with other characters stays as it is, for the exit step to refuse.
+std::string ChaveColada(std::string_view tipo, std::string_view texto);
+
+// Leaving the key memo: the message when refused, else the key as stored (upper case). A phone or a
+// CPF/CNPJ is read by its digits first; a CPF or CNPJ must pass its check digits, a phone be "+55"
+// with the DDD and the number, and no key be longer than its kind allows (a paste is never cut).
 struct SaidaChave {
   const char* mensagem = nullptr;
   std::string chave;

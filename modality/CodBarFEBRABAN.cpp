@@ -19,7 +19,9 @@ rtl::TDateTime VencimentoFebraban(std::string_view codigo, std::optional<rtl::TD
   if (!SoDigitos(d)) return 0;
   auto n = [&](size_t from, size_t len) { return std::stoi(std::string(d.substr(from, len))); };
   rtl::TDateTime data = 0;
-  if (!rtl::TryEncodeDate(n(0, 4), n(4, 2), n(6, 2), data)) return 0;
+  const int ano = n(0, 4);
+  if (ano < kPrimeiroAnoVencimento || ano > kUltimoAnoVencimento) return 0;
+  if (!rtl::TryEncodeDate(ano, n(4, 2), n(6, 2), data)) return 0;
   return emissao.value_or(0) <= data ? data : 0;
 }
 

@@ -31,8 +31,14 @@ struct TCodBarFEBRABAN {
 // The modulus of the check digits: 10 when the value kind (character 3) is 6 or 7, else 11.
 int ModuloFebraban(std::string_view codigo);
 
+// The due dates a code may give: those two-digit years reach (the slips' due-date factor too). Free-field
+// digits that read as 30/07/9458 are no due date.
+inline constexpr int kPrimeiroAnoVencimento = 1950;
+inline constexpr int kUltimoAnoVencimento = 2049;
+
 // The due date the free field gives (from position 24 when the segment is 6, else 20; yyyymmdd),
-// kept when it is not before the issue date (a title without one keeps any date); 0 otherwise.
+// kept when it is a real date of those years and not before the issue date (a title without one keeps
+// any such date); 0 otherwise.
 rtl::TDateTime VencimentoFebraban(std::string_view codigo, std::optional<rtl::TDateTime> emissao);
 
 struct Decodificacao {

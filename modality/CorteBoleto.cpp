@@ -12,6 +12,20 @@ bool SoDigitos(std::string_view texto) {
   return std::all_of(texto.begin(), texto.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+std::string MensagemSemLeiaute(const std::string& banco) {
+  return "Atenção! Não há leiaute de código de barras cadastrado para o banco " + (banco.empty() ? "informado" : banco) +
+         "!\rO código não pode ser gravado. Verifique o banco do fornecedor e o tipo do código de barras.";
+}
+
+std::string DigitosDoCodigo(std::string_view texto) {
+  std::string d;
+  for (char c : texto) {
+    if (c >= '0' && c <= '9') d += c;
+    else if (std::string_view(" .-/()\t\r\n").find(c) == std::string_view::npos) return std::string(texto);
+  }
+  return d;
+}
+
 const char* VerificaCodigoBoleto(std::string_view texto, TipoLeiaute tipo) {
   if (tipo == TipoLeiaute::LinhaDigitavel) {
     if (texto.size() != 47) return kMsgQtdLinhaDigitavel;

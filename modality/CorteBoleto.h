@@ -23,8 +23,16 @@ inline constexpr const char* kMsgQtdCodigoBarra = "Atenção! Quantidade de díg
 inline constexpr const char* kMsgDvCodigoBarra =
     "Atenção! Código de Barra Incorreto!\rDígito verificador do Código de Barras não confere!";
 
+// The refusal of a code whose favoured bank has no barcode layout to cut it by.
+std::string MensagemSemLeiaute(const std::string& banco);
+
 // Only the digits 0 to 9 (an empty text has none to refuse).
 bool SoDigitos(std::string_view texto);
+
+// A code as printed or pasted ("00192.91418 77763.170667 ..."), read by its digits: blanks, dots,
+// dashes, slashes and parentheses dropped. A text with any other character comes back as it is, for
+// the checks to refuse.
+std::string DigitosDoCodigo(std::string_view texto);
 
 // The count and check-digit checks made when a slip page's barcode edit is left: nullptr when the text
 // passes, else the message. A character other than a digit fails the check digits.

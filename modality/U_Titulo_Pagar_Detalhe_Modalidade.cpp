@@ -326,6 +326,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormCreate(rtl::Component* Sender) {
   }
   for (const ItemPagFor& i : ItensPagFor()) DBComboBox1->Items().Add(i.texto);
   for (const ItemHSBC& i : ItensHSBC()) DBComboBox2->Items().Add(i.texto);
+  LeCodigosColados();
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow(rtl::Component* Sender) {
@@ -438,6 +439,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::TravaFavorecido() {
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::Grava() {
+  CortaCodigoPendente();
   if (BancoDaLinha() == 41) ValidaPixBanrisul();
   // The key's checks run for every way of saving a PIX transfer (save button, new-and-save, the
   // close question), on the key memo of the row's bank: a memo that keeps the focus is never left.

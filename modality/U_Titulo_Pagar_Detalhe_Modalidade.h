@@ -4,6 +4,7 @@
 // new or an existing row of its Q_Titulo_Modalidade; the window shows only the row's bank tab and,
 // inside it, the page of the row's kind, and saves through the record window's transaction.
 
+#include <map>
 #include <string>
 
 #include "forms/C_DetailGrid2.h"
@@ -21,6 +22,8 @@ class TF_Titulo_Pagar;
 }  // namespace payables
 
 namespace modality {
+
+struct TCodBarFEBRABAN;
 
 struct RegrasBaseDados;  // modality/Bancos_rules.h
 
@@ -246,7 +249,22 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public forms::TF_DetailGrid2,
   void TravaFavorecido();
   void ValidaPixBanrisul();
 
+  // Codes and keys pasted into their boxes are read by their digits, never cut (set at creation).
+  void LeCodigosColados();
+  void LeCodigosColadosTributos();
+  void LeChavesColadas();
+  // A collection code on a slip page (Banco do Brasil's "Contas e Tributos"): checked and written
+  // as the collection pages write it.
+  void GravaCodigoDeContas(const TCodBarFEBRABAN& c, bool valorDocumento);
+  void CodigoDeContasNaPaginaBoleto(ui::CustomEdit& edit, bool linhaDigitavel);
+  // The current slip page's code box, when its text is not what was last cut into the row: run its
+  // exit step, so that a save never stores a row without the code the clerk gave.
+  void CortaCodigoPendente();
+
   payables::TF_Titulo_Pagar_Detalhe& detalhe_;
+  // Per code box, what was last cut into which row: leaving the box again does not cut it anew
+  // (which would drop the clerk's edits of the field grid).
+  std::map<std::string, std::string> cortado_;
   std::string SQL_TipoDocUnb;
   std::string SQL_FilialCitiBank;
   std::string SQL_Boleto;

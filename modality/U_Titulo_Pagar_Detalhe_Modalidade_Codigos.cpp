@@ -50,11 +50,12 @@ struct PaginaBoleto {
   bool aparaNoEnter;          // the Enter step looks at the trimmed text
   bool codigoSantander;       // CODIGO_BARRA_BOLETO takes the checked code
   bool radioPagFor;           // the layout choice runs the favoured bank's exit instead
+  const char* contas = nullptr;  // the kinds whose code is a collection code (checked and kept as one)
 };
 
 constexpr PaginaBoleto kPaginas[] = {
     {1, nullptr, "edtCodBarBB", "rgTipoLayoutBB", "lblCodBarBB", "dbtTipoCodBarBB", "psqTipoCodBarBB",
-     "lblTipoCodBarBB", "dbtCodBancoFornBB", "30,31", false, false, F3::EditHabilitado, false, false, false},
+     "lblTipoCodBarBB", "dbtCodBancoFornBB", "30,31", false, false, F3::EditHabilitado, false, false, false, "11"},
     {33, nullptr, "edtCodBarSantander", "rgTipoLayoutSantander", "lblCodBarSantander", "dbtTipoCodBarSantander",
      "psqTipoCodBarSantander", "lblTipoCodBarSantander", "dbtCodBancoFornSantander", "11,30,31", false, false,
      F3::BotaoHabilitado, false, true, false},
@@ -168,6 +169,16 @@ std::string ChaveDaGrade(const data::DataSet& linha) {
 
 namespace {
 
+// What a cut was made of: the code, the barcode type, the layout kind and the row.
+std::string ChaveDoCorte(const std::string& texto, const data::DataSet& linha, int tipo) {
+  return texto + "|" + linha.FieldByName("ID_TIPO_CODBAR").AsString() + "|" + std::to_string(tipo) + "|" +
+         linha.FieldByName("ID_TITULO_PAGAR_MODALIDADE").AsString();
+}
+
+}  // namespace
+
+namespace {
+
 const PaginaBoleto* PaginaDoBanco(int banco, const std::string& leiautePagfor) {
   for (const PaginaBoleto& p : kPaginas) {
     if (p.banco != banco) continue;
@@ -213,6 +224,12 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::SetarCodBarraBoleto() {
   data::Query& linha = Linha();
   const TipoLeiaute tipo = IndiceDe(Componente(p->radio)) == 1 ? TipoLeiaute::LinhaDigitavel : TipoLeiaute::CodigoBarra;
   const bank::LeiauteBoleto leiaute = LeiauteDoTipo(linha.FieldByName("ID_TIPO_CODBAR").Value(), static_cast<int>(tipo));
+  // A code with no layout to cut it by would be saved with every slip field empty.
+  if (leiaute.Linhas().empty()) {
+    ui::MessageDlg(MensagemSemLeiaute(linha.FieldByName("CODIGO_BANCO_FORNECEDOR").AsString()), ui::MsgDlgType::Error,
+                   ui::mbOK);
+    rtl::Abort();
+  }
   const std::vector<CampoDaLinha> campos = CamposDe(linha);
   const Corte corte = CortaCodigo(texto, tipo, leiaute, campos);
   if (corte.mensagem) {
@@ -226,6 +243,24 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::SetarCodBarraBoleto() {
     else if (v.numerico) f.SetValue(rtl::Variant::FromDecimal(v.valor));
     else f.SetValue(rtl::Variant(v.valor));
   }
+  cortado_[p->edit] = ChaveDoCorte(texto, linha, static_cast<int>(tipo));
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::CortaCodigoPendente() {
+  const PaginaBoleto* p = PaginaDoBanco(BancoDaLinha(), leiaute_pagfor);
+  if (!p || !EmEdicaoOuInsercao()) return;
+  auto* edit = dynamic_cast<ui::CustomEdit*>(Componente(p->edit));
+  if (!edit || rtl::Trim(edit->Text()).empty() || edit->Text() == "!") return;
+  const std::string texto = DigitosDoCodigo(edit->Text());
+  if (cortado_[p->edit] != ChaveDoCorte(texto, Linha(), IndiceDe(Componente(p->radio)))) RodaSaida(*edit);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::LeCodigosColados() {
+  for (const PaginaBoleto& p : kPaginas)
+    if (auto* e = dynamic_cast<ui::CustomEdit*>(FindComponent(p.edit)))
+      e->OnPasteText = [](const std::string& t) { return DigitosDoCodigo(t); };
+  LeCodigosColadosTributos();
+  LeChavesColadas();
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::MontaGradeCamposBoleto() {
@@ -301,7 +336,9 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CodBarBoletoExit(rtl::Component* Sender
   const PaginaBoleto* p = PaginaDoComponente(Sender);
   if (!p) return;
   rtl::Component* edit = Componente(p->edit);
-  const std::string texto = TextoDe(edit);
+  // Read as printed on the slip: by its digits, before any count.
+  const std::string texto = DigitosDoCodigo(TextoDe(edit));
+  if (auto* e = dynamic_cast<ui::CustomEdit*>(edit); e && e->Text() != texto) e->SetText(texto);
   if (p->exigeBancoFavorecido && rtl::Trim(TextoDe(Componente(p->bancoFavorecido))).empty() &&
       !rtl::Trim(texto).empty()) {
     ui::MessageBox(kMsgBancoFavorecido, kAdvertencia, ui::MsgDlgType::Warning, ui::mbOK);
@@ -309,6 +346,10 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CodBarBoletoExit(rtl::Component* Sender
     rtl::Abort();
   }
   const bool linhaDigitavel = IndiceDe(Componente(p->radio)) == 1;
+  if (p->contas && ValidadaNaPagina(p->contas, CodigoDaLinha())) {
+    if (!rtl::Trim(texto).empty()) CodigoDeContasNaPaginaBoleto(dynamic_cast<ui::CustomEdit&>(*edit), linhaDigitavel);
+    return;
+  }
   if (ValidadaNaPagina(p->validadas, CodigoDaLinha()) && !texto.empty()) {
     const TipoLeiaute tipo = linhaDigitavel ? TipoLeiaute::LinhaDigitavel : TipoLeiaute::CodigoBarra;
     if (const char* erro = VerificaCodigoBoleto(texto, tipo)) {
@@ -319,7 +360,9 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CodBarBoletoExit(rtl::Component* Sender
     if (p->codigoSantander)
       Linha().FieldByName("CODIGO_BARRA_BOLETO").SetAsString(linhaDigitavel ? LinhaDigitavelParaCodigoBarras(texto) : texto);
   }
-  if (linhaDigitavel) SetarCodBarraBoleto();
+  // The cut runs on leaving as on Enter: a code left with Tab is never saved without its fields. A
+  // code already cut into this row is not cut again.
+  if (cortado_[p->edit] != ChaveDoCorte(texto, Linha(), linhaDigitavel ? 1 : 0)) SetarCodBarraBoleto();
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::CodBarBoletoKeyDown(rtl::Component*, ui::Word& Key, ui::ShiftState) {
@@ -490,7 +533,15 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ComDataPacketLeitorPacket(rtl::Componen
     ui::MessageDlg(kMsgLeitorSemBanco, ui::MsgDlgType::Error, ui::mbOK);
     return;
   }
-  if (auto* edit = dynamic_cast<ui::Control*>(Componente(nome))) edit->SetText(texto);
+  auto* edit = dynamic_cast<ui::WinControl*>(Componente(nome));
+  if (!edit) return;
+  edit->SetText(texto);
+  // A scanned code is checked and cut as a typed one is when its box is left.
+  try {
+    RodaSaida(*edit);
+  } catch (const rtl::EAbort&) {
+    // Its message has been shown; the code stays in the box to be mended.
+  }
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::ComLedLeitorChange(rtl::Component* Sender, bool State) {

@@ -97,6 +97,14 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ChavePixExit(rtl::Component* Sender) {
     Linha().FieldByName("CHAVE_PIX").SetAsString(s.chave);
 }
 
+void TF_Titulo_Pagar_Detalhe_Modalidade::LeChavesColadas() {
+  for (const LugarPix& l : kLugaresPix) {
+    auto* memo = dynamic_cast<ui::CustomEdit*>(FindComponent(l.memo));
+    rtl::Component* radio = FindComponent(l.radio);
+    if (memo && radio) memo->OnPasteText = [radio](const std::string& t) { return ChaveColada(TipoDe(radio), t); };
+  }
+}
+
 void TF_Titulo_Pagar_Detalhe_Modalidade::DBM_chave_pixExit(rtl::Component* Sender) { ChavePixExit(Sender); }
 
 }  // namespace modality

@@ -100,16 +100,21 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CodBarTributosExit(rtl::Component* Send
   for (const PaginaTributos& x : kPaginasTributos)
     if (Sender && Sender->Name() == x.edit) p = &x;
   if (!p) return;
-  const std::string texto = TextoDoEdit(Sender);
+  const std::string texto = DigitosDoCodigo(TextoDoEdit(Sender));
   if (texto.empty()) return;
+  if (auto* e = dynamic_cast<ui::Control*>(Sender); e && e->Text() != texto) e->SetText(texto);
   const Decodificacao d = DecodificaCodBarFEBRABAN(texto, EmissaoDoTitulo(Titulo()));
   if (d.mensagem) {
     ui::MessageDlg(d.mensagem, ui::MsgDlgType::Error, ui::mbOK);
     if (auto* w = dynamic_cast<ui::WinControl*>(Sender); w && w->CanFocus()) w->SetFocus();
     rtl::Abort();
   }
+  GravaCodigoDeContas(d.codigo, p->valorDocumento);
+  SoLeitura(Componente(p->vencimento), d.codigo.DataVencimento > 0);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::GravaCodigoDeContas(const TCodBarFEBRABAN& c, bool valorDocumento) {
   data::Query& linha = Linha();
-  const TCodBarFEBRABAN& c = d.codigo;
   linha.FieldByName("CODIGO_BARRA_BOLETO").SetAsString(c.codigoBarra);
   if (c.DataVencimento > 0) linha.FieldByName("DATA_VENCIMENTO_BOLETO").SetAsDateTime(c.DataVencimento);
   const std::string blocos[] = {c.linhaDigitavelBloco1, c.linhaDigitavelBloco2, c.linhaDigitavelBloco3,
@@ -119,8 +124,38 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CodBarTributosExit(rtl::Component* Send
   }
   linha.FieldByName("LINHA_DIGITAVEL_BOLETO").SetAsString(c.LinhaDigitavel());
   linha.FieldByName("VALOR").SetAsCurrency(c.Valor);
-  if (p->valorDocumento) linha.FieldByName("VALOR_DOCUMENTO").SetAsCurrency(c.Valor);
-  SoLeitura(Componente(p->vencimento), c.DataVencimento > 0);
+  if (valorDocumento) linha.FieldByName("VALOR_DOCUMENTO").SetAsCurrency(c.Valor);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::CodigoDeContasNaPaginaBoleto(ui::CustomEdit& edit, bool linhaDigitavel) {
+  auto recusa = [&](const char* mensagem, ui::MsgDlgType tipo) {
+    ui::MessageDlg(mensagem, tipo, ui::mbOK);
+    if (edit.CanFocus()) edit.SetFocus();
+    rtl::Abort();
+  };
+  std::string codigo = edit.Text();
+  if (linhaDigitavel) {
+    // The typed line of a collection code: four blocks of 12, each with its own check digit.
+    if (codigo.size() != 48) recusa(kMsgQtdLinhaDigitavel, ui::MsgDlgType::Error);
+    for (size_t i = 0; i < 4; ++i) {
+      const VerificacaoBloco v = VerificaBloco(std::string_view(codigo).substr(12 * i, 12), codigo.substr(0, 12));
+      if (v.mensagem) recusa(v.mensagem, v.aviso ? ui::MsgDlgType::Warning : ui::MsgDlgType::Error);
+    }
+    codigo = CodigoDosBlocos(codigo.substr(0, 12), codigo.substr(12, 12), codigo.substr(24, 12), codigo.substr(36, 12));
+  }
+  const Decodificacao d = DecodificaCodBarFEBRABAN(codigo, EmissaoDoTitulo(Titulo()));
+  if (d.mensagem) recusa(d.mensagem, ui::MsgDlgType::Error);
+  GravaCodigoDeContas(d.codigo, false);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::LeCodigosColadosTributos() {
+  for (const PaginaTributos& p : kPaginasTributos) {
+    if (auto* e = dynamic_cast<ui::CustomEdit*>(FindComponent(p.edit)))
+      e->OnPasteText = [](const std::string& t) { return DigitosDoCodigo(t); };
+    for (const char* b : p.blocos)
+      if (auto* e = dynamic_cast<ui::CustomEdit*>(FindComponent(b)))
+        e->OnPasteText = [](const std::string& t) { return DigitosDoCodigo(t); };
+  }
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::BlocoTributosExit(rtl::Component* Sender) {

@@ -235,18 +235,9 @@ rtl::Currency TF_GerarParcelasContasPagar::RestoDaNota(rtl::Currency valor) cons
 
 bool TF_GerarParcelasContasPagar::NumeroJaExiste(const std::string& numero) const {
   data::DataSet& m = *edicao_->MainTable;
-  auto q = Consulta(
-      "select /*PRG #6123*/ count(*) from velor_fin.titulo_pagar\n"
-      " where numero_titulo = :numero\n"
-      "   and codigo_empresa = :empresa\n"
-      "   and sequencial_especie_titulo = :especie\n"
-      "   and codigo_fornecedor = :fornecedor");
-  q->ParamByName("numero").SetAsString(numero);
-  q->ParamByName("empresa").SetValue(m.FieldByName("CODIGO_EMPRESA").Value());
-  q->ParamByName("especie").SetValue(m.FieldByName("SEQUENCIAL_ESPECIE_TITULO").Value());
-  q->ParamByName("fornecedor").SetValue(m.FieldByName("CODIGO_FORNECEDOR").Value());
-  q->Open();
-  return q->Fields(0)->AsFloat() > 0;
+  return TituloComMesmoNumero(numero, m.FieldByName("CODIGO_EMPRESA").Value(),
+                              m.FieldByName("SEQUENCIAL_ESPECIE_TITULO").Value(),
+                              m.FieldByName("CODIGO_FORNECEDOR").Value(), rtl::Variant());
 }
 
 void TF_GerarParcelasContasPagar::CriaParcela(double chave, rtl::TDateTime vencimento, rtl::Currency valor,
@@ -315,6 +306,11 @@ void TF_GerarParcelasContasPagar::B_OKClick(rtl::Component*) {
   const int64_t n = rtl::StrToInt(contagem);
   rtl::Currency valor = Moeda(m.FieldByName("VALOR"));
   const NumeracaoParcelas numeracao = LeNumeroOrigem(m.FieldByName("NUMERO_TITULO").AsString());
+  // Every number is checked before the first instalment is written: a collision found half-way would
+  // leave the run's first instalments behind. Each one is checked again as it is created.
+  for (int64_t i = 1; i <= n; ++i)
+    if (NumeroJaExiste(NumeroDaParcela(numeracao, numeracao.ultimo + i)))
+      Recusa(kMsgTituloMesmoNumero, ui::MsgDlgType::Warning, nullptr);
   rtl::TDateTime vencimento = 0;
   for (int64_t i = 1; i <= n; ++i) {
     vencimento = Vencimento(static_cast<int>(i), vencimento);
@@ -336,10 +332,7 @@ void TF_GerarParcelasContasPagar::B_OKClick(rtl::Component*) {
       Label7->SetCaption(rtl::FormatFloat("##,###,##0.00", valor.ToDouble()));
     }
     v_numero_titulo = NumeroDaParcela(numeracao, numeracao.ultimo + i);
-    if (NumeroJaExiste(v_numero_titulo))
-      Recusa("Operação não permitida! Já existe um título a pagar com este mesmo número, fornecedor, espécie e "
-             "empresa!",
-             ui::MsgDlgType::Warning, nullptr);
+    if (NumeroJaExiste(v_numero_titulo)) Recusa(kMsgTituloMesmoNumero, ui::MsgDlgType::Warning, nullptr);
     try {
       CriaParcela(chave, vencimento, valor, v_numero_titulo, origem);
     } catch (...) {

@@ -10,6 +10,7 @@
 #include "payables/U_Relatorio_Solicitacao_Cheque.h"
 #include "payables/U_Titulo_Pagar_DataPagamento.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
+#include "payables/U_Titulo_Pagar_Detalhe_Ocorrencia.h"
 #include "platform/data/Database.h"
 #include "platform/data/Field.h"
 #include "platform/data/Param.h"
@@ -683,6 +684,7 @@ void TF_Titulo_Pagar::Q_TituloPagarBeforePost(data::DataSet& d) {
   using Passo = void (TF_Titulo_Pagar::*)(data::DataSet&);
   static constexpr Passo kPassos[] = {
       &TF_Titulo_Pagar::AntesDeGravarFornecedorEEspecie,
+      &TF_Titulo_Pagar::AntesDeGravarValorENumero,
       &TF_Titulo_Pagar::AntesDeGravarFavorecido,
       &TF_Titulo_Pagar::AntesDeGravarMatricula,
       &TF_Titulo_Pagar::AntesDeGravarVencimentoFuturo,
@@ -710,6 +712,48 @@ void TF_Titulo_Pagar::AntesDeGravarFornecedorEEspecie(data::DataSet& d) {
              det ? det->DBEdit15 : nullptr);
     d.FieldByName("SEQUENCIAL_ESPECIE_TITULO").SetValue(especie);
   }
+}
+
+bool TituloComMesmoNumero(const std::string& numero, const rtl::Variant& empresa, const rtl::Variant& especie,
+                          const rtl::Variant& fornecedor, const rtl::Variant& propria) {
+  auto q = Consulta(
+      "select /*PRG #4043*/ count(*) from velor_fin.titulo_pagar\n"
+      " where numero_titulo = :numero\n"
+      "   and codigo_empresa = :empresa\n"
+      "   and sequencial_especie_titulo = :especie\n"
+      "   and codigo_fornecedor = :fornecedor\n"
+      "   and sequencial_titulo_pagar <> nvl(:propria, -1)");
+  q->ParamByName("numero").SetAsString(numero);
+  q->ParamByName("empresa").SetValue(empresa);
+  q->ParamByName("especie").SetValue(especie);
+  q->ParamByName("fornecedor").SetValue(fornecedor);
+  q->ParamByName("propria").SetDataType(data::FieldType::Float);
+  q->ParamByName("propria").SetValue(propria);
+  q->Open();
+  return q->Fields(0)->AsFloat() > 0;
+}
+
+// A title of no value, or a second one of an invoice already entered, would be paid wrongly or twice.
+// Checked when it is new or when what it decides on changed: a stored title is not locked by it.
+void TF_Titulo_Pagar::AntesDeGravarValorENumero(data::DataSet& d) {
+  TF_Titulo_Pagar_Detalhe* det = F_Titulo_Pagar_Detalhe.get();
+  const bool nova = d.State() == data::DataSetState::Insert;
+  auto mudou = [&](const char* campo) {
+    const data::Field& f = d.FieldByName(campo);
+    return nova || f.Value().AsString() != f.OldValue().AsString();
+  };
+  const data::Field& valor = d.FieldByName("VALOR");
+  if (mudou("VALOR") && (valor.IsNull() || valor.AsCurrency() <= rtl::Currency()))
+    Recusa(kMsgValorTitulo, ui::MsgDlgType::Error, det ? det->DBEdit7 : nullptr);
+  const std::string numero = d.FieldByName("NUMERO_TITULO").AsString();
+  if (numero.empty()) return;
+  if (!mudou("NUMERO_TITULO") && !mudou("CODIGO_EMPRESA") && !mudou("SEQUENCIAL_ESPECIE_TITULO") &&
+      !mudou("CODIGO_FORNECEDOR"))
+    return;
+  if (TituloComMesmoNumero(numero, d.FieldByName("CODIGO_EMPRESA").Value(),
+                           d.FieldByName("SEQUENCIAL_ESPECIE_TITULO").Value(), d.FieldByName("CODIGO_FORNECEDOR").Value(),
+                           d.FieldByName("SEQUENCIAL_TITULO_PAGAR").Value()))
+    Recusa(kMsgTituloMesmoNumero, ui::MsgDlgType::Warning, nullptr);
 }
 
 void TF_Titulo_Pagar::AntesDeGravarFavorecido(data::DataSet& d) {
@@ -803,7 +847,12 @@ void TF_Titulo_Pagar::AntesDeGravarAbatimentoDasOcorrencias(data::DataSet& d) {
   Q_Ocorrencias->Close();
   Q_Ocorrencias->ParamByName("sequencial_titulo_pagar").SetValue(d.FieldByName("SEQUENCIAL_TITULO_PAGAR").Value());
   Q_Ocorrencias->Open();
-  const double soma = Q_Ocorrencias->Fields(0)->IsNull() ? 0 : Q_Ocorrencias->Fields(0)->AsFloat();
+  // Summed here, not by the server: a complement stored by an older entry that is no number must not
+  // lock the title (nor the deletion of that very occurrence); it adds nothing.
+  rtl::Currency total;
+  for (Q_Ocorrencias->First(); !Q_Ocorrencias->Eof(); Q_Ocorrencias->Next())
+    if (auto v = ComplementoNumerico(Q_Ocorrencias->Fields(0)->AsString())) total = total + *v;
+  const double soma = total.ToDouble();
   data::Field& abat = d.FieldByName("ABATIMENTO");
   if (abat.IsNull() || abat.AsFloat() != soma) abat.SetAsFloat(soma);
 }

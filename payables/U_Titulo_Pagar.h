@@ -30,6 +30,15 @@ class TF_Titulo_Pagar_Detalhe;
 std::vector<std::string> FragmentosDeSituacao(const std::string& aberto, const std::string& liquidado,
                                               const std::string& vencido);
 
+inline constexpr const char* kMsgTituloMesmoNumero =
+    "Operação não permitida! Já existe um título a pagar com este mesmo número, fornecedor, espécie e empresa!";
+inline constexpr const char* kMsgValorTitulo = "O valor do título deve ser maior que zero! Por favor, verifique!";
+
+// Whether another stored title (any but the one keyed 'propria', which may be Null) has this number,
+// company, species and supplier.
+bool TituloComMesmoNumero(const std::string& numero, const rtl::Variant& empresa, const rtl::Variant& especie,
+                          const rtl::Variant& fornecedor, const rtl::Variant& propria);
+
 class TF_Titulo_Pagar : public forms::TF_EntryGrid2, public stored_forms::U_Titulo_Pagar::Members {
  public:
   explicit TF_Titulo_Pagar(rtl::Component* owner);
@@ -99,6 +108,7 @@ class TF_Titulo_Pagar : public forms::TF_EntryGrid2, public stored_forms::U_Titu
   // The steps of the save's checks, in order.
   void AntesDeGravarFornecedorEEspecie(data::DataSet& d);
   void AntesDeGravarFavorecido(data::DataSet& d);
+  void AntesDeGravarValorENumero(data::DataSet& d);
   void AntesDeGravarMatricula(data::DataSet& d);
   void AntesDeGravarVencimentoFuturo(data::DataSet& d);
   void AntesDeGravarFornecedorAtivo(data::DataSet& d);

@@ -52,6 +52,10 @@ std::string NumeroTituloPermitido(const std::string& numero);
 // are ignored, any other character makes the document invalid.
 bool CNPJValido(std::string_view documento);
 bool CPFValido(std::string_view documento);
+inline constexpr const char* kMsgValorDistribuicao = "O valor da distribuição deve ser maior que zero!";
+inline constexpr const char* kMsgDistribuicaoAcimaDoTitulo =
+    "O total da distribuição não pode ser maior que o valor do título!";
+inline constexpr const char* kMsgValorModalidade = "O valor a pagar deve ser maior que zero!";
 // A configuration column "equals 1" when it compares equal with the integer 1; null does not.
 bool ConfiguracaoUm(const char* coluna);
 
@@ -316,6 +320,7 @@ class TF_Titulo_Pagar_Detalhe : public forms::TF_DetailGrid2, public stored_form
   // The title's value differs from the stored one (or the title is not stored).
   bool ValorMudou();
   bool CustoDaNota();
+  void ValidaValorDaLinha(data::DataSet& l);
   // GeraCustoTituloPagar's condition and its work, which a saved line runs apart.
   bool DeveGerarCusto();
   void GeraCustoDaNota();

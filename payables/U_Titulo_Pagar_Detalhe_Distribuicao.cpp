@@ -319,6 +319,30 @@ void TF_Titulo_Pagar_Detalhe::Q_Custo_Titulo_PagarAfterPost(data::DataSet&) {
   regenerarCusto_ = DeveGerarCusto();
 }
 
+// A line of no amount, or lines beyond the title's value, would charge the commitments what the title
+// does not pay, and the title would then save with them.
+void TF_Titulo_Pagar_Detalhe::ValidaValorDaLinha(data::DataSet& l) {
+  auto recusa = [](const char* texto) {
+    ui::MessageDlg(texto, ui::MsgDlgType::Warning, ui::mbOK);
+    if (TF_Titulo_Pagar_Detalhe_Custo* c = F_Titulo_Pagar_Detalhe_Custo.get())
+      if (c->DBEdit1->CanFocus()) c->DBEdit1->SetFocus();
+    rtl::Abort();
+  };
+  const data::Field& valor = l.FieldByName("VALOR");
+  if (valor.IsNull() || valor.AsCurrency() <= rtl::Currency()) recusa(kMsgValorDistribuicao);
+  auto q = Consulta(
+      "SELECT /*PRG #4044*/ NVL(SUM(C.VALOR), 0) FROM VELOR_FIN.CUSTO_TITULO_PAGAR C\n"
+      " WHERE C.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR\n"
+      "   AND C.ID_CUSTO_TITULO_PAGAR <> NVL(:ID_CUSTO_TITULO_PAGAR, -1)");
+  q->ParamByName("SEQUENCIAL_TITULO_PAGAR").SetValue(MainTable->FieldByName("SEQUENCIAL_TITULO_PAGAR").Value());
+  q->ParamByName("ID_CUSTO_TITULO_PAGAR").SetDataType(data::FieldType::Float);
+  q->ParamByName("ID_CUSTO_TITULO_PAGAR").SetValue(l.FieldByName("ID_CUSTO_TITULO_PAGAR").Value());
+  q->Open();
+  const data::Field& titulo = MainTable->FieldByName("VALOR");
+  const rtl::Currency total = q->Fields(0)->AsCurrency() + valor.AsCurrency();
+  if (total > (titulo.IsNull() ? rtl::Currency() : titulo.AsCurrency())) recusa(kMsgDistribuicaoAcimaDoTitulo);
+}
+
 void TF_Titulo_Pagar_Detalhe::Q_Custo_Titulo_PagarBeforePost(data::DataSet& l) {
   data::DataSet& m = *MainTable;
   const rtl::Variant empresa = m.FieldByName("CODIGO_EMPRESA").Value();
@@ -336,6 +360,7 @@ void TF_Titulo_Pagar_Detalhe::Q_Custo_Titulo_PagarBeforePost(data::DataSet& l) {
                      : Conta(kObjetoDoUsuario,
                              {{"CODIGO_OBJETO_CUSTO", objeto}, {"CODIGO_EMPENHO", empenho}, {"CODIGO_EMPRESA", empresa}}) > 0;
   };
+  ValidaValorDaLinha(l);
   // 1. What the user may charge.
   if (frame::RetornaValorConfig("calculo_faturamento").AsString() != "METODO_C") {
     if (unificado) {

@@ -1,5 +1,6 @@
 #include "payables/U_Titulo_Pagar_Detalhe_Ocorrencia.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "forms/C_PesquisaGlobal.h"
@@ -8,6 +9,7 @@
 #include "payables/U_Titulo_Pagar_Detalhe.h"
 #include "platform/data/Field.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Formats.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Dialogs.h"
 
@@ -18,6 +20,52 @@ rtl::Guarded<TF_Titulo_Pagar_Detalhe_Ocorrencia> F_Titulo_Pagar_Detalhe_Ocorrenc
 std::string MensagemOcorrenciaNaoPermitida(const std::string& usuario, const std::string& descricao) {
   return "Operação não permitida! Usuário: \"" + usuario + "\", não tem permissão na oocorrencia a pagar: \"" +
          descricao + "\".  Por favor, verifique!";
+}
+
+std::optional<rtl::Currency> ComplementoNumerico(std::string_view texto) {
+  std::string t = rtl::Trim(texto);
+  size_t i = !t.empty() && (t[0] == '-' || t[0] == '+') ? 1 : 0;
+  bool digito = false, separador = false;
+  for (size_t j = i; j < t.size(); ++j) {
+    if (t[j] >= '0' && t[j] <= '9') {
+      digito = true;
+    } else if ((t[j] == ',' || t[j] == '.') && !separador) {
+      separador = true;
+      t[j] = '.';
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (!digito) return std::nullopt;
+  if (t[i] == '.') t.insert(i, "0");
+  if (t.back() == '.') t.pop_back();
+  if (t[0] == '+') t.erase(0, 1);
+  return rtl::Currency::ParseCanonical(t);
+}
+
+namespace {
+
+// A day, a month and a four-digit year that make a date: "31/02/2027" and "31/12" are none. The
+// complement's mask keeps no literals, so "28022027" is a date too.
+bool DataCompleta(std::string texto) {
+  if (texto.size() == 8 && texto.find_first_not_of("0123456789") == std::string::npos)
+    texto = texto.substr(0, 2) + "/" + texto.substr(2, 2) + "/" + texto.substr(4);
+  const size_t barra = texto.rfind('/');
+  if (std::count(texto.begin(), texto.end(), '/') != 2 || texto.size() - barra - 1 != 4) return false;
+  rtl::TDateTime data = 0;
+  return rtl::TryStrToDate(texto, data);
+}
+
+}  // namespace
+
+std::string RecusaDoComplemento(std::string_view tipoComplemento, std::string_view descricao,
+                                std::string_view complemento) {
+  const std::string inicio = "O Complemento da ocorrência \"" + std::string(descricao) + "\" ";
+  if (tipoComplemento == "N" && !ComplementoNumerico(complemento))
+    return inicio + "deve ser um número! Por favor, verifique!";
+  if (tipoComplemento == "D" && !DataCompleta(rtl::Trim(complemento)))
+    return inicio + "deve ser uma data válida (dd/mm/aaaa)! Por favor, verifique!";
+  return {};
 }
 
 TF_Titulo_Pagar_Detalhe_Ocorrencia::TF_Titulo_Pagar_Detalhe_Ocorrencia(rtl::Component* owner,

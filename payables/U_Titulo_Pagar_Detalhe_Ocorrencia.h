@@ -2,9 +2,12 @@
 // The record dialog of one occurrence of the title in F_Titulo_Pagar_Detalhe: the type decides
 // whether a complement is asked and of which kind; the history row's rules are the title window's.
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "forms/C_DetailGrid2.h"
+#include "platform/rtl/Currency.h"
 #include "payables/U_Titulo_Pagar_Detalhe_Ocorrencia.form.h"
 
 namespace payables {
@@ -13,6 +16,15 @@ class TF_Titulo_Pagar_Detalhe;
 
 // "Operação não permitida! Usuário: "user", não tem permissão na oocorrencia a pagar: "type".  ..."
 std::string MensagemOcorrenciaNaoPermitida(const std::string& usuario, const std::string& descricao);
+
+// A number complement as the title's rebate reads it: an optional sign, digits and at most one
+// decimal separator (the workstation's comma, or a point); nothing else, no thousands marks.
+std::optional<rtl::Currency> ComplementoNumerico(std::string_view texto);
+
+// The refusal of a complement that does not fit its type's kind ("N" a number, "D" a real date),
+// empty when it fits or the kind asks nothing of its form.
+std::string RecusaDoComplemento(std::string_view tipoComplemento, std::string_view descricao,
+                                std::string_view complemento);
 
 class TF_Titulo_Pagar_Detalhe_Ocorrencia : public forms::TF_DetailGrid2,
                                            public stored_forms::U_Titulo_Pagar_Detalhe_Ocorrencia::Members {

@@ -31,7 +31,7 @@ double Numero(const data::Field& f) { return f.IsNull() ? 0 : f.AsFloat(); }
 // The type's description and the user's permission on it; no row for an unknown type.
 std::unique_ptr<data::Query> TipoOcorrencia(const rtl::Variant& id) {
   auto q = Consulta(
-      "SELECT /*PRG #4044*/ O.DESCRICAO, O.ATUALIZA_TITULO,\n"
+      "SELECT /*PRG #4044*/ O.DESCRICAO, O.ATUALIZA_TITULO, O.COMPLEMENTO, O.TIPO_COMPLEMENTO,\n"
       "       VELOR_FIN.PKG_OCORRENCIA_PAGAR.PERMISSAO_USUARIO(O.ID_OCORRENCIA_PAGAR) PERMISSAO\n"
       "  FROM VELOR_FIN.OCORRENCIA_PAGAR O WHERE O.ID_OCORRENCIA_PAGAR = :ID_OCORRENCIA_PAGAR");
   q->ParamByName("ID_OCORRENCIA_PAGAR").SetDataType(data::FieldType::Float);
@@ -129,6 +129,18 @@ void TF_Titulo_Pagar_Detalhe::Q_HistoricoOcorrenciaBeforePost(data::DataSet& h) 
     ui::MessageDlg("Por Favor informe o Complemento!", ui::MsgDlgType::Warning, ui::mbOK);
     FocaTipo();
     rtl::Abort();
+  }
+  // A complement of the wrong kind would be stored and then break every later save of the title.
+  if (Numero(t->FieldByName("COMPLEMENTO")) == 1) {
+    const std::string recusa = RecusaDoComplemento(t->FieldByName("TIPO_COMPLEMENTO").AsString(),
+                                                   t->FieldByName("DESCRICAO").AsString(),
+                                                   h.FieldByName("COMPLEMENTO").AsString());
+    if (!recusa.empty()) {
+      ui::MessageDlg(recusa, ui::MsgDlgType::Warning, ui::mbOK);
+      if (TF_Titulo_Pagar_Detalhe_Ocorrencia* o = F_Titulo_Pagar_Detalhe_Ocorrencia.get())
+        if (o->ZivudiMaskEdit1->CanFocus()) o->ZivudiMaskEdit1->SetFocus();
+      rtl::Abort();
+    }
   }
 }
 

@@ -406,6 +406,13 @@ void TF_Titulo_Pagar_Detalhe::RegrasTodaModalidade(data::DataSet& l) {
   // 1. The barcode fields of the modality window's grid.
   if (janela) janela->SetaValorCampoBoleto(true);
 
+  // A row of no amount (or a negative one) pays nothing and would still reach the bank's remittance.
+  if (Numero(l.FieldByName("VALOR")) <= 0) {
+    ui::MessageDlg(kMsgValorModalidade, ui::MsgDlgType::Warning, ui::mbOK);
+    if (janela) janela->FocaValor();
+    rtl::Abort();
+  }
+
   // 2. What the rows would pay must not pass the title's net value. The row's old value is taken
   // out only when it counts in the stored total (neither rejected nor settled).
   ReabreComChave(*Q_Total_Modalidade, "SEQUENCIAL_TITULO_PAGAR");

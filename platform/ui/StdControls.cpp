@@ -186,9 +186,9 @@ void CustomEdit::SelectAll() {
 
 void CustomEdit::ClearSelection() { ReplaceRange(selStart_, selLength_, U""); }
 
-void CustomEdit::ReplaceRange(int start, int len, const std::u32string& with) {
+void CustomEdit::ReplaceRange(int start, int len, const std::u32string& with, bool limited) {
   std::u32string t = Utf8ToU32(Text());
-  int caret = ReplaceText(t, start, len, with, maxLength_);
+  int caret = ReplaceText(t, start, len, with, limited ? maxLength_ : 0);
   std::string text = ApplyCharCase(U32ToUtf8(t));
   bool changed = text != Control::Text();
   if (changed) {
@@ -216,7 +216,8 @@ bool CustomEdit::CanType() const {
 
 void CustomEdit::TypeText(const std::string& s) {
   if (!CanType()) throw EInvalidOperation(Name() + " does not accept typing");
-  ReplaceRange(0, Utf8Length(Text()), Utf8ToU32(s));
+  if (OnPasteText) ReplaceRange(0, Utf8Length(Text()), Utf8ToU32(OnPasteText(s)), false);
+  else ReplaceRange(0, Utf8Length(Text()), Utf8ToU32(s));
   modified_ = true;
 }
 
@@ -239,7 +240,9 @@ void CustomEdit::CutToClipboard() {
 }
 
 void CustomEdit::PasteFromClipboard() {
-  if (CanType()) SetSelText(Clipboard().AsText());
+  if (!CanType()) return;
+  if (OnPasteText) ReplaceRange(selStart_, selLength_, Utf8ToU32(OnPasteText(Clipboard().AsText())), false);
+  else SetSelText(Clipboard().AsText());
 }
 
 void CustomEdit::ClearUndo() {

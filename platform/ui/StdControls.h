@@ -7,6 +7,7 @@
 // add a data link member; their hooks are EditCanModify (may it change), Change (it changed: mark
 // the field), DoExit (write the field, raise to keep the focus), CanToggle/CanChoose (read-only).
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,10 @@ class CustomEdit : public WinControl {
   virtual void TypeText(const std::string& s);
 
   NotifyEvent OnChange;
+  // Reads pasted text (a paste, or a whole text typed in one go) before it goes in; once set, the
+  // length limit no longer cuts a paste: an edit for codes reads a code as printed, and its exit step
+  // judges the length.
+  std::function<std::string(const std::string&)> OnPasteText;
 
   void DoEnter() override;
   void KeyDown(Word& key, ShiftState shift) override;
@@ -119,7 +124,7 @@ class CustomEdit : public WinControl {
   virtual bool EditCanModify() { return true; }
   virtual void Change();
   // Replaces the characters [start, start+len) by 'with' as typing does.
-  void ReplaceRange(int start, int len, const std::u32string& with);
+  void ReplaceRange(int start, int len, const std::u32string& with, bool limited = true);
   std::string ApplyCharCase(const std::string& s) const;
   // Where the caret is, and a move of it: with 'extend' the selection reaches from its anchor there.
   int CaretPos() const { return caretAtStart_ ? selStart_ : selStart_ + selLength_; }

@@ -56,16 +56,25 @@ TEST(ChavePix, WhatTypingGivesPerKind) {
 TEST(ChavePix, LeavingTheKeyChecksItAndUpperCasesIt) {
   const struct {
     const char* tipo;
-    const char* chave;
+    std::string chave;
     const char* mensagem;
-    const char* guardada;
+    std::string guardada;
   } cases[] = {
       {"02", "fulano.example.com", kMsgChaveEmail, ""},
       {"02", "fulano@example.com", nullptr, "FULANO@EXAMPLE.COM"},
       {"02", "   ", nullptr, "   "},
       {"03", "123456789012", kMsgChaveCpfCnpj, ""},
-      {"03", "12345678901", nullptr, "12345678901"},
-      {"03", " 12345678000199 ", nullptr, " 12345678000199 "},
+      {"03", "12345678909", nullptr, "12345678909"},
+      {"03", " 11222333000181 ", nullptr, "11222333000181"},
+      {"03", "11.222.333/0001-81", nullptr, "11222333000181"},
+      {"03", "12345678900", kMsgChaveCpfCnpjDigito, ""},
+      {"03", "12345678000199", kMsgChaveCpfCnpjDigito, ""},
+      {"01", "+55 (11) 98765-4321", nullptr, "+5511987654321"},
+      {"01", "+55119", kMsgChaveTelefone, ""},
+      {"01", "+55 11 9876a-4321", kMsgChaveTelefone, ""},
+      {"02", std::string(65, 'a') + "@example.com", nullptr, std::string(65, 'A') + "@EXAMPLE.COM"},
+      {"02", std::string(88, 'a') + "@example.com", kMsgChaveEmailLonga, ""},
+      {"04", std::string(41, 'a'), kMsgChaveAleatoriaLonga, ""},
       {"03", "", nullptr, ""},
       {"04", "7d9f0335-8dcc-4054-9bf9-0dbd61d36906", nullptr, "7D9F0335-8DCC-4054-9BF9-0DBD61D36906"},
       {"01", "+5511987654321", nullptr, "+5511987654321"},
@@ -78,4 +87,23 @@ TEST(ChavePix, LeavingTheKeyChecksItAndUpperCasesIt) {
       EXPECT_EQ(s.chave, c.guardada) << c.chave;
     }
   }
+}
+
+TEST(ChavePix, APastedKeyIsReadAsPeopleWriteIt) {
+  const struct {
+    const char* tipo;
+    const char* colada;
+    const char* lida;
+  } cases[] = {
+      {"03", "11.222.333/0001-81", "11222333000181"},
+      {"03", " 123.456.789-09 ", "12345678909"},
+      {"03", "123a", "123a"},
+      {"01", "+55 (11) 98765-4321", "+5511987654321"},
+      {"01", "(11) 98765-4321", "+5511987654321"},
+      {"01", "55 11 98765 4321", "+5511987654321"},
+      {"01", "+55 11 9x", "+55 11 9x"},
+      {"02", "  fulano@example.com ", "fulano@example.com"},
+      {"04", "7d9f0335-8dcc-4054", "7d9f0335-8dcc-4054"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ChaveColada(c.tipo, c.colada), c.lida) << c.colada;
 }

@@ -24,6 +24,15 @@ const char* const kSegmento1Blocos[] = {"817200000013", "505000012029", "7011500
 // Segment 6, value kind 9 (modulus 11), R$ 1,00, "99999999" where the date would be.
 const char* const kSemData = "86990000000010000000000999999990000000000001";
 
+// Segment 1, value kind 6 (modulus 10), R$ 150,00, free-field digits that read as 30/07/9458, as the
+// last day of 2049 and as the first of 2050.
+const char* const kAno9458 = "81690000001500012349458073012345678901234567";
+const char* const kAno9458Blocos[] = {"816900000018", "500012349451", "807301234561", "789012345672"};
+const char* const kAno2049 = "81620000001500012342049123112345678901234567";
+const char* const kAno2049Blocos[] = {"816200000015", "500012342043", "912311234567", "789012345672"};
+const char* const kAno2050 = "81670000001500012342050010112345678901234567";
+const char* const kAno2050Blocos[] = {"816700000010", "500012342050", "001011234562", "789012345672"};
+
 rtl::TDateTime D(int y, int m, int d) { return rtl::EncodeDate(y, m, d); }
 
 }  // namespace
@@ -44,6 +53,9 @@ TEST(CodBarFEBRABAN, ABarcodeIsCheckedAndDecoded) {
       {"issue date after the due date", kTributo, D(2027, 1, 1), kTributoBlocos, "123.45", 0},
       {"title without issue date", kTributo, std::nullopt, kTributoBlocos, "123.45", D(2026, 12, 31)},
       {"segment 1, date at 20", kSegmento1, D(2027, 1, 15), kSegmento1Blocos, "150.5", D(2027, 1, 15)},
+      {"free-field digits of year 9458 are no date", kAno9458, D(2026, 1, 1), kAno9458Blocos, "150", 0},
+      {"the last accepted year", kAno2049, D(2026, 1, 1), kAno2049Blocos, "150", D(2049, 12, 31)},
+      {"past the accepted years", kAno2050, std::nullopt, kAno2050Blocos, "150", 0},
   };
   for (const Case& c : cases) {
     const Decodificacao d = DecodificaCodBarFEBRABAN(c.texto, c.emissao);

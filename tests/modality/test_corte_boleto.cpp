@@ -187,3 +187,17 @@ TEST(CorteBoleto, TheGridHasOneLinePerCaptionAndField) {
       {"FATOR", "FATOR_VENCIMENTO"}, {"MOEDA", "MOEDA"}, {"VALOR", "VALOR_DOCUMENTO"}};
   EXPECT_EQ(got, esperado);
 }
+
+TEST(CorteBoleto, APastedCodeIsReadByItsDigitsOrLeftForTheChecks) {
+  const struct {
+    const char* colado;
+    const char* lido;
+  } cases[] = {
+      {"00192.91418 77763.170667 90743.915002 4 16720000150950", "00192914187776317066790743915002416720000150950"},
+      {"8364000000-1 33120138000-2", "83640000001331201380002"},
+      {"(001) 9/3", "00193"},
+      {"0019A 3", "0019A 3"},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(modality::DigitosDoCodigo(c.colado), c.lido) << c.colado;
+}

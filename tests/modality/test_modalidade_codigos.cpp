@@ -18,6 +18,7 @@
 #include "payables/U_Titulo_Pagar_Detalhe.h"
 #include "platform/data/Field.h"
 #include "platform/data/MemDataSet.h"
+#include "platform/rtl/Formats.h"
 #include "platform/ui/Properties.h"
 #include "tests/modality/ModalidadeTest.h"
 #include "tests/serial/SerialTest.h"
@@ -110,11 +111,12 @@ TEST_F(Codigos, LeavingAWrongCodeIsRefusedWithThePagesMessageAndKeepsTheFocus) {
   EXPECT_TRUE(presenter.Verify()) << ::testing::PrintToString(presenter.Failures());
 }
 
-TEST_F(Codigos, ABarcodeOnEnterAndATypedLineOnLeavingAreCutIntoTheRowAndTheGrid) {
+TEST_F(Codigos, ABarcodeAndATypedLineAreCutIntoTheRowAndTheGridOnLeavingAndOnEnter) {
   NovaLinhaBB("Pagamento de Títulos de outros Bancos", [&] {
     Digita("edtCodBarBB", kCodigoBB);
     Sai("edtCodBarBB");
-    EXPECT_TRUE(Campo("CAMPO_LIVRE").IsNull()) << "a barcode is cut on Enter only";
+    EXPECT_EQ(Texto("CAMPO_LIVRE"), "0500940144816060680935031") << "leaving the box cuts the barcode";
+    Campo("CAMPO_LIVRE").Clear();
     user.Key(Ctl("edtCodBarBB"), "Enter");
     EXPECT_EQ(Texto("CODIGO_BANCO"), "1");
     EXPECT_EQ(Texto("MOEDA"), "9");
@@ -214,7 +216,17 @@ TEST_F(Codigos, ScannedCodesGoToThePageOfTheRowWhileTheWindowShows) {
     EXPECT_EQ(Ctl("lblCodBarHSBC").Caption(), "Código de Barra") << "the HSBC page's caption is not a lamp's";
     pty.Write(std::string("\x02  ") + kCodigoBB + " \r\n");
     ASSERT_TRUE(serialtest::PumpUntil([&] { return Ctl("edtCodBarBB").Text() == kCodigoBB; }));
-    EXPECT_TRUE(Campo("CAMPO_LIVRE").IsNull()) << "a scan only fills the edit";
+    EXPECT_EQ(Texto("CAMPO_LIVRE"), "0500940144816060680935031") << "a scan is checked and cut as a typed code";
+    // A scan that fails its check digit is told and cut into nothing.
+    Campo("CAMPO_LIVRE").Clear();
+    std::string errado = kCodigoBB;
+    errado[4] = '4';
+    presenter.ExpectMessage(ui::MsgDlgType::Error, modality::kMsgDvCodigoBarra);
+    pty.Write(errado + "\r\n");
+    ASSERT_TRUE(serialtest::PumpUntil([&] { return Ctl("edtCodBarBB").Text() == errado; }));
+    EXPECT_TRUE(Campo("CAMPO_LIVRE").IsNull());
+    pty.Write(std::string(kCodigoBB) + "\r\n");
+    ASSERT_TRUE(serialtest::PumpUntil([&] { return Ctl("edtCodBarBB").Text() == kCodigoBB; }));
   });
   // Hidden between rows: a scan is dropped.
   pty.Write("99999\r\n");
@@ -361,9 +373,169 @@ TEST_F(Codigos, APixKeyIsTypedAsItsKindAllowsAndLeftInUpperCase) {
     user.Type(memo, "123456789012");
     presenter.ExpectMessage(ui::MsgDlgType::Error, modality::kMsgChaveCpfCnpj);
     Sai("memoChave");
-    user.Type(memo, "12345678901");
+    user.Type(memo, "12345678909");
     Sai("memoChave");
-    EXPECT_EQ(Texto("CHAVE_PIX"), "12345678901");
+    EXPECT_EQ(Texto("CHAVE_PIX"), "12345678909");
+  });
+  EXPECT_TRUE(presenter.Verify()) << ::testing::PrintToString(presenter.Failures());
+}
+
+namespace {
+
+// Banco do Brasil slips of R$ 100,00 (the title's value), as a barcode and as the typed line printed on
+// a slip; slips of banks without a barcode layout; collection codes whose free field reads as a date.
+const char* const kCodigoBB100 = "00191373700000100000500940144816060680935031";
+const char* const kLinhaImpressa = "00192.91418 77763.170667 90743.915002 4 16720000150950";
+const char* const kCodigo748 = "74898999900000150001234567890123456789012345";
+const char* const kCodigo745 = "74593999900000150001234567890123456789012345";
+const char* const kContaAno9458 = "81690000001500012349458073012345678901234567";
+const char* const kContaAno2027 = "81660000001500012342027073012345678901234567";
+
+int LinhasGravadas(PGconn* conn) {
+  return std::stoi(Scalar(conn, "SELECT count(*) FROM velor_fin.titulo_pagar_modalidade"));
+}
+
+}  // namespace
+
+TEST_F(Codigos, ACodeLeftWithTabOrNeverLeftIsSavedWithItsFieldsAndAPrintedLineIsReadByItsDigits) {
+  // Typed and saved at once, without leaving the box.
+  NovaLinhaBB("Pagamento de Títulos de outros Bancos", [&] { Digita("edtCodBarBB", kCodigoBB100); }, true);
+  EXPECT_EQ(Scalar(conn, "SELECT codigo_banco || '/' || fator_vencimento || '/' || valor_documento || '/' || campo_livre "
+                         "FROM velor_fin.titulo_pagar_modalidade"),
+            "1/3737/100.00/0500940144816060680935031");
+  // The typed line as printed: blanks and dots dropped, all 47 digits kept.
+  NovaLinhaBB("Pagamento de Títulos de outros Bancos", [&] {
+    Layout("rgTipoLayoutBB", "Linha Digitável");
+    Digita("edtCodBarBB", kLinhaImpressa);
+    EXPECT_EQ(Ctl("edtCodBarBB").Text().size(), 47u) << "a paste is read by its digits, not cut";
+    Sai("edtCodBarBB");
+    EXPECT_EQ(Ctl("edtCodBarBB").Text(), "00192914187776317066790743915002416720000150950");
+    EXPECT_EQ(Campo("VALOR_DOCUMENTO").AsCurrency().ToCanonical(), "1509.5");
+    EXPECT_EQ(Texto("FATOR_VENCIMENTO"), "1672");
+  });
+  EXPECT_TRUE(presenter.Verify()) << ::testing::PrintToString(presenter.Failures());
+}
+
+TEST_F(Codigos, ASlipOfABankWithoutABarcodeLayoutIsRefusedAndNothingIsStored) {
+  const struct {
+    const char* banco;
+    const char* combo;
+    const char* tipo;
+    const char* edit;
+    const char* favorecido;
+    const char* codigo;
+  } casos[] = {
+      {"399", "DBComboBox2", "Liquidação de Títulos em Carteira em outros Bancos", "edtCodBarHSBC", "748", kCodigo748},
+      {"745", "dbFormaLancamentoCtb", "Pagamento de título bancário (Ficha de Compensação)", "edtCodBarCtb", "745",
+       kCodigo745},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.edit);
+    NovaLinha([&] {
+      Banco(c.banco);
+      user.Choose(Ctl(c.combo), c.tipo);
+      Campo("CODIGO_BANCO_FORNECEDOR").SetAsString(c.favorecido);
+      Campo("ID_TIPO_CODBAR").Clear();
+      Digita(c.edit, c.codigo);
+      presenter.ExpectMessage(ui::MsgDlgType::Error, modality::MensagemSemLeiaute(c.favorecido));
+      Sai(c.edit);
+      EXPECT_EQ(w->ActiveControl(), &Ctl(c.edit)) << "the code stays to be mended";
+      // Saving does not store the row without its code.
+      presenter.ExpectMessage(ui::MsgDlgType::Error, modality::MensagemSemLeiaute(c.favorecido));
+      user.Click(*w->B_Grava);
+      EXPECT_TRUE(w->IsShowing());
+    });
+    EXPECT_EQ(LinhasGravadas(conn), 0);
+  }
+  EXPECT_TRUE(presenter.Verify()) << ::testing::PrintToString(presenter.Failures());
+}
+
+TEST_F(Codigos, ABancoDoBrasilCollectionCodeIsCheckedAndStoredWithItsCode) {
+  std::string errado = kConta;
+  errado[3] = '5';
+  NovaLinhaBB("Pagamento de Contas e Tributos com Código de Barras", [&] {
+    Campo("VALOR").SetAsString("100");
+    Digita("edtCodBarBB", errado);
+    presenter.ExpectMessage(ui::MsgDlgType::Error, modality::kMsgDvFebraban);
+    Sai("edtCodBarBB");
+    EXPECT_EQ(w->ActiveControl(), &Ctl("edtCodBarBB"));
+    EXPECT_TRUE(Campo("CODIGO_BARRA_BOLETO").IsNull());
+    Digita("edtCodBarBB", kConta);
+    Sai("edtCodBarBB");
+    EXPECT_EQ(Texto("CODIGO_BARRA_BOLETO"), kConta);
+    EXPECT_EQ(Texto("LINHA_DIGITAVEL_BOLETO"), std::string(kContaBlocos[0]) + kContaBlocos[1] + kContaBlocos[2] +
+                                                   kContaBlocos[3]);
+    EXPECT_EQ(Campo("VALOR").AsCurrency().ToCanonical(), "133.12");
+  });
+  // On a title that covers the bill, the row is stored with its code.
+  Exec(conn, "UPDATE velor_fin.titulo_pagar SET valor = 133.12 WHERE sequencial_titulo_pagar = 101");
+  AbreTitulo(101);
+  NovaLinhaBB("Pagamento de Contas e Tributos com Código de Barras", [&] {
+    Digita("edtCodBarBB", kConta);
+    Sai("edtCodBarBB");
+  }, true);
+  EXPECT_EQ(Scalar(conn, "SELECT modalidade_pagamento || '/' || codigo_barra_boleto || '/' || valor FROM "
+                         "velor_fin.titulo_pagar_modalidade"),
+            std::string("11/") + kConta + "/133.12");
+  EXPECT_TRUE(presenter.Verify()) << ::testing::PrintToString(presenter.Failures());
+}
+
+TEST_F(Tributos, ADueDateReadFromTheFreeFieldIsTakenOnlyWhenItIsARealDateOfTheAcceptedYears) {
+  NovaLinhaContas([&] {
+    Campo("DATA_VENCIMENTO_BOLETO").Clear();
+    Digita("edtCodBarraBradescoCtaTriComCodigoBarra", kContaAno9458);
+    Sai("edtCodBarraBradescoCtaTriComCodigoBarra");
+    EXPECT_EQ(Texto("CODIGO_BARRA_BOLETO"), kContaAno9458);
+    EXPECT_TRUE(Campo("DATA_VENCIMENTO_BOLETO").IsNull()) << "30/07/9458 is no due date";
+    EXPECT_FALSE(SoLeitura("edtDataVencimentoCtaTriComCodigoBarra"));
+    Digita("edtCodBarraBradescoCtaTriComCodigoBarra", kContaAno2027);
+    Sai("edtCodBarraBradescoCtaTriComCodigoBarra");
+    EXPECT_EQ(rtl::DateToStr(Campo("DATA_VENCIMENTO_BOLETO").AsDateTime()), "30/07/2027");
+    EXPECT_TRUE(SoLeitura("edtDataVencimentoCtaTriComCodigoBarra"));
+  });
+  EXPECT_TRUE(presenter.Verify()) << ::testing::PrintToString(presenter.Failures());
+}
+
+TEST_F(Codigos, PastedPixKeysAreReadAsPeopleWriteThemAndNeverCut) {
+  const std::string email100 = std::string(88, 'a') + "@exemplo.com";
+  ASSERT_EQ(email100.size(), 100u);
+  const struct {
+    const char* tipo;
+    std::string colada;
+    const char* mensagem;  // nullptr: stored as 'guardada'
+    const char* guardada;
+  } casos[] = {
+      {"CPF/CNPJ", "11.222.333/0001-81", nullptr, "11222333000181"},
+      {"CPF/CNPJ", "123.456.789-09", nullptr, "12345678909"},
+      {"CPF/CNPJ", "12345678900", modality::kMsgChaveCpfCnpjDigito, nullptr},
+      {"CPF/CNPJ", "11.222.333/0001-80", modality::kMsgChaveCpfCnpjDigito, nullptr},
+      {"Telefone", "+55 (11) 98765-4321", nullptr, "+5511987654321"},
+      {"Telefone", "(11) 98765-4321", nullptr, "+5511987654321"},
+      {"Telefone", "+55 (11) 9876", modality::kMsgChaveTelefone, nullptr},
+      {"E-mail", email100, modality::kMsgChaveEmailLonga, nullptr},
+  };
+  NovaLinha([&] {
+    Banco("341");
+    user.Choose(*w->dbFormaLancamentoItau, "PIX TRANSFERÊNCIA");
+    auto& memo = dynamic_cast<ui::CustomMemo&>(Ctl("memoChave"));
+    for (const auto& c : casos) {
+      SCOPED_TRACE(c.colada);
+      user.Choose(Ctl("cxTipoChave"), c.tipo);
+      user.Type(memo, c.colada);
+      if (c.mensagem) {
+        presenter.ExpectMessage(ui::MsgDlgType::Error, c.mensagem);
+        Sai("memoChave");
+        EXPECT_EQ(w->ActiveControl(), &memo);
+        if (std::string(c.tipo) == "E-mail") {
+          EXPECT_EQ(memo.Text().size(), 100u) << "never cut";
+        }
+        memo.SetText("");
+        Sai("memoChave");
+      } else {
+        Sai("memoChave");
+        EXPECT_EQ(Texto("CHAVE_PIX"), c.guardada);
+      }
+    }
   });
   EXPECT_TRUE(presenter.Verify()) << ::testing::PrintToString(presenter.Failures());
 }

@@ -96,6 +96,8 @@ TEST(RateioParcela, TheCopiedRowsAddUpToTheInstalment) {
       {{"200", "100"}, "200", {"133.33", "66.67"}},
       {{"200", "100"}, "150", {"100", "50"}},
       {{"100", "100", "100"}, "100", {"33.33", "33.33", "33.34"}},
+      // Each share rounded to the cent (66.6867 is 66.69), the remainder on the last.
+      {{"200", "100"}, "100.03", {"66.69", "33.34"}},
       {{"50"}, "20", {"20"}},
       {{}, "20", {}},
   };
@@ -311,7 +313,7 @@ TEST_F(Parcelas, TheLastInstalmentTakesTheInvoicesRemainder) {
   EXPECT_EQ(Custos(), "501:100.00/7/3/M/55 501:50.00/8/4/M/56");
 }
 
-TEST_F(Parcelas, RefusalsCreateNothingAndADuplicateStopsWhereItIs) {
+TEST_F(Parcelas, RefusalsCreateNothingAndACollisionStopsTheRunBeforeItsFirstInstalment) {
   // "No", an empty count and a count below one create nothing.
   Gera([&](TF_GerarParcelasContasPagar& g) {
     presenter.ExpectMessage(ui::MsgDlgType::Confirmation, "Confirma a criação das parcelas?", ui::mrNo);
@@ -326,7 +328,7 @@ TEST_F(Parcelas, RefusalsCreateNothingAndADuplicateStopsWhereItIs) {
     }
   });
   EXPECT_EQ(Criadas(), "");
-  // A title numbered as the third instalment already exists: the first two stay.
+  // A title numbered as the third instalment already exists: seen before anything is written.
   Exec(conn, R"SQL(
     INSERT INTO velor_fin.titulo_pagar (sequencial_titulo_pagar, codigo_fornecedor, data_vencimento, valor, numero_titulo,
         sequencial_especie_titulo, codigo_empresa, codigo_indice, codigo_empresa_local, origem)
@@ -341,8 +343,9 @@ TEST_F(Parcelas, RefusalsCreateNothingAndADuplicateStopsWhereItIs) {
     user.Click(*g.B_OK);
     chave = g.v_new_sequencial;
   });
-  EXPECT_EQ(Criadas(), "501 77-2/3 31/01/2025 300.00 D; 502 77-3/3 31/01/2025 300.00 D");
-  EXPECT_EQ(chave, 502) << "the last one created, not the key drawn for the refused one";
+  EXPECT_EQ(Criadas(), "");
+  EXPECT_EQ(Custos(), "");
+  EXPECT_EQ(chave, 0) << "no title was created";
   EXPECT_EQ(f->Q_TituloPagar->Active() ? 1 : 0, 1);
 }
 

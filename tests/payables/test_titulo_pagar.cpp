@@ -312,7 +312,17 @@ TEST_F(TituloPagar, ANewTitleIsRefusedWithTheRuleThatFailsAndNothingIsWritten) {
        "Foi informado Desconto para este Título mas não foi informado a Data Limite do Desconto. Por favor, "
        "verifique!",
        d->DBDateEdit4},
+      {"a value of zero", [](data::Query& q) { q.FieldByName("VALOR").SetAsInteger(0); }, ui::MsgDlgType::Error,
+       payables::kMsgValorTitulo, d->DBEdit7},
+      {"a negative value", [](data::Query& q) { q.FieldByName("VALOR").SetAsFloat(-100); }, ui::MsgDlgType::Error,
+       payables::kMsgValorTitulo, d->DBEdit7},
+      {"the number of an invoice already entered for the supplier, species and company",
+       [](data::Query& q) { q.FieldByName("NUMERO_TITULO").SetAsString("NF 77001"); }, ui::MsgDlgType::Warning,
+       payables::kMsgTituloMesmoNumero, nullptr},
   };
+  Exec(conn, "INSERT INTO velor_fin.titulo_pagar (sequencial_titulo_pagar, codigo_fornecedor, data_vencimento, valor, "
+             "numero_titulo, sequencial_especie_titulo, codigo_empresa, codigo_indice, codigo_empresa_local, origem) "
+             "VALUES (9001, 10, current_date + 30, 10, 'NF 77001', 1, 1, 1, 1, 'D')");
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
     presenter.ExpectModal("F_Titulo_Pagar_Detalhe", [&](ui::Form&) {
@@ -332,7 +342,9 @@ TEST_F(TituloPagar, ANewTitleIsRefusedWithTheRuleThatFailsAndNothingIsWritten) {
       if (c.foco) {
         EXPECT_EQ(d->ActiveControl(), c.foco);
       }
-      EXPECT_EQ(OtherSessionScalar("SELECT count(*) FROM velor_fin.titulo_pagar WHERE numero_titulo = 'NOVO-1'"), "0");
+      EXPECT_EQ(OtherSessionScalar("SELECT count(*) FROM velor_fin.titulo_pagar WHERE numero_titulo IN ('NOVO-1', "
+                                   "'NF 77001') AND sequencial_titulo_pagar <> 9001"),
+                "0");
       presenter.ExpectMessage(ui::MsgDlgType::Confirmation, "Dados alterados. Deseja gravar o registro?", ui::mrNo);
       d->SetModalResult(ui::mrCancel);
     });

@@ -149,6 +149,7 @@ TEST_F(Custo, ALineIsPostedOnlyWithACommitmentAndObjectTheUserMayCharge) {
     ui::MsgDlgType tipo;
     const char* mensagem;  // empty: posts
     const char* depois = "";  // SQL run once the line was tried
+    const char* valor = "";   // the line's amount, empty: the one proposed
   };
   const auto W = ui::MsgDlgType::Warning;
   const std::vector<Caso> casos = {
@@ -161,6 +162,24 @@ TEST_F(Custo, ALineIsPostedOnlyWithACommitmentAndObjectTheUserMayCharge) {
        "UPDATE velor.config_velor SET calculo_faturamento = 'METODO_C'", "8", "", W,
        "Empenho não cadastrado ou não permitido para o objeto de custo!"},
       {"an allowed line", "UPDATE velor.config_velor SET calculo_faturamento = 'METODO_A'", "7", "3", W, ""},
+      {"a line of no amount", "", "7", "3", W, payables::kMsgValorDistribuicao, "", "0"},
+      {"a negative line", "", "7", "3", W, payables::kMsgValorDistribuicao, "", "-214,56"},
+      {"a line over the title's value", "", "7", "3", W, payables::kMsgDistribuicaoAcimaDoTitulo, "", "1000,01"},
+      {"lines that together pass the title's value",
+       "INSERT INTO velor_fin.custo_titulo_pagar (id_custo_titulo_pagar, sequencial_titulo_pagar, codigo_empenho, "
+       "codigo_objeto_custo, valor) VALUES (70, 401, 7, 3, 600)",
+       "7", "3", W, payables::kMsgDistribuicaoAcimaDoTitulo, "DELETE FROM velor_fin.custo_titulo_pagar", "400,01"},
+      {"lines that together make the title's value",
+       "INSERT INTO velor_fin.custo_titulo_pagar (id_custo_titulo_pagar, sequencial_titulo_pagar, codigo_empenho, "
+       "codigo_objeto_custo, valor) VALUES (70, 401, 7, 3, 600)",
+       "7", "3", W, "", "DELETE FROM velor_fin.custo_titulo_pagar", "400"},
+      {"a due period of exactly the minimum",
+       "UPDATE velor_fin.parametros SET dias_minimo_vencimento = 15; "
+       "UPDATE velor_fin.titulo_pagar SET data_vencimento = data_emissao + 15",
+       "7", "3", W, ""},
+      {"a due period one day under the minimum", "UPDATE velor_fin.titulo_pagar SET data_vencimento = data_emissao + 14",
+       "7", "3", ui::MsgDlgType::Information, "O prazo de vencimento deve ser maior que 15 dias!",
+       "UPDATE velor_fin.parametros SET dias_minimo_vencimento = 0"},
       {"ten days against a minimum of fifteen", "UPDATE velor_fin.parametros SET dias_minimo_vencimento = 15; "
                                                "UPDATE velor_fin.titulo_pagar SET data_vencimento = data_emissao + 10",
        "7", "3", ui::MsgDlgType::Information, "O prazo de vencimento deve ser maior que 15 dias!",
@@ -178,6 +197,10 @@ TEST_F(Custo, ALineIsPostedOnlyWithACommitmentAndObjectTheUserMayCharge) {
        "7", "3", ui::MsgDlgType::Error,
        "Operação não permitida ! Para ajustar a Distribuição Financeira de Títulos originados de Notas de Entrada, é "
        "necessário ajustar a Distribuição Financeira da Nota!"},
+      {"an invoice entered on the configured day itself owns its split",
+       "UPDATE velor.config_velor SET data_sistema_custo_ne = current_date", "7", "3", ui::MsgDlgType::Error,
+       "Operação não permitida ! Para ajustar a Distribuição Financeira de Títulos originados de Notas de Entrada, é "
+       "necessário ajustar a Distribuição Financeira da Nota!"},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
@@ -187,6 +210,7 @@ TEST_F(Custo, ALineIsPostedOnlyWithACommitmentAndObjectTheUserMayCharge) {
       l.Insert();
       l.FieldByName("CODIGO_EMPENHO").SetAsString(c.empenho);
       if (*c.objeto) l.FieldByName("CODIGO_OBJETO_CUSTO").SetAsString(c.objeto);
+      if (*c.valor) l.FieldByName("VALOR").SetAsString(c.valor);
       if (*c.mensagem) {
         presenter.ExpectMessage(c.tipo, c.mensagem);
         EXPECT_THROW(l.Post(), rtl::EAbort);

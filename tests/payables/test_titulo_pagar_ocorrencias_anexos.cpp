@@ -235,6 +235,75 @@ TEST_F(Lados, DeletingOccurrencesFollowsTheRightsAndTheOrderOfCreation) {
   });
 }
 
+// A complement is checked by its type's kind when the occurrence is saved; one stored earlier that is
+// no number neither locks the title's saves nor its own deletion.
+TEST_F(Lados, AComplementIsCheckedByItsKindAndAStoredBadOneNeverLocksTheTitle) {
+  Exec(conn, R"SQL(
+    INSERT INTO velor_fin.ocorrencia_pagar (id_ocorrencia_pagar, descricao, complemento, tipo_complemento,
+        campo_modificacao, tipo_modificacao, atualiza_titulo)
+    VALUES (8, 'ABATIMENTO CONCEDIDO', 1, 'N', 'A', 'A', 1), (9, 'ALTERAÇÃO DE VENCIMENTO', 1, 'D', 'V', 'A', 0);
+  )SQL");
+  const struct {
+    const char* tipo;
+    const char* complemento;
+    const char* recusa;  // nullptr: saved
+  } casos[] = {
+      {"8", "dez", "O Complemento da ocorrência \"ABATIMENTO CONCEDIDO\" deve ser um número! Por favor, verifique!"},
+      {"8", "1.500,00", "O Complemento da ocorrência \"ABATIMENTO CONCEDIDO\" deve ser um número! Por favor, verifique!"},
+      {"9", "31/02/2027",
+       "O Complemento da ocorrência \"ALTERAÇÃO DE VENCIMENTO\" deve ser uma data válida (dd/mm/aaaa)! Por favor, "
+       "verifique!"},
+      {"9", "31/12", "O Complemento da ocorrência \"ALTERAÇÃO DE VENCIMENTO\" deve ser uma data válida (dd/mm/aaaa)! Por "
+                     "favor, verifique!"},
+      {"8", "12,50", nullptr},
+      {"9", "28/02/2027", nullptr},
+  };
+  Altera([&] {
+    user.Click(*d->TabSheet5);
+    for (const auto& c : casos) {
+      SCOPED_TRACE(c.complemento);
+      presenter.ExpectModal("F_Titulo_Pagar_Detalhe_Ocorrencia", [&](ui::Form&) {
+        auto& o = *F_Titulo_Pagar_Detalhe_Ocorrencia;
+        user.Type(*o.DBEdit1, c.tipo);
+        user.Key(*o.DBEdit1, "Tab");
+        user.Type(*o.ZivudiMaskEdit1, c.complemento);
+        if (!c.recusa) {
+          user.Click(*o.B_Grava);
+          return;
+        }
+        presenter.ExpectMessage(ui::MsgDlgType::Warning, c.recusa);
+        user.Click(*o.B_Grava);
+        EXPECT_TRUE(o.IsShowing()) << "the dialog stays open with the entry";
+        EXPECT_EQ(o.ActiveControl(), o.ZivudiMaskEdit1);
+        presenter.ExpectMessage(ui::MsgDlgType::Confirmation, "Dados alterados. Deseja gravar o registro?", ui::mrNo);
+        o.SetModalResult(ui::mrCancel);
+      });
+      user.Click(*d->b_add_ocorrencia);
+      EXPECT_TRUE(presenter.Verify());
+    }
+  });
+  EXPECT_EQ(OtherSessionScalar("SELECT string_agg(id_ocorrencia_pagar || '=' || complemento, ' ' ORDER BY "
+                               "id_historico_ocorrencia) FROM velor_fin.historico_ocorrencia"),
+            "8=12,50 9=28/02/2027");
+  EXPECT_EQ(OtherSessionScalar("SELECT abatimento FROM velor_fin.titulo_pagar WHERE sequencial_titulo_pagar = 501"),
+            "12.50");
+  // A rebate stored before the check, with a word for its amount: the title still saves, the rebate
+  // counts only the numbers, and the bad row can be deleted.
+  Exec(conn, "INSERT INTO velor_fin.historico_ocorrencia (id_historico_ocorrencia, id_ocorrencia_pagar, "
+             "sequencial_titulo_pagar, usuario, complemento, data_criacao) VALUES (90, 8, 501, 'VELOR_APP', 'dez', now() + interval '1 hour')");
+  Altera([&] {
+    user.Click(*d->TabSheet5);
+    ASSERT_TRUE(d->Q_HistoricoOcorrencia->Locate("ID_HISTORICO_OCORRENCIA", rtl::Variant(90)));
+    presenter.ExpectMessage(ui::MsgDlgType::Confirmation, "Deseja excluir registro?", ui::mrYes);
+    user.Click(*d->b_del_ocorrencia);
+    EXPECT_TRUE(presenter.Verify());
+  });
+  EXPECT_EQ(OtherSessionScalar("SELECT count(*) FROM velor_fin.historico_ocorrencia WHERE id_historico_ocorrencia = 90"),
+            "0");
+  EXPECT_EQ(OtherSessionScalar("SELECT abatimento FROM velor_fin.titulo_pagar WHERE sequencial_titulo_pagar = 501"),
+            "12.50");
+}
+
 // ---------------------------------------------------------------------------------------------
 // Attachments
 // ---------------------------------------------------------------------------------------------

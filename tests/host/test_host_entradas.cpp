@@ -1,0 +1,226 @@
+// Wrong entries end to end: velor-host opens the title list on the demo data, a script walks the bad
+// inputs of each window family (the title, its payment rows, its occurrences, its instalments), answers
+// each refusal, and sql steps check that nothing of them was stored.
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <string>
+
+#include "tests/support/TestDb.h"
+
+namespace {
+
+const char* const kTitulo =
+    "(SELECT sequencial_titulo_pagar FROM velor_fin.titulo_pagar WHERE numero_titulo = '000123/1')";
+
+// The list on the demo's title 000123/1 (R$ 1.520,00), opened for change.
+const char* const kAbreTitulo =
+    "window F_Titulo_Pagar\n"
+    "type F_Titulo_Pagar.Word_Search \"000123/1\"\n"
+    "click F_Titulo_Pagar.B_Pesquisa\n"
+    "select F_Titulo_Pagar.DBGrid1 1\n"
+    "click F_Titulo_Pagar.B_Altera\n"
+    "window F_Titulo_Pagar_Detalhe\n";
+
+std::string DiaDaqui(int dias) {
+  std::time_t t = std::time(nullptr) + static_cast<std::time_t>(dias) * 86400;
+  char buf[16];
+  std::strftime(buf, sizeof buf, "%d/%m/%Y", std::localtime(&t));
+  return buf;
+}
+
+class HostEntradas : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    PGconn* c = db.Connect();
+    testsupport::LoadDemoTitles(c, VELOR_SOURCE_DIR);
+    PQfinish(c);
+  }
+  std::pair<int, std::string> Roda(const std::string& text) {
+    const testsupport::CommandRun run =
+        testsupport::RunHostScriptText(VELOR_HOST_EXE, FINPAYABLES_SO, db, "window:F_Titulo_Pagar", text);
+    return {run.code, run.output};
+  }
+  testsupport::TestDatabase db;
+};
+
+TEST_F(HostEntradas, ATitleOfNoValueOrOfAnInvoiceAlreadyEnteredIsRefused) {
+  auto [code, out] = Roda(
+      "window F_Titulo_Pagar\n"
+      "click F_Titulo_Pagar.B_Novo\n"
+      "window F_Titulo_Pagar_Detalhe\n"
+      "type F_Titulo_Pagar_Detalhe.DBEdit2 \"1001\"\n"
+      "key F_Titulo_Pagar_Detalhe.DBEdit2 Tab\n"
+      "type F_Titulo_Pagar_Detalhe.DBEdit1 \"NF 77001\"\n"
+      "key F_Titulo_Pagar_Detalhe.DBEdit1 Tab\n"
+      "type F_Titulo_Pagar_Detalhe.DBDateEdit2 \"" + DiaDaqui(30) + "\"\n"
+      "key F_Titulo_Pagar_Detalhe.DBDateEdit2 Tab\n"
+      "# a value of 0,00 and one of -100,00\n"
+      "click F_Titulo_Pagar_Detalhe.B_Grava\n"
+      "message error \"O valor do título deve ser maior que zero! Por favor, verifique!\"\n"
+      "answer OK\n"
+      "type F_Titulo_Pagar_Detalhe.DBEdit7 \"-100,00\"\n"
+      "key F_Titulo_Pagar_Detalhe.DBEdit7 Tab\n"
+      "click F_Titulo_Pagar_Detalhe.B_Grava\n"
+      "message error \"O valor do título deve ser maior que zero! Por favor, verifique!\"\n"
+      "answer OK\n"
+      "sql \"SELECT count(*) FROM velor_fin.titulo_pagar WHERE numero_titulo = 'NF 77001'\" \"0\"\n"
+      "# a sound value: stored\n"
+      "type F_Titulo_Pagar_Detalhe.DBEdit7 \"870,00\"\n"
+      "key F_Titulo_Pagar_Detalhe.DBEdit7 Tab\n"
+      "click F_Titulo_Pagar_Detalhe.B_Grava\n"
+      "closed F_Titulo_Pagar_Detalhe\n"
+      "# the same invoice again: supplier, species, company and number\n"
+      "click F_Titulo_Pagar.B_Novo\n"
+      "window F_Titulo_Pagar_Detalhe\n"
+      "type F_Titulo_Pagar_Detalhe.DBEdit2 \"1001\"\n"
+      "key F_Titulo_Pagar_Detalhe.DBEdit2 Tab\n"
+      "type F_Titulo_Pagar_Detalhe.DBEdit1 \"NF 77001\"\n"
+      "key F_Titulo_Pagar_Detalhe.DBEdit1 Tab\n"
+      "type F_Titulo_Pagar_Detalhe.DBDateEdit2 \"" + DiaDaqui(30) + "\"\n"
+      "key F_Titulo_Pagar_Detalhe.DBDateEdit2 Tab\n"
+      "type F_Titulo_Pagar_Detalhe.DBEdit7 \"870,00\"\n"
+      "key F_Titulo_Pagar_Detalhe.DBEdit7 Tab\n"
+      "click F_Titulo_Pagar_Detalhe.B_Grava\n"
+      "message warning \"Operação não permitida! Já existe um título a pagar com este mesmo número, fornecedor, "
+      "espécie e empresa!\"\n"
+      "answer OK\n"
+      "click F_Titulo_Pagar_Detalhe.B_Sair\n"
+      "message confirmation \"Dados alterados. Deseja gravar o registro?\"\n"
+      "answer No\n"
+      "closed F_Titulo_Pagar_Detalhe\n"
+      "sql \"SELECT count(*) || '/' || sum(valor) FROM velor_fin.titulo_pagar WHERE numero_titulo = 'NF 77001'\" "
+      "\"1/870.00\"\n"
+      "click F_Titulo_Pagar.B_Sair\n"
+      "closed F_Titulo_Pagar\n");
+  EXPECT_EQ(code, 0) << out;
+}
+
+TEST_F(HostEntradas, APaymentRowOfNoAmountOrWithACodeThatCannotBeCutIsNotStored) {
+  // The supplier banks with Sicredi (748), whose slips have no barcode type or layout.
+  PGconn* c = db.Connect();
+  testsupport::Exec(c, "UPDATE velor_mat.fornecedor SET codigo_banco = 748 WHERE codigo_fornecedor = 1001");
+  PQfinish(c);
+  auto [code, out] = Roda(std::string(kAbreTitulo) +
+      "click F_Titulo_Pagar_Detalhe.TabSheet4\n"
+      "click F_Titulo_Pagar_Detalhe.SpeedButton1\n"
+      "window F_Titulo_Pagar_Detalhe_Modalidade\n"
+      "type F_Titulo_Pagar_Detalhe_Modalidade.DBEdit2 \"237\"\n"
+      "key F_Titulo_Pagar_Detalhe_Modalidade.DBEdit2 Tab\n"
+      "choose F_Titulo_Pagar_Detalhe_Modalidade.DBComboBox1 \"DOC - Documento Ordem de Crédito\"\n"
+      "# a row of -10,00\n"
+      "type F_Titulo_Pagar_Detalhe_Modalidade.DBEdit1 \"-10,00\"\n"
+      "click F_Titulo_Pagar_Detalhe_Modalidade.B_Grava\n"
+      "message warning \"O valor a pagar deve ser maior que zero!\"\n"
+      "answer OK\n"
+      "# a slip of Sicredi (748), whose slips have no barcode layout: refused on leaving and on saving\n"
+      "choose F_Titulo_Pagar_Detalhe_Modalidade.DBComboBox1 \"Título de Terceiro (Boleto Bancário)\"\n"
+      "type F_Titulo_Pagar_Detalhe_Modalidade.edBanco \"748\"\n"
+      "key F_Titulo_Pagar_Detalhe_Modalidade.edBanco Tab\n"
+      "type F_Titulo_Pagar_Detalhe_Modalidade.ed_Codigo_Barra \"74898999900000150001234567890123456789012345\"\n"
+      "key F_Titulo_Pagar_Detalhe_Modalidade.ed_Codigo_Barra Tab\n"
+      "message error \"Atenção! Não há leiaute de código de barras cadastrado para o banco 748!\\rO código não pode "
+      "ser gravado. Verifique o banco do fornecedor e o tipo do código de barras.\"\n"
+      "answer OK\n"
+      "click F_Titulo_Pagar_Detalhe_Modalidade.B_Grava\n"
+      "message error \"Atenção! Não há leiaute de código de barras cadastrado para o banco 748!\\rO código não pode "
+      "ser gravado. Verifique o banco do fornecedor e o tipo do código de barras.\"\n"
+      "answer OK\n"
+      "click F_Titulo_Pagar_Detalhe_Modalidade.B_Sair\n"
+      "message confirmation \"Dados alterados. Deseja gravar o registro?\"\n"
+      "answer No\n"
+      "closed F_Titulo_Pagar_Detalhe_Modalidade\n"
+      "sql \"SELECT count(*) FROM velor_fin.titulo_pagar_modalidade WHERE sequencial_titulo_pagar = " +
+      kTitulo + "\" \"0\"\n"
+      "click F_Titulo_Pagar_Detalhe.B_Sair\n"
+      "closed F_Titulo_Pagar_Detalhe\n"
+      "click F_Titulo_Pagar.B_Sair\n"
+      "closed F_Titulo_Pagar\n");
+  EXPECT_EQ(code, 0) << out;
+}
+
+TEST_F(HostEntradas, AnOccurrenceComplementOfTheWrongKindIsRefusedAndAStoredOneLocksNothing) {
+  // A rebate stored before the check, with a word for its amount.
+  PGconn* c = db.Connect();
+  testsupport::Exec(c, std::string("INSERT INTO velor_fin.historico_ocorrencia (id_historico_ocorrencia, "
+                                   "id_ocorrencia_pagar, sequencial_titulo_pagar, usuario, complemento, data_criacao) "
+                                   "VALUES (900, 1, ") + kTitulo + ", 'VELOR_APP', 'dez', now())");
+  PQfinish(c);
+  auto [code, out] = Roda(std::string(kAbreTitulo) +
+      "click F_Titulo_Pagar_Detalhe.TabSheet5\n"
+      "click F_Titulo_Pagar_Detalhe.b_add_ocorrencia\n"
+      "window F_Titulo_Pagar_Detalhe_Ocorrencia\n"
+      "type F_Titulo_Pagar_Detalhe_Ocorrencia.DBEdit1 \"1\"\n"
+      "key F_Titulo_Pagar_Detalhe_Ocorrencia.DBEdit1 Tab\n"
+      "type F_Titulo_Pagar_Detalhe_Ocorrencia.ZivudiMaskEdit1 \"dez\"\n"
+      "click F_Titulo_Pagar_Detalhe_Ocorrencia.B_Grava\n"
+      "message warning \"O Complemento da ocorrência \\\"ABATIMENTO CONCEDIDO\\\" deve ser um número! Por favor, "
+      "verifique!\"\n"
+      "answer OK\n"
+      "type F_Titulo_Pagar_Detalhe_Ocorrencia.DBEdit1 \"2\"\n"
+      "key F_Titulo_Pagar_Detalhe_Ocorrencia.DBEdit1 Tab\n"
+      "type F_Titulo_Pagar_Detalhe_Ocorrencia.ZivudiMaskEdit1 \"31/02/2027\"\n"
+      "click F_Titulo_Pagar_Detalhe_Ocorrencia.B_Grava\n"
+      "message warning \"O Complemento da ocorrência \\\"ALTERAÇÃO DE VENCIMENTO\\\" deve ser uma data válida "
+      "(dd/mm/aaaa)! Por favor, verifique!\"\n"
+      "answer OK\n"
+      "click F_Titulo_Pagar_Detalhe_Ocorrencia.B_Sair\n"
+      "message confirmation \"Dados alterados. Deseja gravar o registro?\"\n"
+      "answer No\n"
+      "closed F_Titulo_Pagar_Detalhe_Ocorrencia\n"
+      "sql \"SELECT count(*) FROM velor_fin.historico_ocorrencia WHERE sequencial_titulo_pagar = " + kTitulo +
+      "\" \"1\"\n"
+      "# the stored one deletes, and the title saves\n"
+      "select F_Titulo_Pagar_Detalhe.DBGrid4 1\n"
+      "click F_Titulo_Pagar_Detalhe.b_del_ocorrencia\n"
+      "message confirmation \"Deseja excluir registro?\"\n"
+      "answer Yes\n"
+      "click F_Titulo_Pagar_Detalhe.B_Grava\n"
+      "closed F_Titulo_Pagar_Detalhe\n"
+      "sql \"SELECT count(*) FROM velor_fin.historico_ocorrencia WHERE sequencial_titulo_pagar = " + kTitulo +
+      "\" \"0\"\n"
+      "click F_Titulo_Pagar.B_Sair\n"
+      "closed F_Titulo_Pagar\n");
+  EXPECT_EQ(code, 0) << out;
+}
+
+TEST_F(HostEntradas, AnInstalmentRunThatWouldCollideWritesNothing) {
+  // Another desk has entered the number the third instalment of CT-4410 would take.
+  PGconn* c = db.Connect();
+  testsupport::Exec(c, "INSERT INTO velor_fin.titulo_pagar (sequencial_titulo_pagar, codigo_fornecedor, data_emissao, "
+                       "data_vencimento_original, data_vencimento, valor, numero_titulo, sequencial_especie_titulo, "
+                       "origem, codigo_empresa, codigo_indice, codigo_empresa_local, usuario_criacao) "
+                       "SELECT nextval('velor_fin.sq_titulo_pagar'), codigo_fornecedor, data_emissao, data_vencimento, "
+                       "data_vencimento, 10, 'CT-4413', sequencial_especie_titulo, origem, codigo_empresa, codigo_indice, "
+                       "codigo_empresa_local, usuario_criacao FROM velor_fin.titulo_pagar WHERE numero_titulo = 'CT-4410'");
+  PQfinish(c);
+  auto [code, out] = Roda(
+      "window F_Titulo_Pagar\n"
+      "click F_Titulo_Pagar.CheckBox3\n"
+      "type F_Titulo_Pagar.Word_Search \"CT-4410\"\n"
+      "click F_Titulo_Pagar.B_Pesquisa\n"
+      "select F_Titulo_Pagar.DBGrid1 1\n"
+      "click F_Titulo_Pagar.B_Altera\n"
+      "window F_Titulo_Pagar_Detalhe\n"
+      "click F_Titulo_Pagar_Detalhe.b_parcela\n"
+      "window F_GerarParcelasContasPagar\n"
+      "type F_GerarParcelasContasPagar.Edit1 \"3\"\n"
+      "click F_GerarParcelasContasPagar.B_OK\n"
+      "message confirmation \"Confirma a criação das parcelas?\"\n"
+      "answer Yes\n"
+      "message warning \"Operação não permitida! Já existe um título a pagar com este mesmo número, fornecedor, "
+      "espécie e empresa!\"\n"
+      "answer OK\n"
+      "sql \"SELECT count(*) FROM velor_fin.titulo_pagar WHERE numero_titulo IN ('CT-4411', 'CT-4412')\" \"0\"\n"
+      "click F_GerarParcelasContasPagar.B_Sair\n"
+      "closed F_GerarParcelasContasPagar\n"
+      "click F_Titulo_Pagar_Detalhe.B_Sair\n"
+      "closed F_Titulo_Pagar_Detalhe\n"
+      "sql \"SELECT count(*) FROM velor_fin.titulo_pagar WHERE numero_titulo LIKE 'CT-441%'\" \"2\"\n"
+      "click F_Titulo_Pagar.B_Sair\n"
+      "closed F_Titulo_Pagar\n");
+  EXPECT_EQ(code, 0) << out;
+}
+
+}  // namespace
