@@ -713,23 +713,33 @@ TEST_F(VinculoDDA, NothingTheViewOffersWritesToTheTitle) {
   presenter.ExpectModal("F_Titulo_Pagar_Detalhe", [&](ui::Form& f) {
     auto& d = dynamic_cast<payables::TF_Titulo_Pagar_Detalhe&>(f);
     EXPECT_FALSE(d.b_parcela->Enabled());
-    for (ui::PageControl* pc : {d.PageControl1, d.pgcObservacao})
-      for (int i = 0; i < pc->PageCount(); ++i) {
-        ui::TabSheet* aba = pc->Pages(i);
-        if (!aba->TabVisible()) continue;
+    std::vector<ui::TabSheet*> abas;
+    for (ui::PageControl* pc : {d.PageControl1, d.pgcObservacao}) {
+      if (pc == d.pgcObservacao) abas.push_back(d.TabSheet1);  // the notes' pages lie on "Documento"
+      for (int i = 0; i < pc->PageCount(); ++i)
+        if (pc->Pages(i)->TabVisible()) abas.push_back(pc->Pages(i));
+    }
+    for (ui::TabSheet* aba : abas) {
         user.Click(*aba);
         paginas.push_back(aba->Name());
         EXPECT_EQ(payables::F_Titulo_Pagar->Q_TituloPagar->State(), data::DataSetState::Browse) << aba->Name();
+        // What another page holds is out of reach here: the person's click is refused.
+        auto clica = [&](const std::string& nome, const std::function<void()>& clique) {
+          try {
+            clique();
+            clicados.push_back(nome);
+          } catch (const ui::EUserAction&) {
+          }
+        };
         for (const std::string& nome : Alteraveis(f)) {
           if (nome == "B_Sair") continue;
-          user.Click(dynamic_cast<ui::Control&>(*f.FindComponent(nome)));
-          clicados.push_back(nome);
+          // The invoice's attachments only show; this invoice has none.
+          if (nome == "B_AnexosNotaEntrada" && d.B_AnexosNotaEntrada->IsShowing())
+            presenter.ExpectMessage(MsgDlgType::Warning, "ATENÇÃO! A Nota Fiscal selecionada não possue anexos.");
+          clica(nome, [&] { user.Click(dynamic_cast<ui::Control&>(*f.FindComponent(nome))); });
         }
-        for (ui::MenuItem* item : ItensAlcancaveis(f)) {
-          if (item == d.Sair1) continue;
-          user.Click(*item);
-          clicados.push_back(item->Name());
-        }
+        for (ui::MenuItem* item : ItensAlcancaveis(f))
+          if (item != d.Sair1) clica(item->Name(), [&] { user.Click(*item); });
         for (const char* tecla : {"Ins", "Ctrl+S", "Ctrl+Del", "Alt+Enter", "Alt+V", "Ctrl+P", "F3"}) user.Key(f, tecla);
       }
     user.Click(*d.B_Sair);
