@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QTest>
 #include <QTimer>
 
 #include <filesystem>
@@ -97,6 +98,50 @@ TEST_F(ModalidadeQt, OneTabOfEachFamilyAsAPersonSeesIt) {
     w->Hide();
     m.Cancel();
   }
+  EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors.front());
+}
+
+// The slip page's field grid after a barcode is cut: five panels drawn, a click on the third moves to
+// its line.
+TEST_F(ModalidadeQt, TheSlipPagesFieldGridAsAPersonSeesIt) {
+  modality::RegistraJanela();
+  auto* lista = ui::CreateForm<payables::TF_Titulo_Pagar>(&app());
+  payables::F_Titulo_Pagar = lista;
+  titulos_teste::PosicionaLista(*lista, 7001);
+  payables::TF_Titulo_Pagar_Detalhe& d = *payables::F_Titulo_Pagar_Detalhe;
+  auto* w = modality::F_Titulo_Pagar_Detalhe_Modalidade.get();
+  ASSERT_NE(w, nullptr);
+  data::Query& m = *d.Q_Titulo_Modalidade;
+  m.Close();
+  m.ParamByName("SEQUENCIAL_TITULO_PAGAR").SetAsInteger(7001);
+  m.Open();
+  m.Insert();
+  m.FieldByName("CODIGO_BANCO_MODALIDADE").SetAsInteger(1);
+  m.FieldByName("MODALIDADE_PAGAMENTO").SetAsString("31");
+  m.FieldByName("DESCRICAO_MODALIDADE").SetAsString("Pagamento de Títulos de outros Bancos");
+  w->leiaute_pagfor = "CNAB 240";
+  ASSERT_NE(ShowAndWait(*w), nullptr);
+  m.FieldByName("CODIGO_BANCO_FORNECEDOR").SetAsInteger(1);
+  m.FieldByName("ID_TIPO_CODBAR").SetAsString(testsupport::Scalar(
+      conn, "SELECT id_tipo_codbar FROM velor_fin.tipo_codbar WHERE codigo_banco = 1 AND codigo_barra_padrao = 1"));
+  ui::User user;
+  user.Type(*w->edtCodBarBB, "00193373700000001000500940144816060680935031");
+  user.Key(*w->edtCodBarBB, "Enter");
+  QCoreApplication::processEvents();
+  ASSERT_GT(w->Q_Grid->RecordCount(), 5);
+  QWidget* grade = presenter.WidgetOf(*w->dbgCampoBoletoBB);
+  ASSERT_NE(grade, nullptr);
+  QTest::mouseClick(grade, Qt::LeftButton, {}, QPoint(100, w->dbgCampoBoletoBB->PanelHeight() * 2 + 8));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(w->Q_Grid->RecNo(), 3);
+  EXPECT_EQ(w->dbgCampoBoletoBB->ActivePanel(), 2);
+  const std::string dir = std::string(VELOR_SHOT_DIR) + "/TheSlipPagesFieldGridAsAPersonSeesIt";
+  std::filesystem::create_directories(dir);
+  const std::string path = dir + "/F_Titulo_Pagar_Detalhe_Modalidade_BancoDoBrasil_Campos.png";
+  EXPECT_TRUE(presenter.SaveScreenshot(*w, path));
+  EXPECT_GT(DistinctColours(QImage(QString::fromStdString(path))), 8) << path;
+  w->Hide();
+  m.Cancel();
   EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors.front());
 }
 
