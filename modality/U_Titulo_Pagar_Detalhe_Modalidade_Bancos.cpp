@@ -7,7 +7,6 @@
 
 #include "frame/U_VELOR.h"
 #include "frame/U_VELOR_Controles.h"
-#include "modality/Bancos_rules.h"
 #include "modality/Modalidade_rules.h"
 #include "modality/U_Titulo_Pagar_Detalhe_Modalidade.h"
 #include "payables/U_Titulo_Pagar.h"
@@ -62,18 +61,14 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ExecutaSaida(const char* nome) {
 
 // ---------------------------------------------------------------- the page routines
 
-void TF_Titulo_Pagar_Detalhe_Modalidade::MostraFormaLancamentoBanrisul() { MostraPaginaBanco(*RegrasBaseDadosDe(41)); }
-void TF_Titulo_Pagar_Detalhe_Modalidade::MostraFormaLancamentoSofisa() { MostraPaginaBanco(*RegrasBaseDadosDe(637)); }
-void TF_Titulo_Pagar_Detalhe_Modalidade::MostraFormaLancamentoSicoob() { MostraPaginaBanco(*RegrasBaseDadosDe(756)); }
-void TF_Titulo_Pagar_Detalhe_Modalidade::MostraFormaLancamentoSafra() { MostraPaginaBanco(*RegrasBaseDadosDe(422)); }
-
-void TF_Titulo_Pagar_Detalhe_Modalidade::MostraPaginaBanco(const RegrasBaseDados& b) {
+void TF_Titulo_Pagar_Detalhe_Modalidade::MostraPaginaBanco(const RegistroBanco& banco) {
+  const RegrasBaseDados& b = *banco.baseDados;
   data::Query& r = Linha();
   const std::string codigo = CodigoDaLinha();
   auto& pc = dynamic_cast<ui::PageControl&>(*Componente(b.pageControl));
   pc.SetVisible(false);
   for (int i = 0; i < pc.PageCount(); ++i) pc.Pages(i)->SetTabVisible(false);
-  Mostra(*this, b.favorecido, true);
+  Mostra(*this, banco.favorecido, true);
   if (b.limpaNaInsercao && EmInsercao()) {
     r.FieldByName("CODIGO_COMPENSACAO").Clear();
     r.FieldByName("TIPO_CHAVE").Clear();
@@ -89,8 +84,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::MostraPaginaBanco(const RegrasBaseDados
 
   if (Em(b.credito, codigo)) {
     mostraPagina(b.paginaCredito);
-    if (b.banco == 41) return CreditoBanrisul(codigo);
-    if (b.banco == 422) {
+    if (banco.codigo == 41) return CreditoBanrisul(codigo);
+    if (banco.codigo == 422) {
       const bool cheque = codigo == "CHQ";
       Mostra(*this, "pnlSafraCamaraCompensacao", !cheque);
       if (!cheque) {
@@ -116,10 +111,10 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::MostraPaginaBanco(const RegrasBaseDados
   }
   if (Em(b.boleto, codigo)) {
     mostraPagina(b.paginaBoleto);
-    if (b.banco == 422) tabSafraTitulo->SetCaption("Liquidação de cobrança");
+    if (banco.codigo == 422) tabSafraTitulo->SetCaption("Liquidação de cobrança");
     MontaGradeCamposBoleto();
     if (!TextoAparado(*this, b.bancoFavorecidoTT).empty()) ExecutaSaida(b.bancoFavorecidoTT);
-    if (b.banco == 422) {
+    if (banco.codigo == 422) {
       if (rgSafraTipoDocumentoTT->ItemIndex() < 0) rgSafraTipoDocumentoTT->SetItemIndex(5);
       if (rgSafraCodigoOcorrenciaTT->ItemIndex() < 0) rgSafraCodigoOcorrenciaTT->SetItemIndex(0);
     }
@@ -134,7 +129,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::MostraPaginaBanco(const RegrasBaseDados
   if (Em(b.tributo, codigo)) {
     mostraPagina(b.paginaTributo);
     for (const char* c : b.referencia) Mostra(*this, c, false);
-    Mostra(*this, b.favorecido, false);
+    Mostra(*this, banco.favorecido, false);
     const bool dia = NaLista("16,18", codigo);
     ControleDe(*this, b.rotuloExercicio)->SetCaption(dia ? "Exercício (DDMMAAAA)" : "Exercício (MMAAAA)");
     dynamic_cast<ui::CustomEdit&>(*Componente(b.editExercicio)).SetMaxLength(dia ? 8 : 6);
@@ -195,16 +190,12 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CreditoBanrisul(const std::string& codi
 
 // ---------------------------------------------------------------- the clearing routines
 
-void TF_Titulo_Pagar_Detalhe_Modalidade::LimpaCamposBanrisul() { LimpaCamposBanco(*RegrasBaseDadosDe(41)); }
-void TF_Titulo_Pagar_Detalhe_Modalidade::LimpaCamposSofisa() { LimpaCamposBanco(*RegrasBaseDadosDe(637)); }
-void TF_Titulo_Pagar_Detalhe_Modalidade::LimpaCamposSicoob() { LimpaCamposBanco(*RegrasBaseDadosDe(756)); }
-void TF_Titulo_Pagar_Detalhe_Modalidade::LimpaCamposSafra() { LimpaCamposBanco(*RegrasBaseDadosDe(422)); }
-
-void TF_Titulo_Pagar_Detalhe_Modalidade::LimpaCamposBanco(const RegrasBaseDados& b) {
+void TF_Titulo_Pagar_Detalhe_Modalidade::LimpaCamposBanco(const RegistroBanco& banco) {
+  const RegrasBaseDados& b = *banco.baseDados;
   if (!MainTable || !EmInsercao()) return;
   data::Query& r = Linha();
   const std::string codigo = CodigoDaLinha();
-  const bool safra = b.banco == 422;
+  const bool safra = banco.codigo == 422;
   auto limpa = [&](const std::vector<const char*>& campos, std::initializer_list<const char*> exceto = {}) {
     for (const char* c : campos) {
       bool fica = false;
@@ -256,7 +247,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::LimpaCamposBanco(const RegrasBaseDados&
       }
     }
     V_ModalidadePagamento = codigo;
-    if (b.banco == 41 && codigo == "45") LimpaPixBanrisul();
+    if (banco.codigo == 41 && codigo == "45") LimpaPixBanrisul();
     return;
   }
   if (Em(b.pixLimpa, codigo)) {

@@ -316,8 +316,9 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::cadBancoClick(rtl::Component*) { bank::
 
 namespace {
 
-bool ChavePix(int banco, const std::string& codigo) {
-  return (banco == 341 || banco == 237 || banco == 41 || banco == 637) && (codigo == "45" || codigo == "47");
+// A PIX kind of a bank that pays PIX.
+bool ChavePix(const RegistroBanco* banco, const std::string& codigo) {
+  return banco && banco->memoChavePix && (codigo == "45" || codigo == "47");
 }
 
 std::unique_ptr<data::Query> AtualizacaoFornecedor(const std::string& campos, const data::Query& titulo) {
@@ -334,7 +335,7 @@ std::unique_ptr<data::Query> AtualizacaoFornecedor(const std::string& campos, co
 void TF_Titulo_Pagar_Detalhe_Modalidade::B_AtualizaCadFornClick(rtl::Component*) {
   if (ui::MessageDlg(kConfirmaFornecedor, ui::MsgDlgType::Information, ui::mbYesNo) != ui::mrYes) return;
   data::Query& r = Linha();
-  const bool pix = ChavePix(BancoDaLinha(), CodigoDaLinha());
+  const bool pix = ChavePix(RegistroDaLinha(), CodigoDaLinha());
   // A QR-code row carries no key, and a key or an account that is not there is never written over
   // the supplier's.
   if (pix && CodigoDaLinha() == "47") {
