@@ -122,6 +122,8 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public forms::TF_DetailGrid2,
   void ZivudiDBDateTimeEdit4Exit(rtl::Component* Sender);
   void ZivudiRadioGroup2Exit(rtl::Component* Sender);
   void ZivudiRadioGroup3Exit(rtl::Component* Sender);
+  void ZivudiDBRadioGroup6Exit(rtl::Component* Sender);
+  void cxDBRadioGroup10Exit(rtl::Component* Sender);
   void rgpBanrisulCamaraCompensacaoClick(rtl::Component* Sender);
   void SpeedButton24Click(rtl::Component* Sender);
   void SpeedButton27Click(rtl::Component* Sender);

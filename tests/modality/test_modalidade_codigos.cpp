@@ -255,7 +255,8 @@ TEST_F(Codigos, ScannedCodesGoToThePageOfTheRowWhileTheWindowShows) {
     ASSERT_TRUE(w->ComPortLeitor->Connected());
     EXPECT_EQ(w->ComPortLeitor->BaudRate(), 19200);
     EXPECT_EQ(Ctl("lblCodBarBrasil").Caption(), modality::kLeitorAtivado);
-    EXPECT_EQ(Ctl("lblCodBarHSBC").Caption(), "Código de Barra") << "the HSBC page's caption is not a lamp's";
+    EXPECT_EQ(Ctl("Label20").Caption(), "Código de Barra") << "the HSBC page's caption is not a lamp's";
+    EXPECT_EQ(Ctl("lblCodBarHSBC").Caption(), modality::kLeitorAtivado) << "the HSBC page's lamp label";
     pty.Write(std::string("\x02  ") + kCodigoBB + " \r\n");
     ASSERT_TRUE(serialtest::PumpUntil([&] { return Ctl("edtCodBarBB").Text() == kCodigoBB; }));
     EXPECT_TRUE(Campo("CAMPO_LIVRE").IsNull()) << "a scan only fills the edit";

@@ -71,13 +71,19 @@ TEST_F(ModalidadeQt, OneTabOfEachFamilyAsAPersonSeesIt) {
     const char* leiaute;
     const char* codigo;
     const char* descricao;
+    const char* pagina = nullptr;  // a page the person opens before the shot
   };
   const Familia familias[] = {
       {"BancoDoBrasil_Tributo", 1, "CNAB 240", "18", "Tributo - DARF Simples"},
       {"BancoDoBrasil_Boleto", 1, "CNAB 240", "31", "Pagamento de Títulos de outros Bancos"},
       {"Bradesco240_Credito", 237, "CNAB 240", "01", "Crédito em Conta Corrente\t"},
       {"BradescoPagFor_DOC", 237, "PAGFOR", "03", "DOC - Documento Ordem de Crédito"},
-      {"Itau_Pix", 341, "CNAB 240", "45", "PIX TRANSFERÊNCIA"},
+      {"BradescoPagFor_DDA", 237, "PAGFOR", "30", "Rastreamento de Titulo (DDA)"},
+      {"Bradesco240_Pix", 237, "CNAB 240", "45", "Pix Transferência", "TabPix"},
+      {"HSBC_Poupanca", 399, "CNAB 240", "05", "Crédito em Conta Poupança"},
+      {"Unibanco_Tributo", 409, "CNAB 240", "07", "Tributo - GPS (Guia da Previdência Social)"},
+      {"Citibank_Cheque", 745, "CNAB 240", "073", "Cheque administrativo"},
+      {"Itau_Pix", 341, "CNAB 240", "45", "PIX TRANSFERÊNCIA", "tbPIX"},
       {"HSBC_Credito", 399, "CNAB 240", "01", "Crédito Conta Corrente"},
       {"Banrisul", 41, "CNAB 240", "01", "Crédito em Conta Corrente"},
       {"Sofisa_Pix", 637, "CNAB 240", "45", "Pix Transferência"},
@@ -92,6 +98,10 @@ TEST_F(ModalidadeQt, OneTabOfEachFamilyAsAPersonSeesIt) {
     m.FieldByName("DESCRICAO_MODALIDADE").SetAsString(f.descricao);
     w->leiaute_pagfor = f.leiaute;
     ASSERT_NE(ShowAndWait(*w), nullptr);
+    if (f.pagina) {
+      ui::User().Click(dynamic_cast<ui::TabSheet&>(*w->FindComponent(f.pagina)));
+      QCoreApplication::processEvents();
+    }
     const std::string path = std::string(VELOR_SHOT_DIR) + "/F_Titulo_Pagar_Detalhe_Modalidade_" + f.nome + ".png";
     EXPECT_TRUE(presenter.SaveScreenshot(*w, path));
     EXPECT_GT(DistinctColours(QImage(QString::fromStdString(path))), 8) << path;
