@@ -126,6 +126,33 @@ TEST_F(Controles, EachChoiceOffersItsItemsAndWritesThePickedValue) {
   EXPECT_TRUE(presenter.Verify()) << ::testing::PrintToString(presenter.Failures());
 }
 
+// HSBC's kinds write their account kind, which its choice then shows.
+TEST_F(Controles, HsbcsAccountKindsShowInItsAccountChoice) {
+  struct Caso {
+    const char* tipo;
+    const char* codigo;
+    const char* conta;
+    const char* item;
+  } casos[] = {
+      {"Crédito em Conta Poupança", "05", "2", "2 - Poupança"},
+      {"Crédito Conta Corrente", "01", "1", "1 - Conta Corrente"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.tipo);
+    // Another kind first: a new row is already described as a current-account credit.
+    NovaDoBanco("399", "DBComboBox2", "DOC - Documento de Crédito", [&] {
+      Campo("TIPO_CONTA").Clear();
+      user.Choose(*w->DBComboBox2, c.tipo);
+      EXPECT_EQ(Texto("MODALIDADE_PAGAMENTO"), c.codigo);
+      EXPECT_EQ(Texto("TIPO_CONTA"), c.conta);
+      ASSERT_GE(w->ZivudiDBRadioGroup6->ItemIndex(), 0);
+      EXPECT_EQ(w->ZivudiDBRadioGroup6->Items().Lines().at(static_cast<size_t>(w->ZivudiDBRadioGroup6->ItemIndex())),
+                c.item);
+    });
+  }
+  EXPECT_TRUE(presenter.Verify()) << ::testing::PrintToString(presenter.Failures());
+}
+
 TEST_F(Controles, LeavingAChoiceWithoutAPickWritesItsDefaultAndLeadsOn) {
   struct Caso {
     const char* familia;
