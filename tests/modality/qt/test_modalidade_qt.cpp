@@ -51,20 +51,24 @@ INSERT INTO velor_fin.titulo_pagar (sequencial_titulo_pagar, codigo_fornecedor, 
 )SQL");
     std::filesystem::create_directories(VELOR_SHOT_DIR);
   }
+  // The title list on title 7001 with its payment rows open; the modality window its title window made.
+  modality::TF_Titulo_Pagar_Detalhe_Modalidade* AbreLinhas() {
+    modality::RegistraJanela();
+    auto* lista = ui::CreateForm<payables::TF_Titulo_Pagar>(&app());
+    payables::F_Titulo_Pagar = lista;
+    titulos_teste::PosicionaLista(*lista, 7001);
+    data::Query& m = *payables::F_Titulo_Pagar_Detalhe->Q_Titulo_Modalidade;
+    m.Close();
+    m.ParamByName("SEQUENCIAL_TITULO_PAGAR").SetAsInteger(7001);
+    m.Open();
+    return modality::F_Titulo_Pagar_Detalhe_Modalidade.get();
+  }
 };
 
 TEST_F(ModalidadeQt, OneTabOfEachFamilyAsAPersonSeesIt) {
-  modality::RegistraJanela();
-  auto* lista = ui::CreateForm<payables::TF_Titulo_Pagar>(&app());
-  payables::F_Titulo_Pagar = lista;
-  titulos_teste::PosicionaLista(*lista, 7001);
-  payables::TF_Titulo_Pagar_Detalhe& d = *payables::F_Titulo_Pagar_Detalhe;
-  auto* w = modality::F_Titulo_Pagar_Detalhe_Modalidade.get();
+  auto* w = AbreLinhas();
   ASSERT_NE(w, nullptr);
-  data::Query& m = *d.Q_Titulo_Modalidade;
-  m.Close();
-  m.ParamByName("SEQUENCIAL_TITULO_PAGAR").SetAsInteger(7001);
-  m.Open();
+  data::Query& m = *payables::F_Titulo_Pagar_Detalhe->Q_Titulo_Modalidade;
   struct Familia {
     const char* nome;
     int banco;
@@ -114,17 +118,9 @@ TEST_F(ModalidadeQt, OneTabOfEachFamilyAsAPersonSeesIt) {
 // The slip page's field grid after a barcode is cut: five panels drawn, a click on the third moves to
 // its line.
 TEST_F(ModalidadeQt, TheSlipPagesFieldGridAsAPersonSeesIt) {
-  modality::RegistraJanela();
-  auto* lista = ui::CreateForm<payables::TF_Titulo_Pagar>(&app());
-  payables::F_Titulo_Pagar = lista;
-  titulos_teste::PosicionaLista(*lista, 7001);
-  payables::TF_Titulo_Pagar_Detalhe& d = *payables::F_Titulo_Pagar_Detalhe;
-  auto* w = modality::F_Titulo_Pagar_Detalhe_Modalidade.get();
+  auto* w = AbreLinhas();
   ASSERT_NE(w, nullptr);
-  data::Query& m = *d.Q_Titulo_Modalidade;
-  m.Close();
-  m.ParamByName("SEQUENCIAL_TITULO_PAGAR").SetAsInteger(7001);
-  m.Open();
+  data::Query& m = *payables::F_Titulo_Pagar_Detalhe->Q_Titulo_Modalidade;
   m.Insert();
   m.FieldByName("CODIGO_BANCO_MODALIDADE").SetAsInteger(1);
   m.FieldByName("MODALIDADE_PAGAMENTO").SetAsString("31");
