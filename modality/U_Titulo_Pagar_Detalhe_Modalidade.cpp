@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "frame/Campos.h"
 #include "frame/U_VELOR.h"
 #include "payables/U_Titulo_Pagar.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
@@ -18,7 +19,7 @@ rtl::Guarded<TF_Titulo_Pagar_Detalhe_Modalidade> F_Titulo_Pagar_Detalhe_Modalida
 
 namespace {
 
-bool Vazio(const data::Field& f) { return f.IsNull() || f.AsString().empty(); }
+using frame::Vazio;
 
 // A control's own visibility: a tab's is its tab's, any other control's its own setting, which it
 // keeps while its tab or panel is hidden.

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "frame/Campos.h"
 #include "frame/U_VELOR.h"
 #include "frame/U_VELOR_Controles.h"
 #include "modality/Modalidade_rules.h"
@@ -20,7 +21,7 @@ namespace modality {
 
 namespace {
 
-bool Vazio(const data::Field& f) { return f.IsNull() || f.AsString().empty(); }
+using frame::Vazio;
 bool Em(const char* lista, const std::string& codigo) { return lista && !codigo.empty() && NaLista(lista, codigo); }
 
 ui::Control* ControleDe(rtl::Component& janela, const char* nome) {
