@@ -1,5 +1,6 @@
 #include "frame/Efeitos.h"
 
+#include "frame/U_VELOR_Controles.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/ui/ComControls.h"
 #include "platform/ui/Menus.h"
@@ -18,6 +19,8 @@ Efeito Oposto(Efeito e) {
     case Efeito::Esconde: return Efeito::Mostra;
     case Efeito::MostraAba: return Efeito::EscondeAba;
     case Efeito::EscondeAba: return Efeito::MostraAba;
+    case Efeito::Editavel: return Efeito::Travado;
+    case Efeito::Travado: return Efeito::Editavel;
     default: return e;
   }
 }
@@ -54,6 +57,8 @@ void Aplica(rtl::Component* c, Efeito e) {
       if (controle) controle->SetColor(controle->Enabled() ? ui::clWindow : ui::clBtnFace);
       break;
     case Efeito::SemAtalho: if (item) item->SetShortCut(0); break;
+    case Efeito::Editavel:
+    case Efeito::Travado: SetaControleEditavel(controle, e == Efeito::Editavel ? 1 : 0); break;
   }
 }
 

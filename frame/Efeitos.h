@@ -16,6 +16,7 @@ enum class Efeito {
   CorJanela, CorMenu, CorBotao,  // clWindow, clMenu, clBtnFace
   CorPeloEstado,         // clWindow when enabled, else clBtnFace
   SemAtalho,             // a menu item loses its shortcut
+  Editavel, Travado,     // SetaEditavel: enabled, writable and white / read-only and menu-coloured
 };
 
 // The effect that undoes e (Habilita for Desabilita, ...); the colours and SemAtalho have none and

@@ -34,6 +34,9 @@ enum class Se {
   OutroBanco,       // the favoured bank is filled and is not the paying bank
   SemFavorecido,    // the title pays no registered favoured party
   Nulo,             // the written field is null, any state
+  Vazio,            // the written field is null or blank, any state
+  Edicao,           // the row is being edited (a stored row)
+  EdicaoOuInsercao, // the row is being edited or inserted
   DoBanco,          // the written field holds the paying bank's code
 };
 
@@ -66,6 +69,8 @@ struct Legenda {
 struct Indice {
   const char* controle;
   int indice;
+  Se se = Se::Sempre;
+  bool seNenhum = false;  // only while the group has no item chosen
 };
 
 // What a kind code does to its bank's pages: the page it makes active (nullptr keeps the active
@@ -157,17 +162,26 @@ struct RegrasBaseDados {
   const char* rotuloBanco = nullptr;         // the slip bank's name and the barcode type's labels
   const char* rotuloTipo = nullptr;
 
-  // The page routine.
-  bool limpaNaInsercao = false;           // a new row loses CODIGO_COMPENSACAO and TIPO_CHAVE first
-  const char* compensacaoPagina = nullptr;  // credit kinds that lock the chamber and set it while edited
+  // The page routine: a new row first loses these, the credit page takes these states before the
+  // favoured bank's exit runs, and after the row of the code these click steps run.
+  std::vector<const char*> limpaNaInsercao = {};
+  std::vector<Estado> estadosCredito = {};
+  std::vector<const char*> cliquesCredito = {};
 
-  // The clearing routine (a new row only).
+  // The clearing routine (a new row only): the writes of every group, the fields the group lists
+  // keep, and per group the states and writes; the clearing's rows by code follow.
+  std::vector<Escrita> escritasLimpa = {};
+  std::vector<const char*> mantemNaLimpeza = {};
   const char* creditoLimpa = nullptr;
   const char* anteriorCredito = nullptr;  // an earlier kind outside this list came from another group
-  bool padroesSoSeVazios = false;         // the transfer defaults only fill empty fields
-  const char* compensacaoLimpa = nullptr;  // credit kinds whose chamber the clearing sets and locks
+  std::vector<Estado> estadosLimpaCredito = {};
+  std::vector<Escrita> escritasLimpaCredito = {};
+  std::vector<RegraPagina> limpaPorCodigo = {};
   const char* pixLimpa = nullptr;          // the PIX group of its own
+  const char* chavePixLimpa = nullptr;     // credit kinds that pay to a PIX key
   const char* boletoLimpa = nullptr;
+  std::vector<Escrita> escritasLimpaBoleto = {};
+  bool rotulosLimpaBoleto = false;         // the slip's clearing empties the bank and type labels
   const char* tributoLimpa = nullptr;
 };
 

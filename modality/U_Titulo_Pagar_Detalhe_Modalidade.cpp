@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "frame/Campos.h"
 #include "frame/U_VELOR.h"
 #include "payables/U_Titulo_Pagar.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
@@ -18,7 +19,7 @@ rtl::Guarded<TF_Titulo_Pagar_Detalhe_Modalidade> F_Titulo_Pagar_Detalhe_Modalida
 
 namespace {
 
-bool Vazio(const data::Field& f) { return f.IsNull() || f.AsString().empty(); }
+using frame::Vazio;
 
 // A control's own visibility: a tab's is its tab's, any other control's its own setting, which it
 // keeps while its tab or panel is hidden.
@@ -116,6 +117,9 @@ bool TF_Titulo_Pagar_Detalhe_Modalidade::Vale(Se se, const data::Field* campo) c
     case Se::SemFavorecido: return Titulo().FieldByName("CODIGO_FAVORECIDO").AsFloat() == 0;
     case Se::Nulo: return campo && campo->IsNull();
     case Se::DoBanco: return campo && doBanco(*campo);
+    case Se::Vazio: return campo && Vazio(*campo);
+    case Se::Edicao: return Linha().State() == data::DataSetState::Edit;
+    case Se::EdicaoOuInsercao: return EmEdicaoOuInsercao();
   }
   return false;
 }
@@ -158,18 +162,31 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AplicaPaginas(const RegistroBanco& banc
   if (p) {
     auto& pc = dynamic_cast<ui::PageControl&>(*Componente(banco.pageControl));
     if (p->pagina) pc.SetActivePage(&Aba(p->pagina));
-    Aplica(p->estados);
-    const std::string tipo = TextoDoTipo(banco);
-    for (const Legenda& l : p->legendas)
-      dynamic_cast<ui::Control&>(*Componente(l.controle)).SetCaption(rtl::ReplaceAll(l.texto, "{k}", tipo));
-    Escreve(p->escritas);
-    for (const Indice& i : p->indices) dynamic_cast<ui::CustomRadioGroup&>(*Componente(i.controle)).SetItemIndex(i.indice);
-    if (p->modoCodBarra) AjustaLayoutTributos("B");
-    if (p->grade) MontaGradeCamposBoleto();
+    AplicaRegra(banco, *p);
   }
   if (p && p->observacao) pnlObservacao->SetVisible(true);
   AplicaPorCodigo(banco, codigo);
   for (const char* saida : banco.saidas) ExecutaSaida(saida);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::AplicaRegra(const RegistroBanco& banco, const RegraPagina& p) {
+  Aplica(p.estados);
+  const std::string tipo = p.legendas.empty() ? std::string() : TextoDoTipo(banco);
+  for (const Legenda& l : p.legendas)
+    dynamic_cast<ui::Control&>(*Componente(l.controle)).SetCaption(rtl::ReplaceAll(l.texto, "{k}", tipo));
+  Escreve(p.escritas);
+  for (const Indice& i : p.indices) {
+    auto& g = dynamic_cast<ui::CustomRadioGroup&>(*Componente(i.controle));
+    if (Vale(i.se, nullptr) && (!i.seNenhum || g.ItemIndex() < 0)) g.SetItemIndex(i.indice);
+  }
+  if (p.modoCodBarra) AjustaLayoutTributos("B");
+  if (p.grade) MontaGradeCamposBoleto();
+}
+
+// "Run the click of" a control: the handler its file binds, when it has one.
+void TF_Titulo_Pagar_Detalhe_Modalidade::ExecutaClique(const char* nome) {
+  auto& c = dynamic_cast<ui::Control&>(*Componente(nome));
+  if (c.OnClick) c.OnClick(&c);
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::AplicaPorCodigo(const RegistroBanco& banco, const std::string& codigo) {
@@ -551,10 +568,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ArrumaItemProprio(const RegistroBanco& 
   if (legenda) pagina.SetCaption(legenda);
   Aplica(item.estados);
   Aplica(escolha ? item.estadosEscolha : item.estadosMostra);
-  for (const char* c : item.cliques) {
-    auto& controle = dynamic_cast<ui::Control&>(*Componente(c));
-    if (controle.OnClick) controle.OnClick(&controle);
-  }
+  for (const char* c : item.cliques) ExecutaClique(c);
   Escreve(escolha ? item.escritas : item.escritasMostra);
   data::Query& r = Linha();
   if (escolha && item.nomeBancoConta)

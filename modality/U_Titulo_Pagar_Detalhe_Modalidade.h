@@ -138,9 +138,7 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public forms::TF_DetailGrid2,
   // look-up, shared by their handlers.
   void MostraPaginaBanco(const RegistroBanco& banco);
   void LimpaCamposBanco(const RegistroBanco& banco);
-  void CreditoBanrisul(const std::string& codigo);
-  void CompensacaoDoCredito(const RegrasBaseDados& b, const std::string& codigo);
-  void LimpaPixBanrisul();
+  void LimpaPix(const RegistroBanco& banco);
   void ExecutaSaida(const char* nome);
   void ConsultaCodigoInss();
   void PesquisaCodigoInss(const char* edit);
@@ -207,6 +205,8 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public forms::TF_DetailGrid2,
   ui::TabSheet& Aba(const char* nome) const;
   std::string TextoDoTipo(const RegistroBanco& banco) const;
   void AplicaPaginas(const RegistroBanco& banco, const std::string& codigo);
+  void AplicaRegra(const RegistroBanco& banco, const RegraPagina& regra);
+  void ExecutaClique(const char* nome);
   void AplicaPorCodigo(const RegistroBanco& banco, const std::string& codigo);
 
   // The common steps of the dispatcher.

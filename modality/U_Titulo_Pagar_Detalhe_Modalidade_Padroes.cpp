@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "frame/Campos.h"
 #include "frame/U_VELOR_Controles.h"
 #include "modality/U_Titulo_Pagar_Detalhe_Modalidade.h"
 #include "platform/data/Field.h"
@@ -17,7 +18,7 @@ namespace modality {
 
 namespace {
 
-bool Vazio(const data::Field& f) { return f.IsNull() || f.AsString().empty(); }
+using frame::Vazio;
 
 void FocaSePuder(ui::Control* c) {
   if (auto* w = dynamic_cast<ui::WinControl*>(c); w && w->CanFocus()) w->SetFocus();

@@ -93,7 +93,6 @@ class TF_Titulo_Pagar : public forms::TF_EntryGrid2, public stored_forms::U_Titu
   void DefineParametrosBusca();
   void AplicaOperadorPesquisa(const std::string& fragmento);
   void AtualizaOrigens();
-  void Recusa(const std::string& texto, ui::MsgDlgType tipo, ui::WinControl* foco = nullptr);
   // The steps of the save's checks, in order.
   void AntesDeGravarFornecedorEEspecie(data::DataSet& d);
   void AntesDeGravarFavorecido(data::DataSet& d);

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string_view>
 
+#include "frame/Campos.h"
 #include "frame/Efeitos.h"
 #include "frame/U_VELOR.h"
 #include "frame/U_VELOR_Controles.h"
@@ -267,7 +268,7 @@ namespace payables {
 
 namespace {
 
-double Numero(const data::Field& f) { return f.IsNull() ? 0 : f.AsFloat(); }
+using frame::Numero;
 
 }  // namespace
 
