@@ -1,85 +1,85 @@
 #pragma once
-// The per-bank rules of the payment-modality window as plain data: which bank tab a row's bank
-// shows, what each kind code does to its bank's pages and panels, and what each item of a bank's
-// fixed kind list writes into the row. The window applies them with a handful of actions; the
-// order-dependent steps stay in its code.
+// The payment-modality window's banks as plain data. Each bank is one record in a file of its own
+// (modality/bancos/NNN_Name.cpp): its tab, what each of its kind codes does to its pages and panels,
+// what each item of its kind list writes into the row, its PIX key memo, its barcode edits. The
+// window's engine applies the records with the small vocabulary below; the order-dependent steps
+// stay in its code. modality/README.md says how to add a bank.
 
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "frame/Efeitos.h"
+
 namespace modality {
+
+using frame::Efeito;
 
 // True when codigo is one of the comma-separated tokens of lista (exactly, "1" is not in "01,10");
 // an empty token ("04,") stands for the empty code.
 bool NaLista(std::string_view lista, std::string_view codigo);
 
-// ---------------------------------------------------------------- banks
+// ---------------------------------------------------------------- the vocabulary
 
 enum class Leiaute { Qualquer, PagFor, Cnab240 };  // Bradesco: the layout picks the tab
 
-struct Banco {
-  int codigo;
-  Leiaute leiaute;
-  const char* aba;         // its tab on PageControl1
-  const char* seletor;     // the control the kind is picked with
-  const char* favorecido;  // the control whose own visibility says the bank shows the favoured name
-  const char* dadosFavorecido;  // ... and the favoured kind and document
+// What a step waits for, read when the step is reached.
+enum class Se {
+  Sempre,
+  Insercao,         // the row is being inserted
+  InsercaoSeVazio,  // ... and the written field is still empty
+  Fgts,             // the row pays FGTS (PAGAMENTO_FGTS 1)
+  SemFgts,          // PAGAMENTO_FGTS 0 or null, any state
+  InsercaoSemFgts,
+  OutroBanco,       // the favoured bank is filled and is not the paying bank
+  SemFavorecido,    // the title pays no registered favoured party
+  Nulo,             // the written field is null, any state
+  Vazio,            // the written field is null or blank, any state
+  Edicao,           // the row is being edited (a stored row)
+  EdicaoOuInsercao, // the row is being edited or inserted
+  DoBanco,          // the written field holds the paying bank's code
 };
 
-// In the order the tabs are set: the row's bank and layout give one of them, or none.
-const std::vector<Banco>& Bancos();
-// The bank of that code and layout ("CNAB 240" or anything else), nullptr when the window has none.
-const Banco* BancoDe(int codigo, const std::string& leiautePagfor);
-
-// ---------------------------------------------------------------- what a kind does to the pages
-
-enum class Prop { Visible, TabVisible, Enabled, ReadOnly };
-// Keep leaves the control alone; Fgts: on exactly when the row pays FGTS (PAGAMENTO_FGTS 1);
-// OutroBanco: on exactly when the favoured bank is filled and is not the paying bank's 237.
-enum class Vis { Keep, On, Off, Fgts, OutroBanco };
-
-struct Ajuste {
+// A control's state set by name: the effect when the condition holds, and its opposite when it
+// does not (an unconditional state is simply set).
+struct Estado {
   const char* controle;
-  Prop prop;
-  Vis vis;
+  Efeito efeito;
+  Se se = Se::Sempre;
 };
 
-// The caption a row sets; {k} stands for the kind's text.
+// What a write puts into the field.
+enum class Valor { Texto, Numero, Nulo, Vazio /* empty text */ };
+
+// A write into the row, made only when its condition holds.
+struct Escrita {
+  const char* campo;
+  Valor valor;
+  const char* texto = nullptr;  // the text, or the number's digits
+  Se se = Se::Sempre;
+};
+
+// The caption a rule sets; {k} stands for the kind's text.
 struct Legenda {
   const char* controle;
   const char* texto;
 };
 
-enum class Acao { Texto, Numero, Limpa /* null */, Esvazia /* empty text */ };
-enum class Quando {
-  Sempre,
-  Insercao,
-  InsercaoSeVazio,  // a new row whose field is still empty
-  SemFgts,          // PAGAMENTO_FGTS 0 or null, any state
-  InsercaoSemFgts,
-};
-
-struct Escrita {
-  const char* campo;
-  Acao acao;
-  const char* valor;  // the text, or the number's digits
-  Quando quando;
-};
-
-// An item index set on a data radio group (which writes its value into the row).
+// An item index set on a radio group (a data radio group writes its value into the row).
 struct Indice {
   const char* controle;
   int indice;
+  Se se = Se::Sempre;
+  bool seNenhum = false;  // only while the group has no item chosen
 };
 
-// One row of a bank's kind table: the codes it covers, the page it makes active (nullptr keeps
-// the active page) and, in this order, the tabs, panels and controls, the captions, the writes,
-// and the bank-slip grid or barcode mode.
+// What a kind code does to its bank's pages: the page it makes active (nullptr keeps the active
+// page) and, in this order, the states, the captions, the writes, the radio indices, the
+// collection page's barcode mode and the bank-slip field grid.
 struct RegraPagina {
   const char* codigos;
-  const char* pagina;
-  std::vector<Ajuste> ajustes = {};
+  const char* pagina = nullptr;
+  std::vector<Estado> estados = {};
   std::vector<Legenda> legendas = {};
   std::vector<Escrita> escritas = {};
   std::vector<Indice> indices = {};
@@ -88,97 +88,204 @@ struct RegraPagina {
   bool observacao = false;    // the kind may carry the title's electronic-payment observation
 };
 
-// Applied after the row, whatever the code: the control (or one button of a radio group) takes
-// the property exactly when the code is (dentro) or is not (!dentro) in the list.
-struct RegraHabilita {
+// Applied after the page rule, whatever the code: the control (or one button of a radio group)
+// takes the effect when the code is in `em` (or is not in `foraDe`) and the condition holds, and
+// its opposite otherwise.
+struct RegraCodigo {
   const char* controle;
-  Prop prop;
-  const char* codigos;
-  bool dentro;
+  Efeito efeito;
+  const char* em = nullptr;
+  const char* foraDe = nullptr;
   int botao = -1;
+  Se se = Se::Sempre;
 };
 
-struct RegrasBanco {
-  const char* pageControl;
-  std::vector<RegraPagina> paginas;
-  std::vector<RegraHabilita> habilita;
-};
-
-// The page rules of a fixed-list bank (1, 33, 341, 356, 409, 745, 237 in both layouts), nullptr
-// for the others.
-const RegrasBanco* RegrasDe(const Banco& banco);
-// The row of the bank's table that lists the code, nullptr when none does.
-const RegraPagina* RegraDoCodigo(const RegrasBanco& regras, const std::string& codigo);
-
-// ---------------------------------------------------------------- the kind lists
-
-enum class Extra { Nenhum, Pix45, Pix47, ContaPropria, Observacao };
+// An item of a fixed kind list.
+enum class Extra { Nenhum, PixChave, PixQrCode, ContaNoBanco };
 
 struct ItemTipo {
   const char* texto;  // exactly as the list holds it
   const char* codigo;
   std::vector<Escrita> escritas = {};
-  Extra extra = Extra::Nenhum;  // the item's further step (PIX, Santander's own account)
-  bool observacao = false;      // Santander: the kind may carry the observation
-  bool semFavorecido = false;   // Banco Real: the kind empties the favoured name and kind
+  Extra extra = Extra::Nenhum;  // PIX steps; ContaNoBanco: the favoured account must be at this bank
+  bool observacao = false;      // the kind may carry the title's electronic-payment observation
+  bool semFavorecido = false;   // the kind empties the favoured name and kind
 };
 
-struct ListaTipos {
-  const char* combo;
-  int banco;                     // the handler writes only on a row of this bank (0: any)
-  std::vector<Escrita> preludio = {};
-  std::vector<ItemTipo> itens;
-  bool limpaInssSalvo16 = false;  // tail: the INSS pair cleared unless the code is "16"
-  bool favorecidoSantander = false;
-  const char* paginaPix = nullptr;  // the PIX page of the PIX steps
-  const char* grupoPix = nullptr;   // Itaú: the service-type group set to "Fornecedores"
-};
-
-// The list of a fixed-list combo by its name, nullptr when the combo has none.
-const ListaTipos* ListaDoCombo(const std::string& combo);
-const std::vector<ListaTipos>& Listas();
-
-// ---------------------------------------------------------------- Bradesco PagFor and HSBC
-
-// A Bradesco PagFor kind: its page of PageControl2 (0 to 4) and what it does to the page's
-// controls. The showing arranges a stored row the same way, except that it leaves the active page
-// and the DDA page's tab alone for kind 31 and writes only the document kind.
-struct ItemPagFor {
-  const char* texto;
-  const char* codigo;
-  int pagina;
-  const char* legenda;         // nullptr: the page's caption stays
-  Vis valorSomenteLeitura;     // the value edit DBEdit1
-  bool transferencia = false;  // the DOC/TED controls enabled and the DOC/TED kind's click step run
-  Vis horaTransferencia = Vis::Keep;
-  Vis documento = Vis::Keep;   // "Tipo de Documento"
-  Vis horaConta = Vis::Keep;
-  std::vector<Escrita> escritas = {};
-  bool limpaInstrucao = false;
-  bool bancoBoleto = false;    // the slip bank's exit step runs when a bank is given
-  bool soNaEscolha = false;    // a pick only (the showing knows no such kind)
-};
-const std::vector<ItemPagFor>& ItensPagFor();
-const ItemPagFor* ItemPagForDoCodigo(const std::string& codigo);
-
-enum class Edicao { Keep, Livre, Travada };  // editable (clWindow) or read-only (clMenu)
-
-// An HSBC kind: its page of PageControl3 and the state of its account controls.
-struct ItemHSBC {
+// A kind of a bank whose kind combo arranges its own page control (Bradesco PagFor, HSBC). The
+// showing arranges a stored row the same way as a pick, with its own caption, states and writes.
+struct ItemProprio {
   const char* texto;
   const char* codigo;  // nullptr: the blank item, which changes nothing
-  const char* pagina;
-  const char* legenda;        // set by a pick
-  const char* legendaMostra;  // set by the showing
-  Edicao agencia, conta;
-  Edicao servico;
-  Vis inss;
-  Vis valorMostra, valorEscolha;  // the value edit DBEdit3 writable (On) or left alone
-  std::vector<Escrita> escritas;  // a pick's writes
-  bool bancoPadrao = false;       // a pick: the account bank 399 when empty, then its exit step
-  bool limpaInss = false;
+  const char* pagina = nullptr;
+  const char* legenda = nullptr;        // nullptr: the page's caption stays
+  const char* legendaMostra = nullptr;  // the showing's caption when it differs
+  std::vector<Estado> estados = {};
+  std::vector<Estado> estadosMostra = {};
+  std::vector<Estado> estadosEscolha = {};
+  std::vector<Escrita> escritas = {};  // a pick's, in order
+  std::vector<Escrita> escritasMostra = {};
+  bool mantemPaginaNaMostra = false;  // the showing leaves the active page alone
+  bool soNaEscolha = false;           // a pick only (the showing knows no such kind)
+  std::vector<const char*> cliques = {};  // the click steps run after the states
+  bool nomeBancoConta = false;        // a pick names the account's bank (BANCO_CREDITO)
+  std::vector<const char*> saidas = {};  // a pick's exit steps
+  const char* saidaComBanco = nullptr;   // an exit step run when a favoured bank is given ...
+  bool saidaComBancoNaEscolha = false;   // ... by the showing, and by a pick too
 };
-const std::vector<ItemHSBC>& ItensHSBC();
-const ItemHSBC* ItemHSBCDoCodigo(const std::string& codigo);
+
+// The banks whose kinds come from the database: the kind groups their pages recognise and the
+// controls that play each role on their tabs. The window's page and clearing steps read them.
+struct RegrasBaseDados {
+  // The kind groups of the page routine, comma-separated; nullptr where the bank has none.
+  const char* credito = nullptr;
+  const char* boleto = nullptr;
+  const char* contas = nullptr;  // bills with barcode
+  const char* tributo = nullptr;
+  const char* pix = nullptr;
+
+  // The controls of each role.
+  const char* pageControl = nullptr;
+  const char* paginaCredito = nullptr;
+  const char* paginaBoleto = nullptr;
+  const char* paginaContas = nullptr;
+  const char* paginaTributo = nullptr;
+  const char* paginaPix = nullptr;
+  const char* camara = nullptr;             // the clearing-chamber radio group
+  const char* bancoFavorecido = nullptr;    // the favoured-bank edit of the credit page
+  const char* bancoFavorecidoTT = nullptr;  // ... and of the slip page
+  const char* layoutContas = nullptr;       // the layout radio of the bills page
+  const char* rotuloExercicio = nullptr;
+  const char* editExercicio = nullptr;
+  std::vector<const char*> referencia = {};  // the reference and INSS payment-code group of the tax page
+  const char* codBarraTT = nullptr;          // the slip page's barcode edit
+  const char* rotuloBanco = nullptr;         // the slip bank's name and the barcode type's labels
+  const char* rotuloTipo = nullptr;
+
+  // The page routine: a new row first loses these, the credit page takes these states before the
+  // favoured bank's exit runs, and after the row of the code these click steps run.
+  std::vector<const char*> limpaNaInsercao = {};
+  std::vector<Estado> estadosCredito = {};
+  std::vector<const char*> cliquesCredito = {};
+
+  // The clearing routine (a new row only): the writes of every group, the fields the group lists
+  // keep, and per group the states and writes; the clearing's rows by code follow.
+  std::vector<Escrita> escritasLimpa = {};
+  std::vector<const char*> mantemNaLimpeza = {};
+  const char* creditoLimpa = nullptr;
+  const char* anteriorCredito = nullptr;  // an earlier kind outside this list came from another group
+  std::vector<Estado> estadosLimpaCredito = {};
+  std::vector<Escrita> escritasLimpaCredito = {};
+  std::vector<RegraPagina> limpaPorCodigo = {};
+  const char* pixLimpa = nullptr;          // the PIX group of its own
+  const char* chavePixLimpa = nullptr;     // credit kinds that pay to a PIX key
+  const char* boletoLimpa = nullptr;
+  std::vector<Escrita> escritasLimpaBoleto = {};
+  bool rotulosLimpaBoleto = false;         // the slip's clearing empties the bank and type labels
+  const char* tributoLimpa = nullptr;
+};
+
+// ---------------------------------------------------------------- the record of a bank
+
+struct Aviso {
+  const char* texto = nullptr;
+  const char* titulo = nullptr;
+};
+
+// The PIX checks of a save: the clearing chamber's item that means PIX is only for a PIX transfer,
+// which needs its key kind, and its key for the kinds before tiposComChave.
+struct PixNaGravacao {
+  const char* camara = nullptr;
+  int indiceCamara = -1;
+  const char* tipoChave = nullptr;
+  int tiposComChave = 0;
+};
+
+struct RegistroBanco {
+  int codigo;
+  Leiaute leiaute = Leiaute::Qualquer;
+  const char* aba;         // its tab on PageControl1
+  const char* seletor;     // the control the kind is picked with
+  const char* favorecido;  // the control whose own visibility says the bank shows the favoured name
+  const char* dadosFavorecido;  // ... and the favoured kind and document
+
+  // The common steps fill the favoured name (and kind and document) from the supplier when one of
+  // these is visible by its own setting.
+  std::vector<const char*> mostraFavorecido = {};
+  std::vector<const char*> mostraDadosFavorecido = {};
+
+  // What each kind code does to the pages, then the rules by code, then the exit steps run after.
+  const char* pageControl = nullptr;
+  std::vector<RegraPagina> paginas = {};
+  std::vector<RegraCodigo> porCodigo = {};
+  std::vector<const char*> saidas = {};
+
+  // The fixed kind list of the selector: a pick writes the prelude, the item's writes, and the
+  // epilogue unless the code is in semEpilogo.
+  std::vector<ItemTipo> tipos = {};
+  std::vector<Escrita> preludio = {};
+  std::vector<Escrita> epilogo = {};
+  const char* semEpilogo = nullptr;
+  bool tiposSoDoBanco = false;          // a pick writes only on a row of this bank
+  bool tipoNaMostra = false;            // the showing re-derives the kind from the selector's text
+  bool consultaBancoFavorecido = false;  // a pick other than the first item looks the favoured bank up
+  bool avisaObservacao = false;         // warns when the kind cannot carry the title's observation
+  Aviso contaNoBanco = {};              // the message of a kind that needs an account at this bank
+
+  // The kind combo arranges its own page control (the showing does the same for the row's kind).
+  const char* paginasProprias = nullptr;
+  std::vector<const char*> abasProprias = {};
+  std::vector<ItemProprio> itensProprios = {};
+
+  // PIX: the key memo, the page the PIX steps show and the radios they set, and the key kind that
+  // pays to the account itself (which keeps it).
+  const char* memoChavePix = nullptr;
+  const char* paginaPix = nullptr;
+  std::vector<Indice> indicesPix = {};
+  const char* chaveDaConta = nullptr;
+  PixNaGravacao pixNaGravacao = {};
+
+  // The showing empties the free barcode edits and resets the layout radios to their first item;
+  // a registered favoured party locks the bank searches.
+  std::vector<const char*> codBarras = {};
+  std::vector<const char*> leiautes = {};
+  std::vector<const char*> pesquisasBanco = {};
+
+  // The kinds come from the database.
+  const RegrasBaseDados* baseDados = nullptr;
+};
+
+// Every bank, in the order the tabs are set.
+const std::vector<const RegistroBanco*>& Registros();
+// The bank of that code and layout ("CNAB 240" or anything else), nullptr when the window has none.
+const RegistroBanco* RegistroDe(int codigo, const std::string& leiautePagfor);
+// The record whose selector is that control, nullptr when none.
+const RegistroBanco* RegistroDoSeletor(std::string_view seletor);
+// The page rule of the code, nullptr when none lists it.
+const RegraPagina* RegraDoCodigo(const RegistroBanco& banco, const std::string& codigo);
+const ItemProprio* ItemProprioDoCodigo(const RegistroBanco& banco, const std::string& codigo);
+
+// Every control name a record gives, with the effect it takes (a name that only takes a caption,
+// an index or an exit has none), for checking the records against the stored forms.
+struct NomeDoRegistro {
+  const char* nome;
+  const Efeito* efeito;
+};
+std::vector<NomeDoRegistro> NomesDe(const RegistroBanco& banco);
+// Every row field a record's writes name.
+std::vector<const char*> CamposDe(const RegistroBanco& banco);
+
+// The clearing chamber a transfer kind takes: DOC for "03" and "05", TED otherwise.
+const char* CompensacaoDoCodigo(const char* codigo);
+
+// The fields each group does not use, which the clearing routine empties on a new row.
+const std::vector<const char*>& CamposCredito();  // list A
+const std::vector<const char*>& CamposBoleto();   // list B
+const std::vector<const char*>& CamposTributo();  // list C
+// What a PIX payment does not carry: the favoured account, the other key kind's data, the slip.
+const std::vector<const char*>& CamposPixSofisa();
+const std::vector<const char*>& ContaFavorecido();
+// The slip's pieces a PIX transfer drops.
+const std::vector<const char*>& CamposBoletoPix();
 
 }  // namespace modality

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "frame/Campos.h"
 #include "frame/U_VELOR.h"
 #include "payables/U_Titulo_Pagar.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
@@ -18,16 +19,7 @@ rtl::Guarded<TF_Titulo_Pagar_Detalhe_Modalidade> F_Titulo_Pagar_Detalhe_Modalida
 
 namespace {
 
-bool Vazio(const data::Field& f) { return f.IsNull() || f.AsString().empty(); }
-
-// The PIX key memo of each bank that pays a PIX transfer.
-const char* MemoChavePix(int banco) {
-  static const std::pair<int, const char*> kMemos[] = {
-      {41, "edt_Banrisul_chave_pix"}, {237, "DBM_chave_pix"}, {341, "memoChave"}, {637, "edt_Sofisa_chave_pix"}};
-  for (const auto& [b, memo] : kMemos)
-    if (b == banco) return memo;
-  return "";
-}
+using frame::Vazio;
 
 // A control's own visibility: a tab's is its tab's, any other control's its own setting, which it
 // keeps while its tab or panel is hidden.
@@ -105,162 +97,160 @@ bool TF_Titulo_Pagar_Detalhe_Modalidade::VisivelProprio(const char* nome) const 
   return VisivelDe(Componente(nome));
 }
 
-void TF_Titulo_Pagar_Detalhe_Modalidade::Aplica(const Ajuste& a) {
-  if (a.vis == Vis::Keep) return;
-  bool on = a.vis == Vis::On;
-  if (a.vis == Vis::Fgts) on = PagaFgts();
-  if (a.vis == Vis::OutroBanco) {
-    const data::Field& f = Linha().FieldByName("CODIGO_BANCO_FORNECEDOR");
-    on = !f.IsNull() && f.AsFloat() != 237;
+const RegistroBanco* TF_Titulo_Pagar_Detalhe_Modalidade::RegistroDaLinha() const {
+  return RegistroDe(BancoDaLinha(), leiaute_pagfor);
+}
+
+bool TF_Titulo_Pagar_Detalhe_Modalidade::Vale(Se se, const data::Field* campo) const {
+  auto doBanco = [&](const data::Field& f) { return !f.IsNull() && f.AsFloat() == BancoDaLinha(); };
+  switch (se) {
+    case Se::Sempre: return true;
+    case Se::Insercao: return EmInsercao();
+    case Se::InsercaoSeVazio: return EmInsercao() && campo && Vazio(*campo);
+    case Se::Fgts: return PagaFgts();
+    case Se::SemFgts: return !PagaFgts();
+    case Se::InsercaoSemFgts: return EmInsercao() && !PagaFgts();
+    case Se::OutroBanco: {
+      const data::Field& f = Linha().FieldByName("CODIGO_BANCO_FORNECEDOR");
+      return !f.IsNull() && !doBanco(f);
+    }
+    case Se::SemFavorecido: return Titulo().FieldByName("CODIGO_FAVORECIDO").AsFloat() == 0;
+    case Se::Nulo: return campo && campo->IsNull();
+    case Se::DoBanco: return campo && doBanco(*campo);
+    case Se::Vazio: return campo && Vazio(*campo);
+    case Se::Edicao: return Linha().State() == data::DataSetState::Edit;
+    case Se::EdicaoOuInsercao: return EmEdicaoOuInsercao();
   }
-  rtl::Component* c = Componente(a.controle);
-  switch (a.prop) {
-    case Prop::TabVisible: dynamic_cast<ui::TabSheet&>(*c).SetTabVisible(on); break;
-    case Prop::Visible: dynamic_cast<ui::Control&>(*c).SetVisible(on); break;
-    case Prop::Enabled: dynamic_cast<ui::Control&>(*c).SetEnabled(on); break;
-    case Prop::ReadOnly: dynamic_cast<ui::CustomEdit&>(*c).SetReadOnly(on); break;
-  }
+  return false;
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::Aplica(const Estado& e) {
+  frame::Aplica(Componente(e.controle), Vale(e.se, nullptr) ? e.efeito : frame::Oposto(e.efeito));
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::Aplica(const std::vector<Estado>& estados) {
+  for (const Estado& e : estados) Aplica(e);
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::Escreve(const Escrita& e) {
   data::Field& f = Linha().FieldByName(e.campo);
-  switch (e.quando) {
-    case Quando::Sempre: break;
-    case Quando::Insercao:
-      if (!EmInsercao()) return;
-      break;
-    case Quando::InsercaoSeVazio:
-      if (!EmInsercao() || !Vazio(f)) return;
-      break;
-    case Quando::SemFgts:
-      if (PagaFgts()) return;
-      break;
-    case Quando::InsercaoSemFgts:
-      if (!EmInsercao() || PagaFgts()) return;
-      break;
-  }
-  switch (e.acao) {
-    case Acao::Texto: f.SetAsString(e.valor); break;
-    case Acao::Numero: f.SetValue(rtl::Variant(static_cast<int64_t>(std::atoll(e.valor)))); break;
-    case Acao::Limpa: f.Clear(); break;
-    case Acao::Esvazia: f.SetAsString(""); break;
+  if (!Vale(e.se, &f)) return;
+  switch (e.valor) {
+    case Valor::Texto: f.SetAsString(e.texto); break;
+    case Valor::Numero: f.SetValue(rtl::Variant(static_cast<int64_t>(std::atoll(e.texto)))); break;
+    case Valor::Nulo: f.Clear(); break;
+    case Valor::Vazio: f.SetAsString(""); break;
   }
 }
 
-void TF_Titulo_Pagar_Detalhe_Modalidade::AplicaPaginas(const Banco& banco, const std::string& codigo) {
-  const RegrasBanco* regras = RegrasDe(banco);
-  if (!regras) return;
-  if (const RegraPagina* p = RegraDoCodigo(*regras, codigo)) {
-    auto& pc = dynamic_cast<ui::PageControl&>(*Componente(regras->pageControl));
-    if (p->pagina) pc.SetActivePage(&dynamic_cast<ui::TabSheet&>(*Componente(p->pagina)));
-    for (const Ajuste& a : p->ajustes) Aplica(a);
-    std::string tipo = Linha().FieldByName("DESCRICAO_MODALIDADE").AsString();
-    for (const Legenda& l : p->legendas)
-      dynamic_cast<ui::Control&>(*Componente(l.controle)).SetCaption(rtl::ReplaceAll(l.texto, "{k}", tipo));
-    for (const Escrita& e : p->escritas) Escreve(e);
-    for (const Indice& i : p->indices) dynamic_cast<ui::CustomRadioGroup&>(*Componente(i.controle)).SetItemIndex(i.indice);
-    if (p->grade) MontaGradeCamposBoleto();
-    if (p->modoCodBarra) AjustaLayoutTributos("B");
-  }
-  AplicaHabilita(*regras, codigo);
+void TF_Titulo_Pagar_Detalhe_Modalidade::Escreve(const std::vector<Escrita>& escritas) {
+  for (const Escrita& e : escritas) Escreve(e);
 }
 
-void TF_Titulo_Pagar_Detalhe_Modalidade::AplicaHabilita(const RegrasBanco& regras, const std::string& codigo) {
-  for (const RegraHabilita& h : regras.habilita) {
-    bool on = NaLista(h.codigos, codigo) == h.dentro;
-    rtl::Component* c = Componente(h.controle);
-    if (h.botao >= 0) {
-      auto& g = dynamic_cast<ui::CustomRadioGroup&>(*c);
-      if (h.botao < g.ButtonCount()) g.Buttons(h.botao)->SetEnabled(on);
+ui::TabSheet& TF_Titulo_Pagar_Detalhe_Modalidade::Aba(const char* nome) const {
+  return dynamic_cast<ui::TabSheet&>(*Componente(nome));
+}
+
+// The kind's text a caption quotes: the one the selector shows, else the row's description.
+std::string TF_Titulo_Pagar_Detalhe_Modalidade::TextoDoTipo(const RegistroBanco& banco) const {
+  std::string tipo = dynamic_cast<ui::Control&>(*Componente(banco.seletor)).Text();
+  return tipo.empty() ? Linha().FieldByName("DESCRICAO_MODALIDADE").AsString() : tipo;
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::AplicaPaginas(const RegistroBanco& banco, const std::string& codigo) {
+  const RegraPagina* p = banco.pageControl ? RegraDoCodigo(banco, codigo) : nullptr;
+  if (p) {
+    auto& pc = dynamic_cast<ui::PageControl&>(*Componente(banco.pageControl));
+    if (p->pagina) pc.SetActivePage(&Aba(p->pagina));
+    AplicaRegra(banco, *p);
+  }
+  if (p && p->observacao) pnlObservacao->SetVisible(true);
+  AplicaPorCodigo(banco, codigo);
+  for (const char* saida : banco.saidas) ExecutaSaida(saida);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::AplicaRegra(const RegistroBanco& banco, const RegraPagina& p) {
+  Aplica(p.estados);
+  const std::string tipo = p.legendas.empty() ? std::string() : TextoDoTipo(banco);
+  for (const Legenda& l : p.legendas)
+    dynamic_cast<ui::Control&>(*Componente(l.controle)).SetCaption(rtl::ReplaceAll(l.texto, "{k}", tipo));
+  Escreve(p.escritas);
+  for (const Indice& i : p.indices) {
+    auto& g = dynamic_cast<ui::CustomRadioGroup&>(*Componente(i.controle));
+    if (Vale(i.se, nullptr) && (!i.seNenhum || g.ItemIndex() < 0)) g.SetItemIndex(i.indice);
+  }
+  if (p.modoCodBarra) AjustaLayoutTributos("B");
+  if (p.grade) MontaGradeCamposBoleto();
+}
+
+// "Run the click of" a control: the handler its file binds, when it has one.
+void TF_Titulo_Pagar_Detalhe_Modalidade::ExecutaClique(const char* nome) {
+  auto& c = dynamic_cast<ui::Control&>(*Componente(nome));
+  if (c.OnClick) c.OnClick(&c);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::AplicaPorCodigo(const RegistroBanco& banco, const std::string& codigo) {
+  for (const RegraCodigo& r : banco.porCodigo) {
+    const bool naLista = r.em ? NaLista(r.em, codigo) : !NaLista(r.foraDe, codigo);
+    const Efeito efeito = naLista && Vale(r.se, nullptr) ? r.efeito : frame::Oposto(r.efeito);
+    rtl::Component* c = Componente(r.controle);
+    if (r.botao < 0) {
+      frame::Aplica(c, efeito);
       continue;
     }
-    Aplica({h.controle, h.prop, on ? Vis::On : Vis::Off});
+    auto& g = dynamic_cast<ui::CustomRadioGroup&>(*c);
+    if (r.botao < g.ButtonCount()) frame::Aplica(g.Buttons(r.botao), efeito);
   }
 }
 
 // ---------------------------------------------------------------- dispatch
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::MostraTabBanco() {
-  int banco = BancoDaLinha();
   bool aberto = MainTable && MainTable->Active();
-  const Banco* doBanco = aberto ? BancoDe(banco, leiaute_pagfor) : nullptr;
-  for (const Banco& b : Bancos())
-    dynamic_cast<ui::TabSheet&>(*Componente(b.aba)).SetTabVisible(&b == doBanco);
+  const RegistroBanco* doBanco = aberto ? RegistroDaLinha() : nullptr;
+  for (const RegistroBanco* b : Registros()) Aba(b->aba).SetTabVisible(b == doBanco);
   // The one tab left is the one shown.
-  if (doBanco) PageControl1->SetActivePage(&dynamic_cast<ui::TabSheet&>(*Componente(doBanco->aba)));
+  if (doBanco) PageControl1->SetActivePage(&Aba(doBanco->aba));
   V_ModalidadePagamento.clear();
-  if (banco == 41 || banco == 422 || banco == 637 || banco == 756) AbreConsultasBanco();
+  if (const RegistroBanco* b = RegistroDaLinha(); b && b->baseDados) AbreConsultasBanco();
   MostraFormaLancamento();
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::MostraFormaLancamento() {
   TabPix->SetTabVisible(false);
   pnlObservacao->SetVisible(false);
-  const Banco* banco = BancoDe(BancoDaLinha(), leiaute_pagfor);
-  if (banco) {
-    std::string codigo = CodigoDaLinha();
-    switch (banco->codigo) {
-      case 33: RamoSantander(codigo); break;
-      case 41: MostraFormaLancamentoBanrisul(); LimpaCamposBanrisul(); break;
-      case 422: MostraFormaLancamentoSafra(); LimpaCamposSafra(); break;
-      case 637: MostraFormaLancamentoSofisa(); LimpaCamposSofisa(); break;
-      case 756: MostraFormaLancamentoSicoob(); LimpaCamposSicoob(); break;
-      case 399: break;  // its kind handler arranges its pages
-      case 745: AplicaPaginas(*banco, codigo); RamoCitibank(); break;
-      default: AplicaPaginas(*banco, codigo); break;
-    }
+  const RegistroBanco* banco = RegistroDaLinha();
+  if (banco && banco->baseDados) {
+    MostraPaginaBanco(*banco);
+    LimpaCamposBanco(*banco);
+  } else if (banco) {
+    AplicaPaginas(*banco, CodigoDaLinha());
   }
   PassosComuns(banco);
 }
 
-void TF_Titulo_Pagar_Detalhe_Modalidade::RamoSantander(const std::string& codigo) {
-  PageControl1->SetActivePage(TabSantander);
-  std::string tipo = dbFormaLancamentoSantander->Text();
-  if (tipo.empty()) tipo = Linha().FieldByName("DESCRICAO_MODALIDADE").AsString();
-  const RegrasBanco& regras = *RegrasDe(*BancoDe(33, ""));
-  const RegraPagina* p = RegraDoCodigo(regras, codigo);
-  if (p) {
-    pgFormaLancSantander->SetActivePage(&dynamic_cast<ui::TabSheet&>(*Componente(p->pagina)));
-    for (const Ajuste& a : p->ajustes) Aplica(a);
-    for (const Legenda& l : p->legendas)
-      dynamic_cast<ui::Control&>(*Componente(l.controle)).SetCaption(rtl::ReplaceAll(l.texto, "{k}", tipo));
-    for (const Escrita& e : p->escritas) Escreve(e);
-    if (p->modoCodBarra) AjustaLayoutTributos("B");
-    if (p->grade) MontaGradeCamposBoleto();
-  }
-  bool semFavorecido = Titulo().FieldByName("CODIGO_FAVORECIDO").AsFloat() == 0;
-  bool banco = codigo != "01" && semFavorecido;
-  dbeCodBancoFornSantander->SetEnabled(banco);
-  psqBancoSantander1->SetEnabled(banco);
-  pnlObservacao->SetVisible(p && p->observacao);
-}
-
-void TF_Titulo_Pagar_Detalhe_Modalidade::RamoCitibank() { dbeFilialCitiBankExit(dbeFilialCitiBank); }
-
 // ---------------------------------------------------------------- the dispatcher's common steps
 
-void TF_Titulo_Pagar_Detalhe_Modalidade::PassosComuns(const Banco* banco) {
+void TF_Titulo_Pagar_Detalhe_Modalidade::PassosComuns(const RegistroBanco* banco) {
   data::Query& r = Linha();
   data::Query& t = Titulo();
   bool insercao = EmInsercao();
-  auto algumVisivel = [&](std::initializer_list<const char*> nomes) {
-    for (const char* n : nomes)
-      if (VisivelProprio(n)) return true;
+  // Every bank's controls count, not only the shown tab's.
+  auto algumVisivel = [&](std::vector<const char*> RegistroBanco::*nomes) {
+    for (const RegistroBanco* b : Registros())
+      for (const char* n : b->*nomes)
+        if (VisivelProprio(n)) return true;
     return false;
   };
   // 1. The favoured name from the supplier.
   if (insercao && Vazio(r.FieldByName("RAZAO_SOCIAL_FAVORECIDO")) &&
-      algumVisivel({"pnlFavorecidoBradesco", "pnlFavorecidoBB", "pnlFavorecidoReal", "pnlFavorecidoSantander",
-                    "pnlFavorecidoUnb", "pnlFavorecidoCtb", "PnlFavorecidoSicoob", "TabBradesco",
-                    "TabBradescoCNAB240", "TabHSBC"}))
+      algumVisivel(&RegistroBanco::mostraFavorecido))
     r.FieldByName("RAZAO_SOCIAL_FAVORECIDO").SetValue(t.FieldByName("RAZAO_SOCIAL_FORNECEDOR").Value());
   // 2. Drawer and payer, whatever the state.
   SacadorEPagador();
   // 3. The favoured kind and document from the supplier.
   if (insercao && Vazio(r.FieldByName("CNPJ_CPF_FAVORECIDO")) &&
-      algumVisivel({"TabHSBC", "TabBradesco", "pnlDadosFavorecidoBB", "pnlDadosFavorecidoReal",
-                    "pnlDadosFavorecidoUnb", "pnlDadosFavorecidoCtb", "pnlFavorecidoSantander",
-                    "pnlFavorecidoBradesco", "PnlFavorecidoSicoob"})) {
+      algumVisivel(&RegistroBanco::mostraDadosFavorecido)) {
     r.FieldByName("TIPO_PESSOA_FAVORECIDO").SetValue(t.FieldByName("TIPO_PESSOA_FORNECEDOR").Value());
     r.FieldByName("CNPJ_CPF_FAVORECIDO").SetValue(t.FieldByName("CGC_FORNECEDOR").Value());
   }
@@ -319,13 +309,13 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormCreate(rtl::Component* Sender) {
   TF_DetailGrid2::FormCreate(Sender);
   SQL_TipoDocUnb = MontaSqlTipoDocUnb();
   SQL_FilialCitiBank = MontaSqlFilialCitiBank();
-  for (const ListaTipos& l : Listas()) {
-    auto& combo = dynamic_cast<ui::CustomComboBox&>(*Componente(l.combo));
-    combo.Items().Clear();
-    for (const ItemTipo& i : l.itens) combo.Items().Add(i.texto);
+  for (const RegistroBanco* b : Registros()) {
+    if (b->tipos.empty() && b->itensProprios.empty()) continue;
+    auto& combo = dynamic_cast<ui::CustomComboBox&>(*Componente(b->seletor));
+    if (!b->tipos.empty()) combo.Items().Clear();
+    for (const ItemTipo& i : b->tipos) combo.Items().Add(i.texto);
+    for (const ItemProprio& i : b->itensProprios) combo.Items().Add(i.texto);
   }
-  for (const ItemPagFor& i : ItensPagFor()) DBComboBox1->Items().Add(i.texto);
-  for (const ItemHSBC& i : ItensHSBC()) DBComboBox2->Items().Add(i.texto);
   LeCodigosColados();
 }
 
@@ -342,18 +332,13 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow(rtl::Component* Sender) {
   Q_Grid->Close();
   if (std::string codigo = CodigoDaLinha(); codigo != "45" && codigo != "47" && !DBEdit19->Text().empty())
     RodaSaida(*DBEdit19);
-  for (ui::Edit* e : {ed_Codigo_Barra, edtCodBarHSBC, edtCodBarBB, edtCodBarReal, edtCodBarUnb, edtCodBarCtb,
-                      edtCodBarItau, edtCodBarSantander, edtCodBarBradesco})
-    e->SetText("");
-  for (ui::RadioGroup* g : {rg_Linha_Barra, rgTipoLayoutHSBC, rgTipoLayoutBB, rgTipoLayoutReal, rgTipoLayoutUnb,
-                            rgTipoLayoutCtb, rgTipoLayoutItau, rgTipoLayoutSantander, rgTipoLayoutBradesco,
-                            RdGTipoLayoutSicoob, RdGTipoLayoutTributosSicoob, rgTipoLayoutSantanderCtaTriComCodigoBarra,
-                            rgTipoLayoutBradescoCtaTriComCodigoBarra})
-    g->SetItemIndex(0);
-  if (TabBradesco->TabVisible() && leiaute_pagfor != "CNAB 240") ArrumaPagFor();
-  else if (TabHSBC->TabVisible()) ArrumaHSBC();
+  for (const RegistroBanco* b : Registros()) {
+    for (const char* e : b->codBarras) dynamic_cast<ui::Control&>(*Componente(e)).SetText("");
+    for (const char* g : b->leiautes) dynamic_cast<ui::CustomRadioGroup&>(*Componente(g)).SetItemIndex(0);
+  }
+  ArrumaProprio();
   TabPix->SetTabVisible(false);
-  if (BancoDaLinha() == 1) PreparaTipoBB();
+  if (const RegistroBanco* b = RegistroDaLinha(); b && b->tipoNaMostra) EscolheTipo(*b, false);
   MostraFormaLancamento();
   if (EmInsercao()) ContaDoFornecedor();
   LimpaContaPix();
@@ -364,17 +349,13 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow(rtl::Component* Sender) {
   NovoCodBanco = r.FieldByName("CODIGO_BANCO_FORNECEDOR").AsFloat();
 }
 
-// Bradesco PagFor as the row's kind leaves it (the kind handler does the same for a pick).
-void TF_Titulo_Pagar_Detalhe_Modalidade::ArrumaPagFor() {
-  const ItemPagFor* item = ItemPagForDoCodigo(CodigoDaLinha());
-  if (!item) return;
-  ArrumaItemPagFor(*item, false);
-}
-
-void TF_Titulo_Pagar_Detalhe_Modalidade::ArrumaHSBC() {
-  const ItemHSBC* item = ItemHSBCDoCodigo(CodigoDaLinha());
-  if (!item) return;
-  ArrumaItemHSBC(*item, false);
+// A bank whose combo arranges its own pages, as the row's kind leaves them (a pick does the same).
+void TF_Titulo_Pagar_Detalhe_Modalidade::ArrumaProprio() {
+  for (const RegistroBanco* b : Registros()) {
+    if (b->itensProprios.empty() || !Aba(b->aba).TabVisible() || RegistroDe(b->codigo, leiaute_pagfor) != b) continue;
+    if (const ItemProprio* item = ItemProprioDoCodigo(*b, CodigoDaLinha())) ArrumaItemProprio(*b, *item, false);
+    return;
+  }
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::ContaDoFornecedor() {
@@ -402,14 +383,12 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ContaDoFornecedor() {
 void TF_Titulo_Pagar_Detalhe_Modalidade::LimpaContaPix() {
   data::Query& r = Linha();
   std::string codigo = CodigoDaLinha();
-  int banco = BancoDaLinha();
-  if (banco != 41 && banco != 237 && banco != 341 && banco != 637) return;
+  const RegistroBanco* banco = RegistroDaLinha();
+  if (!banco || !banco->memoChavePix) return;
   bool transferencia = codigo == "45";
   if (!transferencia && !(codigo == "47" && r.State() == data::DataSetState::Edit)) return;
-  if (transferencia && banco == 41 && r.FieldByName("TIPO_CHAVE").AsString() == "05") return;
-  for (const char* c : {"CODIGO_BANCO_FORNECEDOR", "BANCO_CREDITO", "CODIGO_AGENCIA_FORNECEDOR",
-                        "DIGITO_AGENCIA_FORNECEDOR", "CONTA_CORRENTE_FORNECEDOR", "DIGITO_CONTA_FORNECEDOR"})
-    r.FieldByName(c).Clear();
+  if (transferencia && banco->chaveDaConta && r.FieldByName("TIPO_CHAVE").AsString() == banco->chaveDaConta) return;
+  for (const char* c : ContaFavorecido()) r.FieldByName(c).Clear();
   if (transferencia) r.FieldByName("PIX_QRCODE").Clear();
   else {
     r.FieldByName("TIPO_CHAVE").Clear();
@@ -419,9 +398,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::LimpaContaPix() {
 
 // The title pays a registered favoured party: the account comes from it and cannot be changed here.
 void TF_Titulo_Pagar_Detalhe_Modalidade::TravaFavorecido() {
-  for (ui::SpeedButton* b : {SpeedButton29, SpeedButton2, SpeedButton8, psqBancoBB1, psqBancoReal1, psqBancoUnb1,
-                             psqBancoCtb1, psqBancoItau1, psqBancoSantander1, psqBancoBradesco})
-    b->SetEnabled(false);
+  for (const RegistroBanco* b : Registros())
+    for (const char* pesquisa : b->pesquisasBanco) frame::Aplica(Componente(pesquisa), Efeito::Desabilita);
   static const char* const kCampos[] = {"CODIGO_BANCO_FORNECEDOR", "CODIGO_AGENCIA_FORNECEDOR",
                                         "DIGITO_AGENCIA_FORNECEDOR", "DIGITO_CONTA_FORNECEDOR",
                                         "RAZAO_SOCIAL_FAVORECIDO", "CONTA_CORRENTE_FORNECEDOR",
@@ -440,31 +418,31 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::TravaFavorecido() {
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::Grava() {
   CortaCodigoPendente();
-  if (BancoDaLinha() == 41) ValidaPixBanrisul();
+  const RegistroBanco* banco = RegistroDaLinha();
+  if (banco && banco->pixNaGravacao.camara) ValidaPix(banco->pixNaGravacao, banco->memoChavePix);
   // The key's checks run for every way of saving a PIX transfer (save button, new-and-save, the
   // close question), on the key memo of the row's bank: a memo that keeps the focus is never left.
-  if (CodigoDaLinha() == "45")
-    if (auto* memo = dynamic_cast<ui::WinControl*>(FindComponent(MemoChavePix(BancoDaLinha())))) RodaSaida(*memo);
+  if (banco && banco->memoChavePix && CodigoDaLinha() == "45") ExecutaSaida(banco->memoChavePix);
   TF_DetailGrid2::Grava();
 }
 
-void TF_Titulo_Pagar_Detalhe_Modalidade::ValidaPixBanrisul() {
+void TF_Titulo_Pagar_Detalhe_Modalidade::ValidaPix(const PixNaGravacao& pix, const char* memo) {
   const char* kTitulo = ".:: Opção Não Disponível ::.";
   std::string codigo = CodigoDaLinha();
-  if (rgpBanrisulCamaraCompensacao->ItemIndex() == 2 && codigo != "45") {
+  if (dynamic_cast<ui::CustomRadioGroup&>(*Componente(pix.camara)).ItemIndex() == pix.indiceCamara && codigo != "45") {
     ui::MessageBox("Atenção: Somente é permitido PIX para Forma de Lançamento = \"Transferências via PIX\"", kTitulo,
                    ui::MsgDlgType::Information);
     rtl::Abort();
   }
   if (codigo != "45") return;
-  int tipo = ckb_Banrisul_tipo_chave_pix->ItemIndex();
+  int tipo = dynamic_cast<ui::CustomRadioGroup&>(*Componente(pix.tipoChave)).ItemIndex();
   if (tipo < 0) {
     ui::MessageBox("Atenção: para Forma de Lançamento = \"Transferências via PIX\" é obrigatório o campo \"Tipo PIX\" "
                    "prenchido! Por favor verifique",
                    kTitulo, ui::MsgDlgType::Information);
     rtl::Abort();
   }
-  if (tipo <= 3 && rtl::Trim(edt_Banrisul_chave_pix->Text()).empty()) {
+  if (tipo < pix.tiposComChave && rtl::Trim(dynamic_cast<ui::Control&>(*Componente(memo)).Text()).empty()) {
     ui::MessageBox("Atenção: para Forma de Lançamento = \"Transferências via PIX\" é obrigatório o campo \"CHAVE PIX\" "
                    "prenchido! Por favor verifique",
                    kTitulo, ui::MsgDlgType::Information);
@@ -507,40 +485,28 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::TabCreditoCCBBShow(rtl::Component*) {
 // ---------------------------------------------------------------- kind selection
 
 // The item a fixed-list combo shows for the row; an item the list does not hold writes nothing.
-void TF_Titulo_Pagar_Detalhe_Modalidade::EscolheTipo(const ListaTipos& lista, ui::CustomComboBox& combo,
-                                                    bool despacha) {
+void TF_Titulo_Pagar_Detalhe_Modalidade::EscolheTipo(const RegistroBanco& banco, bool despacha) {
   data::Query& r = Linha();
-  bool doBanco = lista.banco == 0 || BancoDaLinha() == lista.banco;
+  const bool doBanco = RegistroDaLinha() == &banco;
   const ItemTipo* item = nullptr;
-  std::string texto = combo.Text();
-  for (const ItemTipo& i : lista.itens)
+  const std::string texto = dynamic_cast<ui::Control&>(*Componente(banco.seletor)).Text();
+  for (const ItemTipo& i : banco.tipos)
     if (texto == i.texto) item = &i;
-  if (doBanco && item) {
-    for (const Escrita& e : lista.preludio) Escreve(e);
-    if (lista.favorecidoSantander && EmEdicaoOuInsercao() && BancoDaLinha() == 33 && item != &lista.itens.front())
+  if ((doBanco || !banco.tiposSoDoBanco) && item) {
+    Escreve(banco.preludio);
+    if (banco.consultaBancoFavorecido && EmEdicaoOuInsercao() && doBanco && item != &banco.tipos.front())
       ConsultaBancoFavorecido(true);
     r.FieldByName("MODALIDADE_PAGAMENTO").SetAsString(item->codigo);
-    for (const Escrita& e : item->escritas) Escreve(e);
-    if (item->extra == Extra::Pix45 || item->extra == Extra::Pix47) PassosPix(lista, item->extra == Extra::Pix47);
-    if (item->extra == Extra::ContaPropria) {
-      data::Field& banco = r.FieldByName("CODIGO_BANCO_FORNECEDOR");
-      if (banco.IsNull() || banco.AsFloat() != 33) {
-        ui::MessageBox("Atenção !\r\n\r\nÉ necessário que o fornecedor, possua uma conta no Banco Santander para efetuar "
-                       "o pagamento!!",
-                       ".:: Somente Transferência Bancária ::.", ui::MsgDlgType::Information);
-        banco.SetValue(rtl::Variant(int64_t{33}));
-      }
-    }
+    Escreve(item->escritas);
+    if (item->extra == Extra::PixChave || item->extra == Extra::PixQrCode)
+      PassosPix(banco, item->extra == Extra::PixQrCode);
+    if (item->extra == Extra::ContaNoBanco) ExigeContaNoBanco(banco);
     if (item->semFavorecido) {
       r.FieldByName("RAZAO_SOCIAL_FAVORECIDO").SetAsString("");
       r.FieldByName("TIPO_PESSOA_FAVORECIDO").SetAsString("");
     }
-    if (lista.limpaInssSalvo16 && std::string(item->codigo) != "16") {
-      r.FieldByName("CODIGO_PARAMETRO_PAG_INSS").Clear();
-      r.FieldByName("ID_PARAMETRO_PAGAMENTO_INSS").Clear();
-    }
-    if (lista.favorecidoSantander && !item->observacao &&
-        !Vazio(Titulo().FieldByName("OBSERVACAO_PAGFOR")))
+    if (!banco.semEpilogo || !NaLista(banco.semEpilogo, item->codigo)) Escreve(banco.epilogo);
+    if (banco.avisaObservacao && !item->observacao && !Vazio(Titulo().FieldByName("OBSERVACAO_PAGFOR")))
       ui::MessageDlg("Atenção! O Título possui observação Pagamento Eletrônico e a Modalidade selecionada não permite o "
                      "envio.\r\nPor Favor verificar.",
                      ui::MsgDlgType::Warning, ui::mbOK);
@@ -548,7 +514,15 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::EscolheTipo(const ListaTipos& lista, ui
   if (despacha) MostraFormaLancamento();
 }
 
-void TF_Titulo_Pagar_Detalhe_Modalidade::PassosPix(const ListaTipos& lista, bool qrcode) {
+// The kind pays into an account at the paying bank itself.
+void TF_Titulo_Pagar_Detalhe_Modalidade::ExigeContaNoBanco(const RegistroBanco& banco) {
+  data::Field& favorecido = Linha().FieldByName("CODIGO_BANCO_FORNECEDOR");
+  if (!favorecido.IsNull() && favorecido.AsFloat() == banco.codigo) return;
+  ui::MessageBox(banco.contaNoBanco.texto, banco.contaNoBanco.titulo, ui::MsgDlgType::Information);
+  favorecido.SetValue(rtl::Variant(int64_t{banco.codigo}));
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::PassosPix(const RegistroBanco& banco, bool qrcode) {
   data::Query& r = Linha();
   if (!qrcode) {
     rtl::Variant fornecedor = Titulo().FieldByName("CODIGO_FORNECEDOR").Value();
@@ -559,150 +533,62 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::PassosPix(const ListaTipos& lista, bool
     if (Vazio(r.FieldByName("CHAVE_PIX"))) r.FieldByName("CHAVE_PIX").SetAsString(doFornecedor("CHAVE_PIX"));
     if (Vazio(r.FieldByName("TIPO_CHAVE"))) r.FieldByName("TIPO_CHAVE").SetAsString(doFornecedor("TIPO_CHAVE"));
   }
-  auto& pagina = dynamic_cast<ui::TabSheet&>(*Componente(lista.paginaPix));
+  ui::TabSheet& pagina = Aba(banco.paginaPix);
   pagina.PageControl()->SetActivePage(&pagina);
-  for (const char* c : {"CODIGO_BANCO_FORNECEDOR", "BANCO_CREDITO", "CODIGO_AGENCIA_FORNECEDOR",
-                        "DIGITO_AGENCIA_FORNECEDOR", "CONTA_CORRENTE_FORNECEDOR", "DIGITO_CONTA_FORNECEDOR"})
-    r.FieldByName(c).Clear();
+  for (const char* c : ContaFavorecido()) r.FieldByName(c).Clear();
   if (qrcode) {
     r.FieldByName("TIPO_CHAVE").Clear();
     r.FieldByName("CHAVE_PIX").Clear();
   } else {
     r.FieldByName("PIX_QRCODE").Clear();
   }
-  if (lista.grupoPix) dynamic_cast<ui::CustomRadioGroup&>(*Componente(lista.grupoPix)).SetItemIndex(2);
+  for (const Indice& i : banco.indicesPix) dynamic_cast<ui::CustomRadioGroup&>(*Componente(i.controle)).SetItemIndex(i.indice);
 }
 
-void TF_Titulo_Pagar_Detalhe_Modalidade::PreparaTipoBB() {
-  EscolheTipo(*ListaDoCombo("dbFormaLancamento"), *dbFormaLancamento, false);
+// Every fixed-list selector: the record of the bank whose selector it is.
+void TF_Titulo_Pagar_Detalhe_Modalidade::TipoEscolhidoChange(rtl::Component* Sender) {
+  if (const RegistroBanco* b = RegistroDoSeletor(Sender->Name())) EscolheTipo(*b, true);
 }
 
-void TF_Titulo_Pagar_Detalhe_Modalidade::dbFormaLancamentoChange(rtl::Component*) {
-  EscolheTipo(*ListaDoCombo("dbFormaLancamento"), *dbFormaLancamento, true);
-}
-void TF_Titulo_Pagar_Detalhe_Modalidade::dbFormaLancamentoSantanderChange(rtl::Component*) {
-  EscolheTipo(*ListaDoCombo("dbFormaLancamentoSantander"), *dbFormaLancamentoSantander, true);
-}
-void TF_Titulo_Pagar_Detalhe_Modalidade::DBCBFormaLancamentoBradescoChange(rtl::Component*) {
-  EscolheTipo(*ListaDoCombo("DBCBFormaLancamentoBradesco"), *DBCBFormaLancamentoBradesco, true);
-}
-void TF_Titulo_Pagar_Detalhe_Modalidade::dbFormaLancamentoItauChange(rtl::Component*) {
-  EscolheTipo(*ListaDoCombo("dbFormaLancamentoItau"), *dbFormaLancamentoItau, true);
-}
-void TF_Titulo_Pagar_Detalhe_Modalidade::dbFormaLancamentoRealChange(rtl::Component*) {
-  EscolheTipo(*ListaDoCombo("dbFormaLancamentoReal"), *dbFormaLancamentoReal, true);
-}
-void TF_Titulo_Pagar_Detalhe_Modalidade::dbFormaLancamentoUnbChange(rtl::Component*) {
-  EscolheTipo(*ListaDoCombo("dbFormaLancamentoUnb"), *dbFormaLancamentoUnb, true);
-}
-void TF_Titulo_Pagar_Detalhe_Modalidade::dbFormaLancamentoCtbChange(rtl::Component*) {
-  EscolheTipo(*ListaDoCombo("dbFormaLancamentoCtb"), *dbFormaLancamentoCtb, true);
+// ---- the banks whose kind combo arranges its own pages
+
+bool TF_Titulo_Pagar_Detalhe_Modalidade::AbaSoNaEscolha(const RegistroBanco& banco, const char* aba) const {
+  for (const ItemProprio& i : banco.itensProprios)
+    if (i.soNaEscolha && i.pagina && std::string_view(i.pagina) == aba) return true;
+  return false;
 }
 
-// ---- Bradesco PagFor and HSBC arrange their pages themselves
-
-void TF_Titulo_Pagar_Detalhe_Modalidade::ArrumaItemPagFor(const ItemPagFor& item, bool escolha) {
-  if (!escolha && item.soNaEscolha) return;
-  ui::TabSheet* paginas[] = {TabSheet_cc, TabSheet_doc, TabSheet_terceiro, TabSheet_ChequeOp, TabDDA};
-  PageControl2->SetVisible(true);
-  bool terceiroNaMostra = !escolha && item.pagina == 2;
-  for (int p = 0; p < 5; ++p) {
-    if (p == 4 && !escolha) continue;
-    paginas[p]->SetTabVisible(p == item.pagina);
-  }
-  if (!terceiroNaMostra) PageControl2->SetActivePage(paginas[item.pagina]);
-  if (item.legenda) paginas[item.pagina]->SetCaption(item.legenda);
-  if (item.valorSomenteLeitura != Vis::Keep) DBEdit1->SetReadOnly(item.valorSomenteLeitura == Vis::On);
-  if (item.limpaInstrucao) Linha().FieldByName("INSTRUCAO").Clear();
-  if (item.documento != Vis::Keep) {
-    Label45->SetVisible(item.documento == Vis::On);
-    ZivudiRadioGroup5->SetVisible(item.documento == Vis::On);
-  }
-  if (item.horaConta != Vis::Keep) {
-    Label3->SetVisible(item.horaConta == Vis::On);
-    ZivudiDBDateTimeEdit1->SetVisible(item.horaConta == Vis::On);
-  }
-  if (item.transferencia) {
-    ZivudiRadioGroup2->SetEnabled(true);
-    ZivudiRadioGroup2Click(ZivudiRadioGroup2);
-    ZivudiRadioGroup3->SetEnabled(true);
-    ZivudiRadioGroup4->SetEnabled(true);
-  }
-  if (item.horaTransferencia != Vis::Keep) {
-    Label2->SetVisible(item.horaTransferencia == Vis::On);
-    ZivudiDBDateTimeEdit4->SetVisible(item.horaTransferencia == Vis::On);
-  }
-  for (const Escrita& e : item.escritas)
-    if (escolha || std::string(e.campo) == "TIPO_DOCUMENTO") Escreve(e);
-  if (std::string(item.codigo) == "30")
-    Panel14->SetVisible(!Linha().FieldByName("CODIGO_BANCO_FORNECEDOR").IsNull() &&
-                        Linha().FieldByName("CODIGO_BANCO_FORNECEDOR").AsFloat() != 237);
-  // The slip bank's name and barcode type.
-  if (item.bancoBoleto && TemBancoFavorecido()) RodaSaida(*edBanco);
-}
-
-void TF_Titulo_Pagar_Detalhe_Modalidade::ArrumaItemHSBC(const ItemHSBC& item, bool escolha) {
-  if (!item.codigo) return;
+void TF_Titulo_Pagar_Detalhe_Modalidade::ArrumaItemProprio(const RegistroBanco& banco, const ItemProprio& item,
+                                                          bool escolha) {
+  if (!item.codigo || (!escolha && item.soNaEscolha)) return;
+  dynamic_cast<ui::Control&>(*Componente(banco.paginasProprias)).SetVisible(true);
+  for (const char* aba : banco.abasProprias)
+    if (escolha || !AbaSoNaEscolha(banco, aba)) Aba(aba).SetTabVisible(std::string_view(aba) == item.pagina);
+  ui::TabSheet& pagina = Aba(item.pagina);
+  if (escolha || !item.mantemPaginaNaMostra) pagina.PageControl()->SetActivePage(&pagina);
+  const char* legenda = !escolha && item.legendaMostra ? item.legendaMostra : item.legenda;
+  if (legenda) pagina.SetCaption(legenda);
+  Aplica(item.estados);
+  Aplica(escolha ? item.estadosEscolha : item.estadosMostra);
+  for (const char* c : item.cliques) ExecutaClique(c);
+  Escreve(escolha ? item.escritas : item.escritasMostra);
   data::Query& r = Linha();
-  auto* pagina = &dynamic_cast<ui::TabSheet&>(*Componente(item.pagina));
-  PageControl3->SetVisible(true);
-  TabSheet1->SetTabVisible(pagina == TabSheet1);
-  TabSheet2->SetTabVisible(pagina == TabSheet2);
-  PageControl3->SetActivePage(pagina);
-  pagina->SetCaption(escolha ? item.legenda : item.legendaMostra);
-  auto edicao = [](Edicao e, std::initializer_list<ui::DBEdit*> edits) {
-    if (e == Edicao::Keep) return;
-    for (ui::DBEdit* d : edits) {
-      d->SetReadOnly(e == Edicao::Travada);
-      d->SetColor(e == Edicao::Travada ? ui::clMenu : ui::clWindow);
-    }
-  };
-  edicao(item.agencia, {DBEdit7, DBEdit9});
-  edicao(item.conta, {DBEdit8, DBEdit10});
-  if (item.servico != Edicao::Keep) ZivudiDBRadioGroup12->SetReadOnly(item.servico == Edicao::Travada);
-  if (item.inss != Vis::Keep)
-    for (ui::Control* c : std::initializer_list<ui::Control*>{Label17, DBEdit11, DBText4, SpeedButton9})
-      c->SetVisible(item.inss == Vis::On);
-  Vis valor = escolha ? item.valorEscolha : item.valorMostra;
-  if (valor == Vis::On) {
-    DBEdit3->SetReadOnly(false);
-    DBEdit3->SetColor(ui::clWindow);
-  }
-  const bool boleto = pagina == TabSheet2;
-  if (!escolha) {
-    if (boleto && TemBancoFavorecido()) RodaSaida(*DBEdit13);
-    return;
-  }
-  for (const Escrita& e : item.escritas) Escreve(e);
-  if (item.limpaInss) {
-    r.FieldByName("CODIGO_PARAMETRO_PAG_INSS").Clear();
-    r.FieldByName("ID_PARAMETRO_PAGAMENTO_INSS").Clear();
-  }
-  data::Field& banco = r.FieldByName("CODIGO_BANCO_FORNECEDOR");
-  std::string codigo = item.codigo;
-  if (item.bancoPadrao && banco.IsNull()) banco.SetValue(rtl::Variant(int64_t{399}));
-  if (codigo == "30" && banco.IsNull()) banco.SetValue(rtl::Variant(int64_t{399}));
-  if (codigo == "31" && !banco.IsNull() && banco.AsFloat() == 399) banco.Clear();
-  if (item.bancoPadrao) {
-    r.FieldByName("BANCO_CREDITO").SetAsString(NomeBanco(banco.Value()));
-    RodaSaida(*DBEdit6);
-  }
-  if (codigo == "30") RodaSaida(*DBEdit13);
+  if (escolha && item.nomeBancoConta)
+    r.FieldByName("BANCO_CREDITO").SetAsString(NomeBanco(r.FieldByName("CODIGO_BANCO_FORNECEDOR").Value()));
+  if (escolha)
+    for (const char* saida : item.saidas) ExecutaSaida(saida);
+  if (item.saidaComBanco && (!escolha || item.saidaComBancoNaEscolha) && TemBancoFavorecido())
+    ExecutaSaida(item.saidaComBanco);
 }
 
-void TF_Titulo_Pagar_Detalhe_Modalidade::DBComboBox1Change(rtl::Component*) {
-  for (const ItemPagFor& i : ItensPagFor())
-    if (DBComboBox1->Text() == i.texto) {
+void TF_Titulo_Pagar_Detalhe_Modalidade::ItemProprioChange(rtl::Component* Sender) {
+  const RegistroBanco* banco = RegistroDoSeletor(Sender->Name());
+  if (!banco) return;
+  const std::string texto = dynamic_cast<ui::Control&>(*Sender).Text();
+  for (const ItemProprio& i : banco->itensProprios)
+    if (i.codigo && texto == i.texto) {
       Linha().FieldByName("MODALIDADE_PAGAMENTO").SetAsString(i.codigo);
-      ArrumaItemPagFor(i, true);
-    }
-}
-
-void TF_Titulo_Pagar_Detalhe_Modalidade::DBComboBox2Change(rtl::Component*) {
-  for (const ItemHSBC& i : ItensHSBC())
-    if (i.codigo && DBComboBox2->Text() == i.texto) {
-      Linha().FieldByName("MODALIDADE_PAGAMENTO").SetAsString(i.codigo);
-      ArrumaItemHSBC(i, true);
+      ArrumaItemProprio(*banco, i, true);
     }
 }
 
@@ -720,20 +606,9 @@ void CopiaDescricao(data::Query& linha, ui::DBLookupComboBox& combo, bool pode) 
 }
 }  // namespace
 
-void TF_Titulo_Pagar_Detalhe_Modalidade::cmbBanrisulModalidadeChange(rtl::Component*) {
-  CopiaDescricao(Linha(), *cmbBanrisulModalidade, EmEdicaoOuInsercao());
-  MostraFormaLancamento();
-}
-void TF_Titulo_Pagar_Detalhe_Modalidade::cmbSafraModalidadeChange(rtl::Component*) {
-  CopiaDescricao(Linha(), *cmbSafraModalidade, EmEdicaoOuInsercao());
-  MostraFormaLancamento();
-}
-void TF_Titulo_Pagar_Detalhe_Modalidade::cmbSofisaModalidadeChange(rtl::Component*) {
-  CopiaDescricao(Linha(), *cmbSofisaModalidade, EmEdicaoOuInsercao());
-  MostraFormaLancamento();
-}
-void TF_Titulo_Pagar_Detalhe_Modalidade::DBLkC_ModalidadeSicoobChange(rtl::Component*) {
-  CopiaDescricao(Linha(), *DBLkC_ModalidadeSicoob, EmEdicaoOuInsercao());
+// Every selector of a bank whose kinds come from the database.
+void TF_Titulo_Pagar_Detalhe_Modalidade::TipoDaBaseChange(rtl::Component* Sender) {
+  CopiaDescricao(Linha(), dynamic_cast<ui::DBLookupComboBox&>(*Sender), EmEdicaoOuInsercao());
   MostraFormaLancamento();
 }
 
@@ -799,7 +674,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit2Exit(rtl::Component*) {
     leiaute_pagfor = leiaute.IsNull() ? std::string() : leiaute.AsString();
     if (rtl::Trim(leiaute_pagfor).empty()) {
       ui::MessageDlg("Banco não Localizado! Por favor, verifique!", ui::MsgDlgType::Error, ui::mbOK);
-      for (const Banco& b : Bancos()) dynamic_cast<ui::TabSheet&>(*Componente(b.aba)).SetTabVisible(false);
+      for (const RegistroBanco* b : Registros()) Aba(b->aba).SetTabVisible(false);
       rtl::Abort();
     }
   }

@@ -25,7 +25,6 @@ namespace modality {
 
 struct TCodBarFEBRABAN;
 
-struct RegrasBaseDados;  // modality/Bancos_rules.h
 
 class TF_Titulo_Pagar_Detalhe_Modalidade : public forms::TF_DetailGrid2,
                                            public stored_forms::U_Titulo_Pagar_Detalhe_Modalidade::Members,
@@ -93,14 +92,6 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public forms::TF_DetailGrid2,
   void ChavePixExit(rtl::Component* Sender);
   // ---- the banks whose kinds come from the database (their own unit fills them)
   void AbreConsultasBanco();
-  void MostraFormaLancamentoBanrisul();
-  void LimpaCamposBanrisul();
-  void MostraFormaLancamentoSafra();
-  void LimpaCamposSafra();
-  void MostraFormaLancamentoSofisa();
-  void LimpaCamposSofisa();
-  void MostraFormaLancamentoSicoob();
-  void LimpaCamposSicoob();
   // ---- the tax payment codes: the INSS code of the tax pages, Unibanco's GPS lists, Citibank's branch
   void edtBanrisulTributoCodPagamentoExit(rtl::Component* Sender);
   void edtBanrisulTributoCodPagamentoKeyDown(rtl::Component* Sender, ui::Word& Key, ui::ShiftState Shift);
@@ -134,6 +125,8 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public forms::TF_DetailGrid2,
   void ZivudiDBDateTimeEdit4Exit(rtl::Component* Sender);
   void ZivudiRadioGroup2Exit(rtl::Component* Sender);
   void ZivudiRadioGroup3Exit(rtl::Component* Sender);
+  void ZivudiDBRadioGroup6Exit(rtl::Component* Sender);
+  void cxDBRadioGroup10Exit(rtl::Component* Sender);
   void rgpBanrisulCamaraCompensacaoClick(rtl::Component* Sender);
   void SpeedButton24Click(rtl::Component* Sender);
   void SpeedButton27Click(rtl::Component* Sender);
@@ -146,11 +139,9 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public forms::TF_DetailGrid2,
   void SpeedButton32Click(rtl::Component* Sender);
   // The page and clearing routines of the banks whose kinds come from the database, and the INSS code's
   // look-up, shared by their handlers.
-  void MostraPaginaBanco(const RegrasBaseDados& b);
-  void LimpaCamposBanco(const RegrasBaseDados& b);
-  void CreditoBanrisul(const std::string& codigo);
-  void CompensacaoDoCredito(const RegrasBaseDados& b, const std::string& codigo);
-  void LimpaPixBanrisul();
+  void MostraPaginaBanco(const RegistroBanco& banco);
+  void LimpaCamposBanco(const RegistroBanco& banco);
+  void LimpaPix(const RegistroBanco& banco);
   void ExecutaSaida(const char* nome);
   void ConsultaCodigoInss();
   void PesquisaCodigoInss(const char* edit);
@@ -179,23 +170,13 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public forms::TF_DetailGrid2,
   void TabBrasilShow(rtl::Component* Sender);
   void TabRealShow(rtl::Component* Sender);
   void TabCreditoCCBBShow(rtl::Component* Sender);
-  void dbFormaLancamentoChange(rtl::Component* Sender);
-  void dbFormaLancamentoSantanderChange(rtl::Component* Sender);
-  void DBCBFormaLancamentoBradescoChange(rtl::Component* Sender);
-  void dbFormaLancamentoItauChange(rtl::Component* Sender);
-  void dbFormaLancamentoRealChange(rtl::Component* Sender);
-  void dbFormaLancamentoUnbChange(rtl::Component* Sender);
-  void dbFormaLancamentoCtbChange(rtl::Component* Sender);
-  void DBComboBox1Change(rtl::Component* Sender);
-  void DBComboBox2Change(rtl::Component* Sender);
+  void TipoEscolhidoChange(rtl::Component* Sender);
+  void ItemProprioChange(rtl::Component* Sender);
   void DBComboBox1KeyDown(rtl::Component* Sender, ui::Word& Key, ui::ShiftState Shift);
   void DBComboBox2KeyDown(rtl::Component* Sender, ui::Word& Key, ui::ShiftState Shift);
   void DBComboBox1KeyPress(rtl::Component* Sender, ui::Char& Key);
   void DBComboBox2KeyPress(rtl::Component* Sender, ui::Char& Key);
-  void cmbBanrisulModalidadeChange(rtl::Component* Sender);
-  void cmbSafraModalidadeChange(rtl::Component* Sender);
-  void cmbSofisaModalidadeChange(rtl::Component* Sender);
-  void DBLkC_ModalidadeSicoobChange(rtl::Component* Sender);
+  void TipoDaBaseChange(rtl::Component* Sender);
   void cxDBCheckBox1PropertiesChange(rtl::Component* Sender);
   void ckPagFGTSRealPropertiesChange(rtl::Component* Sender);
   void CkBPgtoFGTSSicoobPropertiesChange(rtl::Component* Sender);
@@ -218,36 +199,39 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public forms::TF_DetailGrid2,
   // The rule actions.
   rtl::Component* Componente(const char* nome) const;
   bool VisivelProprio(const char* nome) const;
-  void Aplica(const Ajuste& a);
+  const RegistroBanco* RegistroDaLinha() const;
+  bool Vale(Se se, const data::Field* campo) const;
+  void Aplica(const Estado& e);
+  void Aplica(const std::vector<Estado>& estados);
   void Escreve(const Escrita& e);
-  void AplicaPaginas(const Banco& banco, const std::string& codigo);
-  void AplicaHabilita(const RegrasBanco& regras, const std::string& codigo);
-  void RamoSantander(const std::string& codigo);
-  void RamoCitibank();
+  void Escreve(const std::vector<Escrita>& escritas);
+  ui::TabSheet& Aba(const char* nome) const;
+  std::string TextoDoTipo(const RegistroBanco& banco) const;
+  void AplicaPaginas(const RegistroBanco& banco, const std::string& codigo);
+  void AplicaRegra(const RegistroBanco& banco, const RegraPagina& regra);
+  void ExecutaClique(const char* nome);
+  void AplicaPorCodigo(const RegistroBanco& banco, const std::string& codigo);
 
   // The common steps of the dispatcher.
-  void PassosComuns(const Banco* banco);
+  void PassosComuns(const RegistroBanco* banco);
   void SacadorEPagador();
 
   // The fixed-list kind handlers.
-  void EscolheTipo(const ListaTipos& lista, ui::CustomComboBox& combo, bool despacha);
-  void PassosPix(const ListaTipos& lista, bool qrcode);
-  void PassosSantander(const ItemTipo& item, bool primeiro);
-  // Steps 1 to 3 of the Banco do Brasil handler, without the dispatcher.
-  void PreparaTipoBB();
+  void EscolheTipo(const RegistroBanco& banco, bool despacha);
+  void ExigeContaNoBanco(const RegistroBanco& banco);
+  void PassosPix(const RegistroBanco& banco, bool qrcode);
   void ConsultaBancoFavorecido(bool substitui);
   std::string NomeBanco(const rtl::Variant& codigo, const char* condicao = "") const;
   void FgtsMudou();
 
   // The showing's own steps.
-  void ArrumaPagFor();
-  void ArrumaHSBC();
-  void ArrumaItemPagFor(const ItemPagFor& item, bool escolha);
-  void ArrumaItemHSBC(const ItemHSBC& item, bool escolha);
+  void ArrumaProprio();
+  bool AbaSoNaEscolha(const RegistroBanco& banco, const char* aba) const;
+  void ArrumaItemProprio(const RegistroBanco& banco, const ItemProprio& item, bool escolha);
   void ContaDoFornecedor();
   void LimpaContaPix();
   void TravaFavorecido();
-  void ValidaPixBanrisul();
+  void ValidaPix(const PixNaGravacao& pix, const char* memo);
 
   // Codes and keys pasted into their boxes are read by their digits, never cut (set at creation).
   void LeCodigosColados();

@@ -5,9 +5,9 @@
 
 #include <string>
 
+#include "frame/Campos.h"
 #include "frame/U_VELOR.h"
 #include "frame/U_VELOR_Controles.h"
-#include "modality/Bancos_rules.h"
 #include "modality/Modalidade_rules.h"
 #include "modality/U_Titulo_Pagar_Detalhe_Modalidade.h"
 #include "payables/U_Titulo_Pagar.h"
@@ -21,7 +21,7 @@ namespace modality {
 
 namespace {
 
-bool Vazio(const data::Field& f) { return f.IsNull() || f.AsString().empty(); }
+using frame::Vazio;
 bool Em(const char* lista, const std::string& codigo) { return lista && !codigo.empty() && NaLista(lista, codigo); }
 
 ui::Control* ControleDe(rtl::Component& janela, const char* nome) {
@@ -62,67 +62,37 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ExecutaSaida(const char* nome) {
 
 // ---------------------------------------------------------------- the page routines
 
-void TF_Titulo_Pagar_Detalhe_Modalidade::MostraFormaLancamentoBanrisul() { MostraPaginaBanco(*RegrasBaseDadosDe(41)); }
-void TF_Titulo_Pagar_Detalhe_Modalidade::MostraFormaLancamentoSofisa() { MostraPaginaBanco(*RegrasBaseDadosDe(637)); }
-void TF_Titulo_Pagar_Detalhe_Modalidade::MostraFormaLancamentoSicoob() { MostraPaginaBanco(*RegrasBaseDadosDe(756)); }
-void TF_Titulo_Pagar_Detalhe_Modalidade::MostraFormaLancamentoSafra() { MostraPaginaBanco(*RegrasBaseDadosDe(422)); }
-
-void TF_Titulo_Pagar_Detalhe_Modalidade::MostraPaginaBanco(const RegrasBaseDados& b) {
+void TF_Titulo_Pagar_Detalhe_Modalidade::MostraPaginaBanco(const RegistroBanco& banco) {
+  const RegrasBaseDados& b = *banco.baseDados;
   data::Query& r = Linha();
   const std::string codigo = CodigoDaLinha();
   auto& pc = dynamic_cast<ui::PageControl&>(*Componente(b.pageControl));
   pc.SetVisible(false);
   for (int i = 0; i < pc.PageCount(); ++i) pc.Pages(i)->SetTabVisible(false);
-  Mostra(*this, b.favorecido, true);
-  if (b.limpaNaInsercao && EmInsercao()) {
-    r.FieldByName("CODIGO_COMPENSACAO").Clear();
-    r.FieldByName("TIPO_CHAVE").Clear();
-  }
+  Mostra(*this, banco.favorecido, true);
+  if (EmInsercao())
+    for (const char* campo : b.limpaNaInsercao) r.FieldByName(campo).Clear();
   auto mostraPagina = [&](const char* nome) {
-    auto& p = dynamic_cast<ui::TabSheet&>(*Componente(nome));
+    ui::TabSheet& p = Aba(nome);
     pc.SetVisible(true);
     pc.SetActivePage(&p);
     p.SetTabVisible(true);
   };
-  const data::Field& bancoFornecedor = r.FieldByName("CODIGO_BANCO_FORNECEDOR");
-  const bool temBancoFornecedor = !bancoFornecedor.IsNull() && bancoFornecedor.AsFloat() > 0;
+  const RegraPagina* regra = RegraDoCodigo(banco, codigo);
 
   if (Em(b.credito, codigo)) {
     mostraPagina(b.paginaCredito);
-    if (b.banco == 41) return CreditoBanrisul(codigo);
-    if (b.banco == 422) {
-      const bool cheque = codigo == "CHQ";
-      Mostra(*this, "pnlSafraCamaraCompensacao", !cheque);
-      if (!cheque) {
-        tabSafraContaCorrente->SetCaption("DOC / TED / Crédito em Conta");
-        rgpSafraCamaraCompensacao->SetItemIndex(codigo == "DOC" ? 0 : codigo == "TED" ? 1 : 2);
-        rgpSafraCamaraCompensacao->SetEnabled(false);
-      } else {
-        tabSafraContaCorrente->SetCaption("Cheque Administrativo");
-      }
-      for (const char* e : {"edtSafraAgenciaFornecedor", "edtSafraBancoFornecedor", "edtSafraDigitoAgenciaFornecedor",
-                            "edtSafraContaCorrenteFornecedor", "edtSafraDigitoContaCorrenteFornecedor"})
-        Editavel(*this, e, true);
-      Habilita(*this, "btnSafraBancoFornecedor", true);
-      if (temBancoFornecedor) ExecutaSaida(b.bancoFavorecido);
-      rgSafraTipoDocumento->SetItemIndex(5);
-      rgSafraCodigoOcorrencia->SetItemIndex(0);
-      return;
-    }
-    Habilita(*this, b.camara, true);
-    if (temBancoFornecedor) ExecutaSaida(b.bancoFavorecido);
-    CompensacaoDoCredito(b, codigo);
+    Aplica(b.estadosCredito);
+    if (TemBancoFavorecido()) ExecutaSaida(b.bancoFavorecido);
+    if (regra) AplicaRegra(banco, *regra);
+    for (const char* c : b.cliquesCredito) ExecutaClique(c);
     return;
   }
   if (Em(b.boleto, codigo)) {
     mostraPagina(b.paginaBoleto);
-    if (b.banco == 422) tabSafraTitulo->SetCaption("Liquidação de cobrança");
     MontaGradeCamposBoleto();
     if (!TextoAparado(*this, b.bancoFavorecidoTT).empty()) ExecutaSaida(b.bancoFavorecidoTT);
-    if (b.banco == 422) {
-      if (rgSafraTipoDocumentoTT->ItemIndex() < 0) rgSafraTipoDocumentoTT->SetItemIndex(5);
-      if (rgSafraCodigoOcorrenciaTT->ItemIndex() < 0) rgSafraCodigoOcorrenciaTT->SetItemIndex(0);
-    }
+    if (regra) AplicaRegra(banco, *regra);
     return;
   }
   if (Em(b.contas, codigo) && codigo == "11") {
@@ -134,7 +104,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::MostraPaginaBanco(const RegrasBaseDados
   if (Em(b.tributo, codigo)) {
     mostraPagina(b.paginaTributo);
     for (const char* c : b.referencia) Mostra(*this, c, false);
-    Mostra(*this, b.favorecido, false);
+    Mostra(*this, banco.favorecido, false);
     const bool dia = NaLista("16,18", codigo);
     ControleDe(*this, b.rotuloExercicio)->SetCaption(dia ? "Exercício (DDMMAAAA)" : "Exercício (MMAAAA)");
     dynamic_cast<ui::CustomEdit&>(*Componente(b.editExercicio)).SetMaxLength(dia ? 8 : 6);
@@ -144,79 +114,26 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::MostraPaginaBanco(const RegrasBaseDados
   }
   if (Em(b.pix, codigo)) {
     mostraPagina(b.paginaPix);
-    ckb_Sofisa_tipo_chave_pix->SetEnabled(codigo == "45");
-    edt_Sofisa_chave_pix->SetEnabled(codigo == "45");
-    edt_sofisa_pix_qrcode->SetEnabled(codigo == "47");
-    if (EmEdicaoOuInsercao()) ckb_sofisa_tipo_do_pagamento->SetItemIndex(0);
+    if (regra) AplicaRegra(banco, *regra);
   }
 }
 
-// Sofisa and Sicoob: a DOC or TED kind locks the chamber, which the kind sets on a stored row (a new
-// one has it from the clearing routine); any other credit kind carries none.
-void TF_Titulo_Pagar_Detalhe_Modalidade::CompensacaoDoCredito(const RegrasBaseDados& b, const std::string& codigo) {
-  data::Field& compensacao = Linha().FieldByName("CODIGO_COMPENSACAO");
-  if (Em(b.compensacaoPagina, codigo)) {
-    Habilita(*this, b.camara, false);
-    if (Linha().State() == data::DataSetState::Edit) compensacao.SetAsString(CompensacaoDoCodigo(codigo.c_str()));
-    return;
-  }
-  // A row only looked at keeps what it holds.
-  if (EmEdicaoOuInsercao()) compensacao.Clear();
-}
+// ---------------------------------------------------------------- the clearing routine
 
-void TF_Titulo_Pagar_Detalhe_Modalidade::CreditoBanrisul(const std::string& codigo) {
-  data::Query& r = Linha();
-  rgpBanrisulCamaraCompensacao->SetEnabled(true);
-  pnlBanrisulPix->SetEnabled(false);
-  ckb_Banrisul_tipo_chave_pix->SetEnabled(false);
-  ckb_Banrisul_tipo_conta_pix->SetEnabled(false);
-  frame::SetaEditavel(edt_Banrisul_chave_pix, false);
-  for (const char* e : {"edtBanrisulAgenciaFornecedor", "edtBanrisulBancoFornecedor", "edtBanrisulDigitoAgenciaFornecedor",
-                        "edtBanrisulContaCorrenteFornecedor", "edtBanrisulDigitoContaCorrenteFornecedor"})
-    Editavel(*this, e, true);
-  Habilita(*this, "btnBanrisulBancoFornecedor", true);
-  const data::Field& banco = r.FieldByName("CODIGO_BANCO_FORNECEDOR");
-  if (!banco.IsNull() && banco.AsFloat() > 0) ExecutaSaida("edtBanrisulBancoFornecedor");
-  rgpBanrisulCamaraCompensacao->SetEnabled(!NaLista("03,05,41,43,45", codigo));
-  if (NaLista("01,03,05,41,43", codigo)) {
-    if (EmEdicaoOuInsercao() && codigo != "01")
-      r.FieldByName("CODIGO_COMPENSACAO").SetAsString(CompensacaoDoCodigo(codigo.c_str()));
-  } else if (codigo == "45") {
-    pnlBanrisulPix->SetEnabled(true);
-    ckb_Banrisul_tipo_conta_pix->SetEnabled(true);
-    frame::SetaEditavel(edt_Banrisul_chave_pix, true);
-    rgpBanrisulCamaraCompensacao->SetEnabled(false);
-    ckb_Banrisul_tipo_chave_pix->SetEnabled(true);
-    edt_Banrisul_chave_pix->SetEnabled(true);
-    if (EmEdicaoOuInsercao()) r.FieldByName("CODIGO_COMPENSACAO").SetAsString("009");
-  }
-  TipoChavePixClick(ckb_Banrisul_tipo_chave_pix);
-}
-
-// ---------------------------------------------------------------- the clearing routines
-
-void TF_Titulo_Pagar_Detalhe_Modalidade::LimpaCamposBanrisul() { LimpaCamposBanco(*RegrasBaseDadosDe(41)); }
-void TF_Titulo_Pagar_Detalhe_Modalidade::LimpaCamposSofisa() { LimpaCamposBanco(*RegrasBaseDadosDe(637)); }
-void TF_Titulo_Pagar_Detalhe_Modalidade::LimpaCamposSicoob() { LimpaCamposBanco(*RegrasBaseDadosDe(756)); }
-void TF_Titulo_Pagar_Detalhe_Modalidade::LimpaCamposSafra() { LimpaCamposBanco(*RegrasBaseDadosDe(422)); }
-
-void TF_Titulo_Pagar_Detalhe_Modalidade::LimpaCamposBanco(const RegrasBaseDados& b) {
+void TF_Titulo_Pagar_Detalhe_Modalidade::LimpaCamposBanco(const RegistroBanco& banco) {
   if (!MainTable || !EmInsercao()) return;
+  const RegrasBaseDados& b = *banco.baseDados;
   data::Query& r = Linha();
   const std::string codigo = CodigoDaLinha();
-  const bool safra = b.banco == 422;
-  auto limpa = [&](const std::vector<const char*>& campos, std::initializer_list<const char*> exceto = {}) {
+  auto limpa = [&](const std::vector<const char*>& campos) {
     for (const char* c : campos) {
       bool fica = false;
-      for (const char* e : exceto) fica = fica || std::string_view(c) == e;
+      for (const char* m : b.mantemNaLimpeza) fica = fica || std::string_view(c) == m;
       if (!fica) r.FieldByName(c).Clear();
     }
   };
   auto esvaziaCodBarra = [&] {
     if (ui::Control* e = ControleDe(*this, b.codBarraTT)) e->SetText("");
-  };
-  auto seVazio = [&](const char* campo, const char* valor) {
-    if (!b.padroesSoSeVazios || Vazio(r.FieldByName(campo))) r.FieldByName(campo).SetAsString(valor);
   };
 
   // The supplier's kind, set by the common steps, stays: only an empty one becomes an individual.
@@ -224,39 +141,22 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::LimpaCamposBanco(const RegrasBaseDados&
   r.FieldByName("TIPO_CONTRIBUINTE").SetValue(rtl::Variant(int64_t{2}));
   data::Field& bancoFornecedor = r.FieldByName("CODIGO_BANCO_FORNECEDOR");
   if (!bancoFornecedor.IsNull() && bancoFornecedor.AsFloat() == 0) bancoFornecedor.Clear();
-  if (safra) {
-    r.FieldByName("INDICATIVO_FORMA_PAGAMENTO").SetAsString("01");
-    r.FieldByName("TIPO_DOCUMENTO").SetAsString("OUT");
-  }
+  Escreve(b.escritasLimpa);
 
   if (Em(b.creditoLimpa, codigo)) {
-    // Safra's page routine has locked its chamber on the kind's button.
-    if (!safra) Habilita(*this, b.camara, true);
-    if (safra) limpa(CamposCredito(), {"INDICATIVO_FORMA_PAGAMENTO"});
-    else limpa(CamposCredito());
+    Aplica(b.estadosLimpaCredito);
+    limpa(CamposCredito());
     esvaziaCodBarra();
     if (b.anteriorCredito && !V_ModalidadePagamento.empty() && !NaLista(b.anteriorCredito, V_ModalidadePagamento)) {
       r.FieldByName("ID_TIPO_CODBAR").Clear();
       EsvaziaRotulos(*this, b);
     }
     Q_Grid->Close();
-    if (safra) {
-      r.FieldByName("FINALIDADE_DOC").Clear();
-    } else {
-      seVazio("FINALIDADE_TED", "5");
-      seVazio("FINALIDADE_DOC", "20");
-      seVazio("COMP_TIPO_SERVICO", "01");
-      if (rtl::Trim(r.FieldByName("INDICATIVO_FORMA_PAGAMENTO").AsString()).empty())
-        r.FieldByName("INDICATIVO_FORMA_PAGAMENTO").SetAsString("01");
-      if (Em(b.compensacaoLimpa, codigo)) {
-        Habilita(*this, b.camara, false);
-        r.FieldByName("CODIGO_COMPENSACAO").SetAsString(CompensacaoDoCodigo(codigo.c_str()));
-      } else {
-        r.FieldByName("CODIGO_COMPENSACAO").Clear();
-      }
-    }
+    Escreve(b.escritasLimpaCredito);
+    for (const RegraPagina& l : b.limpaPorCodigo)
+      if (NaLista(l.codigos, codigo)) AplicaRegra(banco, l);
     V_ModalidadePagamento = codigo;
-    if (b.banco == 41 && codigo == "45") LimpaPixBanrisul();
+    if (Em(b.chavePixLimpa, codigo)) LimpaPix(banco);
     return;
   }
   if (Em(b.pixLimpa, codigo)) {
@@ -264,15 +164,9 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::LimpaCamposBanco(const RegrasBaseDados&
     return;
   }
   if (Em(b.boletoLimpa, codigo)) {
-    if (safra) {
-      limpa(CamposBoleto(), {"INDICATIVO_FORMA_PAGAMENTO"});
-      r.FieldByName("FINALIDADE_DOC").Clear();
-      r.FieldByName("ID_TIPO_CODBAR").Clear();
-      EsvaziaRotulos(*this, b);
-    } else {
-      limpa(CamposBoleto());
-      r.FieldByName("FINALIDADE_DOC").SetAsString("3");
-    }
+    limpa(CamposBoleto());
+    Escreve(b.escritasLimpaBoleto);
+    if (b.rotulosLimpaBoleto) EsvaziaRotulos(*this, b);
     V_ModalidadePagamento = codigo;
     return;
   }
@@ -289,14 +183,14 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::LimpaCamposBanco(const RegrasBaseDados&
   }
 }
 
-// A Banrisul PIX transfer goes through chamber "009", to the key, unless the key kind is the account
-// itself; the supplier's registered key fills an empty one.
-void TF_Titulo_Pagar_Detalhe_Modalidade::LimpaPixBanrisul() {
+// A PIX transfer goes to the key, unless the key kind is the account itself; its chamber is not the
+// person's to choose, and the supplier's registered key fills an empty one.
+void TF_Titulo_Pagar_Detalhe_Modalidade::LimpaPix(const RegistroBanco& banco) {
   data::Query& r = Linha();
-  r.FieldByName("CODIGO_COMPENSACAO").SetAsString("009");
-  // The chamber of a PIX transfer is not the person's to choose.
-  rgpBanrisulCamaraCompensacao->SetEnabled(false);
-  if (ckb_Banrisul_tipo_chave_pix->ItemIndex() < 4) {
+  const RegrasBaseDados& b = *banco.baseDados;
+  frame::Aplica(Componente(b.camara), Efeito::Desabilita);
+  auto& tipo = dynamic_cast<ui::CustomRadioGroup&>(*Componente(banco.pixNaGravacao.tipoChave));
+  if (tipo.ItemIndex() < banco.pixNaGravacao.tiposComChave) {
     for (const char* c : ContaFavorecido()) r.FieldByName(c).Clear();
     r.FieldByName("TIPO_CHAVE").Clear();
     r.FieldByName("CHAVE_PIX").Clear();
@@ -309,7 +203,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::LimpaPixBanrisul() {
   };
   if (Vazio(r.FieldByName("CHAVE_PIX"))) r.FieldByName("CHAVE_PIX").SetAsString(doFornecedor("CHAVE_PIX"));
   if (Vazio(r.FieldByName("TIPO_CHAVE"))) r.FieldByName("TIPO_CHAVE").SetAsString(doFornecedor("TIPO_CHAVE"));
-  TipoChavePixClick(ckb_Banrisul_tipo_chave_pix);
+  ExecutaClique(banco.pixNaGravacao.tipoChave);
 }
 
 }  // namespace modality

@@ -72,7 +72,7 @@ constexpr PaginaBoleto kPaginas[] = {
      false},
     {356, nullptr, "edtCodBarReal", "rgTipoLayoutReal", "lblCodBarReal", "dbtTipoCodBarReal", "psqTipoCodBarReal",
      "lblTipoCodBarReal", "dbtCodBancoFornReal", "30,31", false, false, F3::BotaoHabilitado, false, false, false},
-    {399, nullptr, "edtCodBarHSBC", "rgTipoLayoutHSBC", "lblCodBarHSBC", "dbtTipoCodBarHSBC", "psqTipoCodBarHSBC",
+    {399, nullptr, "edtCodBarHSBC", "rgTipoLayoutHSBC", "Label20", "dbtTipoCodBarHSBC", "psqTipoCodBarHSBC",
      "lblTipoCodBarHSBC", "DBEdit13", "31", false, false, F3::BotaoHabilitado, false, false, false},
     {409, nullptr, "edtCodBarUnb", "rgTipoLayoutUnb", "lblCodBarUnb", "dbtTipoCodBarUnb", "psqTipoCodBarUnb",
      "lblTipoCodBarUnb", "dbtCodBancoFornUnb", "30,31", false, false, F3::BotaoHabilitado, false, false, false},
@@ -91,7 +91,7 @@ constexpr PaginaBoleto kPaginas[] = {
 
 // The lamps and the label beside each.
 constexpr std::pair<const char*, const char*> kLampadas[] = {
-    {"ComLed1", "lblCodBarBrd"},          {"ComLed2", "lblLeitorHSBC"},
+    {"ComLed1", "lblCodBarBrd"},          {"ComLed2", "lblCodBarHSBC"},
     {"ComLed3", "lblCodBarBrasil"},       {"ComLed4", "lblCodBarraReal"},
     {"ComLed5", "lblCodBarraUnb"},        {"ComLed6", "lblCodBarraCtb"},
     {"ComLed7", "lblCodBarraItau"},       {"ComLed8", "lblCodBarraSantander"},

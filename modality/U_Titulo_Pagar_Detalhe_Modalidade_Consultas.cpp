@@ -9,6 +9,7 @@
 #include <string>
 
 #include "bank/U_Banco.h"
+#include "frame/Campos.h"
 #include "frame/U_Library.h"
 #include "frame/U_VELOR.h"
 #include "modality/U_Titulo_Pagar_Detalhe_Modalidade.h"
@@ -29,7 +30,7 @@ namespace {
 // What leaving a favoured-bank edit of an account page does with the bank's name.
 enum class Credito {
   NomeOuLimpa,         // the name, or cleared with the bank
-  NomeCompensacao,     // with a bank: the name; bank 1 empties the clearing code
+  NomeCompensacao,     // with a bank: the name; the paying bank itself empties the clearing code
   NomeOuAvisa,         // as NomeOuLimpa, and a bank not found is said
   NomeSempre,          // the name whatever the bank; a failing look-up is let go
   NomeSempreDDA,       // as NomeSempre, and the DDA panel shows for another bank than 237
@@ -144,7 +145,7 @@ void PoeNome(data::Field& destino, const rtl::Variant& nome) {
   else destino.SetAsString(nome.AsString());
 }
 
-bool Vazio(const data::Field& f) { return f.IsNull() || rtl::Trim(f.AsString()).empty(); }
+using frame::Vazio;
 
 // The banks of the registry in the shared search dialog; the chosen code, Null when cancelled.
 rtl::Variant PesquisaBanco(const char* fonte) {
@@ -186,7 +187,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::BancoCreditoExit(rtl::Component* Sender
     case Credito::NomeCompensacao:
       if (banco.IsNull()) return;
       PoeNome(nome, NomeDoBanco(banco));
-      if (banco.AsFloat() == 1) r.FieldByName("CODIGO_COMPENSACAO").SetAsString("");
+      // A credit within the paying bank goes through no clearing chamber.
+      if (banco.AsFloat() == BancoDaLinha()) r.FieldByName("CODIGO_COMPENSACAO").SetAsString("");
       return;
     case Credito::NomeSeBanco:
       if (banco.IsNull() || banco.AsFloat() == 0) return;
@@ -201,7 +203,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::BancoCreditoExit(rtl::Component* Sender
         return;
       }
       PoeNome(nome, n);
-      if (e->saida == Credito::NomeSempreDDA) Panel14->SetVisible(!banco.IsNull() && banco.AsFloat() != 237);
+      if (e->saida == Credito::NomeSempreDDA) Panel14->SetVisible(!banco.IsNull() && banco.AsFloat() != BancoDaLinha());
       return;
     }
     case Credito::NomeOuRecusa: {
@@ -316,8 +318,9 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::cadBancoClick(rtl::Component*) { bank::
 
 namespace {
 
-bool ChavePix(int banco, const std::string& codigo) {
-  return (banco == 341 || banco == 237 || banco == 41 || banco == 637) && (codigo == "45" || codigo == "47");
+// A PIX kind of a bank that pays PIX.
+bool ChavePix(const RegistroBanco* banco, const std::string& codigo) {
+  return banco && banco->memoChavePix && (codigo == "45" || codigo == "47");
 }
 
 std::unique_ptr<data::Query> AtualizacaoFornecedor(const std::string& campos, const data::Query& titulo) {
@@ -334,7 +337,7 @@ std::unique_ptr<data::Query> AtualizacaoFornecedor(const std::string& campos, co
 void TF_Titulo_Pagar_Detalhe_Modalidade::B_AtualizaCadFornClick(rtl::Component*) {
   if (ui::MessageDlg(kConfirmaFornecedor, ui::MsgDlgType::Information, ui::mbYesNo) != ui::mrYes) return;
   data::Query& r = Linha();
-  const bool pix = ChavePix(BancoDaLinha(), CodigoDaLinha());
+  const bool pix = ChavePix(RegistroDaLinha(), CodigoDaLinha());
   // A QR-code row carries no key, and a key or an account that is not there is never written over
   // the supplier's.
   if (pix && CodigoDaLinha() == "47") {

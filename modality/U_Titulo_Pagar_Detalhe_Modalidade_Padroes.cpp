@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "frame/Campos.h"
 #include "frame/U_VELOR_Controles.h"
 #include "modality/U_Titulo_Pagar_Detalhe_Modalidade.h"
 #include "platform/data/Field.h"
@@ -17,7 +18,7 @@ namespace modality {
 
 namespace {
 
-bool Vazio(const data::Field& f) { return f.IsNull() || f.AsString().empty(); }
+using frame::Vazio;
 
 void FocaSePuder(ui::Control* c) {
   if (auto* w = dynamic_cast<ui::WinControl*>(c); w && w->CanFocus()) w->SetFocus();
@@ -74,6 +75,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit5Exit(rtl::Component*) {
   if (f.IsNull()) f.SetValue(rtl::Variant(int64_t{20}));
 }
 
+void TF_Titulo_Pagar_Detalhe_Modalidade::ZivudiDBRadioGroup6Exit(rtl::Component* Sender) { DBEdit5Exit(Sender); }
+
 // ---------------------------------------------------------------- the Bradesco PagFor transfer page
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::ZivudiDBDateTimeEdit4Exit(rtl::Component*) {
@@ -101,7 +104,17 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ZivudiRadioGroup3Exit(rtl::Component*) 
   data::Field& f = Linha().FieldByName("TIPO_CONTA");
   if (!f.IsNull() && f.AsString() != "1" && f.AsString() != "2") return;
   f.SetAsString("01");
-  FocaSePuder(rgTipoConta);
+  FocaSePuder(ZivudiDBRadioGroup1);
+}
+
+// ---------------------------------------------------------------- the Bradesco PagFor DDA page
+
+// An invoice unless the person chose another kind of document.
+void TF_Titulo_Pagar_Detalhe_Modalidade::cxDBRadioGroup10Exit(rtl::Component*) {
+  if (!cxDBRadioGroup18->Visible()) return;
+  data::Field& f = Linha().FieldByName("TIPO_DOCUMENTO");
+  if (f.IsNull()) f.SetAsString("01");
+  FocaSePuder(cxDBRadioGroup18);
 }
 
 // ---------------------------------------------------------------- the clearing chamber and PIX

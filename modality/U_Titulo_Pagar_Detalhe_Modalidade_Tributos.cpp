@@ -190,11 +190,11 @@ namespace {
 constexpr const char* kMsgCodigoInss = "Atenção! \rCódigo de Pagamento não localizado!";
 
 // The INSS payment-code edits and their search buttons; F3 clicks the button while it is enabled and
-// shown, except on HSBC's page.
+// shown, and on HSBC's page whatever the button's state.
 struct EditInss {
   const char* edit;
   const char* botao;
-  bool f3;
+  bool f3SoComBotao;
 };
 
 constexpr EditInss kEditsInss[] = {
@@ -280,9 +280,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::PesquisaCodigoInss(const char* edit) {
 namespace {
 void F3Inss(TF_Titulo_Pagar_Detalhe_Modalidade& w, rtl::Component* Sender, ui::Word Key) {
   const EditInss* e = EditInssDe(Sender);
-  if (!e || !e->f3 || Key != ui::VK_F3) return;
-  rtl::Component* botao = w.FindComponent(e->botao);
-  if (PodeClicar(botao)) w.PesquisaCodigoInss(e->edit);
+  if (!e || Key != ui::VK_F3) return;
+  if (!e->f3SoComBotao || PodeClicar(w.FindComponent(e->botao))) w.PesquisaCodigoInss(e->edit);
 }
 }  // namespace
 

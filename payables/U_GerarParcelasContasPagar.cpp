@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 
+#include "frame/Campos.h"
 #include "frame/U_Datamodule_Library.h"
 #include "frame/U_Library.h"
 #include "frame/U_VELOR.h"
@@ -61,11 +62,7 @@ std::string InsercaoDaParcela(bool previsao) {
 
 rtl::Currency Moeda(const data::Field& f) { return f.IsNull() ? rtl::Currency() : f.AsCurrency(); }
 
-void Recusa(const std::string& texto, ui::MsgDlgType tipo, ui::WinControl* foco) {
-  ui::MessageDlg(texto, tipo, ui::mbOK);
-  if (foco && foco->CanFocus()) foco->SetFocus();
-  rtl::Abort();
-}
+using frame::Recusa;
 
 }  // namespace
 

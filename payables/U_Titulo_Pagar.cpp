@@ -5,6 +5,7 @@
 
 #include "forms/C_Form.h"
 #include "forms/C_Preview.h"
+#include "frame/Campos.h"
 #include "frame/DataSetPipeline.h"
 #include "frame/U_VELOR.h"
 #include "payables/U_Relatorio_Solicitacao_Cheque.h"
@@ -25,6 +26,8 @@
 #include "platform/ui/forms/StoredForm.h"
 
 namespace payables {
+
+using frame::Recusa;
 
 rtl::Guarded<TF_Titulo_Pagar> F_Titulo_Pagar;
 
@@ -583,12 +586,6 @@ bool TF_Titulo_Pagar::ValidaDataEmissao(data::DataSet& dataSet) {
                      rtl::DateToStr(rtl::TDateTime(t - n)) + " e " + rtl::DateToStr(rtl::TDateTime(t)),
                  ui::MsgDlgType::Warning, ui::mbOK);
   return false;
-}
-
-void TF_Titulo_Pagar::Recusa(const std::string& texto, ui::MsgDlgType tipo, ui::WinControl* foco) {
-  ui::MessageDlg(texto, tipo, ui::mbOK);
-  if (foco && foco->CanFocus()) foco->SetFocus();
-  rtl::Abort();
 }
 
 void TF_Titulo_Pagar::Q_TituloPagarBeforeInsert(data::DataSet& d) {

@@ -104,7 +104,6 @@ class TF_Titulo_Pagar : public forms::TF_EntryGrid2, public stored_forms::U_Titu
   void AtualizaOrigens();
   // The current row as the server holds it now (its computed values too), in its place in the list.
   void MostraGravado();
-  void Recusa(const std::string& texto, ui::MsgDlgType tipo, ui::WinControl* foco = nullptr);
   // The steps of the save's checks, in order.
   void AntesDeGravarFornecedorEEspecie(data::DataSet& d);
   void AntesDeGravarFavorecido(data::DataSet& d);

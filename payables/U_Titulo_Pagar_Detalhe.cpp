@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 
+#include "frame/Campos.h"
 #include "frame/U_VELOR.h"
 #include "frame/U_VELOR_Controles.h"
 #include "payables/U_Titulo_Pagar.h"
@@ -120,7 +121,7 @@ bool MesmoCodigo(const rtl::Variant& a, const rtl::Variant& b) {
   }
 }
 
-double Numero(const data::Field& f) { return f.IsNull() ? 0 : f.AsFloat(); }
+using frame::Numero;
 
 // A date parameter keeps its type when the date is missing, so that the server can choose among
 // TRUNC's kinds.

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "frame/Campos.h"
 #include "frame/U_VELOR.h"
 #include "payables/AbreAnexo.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
@@ -19,10 +20,7 @@ namespace payables {
 
 namespace {
 
-[[noreturn]] void Recusa(const std::string& texto) {
-  ui::MessageDlg(texto, ui::MsgDlgType::Error, ui::mbOK);
-  rtl::Abort();
-}
+using frame::Recusa;
 
 std::string LeArquivo(const std::string& caminho) {
   std::ifstream in(caminho, std::ios::binary);

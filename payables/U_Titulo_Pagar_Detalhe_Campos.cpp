@@ -6,6 +6,7 @@
 
 #include "forms/C_PesquisaGlobal.h"
 #include "forms/C_PesquisaGlobal5.h"
+#include "frame/Campos.h"
 #include "frame/U_Library.h"
 #include "frame/U_VELOR.h"
 #include "payables/U_GerarParcelasContasPagar.h"
@@ -22,7 +23,7 @@ namespace {
 
 using frame::Consulta;
 
-double Numero(const data::Field& f) { return f.IsNull() ? 0 : f.AsFloat(); }
+using frame::Numero;
 
 std::string UsuarioSessao() { return rtl::UpperCase(rtl::Trim(frame::RetornaUsuario())); }
 

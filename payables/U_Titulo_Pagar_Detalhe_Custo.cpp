@@ -4,6 +4,7 @@
 #include <string>
 
 #include "forms/C_PesquisaGlobal2.h"
+#include "frame/Campos.h"
 #include "frame/U_Library.h"
 #include "frame/U_VELOR.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
@@ -20,7 +21,7 @@ namespace {
 
 using frame::Consulta;
 
-double Numero(const data::Field& f) { return f.IsNull() ? 0 : f.AsFloat(); }
+using frame::Numero;
 
 // A company's number for a statement the search dialog runs: it comes from the title, never from
 // what is typed.

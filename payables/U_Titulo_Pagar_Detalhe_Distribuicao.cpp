@@ -8,6 +8,7 @@
 #include <string>
 
 #include "forms/C_PesquisaGlobal5.h"
+#include "frame/Campos.h"
 #include "frame/U_Library.h"
 #include "frame/U_VELOR.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
@@ -25,13 +26,10 @@ namespace {
 
 using frame::Consulta;
 
-double Numero(const data::Field& f) { return f.IsNull() ? 0 : f.AsFloat(); }
+using frame::Numero;
 double Dia(const data::Field& f) { return f.IsNull() ? 0 : std::floor(static_cast<double>(f.AsDateTime())); }
 
-[[noreturn]] void Recusa(const std::string& texto, ui::MsgDlgType tipo) {
-  ui::MessageDlg(texto, tipo, ui::mbOK);
-  rtl::Abort();
-}
+using frame::Recusa;
 
 double Conta(const std::string& sql, std::initializer_list<std::pair<const char*, rtl::Variant>> parametros) {
   auto q = Consulta(sql);

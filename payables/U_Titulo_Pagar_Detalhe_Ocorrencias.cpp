@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "frame/Campos.h"
 #include "frame/U_VELOR.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
 #include "payables/U_Titulo_Pagar_Detalhe_Ocorrencia.h"
@@ -21,12 +22,9 @@ namespace {
 
 using frame::Consulta;
 
-double Numero(const data::Field& f) { return f.IsNull() ? 0 : f.AsFloat(); }
+using frame::Numero;
 
-[[noreturn]] void Recusa(const std::string& texto, ui::MsgDlgType tipo) {
-  ui::MessageDlg(texto, tipo, ui::mbOK);
-  rtl::Abort();
-}
+using frame::Recusa;
 
 // The type's description and the user's permission on it; no row for an unknown type.
 std::unique_ptr<data::Query> TipoOcorrencia(const rtl::Variant& id) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/Campos.h"
 #include "frame/Rotinas.h"
 #include "frame/U_VELOR.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
@@ -63,7 +64,7 @@ namespace {
 
 using frame::Consulta;
 
-double Numero(const data::Field& f) { return f.IsNull() ? 0 : f.AsFloat(); }
+using frame::Numero;
 
 // A code read as a whole number; -1 when it is empty or no number.
 int Codigo(const data::Field& f) {
@@ -72,12 +73,9 @@ int Codigo(const data::Field& f) {
   return rtl::TryStrToFloat(rtl::Trim(f.AsString()), v) && v == std::floor(v) ? static_cast<int>(v) : -1;
 }
 
-bool Vazio(const data::Field& f) { return f.IsNull() || rtl::Trim(f.AsString()).empty(); }
+using frame::Vazio;
 
-[[noreturn]] void Recusa(const std::string& texto, ui::MsgDlgType tipo) {
-  ui::MessageDlg(texto, tipo, ui::mbOK);
-  rtl::Abort();
-}
+using frame::Recusa;
 
 // ---- the rules of a row by its modality bank (all rows of the bank that match run, in order)
 

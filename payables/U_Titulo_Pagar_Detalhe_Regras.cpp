@@ -7,6 +7,8 @@
 #include <sstream>
 #include <string_view>
 
+#include "frame/Campos.h"
+#include "frame/Efeitos.h"
 #include "frame/U_VELOR.h"
 #include "frame/U_VELOR_Controles.h"
 #include "payables/U_Titulo_Pagar.h"
@@ -33,10 +35,7 @@ enum Condicao : unsigned {
   kAlteraDistribuicao = 1u << 10,  // the user may change an approved title's cost split
 };
 
-enum class Efeito {
-  Habilita, Desabilita, SoLeitura, Gravavel, Mostra, Esconde, MostraAba, EscondeAba,
-  CorJanela, CorMenu, CorBotao, CorPeloEstado, SemAtalho, Passo
-};
+using frame::Efeito;
 
 using Passo = void (TF_Titulo_Pagar_Detalhe::*)();
 
@@ -50,11 +49,11 @@ struct Regra {
   Quando quando;
   Efeito efeito;
   const char* nomes = nullptr;  // controls and "@groups", separated by blanks
-  Passo passo = nullptr;
+  Passo passo = nullptr;        // a step of code in the rule's place (its effect is not read)
 };
 
 constexpr Regra Faz(Quando q, Efeito e, const char* nomes) { return Regra{q, e, nomes, nullptr}; }
-constexpr Regra Roda(Quando q, Passo p) { return Regra{q, Efeito::Passo, nullptr, p}; }
+constexpr Regra Roda(Quando q, Passo p) { return Regra{q, Efeito::Habilita, nullptr, p}; }
 
 // The field groups the rules speak of.
 struct Grupo {
@@ -85,42 +84,6 @@ static bool OrigemConfere(const char* origens, const std::string& origem) {
   return esta != nega;
 }
 
-static void Aplica(rtl::Component* c, Efeito e) {
-  auto* controle = dynamic_cast<ui::Control*>(c);
-  auto* item = dynamic_cast<ui::MenuItem*>(c);
-  auto somenteLeitura = [c](bool v) {
-    if (auto* x = dynamic_cast<ui::CustomEdit*>(c)) x->SetReadOnly(v);
-    else if (auto* r = dynamic_cast<ui::DBRadioGroup*>(c)) r->SetReadOnly(v);
-    else throw rtl::Exception("Regra de leitura sem controle de edição: " + c->Name());
-  };
-  switch (e) {
-    case Efeito::Habilita:
-    case Efeito::Desabilita:
-      if (controle) controle->SetEnabled(e == Efeito::Habilita);
-      else if (item) item->SetEnabled(e == Efeito::Habilita);
-      break;
-    case Efeito::Mostra:
-    case Efeito::Esconde:
-      if (controle) controle->SetVisible(e == Efeito::Mostra);
-      else if (item) item->SetVisible(e == Efeito::Mostra);
-      break;
-    case Efeito::MostraAba:
-    case Efeito::EscondeAba:
-      if (auto* aba = dynamic_cast<ui::TabSheet*>(c)) aba->SetTabVisible(e == Efeito::MostraAba);
-      break;
-    case Efeito::SoLeitura: somenteLeitura(true); break;
-    case Efeito::Gravavel: somenteLeitura(false); break;
-    case Efeito::CorJanela: if (controle) controle->SetColor(ui::clWindow); break;
-    case Efeito::CorMenu: if (controle) controle->SetColor(ui::clMenu); break;
-    case Efeito::CorBotao: if (controle) controle->SetColor(ui::clBtnFace); break;
-    case Efeito::CorPeloEstado:
-      if (controle) controle->SetColor(controle->Enabled() ? ui::clWindow : ui::clBtnFace);
-      break;
-    case Efeito::SemAtalho: if (item) item->SetShortCut(0); break;
-    case Efeito::Passo: break;
-  }
-}
-
 }  // namespace tela
 
 using namespace tela;
@@ -147,7 +110,7 @@ void TF_Titulo_Pagar_Detalhe::AplicaRegras(const Regra* regras, size_t n, unsign
     const unsigned s = Situacao(fixas);
     if ((s & r->quando.todas) != r->quando.todas || (s & r->quando.nenhuma) != 0) continue;
     if (!OrigemConfere(r->quando.origens, MainTable->FieldByName("ORIGEM").AsString())) continue;
-    if (r->efeito == Efeito::Passo) {
+    if (r->passo) {
       (this->*(r->passo))();
       continue;
     }
@@ -160,7 +123,7 @@ void TF_Titulo_Pagar_Detalhe::AplicaRegras(const Regra* regras, size_t n, unsign
       for (std::string m; membros >> m;) {
         rtl::Component* c = FindComponent(m);
         if (!c) throw rtl::Exception("Regra de controle inexistente: " + m);
-        Aplica(c, r->efeito);
+        frame::Aplica(c, r->efeito);
       }
     }
   }
@@ -305,7 +268,7 @@ namespace payables {
 
 namespace {
 
-double Numero(const data::Field& f) { return f.IsNull() ? 0 : f.AsFloat(); }
+using frame::Numero;
 
 }  // namespace
 

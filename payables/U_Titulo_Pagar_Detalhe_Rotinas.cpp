@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 
+#include "frame/Campos.h"
 #include "frame/U_VELOR.h"
 #include "payables/U_Titulo_Pagar.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
@@ -16,7 +17,7 @@ namespace {
 
 using frame::Consulta;
 
-double Numero(const data::Field& f) { return f.IsNull() ? 0 : f.AsFloat(); }
+using frame::Numero;
 double Dia(const data::Field& f) { return f.IsNull() ? 0 : std::floor(static_cast<double>(f.AsDateTime())); }
 
 }  // namespace

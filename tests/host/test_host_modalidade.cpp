@@ -91,6 +91,8 @@ TEST_F(HostModalidade, ThreeBanksAndKindsArePaidThroughThePaymentWindow) {
       "type F_Titulo_Pagar_Detalhe_Modalidade.DBEdit2 \"399\"\n"
       "key F_Titulo_Pagar_Detalhe_Modalidade.DBEdit2 Tab\n"
       "choose F_Titulo_Pagar_Detalhe_Modalidade.DBComboBox2 \"DOC - Documento de Crédito\"\n"
+      "type F_Titulo_Pagar_Detalhe_Modalidade.DBEdit6 \"399\"\n"
+      "key F_Titulo_Pagar_Detalhe_Modalidade.DBEdit6 Tab\n"
       "type F_Titulo_Pagar_Detalhe_Modalidade.DBEdit3 \"300,00\"\n"
       "click F_Titulo_Pagar_Detalhe_Modalidade.B_Grava\n"
       "closed F_Titulo_Pagar_Detalhe_Modalidade\n"
@@ -153,6 +155,53 @@ TEST_F(HostModalidade, ABankSlipIsTypedByItsLineThenChangedByItsBarcode) {
       "sql \"" + Linhas("codigo_banco_modalidade || '/' || modalidade_pagamento || '/' || finalidade_doc || '/' || "
                         "coalesce(codigo_barra_boleto, '-') || '/' || coalesce(linha_digitavel_boleto, '-')") +
       "\" \"1/31/98/-/-\"\n" +
+      kFecha);
+  EXPECT_EQ(code, 0) << out;
+}
+
+// A DOC to the Federal Revenue's refund purpose, a credit to a savings account and a PIX to a savings
+// account: the purposes and account kinds the clerk picks reach the stored rows.
+TEST_F(HostModalidade, ThePurposeAndAccountKindsPickedAreStored) {
+  auto [code, out] = Roda(
+      kAbreTitulo +
+      "# Bradesco PagFor: a DOC of 400,00 for an income tax refund\n"
+      "click F_Titulo_Pagar_Detalhe.SpeedButton1\n"
+      "window F_Titulo_Pagar_Detalhe_Modalidade\n"
+      "type F_Titulo_Pagar_Detalhe_Modalidade.DBEdit2 \"237\"\n"
+      "key F_Titulo_Pagar_Detalhe_Modalidade.DBEdit2 Tab\n"
+      "choose F_Titulo_Pagar_Detalhe_Modalidade.DBComboBox1 \"DOC - Documento Ordem de Crédito\"\n"
+      "type F_Titulo_Pagar_Detalhe_Modalidade.DBEdit1 \"400,00\"\n"
+      "choose F_Titulo_Pagar_Detalhe_Modalidade.ZivudiRadioGroup2 \"C (Outra Titularidade)\"\n"
+      "choose F_Titulo_Pagar_Detalhe_Modalidade.ZivudiRadioGroup3 \"Restituição de Imposto de Renda\"\n"
+      "key F_Titulo_Pagar_Detalhe_Modalidade.ZivudiRadioGroup3 Tab\n"
+      "click F_Titulo_Pagar_Detalhe_Modalidade.B_Grava\n"
+      "closed F_Titulo_Pagar_Detalhe_Modalidade\n"
+      "# HSBC: 300,00 credited to a savings account\n"
+      "click F_Titulo_Pagar_Detalhe.SpeedButton1\n"
+      "window F_Titulo_Pagar_Detalhe_Modalidade\n"
+      "type F_Titulo_Pagar_Detalhe_Modalidade.DBEdit2 \"399\"\n"
+      "key F_Titulo_Pagar_Detalhe_Modalidade.DBEdit2 Tab\n"
+      "choose F_Titulo_Pagar_Detalhe_Modalidade.DBComboBox2 \"Crédito em Conta Poupança\"\n"
+      "expect F_Titulo_Pagar_Detalhe_Modalidade.TabSheet1.Caption \"Crédito em Conta Poupança\"\n"
+      "type F_Titulo_Pagar_Detalhe_Modalidade.DBEdit6 \"399\"\n"
+      "key F_Titulo_Pagar_Detalhe_Modalidade.DBEdit6 Tab\n"
+      "type F_Titulo_Pagar_Detalhe_Modalidade.DBEdit3 \"300,00\"\n"
+      "click F_Titulo_Pagar_Detalhe_Modalidade.B_Grava\n"
+      "closed F_Titulo_Pagar_Detalhe_Modalidade\n"
+      "# Itaú: the rest by PIX to the key of a savings account\n"
+      "click F_Titulo_Pagar_Detalhe.SpeedButton1\n"
+      "window F_Titulo_Pagar_Detalhe_Modalidade\n"
+      "type F_Titulo_Pagar_Detalhe_Modalidade.DBEdit2 \"341\"\n"
+      "key F_Titulo_Pagar_Detalhe_Modalidade.DBEdit2 Tab\n"
+      "choose F_Titulo_Pagar_Detalhe_Modalidade.dbFormaLancamentoItau \"PIX TRANSFERÊNCIA\"\n"
+      "choose F_Titulo_Pagar_Detalhe_Modalidade.cxTipoChave \"E-mail\"\n"
+      "type F_Titulo_Pagar_Detalhe_Modalidade.memoChave \"financeiro@ipiranga.com.br\"\n"
+      "choose F_Titulo_Pagar_Detalhe_Modalidade.rgTipoConta \"Conta Poupança\"\n"
+      "click F_Titulo_Pagar_Detalhe_Modalidade.B_Grava\n"
+      "closed F_Titulo_Pagar_Detalhe_Modalidade\n"
+      "sql \"" + Linhas(Nulos({"codigo_banco_modalidade", "modalidade_pagamento", "finalidade_doc", "tipo_conta",
+                               "valor"})) +
+      "\" \"237/03/14/01/400.00 | 399/05/null/2/300.00 | 341/45/20/03/820.00\"\n" +
       kFecha);
   EXPECT_EQ(code, 0) << out;
 }

@@ -20,6 +20,7 @@
 #include "platform/data/MemDataSet.h"
 #include "platform/rtl/Formats.h"
 #include "platform/ui/Properties.h"
+#include "platform/ui/data/CtrlGrid.h"
 #include "tests/modality/ModalidadeTest.h"
 #include "tests/serial/SerialTest.h"
 
@@ -140,6 +141,49 @@ TEST_F(Codigos, ABarcodeAndATypedLineAreCutIntoTheRowAndTheGridOnLeavingAndOnEnt
   EXPECT_TRUE(presenter.Verify()) << ::testing::PrintToString(presenter.Failures());
 }
 
+TEST_F(Codigos, TheFieldGridShowsFivePanelsOfCaptionAndValueAndAValueTypedOnOneReachesTheRow) {
+  NovaLinhaBB("Pagamento de Títulos de outros Bancos", [&] {
+    Digita("edtCodBarBB", kCodigoBB);
+    user.Key(Ctl("edtCodBarBB"), "Enter");
+    auto& grid = dynamic_cast<ui::DBCtrlGrid&>(Ctl("dbgCampoBoletoBB"));
+    const ui::Control& rotulo = Ctl("txtCampoBoletoBB");
+    ui::Control& valor = Ctl("dbeCampoBoletoBB");
+    data::MemDataSet& grade = *w->Q_Grid;
+    ASSERT_GT(grade.RecordCount(), 5);
+    EXPECT_EQ(grid.RowCount(), 5);
+    EXPECT_EQ(grid.PanelCount(), 5);
+    EXPECT_EQ(grid.ActivePanel(), 0);
+    const int descricao = grade.FieldByName("DESCRICAO_CAMPO").Index();
+    const int conteudo = grade.FieldByName("VALOR_CAMPO").Index();
+    const int nome = grade.FieldByName("NOME_CAMPO").Index();
+    for (int p = 0; p < 5; ++p) {
+      SCOPED_TRACE(p);
+      const int r = grid.RecordOfPanel(p);
+      EXPECT_EQ(r, p + 1);
+      EXPECT_FALSE(grid.PanelText(p, rotulo).empty());
+      EXPECT_EQ(grid.PanelText(p, rotulo), grade.DisplayTextAt(r, descricao));
+      EXPECT_EQ(grid.PanelText(p, valor), grade.DisplayTextAt(r, conteudo));
+    }
+    // A value typed on the third panel is in the row once another panel is clicked.
+    const std::string campo = grade.DisplayTextAt(3, nome);
+    grid.ClickPanel(2);
+    EXPECT_EQ(grid.ActivePanel(), 2);
+    EXPECT_EQ(valor.Text(), grade.DisplayTextAt(3, conteudo));
+    user.Type(valor, "7");
+    grid.ClickPanel(0);
+    EXPECT_EQ(Texto(campo.c_str()), "7") << campo;
+    EXPECT_EQ(grid.PanelText(2, valor), "7");
+    // The last line scrolls the panels so that its own is the last one shown.
+    grade.Last();
+    EXPECT_EQ(grid.ActivePanel(), 4);
+    EXPECT_EQ(grid.RecordOfPanel(0), grade.RecordCount() - 4);
+    grid.ClickPanel(0);
+    EXPECT_EQ(grade.RecNo(), grade.RecordCount() - 4);
+    EXPECT_EQ(grid.ActivePanel(), 0);
+  });
+  EXPECT_TRUE(presenter.Verify()) << ::testing::PrintToString(presenter.Failures());
+}
+
 TEST_F(Codigos, ACodeShorterThanTheLayoutOrWithALetterChangesNothing) {
   // A layout row reaching position 47 of a 44-digit barcode.
   Exec(conn, "INSERT INTO velor_fin.config_boleto (ordem, codigo_banco, nome_campo, posicao, tamanho, descricao, "
@@ -213,7 +257,8 @@ TEST_F(Codigos, ScannedCodesGoToThePageOfTheRowWhileTheWindowShows) {
     ASSERT_TRUE(w->ComPortLeitor->Connected());
     EXPECT_EQ(w->ComPortLeitor->BaudRate(), 19200);
     EXPECT_EQ(Ctl("lblCodBarBrasil").Caption(), modality::kLeitorAtivado);
-    EXPECT_EQ(Ctl("lblCodBarHSBC").Caption(), "Código de Barra") << "the HSBC page's caption is not a lamp's";
+    EXPECT_EQ(Ctl("Label20").Caption(), "Código de Barra") << "the HSBC page's caption is not a lamp's";
+    EXPECT_EQ(Ctl("lblCodBarHSBC").Caption(), modality::kLeitorAtivado) << "the HSBC page's lamp label";
     pty.Write(std::string("\x02  ") + kCodigoBB + " \r\n");
     ASSERT_TRUE(serialtest::PumpUntil([&] { return Ctl("edtCodBarBB").Text() == kCodigoBB; }));
     EXPECT_EQ(Texto("CAMPO_LIVRE"), "0500940144816060680935031") << "a scan is checked and cut as a typed code";

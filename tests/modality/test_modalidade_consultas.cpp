@@ -254,6 +254,7 @@ TEST_F(Consultas, TheSupplierUpdateWritesTheAccountOrTheKeyOnlyWhenTheRowHasOne)
     ui::ModalResult resposta;
     std::vector<Mensagem> mensagens;
     std::string contaDepois, chaveDepois;
+    bool semFornecedor = false;  // the title names no supplier: the update finds no row
   } casos[] = {
       {"conta", "1", "dbFormaLancamento", "Crédito em Conta Corrente",
        {{"dbeCodBancoForn", "104"}, {"dbAgFornBB", "4321"}, {"dbDigAgFornBB", "X"}, {"dbCcFornBB", "555"},
@@ -277,12 +278,17 @@ TEST_F(Consultas, TheSupplierUpdateWritesTheAccountOrTheKeyOnlyWhenTheRowHasOne)
        {{"dbeCodBancoForn", "1"}, {"dbAgFornBB", "1"}, {"dbDigAgFornBB", ""}, {"dbCcFornBB", "2"}, {"dbDigCcFornBB", ""}},
        ui::mrYes,
        {{ui::MsgDlgType::Warning, "Dados atualizados!"}}, "1|1||2|", chave},
+      {"título sem fornecedor", "1", "dbFormaLancamento", "Crédito em Conta Corrente",
+       {{"dbeCodBancoForn", "104"}, {"dbAgFornBB", "4321"}, {"dbCcFornBB", "555"}}, ui::mrYes,
+       {{ui::MsgDlgType::Warning, "Não foi possível atualizar os dados no cad. do forncedor!"}}, conta, chave, true},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
     Exec(conn, "UPDATE velor_mat.fornecedor SET codigo_banco = 341, codigo_agencia = 1234, digito_agencia = '5', "
                "conta_corrente_fornecedor = 98765, digito_conta_corrente = '4', tipo_chave = '02', "
                "chave_pix = 'financeiro@acos.com.br' WHERE codigo_fornecedor = 10");
+    Exec(conn, std::string("UPDATE velor_fin.titulo_pagar SET codigo_fornecedor = ") +
+                   (c.semFornecedor ? "NULL" : "10") + " WHERE sequencial_titulo_pagar = 101");
     AbreTitulo(101);
     NovaLinhaDoTipo(c.banco, c.combo, c.item, [&] {
       for (const auto& [edit, texto] : c.digitados) {

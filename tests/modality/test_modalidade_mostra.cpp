@@ -177,6 +177,7 @@ TEST_F(Banrisul, PixIsRefusedOutsideThePixTransferAndNeedsItsKey) {
       {"Transferências via PIX", "PIX", "", "", semTipo},
       {"Transferências via PIX", "TED", "", "", semTipo},  // checked for the key, not refused for TED
       {"Transferências via PIX", "PIX", "E-mail", "  ", semChave},
+      {"Transferências via PIX", "PIX", "Chave Aleatória", "  ", semChave},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.tipo + " " + c.camara + " " + c.chave);

@@ -23,6 +23,7 @@
 #include "platform/ui/Properties.h"
 #include "platform/ui/StdControls.h"
 #include "platform/ui/Translation.h"
+#include "platform/ui/data/CtrlGrid.h"
 #include "platform/ui/data/DBControls.h"
 #include "platform/ui/data/Grid.h"
 #include "platform/ui/forms/StoredForm.h"
@@ -462,6 +463,16 @@ const ListedClass kDBGridClass{FormClasses(),
                                 .collections = kDBGridCollections,
                                 .formName = "TDBGrid",
                                 .make = MakeA<DBGrid>}};
+const ClassTable::Property kDBCtrlGridProperties[] = {{"RowCount", SETTER(DBCtrlGrid, x.SetRowCount(ParseInt(v)))}};
+const ClassTable::Reference kDBCtrlGridReferences[] = {
+    REFERENCE(DBCtrlGrid, "DataSource", data::DataSource, x.SetDataSource(k))};
+const ListedClass kDBCtrlGridClass{FormClasses(),
+                                   {.is = IsA<DBCtrlGrid>,
+                                    .base = &kCustomControlClass,
+                                    .properties = kDBCtrlGridProperties,
+                                    .references = kDBCtrlGridReferences,
+                                    .formName = "TDBCtrlGrid",
+                                    .make = MakeA<DBCtrlGrid>}};
 const ListedClass kcxGridClass{FormClasses(), Made<cxGrid>("TcxGrid", kCustomControlClass)};
 
 #define VIEW_OPTION(Name, Group, Member) \

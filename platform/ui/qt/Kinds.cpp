@@ -2,10 +2,14 @@
 // The order matters where classes derive from one another (a page before the containers, a
 // lookup before the edits); a new kind is one row here and its KindOps in its family's unit.
 
+#include <typeindex>
+#include <unordered_map>
+
 #include "platform/ui/ComControls.h"
 #include "platform/ui/Editors.h"
 #include "platform/ui/ExtControls.h"
 #include "platform/ui/StdControls.h"
+#include "platform/ui/data/CtrlGrid.h"
 #include "platform/ui/data/DBControls.h"
 #include "platform/ui/data/Grid.h"
 #include "platform/ui/qt/QtPresenterImpl.h"
@@ -42,6 +46,7 @@ const Row kRows[] = {
     {Is<Image>, &kImageKind},
     {Is<Splitter>, &kSplitterKind},
     {Is<GridControl>, &kGridKind},
+    {Is<DBCtrlGrid>, &kCtrlGridKind},
     {Is<DBLookupComboBox>, &kLookupKind},
     {Is<cxDBLookupComboBox>, &kLookupKind},
     {Is<cxDBCheckBox>, &kEditorCheckKind},
@@ -64,10 +69,21 @@ const Row kRows[] = {
 
 }  // namespace
 
+// A window of a thousand controls asks the table once per control; the answer depends on the class
+// alone (but for a tool button, whose style makes it a separator), so it is kept per class.
 const KindOps& KindOf(Control& c) {
+  static std::unordered_map<std::type_index, const KindOps*> byClass;
+  const bool byStyle = Is<ToolButton>(c);
+  if (!byStyle)
+    if (auto it = byClass.find(typeid(c)); it != byClass.end()) return *it->second;
+  const KindOps* kind = &kPlainKind;
   for (const Row& row : kRows)
-    if (row.is(c)) return *row.kind;
-  return kPlainKind;
+    if (row.is(c)) {
+      kind = row.kind;
+      break;
+    }
+  if (!byStyle) byClass.emplace(typeid(c), kind);
+  return *kind;
 }
 
 }  // namespace ui::qt

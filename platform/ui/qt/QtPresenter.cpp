@@ -13,6 +13,9 @@
 #include <QPixmap>
 #include <QTimer>
 #include <algorithm>
+#include <string>
+#include <tuple>
+#include <unordered_map>
 #include <utility>
 
 #include "platform/ui/HeadlessPresenter.h"
@@ -549,10 +552,25 @@ void QtPresenter::SetScreenCursor(Cursor cursor) {
 
 void QtPresenter::Beep() { QApplication::beep(); }
 
+// Labels ask for their caption's size at every change while a window is built, and the same
+// captions come back each time the window is made again; shaping the text is the dear part.
 bool QtPresenter::TextSize(const Control& control, const std::string& text, int& width, int& height) {
-  QFontMetrics fm(ToQFont(control.GetFont()));
+  static std::unordered_map<std::string, std::pair<int, int>> measured;
+  const ui::Font& f = control.GetFont();
+  std::string key = f.Name;
+  key += '\0';
+  key += std::to_string(f.Size);
+  key += static_cast<char>('0' + (f.Bold ? 1 : 0) + (f.Italic ? 2 : 0) + (f.Underline ? 4 : 0) + (f.StrikeOut ? 8 : 0));
+  key += text;
+  if (auto it = measured.find(key); it != measured.end()) {
+    std::tie(width, height) = it->second;
+    return true;
+  }
+  QFontMetrics fm(ToQFont(f));
   width = fm.horizontalAdvance(Q(text));
   height = fm.height();
+  if (measured.size() > 50000) measured.clear();
+  measured.emplace(std::move(key), std::make_pair(width, height));
   return true;
 }
 

@@ -85,6 +85,7 @@ extern const KindOps kContainerKind, kPlainKind, kToolBarKind, kGroupBoxKind,   
 extern const KindOps kBevelKind, kImageKind, kSplitterKind;                    // KindDecor.cpp
 extern const KindOps kEditorKind;                                              // KindEditors.cpp
 extern const KindOps kGridKind, kLookupKind, kEditorCheckKind, kEditorRadioKind;  // KindData.cpp
+extern const KindOps kCtrlGridKind;                                            // KindCtrlGrid.cpp
 
 struct Node {
   Control* control = nullptr;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QTest>
 #include <QTimer>
 
 #include <filesystem>
@@ -50,33 +51,43 @@ INSERT INTO velor_fin.titulo_pagar (sequencial_titulo_pagar, codigo_fornecedor, 
           'VELOR_APP', 'D') ON CONFLICT DO NOTHING;
 )SQL");
   }
+  // The title list on title 7001 with its payment rows open; the modality window its title window made.
+  modality::TF_Titulo_Pagar_Detalhe_Modalidade* AbreLinhas() {
+    modality::RegistraJanela();
+    auto* lista = ui::CreateForm<payables::TF_Titulo_Pagar>(&app());
+    payables::F_Titulo_Pagar = lista;
+    titulos_teste::PosicionaLista(*lista, 7001);
+    data::Query& m = *payables::F_Titulo_Pagar_Detalhe->Q_Titulo_Modalidade;
+    m.Close();
+    m.ParamByName("SEQUENCIAL_TITULO_PAGAR").SetAsInteger(7001);
+    m.Open();
+    return modality::F_Titulo_Pagar_Detalhe_Modalidade.get();
+  }
 };
 
 TEST_F(ModalidadeQt, OneTabOfEachFamilyAsAPersonSeesIt) {
-  modality::RegistraJanela();
-  auto* lista = ui::CreateForm<payables::TF_Titulo_Pagar>(&app());
-  payables::F_Titulo_Pagar = lista;
-  titulos_teste::PosicionaLista(*lista, 7001);
-  payables::TF_Titulo_Pagar_Detalhe& d = *payables::F_Titulo_Pagar_Detalhe;
-  auto* w = modality::F_Titulo_Pagar_Detalhe_Modalidade.get();
+  auto* w = AbreLinhas();
   ASSERT_NE(w, nullptr);
-  data::Query& m = *d.Q_Titulo_Modalidade;
-  m.Close();
-  m.ParamByName("SEQUENCIAL_TITULO_PAGAR").SetAsInteger(7001);
-  m.Open();
+  data::Query& m = *payables::F_Titulo_Pagar_Detalhe->Q_Titulo_Modalidade;
   struct Familia {
     const char* nome;
     int banco;
     const char* leiaute;
     const char* codigo;
     const char* descricao;
+    const char* pagina = nullptr;  // a page the person opens before the shot
   };
   const Familia familias[] = {
       {"BancoDoBrasil_Tributo", 1, "CNAB 240", "18", "Tributo - DARF Simples"},
       {"BancoDoBrasil_Boleto", 1, "CNAB 240", "31", "Pagamento de Títulos de outros Bancos"},
       {"Bradesco240_Credito", 237, "CNAB 240", "01", "Crédito em Conta Corrente\t"},
       {"BradescoPagFor_DOC", 237, "PAGFOR", "03", "DOC - Documento Ordem de Crédito"},
-      {"Itau_Pix", 341, "CNAB 240", "45", "PIX TRANSFERÊNCIA"},
+      {"BradescoPagFor_DDA", 237, "PAGFOR", "30", "Rastreamento de Titulo (DDA)"},
+      {"Bradesco240_Pix", 237, "CNAB 240", "45", "Pix Transferência", "TabPix"},
+      {"HSBC_Poupanca", 399, "CNAB 240", "05", "Crédito em Conta Poupança"},
+      {"Unibanco_Tributo", 409, "CNAB 240", "07", "Tributo - GPS (Guia da Previdência Social)"},
+      {"Citibank_Cheque", 745, "CNAB 240", "073", "Cheque administrativo"},
+      {"Itau_Pix", 341, "CNAB 240", "45", "PIX TRANSFERÊNCIA", "tbPIX"},
       {"HSBC_Credito", 399, "CNAB 240", "01", "Crédito Conta Corrente"},
       {"Banrisul", 41, "CNAB 240", "01", "Crédito em Conta Corrente"},
       {"Sofisa_Pix", 637, "CNAB 240", "45", "Pix Transferência"},
@@ -91,12 +102,50 @@ TEST_F(ModalidadeQt, OneTabOfEachFamilyAsAPersonSeesIt) {
     m.FieldByName("DESCRICAO_MODALIDADE").SetAsString(f.descricao);
     w->leiaute_pagfor = f.leiaute;
     ASSERT_NE(ShowAndWait(*w), nullptr);
+    if (f.pagina) {
+      ui::User().Click(dynamic_cast<ui::TabSheet&>(*w->FindComponent(f.pagina)));
+      QCoreApplication::processEvents();
+    }
     const std::string path = testsupport::TestFile(std::string("F_Titulo_Pagar_Detalhe_Modalidade_") + f.nome + ".png");
     EXPECT_TRUE(presenter.SaveScreenshot(*w, path));
     EXPECT_GT(DistinctColours(QImage(QString::fromStdString(path))), 8) << path;
     w->Hide();
     m.Cancel();
   }
+  EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors.front());
+}
+
+// The slip page's field grid after a barcode is cut: five panels drawn, a click on the third moves to
+// its line.
+TEST_F(ModalidadeQt, TheSlipPagesFieldGridAsAPersonSeesIt) {
+  auto* w = AbreLinhas();
+  ASSERT_NE(w, nullptr);
+  data::Query& m = *payables::F_Titulo_Pagar_Detalhe->Q_Titulo_Modalidade;
+  m.Insert();
+  m.FieldByName("CODIGO_BANCO_MODALIDADE").SetAsInteger(1);
+  m.FieldByName("MODALIDADE_PAGAMENTO").SetAsString("31");
+  m.FieldByName("DESCRICAO_MODALIDADE").SetAsString("Pagamento de Títulos de outros Bancos");
+  w->leiaute_pagfor = "CNAB 240";
+  ASSERT_NE(ShowAndWait(*w), nullptr);
+  m.FieldByName("CODIGO_BANCO_FORNECEDOR").SetAsInteger(1);
+  m.FieldByName("ID_TIPO_CODBAR").SetAsString(testsupport::Scalar(
+      conn, "SELECT id_tipo_codbar FROM velor_fin.tipo_codbar WHERE codigo_banco = 1 AND codigo_barra_padrao = 1"));
+  ui::User user;
+  user.Type(*w->edtCodBarBB, "00193373700000001000500940144816060680935031");
+  user.Key(*w->edtCodBarBB, "Enter");
+  QCoreApplication::processEvents();
+  ASSERT_GT(w->Q_Grid->RecordCount(), 5);
+  QWidget* grade = presenter.WidgetOf(*w->dbgCampoBoletoBB);
+  ASSERT_NE(grade, nullptr);
+  QTest::mouseClick(grade, Qt::LeftButton, {}, QPoint(100, w->dbgCampoBoletoBB->PanelHeight() * 2 + 8));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(w->Q_Grid->RecNo(), 3);
+  EXPECT_EQ(w->dbgCampoBoletoBB->ActivePanel(), 2);
+  const std::string path = testsupport::TestFile("F_Titulo_Pagar_Detalhe_Modalidade_BancoDoBrasil_Campos.png");
+  EXPECT_TRUE(presenter.SaveScreenshot(*w, path));
+  EXPECT_GT(DistinctColours(QImage(QString::fromStdString(path))), 8) << path;
+  w->Hide();
+  m.Cancel();
   EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors.front());
 }
 

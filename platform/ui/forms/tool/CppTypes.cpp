@@ -67,6 +67,7 @@ constexpr CppClass kClasses[] = {
     {"TcxDBRadioGroup", "ui::cxDBRadioGroup", kDb},
     {"TcxDBLookupComboBox", "ui::cxDBLookupComboBox", kDb},
     {"TDBGrid", "ui::DBGrid", kGrid},
+    {"TDBCtrlGrid", "ui::DBCtrlGrid", "platform/ui/data/CtrlGrid.h"},
     {"TcxGrid", "ui::cxGrid", kGrid},
     {"TcxGridDBTableView", "ui::cxGridDBTableView", kGrid},
     {"TcxGridDBBandedTableView", "ui::cxGridDBBandedTableView", kGrid},
