@@ -30,7 +30,7 @@ class HostReciboCheque : public ::testing::Test {
           data_vencimento_original, data_vencimento, valor, numero_titulo, sequencial_especie_titulo, origem,
           codigo_empresa, codigo_indice, codigo_empresa_local, usuario_criacao, modalidade_pagamento, tipo_desconto)
       SELECT 9100 + n, f.codigo_fornecedor, current_date, current_date + 30, current_date + 30, 100 * n,
-             'REC-' || n, 1, 'D', 1, 1, 1, 'VELOR_APP', '00', 'P'
+             'QZR-' || n, 1, 'D', 1, 1, 1, 'VELOR_APP', '00', 'P'
         FROM (SELECT codigo_fornecedor FROM velor_mat.fornecedor ORDER BY codigo_fornecedor LIMIT 1) f,
              generate_series(1, 3) n;
     )SQL");
@@ -43,7 +43,7 @@ class HostReciboCheque : public ::testing::Test {
   testsupport::CommandRun Lista(const std::string& pdf, const std::string& text) {
     return testsupport::RunHostScriptText(VELOR_HOST_EXE, FINPAYABLES_SO, db, "window:F_Titulo_Pagar",
                                           "window F_Titulo_Pagar\n"
-                                          "type F_Titulo_Pagar.Word_Search \"REC-\"\n"
+                                          "type F_Titulo_Pagar.Word_Search \"QZR-\"\n"
                                           "click F_Titulo_Pagar.B_Pesquisa\n"
                                           "expect F_Titulo_Pagar.DBGrid1.RowCount \"3\"\n" +
                                               text + "click F_Titulo_Pagar.B_Sair\nclosed F_Titulo_Pagar\n",
@@ -64,7 +64,7 @@ TEST_F(HostReciboCheque, TheReceiptCoversTheTitlesPickedWithCtrl) {
   const testsupport::CommandRun run = Lista("recibo.pdf",
                                             "select F_Titulo_Pagar.DBGrid1 1\n"
                                             "pick F_Titulo_Pagar.DBGrid1 3 Ctrl\n"
-                                            "expect F_Titulo_Pagar.DBGrid1.NUMERO_TITULO \"REC-3\"\n"
+                                            "expect F_Titulo_Pagar.DBGrid1.NUMERO_TITULO \"QZR-3\"\n"
                                             "screenshot \"" + Pdf("F_Titulo_Pagar.png") + "\"\n"
                                             "click F_Titulo_Pagar.B_Recibo\n"
                                             "window F_Preview\n"
@@ -75,9 +75,9 @@ TEST_F(HostReciboCheque, TheReceiptCoversTheTitlesPickedWithCtrl) {
                                             "WHERE chave = 0\" \"9101,9103\"\n");
   EXPECT_EQ(run.code, 0) << run.output;
   const std::string t = Texto(Pdf("recibo.pdf"));
-  for (const char* esperado : {"R E C I B O", "REC-1", "REC-3", "(cem reais)", "(trezentos reais)"})
+  for (const char* esperado : {"RECIBO", "QZR-1", "QZR-3", "(cem reais)", "(trezentos reais)"})
     EXPECT_NE(t.find(esperado), std::string::npos) << esperado << "\n" << t;
-  EXPECT_EQ(t.find("REC-2"), std::string::npos) << "the title not picked has no receipt\n" << t;
+  EXPECT_EQ(t.find("QZR-2"), std::string::npos) << "the title not picked has no receipt\n" << t;
 }
 
 TEST_F(HostReciboCheque, TheChequeRequestAsksForCopiesAndMarksThePickedTitles) {
@@ -94,14 +94,14 @@ TEST_F(HostReciboCheque, TheChequeRequestAsksForCopiesAndMarksThePickedTitles) {
                                             "run F_Titulo_Pagar.b_solicitacao\n"
                                             "screenshot \"" + Pdf("print_dialog.png") + "\"\n"
                                             "print 2\n" +
-                                                marcados + "\"REC-1,REC-3\"\n");
+                                                marcados + "\"QZR-1,QZR-3\"\n");
   EXPECT_EQ(run.code, 0) << run.output;
   const std::string t = Texto(Pdf("cheque.pdf"));
-  for (const char* esperado : {"Solicitação de Cheque", "REC-1", "REC-3"})
+  for (const char* esperado : {"Solicitação de Cheque", "QZR-1", "QZR-3"})
     EXPECT_NE(t.find(esperado), std::string::npos) << esperado << "\n" << t;
-  EXPECT_EQ(t.find("REC-2"), std::string::npos) << t;
+  EXPECT_EQ(t.find("QZR-2"), std::string::npos) << t;
   const testsupport::CommandRun paginas = testsupport::RunCommand("pdfinfo " + Quote(Pdf("cheque.pdf")));
-  EXPECT_NE(paginas.output.find("Pages:          2"), std::string::npos) << "two copies\n" << paginas.output;
+  EXPECT_NE(paginas.output.find("Pages:           2"), std::string::npos) << "two copies\n" << paginas.output;
 }
 
 }  // namespace
