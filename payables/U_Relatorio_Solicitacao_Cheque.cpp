@@ -9,6 +9,7 @@
 #include "platform/data/DataSource.h"
 #include "platform/data/Field.h"
 #include "platform/report/Printer.h"
+#include "platform/ui/PrintDialogs.h"
 
 namespace payables {
 
@@ -77,6 +78,8 @@ std::string ChavesSelecionadas(TF_Titulo_Pagar& lista) {
 void SolicitaCheque(TF_Titulo_Pagar& lista) {
   data::Query& q = *lista.Q_TituloPagar;
   if (!q.Active() || q.IsEmpty()) return;
+  report::PrintChoice escolha;
+  if (!ui::ExecutePrintDialog(escolha.printer, escolha.copies)) return;
   const std::string chaves = ChavesSelecionadas(lista);
   if (chaves.empty()) return;
   bool impresso = false;
@@ -87,7 +90,7 @@ void SolicitaCheque(TF_Titulo_Pagar& lista) {
     fonte.SetDataSet(&r.Q_Relatorio);
     frame::DataSetPipeline registros(&fonte);
     r.Relatorio.SetSource(&registros);
-    impresso = report::PrintOnPrinter(r.Relatorio, "Solicitação de Cheque");
+    impresso = report::PrintOnPrinter(r.Relatorio, "Solicitação de Cheque", escolha);
   }
   // Only a request that went out marks its titles.
   if (!impresso) return;

@@ -36,12 +36,17 @@ std::unique_ptr<PrintTarget> PdfPrintTarget(const std::string& path) {
 namespace {
 
 // The target's device; a target of no device of ours prints nothing.
-QPagedPaintDevice* NewDevice(std::unique_ptr<PrintTarget>& target, const std::string& jobName) {
+QPagedPaintDevice* NewDevice(std::unique_ptr<PrintTarget>& target, const std::string& jobName,
+                             const std::string& printerName = "") {
   target = PrintDevice() ? PrintDevice()() : nullptr;
   auto* qt = dynamic_cast<QtPrintTarget*>(target.get());
   if (!qt) return nullptr;
-  if (auto* printer = dynamic_cast<QPrinter*>(&qt->Device()); printer && !jobName.empty())
-    printer->setDocName(QString::fromStdString(jobName));  // the print job's name in the queue
+  if (auto* printer = dynamic_cast<QPrinter*>(&qt->Device())) {
+    if (!jobName.empty()) printer->setDocName(QString::fromStdString(jobName));  // the job's name in the queue
+    // A file that stands in for the printer stays that file, whatever printer was chosen.
+    if (!printerName.empty() && printer->outputFormat() == QPrinter::NativeFormat)
+      printer->setPrinterName(QString::fromStdString(printerName));
+  }
   return &qt->Device();
 }
 
@@ -58,6 +63,18 @@ bool PrintOnPrinter(Report& report, const std::string& jobName) {
   std::unique_ptr<PrintTarget> target;
   QPagedPaintDevice* device = NewDevice(target, jobName);
   return device && PrintDocument(report.Prepare(), *device);
+}
+
+bool PrintOnPrinter(Report& report, const std::string& jobName, const PrintChoice& choice) {
+  std::unique_ptr<PrintTarget> target;
+  QPagedPaintDevice* device = NewDevice(target, jobName, choice.printer);
+  if (!device) return false;
+  // The copies are pages of the job, so that a printer that cannot count copies, or a file in
+  // its place, gets them all.
+  const Document once = report.Prepare();
+  Document all = once;
+  for (int k = 1; k < choice.copies; ++k) all.pages.insert(all.pages.end(), once.pages.begin(), once.pages.end());
+  return PrintDocument(all, *device);
 }
 
 }  // namespace report

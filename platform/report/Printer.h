@@ -32,4 +32,12 @@ bool PrintOnPrinter(const Document& doc, const std::string& jobName = "");
 // Lays the report out, then as above.
 bool PrintOnPrinter(Report& report, const std::string& jobName);
 
+// What a print dialog chose: the printer ("" the default one) and the number of copies, each a
+// whole run of the pages, one after the other.
+struct PrintChoice {
+  std::string printer;
+  int copies = 1;
+};
+bool PrintOnPrinter(Report& report, const std::string& jobName, const PrintChoice& choice);
+
 }  // namespace report

@@ -5,6 +5,7 @@
 #include "platform/rtl/Strings.h"
 #include "platform/ui/ExtControls.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/PrintDialogs.h"
 
 namespace ui {
 
@@ -27,8 +28,21 @@ std::string Describe(const MessageRequest& r) {
   return std::string(MsgDlgTypeName(r.Type)) + " \"" + r.Text + "\" " + ButtonsText(r.Buttons);
 }
 
-HeadlessPresenter::HeadlessPresenter() = default;
-HeadlessPresenter::~HeadlessPresenter() = default;
+HeadlessPresenter::HeadlessPresenter() {
+  // A print dialog takes the next answer its test or script gave; one nobody expected is a failure,
+  // cancelled, so that nothing prints unasked.
+  SetPrintDialogShower(this, [this](const PrintDialogRequest& r) {
+    log_.push_back("print dialog");
+    if (std::optional<PrintDialogResult> a = PrintDialogsOf(*this).Answer(r)) return *a;
+    Fail("unexpected print dialog");
+    return PrintDialogResult{false, r.Printer, r.Copies};
+  });
+}
+
+HeadlessPresenter::~HeadlessPresenter() {
+  SetPrintDialogShower(this, nullptr);
+  ForgetPrintDialogs(this);
+}
 
 HeadlessPresenter& HeadlessPresenter::ExpectMessage(MsgDlgType type, std::string text, ModalResult answer) {
   DialogStep s;
@@ -72,6 +86,7 @@ bool HeadlessPresenter::Verify() {
     else Fail("expected the message " + std::string(MsgDlgTypeName(d.type)) + " \"" + d.text + "\", none came");
   }
   for (const auto& m : modals_) Fail("expected the modal window " + (m.formName.empty() ? "(any)" : m.formName) + ", none came");
+  for (size_t n = PrintDialogsOf(*this).DropPending(); n > 0; --n) Fail("expected the print dialog, none came");
   dialogs_.clear();
   modals_.clear();
   return failures_.empty();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "bank/U_BancoDetalheCheque.h"
+#include "platform/ui/data/DBSpinEdit.h"
 #include "tests/bank/BancoTest.h"
 
 namespace {
@@ -86,6 +87,36 @@ TEST_F(Cheque, EachItemOpensTheDialogOfItsOwnLineAndColumn) {
   EXPECT_EQ(Banco237("coluna_ano_cheque3"), "77");
   EXPECT_EQ(Banco237("coluna_nominal_cheque2"), "null");
   EXPECT_EQ(Banco237("quantidade_cheques"), "3");
+}
+
+// "Linha" and "Coluna" are spin edits for whole numbers without bounds: Up and Down add and take
+// one as typing the number would, anything but digits and a minus is refused.
+TEST_F(Cheque, LineAndColumnSpinUpAndDownWithoutBounds) {
+  NoCheque([&](bank::TF_BancoDetalheCheque& w) {
+    presenter.ExpectModal("F_BancoDetalheChequeValores", [&](ui::Form& dlg) {
+      auto& v = static_cast<bank::TCF_BancoDetalheChequeValores&>(dlg);
+      EXPECT_EQ(v.SpinEdit1->ClassName(), "TDBSpinEdit");
+      const struct {
+        ui::DBSpinEdit* spin;
+        const char* step;  // a text typed, or a key
+        const char* shows;
+      } steps[] = {
+          {v.SpinEdit1, "\"5", "5"},  {v.SpinEdit1, "Up", "6"},   {v.SpinEdit1, "Up", "7"},
+          {v.SpinEdit1, "Down", "6"}, {v.SpinEdit1, "A", "6"},    {v.SpinEdit2, "\"0", "0"},
+          {v.SpinEdit2, "Down", "-1"}, {v.SpinEdit2, "Down", "-2"}, {v.SpinEdit2, "Space", "-2"},
+      };
+      for (const auto& st : steps) {
+        SCOPED_TRACE(st.step);
+        if (st.step[0] == '"') user.Type(*st.spin, st.step + 1);
+        else user.Key(*st.spin, st.step);
+        EXPECT_EQ(st.spin->Text(), st.shows);
+      }
+      user.Click(*v.B_Cancela);
+    });
+    user.Click(*w.B_Valor);
+  });
+  EXPECT_EQ(Banco237("linha_valor"), "6");
+  EXPECT_EQ(Banco237("coluna_valor"), "-2");
 }
 
 TEST_F(Cheque, NothingReachesTheDatabaseUntilTheBankIsSaved) {

@@ -13,6 +13,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/HeadlessPresenter.h"
+#include "platform/ui/PrintDialogs.h"
 #include "platform/ui/StdControls.h"
 #include "platform/ui/data/Grid.h"
 #include "platform/ui/script/Script.h"
@@ -61,6 +62,12 @@ TEST(ScriptParse, ErrorsNameTheLine) {
       {"file path", "quoted path or the word cancel"},
       {"select F_X.G primeira", "the row is a number"},
       {"expect F_X \"v\"", "WINDOW.COMPONENT.PROPERTY"},
+      {"pick F_X.G 2 Alt", "pick holds Ctrl or Shift"},
+      {"pick F_X.G segunda Ctrl", "the row is a number"},
+      {"pick F_X.G 2", "pick takes 3 argument(s)"},
+      {"print duas", "print takes a number of copies from 1 or the word cancel"},
+      {"print 0", "print takes a number of copies"},
+      {"print \"2\"", "must not be quoted"},
   };
   for (const Case& c : cases) {
     try {
@@ -112,6 +119,9 @@ class TF_Roteiro : public ui::Form {
     B_Arquivo = new ui::Button(this);
     B_Arquivo->SetName("B_Arquivo");
     B_Arquivo->SetParent(this);
+    B_Imprime = new ui::Button(this);
+    B_Imprime->SetName("B_Imprime");
+    B_Imprime->SetParent(this);
     Grade = new ui::DBGrid(this);
     Grade->SetName("Grade");
     Grade->SetParent(this);
@@ -127,12 +137,18 @@ class TF_Roteiro : public ui::Form {
       ui::SaveDialog d(nullptr);
       E_Nome->SetText(d.Execute() ? d.FileName : "cancelado");
     };
+    B_Imprime->OnClick = [this](rtl::Component*) {
+      std::string impressora;
+      int copias = 1;
+      E_Nome->SetText(ui::ExecutePrintDialog(impressora, copias) ? std::to_string(copias) + " cópia(s)" : "cancelado");
+    };
   }
   ui::Edit* E_Nome;
   ui::ComboBox* CB_Tipo;
   ui::Button* B_Abre;
   ui::Button* B_Pergunta;
   ui::Button* B_Arquivo;
+  ui::Button* B_Imprime;
   ui::DBGrid* Grade;
 };
 
@@ -209,6 +225,49 @@ TEST_F(ScriptRun, GridSteps) {
   EXPECT_EQ(q->FieldByName("CODIGO").AsInteger(), 2);
   EXPECT_EQ(q->FieldByName("NOME").AsString(), "novo");
   EXPECT_NE(Play("select F_Roteiro.Grade 9\n"), "");
+}
+
+// Several rows picked with Ctrl and Shift, and Ctrl+A; the print dialog answered with its copies.
+TEST_F(ScriptRun, PickStepsAndThePrintDialog) {
+  janela->Grade->SetOptions(janela->Grade->Options() | ui::dgMultiSelect);
+  struct Case {
+    const char* script;
+    std::vector<int> picked;  // from 0
+  } cases[] = {
+      {"select F_Roteiro.Grade 1\npick F_Roteiro.Grade 3 Ctrl\n", {0, 2}},
+      {"select F_Roteiro.Grade 3\npick F_Roteiro.Grade 1 Shift\n", {0, 1, 2}},
+      {"select F_Roteiro.Grade 1\npick F_Roteiro.Grade 3 ctrl\npick F_Roteiro.Grade 1 Ctrl\n", {2}},
+      {"select F_Roteiro.Grade 2\nkey F_Roteiro.Grade Ctrl+A\n", {0, 1, 2}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Play(c.script), "") << c.script;
+    EXPECT_EQ(janela->Grade->SelectedRows(), c.picked) << c.script;
+  }
+  EXPECT_EQ(Play("click F_Roteiro.B_Imprime\nprint 2\nexpect F_Roteiro.E_Nome.Text \"2 cópia(s)\"\n"
+                 "click F_Roteiro.B_Imprime\nprint cancel\nexpect F_Roteiro.E_Nome.Text \"cancelado\"\n"),
+            "");
+  const struct {
+    const char* script;
+    const char* says;
+  } mismatches[] = {
+      {"print 1", "s:1: print 1: no print dialog came"},
+      {"click F_Roteiro.B_Imprime\nfile cancel", "s:2: file cancel: the print dialog came instead"},
+      {"click F_Roteiro.B_Imprime", "after the last step: unexpectedly the print dialog came"},
+      {"click F_Roteiro.B_Arquivo\nprint 1", "a save dialog \"\" came instead"},
+      {"click F_Roteiro.B_Pergunta\nprint 1", "s:2: print 1: a message came instead"},
+  };
+  for (const auto& m : mismatches) {
+    const std::string out = Play(m.script);
+    EXPECT_NE(out.find(m.says), std::string::npos) << m.script << "\n" << out;
+    presenter.ClearFailures();
+  }
+  janela->Grade->SetOptions(janela->Grade->Options() & ~ui::dgMultiSelect);
+  EXPECT_NE(Play("pick F_Roteiro.Grade 2 Ctrl\n").find("it picks one row"), std::string::npos);
+  presenter.ClearFailures();
+  // A hidden button no person can click runs as the window's code runs it.
+  janela->B_Imprime->SetVisible(false);
+  EXPECT_NE(Play("click F_Roteiro.B_Imprime\n").find("not visible"), std::string::npos);
+  EXPECT_EQ(Play("run F_Roteiro.B_Imprime\nprint 1\nexpect F_Roteiro.E_Nome.Text \"1 cópia(s)\"\n"), "");
 }
 
 TEST_F(ScriptRun, MismatchesSayTheStepAndWhatWasThere) {

@@ -17,6 +17,7 @@
 #include "payables/U_Titulo_Pagar_DataPagamento.h"
 #include "platform/report/Printer.h"
 #include "platform/report/Render.h"
+#include "platform/ui/PrintDialogs.h"
 #include "tests/forms/DireitosTest.h"
 #include "tests/support/TestFiles.h"
 
@@ -351,30 +352,47 @@ TEST_F(Recibos, TheRunStopsWithItsMessagesAndTheDateDialogWantsADate) {
   EXPECT_EQ(payables::F_Titulo_Pagar_DataPagamento->data_pagamento->Text().find_first_of("0123456789"), std::string::npos);
 }
 
-// The cheque request prints the picked titles and marks them only once the print went out.
+// The cheque request asks for the printer and the copies first, prints the picked titles and marks
+// them only once the print went out.
 TEST_F(Recibos, TheChequeRequestMarksThePrintedTitlesOnly) {
   const std::string marcados = "SELECT coalesce(string_agg(sequencial_titulo_pagar::text, ',' ORDER BY 1), '') "
                                "FROM velor_fin.titulo_pagar WHERE pedido_cheque = 1";
   report::PrintDeviceFactory antes = report::PrintDevice();
-  const std::string pdf = Temporario("solicitacao") + ".pdf";
+  const std::filesystem::path pasta = std::filesystem::temp_directory_path() /
+                                      ("TheChequeRequestMarksThePrintedTitlesOnly-" + std::to_string(getpid()));
+  std::filesystem::create_directories(pasta);
+  const std::string pdf = (pasta / "solicitacao.pdf").string();
   // No printer: nothing is marked.
   report::PrintDevice() = [] { return std::unique_ptr<report::PrintTarget>(); };
   Seleciona({101, 102});
+  ui::PrintDialogsOf(presenter).Expect();
   payables::SolicitaCheque(*f);
   EXPECT_EQ(Scalar(conn, marcados), "");
   report::PrintDevice() = [&] { return report::PdfPrintTarget(pdf); };
+  // The dialog cancelled: nothing printed, nothing marked.
+  ui::PrintDialogsOf(presenter).ExpectCancel();
+  payables::SolicitaCheque(*f);
+  EXPECT_FALSE(std::filesystem::exists(pdf));
+  EXPECT_EQ(Scalar(conn, marcados), "") << "cancelled";
   f->DBGrid1->ClearSelection();
+  ui::PrintDialogsOf(presenter).Expect();
   payables::SolicitaCheque(*f);
   EXPECT_EQ(Scalar(conn, marcados), "") << "no title picked";
   Seleciona({101, 102});
   EXPECT_EQ(payables::ChavesSelecionadas(*f), "101,102");
+  ui::PrintDialogsOf(presenter).Expect(2);
   payables::SolicitaCheque(*f);
+  EXPECT_EQ(ui::PrintDialogsOf(presenter).Pending(), 0u);
+  EXPECT_EQ(ui::PrintDialogsOf(presenter).Seen().size(), 4u);
   EXPECT_EQ(Scalar(conn, marcados), "101,102");
   report::PrintDevice() = antes;
   const testsupport::CommandRun lido = testsupport::RunCommand("pdftotext -layout '" + pdf + "' -");
   EXPECT_NE(lido.output.find("Solicitação de Cheque"), std::string::npos) << lido.output;
   EXPECT_NE(lido.output.find("NF-2"), std::string::npos) << lido.output;
-  std::filesystem::remove(pdf);
+  // Two copies: the request's page twice.
+  const testsupport::CommandRun paginas = testsupport::RunCommand("pdfinfo '" + pdf + "' | grep Pages:");
+  EXPECT_NE(paginas.output.find(" 2"), std::string::npos) << paginas.output;
+  std::filesystem::remove_all(pasta);
 }
 
 }  // namespace

@@ -345,6 +345,48 @@ TEST_F(Lados, AnAttachmentIsStoredWithItsBytesAndItsDescriptionAlone) {
             "Nota corrigida/nota fiscal.pdf/" + OtherSessionScalar("SELECT encode('\\x255044462d312e340001ff2066696d'::bytea, 'hex')"));
 }
 
+// A double click on the title's attachment grid, or on either grid of the invoice tab, opens the
+// current attachment as "Modifica" does.
+TEST_F(Lados, ADoubleClickOnTheThreeGridsChangesTheCurrentAttachment) {
+  Exec(conn, R"SQL(
+    INSERT INTO velor_mat.nota_entrada (sequencial_nota_entrada, codigo_empresa, codigo_fornecedor, nota_entrada, valor_total)
+      VALUES (900, 1, 10, 4512, 100);
+    UPDATE velor_fin.titulo_pagar SET origem = 'A', sequencial_nota_entrada = 900 WHERE sequencial_titulo_pagar = 501;
+    INSERT INTO velor_fin.titulo_pagar_anexos (id_titulo_pagar_anexos, sequencial_titulo_pagar, descricao, nome_arquivo,
+        arquivo) VALUES (71, 501, 'Contrato assinado', 'contrato.pdf', '\x25504446'::bytea);
+  )SQL");
+  Altera([&] {
+    user.Click(*d->tabAnexos);
+    ASSERT_TRUE(d->B_ModificaAnexos->Enabled());
+    const struct {
+      ui::TabSheet* aba;
+      ui::Control* grade;
+      const char* descricao;
+    } grades[] = {{d->tabAnexos, d->cxGridAnexos, "Pelo anexo"},
+                  {d->TabSheet6, d->cxGrid2, "Pela nota"},
+                  {d->TabSheet6, d->DBGrid5, "Pela baixa"}};
+    for (const auto& g : grades) {
+      SCOPED_TRACE(g.grade->Name());
+      user.Click(*g.aba);
+      bool aberto = false;
+      presenter.ExpectModal("F_Titulo_Pagar_Detalhe_Anexos", [&](ui::Form&) {
+        auto& a = *F_Titulo_Pagar_Detalhe_Anexos;
+        aberto = true;
+        EXPECT_EQ(d->Q_TituloPagarAnexos->State(), data::DataSetState::Edit);
+        EXPECT_EQ(a.edtArquivo->Text(), "contrato.pdf");
+        user.Type(*a.edtDescricao, g.descricao);
+        user.Click(*a.B_Grava);
+      });
+      user.DoubleClick(*g.grade);
+      EXPECT_TRUE(aberto);
+      EXPECT_EQ(OtherSessionScalar("SELECT descricao || '/' || nome_arquivo || '/' || encode(arquivo, 'hex') FROM "
+                                   "velor_fin.titulo_pagar_anexos WHERE id_titulo_pagar_anexos = 71"),
+                std::string(g.descricao) + "/contrato.pdf/25504446");
+    }
+  });
+  EXPECT_EQ(presenter.PendingExpectations(), 0u);
+}
+
 TEST_F(Lados, AStoredFileOpensFromTheModulesOwnFolderUnderItsBaseName) {
   Exec(conn, R"SQL(
     INSERT INTO velor_fin.titulo_pagar_anexos (id_titulo_pagar_anexos, sequencial_titulo_pagar, descricao, nome_arquivo, arquivo)

@@ -419,17 +419,30 @@ bool DBGrid::DoExit() {
   return CustomControl::DoExit();
 }
 
-void DBGrid::KeyDown(Word& key, ShiftState) {
+void DBGrid::KeyDown(Word& key, ShiftState shift) {
   if (!link_.Active()) return;
   data::DataSet* ds = link_.DataSet();
+  const bool several = (options_ & dgMultiSelect) != 0;
+  // With several rows to pick, moving picks the row moved to alone, as a click on it would.
+  auto picks = [&] {
+    if (several && FocusedRow() >= 0) selectedRows_ = {FocusedRow()};
+  };
   switch (key) {
+    case 'A':  // Ctrl+A: every row
+      if (shift != ssCtrl || !several) return;
+      if (editing_) PostEditor();
+      for (int r = 0, n = RowCount(); r < n; ++r) selectedRows_.insert(selectedRows_.end(), r);
+      Notify(GridChange::Focus);
+      break;
     case VK_UP:
       PostEditor();
       ds->Prior();
+      picks();
       break;
     case VK_DOWN:
       PostEditor();
       ds->Next();
+      picks();
       break;
     case VK_LEFT:
       SetSelectedIndex(selectedIndex_ - 1);

@@ -1,4 +1,5 @@
 #include "platform/ui/data/GridUser.h"
+#include "platform/ui/data/GridPicks.h"
 
 #include <algorithm>
 
@@ -68,6 +69,30 @@ void GridUser::SelectRow(Control& grid, int row) {
   GridControl& g = GridOf(grid);
   CheckRow(grid, row, g.RowCount());
   Act(grid, f, [&] { g.ClickRow(row - 1); });
+}
+
+void PickRow(Control& grid, int row, bool through) {
+  Form& f = Reachable(grid, "pick a row of");
+  GridControl& g = GridOf(grid);
+  auto* db = dynamic_cast<DBGrid*>(&g);
+  if (!db || !(db->Options() & dgMultiSelect))
+    throw EUserAction("cannot pick several rows of " + NameOf(grid) + ": it picks one row");
+  CheckRow(grid, row, g.RowCount());
+  Act(grid, f, [&] {
+    const int to = row - 1;
+    if (!through || db->FocusedRow() < 0) {
+      db->SelectRow(to, true);
+    } else {
+      // From the current row to the one clicked, which ends current.
+      const int from = db->FocusedRow(), step = to >= from ? 1 : -1;
+      db->ClearSelection();
+      for (int r = from;; r += step) {
+        db->SelectRow(r, true);
+        if (r == to) break;
+      }
+    }
+    db->MouseUp();
+  });
 }
 
 void GridUser::TypeCell(Control& grid, int row, const std::string& column, const std::string& text) {

@@ -25,6 +25,7 @@
 #include "platform/ui/Translation.h"
 #include "platform/ui/data/CtrlGrid.h"
 #include "platform/ui/data/DBControls.h"
+#include "platform/ui/data/DBSpinEdit.h"
 #include "platform/ui/data/Grid.h"
 #include "platform/ui/forms/StoredForm.h"
 
@@ -430,6 +431,16 @@ const ListedClass kDBRadioGroupClass{FormClasses(),
                                       .make = MakeA<DBRadioGroup>}};
 
 const ListedClass kDBEditClass{FormClasses(), Made<DBEdit>("TDBEdit", kCustomEditClass)};
+const ClassTable::Property kDBSpinEditProperties[] = {
+    {"Increment", SETTER(DBSpinEdit, x.SetIncrement(ParseInt(v)))},
+    {"MinValue", SETTER(DBSpinEdit, x.SetMinValue(ParseInt(v)))},
+    {"MaxValue", SETTER(DBSpinEdit, x.SetMaxValue(ParseInt(v)))}};
+const ListedClass kDBSpinEditClass{FormClasses(),
+                                   {.is = IsA<DBSpinEdit>,
+                                    .base = &kDBEditClass,
+                                    .properties = kDBSpinEditProperties,
+                                    .formName = "TDBSpinEdit",
+                                    .make = MakeA<DBSpinEdit>}};
 const ListedClass kDBMemoClass{FormClasses(), Made<DBMemo>("TDBMemo", kCustomMemoClass)};
 const ListedClass kDBDateEditClass{FormClasses(), Made<DBDateEdit>("TDBDateEdit", kCustomMaskEditClass)};
 const ListedClass kDBTextClass{FormClasses(), Made<DBText>("TDBText", kCustomLabelClass)};

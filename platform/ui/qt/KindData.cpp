@@ -10,6 +10,7 @@
 
 #include "platform/ui/data/DBControls.h"
 #include "platform/ui/data/Grid.h"
+#include "platform/ui/data/GridPicks.h"
 #include "platform/ui/qt/QtGrid.h"
 #include "platform/ui/qt/QtPresenterImpl.h"
 
@@ -57,6 +58,12 @@ void CreateGrid(Impl& p, Node& n, QWidget* parent) {
   w->OnCellClicked = [&p, grid](int row, int column) {
     GridAction(p, grid, [&](Control& c) {
       p.gridUser.SelectRow(c, row + 1);
+      FocusColumn(c, column);
+    });
+  };
+  w->OnRowPicked = [&p, grid](int row, int column, bool through) {
+    GridAction(p, grid, [&](Control& c) {
+      PickRow(c, row + 1, through);
       FocusColumn(c, column);
     });
   };

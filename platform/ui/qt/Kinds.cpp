@@ -11,10 +11,13 @@
 #include "platform/ui/StdControls.h"
 #include "platform/ui/data/CtrlGrid.h"
 #include "platform/ui/data/DBControls.h"
+#include "platform/ui/data/DBSpinEdit.h"
 #include "platform/ui/data/Grid.h"
 #include "platform/ui/qt/QtPresenterImpl.h"
 
 namespace ui::qt {
+
+extern const KindOps kSpinEditKind;  // KindSpin.cpp
 
 namespace {
 
@@ -53,6 +56,7 @@ const Row kRows[] = {
     {Is<cxCustomRadioGroup>, &kEditorRadioKind},
     {Is<CustomLabel>, &kLabelKind},
     {Is<CustomMemo>, &kMemoKind},
+    {Is<DBSpinEdit>, &kSpinEditKind},
     {Is<CustomEdit>, &kEditKind},
     {Is<CustomEditor>, &kEditorKind},
     {Is<Button>, &kButtonKind},

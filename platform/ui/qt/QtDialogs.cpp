@@ -1,6 +1,14 @@
 #include "platform/ui/qt/QtDialogs.h"
+#include "platform/ui/qt/QtPresenter.h"
+
+#include <algorithm>
 
 #include <QFileDialog>
+#include <QApplication>
+#include <QPainter>
+#include <QPixmap>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -148,6 +156,61 @@ FileDialogResult RunFileDialog(const FileDialogRequest& r, QWidget* parent) {
   int chosen = static_cast<int>(filters.indexOf(dialog->selectedNameFilter()));
   if (chosen >= 0) result.FilterIndex = chosen + 1;
   return result;
+}
+
+namespace {
+
+// The dialog's printer lives as long as the dialog.
+class OwnPrintDialog : public QPrintDialog {
+ public:
+  OwnPrintDialog(std::unique_ptr<QPrinter> printer, QWidget* parent)
+      : QPrintDialog(printer.get(), parent), printer_(std::move(printer)) {}
+
+ private:
+  std::unique_ptr<QPrinter> printer_;
+};
+
+}  // namespace
+
+std::unique_ptr<QPrintDialog> BuildPrintDialog(const PrintDialogRequest& r, QWidget* parent) {
+  auto printer = std::make_unique<QPrinter>();
+  if (!r.Printer.empty()) printer->setPrinterName(Q(r.Printer));
+  printer->setCopyCount(std::max(1, r.Copies));
+  auto dialog = std::make_unique<OwnPrintDialog>(std::move(printer), parent);
+  // The pages are the report's to choose; the dialog asks for a printer and copies.
+  dialog->setOption(QAbstractPrintDialog::PrintPageRange, false);
+  dialog->setOption(QAbstractPrintDialog::PrintSelection, false);
+  dialog->setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+  return dialog;
+}
+
+PrintDialogResult RunPrintDialog(const PrintDialogRequest& r, QWidget* parent) {
+  PrintDialogResult result;
+  result.Printer = r.Printer;
+  result.Copies = r.Copies;
+  std::unique_ptr<QPrintDialog> dialog = BuildPrintDialog(r, parent);
+  if (dialog->exec() != QDialog::Accepted) return result;
+  QPrinter* printer = dialog->printer();
+  result.Accepted = true;
+  result.Printer = printer->outputFormat() == QPrinter::NativeFormat ? S(printer->printerName()) : std::string();
+  result.Copies = std::max(1, printer->copyCount());
+  return result;
+}
+
+bool SnapshotPrintDialog(Form* form, const PrintDialogRequest& r, const std::string& path) {
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return false;
+  std::unique_ptr<QPrintDialog> dialog = BuildPrintDialog(r, nullptr);
+  dialog->show();
+  QCoreApplication::processEvents();
+  const QPixmap over = dialog->grab();
+  dialog->hide();
+  QPixmap all;
+  if (form && QtPresenter::Snapshot(form, path)) all.load(Q(path));
+  if (all.isNull()) return !over.isNull() && over.save(Q(path), "PNG");
+  QPainter painter(&all);
+  painter.drawPixmap((all.width() - over.width()) / 2, (all.height() - over.height()) / 2, over);
+  painter.end();
+  return all.save(Q(path), "PNG");
 }
 
 }  // namespace ui::qt

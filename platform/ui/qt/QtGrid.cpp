@@ -92,6 +92,10 @@ GridShown ShownOf(GridControl& grid) {
   s.header = m.header;
   s.footer = m.footer;
   s.noData = Q(m.noData);
+  if (auto* db = dynamic_cast<DBGrid*>(&grid); db && (db->Options() & dgMultiSelect)) {
+    s.multiSelect = true;
+    s.selectedRows = Quietly([&] { return db->SelectedRows(); });
+  }
   return s;
 }
 
@@ -380,16 +384,7 @@ void GridWidget::Show(GridShown s, bool reload) {
           spans_.push_back(r);
         }
   }
-  QItemSelectionModel* sel = table_->selectionModel();
-  if (now.focusedRow >= 0 && now.focusedRow < now.rowCount && cols > 0) {
-    int c = now.focusedColumn >= 0 && now.focusedColumn < cols ? now.focusedColumn : 0;
-    QModelIndex at = model_->index(now.focusedRow, c);
-    if (sel->currentIndex() != at || !sel->isRowSelected(now.focusedRow, QModelIndex()))
-      sel->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    if (c != oldFocusedColumn) ShowBandOf(now.focusedRow, c);
-  } else if (sel->currentIndex().isValid() || sel->hasSelection()) {
-    sel->clear();
-  }
+  ShowSelection(oldFocusedColumn);
   // The footer's labels, one under each column.
   footer_->setVisible(now.footer);
   while (static_cast<int>(footerLabels_.size()) < cols) {
@@ -415,6 +410,44 @@ void GridWidget::Show(GridShown s, bool reload) {
     CloseEditor();  // posted, cancelled or moved away; an editor opened without typing stays
   }
   --showing_;
+}
+
+// The focused row is the current one; the rows selected are the focused one, or those picked.
+void GridWidget::ShowSelection(int oldFocusedColumn) {
+  const GridShown& now = Shown();
+  const int cols = static_cast<int>(now.columns.size());
+  table_->setSelectionMode(now.multiSelect ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+  QItemSelectionModel* sel = table_->selectionModel();
+  const bool focused = now.focusedRow >= 0 && now.focusedRow < now.rowCount && cols > 0;
+  if (!now.multiSelect) {
+    if (focused) {
+      int c = now.focusedColumn >= 0 && now.focusedColumn < cols ? now.focusedColumn : 0;
+      QModelIndex at = model_->index(now.focusedRow, c);
+      if (sel->currentIndex() != at || !sel->isRowSelected(now.focusedRow, QModelIndex()))
+        sel->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+      if (c != oldFocusedColumn) ShowBandOf(now.focusedRow, c);
+    } else if (sel->currentIndex().isValid() || sel->hasSelection()) {
+      sel->clear();
+    }
+    return;
+  }
+  // Runs of neighbouring rows are one range each: every row picked costs no range of its own.
+  QItemSelection picked;
+  const std::vector<int>& rows = now.selectedRows;
+  for (size_t i = 0; i < rows.size() && cols > 0;) {
+    size_t j = i;
+    while (j + 1 < rows.size() && rows[j + 1] == rows[j] + 1) ++j;
+    if (rows[i] >= 0 && rows[j] < now.rowCount)
+      picked.select(model_->index(rows[i], 0), model_->index(rows[j], cols - 1));
+    i = j + 1;
+  }
+  if (sel->selection() != picked) sel->select(picked, QItemSelectionModel::ClearAndSelect);
+  if (focused) {
+    int c = now.focusedColumn >= 0 && now.focusedColumn < cols ? now.focusedColumn : 0;
+    QModelIndex at = model_->index(now.focusedRow, c);
+    if (sel->currentIndex() != at) sel->setCurrentIndex(at, QItemSelectionModel::NoUpdate);
+    if (c != oldFocusedColumn) ShowBandOf(now.focusedRow, c);
+  }
 }
 
 bool GridWidget::StartTyping(const QString& text) {
@@ -566,7 +599,9 @@ bool GridWidget::eventFilter(QObject* o, QEvent* e) {
       const GridShown::Column& col = Shown().columns.at(static_cast<size_t>(column));
       bool group = model_->IsGroup(row);
       QRect cell = table_->visualRect(index);
-      if (!group && col.check && OnCheckClicked) OnCheckClicked(row, column);
+      const Qt::KeyboardModifiers held = me->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier);
+      if (held && Shown().multiSelect && !group && OnRowPicked) OnRowPicked(row, column, held & Qt::ShiftModifier);
+      else if (!group && col.check && OnCheckClicked) OnCheckClicked(row, column);
       else if (!group && col.button && p.x() >= cell.right() - kCellButtonWidth && OnButtonClicked) OnButtonClicked(row, column);
       else if (OnCellClicked) OnCellClicked(row, column);
       return true;

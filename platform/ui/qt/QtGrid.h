@@ -60,6 +60,8 @@ struct GridShown {
   QString editText;
   bool header = true, footer = false;
   QString noData;  // the line in place of the rows while there are none
+  bool multiSelect = false;       // a person picks several rows: the selection shows selectedRows
+  std::vector<int> selectedRows;  // ascending
 };
 
 GridShown ShownOf(GridControl& grid);
@@ -115,6 +117,8 @@ class GridWidget : public QFrame {
 
   // Rows and columns count from 0 in the order shown.
   std::function<void(int row, int column)> OnCellClicked;
+  // A click with Ctrl (through false) or Shift (through true) on a grid that picks several rows.
+  std::function<void(int row, int column, bool through)> OnRowPicked;
   std::function<void(int row, int column)> OnCheckClicked;
   std::function<void(int row, int column)> OnButtonClicked;
   std::function<void(int column)> OnHeaderClicked;
@@ -131,6 +135,7 @@ class GridWidget : public QFrame {
 
  private:
   void Show(GridShown s, bool reload);
+  void ShowSelection(int focusedColumn);
   int DateWidth() const;
   void OpenEditor(int row, int column, const QString& text);
   void CloseEditor();

@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QFileDialog>
 #include <QPainter>
+#include <QPrintDialog>
 #include <QPixmap>
 #include <QTimer>
 #include <algorithm>
@@ -19,6 +20,7 @@
 #include <utility>
 
 #include "platform/ui/HeadlessPresenter.h"
+#include "platform/ui/PrintDialogs.h"
 #include "platform/ui/qt/QtDialogs.h"
 #include "platform/ui/qt/QtPresenterImpl.h"
 
@@ -351,6 +353,7 @@ QWidget* QtPresenter::Impl::ActiveTop() {
 namespace {
 
 std::string DialogText(const MessageRequest& r) { return "the message dialog " + Describe(r); }
+std::string DialogText(const PrintDialogRequest&) { return "the print dialog"; }
 std::string DialogText(const FileDialogRequest& r) {
   return std::string(r.Kind == FileDialogKind::Save ? "the save dialog \"" : "the open dialog \"") + r.Title + "\"";
 }
@@ -370,6 +373,7 @@ QPixmap DialogOver(QWidget* window, QWidget* dialog) {
 
 std::unique_ptr<QWidget> DialogFor(const MessageRequest& r, QWidget* parent) { return BuildMessageBox(r, parent); }
 std::unique_ptr<QWidget> DialogFor(const FileDialogRequest& r, QWidget* parent) { return BuildFileDialog(r, parent); }
+std::unique_ptr<QWidget> DialogFor(const PrintDialogRequest& r, QWidget* parent) { return BuildPrintDialog(r, parent); }
 
 }  // namespace
 
@@ -387,9 +391,18 @@ void QtPresenter::Impl::Unanswered(const Request& r, const std::string& what) {
 
 // ================================================================ QtPresenter// ================================================================ QtPresenter
 
-QtPresenter::QtPresenter() : d_(std::make_unique<Impl>(*this)) {}
+QtPresenter::QtPresenter() : d_(std::make_unique<Impl>(*this)) {
+  SetPrintDialogShower(this, [this](const PrintDialogRequest& request) {
+    if (d_->shot.unattended) {
+      d_->Unanswered(request, DialogText(request));
+      return PrintDialogResult{false, request.Printer, request.Copies};
+    }
+    Impl::Depth depth(*d_);
+    return RunPrintDialog(request, d_->ActiveTop());
+  });
+}
 
-QtPresenter::~QtPresenter() = default;
+QtPresenter::~QtPresenter() { SetPrintDialogShower(this, nullptr); }
 
 void QtPresenter::ShowForm(Form& form) {
   if (std::exchange(d_->openLarge, false)) {

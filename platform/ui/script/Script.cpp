@@ -13,11 +13,14 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/HeadlessPresenter.h"
 #include "platform/ui/Menus.h"
+#include "platform/ui/PrintDialogs.h"
 #include "platform/ui/Properties.h"
 #include "platform/ui/User.h"
+#include "platform/ui/qt/QtDialogs.h"
 #include "platform/ui/qt/QtPresenter.h"
 #ifdef VELOR_SCRIPT_GRID
 #include "platform/ui/data/Grid.h"
+#include "platform/ui/data/GridPicks.h"
 #include "platform/ui/data/GridUser.h"
 #endif
 
@@ -109,11 +112,17 @@ std::vector<Step> ParseScript(std::string_view text, const std::string& name) {
     if (s.verb == "file" && !toks[1].quoted && !rtl::SameText(toks[1].text, "cancel"))
       throw EScriptSyntax(where + "file takes a quoted path or the word cancel");
     if (s.verb == "file") s.cancel = !toks[1].quoted;
+    if (s.verb == "print" && !rtl::SameText(s.args[0], "cancel") && (!rtl::IsDigits(s.args[0]) || s.args[0].size() > 4 || std::stoi(s.args[0]) < 1))
+      throw EScriptSyntax(where + "print takes a number of copies from 1 or the word cancel");
+    if (s.verb == "print") s.cancel = rtl::SameText(s.args[0], "cancel");
     if (s.verb == "message" && !ui::MsgDlgTypeFromName(rtl::LowerCase(s.args[0])))
       throw EScriptSyntax(where + "unknown message kind \"" + s.args[0] + "\"");
     if (s.verb == "answer" && ui::ModalResultFromName(s.args[0]) == ui::mrNone)
       throw EScriptSyntax(where + "unknown button \"" + s.args[0] + "\"");
-    if ((s.verb == "cell" || s.verb == "select" || s.verb == "toggle" || s.verb == "button") && !rtl::IsDigits(s.args[1]))
+    if (s.verb == "pick" && !rtl::SameText(s.args[2], "Ctrl") && !rtl::SameText(s.args[2], "Shift"))
+      throw EScriptSyntax(where + "pick holds Ctrl or Shift: " + shape->usage);
+    if ((s.verb == "cell" || s.verb == "select" || s.verb == "toggle" || s.verb == "button" || s.verb == "pick") &&
+        !rtl::IsDigits(s.args[1]))
       throw EScriptSyntax(where + "the row is a number from 1: " + shape->usage);
     if (s.verb == "expect" && s.args[0].find('.') == std::string::npos)
       throw EScriptSyntax(where + "expect names WINDOW.PROPERTY or WINDOW.COMPONENT.PROPERTY");
@@ -255,6 +264,10 @@ struct ScriptRunner::Impl {
         rtl::Component& c = Target(a[0], form);
         if (auto* item = dynamic_cast<ui::MenuItem*>(&c)) user.Click(*item);
         else user.Click(As<ui::Control>(c, "a control or menu item"));
+      } else if (s.verb == "run") {
+        auto& c = As<ui::Control>(Target(a[0], form), "a control");
+        ui::App().Protect(&c, [&] { c.Click(); });
+        ui::App().ProcessMessages();
       } else if (s.verb == "type") {
         user.Type(As<ui::Control>(Target(a[0], form), "a control"), a[1]);
       } else if (s.verb == "key") {
@@ -264,7 +277,7 @@ struct ScriptRunner::Impl {
       } else if (s.verb == "choose") {
         user.Choose(As<ui::Control>(Target(a[0], form), "a control"), a[1]);
       } else if (s.verb == "cell" || s.verb == "select" || s.verb == "header" || s.verb == "toggle" ||
-                 s.verb == "button") {
+                 s.verb == "button" || s.verb == "pick") {
 #ifdef VELOR_SCRIPT_GRID
         ui::GridUser grid;
         ui::Control& g = As<ui::Control>(Target(a[0], form), "a grid");
@@ -272,6 +285,7 @@ struct ScriptRunner::Impl {
         else if (s.verb == "toggle") grid.ToggleCell(g, RowOf(g, a[1]), a[2]);
         else if (s.verb == "button") grid.ClickCellButton(g, RowOf(g, a[1]), a[2]);
         else if (s.verb == "header") grid.ClickHeader(g, a[1]);
+        else if (s.verb == "pick") ui::PickRow(g, RowOf(g, a[1]), rtl::SameText(a[2], "Shift"));
         else grid.SelectRow(g, RowOf(g, a[1]));
 #else
         Mismatch(&s, "not supported yet: this build has no grid layer");
@@ -294,7 +308,9 @@ struct ScriptRunner::Impl {
     }
   }
 
-  static bool IsDialogStep(const Step& s) { return s.verb == "message" || s.verb == "answer" || s.verb == "file"; }
+  static bool IsDialogStep(const Step& s) {
+    return s.verb == "message" || s.verb == "answer" || s.verb == "file" || s.verb == "print";
+  }
 
   static bool ModalUp(const rtl::Guarded<ui::Form>& f) {
     return f && !f->ModalEnded() && f->ModalResult() == ui::mrNone && f->IsShowing();
@@ -306,7 +322,9 @@ struct ScriptRunner::Impl {
     while (pos < steps.size() && !Failed() && (!modal || ModalUp(m))) {
       const Step& s = steps[pos];
       if (IsDialogStep(s)) {
-        Mismatch(&s, std::string(s.verb == "file" ? "no file dialog came" : "no message dialog came") +
+        Mismatch(&s, std::string(s.verb == "file"    ? "no file dialog came"
+                                 : s.verb == "print" ? "no print dialog came"
+                                                     : "no message dialog came") +
                          (modal && m ? " (the window " + m->Name() + " is up)" : ""));
         return;
       }
@@ -376,6 +394,34 @@ struct ScriptRunner::Impl {
     return res;
   }
 
+  std::optional<ui::PrintDialogResult> OnPrint(const ui::PrintDialogRequest& r) {
+    ui::PrintDialogResult res;
+    res.Printer = r.Printer;
+    res.Copies = r.Copies;
+    // The screenshot steps right before the print step take the dialog's picture.
+    while (!Failed() && pos < steps.size() && steps[pos].verb == "screenshot") {
+      const Step& shot = steps[pos++];
+      if (!ui::qt::SnapshotPrintDialog(ActiveWindow(), r, shot.args[0]))
+        Mismatch(&shot, "the screenshot could not be drawn or written");
+    }
+    if (Failed()) return res;
+    if (pos >= steps.size()) {
+      Mismatch(nullptr, "unexpectedly the print dialog came");
+      return res;
+    }
+    const Step& s = steps[pos];
+    if (s.verb != "print") {
+      Mismatch(&s, "the print dialog came instead");
+      return res;
+    }
+    ++pos;
+    if (!s.cancel) {
+      res.Accepted = true;
+      res.Copies = std::stoi(s.args[0]);
+    }
+    return res;
+  }
+
   bool OnModal(ui::Form& form) {
     rtl::Guarded<ui::Form> f(&form);
     if (!Failed()) RunSteps(&form);
@@ -388,6 +434,7 @@ ScriptRunner::ScriptRunner(std::vector<Step> steps, std::string name, ui::Headle
     : d_(std::make_unique<Impl>(*this, std::move(steps), std::move(name), presenter)) {
   presenter.OnMessage = [this](const ui::MessageRequest& r) { return d_->OnMessage(r); };
   presenter.OnFileDialog = [this](const ui::FileDialogRequest& r) { return d_->OnFile(r); };
+  ui::PrintDialogsOf(presenter).OnPrintDialog = [this](const ui::PrintDialogRequest& r) { return d_->OnPrint(r); };
   presenter.OnModal = [this](ui::Form& f) { return d_->OnModal(f); };
   // What the presenter itself finds wrong (a window its script left open...) is a mismatch too,
   // unless it only follows one already reported.
@@ -399,6 +446,7 @@ ScriptRunner::ScriptRunner(std::vector<Step> steps, std::string name, ui::Headle
 ScriptRunner::~ScriptRunner() {
   d_->presenter.OnMessage = nullptr;
   d_->presenter.OnFileDialog = nullptr;
+  ui::PrintDialogsOf(d_->presenter).OnPrintDialog = nullptr;
   d_->presenter.OnModal = nullptr;
   d_->presenter.OnFailure = nullptr;
 }

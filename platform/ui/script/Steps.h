@@ -15,11 +15,17 @@ struct StepSyntax {
 inline constexpr StepSyntax kSteps[] = {
     {"click", "w", "click WIN.COMP", "press a button, menu item or check box as a person would"},
     {"type", "ws", "type WIN.COMP \"text\"", "focus the control and replace its text, as typed"},
+    {"run", "w", "run WIN.COMP",
+     "run a button's click as the window's own code does, shown or hidden: for what a window holds and no "
+     "person reaches (the title list's hidden cheque request)"},
     {"key", "ww", "key WIN[.COMP] KEY", "press a key: Enter, Esc, Tab, F3, Insert, Delete, Ctrl+S, Alt+F4, ..."},
     {"focus", "w", "focus WIN.COMP", "move the focus to the control"},
     {"choose", "ws", "choose WIN.COMP \"item\"", "pick a combo, lookup combo or radio group item by its text"},
     {"cell", "wwws", "cell WIN.GRID ROW COLUMN \"text\"", "type into a grid cell (ROW from 1, COLUMN by field name)"},
     {"select", "ww", "select WIN.GRID ROW", "move to a grid row"},
+    {"pick", "www", "pick WIN.GRID ROW Ctrl|Shift",
+     "click a grid row with Ctrl held (add it to the rows picked, or let it go) or with Shift held (pick the rows "
+     "from the one clicked last); Ctrl+A is the key step"},
     {"header", "w*", "header WIN.GRID COLUMN", "click a column's title (COLUMN by field name or \"caption\")"},
     {"toggle", "www", "toggle WIN.GRID ROW COLUMN", "click a check-box cell"},
     {"button", "www", "button WIN.GRID ROW COLUMN", "click a cell's search button"},
@@ -27,6 +33,8 @@ inline constexpr StepSyntax kSteps[] = {
      "the next dialog is a message of KIND (error, warning, information, confirmation) with exactly this text"},
     {"answer", "w", "answer BUTTON", "after a message step: answer it with BUTTON (OK, Yes, No, Cancel, ...)"},
     {"file", "*", "file \"path\" | file cancel", "the next dialog is an open or save dialog: give it the path, or cancel it"},
+    {"print", "w", "print COPIES | print cancel",
+     "the next dialog is the print dialog: print COPIES copies on the printer it offers, or cancel it"},
     {"window", "w", "window WIN", "a window of that name is shown now (modal or not)"},
     {"closed", "w", "closed WIN", "that window is gone"},
     {"expect", "ws", "expect WIN[.COMP].PROPERTY \"value\"",

@@ -54,6 +54,29 @@ TEST_F(BancoQt, TheChequeLayout) {
   w->Close();
 }
 
+// "Linha" and "Coluna" show as spin edits: a line with its up and down buttons inside.
+TEST_F(BancoQt, TheLineAndColumnDialogShowsItsSpinEdits) {
+  bank::TF_BancoDetalheCheque* w = nullptr;
+  {
+    bank::TF_Banco& f = Lista();
+    w = ui::CreateForm<bank::TF_BancoDetalheCheque>(&app(), f.DS_MainTable);
+    auto* d = ui::CreateForm<bank::TF_BancoDetalheChequeItem>(w, f.DS_MainTable, bank::kItensCheque[0]);
+    Fotografa(*d, "F_BancoDetalheChequeValores");
+    for (ui::Control* spin : {static_cast<ui::Control*>(d->SpinEdit1), static_cast<ui::Control*>(d->SpinEdit2)}) {
+      QWidget* line = presenter.WidgetOf(*spin);
+      ASSERT_NE(line, nullptr);
+      for (const char* b : {"up", "down"}) {
+        auto* button = line->findChild<QWidget*>(b);
+        ASSERT_NE(button, nullptr) << b;
+        EXPECT_TRUE(button->isVisible()) << b;
+      }
+    }
+    d->Close();
+  }
+  EXPECT_TRUE(errors.empty());
+  w->Close();
+}
+
 // The list's tool bar closes the gaps of its hidden buttons, so "Sair" shows whole in the window;
 // the bank number aligns right as numbers do.
 TEST_F(BancoQt, TheListsButtonsFitItsWindow) {

@@ -5,6 +5,10 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFileDialog>
+#include <QImage>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QSpinBox>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -12,6 +16,8 @@
 #include <functional>
 
 #include "QtUiTest.h"
+#include "platform/ui/PrintDialogs.h"
+#include "platform/ui/qt/QtDialogs.h"
 #include "tests/support/TestFiles.h"
 
 namespace uiqttest {
@@ -167,6 +173,31 @@ TEST_F(QtUiTest, FileDialogUsesTheModelsRequest) {
   EXPECT_EQ(save.FilterIndex, 2);
   WhenShown<QFileDialog>([](QFileDialog* d) { d->reject(); });
   EXPECT_FALSE(save.Execute());
+}
+
+// Qt's print dialog asks for the printer and the copies; Cancel prints nothing. Its picture is what
+// a person sees over the window.
+TEST_F(QtUiTest, PrintDialogGivesTheCopiesChosenAndCancelGivesNothing) {
+  int offered = 0;
+  WhenShown<QPrintDialog>([&](QPrintDialog* d) {
+    offered = d->printer()->copyCount();
+    // The person sets the copies in the dialog's own box.
+    for (QSpinBox* box : d->findChildren<QSpinBox*>())
+      if (box->value() == offered) box->setValue(3);
+    QMetaObject::invokeMethod(d, "accept");
+  });
+  std::string printer;
+  int copies = 2;
+  ASSERT_TRUE(ui::ExecutePrintDialog(printer, copies));
+  EXPECT_EQ(offered, 2);
+  EXPECT_EQ(copies, 3);
+  WhenShown<QPrintDialog>([](QPrintDialog* d) { d->reject(); });
+  EXPECT_FALSE(ui::ExecutePrintDialog(printer, copies));
+  EXPECT_EQ(copies, 3) << "a cancelled dialog changes nothing";
+
+  const std::string path = testsupport::TestFile("print_dialog.png");
+  ASSERT_TRUE(ui::qt::SnapshotPrintDialog(nullptr, ui::PrintDialogRequest{"", 2}, path));
+  EXPECT_FALSE(QImage(QString::fromStdString(path)).isNull());
 }
 
 TEST_F(QtUiTest, ClipboardCursorAndTimersGoThroughQt) {

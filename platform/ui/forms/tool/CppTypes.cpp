@@ -51,6 +51,7 @@ constexpr CppClass kClasses[] = {
     {"TLangDispatcher", "ui::LangDispatcher", "platform/ui/Translation.h"},
     {"TTranslator", "ui::Translator", "platform/ui/Translation.h"},
     {"TDBEdit", "ui::DBEdit", kDb},
+    {"TDBSpinEdit", "ui::DBSpinEdit", "platform/ui/data/DBSpinEdit.h"},
     {"TDBMemo", "ui::DBMemo", kDb},
     {"TDBDateEdit", "ui::DBDateEdit", kDb},
     {"TDBText", "ui::DBText", kDb},
