@@ -206,13 +206,10 @@ TEST(HostVinculoDDA, EveryPageOfTheViewWritesNothing) {
       "sql \"SELECT count(*) FROM velor_fin.custo_titulo_pagar\" \"0\"\n"
       "click F_IntegracaoDDA.B_Sair\n"
       "closed F_IntegracaoDDA\n";
-  const std::filesystem::path pasta = std::filesystem::temp_directory_path() / "EveryPageOfTheViewWritesNothing" /
-                                      std::to_string(getpid());
-  std::filesystem::create_directories(pasta);
+  const std::filesystem::path pasta = testsupport::TestFolder();
   const auto r = Roda(db, (pasta / "vista.txt").string(), script);
   EXPECT_EQ(r.first, 0) << r.second;
   EXPECT_EQ(testsupport::Scalar(conn, kTabelasDoTitulo), antes);
-  std::filesystem::remove_all(pasta);
   PQfinish(conn);
 }
 
@@ -249,8 +246,7 @@ TEST(HostVinculoDDA, TickAllGoesOnPastARowChangedSinceTheListing) {
                           " (900, 1001, '11222333000181', 'IPIRANGA', '2026-12-20', 100.00, 501),"
                           " (900, 1001, '11222333000181', 'IPIRANGA', '2026-12-21', 100.00, 502),"
                           " (900, 1001, '11222333000181', 'IPIRANGA', '2026-12-22', 100.00, 506)");
-  const std::string pasta = std::filesystem::path(testing::TempDir()) / "HostVinculoDDA.TickAllGoesOnPastARowChangedSinceTheListing";
-  std::filesystem::create_directories(pasta);
+  const std::string pasta = testsupport::TestFolder();
   const std::string resumo = std::string(dda::kMsgRegistrosNaoGravados) +
                              "\r\nDDA do Fornecedor \"IPIRANGA\" (Vencimento: 21/12/2026, Valor: 100,00): alterado por outro usuário";
   const auto r = Roda(db, pasta + "/script.txt",
@@ -266,7 +262,6 @@ TEST(HostVinculoDDA, TickAllGoesOnPastARowChangedSinceTheListing) {
       "click F_IntegracaoDDA.B_Sair\nclosed F_IntegracaoDDA\n");
   EXPECT_EQ(r.first, 0) << r.second;
   PQfinish(conn);
-  std::filesystem::remove_all(pasta);
 }
 
 }  // namespace

@@ -919,9 +919,7 @@ TEST_F(VinculoDuasMesas, ALinkBeingSavedKeepsItsTitleFromAnImportAtTheSameTime) 
              " FOR EACH ROW EXECUTE FUNCTION velor_fin.espera_importacao()");
   PQfinish(dono);
   Itens({"100.00"});
-  const auto* teste = testing::UnitTest::GetInstance()->current_test_info();
-  const std::filesystem::path pasta = std::filesystem::path(testing::TempDir()) / (std::string(teste->test_suite_name()) + "." + teste->name());
-  std::filesystem::create_directories(pasta);
+  const std::filesystem::path pasta = testsupport::TestFolder();
   ArquivoGerado arquivo;
   arquivo.data = Q("SELECT to_char(localtimestamp, 'YYYY-MM-DD')");
   arquivo.sequencia = 7;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "tests/support/TestDb.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
@@ -18,10 +19,7 @@ using testsupport::Quote;
 class HostReciboCheque : public ::testing::Test {
  protected:
   void SetUp() override {
-    pasta_ = std::filesystem::temp_directory_path() /
-             (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-              std::to_string(getpid()));
-    std::filesystem::create_directories(pasta_);
+    pasta_ = testsupport::TestFolder();
     PGconn* c = db.Connect();
     testsupport::LoadDemoTitles(c, VELOR_SOURCE_DIR);
     testsupport::Exec(c, R"SQL(
@@ -35,9 +33,6 @@ class HostReciboCheque : public ::testing::Test {
              generate_series(1, 3) n;
     )SQL");
     PQfinish(c);
-  }
-  void TearDown() override {
-    if (!getenv("VELOR_KEEP_TEST_FILES")) std::filesystem::remove_all(pasta_);
   }
   // The title list acting as the script says, its printer a PDF of the folder.
   testsupport::CommandRun Lista(const std::string& pdf, const std::string& text) {

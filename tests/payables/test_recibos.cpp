@@ -358,9 +358,7 @@ TEST_F(Recibos, TheChequeRequestMarksThePrintedTitlesOnly) {
   const std::string marcados = "SELECT coalesce(string_agg(sequencial_titulo_pagar::text, ',' ORDER BY 1), '') "
                                "FROM velor_fin.titulo_pagar WHERE pedido_cheque = 1";
   report::PrintDeviceFactory antes = report::PrintDevice();
-  const std::filesystem::path pasta = std::filesystem::temp_directory_path() /
-                                      ("TheChequeRequestMarksThePrintedTitlesOnly-" + std::to_string(getpid()));
-  std::filesystem::create_directories(pasta);
+  const std::filesystem::path pasta = testsupport::TestFolder();
   const std::string pdf = (pasta / "solicitacao.pdf").string();
   // No printer: nothing is marked.
   report::PrintDevice() = [] { return std::unique_ptr<report::PrintTarget>(); };
@@ -392,7 +390,6 @@ TEST_F(Recibos, TheChequeRequestMarksThePrintedTitlesOnly) {
   // Two copies: the request's page twice.
   const testsupport::CommandRun paginas = testsupport::RunCommand("pdfinfo '" + pdf + "' | grep Pages:");
   EXPECT_NE(paginas.output.find(" 2"), std::string::npos) << paginas.output;
-  std::filesystem::remove_all(pasta);
 }
 
 }  // namespace
