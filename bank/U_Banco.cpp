@@ -6,11 +6,34 @@
 #include "platform/data/Field.h"
 #include "platform/data/Query.h"
 #include "platform/data/UpdateSQL.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Strings.h"
+#include "platform/ui/Dialogs.h"
 
 namespace bank {
 
 rtl::Guarded<TF_Banco> F_Banco;
+
+namespace {
+
+// Says why the bank cannot be stored, puts the clerk back on the edit at fault and stops the save
+// with the typed values kept.
+[[noreturn]] void Recusa(const std::string& mensagem, ui::WinControl* edit) {
+  ui::MessageDlg(mensagem, ui::MsgDlgType::Error, ui::mbOK);
+  if (edit && edit->CanFocus()) edit->SetFocus();
+  throw rtl::EAbort();
+}
+
+bool CodigoJaCadastrado(const data::Field& codigo) {
+  auto q = std::make_unique<data::Query>(nullptr);
+  q->SetDatabaseName("Data_Base");
+  q->SetSQL("Select 1 from velor_fin.banco where codigo_banco = :codigo");
+  q->ParamByName("codigo").SetValue(codigo.Value());
+  q->Open();
+  return !q->IsEmpty();
+}
+
+}  // namespace
 
 TF_Banco::TF_Banco(rtl::Component* owner) : TF_EntryGrid5(owner) {
   stored_forms::U_Banco::Load(*this);
@@ -52,9 +75,24 @@ void TF_Banco::B_PrintClick(rtl::Component* Sender) {
 
 void TF_Banco::DBGrid1TitleClick(ui::DBGridColumn& Column) { CliqueTitulo(Column); }
 
+// A bank needs its number and its name, and a number no other bank has; the key would refuse the
+// duplicate too, but only in the server's words.
+void TF_Banco::ConfereBanco(data::DataSet& DataSet) {
+  TF_BancoDetalhe* d = F_BancoDetalhe;
+  const data::Field& codigo = DataSet.FieldByName("CODIGO_BANCO");
+  if (codigo.IsNull()) Recusa(kMsgInformeCodigoBanco, d ? d->DBEdit1 : nullptr);
+  if (rtl::Trim(DataSet.FieldByName("NOME").AsString()).empty()) Recusa(kMsgInformeNomeBanco, d ? d->DBEdit2 : nullptr);
+  const rtl::Variant antigo = codigo.OldValue();
+  const bool novoNumero = DataSet.State() == data::DataSetState::Insert || antigo.IsNull() ||
+                          antigo.AsDouble() != codigo.AsFloat();
+  if (novoNumero && CodigoJaCadastrado(codigo))
+    Recusa(rtl::ReplaceAll(kMsgBancoJaCadastrado, "%1", codigo.AsString()), d ? d->DBEdit1 : nullptr);
+}
+
 // The default account is the account of that number among this bank's agencies' accounts; an
 // emptied number clears it, an unknown one leaves it as it was.
 void TF_Banco::MainTableBeforePost(data::DataSet& DataSet) {
+  ConfereBanco(DataSet);
   data::Field& numero = DataSet.FieldByName("NUMERO_CONTA");
   data::Field& conta = DataSet.FieldByName("SEQUENCIAL_CONTA_CORRENTE");
   const std::string texto = rtl::Trim(numero.AsString());

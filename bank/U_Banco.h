@@ -12,6 +12,10 @@
 
 namespace bank {
 
+inline constexpr const char* kMsgInformeCodigoBanco = "Informe o número do banco!";
+inline constexpr const char* kMsgInformeNomeBanco = "Informe o nome do banco!";
+inline constexpr const char* kMsgBancoJaCadastrado = "O banco %1 já está cadastrado!";
+
 class TF_BancoDetalhe;
 
 class TF_Banco : public forms::TF_EntryGrid5, public stored_forms::U_Banco::Members {
@@ -34,6 +38,8 @@ class TF_Banco : public forms::TF_EntryGrid5, public stored_forms::U_Banco::Memb
   // transaction: the layouts are found by the bank's number.
   void MainTableUpdateRecord(data::DataSet& DataSet, data::UpdateKind UpdateKind, data::UpdateAction& UpdateAction);
 
+ private:
+  void ConfereBanco(data::DataSet& DataSet);
 };
 
 // The registry the payment-modality window (and the host stand-in's test route) has open; null

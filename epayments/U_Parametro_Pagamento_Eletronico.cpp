@@ -229,6 +229,10 @@ void TF_Parametro_Pagamento_Eletronico::Q_ParametroPagamentoINSSAfterInsert(data
       .SetAsFloat(frame::RetornaSequencial("velor_rh.sq_parametro_pagamento_inss"));
 }
 
+void TF_Parametro_Pagamento_Eletronico::Q_ParametroPagamentoINSSBeforePost(data::DataSet& DataSet) {
+  F_INSS->ConfereCodigo(DataSet);
+}
+
 // ------------------------------------------------------------------ DDA tab
 
 void TF_Parametro_Pagamento_Eletronico::Q_ParametrosDDAAfterOpen(data::DataSet& DataSet) {

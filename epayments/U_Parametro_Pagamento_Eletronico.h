@@ -65,6 +65,7 @@ class TF_Parametro_Pagamento_Eletronico : public forms::TF_Single_Form, public s
   void Q_ParametroAfterInsert(data::DataSet& DataSet);
   void Q_ParametroAfterPost(data::DataSet& DataSet);
   void Q_ParametroPagamentoINSSAfterInsert(data::DataSet& DataSet);
+  void Q_ParametroPagamentoINSSBeforePost(data::DataSet& DataSet);
   void Q_ParametrosDDAAfterOpen(data::DataSet& DataSet);
   void Q_ParametrosDDAAfterScroll(data::DataSet& DataSet);
   void Q_ParametrosDDABeforePost(data::DataSet& DataSet);

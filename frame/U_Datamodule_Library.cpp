@@ -186,7 +186,9 @@ void TDataModule_Library::BuildForm() {
     return loc->Text(key, builtIn);
   });
   siLangDispatcher_Main->OnLanguageChanged = [this](rtl::Component*) {
-    cxLocalizer->SelectLanguage(ui::LangDispatcher::LangName(siLangDispatcher_Main->ActiveLanguage()));
+    // Without a section of that language the pack's own texts follow the session's language.
+    if (!cxLocalizer->SelectLanguage(ui::LangDispatcher::LangName(siLangDispatcher_Main->ActiveLanguage())))
+      ui::GridTextsChanged();
   };
 }
 

@@ -41,7 +41,10 @@ const char* kOptions =
     "  --script FILE        act as a person from FILE (nothing is drawn); without it the windows are shown\n"
     "                       on the display (none: QT_QPA_PLATFORM=offscreen)\n"
     "  --screenshot FILE    save the first window or dialog shown as a PNG; nobody answers: every window\n"
-    "                       is closed, every dialog answered as Esc would (which exits 1)\n"
+    "                       is closed, every dialog answered as Esc would (which exits 1); offscreen without\n"
+    "                       --script or --screenshot nobody could ever answer: the first window or dialog\n"
+    "                       shown is saved to a temporary PNG, everything is dealt with so, and the run exits 1\n"
+    "                       saying where the picture is\n"
     "  --clock-offset SECS  the database server's clock runs SECS ahead for this connection\n"
     "exit status: 0 the call returned and every step matched, 1 a step did not match, 2 the host failed\n";
 

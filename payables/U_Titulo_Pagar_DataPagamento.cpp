@@ -209,10 +209,12 @@ void TF_Titulo_Pagar_DataPagamento::Recibos::MontaCabecalhoVia(Band& b, const De
                  {"Inscricao", "Inscr. Est.", "Inscrição Estadual"},
                  {"CNPJ", "CNPJ", "CNPJ"},
                  {"Fone", "Fone/Fax", "Fone/Fax"}};
+  // Layout F's longer captions ("Inscrição Estadual") take a wider column, clear of their values.
+  const double rotulo = l.textosEmpresa ? 38 : 32;
   for (const auto& c : empresa) {
-    Texto(b, Nome((std::string("ppLabelEmp") + c.nome).c_str(), via), 0, e, 32, l.textosEmpresa ? c.rotuloF : c.rotulo,
+    Texto(b, Nome((std::string("ppLabelEmp") + c.nome).c_str(), via), 0, e, rotulo, l.textosEmpresa ? c.rotuloF : c.rotulo,
           kNegrito, 4);
-    Texto(b, Nome((std::string("ppEmp") + c.nome).c_str(), via), 33, e, 157, "", kNormal, 4);
+    Texto(b, Nome((std::string("ppEmp") + c.nome).c_str(), via), rotulo + 1, e, 189 - rotulo, "", kNormal, 4);
     e += 3.8;
   }
   const double d = y + 40;
@@ -229,8 +231,11 @@ double TF_Titulo_Pagar_DataPagamento::Recibos::MontaReferenciaVia(Band& b, const
   Texto(b, Nome("ppReferencia", via), 0, y, 190, l.referenciaCalculada ? "" : kReferenciaFixa);
   Texto(b, Nome("ppLabelTitulos", via), 0, y + 4, 30, "Título(s):", kNegrito);
   b.AddDataText(Nome("ppTitulos", via), 31, y + 4, 159, 4, "NUMERO_TITULO").font = kNormal;
-  Texto(b, Nome("ppLabelEmissoes", via), 0, y + 8, 30, l.textosEmpresa ? "Data de Emissão:" : "Emissão(ões):", kNegrito);
-  b.AddDataText(Nome("ppEmissoes", via), 31, y + 8, 159, 4, "EMISSAO").font = kNormal;
+  // "Data de Emissão:" is wider than the other captions of the block: its value moves clear of it.
+  const double emissao = l.textosEmpresa ? 34 : 31;
+  Texto(b, Nome("ppLabelEmissoes", via), 0, y + 8, emissao - 1, l.textosEmpresa ? "Data de Emissão:" : "Emissão(ões):",
+        kNegrito);
+  b.AddDataText(Nome("ppEmissoes", via), emissao, y + 8, 190 - emissao, 4, "EMISSAO").font = kNormal;
   double fim = y + 12;
   if (l.vencimentos) {
     Texto(b, Nome("ppLabelVencimentos", via), 0, fim, 30, "Vencimento(s):", kNegrito);
@@ -414,7 +419,7 @@ void TF_Titulo_Pagar_DataPagamento::Recibos::Preenche(Report& r, const Definicao
     texto("ppObservacoes", t.observacoes);
     texto("ppNumerosObservacao", t.numerosObservacao);
     texto("ppQuitacao", t.quitacao);
-    texto("ppCidadeData", cidade + "," + r.DisplayText("Atual_Emissao"));
+    texto("ppCidadeData", (cidade.empty() ? "" : cidade + ",") + r.DisplayText("Atual_Emissao"));
   }
 }
 

@@ -37,7 +37,7 @@ Desfecho EnviaRemessa(VelorHostDb* handle, RemessaFn exporta, const std::string&
                       const std::string& pasta, std::string* caminho) {
   Ambiente amb(handle);
   auto* janela = new TF_RemessaCustodiaCheque(amb.app.get());
-  if (!janela->AbreLote(idCustodiaCheque)) throw EHostFailure("no custody batch " + idCustodiaCheque);
+  if (!janela->AbreLote(idCustodiaCheque)) throw EHostFailure("Lote de custódia " + idCustodiaCheque + " não encontrado.");
   janela->E_Arquivo->SetText(TF_RemessaCustodiaCheque::CaminhoPadrao(pasta, idCustodiaCheque));
   if (caminho) *caminho = janela->E_Arquivo->Text();
   ::custody::RemessaCustodiaCheque* F_RemessaCustodiaCheque = janela;
@@ -55,7 +55,7 @@ Desfecho ProcessaRetorno(VelorHostDb* handle, RetornoFn exporta, const std::stri
   Ambiente amb(handle);
   auto* janela = new TF_RetornoCustodiaChequeDetalhe(amb.app.get());
   if (!janela->AbreRetorno(idCustodiaChequeRetorno))
-    throw EHostFailure("no custody return " + idCustodiaChequeRetorno);
+    throw EHostFailure("Retorno de custódia " + idCustodiaChequeRetorno + " não encontrado.");
   janela->Q_Retorno->FieldByName("NOME_ARQUIVO").SetAsString(arquivo);
   ::custody::RetornoCustodiaChequeDetalhe* F_RetornoCustodiaChequeDetalhe = janela;
   // A refused or failed export is undone; the window's save ends the transaction otherwise, the

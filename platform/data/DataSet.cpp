@@ -4,6 +4,8 @@
 
 #include "platform/data/Database.h"
 #include "platform/data/DataSource.h"
+#include "platform/data/FieldCaption.h"
+#include "platform/data/ServerErrors.h"
 #include "platform/data/TransactionGuard.h"
 #include "platform/data/UpdateSQL.h"
 #include "platform/rtl/Exceptions.h"
@@ -586,7 +588,7 @@ void DataSet::Post() {
   Fire(BeforePost);
   for (const auto& f : fields_)
     if (f->Required() && editBuf_[static_cast<size_t>(f->index_)].value.IsNull())
-      throw rtl::EDatabaseError("Field '" + f->DisplayLabel() + "' must have a value");
+      throw rtl::EDatabaseError(RequiredFieldMessage(CaptionOf(*f)));
   if (state_ == DataSetState::Edit) {
     Row& row = rows_[static_cast<size_t>(cur_)];
     if (cachedUpdates_) {

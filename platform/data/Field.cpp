@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/data/DataSet.h"
+#include "platform/data/FieldCaption.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Formats.h"
 #include "platform/rtl/Messages.h"
@@ -35,6 +36,9 @@ const char* FieldTypeName(FieldType type) {
 bool IsBlobType(FieldType type) { return type == FieldType::Memo || type == FieldType::Blob; }
 
 namespace {
+
+constexpr rtl::Texts kReadOnlyField = {"O campo \"%1\" não pode ser alterado.", "El campo \"%1\" no puede ser modificado.",
+                                       "The field \"%1\" cannot be changed."};
 
 // "12.50" as the workstation writes a float ("12,5"): the exact digits, without trailing zeros.
 std::string LocalizeExact(const std::string& exact) {
@@ -172,7 +176,7 @@ Datum Field::Convert(const rtl::Variant& v) const {
 }
 
 void Field::Store(Datum cell) {
-  if (readOnly_) throw rtl::EDatabaseError("Field '" + DisplayLabel() + "' cannot be modified");
+  if (readOnly_) throw rtl::EDatabaseError(rtl::Localize(kReadOnlyField, {CaptionOf(*this)}));
   Datum& slot = dataSet_->EditCell(*this);
   Datum previous = std::move(slot);
   slot = std::move(cell);
@@ -198,7 +202,7 @@ void Field::SetAsString(std::string_view text) {
     return SetValue(rtl::Variant(text));
   const std::string t = rtl::Trim(text);
   if (t.empty()) return Store(Datum());
-  auto refuse = [&](rtl::Conversion kind) { rtl::RaiseConversion(kind, t, DisplayLabel()); };
+  auto refuse = [&](rtl::Conversion kind) { rtl::RaiseConversion(kind, t, CaptionOf(*this)); };
   switch (type_) {
     case FieldType::SmallInt:
     case FieldType::Integer:

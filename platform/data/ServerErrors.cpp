@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/data/FieldCaption.h"
 #include "platform/rtl/Messages.h"
 
 namespace data {
@@ -13,24 +14,24 @@ namespace {
 using rtl::Localize;
 using rtl::Texts;
 
-constexpr Texts kUniqueKey = {"Já existe um registro com %1 = %2 em %3.", "Ya existe un registro con %1 = %2 en %3.",
-                              "A record with %1 = %2 already exists in %3."};
-constexpr Texts kUnique = {"Já existe um registro com esses dados em %1.", "Ya existe un registro con esos datos en %1.",
-                           "A record with these data already exists in %1."};
-constexpr Texts kParentMissingKey = {"O valor %2 de %1 não existe em %3.", "El valor %2 de %1 no existe en %3.",
-                                     "The value %2 of %1 does not exist in %3."};
-constexpr Texts kParentMissing = {"Um valor informado em %1 não existe no cadastro a que se refere.",
-                                  "Un valor informado en %1 no existe en el registro al que se refiere.",
-                                  "A value given in %1 does not exist in the records it refers to."};
-constexpr Texts kStillUsedKey = {"O registro com %1 = %2 não pode ser excluído nem alterado: %3 o utiliza.",
-                                 "El registro con %1 = %2 no puede ser eliminado ni modificado: %3 lo utiliza.",
-                                 "The record with %1 = %2 cannot be deleted or changed: %3 uses it."};
-constexpr Texts kStillUsed = {"O registro não pode ser excluído nem alterado: %1 o utiliza.",
-                              "El registro no puede ser eliminado ni modificado: %1 lo utiliza.",
-                              "The record cannot be deleted or changed: %1 uses it."};
-constexpr Texts kNotNullIn = {"O campo %1 de %2 é obrigatório.", "El campo %1 de %2 es obligatorio.",
-                              "The field %1 of %2 is required."};
-constexpr Texts kNotNull = {"O campo %1 é obrigatório.", "El campo %1 es obligatorio.", "The field %1 is required."};
+constexpr Texts kUniqueKey = {"Já existe um registro com %1 igual a %2.", "Ya existe un registro con %1 igual a %2.",
+                              "A record with %1 equal to %2 already exists."};
+constexpr Texts kUnique = {"Já existe um registro com esses dados.", "Ya existe un registro con esos datos.",
+                           "A record with these data already exists."};
+constexpr Texts kParentMissingKey = {"O valor %2 informado em %1 não está cadastrado.",
+                                     "El valor %2 informado en %1 no está registrado.",
+                                     "The value %2 given in %1 is not on record."};
+constexpr Texts kParentMissing = {"Um valor informado não existe no cadastro a que se refere.",
+                                  "Un valor informado no existe en el registro al que se refiere.",
+                                  "A value given does not exist in the records it refers to."};
+constexpr Texts kStillUsedKey = {"O registro com %1 igual a %2 não pode ser excluído nem alterado: outros registros o utilizam.",
+                                 "El registro con %1 igual a %2 no puede ser eliminado ni modificado: otros registros lo utilizan.",
+                                 "The record with %1 equal to %2 cannot be deleted or changed: other records use it."};
+constexpr Texts kStillUsed = {"O registro não pode ser excluído nem alterado: outros registros o utilizam.",
+                              "El registro no puede ser eliminado ni modificado: otros registros lo utilizan.",
+                              "The record cannot be deleted or changed: other records use it."};
+constexpr Texts kAnd = {" e ", " y ", " and "};
+constexpr Texts kRequired = {"O campo \"%1\" é obrigatório.", "El campo \"%1\" es obligatorio.", "The field \"%1\" is required."};
 constexpr Texts kOverflowDigits = {
     "Valor numérico grande demais para o campo: ele aceita até %1 dígitos antes da vírgula.",
     "Valor numérico demasiado grande para el campo: acepta hasta %1 dígitos antes de la coma.",
@@ -63,17 +64,32 @@ std::string Upper(std::string_view s) {
   return out;
 }
 
-// The table as the session names it: a table of the default or the temporary schema unqualified.
-std::string TableOf(const ServerError& e) {
-  if (e.table.empty()) return "";
-  const bool plain = e.schema.empty() || e.schema == "public" || e.schema.rfind("pg_temp", 0) == 0;
-  return Upper(plain ? e.table : e.schema + "." + e.table);
-}
-
-// "Key (a, b)=(1, x) ..." of a DETAIL, in any of the server's languages: the columns and the values.
+// "Key (a, b)=(1, x) ..." of a DETAIL, in any of the server's languages: the fields as the windows
+// show them ("Banco", or "Empresa" e "Número" for two) and the values.
 struct Key {
-  std::string columns, values;
+  std::string fields, values;
 };
+
+std::string Quoted(const std::string& caption) { return "\"" + caption + "\""; }
+
+std::string FieldsOf(std::string_view columns) {
+  std::vector<std::string> names;
+  size_t from = 0;
+  while (from <= columns.size()) {
+    size_t comma = columns.find(',', from);
+    if (comma == std::string_view::npos) comma = columns.size();
+    std::string_view c = columns.substr(from, comma - from);
+    while (!c.empty() && c.front() == ' ') c.remove_prefix(1);
+    while (!c.empty() && c.back() == ' ') c.remove_suffix(1);
+    if (!c.empty() && c.front() == '"' && c.back() == '"' && c.size() > 1) c = c.substr(1, c.size() - 2);
+    if (!c.empty()) names.push_back(Quoted(CaptionOf(nullptr, Upper(c))));
+    from = comma + 1;
+  }
+  std::string out;
+  for (size_t i = 0; i < names.size(); ++i)
+    out += (i == 0 ? "" : i + 1 == names.size() ? Localize(kAnd) : ", ") + names[i];
+  return out;
+}
 
 bool KeyOf(const std::string& detail, Key& key) {
   const size_t eq = detail.find(")=(");
@@ -81,7 +97,7 @@ bool KeyOf(const std::string& detail, Key& key) {
   const size_t open = detail.rfind('(', eq);
   const size_t close = detail.rfind(')');
   if (open == std::string::npos || close == std::string::npos || close <= eq + 2) return false;
-  key.columns = Upper(detail.substr(open + 1, eq - open - 1));
+  key.fields = FieldsOf(std::string_view(detail).substr(open + 1, eq - open - 1));
   key.values = detail.substr(eq + 3, close - eq - 3);
   return true;
 }
@@ -111,31 +127,25 @@ std::vector<long> NumbersOf(const std::string& text) {
 }
 
 std::string Unique(const ServerError& e) {
-  const std::string table = TableOf(e);
   Key key;
-  if (KeyOf(e.detail, key)) return Localize(kUniqueKey, {key.columns, key.values, table.empty() ? "?" : table});
-  return Localize(kUnique, {table.empty() ? Upper(e.constraint) : table});
+  return KeyOf(e.detail, key) ? Localize(kUniqueKey, {key.fields, key.values}) : Localize(kUnique);
 }
 
 // Both sides of a foreign key report the referencing table; the DETAIL ends with the other one,
 // which is the referencing table again when a row still in use was deleted or changed.
 std::string ForeignKey(const ServerError& e) {
-  const std::string table = TableOf(e);
   const std::string other = LastQuoted(e.detail);
   const bool stillUsed = !other.empty() && other == Upper(e.table) &&
                          e.primary.find("insert or update") == std::string::npos;
   Key key;
   const bool hasKey = KeyOf(e.detail, key);
-  if (stillUsed) return hasKey ? Localize(kStillUsedKey, {key.columns, key.values, table}) : Localize(kStillUsed, {table});
-  if (hasKey && !other.empty()) return Localize(kParentMissingKey, {key.columns, key.values, other});
-  return Localize(kParentMissing, {table.empty() ? Upper(e.constraint) : table});
+  if (stillUsed) return hasKey ? Localize(kStillUsedKey, {key.fields, key.values}) : Localize(kStillUsed);
+  return hasKey ? Localize(kParentMissingKey, {key.fields, key.values}) : Localize(kParentMissing);
 }
 
 std::string NotNull(const ServerError& e) {
-  const std::string table = TableOf(e);
-  const std::string column = Upper(e.column);
-  if (column.empty()) return "";
-  return table.empty() ? Localize(kNotNull, {column}) : Localize(kNotNullIn, {column, table});
+  if (e.column.empty()) return "";
+  return RequiredFieldMessage(CaptionOf(nullptr, Upper(e.column)));
 }
 
 std::string Overflow(const ServerError& e) {
@@ -154,6 +164,8 @@ std::string TooLong(const ServerError& e) {
 bool ConnectionLostState(const std::string& state) {
   return state.rfind("08", 0) == 0 || state == "57P01" || state == "57P02" || state == "57P03";
 }
+
+std::string RequiredFieldMessage(const std::string& caption) { return Localize(kRequired, {caption}); }
 
 std::string ConnectionLostMessage() { return Localize(kLost); }
 std::string ReconnectFailedMessage() { return Localize(kReconnectFailed); }

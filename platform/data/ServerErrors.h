@@ -1,7 +1,7 @@
 #pragma once
 // What a person is told of a server error: the layer's own message in the session's language, by
-// SQLSTATE class, naming the value, column and table the server reports. The server's own text
-// stays with the error as its technical detail.
+// SQLSTATE class, naming the value and the field as the windows show it (data::CaptionOf), never a
+// schema, table or column. The server's own text stays with the error as its technical detail.
 
 #include <string>
 
@@ -18,6 +18,9 @@ struct ServerError {
 // The layer's message, or "" when the class has none of its own (the server's text is the message:
 // the host's packages raise their own texts).
 std::string ServerErrorMessage(const ServerError& e);
+
+// A field that must be filled in, named by its caption: "O campo "Valor" é obrigatório."
+std::string RequiredFieldMessage(const std::string& caption);
 
 // Whether the state says the connection is gone (class 08, the server shutting the session down).
 bool ConnectionLostState(const std::string& state);

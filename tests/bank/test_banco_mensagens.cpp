@@ -10,6 +10,7 @@
 
 #include "frame/U_Erro.h"
 #include "platform/rtl/Messages.h"
+#include "platform/rtl/Strings.h"
 #include "platform/ui/Translation.h"
 #include "tests/bank/BancoTest.h"
 
@@ -43,17 +44,69 @@ class BancoMensagens : public BancoTest {
   }
 };
 
-TEST_F(BancoMensagens, ANumberAlreadyTakenAndANumberThatIsNoIntegerAreSaidInPortuguese) {
+// A bank without its number or its name, or under a number another bank has, is refused before the
+// server is asked; the dialog keeps what was typed, the edit at fault has the focus, nothing is
+// stored, and the corrected bank is saved from the same dialog.
+TEST_F(BancoMensagens, ABankWithoutNumberOrNameOrUnderATakenNumberIsRefused) {
+  const struct {
+    const char* what;
+    const char* codigo;
+    const char* nome;
+    const char* mensagem;
+    bool focoNoNumero;
+  } casos[] = {
+      {"no name", "423", "", "Informe o nome do banco!", false},
+      {"a blank name", "423", "   ", "Informe o nome do banco!", false},
+      {"no number", "", "banco safra", "Informe o número do banco!", true},
+      {"a number taken", "237", "outro bradesco", "O banco 237 já está cadastrado!", true},
+      {"a number taken, with zeros", "001", "outro brasil", "O banco 1 já está cadastrado!", true},
+  };
   bank::TF_Banco& f = Abre();
-  std::string duplicado, duplicadoTecnica, letras, letrasTecnica;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.what);
+    presenter.ExpectModal("F_BancoDetalhe", [&](ui::Form&) {
+      TF_BancoDetalhe& d = Detalhe();
+      user.Type(*d.DBEdit1, c.codigo);
+      user.Type(*d.DBEdit2, c.nome);
+      presenter.ExpectMessage(ui::MsgDlgType::Error, c.mensagem);
+      user.Click(*d.B_Grava);
+      EXPECT_TRUE(d.Visible()) << "the dialog stays open";
+      EXPECT_EQ(d.DBEdit2->Text(), rtl::UpperCase(c.nome));
+      EXPECT_TRUE((c.focoNoNumero ? d.DBEdit1 : d.DBEdit2)->Focused());
+      presenter.ExpectMessage(ui::MsgDlgType::Confirmation, "Dados alterados. Deseja gravar o registro?", ui::mrNo);
+      user.Click(*d.B_Sair);
+    });
+    user.Click(*f.B_Novo);
+    EXPECT_EQ(Sql("SELECT count(*) FROM velor_fin.banco"), "4") << "nothing was stored";
+    EXPECT_EQ(Sql("SELECT nome FROM velor_fin.banco WHERE codigo_banco = 237"), "BANCO BRADESCO S.A.");
+  }
+  // A bank changed under its own number is no duplicate of itself; a name typed after the refusal saves.
+  VaiPara(f, 341);
+  presenter.ExpectModal("F_BancoDetalhe", [&](ui::Form&) {
+    user.Type(*Detalhe().DBEdit2, "itau unibanco");
+    user.Click(*Detalhe().B_Grava);
+  });
+  user.Click(*f.B_Altera);
   presenter.ExpectModal("F_BancoDetalhe", [&](ui::Form&) {
     TF_BancoDetalhe& d = Detalhe();
-    user.Type(*d.DBEdit1, "237");
-    user.Type(*d.DBEdit2, "outro bradesco");
-    EsperaErro(duplicado, duplicadoTecnica);
+    user.Type(*d.DBEdit1, "423");
+    presenter.ExpectMessage(ui::MsgDlgType::Error, "Informe o nome do banco!");
     user.Click(*d.B_Grava);
-    EXPECT_TRUE(d.Visible()) << "the dialog stays open";
-    EXPECT_EQ(d.DBEdit2->Text(), "OUTRO BRADESCO");
+    user.Type(*d.DBEdit2, "banco safra");
+    user.Click(*d.B_Grava);
+  });
+  user.Click(*f.B_Novo);
+  EXPECT_EQ(Sql("SELECT string_agg(codigo_banco || ':' || nome, ',' ORDER BY codigo_banco) FROM velor_fin.banco"
+                " WHERE codigo_banco IN (341, 423)"),
+            "341:ITAU UNIBANCO,423:BANCO SAFRA");
+}
+
+TEST_F(BancoMensagens, ANumberThatIsNoIntegerIsSaidInPortugueseNamingTheFieldAsShown) {
+  bank::TF_Banco& f = Abre();
+  std::string letras, letrasTecnica;
+  presenter.ExpectModal("F_BancoDetalhe", [&](ui::Form&) {
+    TF_BancoDetalhe& d = Detalhe();
+    user.Type(*d.DBEdit2, "outro bradesco");
     EsperaErro(letras, letrasTecnica);
     user.Type(*d.DBEdit1, "abc");
     user.Key(*d.DBEdit1, "Tab");
@@ -62,13 +115,11 @@ TEST_F(BancoMensagens, ANumberAlreadyTakenAndANumberThatIsNoIntegerAreSaidInPort
   });
   user.Click(*f.B_Novo);
   EXPECT_EQ(Sql("SELECT nome FROM velor_fin.banco WHERE codigo_banco = 423"), "OUTRO BRADESCO") << "the edits were kept";
-  EXPECT_EQ(duplicado, "Erro: Já existe um registro com CODIGO_BANCO = 237 em VELOR_FIN.BANCO.");
-  EXPECT_NE(duplicadoTecnica.find("duplicate key value violates unique constraint \"banco_pkey\""), std::string::npos)
-      << duplicadoTecnica;
-  EXPECT_EQ(letras.rfind("Erro: 'abc' não é um número inteiro válido: o campo ", 0), 0u) << letras;
-  EXPECT_EQ(Sql("SELECT nome FROM velor_fin.banco WHERE codigo_banco = 237"), "BANCO BRADESCO S.A.");
+  EXPECT_EQ(letras, "Erro: 'abc' não é um número inteiro válido: o campo \"Banco\" aceita só números inteiros");
 }
 
+// The server's refusal in the session's language, naming the field by its caption, never the table
+// or the column; the server's own words stay in the technical information.
 TEST_F(BancoMensagens, TheSessionsLanguageComesFromTheDispatcher) {
   ui::LangDispatcher idiomas(nullptr);
   idiomas.SetActiveLanguage(2);
@@ -76,7 +127,7 @@ TEST_F(BancoMensagens, TheSessionsLanguageComesFromTheDispatcher) {
   std::string memo, tecnica;
   presenter.ExpectModal("F_BancoDetalhe", [&](ui::Form&) {
     TF_BancoDetalhe& d = Detalhe();
-    user.Type(*d.DBEdit1, "1");
+    user.Type(*d.DBEdit1, "1.234");
     user.Type(*d.DBEdit2, "otro");
     EsperaErro(memo, tecnica);
     user.Click(*d.B_Grava);
@@ -84,7 +135,9 @@ TEST_F(BancoMensagens, TheSessionsLanguageComesFromTheDispatcher) {
     user.Click(*d.B_Grava);
   });
   user.Click(*f.B_Novo);
-  EXPECT_EQ(memo, "Erro: Ya existe un registro con CODIGO_BANCO = 1 en VELOR_FIN.BANCO.");
+  EXPECT_EQ(memo, "Erro: Valor numérico demasiado grande para el campo: acepta hasta 3 dígitos antes de la coma.");
+  EXPECT_NE(tecnica.find("numeric field overflow"), std::string::npos) << tecnica;
+  EXPECT_EQ(Sql("SELECT nome FROM velor_fin.banco WHERE codigo_banco = 424"), "OTRO");
 }
 
 TEST_F(BancoMensagens, AConnectionLostDuringTheSaveKeepsTheEditsAndTheNextPressSaves) {

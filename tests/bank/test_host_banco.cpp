@@ -93,7 +93,7 @@ TEST_F(HostBanco, ABankWithItsSlipLayoutAndChequeLayoutIsRegistered) {
   EXPECT_EQ(code, 0) << out;
 }
 
-// A clerk's mistakes, said in Portuguese by the error window: a number already taken, a number too
+// A clerk's mistakes, said in Portuguese: a number already taken, then by the error window a number too
 // large for the field (typed with the thousands separator it would be shown with); the dialog keeps
 // the name typed and saves once the number is right.
 TEST_F(HostBanco, ANumberTakenOrTooLargeIsSaidInPortugueseAndTheDialogKeepsTheName) {
@@ -104,10 +104,8 @@ TEST_F(HostBanco, ANumberTakenOrTooLargeIsSaidInPortugueseAndTheDialogKeepsTheNa
       "type F_BancoDetalhe.DBEdit1 \"237\"\n"
       "type F_BancoDetalhe.DBEdit2 \"banco safra\"\n"
       "click F_BancoDetalhe.B_Grava\n"
-      "window F_Erro\n"
-      "expect F_Erro.Memo1.Text \"Erro: Já existe um registro com CODIGO_BANCO = 237 em VELOR_FIN.BANCO.\"\n"
-      "click F_Erro.SpeedButton1\n"
-      "closed F_Erro\n"
+      "message error \"O banco 237 já está cadastrado!\"\n"
+      "answer OK\n"
       "type F_BancoDetalhe.DBEdit1 \"1.234\"\n"
       "click F_BancoDetalhe.B_Grava\n"
       "window F_Erro\n"
@@ -122,6 +120,71 @@ TEST_F(HostBanco, ANumberTakenOrTooLargeIsSaidInPortugueseAndTheDialogKeepsTheNa
       "click F_Banco.B_Sair\n"
       "closed F_Banco\n");
   EXPECT_EQ(code, 0) << out;
+}
+
+// The registries' bad entries walked as a clerk would make them: a bank without a name or a number,
+// a number taken; an INSS code of letters, a code taken, no description. Each is refused with its
+// message and the sql steps see nothing stored; the corrected entries are then saved.
+TEST_F(HostBanco, TheRegistriesRefuseBadEntriesAndStoreNothing) {
+  auto [code, out] = Roda(
+      "window F_Banco\n"
+      "click F_Banco.B_Novo\n"
+      "window F_BancoDetalhe\n"
+      "type F_BancoDetalhe.DBEdit1 \"422\"\n"
+      "click F_BancoDetalhe.B_Grava\n"
+      "message error \"Informe o nome do banco!\"\n"
+      "answer OK\n"
+      "sql \"SELECT count(*) FROM velor_fin.banco WHERE codigo_banco = 422\" \"0\"\n"
+      "type F_BancoDetalhe.DBEdit1 \"\"\n"
+      "type F_BancoDetalhe.DBEdit2 \"banco safra\"\n"
+      "click F_BancoDetalhe.B_Grava\n"
+      "message error \"Informe o número do banco!\"\n"
+      "answer OK\n"
+      "type F_BancoDetalhe.DBEdit1 \"341\"\n"
+      "click F_BancoDetalhe.B_Grava\n"
+      "message error \"O banco 341 já está cadastrado!\"\n"
+      "answer OK\n"
+      "sql \"SELECT count(*) || '/' || max(nome) FILTER (WHERE codigo_banco = 341) FROM velor_fin.banco\" \"6/Itaú Unibanco S.A.\"\n"
+      "expect F_BancoDetalhe.DBEdit2.Text \"BANCO SAFRA\"\n"
+      "type F_BancoDetalhe.DBEdit1 \"422\"\n"
+      "click F_BancoDetalhe.B_Grava\n"
+      "closed F_BancoDetalhe\n"
+      "sql \"SELECT nome FROM velor_fin.banco WHERE codigo_banco = 422\" \"BANCO SAFRA\"\n"
+      "click F_Banco.B_Sair\n"
+      "closed F_Banco\n");
+  EXPECT_EQ(code, 0) << out;
+
+  const testsupport::CommandRun inss = testsupport::RunHostScriptText(
+      VELOR_HOST_EXE, FINPAYMENTS_SO, db, "ex_parametro_pagamento_eletronico",
+      "window F_Parametro_Pagamento_Eletronico\n"
+      "click F_Parametro_Pagamento_Eletronico.TabSheet3\n"
+      "click F_Parametro_Pagamento_Eletronico.SpeedButton4\n"
+      "window F_Parametro_Pagamento_Eletronico_INSS\n"
+      "type F_Parametro_Pagamento_Eletronico_INSS.DBEdit1 \"21A0\"\n"
+      "type F_Parametro_Pagamento_Eletronico_INSS.DBEdit2 \"Empregado\"\n"
+      "click F_Parametro_Pagamento_Eletronico_INSS.B_Grava\n"
+      "message error \"O código de pagamento do INSS deve ser numérico!\"\n"
+      "answer OK\n"
+      "type F_Parametro_Pagamento_Eletronico_INSS.DBEdit1 \"2100\"\n"
+      "click F_Parametro_Pagamento_Eletronico_INSS.B_Novo\n"
+      "type F_Parametro_Pagamento_Eletronico_INSS.DBEdit1 \"2100\"\n"
+      "type F_Parametro_Pagamento_Eletronico_INSS.DBEdit2 \"Empregado outra vez\"\n"
+      "click F_Parametro_Pagamento_Eletronico_INSS.B_Grava\n"
+      "message error \"O código de pagamento do INSS 2100 já está cadastrado!\"\n"
+      "answer OK\n"
+      "type F_Parametro_Pagamento_Eletronico_INSS.DBEdit1 \"2208\"\n"
+      "type F_Parametro_Pagamento_Eletronico_INSS.DBEdit2 \"\"\n"
+      "click F_Parametro_Pagamento_Eletronico_INSS.B_Grava\n"
+      "message error \"Informe a descrição do código de pagamento do INSS!\"\n"
+      "answer OK\n"
+      "sql \"SELECT string_agg(codigo || ':' || descricao, ',') FROM velor_rh.parametro_pagamento_inss\" \"2100:Empregado\"\n"
+      "type F_Parametro_Pagamento_Eletronico_INSS.DBEdit2 \"Segurado especial\"\n"
+      "click F_Parametro_Pagamento_Eletronico_INSS.B_Grava\n"
+      "closed F_Parametro_Pagamento_Eletronico_INSS\n"
+      "sql \"SELECT string_agg(codigo || ':' || descricao, ',' ORDER BY codigo) FROM velor_rh.parametro_pagamento_inss\" \"2100:Empregado,2208:Segurado especial\"\n"
+      "click F_Parametro_Pagamento_Eletronico.B_Sair\n"
+      "closed F_Parametro_Pagamento_Eletronico\n");
+  EXPECT_EQ(inss.code, 0) << inss.output;
 }
 
 }  // namespace

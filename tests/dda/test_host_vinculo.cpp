@@ -112,7 +112,7 @@ TEST(HostVinculoDDA, LinkTickUntickAndBatchEndToEnd) {
       "window F_IntegracaoDDA\n"
       "click F_IntegracaoDDA.b_SelecionarTodosEtqOV\n"
       "message error \"Falha ao processar a Ocorrência para o Título (Chave: 506). Todo o processo será abortado!\\r\\nErro: "
-      "O valor 999 de ID_OCORRENCIA_PAGAR não existe em OCORRENCIA_PAGAR.\"\n"
+      "O valor 999 informado em \\\"Id Ocorrencia Pagar\\\" não está cadastrado.\"\n"
       "answer OK\n"
       "sql \"SELECT sum(atualizado) || '/' || count(id_historico_ocorrencia) FROM velor_fin.importacao_dda_item\" \"0/0\"\n"
       "sql \"SELECT count(*) FROM velor_fin.historico_ocorrencia\" \"0\"\n"

@@ -326,3 +326,56 @@ TEST_F(ParametroDetalhes, OccurrencesOfTheDdaTabByF3AndByTypingFollowTheirFilter
 }
 
 }  // namespace
+
+// A code that is not a number, a code another row has and an empty description are refused with a
+// message, the clerk stays in the dialog with what was typed, and nothing is stored; the corrected
+// row is then saved.
+TEST_F(ParametroDetalhes, AnInssCodeThatIsNoNumberIsTakenOrHasNoDescriptionIsRefused) {
+  const struct {
+    const char* what;
+    const char* codigo;
+    const char* descricao;
+    const char* mensagem;
+    bool focoNoCodigo;
+  } casos[] = {
+      {"letters", "21A0", "Empregado", epayments::kMsgCodigoINSSNumerico, true},
+      {"spaces only", "  ", "Empregado", epayments::kMsgCodigoINSSNumerico, true},
+      {"a sign", "-2100", "Empregado", epayments::kMsgCodigoINSSNumerico, true},
+      {"taken", "2100", "Empregado", "O código de pagamento do INSS 2100 já está cadastrado!", true},
+      {"taken, with spaces", " 2100 ", "Empregado", "O código de pagamento do INSS 2100 já está cadastrado!", true},
+      {"no description", "2200", "", epayments::kMsgDescricaoINSS, false},
+      {"a blank description", "2200", "   ", epayments::kMsgDescricaoINSS, false},
+  };
+  user.Click(*w->TabSheet3);
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.what);
+    presenter.ExpectModal("F_Parametro_Pagamento_Eletronico_INSS", [&](ui::Form& d) {
+      auto& inss = *w->F_INSS;
+      user.Type(*inss.DBEdit1, c.codigo);
+      user.Type(*inss.DBEdit2, c.descricao);
+      presenter.ExpectMessage(ui::MsgDlgType::Error, c.mensagem);
+      user.Click(*inss.B_Grava);
+      EXPECT_TRUE(d.Visible()) << "the dialog stays open";
+      if (std::string(c.codigo).find(' ') == std::string::npos) EXPECT_EQ(inss.DBEdit1->Text(), c.codigo);
+      EXPECT_TRUE((c.focoNoCodigo ? inss.DBEdit1 : inss.DBEdit2)->Focused());
+      presenter.ExpectMessage(ui::MsgDlgType::Confirmation, "Dados alterados. Deseja gravar o registro?", ui::mrNo);
+      user.Click(*inss.B_Sair);
+    });
+    user.Click(*w->SpeedButton4);
+    EXPECT_EQ(Sql("SELECT count(*) FROM velor_rh.parametro_pagamento_inss"), "1") << "nothing was stored";
+  }
+  // The same row changed keeps its own code.
+  presenter.ExpectModal("F_Parametro_Pagamento_Eletronico_INSS", [&](ui::Form&) {
+    user.Type(*w->F_INSS->DBEdit2, "Empregado doméstico");
+    user.Click(*w->F_INSS->B_Grava);
+  });
+  user.Click(*w->SpeedButton5);
+  presenter.ExpectModal("F_Parametro_Pagamento_Eletronico_INSS", [&](ui::Form&) {
+    user.Type(*w->F_INSS->DBEdit1, "2208");
+    user.Type(*w->F_INSS->DBEdit2, "Segurado especial");
+    user.Click(*w->F_INSS->B_Grava);
+  });
+  user.Click(*w->SpeedButton4);
+  EXPECT_EQ(Sql("SELECT string_agg(codigo || ':' || descricao, ',' ORDER BY codigo) FROM velor_rh.parametro_pagamento_inss"),
+            "2100:Empregado doméstico,2208:Segurado especial");
+}

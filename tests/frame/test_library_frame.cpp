@@ -109,7 +109,7 @@ testsupport::TestFile("traducaodevexpress.ini");
                         "[Portuguese]\nsdxGridNoDataInfo=<Sem dados para exibir>\n"
                         "[Spanish]\nsdxGridNoDataInfo=<No hay datos para mostrar>\n";
   ui::cxGridDBTableView& grade = *frame::F_PesquisaGlobal5Report->cxGrid1DBTableView1;
-  EXPECT_EQ(grade.NoDataText(), "<No data to display>");  // no file: the pack's own
+  EXPECT_EQ(grade.NoDataText(), "<Sem dados para exibir>");  // no file: the pack's own, in the session's language
   frame::TcxLocalizer& loc = *frame::DataModule_Library->cxLocalizer;
   loc.LoadFromFile(ini);
   loc.SetLanguageIndex(1);

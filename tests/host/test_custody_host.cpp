@@ -82,6 +82,41 @@ TEST_F(CustodyHost, AnEmptyBatchIsRefusedAfterItsMessage) {
   EXPECT_FALSE(fs::exists(Path("CUSTODIA43.TXT")));
 }
 
+// Offscreen with no script and no screenshot asked for, nobody could answer the message: the run
+// does not wait for good, it saves the dialog's picture, answers it as Esc would and exits 1 saying
+// where the picture is; the batch is left as it was. A run that shows nothing ends as usual.
+TEST_F(CustodyHost, OffscreenWithoutAScriptADialogIsSavedAndTheRunEndsSayingWhy) {
+  testsupport::Exec(conn, "INSERT INTO velor_fin.custodia_cheque VALUES (43, 1, '2024-02-02', NULL, 'A')");
+  const struct {
+    const char* batch;
+    int code;
+    bool picture;
+  } cases[] = {{"43", 1, true}, {"42", 0, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.batch);
+    const fs::path tmp = dir / (std::string("tmp-") + c.batch);
+    fs::create_directories(tmp);
+    const testsupport::CommandRun run = testsupport::RunCommand(
+        "env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen TMPDIR='" + tmp.string() + "' timeout 120 " +
+        VELOR_HOST_EXE + " --db '" + db.Conninfo() + "' --module " + FINPAYMENTS_SO +
+        " --call ex_remessa_custodia_cheque_bradesco --batch " + c.batch + " --folder '" + dir.string() + "'");
+    EXPECT_EQ(run.code, c.code) << run.output;
+    std::vector<fs::path> pictures;
+    for (const auto& e : fs::directory_iterator(tmp))
+      if (e.path().extension() == ".png") pictures.push_back(e.path());
+    ASSERT_EQ(pictures.size(), c.picture ? 1u : 0u) << run.output;
+    if (c.picture) {
+      EXPECT_NE(run.output.find("offscreen without --script or --screenshot nobody can answer"), std::string::npos)
+          << run.output;
+      EXPECT_NE(run.output.find("O lote de custódia não tem cheques."), std::string::npos) << run.output;
+      EXPECT_NE(run.output.find(pictures[0].string()), std::string::npos) << run.output;
+      EXPECT_GT(fs::file_size(pictures[0]), 0u);
+    }
+  }
+  EXPECT_EQ(testsupport::Scalar(conn, "SELECT situacao FROM velor_fin.custodia_cheque WHERE id_custodia_cheque = 43"), "A");
+  EXPECT_EQ(testsupport::Scalar(conn, "SELECT situacao FROM velor_fin.custodia_cheque WHERE id_custodia_cheque = 42"), "E");
+}
+
 // A cheque of 100 billion reaches the file as whole cents and the batch is sent; an account number
 // with its digit typed in is refused, no file, and the batch stays unsent.
 TEST_F(CustodyHost, LargeAmountsAreSentAsCentsAndANonNumericAccountIsNot) {
@@ -224,8 +259,8 @@ TEST_F(CustodyHost, CommandLineAndTheParameterExport) {
   } cases[] = {
       {"ex_remessa_custodia_cheque_bradesco", {"--batch", "42"}, "needs --batch KEY and --folder DIR"},
       {"ex_retorno_custodia_cheque_bradesco", {"--file", "/tmp/x"}, "needs --return KEY and --file PATH"},
-      {"ex_remessa_custodia_cheque_bradesco", {"--batch", "999", "--folder", "/tmp"}, "no custody batch 999"},
-      {"ex_retorno_custodia_cheque_bradesco", {"--return", "999", "--file", "/tmp/x"}, "no custody return 999"},
+      {"ex_remessa_custodia_cheque_bradesco", {"--batch", "999", "--folder", "/tmp"}, "Lote de custódia 999 não encontrado."},
+      {"ex_retorno_custodia_cheque_bradesco", {"--return", "999", "--file", "/tmp/x"}, "Retorno de custódia 999 não encontrado."},
       // Keys are whole numbers, checked before anything reaches the server.
       {"ex_retorno_custodia_cheque_bradesco", {"--return", "abc", "--file", "/tmp/x"},
        "--return takes a whole number, got abc"},

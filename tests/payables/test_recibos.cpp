@@ -37,6 +37,7 @@ void GuiApp() {
   new QGuiApplication(argc, argv);
 }
 
+// A file of the running test, in a folder named after it.
 std::string Temporario(const std::string& nome) {
   return testsupport::TestFile(nome);
 }
@@ -146,6 +147,8 @@ class Recibos : public formstest::DireitosTest {
       report::RenderPageImage(doc, 0, 96).save(QString::fromStdString(Temporario(nome) + ".png"));
     } else {
       std::filesystem::remove(pdf);
+      std::error_code ec;
+      std::filesystem::remove(std::filesystem::path(pdf).parent_path(), ec);  // only once empty
     }
     // The PDF's text as a reader gives it, with its typographic ligatures spelt out.
     std::string t = lido.output;
@@ -304,6 +307,39 @@ TEST_F(Recibos, LayoutFStartsEachSupplierOnANewPageAndListsItsMovements) {
   const std::string t = Pdf(doc, "recibo_f");
   EXPECT_NE(t.find("Através das formas de Pagamento:"), std::string::npos) << t;
   EXPECT_NE(t.find("Inscrição Estadual"), std::string::npos) << t;
+}
+
+// A company without street, number, postcode or state: no layout prints a dangling "," or "-" after
+// an empty part, and layout F's longer captions stand apart from their values.
+TEST_F(Recibos, EveryLayoutPrintsAnIncompleteAddressWithoutDanglingSeparators) {
+  Exec(conn, "UPDATE velor_fis.empresa SET endereco = NULL, numero = NULL, cep = NULL, uf = NULL, cidade = 'São Paulo',"
+             " inscricao_estadual = '110042490114' WHERE codigo_empresa = 1");
+  const struct {
+    const char* layout;
+    bool data;  // asks for the payment date first
+  } casos[] = {{"LAYOUT_B", false}, {"LAYOUT_C", true}, {"LAYOUT_D", true}, {"LAYOUT_E", false}, {"LAYOUT_F", false}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.layout);
+    Layout(c.layout);
+    Seleciona({101, 103});
+    const report::Document doc = Recibo([&] {
+      if (c.data) AceitaData("12/03/2025");
+    });
+    ASSERT_GE(doc.PageCount(), 1);
+    const std::string t = Pdf(doc, std::string("recibo_") + c.layout);
+    for (const char* solto : {"Endereço ,", "Filial ,", "São Paulo -", "São Paulo ,", " ,\n", " -\n"})
+      EXPECT_EQ(t.find(solto), std::string::npos) << solto << "\n" << t;
+    EXPECT_NE(t.find("São Paulo"), std::string::npos) << t;
+    if (std::string(c.layout) == "LAYOUT_F") {
+      for (const std::string rotulo : {"Inscrição Estadual", "Data de Emissão:"}) {
+        const size_t at = t.find(rotulo);
+        ASSERT_NE(at, std::string::npos) << rotulo << "\n" << t;
+        const char depois = t[at + rotulo.size()];
+        EXPECT_TRUE(depois == ' ' || depois == '\n') << "run together: " << t.substr(at, 40);
+      }
+      EXPECT_NE(t.find("110.042.490.114"), std::string::npos) << t;
+    }
+  }
 }
 
 TEST_F(Recibos, TheRunStopsWithItsMessagesAndTheDateDialogWantsADate) {

@@ -7,12 +7,14 @@
 #include "platform/data/Field.h"
 #include "platform/rtl/Formats.h"
 #include "platform/rtl/Strings.h"
+#include "platform/ui/data/FieldCaptions.h"
 
 namespace ui {
 
 // ---------------------------------------------------------------- FieldDataLink
 
 void FieldDataLink::SetFieldName(const std::string& name) {
+  InstallFieldCaptions();  // messages about this field can name it as the window shows it
   if (name == fieldName_) return;
   fieldName_ = name;
   Bind();

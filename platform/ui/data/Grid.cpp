@@ -8,8 +8,10 @@
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
 #include "platform/rtl/Formats.h"
+#include "platform/rtl/Messages.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Presenter.h"
+#include "platform/ui/data/FieldCaptions.h"
 #include "platform/ui/data/GridCommon.h"
 
 namespace ui {
@@ -467,6 +469,7 @@ void DBGrid::KeyPress(Char&) {}
 // ====================================================================== columns of the pack's grid
 
 void DataBinding::SetFieldName(const std::string& name) {
+  InstallFieldCaptions();
   fieldName_ = name;
   column_.GridView().Invalidate(GridChange::Layout);
 }
@@ -835,7 +838,9 @@ const ViewRow& ViewData::Rows(int index) const {
 }
 
 std::string cxGridDBTableView::NoDataText() const {
-  return ViewData().RowCount() == 0 ? GridText(kGridNoDataInfo, kGridNoDataInfoBuiltIn) : "";
+  // The pack's own line follows the session's language when no localizer gives one.
+  static constexpr rtl::Texts kBuiltIn = {"<Sem dados para exibir>", "<No hay datos para mostrar>", kGridNoDataInfoBuiltIn};
+  return ViewData().RowCount() == 0 ? GridText(kGridNoDataInfo, rtl::Localize(kBuiltIn)) : "";
 }
 
 int ViewData::DataRowCount() const {

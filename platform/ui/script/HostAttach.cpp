@@ -3,11 +3,15 @@
 #include <QApplication>
 #include <QThread>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "platform/ui/Application.h"
 #include "platform/ui/HeadlessPresenter.h"
+#include "platform/ui/qt/MeasuredHeadlessPresenter.h"
 #include "platform/ui/qt/QtPresenter.h"
 #include "platform/ui/script/Script.h"
 
@@ -23,9 +27,14 @@ struct Attached {
   std::unique_ptr<ScriptRunner> runner;
   std::string stateText;
   bool screenshotFailed = false;
+  bool unattended = false;  // offscreen with neither a script nor a screenshot asked for
 };
 
 std::unique_ptr<Attached> gAttached;
+
+std::string UnattendedShot() {
+  return (std::filesystem::temp_directory_path() / ("velor-host-" + std::to_string(getpid()) + ".png")).string();
+}
 
 void Report(int kind, const std::string& text) {
   if (gAttached && gAttached->options.report)
@@ -48,7 +57,7 @@ int Finish() {
       ui::App().ProcessMessages();
       QThread::msleep(5);
     }
-    if (gAttached->qt->ScreenshotPending()) {
+    if (gAttached->qt->ScreenshotPending() && !gAttached->unattended) {
       Report(VELOR_REPORT_MISMATCH, "nothing was shown: no screenshot was saved to " +
                                         std::string(gAttached->options.screenshot_path));
       return 1;
@@ -96,11 +105,24 @@ int HostAttach(const VelorHostOptions* o, VelorHostModule* m, ModuleHooks hooks)
           if (failure) gAttached->screenshotFailed = true;
           Report(failure ? VELOR_REPORT_MISMATCH : VELOR_REPORT_NOTE, text);
         });
+      } else if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+        // Nobody could ever answer a window or a dialog here: it is saved as --screenshot saves it
+        // and dealt with unseen, and the run says so instead of waiting for good.
+        gAttached->unattended = true;
+        const std::string path = UnattendedShot();
+        gAttached->qt->ScreenshotFirstShown(path, [](bool, const std::string& text) {
+          if (!gAttached) return;
+          gAttached->screenshotFailed = true;
+          Report(VELOR_REPORT_MISMATCH, "offscreen without --script or --screenshot nobody can answer: " + text);
+        });
       }
     } else {
       const std::string scriptName = o->script_name && *o->script_name ? o->script_name : "script";
       std::vector<Step> steps = ParseScript(o->script_text ? o->script_text : "", scriptName);
-      gAttached->headless = std::make_unique<ui::HeadlessPresenter>();
+      if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        gAttached->headless = std::make_unique<ui::qt::MeasuredHeadlessPresenter>();
+      else
+        gAttached->headless = std::make_unique<ui::HeadlessPresenter>();
       gAttached->runner = std::make_unique<ScriptRunner>(std::move(steps), scriptName, *gAttached->headless);
       gAttached->runner->OnMismatch = [](const std::string& text) { Report(VELOR_REPORT_MISMATCH, text); };
     }

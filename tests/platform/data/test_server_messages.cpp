@@ -1,5 +1,6 @@
 // What a person is told of a server error: the layer's message in the session's language, naming the
-// value, column and table; the server's own words kept as the error's details. And a connection the
+// value and the field (with no window open, the column's name in words), never the table or the
+// column itself; the server's own words kept as the error's details. And a connection the
 // server drops: the layer's message, then the next statement reconnects (or says it cannot).
 
 #include <gtest/gtest.h>
@@ -48,14 +49,14 @@ struct Case {
 
 TEST_F(ServerMessages, EachClassGetsTheLayersMessageAndKeepsTheServersText) {
   const Case cases[] = {
-      {"unique", "INSERT INTO pai VALUES (1, 'x')", "23505", "Já existe um registro com ID = 1 em PAI.",
+      {"unique", "INSERT INTO pai VALUES (1, 'x')", "23505", "Já existe um registro com \"Id\" igual a 1.",
        "duplicate key value violates unique constraint \"pai_pkey\""},
       {"foreign key, parent missing", "INSERT INTO filho VALUES (11, 99)", "23503",
-       "O valor 99 de ID_PAI não existe em PAI.", "is not present in table \"pai\""},
+       "O valor 99 informado em \"Id Pai\" não está cadastrado.", "is not present in table \"pai\""},
       {"foreign key, still in use", "DELETE FROM pai WHERE id = 1", "23503",
-       "O registro com ID = 1 não pode ser excluído nem alterado: FILHO o utiliza.",
+       "O registro com \"Id\" igual a 1 não pode ser excluído nem alterado: outros registros o utilizam.",
        "is still referenced from table \"filho\""},
-      {"not null", "INSERT INTO pai (id) VALUES (2)", "23502", "O campo NOME de PAI é obrigatório.",
+      {"not null", "INSERT INTO pai (id) VALUES (2)", "23502", "O campo \"Nome\" é obrigatório.",
        "null value in column \"nome\""},
       {"numeric overflow", "INSERT INTO pai VALUES (1000, 'x')", "22003",
        "Valor numérico grande demais para o campo: ele aceita até 3 dígitos antes da vírgula.",
@@ -81,9 +82,9 @@ TEST_F(ServerMessages, TheSessionsLanguageChoosesTheText) {
     const char* unique;
     const char* notNull;
   } cases[] = {
-      {2, "Ya existe un registro con ID = 1 en PAI.", "El campo NOME de PAI es obligatorio."},
-      {3, "A record with ID = 1 already exists in PAI.", "The field NOME of PAI is required."},
-      {1, "Já existe um registro com ID = 1 em PAI.", "O campo NOME de PAI é obrigatório."},
+      {2, "Ya existe un registro con \"Id\" igual a 1.", "El campo \"Nome\" es obligatorio."},
+      {3, "A record with \"Id\" equal to 1 already exists.", "The field \"Nome\" is required."},
+      {1, "Já existe um registro com \"Id\" igual a 1.", "O campo \"Nome\" é obrigatório."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.language);

@@ -242,14 +242,14 @@ TEST_F(QtGrid, AnEmptyViewShowsThePacksLineInItsLanguage) {
   };
   EXPECT_EQ(linha(), "<none>");
   form->ColValor->SetFilterText("> 99999999");
-  EXPECT_EQ(linha(), "<No data to display>");
+  EXPECT_EQ(linha(), "<Sem dados para exibir>") << "the pack's own, in the session's language";
   int dono = 0;
   ui::SetGridTextSource(&dono, [](std::string_view key, std::string_view builtIn) {
-    return key == ui::kGridNoDataInfo ? std::string("<Sem dados para exibir>") : std::string(builtIn);
+    return key == ui::kGridNoDataInfo ? std::string("<Nenhum registro>") : std::string(builtIn);
   });
-  EXPECT_EQ(linha(), "<Sem dados para exibir>");
+  EXPECT_EQ(linha(), "<Nenhum registro>");
   ui::ClearGridTextSource(&dono);
-  EXPECT_EQ(linha(), "<No data to display>");
+  EXPECT_EQ(linha(), "<Sem dados para exibir>");
   form->ColValor->ClearFilter();
   EXPECT_EQ(linha(), "<none>");
 }

@@ -7,6 +7,8 @@
 #include <set>
 
 #include "QtUiTest.h"
+#include "platform/ui/qt/MeasuredHeadlessPresenter.h"
+#include "platform/ui/StdControls.h"
 #include "tests/support/TestFiles.h"
 
 namespace uiqttest {
@@ -84,6 +86,36 @@ TEST_F(QtUiTest, SnapshotDrawsTheModelAndNeverActsOnIt) {
   EXPECT_EQ(dialog.size(), window.size());
   EXPECT_NE(dialog.pixel(260, 220), window.pixel(260, 220)) << "the dialog sits over the middle of the window";
   EXPECT_FALSE(ui::qt::QtPresenter::Snapshot(nullptr, testsupport::TestFile("nothing.png"))) << "nothing to draw";
+}
+
+// The host's script mode lays its windows out with the headless presenter; measuring as the Qt
+// presenter does, an auto-sized label gets the size it has on the screen instead of none.
+TEST_F(QtUiTest, TheScriptsPresenterSizesAutoSizedLabelsAsQtDoes) {
+  ui::HeadlessPresenter plain;
+  ui::qt::MeasuredHeadlessPresenter measured;
+  const struct {
+    const char* what;
+    ui::HeadlessPresenter* presenter;
+    bool measures;
+  } cases[] = {{"nothing measured: the stored bounds", &plain, false}, {"measured as Qt measures", &measured, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    app.SetPresenter(c.presenter);
+    auto* w = new ui::Form(&app);
+    w->SetName("F_Rotulos");
+    auto* l = new ui::Label(w);
+    l->SetName("L_Vencimento");
+    l->SetParent(w);
+    l->SetBounds(8, 8, 0, 0);
+    l->SetCaption("Vencimento &Original");
+    int qw = 0, qh = 0;
+    ASSERT_TRUE(presenter.TextSize(*l, "Vencimento Original", qw, qh));
+    EXPECT_GT(qw, 0);
+    EXPECT_EQ(l->Width(), c.measures ? qw : 0);
+    EXPECT_EQ(l->Height(), c.measures ? qh : 0);
+    delete w;
+    app.SetPresenter(&presenter);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,27 @@
+#pragma once
+// The windows' answer to data::CaptionOf: the caption a person reads for a column, from the
+// data-aware controls and grid columns of the windows open now (the active window first).
+
+#include <string>
+#include <string_view>
+
+namespace data {
+class DataSet;
+}
+
+namespace ui {
+
+class Control;
+
+// Installs the finder (idempotent); every data link does so when it is made.
+void InstallFieldCaptions();
+
+// The caption of the column on the windows open now; "" when none shows it. With a dataset, only
+// controls over that dataset count.
+std::string FindFieldCaption(const data::DataSet* dataSet, std::string_view column);
+
+// The text a person reads as the caption of a control: a check box's or radio group's own text,
+// the label that names it as its focus control, else the label just above or to its left.
+std::string CaptionOfControl(const Control& control);
+
+}  // namespace ui
