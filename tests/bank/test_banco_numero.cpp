@@ -50,7 +50,7 @@ TEST_F(BancoNumero, TheLayoutRowsFollowTheBanksNewNumberOrStayWhenTheSaveFails) 
       EXPECT_EQ(d.Q_Config_Boleto->RecordCount(), 2);
       user.Type(*d.DBEdit1, c.numero);
       if (c.falha) {
-        presenter.ExpectModal("F_Erro", [&](ui::Form&) { user.Click(*frame::F_Erro->SpeedButton1); });
+        presenter.ExpectMessage(ui::MsgDlgType::Error, "O banco 1 já está cadastrado!");
         user.Click(*d.B_Grava);
         EXPECT_TRUE(d.Visible()) << "the dialog stays open with the number typed";
         EXPECT_EQ(d.DBEdit1->Text(), c.numero);

@@ -91,7 +91,8 @@ TEST_F(HostModalidade, ThreeBanksAndKindsArePaidThroughThePaymentWindow) {
       "type F_Titulo_Pagar_Detalhe_Modalidade.DBEdit2 \"399\"\n"
       "key F_Titulo_Pagar_Detalhe_Modalidade.DBEdit2 Tab\n"
       "choose F_Titulo_Pagar_Detalhe_Modalidade.DBComboBox2 \"DOC - Documento de Crédito\"\n"
-      "type F_Titulo_Pagar_Detalhe_Modalidade.DBEdit6 \"399\"\n"
+      // a DOC credits another bank: the supplier's own, 237
+      "type F_Titulo_Pagar_Detalhe_Modalidade.DBEdit6 \"237\"\n"
       "key F_Titulo_Pagar_Detalhe_Modalidade.DBEdit6 Tab\n"
       "type F_Titulo_Pagar_Detalhe_Modalidade.DBEdit3 \"300,00\"\n"
       "click F_Titulo_Pagar_Detalhe_Modalidade.B_Grava\n"

@@ -239,7 +239,9 @@ TEST_F(Pagamentos, TheWalletValueIsWhatNoRowCoversYet) {
       if (!d->Q_Titulo_Modalidade->IsEmpty()) {
         EXPECT_FALSE(d->btnFavorecido->Enabled()) << "a party only without rows";
       }
-      if (c.modo == Modo::Bloqueado) EXPECT_FALSE(d->AtivaOuDesativa) << "opened as a locked change";
+      if (c.modo == Modo::Bloqueado) {
+        EXPECT_FALSE(d->AtivaOuDesativa) << "opened as a locked change";
+      }
     };
     if (c.modo == Modo::Visao) Visualiza(201, verifica);
     else Altera(201, verifica);
