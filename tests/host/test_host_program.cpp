@@ -210,11 +210,17 @@ TEST_F(HostProgram, OneRuntimeFolderPerUserReused) {
   std::vector<std::string> scripted = dda;
   scripted.insert(scripted.end(), {"--script", Script(kFechaJanela)});
   EXPECT_EQ(Run(scripted, env).code, 0);
-  // The Qt presenter's window waits for a person until the run is killed.
-  EXPECT_EQ(Run(dda, "timeout -s KILL 2 " + env + " QT_QPA_PLATFORM=offscreen").code, 137);
+  // Offscreen with nobody to answer, the Qt presenter's window is saved as a picture beside the runtime
+  // folder and the run ends by itself.
+  EXPECT_EQ(Run(dda, "timeout -s KILL 60 " + env + " QT_QPA_PLATFORM=offscreen").code, 1);
   EXPECT_EQ(Run(scripted, env).code, 0);
   std::vector<std::string> left;
-  for (const auto& e : std::filesystem::directory_iterator(tmp)) left.push_back(e.path().filename().string());
+  int pictures = 0;
+  for (const auto& e : std::filesystem::directory_iterator(tmp)) {
+    if (e.path().extension() == ".png") ++pictures;
+    else left.push_back(e.path().filename().string());
+  }
+  EXPECT_EQ(pictures, 1);
   EXPECT_EQ(left, std::vector<std::string>{"velor-host-runtime-" + std::to_string(getuid())});
   const auto perms = std::filesystem::status(tmp / left.front()).permissions();
   EXPECT_EQ(perms, std::filesystem::perms::owner_all);
