@@ -1,7 +1,6 @@
-// The payment receipts and the cheque request of the payable-title list through
-// a person's hands against the real server: which receipts each layout prints
-// for the titles selected, their amounts, words, references and copies in the
-// page model, and the same read back from the PDF.
+// The payment receipts and the cheque request of the payable-title list through a person's hands
+// against the real server: which receipts each layout prints for the titles selected, their
+// amounts, words, references and copies in the page model, and the same read back from the PDF.
 
 #include <gtest/gtest.h>
 
@@ -22,6 +21,7 @@
 #include "tests/forms/DireitosTest.h"
 #include "tests/support/TestFiles.h"
 
+
 namespace {
 
 using payables::TF_Titulo_Pagar;
@@ -29,23 +29,21 @@ using testsupport::Exec;
 using testsupport::Scalar;
 
 void GuiApp() {
-  if (QCoreApplication::instance())
-    return;
+  if (QCoreApplication::instance()) return;
   static int argc = 1;
   static char name[] = "test_payables";
-  static char *argv[] = {name, nullptr};
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+  static char* argv[] = {name, nullptr};
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   new QGuiApplication(argc, argv);
 }
 
 // A file of the running test, in a folder named after it.
-std::string Temporario(const std::string &nome) {
+std::string Temporario(const std::string& nome) {
   return testsupport::TestFile(nome);
 }
 
 class Recibos : public formstest::DireitosTest {
-protected:
+ protected:
   void SetUp() override {
     GuiApp();
     DireitosTest::SetUp();
@@ -98,176 +96,141 @@ protected:
     f = ui::CreateForm<TF_Titulo_Pagar>(&app);
     payables::F_Titulo_Pagar = f;
     f->Show();
-    for (ui::CheckBox *c : {f->CheckBox1, f->CheckBox2, f->CheckBox3})
-      c->SetChecked(true);
+    for (ui::CheckBox* c : {f->CheckBox1, f->CheckBox2, f->CheckBox3}) c->SetChecked(true);
     user.Click(*f->B_Pesquisa);
   }
 
-  void Layout(const char *valor) {
-    Exec(conn,
-         std::string("UPDATE velor.config_velor SET imprime_recibo_pagar = ") +
-             (*valor ? "'" + std::string(valor) + "'" : std::string("NULL")));
+  void Layout(const char* valor) {
+    Exec(conn, std::string("UPDATE velor.config_velor SET imprime_recibo_pagar = ") +
+                   (*valor ? "'" + std::string(valor) + "'" : std::string("NULL")));
   }
   int Linha(int chave) {
-    ui::DBGrid &g = *f->DBGrid1;
+    ui::DBGrid& g = *f->DBGrid1;
     for (int r = 0; r < g.RowCount(); ++r)
-      if (g.CellValue(r, 1).AsInteger() == chave)
-        return r;
+      if (g.CellValue(r, 1).AsInteger() == chave) return r;
     ADD_FAILURE() << "no row for " << chave;
     return 0;
   }
-  // Picks the titles in the grid as a person does, the first by a click, the
-  // others with Ctrl; the first stays the current title.
-  void Seleciona(const std::vector<int> &chaves) {
-    ui::DBGrid &g = *f->DBGrid1;
+  // Picks the titles in the grid as a person does, the first by a click, the others with Ctrl; the
+  // first stays the current title.
+  void Seleciona(const std::vector<int>& chaves) {
+    ui::DBGrid& g = *f->DBGrid1;
     grids.SelectRow(g, Linha(chaves.front()) + 1);
-    for (size_t i = 1; i < chaves.size(); ++i)
-      g.SelectRow(Linha(chaves[i]), true);
+    for (size_t i = 1; i < chaves.size(); ++i) g.SelectRow(Linha(chaves[i]), true);
     f->Q_TituloPagar->SetRecNo(Linha(chaves.front()) + 1);
   }
   // "&Recibo", the preview's pages kept.
-  report::Document Recibo(const std::function<void()> &antes = nullptr) {
+  report::Document Recibo(const std::function<void()>& antes = nullptr) {
     report::Document doc;
-    if (antes)
-      antes();
-    presenter.ExpectModal("F_Preview", [&](ui::Form &w) {
-      doc = static_cast<forms::TF_Preview &>(w).Viewer.Document();
+    if (antes) antes();
+    presenter.ExpectModal("F_Preview", [&](ui::Form& w) {
+      doc = static_cast<forms::TF_Preview&>(w).Viewer.Document();
       user.Key(w, "Esc");
     });
     user.Click(*f->B_Recibo);
     return doc;
   }
   // The date dialog of layouts C and D, accepted as it comes.
-  void AceitaData(const char *esperada) {
-    presenter.ExpectModal(
-        "F_Titulo_Pagar_DataPagamento", [=, this](ui::Form &w) {
-          auto &d = static_cast<payables::TF_Titulo_Pagar_DataPagamento &>(w);
-          EXPECT_EQ(d.data_pagamento->Text(), esperada);
-          user.Click(*d.B_OK);
-        });
+  void AceitaData(const char* esperada) {
+    presenter.ExpectModal("F_Titulo_Pagar_DataPagamento", [=, this](ui::Form& w) {
+      auto& d = static_cast<payables::TF_Titulo_Pagar_DataPagamento&>(w);
+      EXPECT_EQ(d.data_pagamento->Text(), esperada);
+      user.Click(*d.B_OK);
+    });
   }
-  std::string Pdf(const report::Document &doc, const std::string &nome) {
+  std::string Pdf(const report::Document& doc, const std::string& nome) {
     const std::string pdf = Temporario(nome) + ".pdf";
     EXPECT_TRUE(report::SavePdf(doc, pdf));
-    const testsupport::CommandRun lido =
-        testsupport::RunCommand("pdftotext -layout '" + pdf + "' -");
+    const testsupport::CommandRun lido = testsupport::RunCommand("pdftotext -layout '" + pdf + "' -");
     EXPECT_EQ(lido.code, 0) << lido.output;
     if (getenv("VELOR_KEEP_TEST_FILES")) {
-      report::RenderPageImage(doc, 0, 96)
-          .save(QString::fromStdString(Temporario(nome) + ".png"));
+      report::RenderPageImage(doc, 0, 96).save(QString::fromStdString(Temporario(nome) + ".png"));
     } else {
       std::filesystem::remove(pdf);
       std::error_code ec;
-      std::filesystem::remove(std::filesystem::path(pdf).parent_path(),
-                              ec); // only once empty
+      std::filesystem::remove(std::filesystem::path(pdf).parent_path(), ec);  // only once empty
     }
-    // The PDF's text as a reader gives it, with its typographic ligatures spelt
-    // out.
+    // The PDF's text as a reader gives it, with its typographic ligatures spelt out.
     std::string t = lido.output;
-    for (const auto &[de, para] :
-         {std::pair<std::string, std::string>{"ﬁ", "fi"}, {"ﬂ", "fl"}})
-      for (size_t at = t.find(de); at != std::string::npos; at = t.find(de, at))
-        t.replace(at, de.size(), para);
+    for (const auto& [de, para] : {std::pair<std::string, std::string>{"ﬁ", "fi"}, {"ﬂ", "fl"}})
+      for (size_t at = t.find(de); at != std::string::npos; at = t.find(de, at)) t.replace(at, de.size(), para);
     return t;
   }
 
-  TF_Titulo_Pagar *f = nullptr;
+  TF_Titulo_Pagar* f = nullptr;
 };
 
-std::vector<std::string> Textos(const report::Page &p,
-                                const std::string &item) {
+std::vector<std::string> Textos(const report::Page& p, const std::string& item) {
   std::vector<std::string> out;
-  for (const report::TextRun *r : p.RunsOf(item))
-    out.push_back(r->text);
+  for (const report::TextRun* r : p.RunsOf(item)) out.push_back(r->text);
   return out;
 }
-std::string Junta(const std::vector<std::string> &v) {
+std::string Junta(const std::vector<std::string>& v) {
   std::string s;
-  for (const std::string &x : v)
-    s += (s.empty() ? "" : " ") + x;
+  for (const std::string& x : v) s += (s.empty() ? "" : " ") + x;
   return s;
 }
 
 TEST_F(Recibos, LayoutAIsOneReceiptPerTitleForAnEmptyOrUnknownSetting) {
-  for (const char *valor : {"", "LAYOUT_Z"}) {
+  for (const char* valor : {"", "LAYOUT_Z"}) {
     SCOPED_TRACE(valor);
     Layout(valor);
     Seleciona({101, 103});
     const report::Document doc = Recibo();
     ASSERT_EQ(doc.PageCount(), 1) << "two receipts share a page";
-    const report::Page &p = doc.pages[0];
+    const report::Page& p = doc.pages[0];
     EXPECT_EQ(Textos(p, "ppLabelRecibo").size(), 2u);
     // In the order of their numbers.
-    EXPECT_EQ(Textos(p, "ppDBNUMERO_TITULO"),
-              (std::vector<std::string>{"DP-9", "NF-1"}));
-    EXPECT_EQ(Textos(p, "ppDBVALOR"),
-              (std::vector<std::string>{"300,00", "1.000,00"}));
-    EXPECT_EQ(Textos(p, "ppDBRECEBEMOS_DE")[0],
-              "Recebemos de MATRIZ COMÉRCIO LTDA");
-    EXPECT_EQ(Junta(Textos(p, "ppMemoExtenso")),
-              "(trezentos reais) (mil reais)");
-    // Paid on its due date: nothing added. Paid two days late: the fine twice
-    // and two days of interest.
-    EXPECT_EQ(Textos(p, "ppDBACRESCIMOS"),
-              (std::vector<std::string>{"0,00", "13,00"}));
-    EXPECT_EQ(Textos(p, "ppDBDATA_VENCIMENTO_DESC")[1],
-              "CAMPINAS, 10 de MARÇO     de 2025");
+    EXPECT_EQ(Textos(p, "ppDBNUMERO_TITULO"), (std::vector<std::string>{"DP-9", "NF-1"}));
+    EXPECT_EQ(Textos(p, "ppDBVALOR"), (std::vector<std::string>{"300,00", "1.000,00"}));
+    EXPECT_EQ(Textos(p, "ppDBRECEBEMOS_DE")[0], "Recebemos de MATRIZ COMÉRCIO LTDA");
+    EXPECT_EQ(Junta(Textos(p, "ppMemoExtenso")), "(trezentos reais) (mil reais)");
+    // Paid on its due date: nothing added. Paid two days late: the fine twice and two days of interest.
+    EXPECT_EQ(Textos(p, "ppDBACRESCIMOS"), (std::vector<std::string>{"0,00", "13,00"}));
+    EXPECT_EQ(Textos(p, "ppDBDATA_VENCIMENTO_DESC")[1], "CAMPINAS, 10 de MARÇO     de 2025");
     EXPECT_EQ(Textos(p, "ppDBCODIGO_AGENCIA")[1], "1234-5");
     EXPECT_EQ(Textos(p, "ppDBCONTA_CORRENTE_FORNECEDOR")[1], "998877-0");
-    EXPECT_EQ(
-        Textos(p, "ppDBCGC"),
-        (std::vector<std::string>{"123.456.789-09", "11.444.777/0001-61"}));
+    EXPECT_EQ(Textos(p, "ppDBCGC"), (std::vector<std::string>{"123.456.789-09", "11.444.777/0001-61"}));
   }
   const std::string t = Pdf(Recibo(), "recibo_a");
   // A reader joins the spaced-out letters of the title.
-  for (const char *esperado :
-       {"RECIBO", "VALOR .....................", "ACRÉSCIMOS..........",
-        "DESCONTOS...........", "LÍQUIDO...................",
-        "A Importância de :", "(mil reais)", "Referente a:", "C/ CORRENTE",
-        "CNPJ/CPF:", "FONE:"})
+  for (const char* esperado : {"RECIBO", "VALOR .....................", "ACRÉSCIMOS..........", "DESCONTOS...........",
+                               "LÍQUIDO...................", "A Importância de :", "(mil reais)", "Referente a:",
+                               "C/ CORRENTE", "CNPJ/CPF:", "FONE:"})
     EXPECT_NE(t.find(esperado), std::string::npos) << esperado << "\n" << t;
 }
 
 TEST_F(Recibos, LayoutsBAndEPrintEachSuppliersOwnPaymentOnEveryCopy) {
-  for (const char *valor : {"LAYOUT_B", "LAYOUT_E"}) {
+  for (const char* valor : {"LAYOUT_B", "LAYOUT_E"}) {
     SCOPED_TRACE(valor);
     Layout(valor);
     Seleciona({101, 102, 103});
     const report::Document doc = Recibo();
     // Supplier 10 settled, supplier 10 open, supplier 11: one page each.
     ASSERT_EQ(doc.PageCount(), 3);
-    const std::vector<std::string> valores[] = {{"1.200,00", "1.200,00"},
-                                                {"1.200,00", "1.200,00"},
-                                                {"300,00", "300,00"}};
-    const char *extensos[] = {"(mil e duzentos reais)",
-                              "(mil e duzentos reais)", "(trezentos reais)"};
+    const std::vector<std::string> valores[] = {{"1.200,00", "1.200,00"}, {"1.200,00", "1.200,00"}, {"300,00", "300,00"}};
+    const char* extensos[] = {"(mil e duzentos reais)", "(mil e duzentos reais)", "(trezentos reais)"};
     for (int i = 0; i < 3; ++i) {
-      const report::Page &p = doc.pages[static_cast<size_t>(i)];
-      EXPECT_EQ((std::vector<std::string>{Textos(p, "ppLabelValor1")[0],
-                                          Textos(p, "ppLabelValor2")[0]}),
-                valores[i]);
+      const report::Page& p = doc.pages[static_cast<size_t>(i)];
+      EXPECT_EQ((std::vector<std::string>{Textos(p, "ppLabelValor1")[0], Textos(p, "ppLabelValor2")[0]}), valores[i]);
       EXPECT_EQ(Textos(p, "ppExtenso1")[0], extensos[i]);
       EXPECT_EQ(Textos(p, "ppLabelVia1")[0], "1ª Via");
       EXPECT_EQ(Textos(p, "ppLabelVia2")[0], "2ª Via");
       EXPECT_EQ(Textos(p, "ppReferencia2")[0], "referente ao pagamento do(s):");
       EXPECT_EQ(Textos(p, "ppEmpEmpresa1")[0], "Matriz Comércio Ltda");
       EXPECT_EQ(Textos(p, "ppEmpCNPJ1")[0], "11222333000181");
-      EXPECT_EQ(Textos(p, "ppLabelVencimentos1").size(),
-                std::string(valor) == "LAYOUT_E" ? 1u : 0u);
+      EXPECT_EQ(Textos(p, "ppLabelVencimentos1").size(), std::string(valor) == "LAYOUT_E" ? 1u : 0u);
     }
     EXPECT_EQ(Textos(doc.pages[0], "ppTitulos1")[0], "NF-1, NF-2");
     EXPECT_EQ(Textos(doc.pages[2], "ppFornNome1")[0], "Ferragens Sul");
     EXPECT_EQ(Textos(doc.pages[2], "ppFornCPF2")[0], "123.456.789-09");
     const std::string t = Pdf(doc, std::string("recibo_") + valor);
-    for (const char *esperado :
-         {"Recibo", "Valor Recebido",
-          "DECLARO, para os devidos fins de direito, ter recebido da firma",
-          "a importância líquida de R$",
-          "Título(s):", "Emissão(ões):", "Inscr. Est.", "Fone/Fax",
-          "Assinatura", "CPF/CNPJ:", "1ª Via", "2ª Via", "Campinas,"})
+    for (const char* esperado :
+         {"Recibo", "Valor Recebido", "DECLARO, para os devidos fins de direito, ter recebido da firma",
+          "a importância líquida de R$", "Título(s):", "Emissão(ões):", "Inscr. Est.", "Fone/Fax", "Assinatura",
+          "CPF/CNPJ:", "1ª Via", "2ª Via", "Campinas,"})
       EXPECT_NE(t.find(esperado), std::string::npos) << esperado << "\n" << t;
-    EXPECT_NE(t.find("Por ser verdade, firmo o presente recibo, dando ampla, "
-                     "geral e irrevogável quitação, nada mais"),
+    EXPECT_NE(t.find("Por ser verdade, firmo o presente recibo, dando ampla, geral e irrevogável quitação, nada mais"),
               std::string::npos)
         << t;
   }
@@ -284,52 +247,38 @@ TEST_F(Recibos, LayoutsCAndDWordThePaymentsOfTheChosenDate) {
   AceitaData("12/03/2025");
   report::Document doc = Recibo();
   ASSERT_EQ(doc.PageCount(), 3);
-  const report::Page &p = doc.pages[0];
+  const report::Page& p = doc.pages[0];
   // Supplier 10 was paid 1.250,00 that day over three payments.
   EXPECT_EQ(Textos(p, "ppLabelValor1")[0], "1.250,00");
   EXPECT_EQ(Textos(p, "ppExtenso2")[0], "(mil, duzentos e cinquenta reais)");
-  EXPECT_EQ(Textos(p, "ppReferencia1")[0],
-            "referente ao pagamento total do(s):");
+  EXPECT_EQ(Textos(p, "ppReferencia1")[0], "referente ao pagamento total do(s):");
   // A title paid once that day shows no amount; one paid twice shows each.
   const std::string formas = Junta(Textos(p, "ppFormas1"));
-  for (const char *esperado :
-       {"PAGAMENTO Nº CH-55 do Banco 237 - BRADESCO",
-        "DÉBITO EM CONTA do Banco 237 - BRADESCO no valor de R$200,00",
-        "PAGAMENTO Nº CH-56 do Banco 237 - BRADESCO no valor de R$50,00"})
-    EXPECT_NE(formas.find(esperado), std::string::npos) << esperado << "\n"
-                                                        << formas;
-  EXPECT_EQ(formas.find("CH-55 do Banco 237 - BRADESCO no valor"),
-            std::string::npos)
-      << formas;
-  EXPECT_NE(Junta(Textos(p, "ppObservacoes1")).find("pago no caixa"),
-            std::string::npos);
-  EXPECT_NE(Junta(Textos(p, "ppObservacoes1")).find("segunda parte"),
-            std::string::npos);
-  EXPECT_NE(Junta(Textos(p, "ppNumerosObservacao1")).find("Título No. NF-1:"),
-            std::string::npos);
-  EXPECT_NE(Textos(p, "ppCidadeData1")[0].find("Campinas,12 de MARÇO de 2025"),
-            std::string::npos)
+  for (const char* esperado : {"PAGAMENTO Nº CH-55 do Banco 237 - BRADESCO",
+                               "DÉBITO EM CONTA do Banco 237 - BRADESCO no valor de R$200,00",
+                               "PAGAMENTO Nº CH-56 do Banco 237 - BRADESCO no valor de R$50,00"})
+    EXPECT_NE(formas.find(esperado), std::string::npos) << esperado << "\n" << formas;
+  EXPECT_EQ(formas.find("CH-55 do Banco 237 - BRADESCO no valor"), std::string::npos) << formas;
+  EXPECT_NE(Junta(Textos(p, "ppObservacoes1")).find("pago no caixa"), std::string::npos);
+  EXPECT_NE(Junta(Textos(p, "ppObservacoes1")).find("segunda parte"), std::string::npos);
+  EXPECT_NE(Junta(Textos(p, "ppNumerosObservacao1")).find("Título No. NF-1:"), std::string::npos);
+  EXPECT_NE(Textos(p, "ppCidadeData1")[0].find("Campinas,12 de MARÇO de 2025"), std::string::npos)
       << Textos(p, "ppCidadeData1")[0];
   EXPECT_EQ(Textos(doc.pages[2], "ppLabelValor1")[0], "300,00");
   Pdf(doc, "recibo_c");
 
-  // Layout D: one copy, a header and footer per supplier around a block per
-  // row.
+  // Layout D: one copy, a header and footer per supplier around a block per row.
   Layout("LAYOUT_D");
   AceitaData("12/03/2025");
   doc = Recibo();
   ASSERT_GE(doc.PageCount(), 1);
   std::string todo;
-  for (const report::Page &pg : doc.pages)
-    todo += pg.PlainText() + "\n";
+  for (const report::Page& pg : doc.pages) todo += pg.PlainText() + "\n";
   EXPECT_EQ(todo.find("2ª Via"), std::string::npos);
   size_t vias = 0;
-  for (size_t at = todo.find("1ª Via"); at != std::string::npos;
-       at = todo.find("1ª Via", at + 1))
-    ++vias;
+  for (size_t at = todo.find("1ª Via"); at != std::string::npos; at = todo.find("1ª Via", at + 1)) ++vias;
   EXPECT_EQ(vias, 2u) << "one per supplier\n" << todo;
-  EXPECT_NE(todo.find("referente ao pagamento total do(s):"), std::string::npos)
-      << todo;
+  EXPECT_NE(todo.find("referente ao pagamento total do(s):"), std::string::npos) << todo;
   EXPECT_NE(todo.find("no valor de R$50,00"), std::string::npos) << todo;
   const std::string t = Pdf(doc, "recibo_d");
   EXPECT_NE(t.find("Através das formas de pagamento:"), std::string::npos) << t;
@@ -340,10 +289,8 @@ TEST_F(Recibos, LayoutFStartsEachSupplierOnANewPageAndListsItsMovements) {
   Seleciona({101, 102, 103});
   const report::Document doc = Recibo();
   ASSERT_EQ(doc.PageCount(), 3);
-  const report::Page &p = doc.pages[0];
-  EXPECT_EQ(
-      Textos(p, "ppLabelDeclaro1")[0],
-      "DECLARO, para os devidos fins de direito, ter recebido da empresa ");
+  const report::Page& p = doc.pages[0];
+  EXPECT_EQ(Textos(p, "ppLabelDeclaro1")[0], "DECLARO, para os devidos fins de direito, ter recebido da empresa ");
   EXPECT_EQ(Textos(p, "ppLabelEmpFilial1")[0], "Endereço");
   EXPECT_EQ(Textos(p, "ppEmpCNPJ1")[0], "11.222.333/0001-81");
   EXPECT_EQ(Textos(p, "ppEmpInscricao1")[0], "123.456.789");
@@ -351,19 +298,12 @@ TEST_F(Recibos, LayoutFStartsEachSupplierOnANewPageAndListsItsMovements) {
   const std::string formas = Junta(Textos(p, "ppFormas1"));
   EXPECT_NE(formas.find("Tipo: PAGAMENTO"), std::string::npos) << formas;
   EXPECT_NE(formas.find("Documento: (CH) CH-55"), std::string::npos) << formas;
-  EXPECT_NE(formas.find("Data: 12/03/2025 Valor : 1.000,00"), std::string::npos)
-      << formas;
-  // Supplier 10's open row comes first with the short sentence; its settled row
-  // gives the discharge.
-  EXPECT_EQ(Junta(Textos(doc.pages[0], "ppQuitacao2")).find("quitação"),
-            std::string::npos);
-  EXPECT_NE(Junta(Textos(doc.pages[0], "ppQuitacao2"))
-                .find("Por ser verdade, firmo o presente recibo."),
-            std::string::npos);
-  EXPECT_NE(Junta(Textos(doc.pages[1], "ppQuitacao1")).find("quitação"),
-            std::string::npos);
-  EXPECT_NE(Textos(p, "ppCidadeData1")[0].find("Campinas - SP,"),
-            std::string::npos);
+  EXPECT_NE(formas.find("Data: 12/03/2025 Valor : 1.000,00"), std::string::npos) << formas;
+  // Supplier 10's open row comes first with the short sentence; its settled row gives the discharge.
+  EXPECT_EQ(Junta(Textos(doc.pages[0], "ppQuitacao2")).find("quitação"), std::string::npos);
+  EXPECT_NE(Junta(Textos(doc.pages[0], "ppQuitacao2")).find("Por ser verdade, firmo o presente recibo."), std::string::npos);
+  EXPECT_NE(Junta(Textos(doc.pages[1], "ppQuitacao1")).find("quitação"), std::string::npos);
+  EXPECT_NE(Textos(p, "ppCidadeData1")[0].find("Campinas - SP,"), std::string::npos);
   const std::string t = Pdf(doc, "recibo_f");
   EXPECT_NE(t.find("Através das formas de Pagamento:"), std::string::npos) << t;
   EXPECT_NE(t.find("Inscrição Estadual"), std::string::npos) << t;
@@ -403,43 +343,33 @@ TEST_F(Recibos, LayoutFListsRebatesWhateverTheirStoredComplement) {
             std::string::npos);
 }
 
-// A company without street, number, postcode or state: no layout prints a
-// dangling "," or "-" after an empty part, and layout F's longer captions stand
-// apart from their values.
+// A company without street, number, postcode or state: no layout prints a dangling "," or "-" after
+// an empty part, and layout F's longer captions stand apart from their values.
 TEST_F(Recibos, EveryLayoutPrintsAnIncompleteAddressWithoutDanglingSeparators) {
-  Exec(conn, "UPDATE velor_fis.empresa SET endereco = NULL, numero = NULL, cep "
-             "= NULL, uf = NULL, cidade = 'São Paulo',"
+  Exec(conn, "UPDATE velor_fis.empresa SET endereco = NULL, numero = NULL, cep = NULL, uf = NULL, cidade = 'São Paulo',"
              " inscricao_estadual = '110042490114' WHERE codigo_empresa = 1");
   const struct {
-    const char *layout;
-    bool data; // asks for the payment date first
-  } casos[] = {{"LAYOUT_B", false},
-               {"LAYOUT_C", true},
-               {"LAYOUT_D", true},
-               {"LAYOUT_E", false},
-               {"LAYOUT_F", false}};
-  for (const auto &c : casos) {
+    const char* layout;
+    bool data;  // asks for the payment date first
+  } casos[] = {{"LAYOUT_B", false}, {"LAYOUT_C", true}, {"LAYOUT_D", true}, {"LAYOUT_E", false}, {"LAYOUT_F", false}};
+  for (const auto& c : casos) {
     SCOPED_TRACE(c.layout);
     Layout(c.layout);
     Seleciona({101, 103});
     const report::Document doc = Recibo([&] {
-      if (c.data)
-        AceitaData("12/03/2025");
+      if (c.data) AceitaData("12/03/2025");
     });
     ASSERT_GE(doc.PageCount(), 1);
     const std::string t = Pdf(doc, std::string("recibo_") + c.layout);
-    for (const char *solto : {"Endereço ,", "Filial ,", "São Paulo -",
-                              "São Paulo ,", " ,\n", " -\n"})
+    for (const char* solto : {"Endereço ,", "Filial ,", "São Paulo -", "São Paulo ,", " ,\n", " -\n"})
       EXPECT_EQ(t.find(solto), std::string::npos) << solto << "\n" << t;
     EXPECT_NE(t.find("São Paulo"), std::string::npos) << t;
     if (std::string(c.layout) == "LAYOUT_F") {
-      for (const std::string rotulo :
-           {"Inscrição Estadual", "Data de Emissão:"}) {
+      for (const std::string rotulo : {"Inscrição Estadual", "Data de Emissão:"}) {
         const size_t at = t.find(rotulo);
         ASSERT_NE(at, std::string::npos) << rotulo << "\n" << t;
         const char depois = t[at + rotulo.size()];
-        EXPECT_TRUE(depois == ' ' || depois == '\n')
-            << "run together: " << t.substr(at, 40);
+        EXPECT_TRUE(depois == ' ' || depois == '\n') << "run together: " << t.substr(at, 40);
       }
       EXPECT_NE(t.find("110.042.490.114"), std::string::npos) << t;
     }
@@ -450,40 +380,33 @@ TEST_F(Recibos, TheRunStopsWithItsMessagesAndTheDateDialogWantsADate) {
   // Nothing picked, or the current title not among those picked.
   Layout("LAYOUT_B");
   f->DBGrid1->ClearSelection();
-  presenter.ExpectMessage(ui::MsgDlgType::Information,
-                          "ATENÇÃO: É necessário selecionar o(s) Título(s) !");
+  presenter.ExpectMessage(ui::MsgDlgType::Information, "ATENÇÃO: É necessário selecionar o(s) Título(s) !");
   user.Click(*f->B_Recibo);
   Seleciona({101, 103});
-  f->DBGrid1->SelectRow(Linha(101), true); // lets the current one go
-  presenter.ExpectMessage(ui::MsgDlgType::Information,
-                          "ATENÇÃO: É necessário selecionar o(s) Título(s) !");
+  f->DBGrid1->SelectRow(Linha(101), true);  // lets the current one go
+  presenter.ExpectMessage(ui::MsgDlgType::Information, "ATENÇÃO: É necessário selecionar o(s) Título(s) !");
   user.Click(*f->B_Recibo);
   EXPECT_TRUE(f->DBGrid1->Focused());
 
   // No payment for the first supplier.
-  Exec(conn, "DELETE FROM velor_fin.pagamento_titulo WHERE "
-             "sequencial_titulo_pagar = 103");
+  Exec(conn, "DELETE FROM velor_fin.pagamento_titulo WHERE sequencial_titulo_pagar = 103");
   Seleciona({103});
-  presenter.ExpectMessage(ui::MsgDlgType::Warning,
-                          "Não existe pagamento para o título DP-9!");
+  presenter.ExpectMessage(ui::MsgDlgType::Warning, "Não existe pagamento para o título DP-9!");
   user.Click(*f->B_Recibo);
   // C and D without a settlement of the current title.
   Layout("LAYOUT_D");
-  presenter.ExpectMessage(ui::MsgDlgType::Warning,
-                          "Não existe Pagamento nesta data!");
+  presenter.ExpectMessage(ui::MsgDlgType::Warning, "Não existe Pagamento nesta data!");
   user.Click(*f->B_Recibo);
 
-  // The date dialog refuses an empty or impossible date and stays; Cancel
-  // prints nothing.
+  // The date dialog refuses an empty or impossible date and stays; Cancel prints nothing.
   Layout("LAYOUT_C");
   Seleciona({101});
-  presenter.ExpectModal("F_Titulo_Pagar_DataPagamento", [&](ui::Form &w) {
-    auto &d = static_cast<payables::TF_Titulo_Pagar_DataPagamento &>(w);
+  presenter.ExpectModal("F_Titulo_Pagar_DataPagamento", [&](ui::Form& w) {
+    auto& d = static_cast<payables::TF_Titulo_Pagar_DataPagamento&>(w);
     EXPECT_EQ(d.Caption(), "Informe a data");
-    for (const char *texto : {"", "31/02/2025"}) {
+    for (const char* texto : {"", "31/02/2025"}) {
       d.data_pagamento->SetText(texto);
-      presenter.ExpectMessage(ui::MsgDlgType::Error,
-                              "Informe uma data válida !");
+      presenter.ExpectMessage(ui::MsgDlgType::Error, "Informe uma data válida !");
       user.Click(*d.B_OK);
       EXPECT_TRUE(d.Visible()) << texto;
     }
@@ -496,18 +419,14 @@ TEST_F(Recibos, TheRunStopsWithItsMessagesAndTheDateDialogWantsADate) {
   Layout("LAYOUT_B");
   const report::Document doc = Recibo();
   ASSERT_EQ(doc.PageCount(), 1);
-  EXPECT_EQ(payables::F_Titulo_Pagar_DataPagamento->data_pagamento->Text()
-                .find_first_of("0123456789"),
-            std::string::npos);
+  EXPECT_EQ(payables::F_Titulo_Pagar_DataPagamento->data_pagamento->Text().find_first_of("0123456789"), std::string::npos);
 }
 
-// The cheque request asks for the printer and the copies first, prints the
-// picked titles and marks them only once the print went out.
+// The cheque request asks for the printer and the copies first, prints the picked titles and marks
+// them only once the print went out.
 TEST_F(Recibos, TheChequeRequestMarksThePrintedTitlesOnly) {
-  const std::string marcados =
-      "SELECT coalesce(string_agg(sequencial_titulo_pagar::text, ',' ORDER BY "
-      "1), '') "
-      "FROM velor_fin.titulo_pagar WHERE pedido_cheque = 1";
+  const std::string marcados = "SELECT coalesce(string_agg(sequencial_titulo_pagar::text, ',' ORDER BY 1), '') "
+                               "FROM velor_fin.titulo_pagar WHERE pedido_cheque = 1";
   report::PrintDeviceFactory antes = report::PrintDevice();
   const std::filesystem::path pasta = testsupport::TestFolder();
   const std::string pdf = (pasta / "solicitacao.pdf").string();
@@ -535,15 +454,12 @@ TEST_F(Recibos, TheChequeRequestMarksThePrintedTitlesOnly) {
   EXPECT_EQ(ui::PrintDialogsOf(presenter).Seen().size(), 4u);
   EXPECT_EQ(Scalar(conn, marcados), "101,102");
   report::PrintDevice() = antes;
-  const testsupport::CommandRun lido =
-      testsupport::RunCommand("pdftotext -layout '" + pdf + "' -");
-  EXPECT_NE(lido.output.find("Solicitação de Cheque"), std::string::npos)
-      << lido.output;
+  const testsupport::CommandRun lido = testsupport::RunCommand("pdftotext -layout '" + pdf + "' -");
+  EXPECT_NE(lido.output.find("Solicitação de Cheque"), std::string::npos) << lido.output;
   EXPECT_NE(lido.output.find("NF-2"), std::string::npos) << lido.output;
   // Two copies: the request's page twice.
-  const testsupport::CommandRun paginas =
-      testsupport::RunCommand("pdfinfo '" + pdf + "' | grep Pages:");
+  const testsupport::CommandRun paginas = testsupport::RunCommand("pdfinfo '" + pdf + "' | grep Pages:");
   EXPECT_NE(paginas.output.find(" 2"), std::string::npos) << paginas.output;
 }
 
-} // namespace
+}  // namespace
