@@ -713,6 +713,13 @@ void TF_Titulo_Pagar::AntesDeGravarFornecedorEEspecie(data::DataSet& d) {
 
 bool TituloComMesmoNumero(const std::string& numero, const rtl::Variant& empresa, const rtl::Variant& especie,
                           const rtl::Variant& fornecedor, const rtl::Variant& propria) {
+  // Two desks saving the same invoice at once would both find none: inside the save's transaction the
+  // supplier's row stays locked until it ends, so the later desk waits and then sees the other's title.
+  auto vez = Consulta(
+      "select /*PRG #4043*/ codigo_fornecedor from velor_mat.fornecedor\n"
+      " where codigo_fornecedor = :fornecedor for update");
+  vez->ParamByName("fornecedor").SetValue(fornecedor);
+  vez->Open();
   auto q = Consulta(
       "select /*PRG #4043*/ count(*) from velor_fin.titulo_pagar\n"
       " where numero_titulo = :numero\n"

@@ -35,7 +35,7 @@ inline constexpr const char* kMsgTituloMesmoNumero =
 inline constexpr const char* kMsgValorTitulo = "O valor do título deve ser maior que zero! Por favor, verifique!";
 
 // Whether another stored title (any but the one keyed 'propria', which may be Null) has this number,
-// company, species and supplier.
+// company, species and supplier. Inside a transaction it locks the supplier's row until the end.
 bool TituloComMesmoNumero(const std::string& numero, const rtl::Variant& empresa, const rtl::Variant& especie,
                           const rtl::Variant& fornecedor, const rtl::Variant& propria);
 

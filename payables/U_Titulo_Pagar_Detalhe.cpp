@@ -11,6 +11,7 @@
 #include "payables/U_Titulo_Pagar_Detalhe_Custo.h"
 #include "payables/U_Titulo_Pagar_Detalhe_Ocorrencia.h"
 #include "platform/data/Field.h"
+#include "platform/data/TransactionGuard.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Application.h"
@@ -625,14 +626,18 @@ void TF_Titulo_Pagar_Detalhe::FormClose(rtl::Component*, ui::CloseAction& Action
 }
 
 void TF_Titulo_Pagar_Detalhe::Gravar(data::Query& tabela) {
+  // One transaction from the save's checks to its last row: what the checks lock holds until then.
+  data::TransactionGuard transacao(tabela.UpdateDatabase());
   try {
     if (tabela.State() == data::DataSetState::Edit || tabela.State() == data::DataSetState::Insert) tabela.Post();
     tabela.ApplyUpdates();
     // The invoices a changed origin let go leave with this save too, not only with the window's own.
     if (&tabela == MainTable) DesvinculaNotas();
+    transacao.Commit();
     tabela.CommitUpdates();
     tabela.Edit();
   } catch (...) {
+    transacao.Rollback();
     try {
       if (tabela.Active() && tabela.State() == data::DataSetState::Browse && !tabela.IsEmpty()) tabela.Edit();
     } catch (...) {

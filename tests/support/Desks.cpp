@@ -71,12 +71,12 @@ std::string Desks::GateStep() const {
 
 std::string Desks::OutputPath(size_t desk) const { return dir_ + "/desk" + std::to_string(desk) + ".out"; }
 
-void Desks::Start(const std::string& script) {
+void Desks::Start(const std::string& script, const std::string& call) {
   const size_t n = pids_.size();
   const std::string scriptPath = dir_ + "/desk" + std::to_string(n) + ".txt";
   std::ofstream(scriptPath) << script;
   const std::string out = OutputPath(n);
-  std::vector<std::string> args = {hostExe_, "--db", conninfo_, "--module", module_, "--call", "Ex_F_IntegracaoDDA",
+  std::vector<std::string> args = {hostExe_, "--db", conninfo_, "--module", module_, "--call", call,
                                    "--modal", "--script", scriptPath};
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());

@@ -1,8 +1,9 @@
 #pragma once
 // Clerks at desks of their own: velor-host processes against one server, each playing a script on
-// the DDA window, held at a gate (an advisory lock that the driver holds) until every one of them
-// is ready, then let go together. The tests check what the desks met and what the database holds
-// afterwards; the desks benchmark times them. Free of GoogleTest, so that bench/ builds it too.
+// a window (the DDA window unless told), held at a gate (an advisory lock that the driver holds)
+// until every one of them is ready, then let go together. The tests check what the desks met and
+// what the database holds afterwards; the desks benchmark times them. Free of GoogleTest, so that
+// bench/ builds it too.
 
 #include <libpq-fe.h>
 #include <sys/types.h>
@@ -28,8 +29,9 @@ class Desks {
 
   // The script line at which a desk waits for the others.
   std::string GateStep() const;
-  // Starts one desk on Ex_F_IntegracaoDDA with the script, which holds GateStep() somewhere.
-  void Start(const std::string& script);
+  // Starts one desk on `call` (an entry or window:NAME) with the script, which holds GateStep()
+  // somewhere.
+  void Start(const std::string& script, const std::string& call = "Ex_F_IntegracaoDDA");
   int Count() const { return static_cast<int>(pids_.size()); }
   // True once every desk started waits at the gate; false when one ended before it or the time ran
   // out (Finish then tells what they printed).
