@@ -3,33 +3,18 @@
 // person would, and the database is checked with sql steps.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
-#include "tests/support/TestDb.h"
+#include "tests/support/DemoScripts.h"
 
 namespace {
 
-class HostBanco : public ::testing::Test {
+class HostBanco : public testsupport::DemoScripts {
  protected:
-  void SetUp() override {
-    PGconn* c = db.Connect();
-    for (const char* f : {"/host/demo/100_demo.sql", "/host/demo/160_demo_custodia.sql", "/host/demo/200_demo_banco.sql"})
-      testsupport::ExecFile(c, std::string(VELOR_SOURCE_DIR) + f);
-    PQfinish(c);
-  }
-  std::pair<int, std::string> Roda(const std::string& text) {
-    const testsupport::CommandRun run =
-        testsupport::RunHostScriptText(VELOR_HOST_EXE, FINPAYABLES_SO, db, "window:F_Banco", text);
-    return {run.code, run.output};
-  }
-
-  testsupport::TestDatabase db;
+  HostBanco()
+      : DemoScripts(VELOR_HOST_EXE, FINPAYABLES_SO, VELOR_SOURCE_DIR, "window:F_Banco",
+                    {"100_demo.sql", "160_demo_custodia.sql", "200_demo_banco.sql"}) {}
 };
 
 TEST_F(HostBanco, ABankWithItsSlipLayoutAndChequeLayoutIsRegistered) {

@@ -4,32 +4,23 @@
 // the bank and the row.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 
-#include "tests/support/TestDb.h"
+#include "tests/support/DemoScripts.h"
 
 namespace {
 
-class HostConsultaBanco : public ::testing::Test {
+class HostConsultaBanco : public testsupport::DemoScripts {
  protected:
+  HostConsultaBanco() : DemoScripts(VELOR_HOST_EXE, FINPAYABLES_SO, VELOR_SOURCE_DIR, "window:F_Titulo_Pagar") {}
   void SetUp() override {
+    DemoScripts::SetUp();
     PGconn* c = db.Connect();
-    testsupport::LoadDemoTitles(c, VELOR_SOURCE_DIR);
     testsupport::Exec(c, "UPDATE velor_fin.banco SET leiaute_pagfor = 'CNAB 240', remessa_pagamento_eletronico = 'S' "
                          "WHERE codigo_banco = 341");
     PQfinish(c);
   }
-  std::pair<int, std::string> Roda(const std::string& text) {
-    const testsupport::CommandRun run =
-        testsupport::RunHostScriptText(VELOR_HOST_EXE, FINPAYABLES_SO, db, "window:F_Titulo_Pagar", text);
-    return {run.code, run.output};
-  }
-
-  testsupport::TestDatabase db;
 };
 
 TEST_F(HostConsultaBanco, ABankAddedFromThePaymentWindowIsPickedAndTheRowSaved) {

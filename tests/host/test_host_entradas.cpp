@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include <ctime>
 #include <string>
+#include <vector>
 
-#include "tests/support/TestDb.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Formats.h"
+#include "tests/support/DemoScripts.h"
+#include "tests/support/Desks.h"
 
 namespace {
 
@@ -23,26 +26,11 @@ const char* const kAbreTitulo =
     "click F_Titulo_Pagar.B_Altera\n"
     "window F_Titulo_Pagar_Detalhe\n";
 
-std::string DiaDaqui(int dias) {
-  std::time_t t = std::time(nullptr) + static_cast<std::time_t>(dias) * 86400;
-  char buf[16];
-  std::strftime(buf, sizeof buf, "%d/%m/%Y", std::localtime(&t));
-  return buf;
-}
+std::string DiaDaqui(int dias) { return rtl::DateToStr(rtl::IncDay(rtl::Date(), dias)); }
 
-class HostEntradas : public ::testing::Test {
+class HostEntradas : public testsupport::DemoScripts {
  protected:
-  void SetUp() override {
-    PGconn* c = db.Connect();
-    testsupport::LoadDemoTitles(c, VELOR_SOURCE_DIR);
-    PQfinish(c);
-  }
-  std::pair<int, std::string> Roda(const std::string& text) {
-    const testsupport::CommandRun run =
-        testsupport::RunHostScriptText(VELOR_HOST_EXE, FINPAYABLES_SO, db, "window:F_Titulo_Pagar", text);
-    return {run.code, run.output};
-  }
-  testsupport::TestDatabase db;
+  HostEntradas() : DemoScripts(VELOR_HOST_EXE, FINPAYABLES_SO, VELOR_SOURCE_DIR, "window:F_Titulo_Pagar") {}
 };
 
 TEST_F(HostEntradas, ATitleOfNoValueOrOfAnInvoiceAlreadyEnteredIsRefused) {
@@ -95,6 +83,59 @@ TEST_F(HostEntradas, ATitleOfNoValueOrOfAnInvoiceAlreadyEnteredIsRefused) {
       "click F_Titulo_Pagar.B_Sair\n"
       "closed F_Titulo_Pagar\n");
   EXPECT_EQ(code, 0) << out;
+}
+
+// Clerks entering the same invoice (supplier, species, company and number) at desks of their own,
+// saving at once: one title is stored, every other desk is refused with the generator's message.
+class MesasTitulo : public testsupport::DbTest, public testing::WithParamInterface<int> {
+ protected:
+  void SetUp() override {
+    DbTest::SetUp();
+    testsupport::LoadDemoTitles(conn, VELOR_SOURCE_DIR);
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(Mesas, MesasTitulo, testing::Values(2, 10),
+                         [](const auto& p) { return std::to_string(p.param) + "Mesas"; });
+
+TEST_P(MesasTitulo, TheSameInvoiceSavedAtOnceIsStoredOnce) {
+  testsupport::Desks mesas(VELOR_HOST_EXE, FINPAYABLES_SO, Db().Conninfo());
+  for (int i = 0; i < GetParam(); ++i)
+    mesas.Start("window F_Titulo_Pagar\n"
+                "click F_Titulo_Pagar.B_Novo\n"
+                "window F_Titulo_Pagar_Detalhe\n"
+                "type F_Titulo_Pagar_Detalhe.DBEdit2 \"1001\"\n"
+                "key F_Titulo_Pagar_Detalhe.DBEdit2 Tab\n"
+                "type F_Titulo_Pagar_Detalhe.DBEdit1 \"NF 77001\"\n"
+                "key F_Titulo_Pagar_Detalhe.DBEdit1 Tab\n"
+                "type F_Titulo_Pagar_Detalhe.DBDateEdit2 \"" + DiaDaqui(30) + "\"\n"
+                "key F_Titulo_Pagar_Detalhe.DBDateEdit2 Tab\n"
+                "type F_Titulo_Pagar_Detalhe.DBEdit7 \"870,00\"\n"
+                "key F_Titulo_Pagar_Detalhe.DBEdit7 Tab\n" +
+                    mesas.GateStep() +
+                    "click F_Titulo_Pagar_Detalhe.B_Grava\n"
+                    "closed F_Titulo_Pagar_Detalhe\n"
+                    "click F_Titulo_Pagar.B_Sair\n"
+                    "closed F_Titulo_Pagar\n",
+                "window:F_Titulo_Pagar");
+  ASSERT_TRUE(mesas.AllAtGate(60)) << "a desk did not reach the gate";
+  mesas.Open();
+  const std::vector<testsupport::DeskResult> r = mesas.Finish(120);
+  int gravaram = 0;
+  for (const testsupport::DeskResult& d : r) {
+    if (d.code == 0) {
+      ++gravaram;
+      continue;
+    }
+    EXPECT_EQ(d.code, 1) << d.output;
+    EXPECT_EQ(testsupport::UnexpectedMessage(d.output),
+              "warning \"Operação não permitida! Já existe um título a pagar com este mesmo número, fornecedor, "
+              "espécie e empresa!\"")
+        << d.output;
+  }
+  EXPECT_EQ(gravaram, 1);
+  EXPECT_EQ(testsupport::Scalar(conn, "SELECT count(*) FROM velor_fin.titulo_pagar WHERE numero_titulo = 'NF 77001'"),
+            "1");
 }
 
 TEST_F(HostEntradas, APaymentRowOfNoAmountOrWithACodeThatCannotBeCutIsNotStored) {

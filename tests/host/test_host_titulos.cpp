@@ -3,38 +3,22 @@
 // database is checked with sql steps.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <ctime>
-#include <filesystem>
-#include <fstream>
 #include <string>
-#include <vector>
 
-#include "tests/support/TestDb.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Formats.h"
+#include "tests/support/DemoScripts.h"
 
 namespace {
 
-class HostTitulos : public ::testing::Test {
+class HostTitulos : public testsupport::DemoScripts {
  protected:
-  void SetUp() override {
-    PGconn* c = db.Connect();
-    testsupport::LoadDemoTitles(c, VELOR_SOURCE_DIR);
-    PQfinish(c);
-  }
-  std::pair<int, std::string> Lista(const std::string& text) {
-    const testsupport::CommandRun run =
-        testsupport::RunHostScriptText(VELOR_HOST_EXE, FINPAYABLES_SO, db, "window:F_Titulo_Pagar", text);
-    return {run.code, run.output};
-  }
-
-  testsupport::TestDatabase db;
+  HostTitulos() : DemoScripts(VELOR_HOST_EXE, FINPAYABLES_SO, VELOR_SOURCE_DIR, "window:F_Titulo_Pagar") {}
 };
 
 TEST_F(HostTitulos, TheListFiltersByCompanyAndStatusAndOpensATitle) {
-  auto [code, out] = Lista(
+  auto [code, out] = Roda(
       "window F_Titulo_Pagar\n"
       "expect F_Titulo_Pagar.Caption \"Título a Pagar\"\n"
       "# every company: the open titles not yet due\n"
@@ -77,7 +61,7 @@ TEST_F(HostTitulos, TheListFiltersByCompanyAndStatusAndOpensATitle) {
 TEST_F(HostTitulos, AClickOnAColumnTitleSortsTheList) {
   const std::string abertos =
       "FROM velor_fin.titulo_pagar WHERE data_baixa IS NULL AND data_vencimento >= current_date";
-  auto [code, out] = Lista(
+  auto [code, out] = Roda(
       "window F_Titulo_Pagar\n"
       "expect F_Titulo_Pagar.DBGrid1.RowCount \"6\"\n"
       "header F_Titulo_Pagar.DBGrid1 \"Número\"\n"
@@ -97,7 +81,7 @@ TEST_F(HostTitulos, AClickOnAColumnTitleSortsTheList) {
 // The list's "Imprime" lays the listing out through the report layer (which measures text with the
 // host's fonts, also when a script stands in for the person) and shows it in the preview.
 TEST_F(HostTitulos, TheListPrintsItsListingIntoThePreview) {
-  auto [code, out] = Lista(
+  auto [code, out] = Roda(
       "window F_Titulo_Pagar\n"
       "expect F_Titulo_Pagar.DBGrid1.RowCount \"6\"\n"
       "click F_Titulo_Pagar.B_Print\n"
@@ -120,12 +104,7 @@ TEST_F(HostTitulos, TheListPrintsItsListingIntoThePreview) {
 namespace {
 
 // A day from today as the workstation writes it.
-std::string DiaDaqui(int dias) {
-  std::time_t t = std::time(nullptr) + static_cast<std::time_t>(dias) * 86400;
-  char buf[16];
-  std::strftime(buf, sizeof buf, "%d/%m/%Y", std::localtime(&t));
-  return buf;
-}
+std::string DiaDaqui(int dias) { return rtl::DateToStr(rtl::IncDay(rtl::Date(), dias)); }
 
 // A title typed into its window, saved, reopened in change and in consultation; a refused save keeps
 // what was typed and writes no row.
@@ -134,7 +113,7 @@ TEST_F(HostTitulos, ATitleIsTypedSavedAndReopenedAsTyped) {
       "SELECT numero_titulo || '|' || codigo_fornecedor || '|' || valor || '|' || to_char(data_vencimento, 'DD/MM/YYYY') "
       "|| '|' || origem || '|' || sequencial_especie_titulo || '|' || observacao FROM velor_fin.titulo_pagar "
       "WHERE numero_titulo = 'N. AGUA-1'";
-  auto [code, out] = Lista(
+  auto [code, out] = Roda(
       "window F_Titulo_Pagar\n"
       "click F_Titulo_Pagar.B_Novo\n"
       "window F_Titulo_Pagar_Detalhe\n"

@@ -78,7 +78,7 @@ class QtPicks : public QtUiTest {
     std::sort(rows.begin(), rows.end());
     return rows;
   }
-  std::string Shot(const std::string& test, const std::string& name) {
+  std::string Shot(const std::string& name) {
     const std::string path = testsupport::TestFile(name);
     EXPECT_TRUE(presenter.SaveScreenshot(*form, path));
     return path;
@@ -115,7 +115,7 @@ TEST_F(QtPicks, CtrlShiftAndCtrlAOnTheTablePickTheRowsAndTheTableShowsThem) {
     EXPECT_EQ(table->currentIndex().row(), s.current);
   }
   Click(3, Qt::ControlModifier);
-  const std::string path = Shot("CtrlShiftAndCtrlAOnTheTablePickTheRowsAndTheTableShowsThem", "F_Lista_picked.png");
+  const std::string path = Shot("F_Lista_picked.png");
   EXPECT_FALSE(QImage(QString::fromStdString(path)).isNull());
   EXPECT_TRUE(errors.empty());
 }
@@ -140,7 +140,7 @@ TEST_F(QtPicks, TheSpinButtonsAndArrowKeysStepTheFieldAsTyping) {
   EXPECT_EQ(line->text().toStdString(), "10");
   QTest::keyClick(line, Qt::Key_Up);
   EXPECT_EQ(line->text().toStdString(), "11");
-  const std::string path = Shot("TheSpinButtonsAndArrowKeysStepTheFieldAsTyping", "F_Lista_spin.png");
+  const std::string path = Shot("F_Lista_spin.png");
   EXPECT_FALSE(QImage(QString::fromStdString(path)).isNull());
   // The record takes the number when it posts.
   form->Dados->Post();

@@ -1,0 +1,34 @@
+#pragma once
+// velor-host on a module's window or entry over the demo's data of host/demo, acting as a person from
+// a script: what the end-to-end scripts of the title list, its windows and the bank registry start from.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/support/TestDb.h"
+
+namespace testsupport {
+
+class DemoScripts : public ::testing::Test {
+ protected:
+  // `call` of `module` through `host`; SetUp loads the files of SOURCE/host/demo named in
+  // `demoFiles` in that order (none named: the demo's companies, suppliers and titles).
+  DemoScripts(std::string host, std::string module, std::string source, std::string call,
+              std::vector<std::string> demoFiles = {});
+  void SetUp() override;
+
+  // The script's text played on the call, modal: the exit code and all it printed. `env`: NAME=VALUE
+  // words, already quoted.
+  std::pair<int, std::string> Roda(const std::string& text, const std::string& env = "") const;
+
+  TestDatabase db;
+
+ private:
+  std::string host_, module_, source_, call_;
+  std::vector<std::string> demoFiles_;
+};
+
+}  // namespace testsupport
