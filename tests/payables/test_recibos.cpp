@@ -17,6 +17,7 @@
 #include "payables/U_Titulo_Pagar_DataPagamento.h"
 #include "platform/report/Printer.h"
 #include "platform/report/Render.h"
+#include "platform/rtl/Strings.h"
 #include "platform/ui/PrintDialogs.h"
 #include "tests/forms/DireitosTest.h"
 #include "tests/support/TestFiles.h"
@@ -309,9 +310,8 @@ TEST_F(Recibos, LayoutFStartsEachSupplierOnANewPageAndListsItsMovements) {
   EXPECT_NE(t.find("Inscrição Estadual"), std::string::npos) << t;
 }
 
-// Rebates of titles 101 and 103 stored before their complement was checked at
-// entry: each separator reads as a number, a word gives no value, and the
-// receipt prints.
+// Rebates of titles 101 and 103 stored before their complement was checked at entry: each separator
+// reads as a number, a word or a number of two separators gives no value, and the receipt prints.
 TEST_F(Recibos, LayoutFListsRebatesWhateverTheirStoredComplement) {
   Exec(conn, R"SQL(
     INSERT INTO velor_fin.ocorrencia_pagar (id_ocorrencia_pagar, descricao, complemento, tipo_complemento,
@@ -327,20 +327,20 @@ TEST_F(Recibos, LayoutFListsRebatesWhateverTheirStoredComplement) {
   Seleciona({101, 103});
   const report::Document doc = Recibo();
   ASSERT_EQ(doc.PageCount(), 2);
-  const std::string formas = Junta(Textos(doc.pages[0], "ppFormas1")) + " " +
-                             Junta(Textos(doc.pages[1], "ppFormas1"));
-  EXPECT_NE(formas.find("Data: 13/03/2025 Valor : 10,50"), std::string::npos)
-      << formas;
-  EXPECT_NE(formas.find("Data: 14/03/2025 Valor : -3,25"), std::string::npos)
-      << formas;
-  EXPECT_NE(formas.find("Data: 15/03/2025 Valor :  "), std::string::npos)
-      << "no value for a word\n"
-      << formas;
-  EXPECT_NE(formas.find("Data: 16/03/2025 Valor :  "), std::string::npos)
-      << "no value for two separators\n"
-      << formas;
-  EXPECT_NE(Pdf(doc, "recibo_f_ocorrencias").find("(OCOR.)"),
-            std::string::npos);
+  const std::string formas = Junta(Textos(doc.pages[0], "ppFormas1")) + " " + Junta(Textos(doc.pages[1], "ppFormas1"));
+  // The value printed on the movement line of that day.
+  auto valor = [&](const std::string& dia) {
+    const std::string linha = "Data: " + dia + " Valor :";
+    const size_t at = formas.find(linha);
+    if (at == std::string::npos) return std::string("no line");
+    const size_t de = at + linha.size(), ate = formas.find(" Tipo:", de);
+    return rtl::Trim(formas.substr(de, ate == std::string::npos ? std::string::npos : ate - de));
+  };
+  EXPECT_EQ(valor("13/03/2025"), "10,50") << formas;
+  EXPECT_EQ(valor("14/03/2025"), "-3,25") << formas;
+  EXPECT_EQ(valor("15/03/2025"), "") << "no value for a word\n" << formas;
+  EXPECT_EQ(valor("16/03/2025"), "") << "no value for two separators\n" << formas;
+  EXPECT_NE(Pdf(doc, "recibo_f_ocorrencias").find("(OCOR.)"), std::string::npos);
 }
 
 // A company without street, number, postcode or state: no layout prints a dangling "," or "-" after
