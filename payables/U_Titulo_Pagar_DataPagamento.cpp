@@ -1,5 +1,6 @@
 #include "payables/U_Titulo_Pagar_DataPagamento.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <vector>
@@ -125,6 +126,28 @@ void Pagina(Report& r, const char* nome) {
   r.page.paper = Paper::A4;
   r.page.orientation = Orientation::Portrait;
   r.page.margins = {10, 10, 10, 10};
+}
+
+// Layout D lists every payment of the supplier: its block takes a line per payment beyond the four it
+// was drawn for, and what the footer holds below the block moves down as much.
+void CresceComAsFormas(Band& rodape, const std::string& nome) {
+  Memo* formas = nullptr;
+  for (const auto& i : rodape.Items())
+    if (i->Name() == nome) formas = dynamic_cast<Memo*>(i.get());
+  if (!formas) return;
+  const double base = formas->height, linha = base / 4, altura = rodape.height;
+  std::vector<std::pair<Item*, double>> abaixo;
+  for (const auto& i : rodape.Items())
+    if (i->top >= formas->top + base) abaixo.emplace_back(i.get(), i->top);
+  formas->stretch = true;
+  rodape.beforePrint = [formas, base, linha, altura, abaixo](Band& b) {
+    const auto linhas = std::count(formas->text.begin(), formas->text.end(), '\n') +
+                        (formas->text.empty() || formas->text.back() == '\n' ? 0 : 1);
+    const double extra = std::max(0.0, static_cast<double>(linhas) * linha - base);
+    formas->height = base + extra;
+    b.height = altura + extra;
+    for (const auto& [item, topo] : abaixo) item->top = topo + extra;
+  };
 }
 
 }  // namespace
@@ -253,7 +276,9 @@ void TF_Titulo_Pagar_DataPagamento::Recibos::MontaFechoVia(Band& b, const Defini
     Texto(b, Nome("ppLabelFormas", via), 0, f, 90,
           l.formas == Formas::Movimentos ? "Através das formas de Pagamento:" : "Através das formas de pagamento:",
           kNegrito);
-    Bloco(b, Nome("ppFormas", via), 0, f + 4, largura, altura).font = pequena;
+    // Layout F's movements are padded texts: in a fixed pitch their columns line up.
+    Bloco(b, Nome("ppFormas", via), 0, f + 4, largura, altura).font =
+        l.formas == Formas::Movimentos ? Font{"Courier New", 7} : pequena;
     if (l.layout == LayoutRecibo::C) {
       Texto(b, Nome("ppLabelObservacoes", via), 112, f, 40, "Observações:", kNegrito);
       Bloco(b, Nome("ppNumerosObservacao", via), 112, f + 4, 30, altura).font = pequena;
@@ -311,6 +336,7 @@ std::unique_ptr<Report> TF_Titulo_Pagar_DataPagamento::Recibos::MontaBaF(const D
     d.AddDataText("ppEmissoes1", 31, 4.25, 159, 4, "EMISSAO").font = kNormal;
     g.Footer().height = 64;
     MontaFechoVia(g.Footer(), l, 1, 1);
+    if (l.formas == Formas::Todas) CresceComAsFormas(g.Footer(), "ppFormas1");
     g.Header().beforePrint = [this, &l](Band& b) {
       Report& rel = b.Owner();
       Preenche(rel, l, Calcula(l, rel), 1);

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QImage>
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -283,6 +284,33 @@ TEST_F(Recibos, LayoutsCAndDWordThePaymentsOfTheChosenDate) {
   EXPECT_NE(todo.find("no valor de R$50,00"), std::string::npos) << todo;
   const std::string t = Pdf(doc, "recibo_d");
   EXPECT_NE(t.find("Através das formas de pagamento:"), std::string::npos) << t;
+}
+
+// Layout D lists every payment of the day, however many: the block grows and the closing lines stay
+// below it.
+TEST_F(Recibos, LayoutDListsEveryPaymentAndKeepsTheClosingBelowThem) {
+  Exec(conn, R"SQL(
+    INSERT INTO velor_fin.pagamento_titulo (sequencial_titulo_pagar, data_pagamento, valor_pago, codigo_tipo_baixa,
+        sequencial_movimento_bancario, moeda_pagamento)
+      SELECT 102, DATE '2025-03-12', 10 * g, 1, 3, 1 FROM generate_series(1, 5) g;
+  )SQL");
+  Layout("LAYOUT_D");
+  Seleciona({101, 102});
+  AceitaData("12/03/2025");
+  const report::Document doc = Recibo();
+  ASSERT_GE(doc.PageCount(), 1);
+  std::vector<const report::TextRun*> formas, quitacao;
+  for (const report::Page& pg : doc.pages) {
+    for (const report::TextRun* r : pg.RunsOf("ppFormas1")) formas.push_back(r);
+    for (const report::TextRun* r : pg.RunsOf("ppQuitacao1")) quitacao.push_back(r);
+  }
+  ASSERT_EQ(formas.size(), 7u) << "two payments of NF-1 and NF-2's first, five more of NF-2";
+  EXPECT_TRUE(std::any_of(formas.begin(), formas.end(),
+                          [](const report::TextRun* r) { return r->text.find("no valor de R$50,00") != std::string::npos; }));
+  ASSERT_FALSE(quitacao.empty());
+  EXPECT_GE(quitacao.front()->rect.top, formas.back()->rect.Bottom()) << "the closing runs over the payments";
+  const std::string t = Pdf(doc, "recibo_d_formas");
+  EXPECT_NE(t.find("no valor de R$50,00"), std::string::npos) << t;
 }
 
 TEST_F(Recibos, LayoutFStartsEachSupplierOnANewPageAndListsItsMovements) {
