@@ -216,6 +216,20 @@ const RegistroBanco& BancoDoBrasil() {
           .codBarras = {"edtCodBarBB"},
           .leiautes = {"rgTipoLayoutBB"},
           .pesquisasBanco = {"psqBancoBB1"},
+          .boleto = {.edit = "edtCodBarBB",
+                     .radio = "rgTipoLayoutBB",
+                     .rotulo = "lblCodBarBB",
+                     .tipo = "dbtTipoCodBarBB",
+                     .pesquisa = "psqTipoCodBarBB",
+                     .descricao = "lblTipoCodBarBB",
+                     .bancoFavorecido = "dbtCodBancoFornBB",
+                     .validadas = "30,31",
+                     .f3 = F3::EditHabilitado,
+                     .pesquisaPedeBanco = true,
+                     .contas = "11"},
+          .leitor = {.contas = "edtCodBarBB", .outras = "edtCodBarBB"},
+          .gravacao = {.regras = {{.foraDe = {11, 16, 17, 18, 21, 22, 23, 24},
+                                   .checagens = {{Checa::DocumentoFavorecido}}}}},
       };
   return r;
 }

@@ -242,6 +242,27 @@ const RegistroBanco& Santander() {
           .codBarras = {"edtCodBarSantander"},
           .leiautes = {"rgTipoLayoutSantander", "rgTipoLayoutSantanderCtaTriComCodigoBarra"},
           .pesquisasBanco = {"psqBancoSantander1"},
+          .boleto = {.edit = "edtCodBarSantander",
+                     .radio = "rgTipoLayoutSantander",
+                     .rotulo = "lblCodBarSantander",
+                     .tipo = "dbtTipoCodBarSantander",
+                     .pesquisa = "psqTipoCodBarSantander",
+                     .descricao = "lblTipoCodBarSantander",
+                     .bancoFavorecido = "dbtCodBancoFornSantander",
+                     .validadas = "11,30,31",
+                     .codigoNoBoleto = true},
+          .tributos = {.radio = "rgTipoLayoutSantanderCtaTriComCodigoBarra",
+                       .edit = "edtCodBarraSantanderCtaTriComCodigoBarra",
+                       .blocos = {"edtLinDig1SantanderCtaTriComCodigoBarra", "edtLinDig2SantanderCtaTriComCodigoBarra",
+                                  "edtLinDig3SantanderCtaTriComCodigoBarra", "edtLinDig4SantanderCtaTriComCodigoBarra"},
+                       .vencimento = "edtDataVencimentoSantanderCtaTriComCodigoBarra",
+                       .valor = "edtValorSantanderCtaTriComCodigoBarra",
+                       .valorDocumento = true,
+                       .limpaCodBarra = "SpeedButton24",
+                       .limpaLinha = "SpeedButton28"},
+          .leitor = {.contas = "edtCodBarraSantanderCtaTriComCodigoBarra", .outras = "edtCodBarSantander"},
+          // Santander as the favoured bank: its slips are not held against the title's values.
+          .gravacao = {.semConferirValorBoleto = true, .limpezas = {{"11,30,31", {"CODIGO_BARRA_BOLETO"}}}},
       };
   return r;
 }

@@ -4,6 +4,34 @@
 
 namespace modality::bancos {
 
+namespace {
+
+// A row paid through Bradesco, in either layout: its PIX kinds' key and fields, then the favoured
+// party's document.
+const std::vector<RegraGravacao>& RegrasDeGravacao() {
+  static const std::vector<RegraGravacao> r = {
+      {.em = {45},
+       .checagens = {{Checa::ChaveExigida},
+                     {Checa::EmailComArroba},
+                     {Checa::CpfCnpjComTamanho},
+                     {Checa::TipoContaDoisDigitos},
+                     {Checa::CamposExigidos,
+                      {"TIPO_CHAVE", "CHAVE_PIX", "TIPO_CONTA", "FINALIDADE_DOC"},
+                      "Os Campos: Tipo de Chave, Chave Pix, Tipo de Conta e Tipo de serviço são obrigatórios para a "
+                      "modalidade 45.\r\nFavor Verificar!"}}},
+      {.em = {47},
+       .checagens = {{Checa::TipoContaDoisDigitos},
+                     {Checa::CamposExigidos,
+                      {"PIX_QRCODE", "TIPO_CONTA", "FINALIDADE_DOC"},
+                      "Os Campos: Pix QR-CODE, Tipo de Conta e Tipo de serviço são obrigatórios para a modalidade "
+                      "47.\r\nFavor Verificar!"}}},
+      {.checagens = {{Checa::DocumentoFavorecido}}},
+  };
+  return r;
+}
+
+}  // namespace
+
 const RegistroBanco& BradescoPagFor() {
   static const RegistroBanco r =
       {
@@ -169,6 +197,18 @@ const RegistroBanco& BradescoPagFor() {
           .codBarras = {"ed_Codigo_Barra"},
           .leiautes = {"rg_Linha_Barra"},
           .pesquisasBanco = {"SpeedButton2"},
+          .boleto = {.edit = "ed_Codigo_Barra",
+                     .radio = "rg_Linha_Barra",
+                     .rotulo = "lb_Linha_Barra",
+                     .tipo = "dbtTipoCodBar",
+                     .pesquisa = "psqTipoCodBar",
+                     .descricao = "lblTipoCodBar",
+                     .bancoFavorecido = "edBanco",
+                     .validadas = "31",
+                     .radioPeloBanco = true},
+          .leitor = {.contas = "ed_Codigo_Barra", .outras = "ed_Codigo_Barra"},
+          // Bradesco as the favoured bank computes a salary credit's account digits.
+          .gravacao = {.regras = RegrasDeGravacao(), .digitosConta = "31"},
       };
   return r;
 }
@@ -410,6 +450,28 @@ const RegistroBanco& BradescoCnab240() {
           .codBarras = {"edtCodBarBradesco"},
           .leiautes = {"rgTipoLayoutBradesco", "rgTipoLayoutBradescoCtaTriComCodigoBarra"},
           .pesquisasBanco = {"psqBancoBradesco"},
+          .boleto = {.edit = "edtCodBarBradesco",
+                     .radio = "rgTipoLayoutBradesco",
+                     .rotulo = "Label230",
+                     .tipo = "dbtTipoCodBarBradesco",
+                     .pesquisa = "psqTipoCodBarbradesco",
+                     .descricao = "lblTipoCodBarBradesco",
+                     .bancoFavorecido = "dbtCodBancoFornBradesco",
+                     .validadas = "19,30,31"},
+          .tributos = {.radio = "rgTipoLayoutBradescoCtaTriComCodigoBarra",
+                       .edit = "edtCodBarraBradescoCtaTriComCodigoBarra",
+                       .blocos = {"edtLinDig1BradescoCtaTriComCodigoBarra", "edtLinDig2BradescoCtaTriComCodigoBarra",
+                                  "edtLinDig3BradescoCtaTriComCodigoBarra", "edtLinDig4BradescoCtaTriComCodigoBarra"},
+                       .vencimento = "edtDataVencimentoCtaTriComCodigoBarra",
+                       .valor = "edtValorCtaTriComCodigoBarra",
+                       .limpaCodBarra = "SpeedButton27",
+                       .limpaLinha = "SpeedButton13"},
+          .leitor = {.contas = "edtCodBarraBradescoCtaTriComCodigoBarra", .outras = "edtCodBarBradesco"},
+          // Under CNAB 240 a slip also needs its bank, barcode and dates.
+          .gravacao = {.regras = RegrasDeGravacao(),
+                       .digitosConta = "31",
+                       .bancoDoBoleto = true,
+                       .boletoExigido = "11"},
       };
   return r;
 }

@@ -220,6 +220,33 @@ const RegistroBanco& Itau() {
           .codBarras = {"edtCodBarItau"},
           .leiautes = {"rgTipoLayoutItau"},
           .pesquisasBanco = {"psqBancoItau1"},
+          .boleto = {.edit = "edtCodBarItau",
+                     .radio = "rgTipoLayoutItau",
+                     .rotulo = "lblCodBarItau",
+                     .tipo = "dbtTipoCodBarItau",
+                     .pesquisa = "psqTipoCodBarItau",
+                     .descricao = "lblTipoCodBarItau",
+                     .bancoFavorecido = "dbtCodBancoFornItau",
+                     .validadas = "13,19,28,30,31"},
+          .leitor = {.contas = "edtCodBarItau", .outras = "edtCodBarItau"},
+          .gravacao =
+              {.regras =
+                   {{.foraDe = {16, 17, 18, 19, 22, 25, 27, 28}, .checagens = {{Checa::DocumentoFavorecido}}},
+                    {.em = {45},
+                     .checagens = {{Checa::ChaveExigida},
+                                   {Checa::TipoContaDoisDigitos},
+                                   {Checa::EmailComArroba},
+                                   {Checa::CpfCnpjComTamanho},
+                                   {Checa::CamposExigidos,
+                                    {"TIPO_CHAVE", "CHAVE_PIX", "FINALIDADE_DOC"},
+                                    "Os Campos: Tipo de Chave, Chave Pix e Tipo de serviço são obrigatórios para a "
+                                    "modalidade 45.\r\nFavor Verificar!"}}},
+                    {.em = {47},
+                     .checagens = {{Checa::TipoContaDoisDigitos},
+                                   {Checa::CamposExigidos,
+                                    {"PIX_QRCODE", "FINALIDADE_DOC"},
+                                    "Os Campos: Pix QR-CODE e Tipo de serviço são obrigatórios para a modalidade "
+                                    "47.\r\nFavor Verificar!"}}}}},
       };
   return r;
 }

@@ -259,6 +259,15 @@ const RegistroBanco& Real() {
           .codBarras = {"edtCodBarReal"},
           .leiautes = {"rgTipoLayoutReal"},
           .pesquisasBanco = {"psqBancoReal1"},
+          .boleto = {.edit = "edtCodBarReal",
+                     .radio = "rgTipoLayoutReal",
+                     .rotulo = "lblCodBarReal",
+                     .tipo = "dbtTipoCodBarReal",
+                     .pesquisa = "psqTipoCodBarReal",
+                     .descricao = "lblTipoCodBarReal",
+                     .bancoFavorecido = "dbtCodBancoFornReal",
+                     .validadas = "30,31"},
+          .leitor = {.contas = "edtCodBarReal", .outras = "edtCodBarReal"},
       };
   return r;
 }

@@ -155,6 +155,19 @@ const RegistroBanco& Unibanco() {
           .codBarras = {"edtCodBarUnb"},
           .leiautes = {"rgTipoLayoutUnb"},
           .pesquisasBanco = {"psqBancoUnb1"},
+          .boleto = {.edit = "edtCodBarUnb",
+                     .radio = "rgTipoLayoutUnb",
+                     .rotulo = "lblCodBarUnb",
+                     .tipo = "dbtTipoCodBarUnb",
+                     .pesquisa = "psqTipoCodBarUnb",
+                     .descricao = "lblTipoCodBarUnb",
+                     .bancoFavorecido = "dbtCodBancoFornUnb",
+                     .validadas = "30,31"},
+          .leitor = {.contas = "edtCodBarUnb", .outras = "edtCodBarUnb"},
+          .gravacao = {.regras = {{.foraDe = {5, 6, 7}, .checagens = {{Checa::DocumentoFavorecido}}}},
+                       .contas = {{"02,03,04", Contas::MesmoBanco,
+                                   "Atenção! Esta modalidade de pagamento só é permitida entre contas do banco "
+                                   "409-Unibanco!."}}},
       };
   return r;
 }

@@ -55,6 +55,16 @@ const RegistroBanco& Citibank() {
       .codBarras = {"edtCodBarCtb"},
       .leiautes = {"rgTipoLayoutCtb"},
       .pesquisasBanco = {"psqBancoCtb1"},
+      .boleto = {.edit = "edtCodBarCtb",
+                 .radio = "rgTipoLayoutCtb",
+                 .rotulo = "lblCodBarCtb",
+                 .tipo = "dbtTipoCodBarCtb",
+                 .pesquisa = "psqTipoCodBarCtb",
+                 .descricao = "lblTipoCodBarCtb",
+                 .bancoFavorecido = "dbtCodBancoFornCtb",
+                 .validadas = "081",
+                 .aparaNoEnter = true},
+      .leitor = {.contas = "edtCodBarCtb", .outras = "edtCodBarCtb"},
   };
   return r;
 }

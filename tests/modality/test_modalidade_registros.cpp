@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "modality/Modalidade_rules.h"
+#include "modality/bancos/Modalidade_rules.h"
 #include "platform/ui/ComControls.h"
 #include "platform/ui/StdControls.h"
 #include "platform/ui/data/DBControls.h"
