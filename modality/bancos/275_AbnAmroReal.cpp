@@ -14,4 +14,3 @@ const RegistroBanco& AbnAmroReal() {
 }
 
 }  // namespace modality::bancos
-
