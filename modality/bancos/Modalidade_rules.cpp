@@ -133,6 +133,8 @@ std::vector<NomeDoRegistro> NomesDe(const RegistroBanco& b) {
   for (const auto* lista : {&b.mostraFavorecido, &b.mostraDadosFavorecido, &b.saidas, &b.abasProprias, &b.codBarras,
                             &b.leiautes, &b.pesquisasBanco})
     for (const char* n : *lista) c.Nome(n);
+  static const Efeito kAba = Efeito::MostraAba;
+  for (const char* n : b.abas) c.Nome(n, &kAba);
   for (const RegraPagina& p : b.paginas) {
     c.Nome(p.pagina);
     c.Estados(p.estados);

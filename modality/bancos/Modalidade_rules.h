@@ -80,6 +80,7 @@ struct Indice {
 struct RegraPagina {
   const char* codigos;
   const char* pagina = nullptr;
+  bool soAba = false;  // first the page's tab shows and the record's other tabs (abas) hide
   std::vector<Estado> estados = {};
   std::vector<Legenda> legendas = {};
   std::vector<Escrita> escritas = {};
@@ -318,6 +319,7 @@ struct RegistroBanco {
 
   // What each kind code does to the pages, then the rules by code, then the exit steps run after.
   const char* pageControl = nullptr;
+  std::vector<const char*> abas = {};  // the tabs of pageControl, in order
   std::vector<RegraPagina> paginas = {};
   std::vector<RegraCodigo> porCodigo = {};
   std::vector<const char*> saidas = {};
