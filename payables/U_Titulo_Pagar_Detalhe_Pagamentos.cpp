@@ -108,7 +108,7 @@ void ExigeBoleto(data::DataSet& l) {
 double DuasCasas(double v) { return rtl::StrToFloat(rtl::FormatFloat("0.00", v)); }
 
 // One check of a bank's rule on the row.
-void Checa(TF_Titulo_Pagar_Detalhe& w, const modality::Checagem& c, data::DataSet& l) {
+void Confere(TF_Titulo_Pagar_Detalhe& w, const modality::Checagem& c, data::DataSet& l) {
   using modality::Checa;
   const std::string tipoChave = l.FieldByName("TIPO_CHAVE").AsString();
   const std::string chave = rtl::Trim(l.FieldByName("CHAVE_PIX").AsString());
@@ -144,7 +144,9 @@ void Checa(TF_Titulo_Pagar_Detalhe& w, const modality::Checagem& c, data::DataSe
 // The paying bank's layout; without the modality window the row's own bank layout stands in.
 std::string LeiauteDaLinha(const TF_Titulo_Pagar_Detalhe& w, data::DataSet& l) {
   ModalidadeJanela* janela = w.JanelaModalidade();
-  return janela ? janela->LeiautePagFor() : l.FieldByName("LEIAUTE_PAGFOR").AsString();
+  if (janela) return janela->LeiautePagFor();
+  const data::Field* f = l.FindField("LEIAUTE_PAGFOR");
+  return f ? f->AsString() : std::string();
 }
 
 // Steps 6 to 9 of a row, by its paying bank.
@@ -336,7 +338,7 @@ void TF_Titulo_Pagar_Detalhe::RegrasBancoModalidade(data::DataSet& l) {
   if (!g) return;
   for (const modality::RegraGravacao& r : g->regras) {
     if (!Vale(r, l)) continue;
-    for (const modality::Checagem& c : r.checagens) Checa(*this, c, l);
+    for (const modality::Checagem& c : r.checagens) Confere(*this, c, l);
   }
 }
 
