@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "modality/bancos/Modalidade_rules.h"
+
 namespace modality {
 
 namespace {
@@ -30,30 +32,6 @@ std::optional<T> PeloNome(const Nome<T> (&tabela)[N], std::string_view nome) {
   return std::nullopt;
 }
 
-struct Rota {
-  int64_t banco;
-  const char* leiaute;  // for 237: "CNAB 240", or nullptr for any other layout; nullptr elsewhere
-  const char* contas;   // kind "11"
-  const char* outras;   // any other kind
-};
-
-// 237 is listed twice: its "CNAB 240" row first.
-constexpr Rota kRotas[] = {
-    {1, nullptr, "edtCodBarBB", "edtCodBarBB"},
-    {33, nullptr, "edtCodBarraSantanderCtaTriComCodigoBarra", "edtCodBarSantander"},
-    {41, nullptr, "EdtCodBarraBanrisulCtaTriComCodigoBarra", "edtBanrisulCodBarraTT"},
-    {237, "CNAB 240", "edtCodBarraBradescoCtaTriComCodigoBarra", "edtCodBarBradesco"},
-    {237, nullptr, "ed_Codigo_Barra", "ed_Codigo_Barra"},
-    {341, nullptr, "edtCodBarItau", "edtCodBarItau"},
-    {356, nullptr, "edtCodBarReal", "edtCodBarReal"},
-    {399, nullptr, "edtCodBarHSBC", "edtCodBarHSBC"},
-    {409, nullptr, "edtCodBarUnb", "edtCodBarUnb"},
-    {422, nullptr, "edtSafraCodBarraTT", "edtSafraCodBarraTT"},
-    {637, nullptr, "EdtCodBarraSofisaCtaTriComCodigoBarra", "edtSofisaCodBarraTT"},
-    {745, nullptr, "edtCodBarCtb", "edtCodBarCtb"},
-    {756, nullptr, "EdtCodBarraSicoobCtaTriComCodigoBarra", "EdtCodBarraSicoob"},
-};
-
 }  // namespace
 
 serial::PortSettings AplicaParametroLeitor(const serial::PortSettings& anterior, const ParametroLeitor& p) {
@@ -71,12 +49,9 @@ serial::PortSettings AplicaParametroLeitor(const serial::PortSettings& anterior,
 }
 
 const char* EditDoLeitor(int64_t banco, std::string_view modalidade, std::string_view leiautePagfor) {
-  for (const Rota& r : kRotas) {
-    if (r.banco != banco) continue;
-    if (r.leiaute && leiautePagfor != r.leiaute) continue;
-    return modalidade == "11" ? r.contas : r.outras;
-  }
-  return nullptr;
+  const RegistroBanco* b = RegistroDe(static_cast<int>(banco), std::string(leiautePagfor));
+  if (!b || !b->leitor.outras) return nullptr;
+  return modalidade == "11" ? b->leitor.contas : b->leitor.outras;
 }
 
 }  // namespace modality

@@ -170,6 +170,9 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AplicaPaginas(const RegistroBanco& banc
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::AplicaRegra(const RegistroBanco& banco, const RegraPagina& p) {
+  if (p.soAba)
+    for (const char* aba : banco.abas)
+      frame::Aplica(Componente(aba), std::string_view(aba) == p.pagina ? Efeito::MostraAba : Efeito::EscondeAba);
   Aplica(p.estados);
   const std::string tipo = p.legendas.empty() ? std::string() : TextoDoTipo(banco);
   for (const Legenda& l : p.legendas)

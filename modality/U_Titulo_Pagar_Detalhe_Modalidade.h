@@ -8,11 +8,11 @@
 #include <string>
 
 #include "forms/C_DetailGrid2.h"
-#include "modality/Modalidade_rules.h"
 #include "modality/U_Titulo_Pagar_Detalhe_Modalidade.form.h"
 #include "modality/U_Titulo_Pagar_Detalhe_Modalidade_Bancos.form.h"
 #include "modality/U_Titulo_Pagar_Detalhe_Modalidade_Codigos.form.h"
 #include "modality/U_Titulo_Pagar_Detalhe_Modalidade_Consultas.form.h"
+#include "modality/bancos/Modalidade_rules.h"
 #include "payables/ModalidadeJanela.h"
 #include "platform/rtl/Variant.h"
 

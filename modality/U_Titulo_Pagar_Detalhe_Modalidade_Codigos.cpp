@@ -30,65 +30,6 @@ namespace modality {
 
 namespace {
 
-// When F3 in the barcode-type edit clicks its search button.
-enum class F3 { BotaoHabilitado, EditHabilitado, BotaoVisivel, Nunca };
-
-struct PaginaBoleto {
-  int64_t banco;
-  const char* leiaute;  // 237 only: "CNAB 240" for that page, "" for the PagFor page
-  const char* edit;
-  const char* radio;
-  const char* rotulo;
-  const char* tipo;
-  const char* pesquisa;
-  const char* descricao;
-  const char* bancoFavorecido;
-  const char* validadas;  // the kinds whose codes are checked on leaving, comma-separated
-  bool exigeBancoFavorecido;  // the favoured bank must be typed before the code
-  bool erroDoTipoAparece;     // a failing type lookup reaches the error dialog
-  F3 f3;
-  bool aparaNoEnter;          // the Enter step looks at the trimmed text
-  bool codigoSantander;       // CODIGO_BARRA_BOLETO takes the checked code
-  bool radioPagFor;           // the layout choice runs the favoured bank's exit instead
-  const char* contas = nullptr;  // the kinds whose code is a collection code (checked and kept as one)
-};
-
-constexpr PaginaBoleto kPaginas[] = {
-    {1, nullptr, "edtCodBarBB", "rgTipoLayoutBB", "lblCodBarBB", "dbtTipoCodBarBB", "psqTipoCodBarBB",
-     "lblTipoCodBarBB", "dbtCodBancoFornBB", "30,31", false, false, F3::EditHabilitado, false, false, false, "11"},
-    {33, nullptr, "edtCodBarSantander", "rgTipoLayoutSantander", "lblCodBarSantander", "dbtTipoCodBarSantander",
-     "psqTipoCodBarSantander", "lblTipoCodBarSantander", "dbtCodBancoFornSantander", "11,30,31", false, false,
-     F3::BotaoHabilitado, false, true, false},
-    {41, nullptr, "edtBanrisulCodBarraTT", "rgpBanrisulTipoLayout", "lblBanrisulCodBarras", "edtBanrisulTipoCodBarraTT",
-     "btnBanrisulTipoCodigoBarra", "LblTipoCodigoBarraBanrisul", "edtBanrisulBancoFornecedorTT", "30,31", true, true,
-     F3::BotaoVisivel, false, false, false},
-    {237, "CNAB 240", "edtCodBarBradesco", "rgTipoLayoutBradesco", "Label230", "dbtTipoCodBarBradesco",
-     "psqTipoCodBarbradesco", "lblTipoCodBarBradesco", "dbtCodBancoFornBradesco", "19,30,31", false, false,
-     F3::BotaoHabilitado, false, false, false},
-    {237, "", "ed_Codigo_Barra", "rg_Linha_Barra", "lb_Linha_Barra", "dbtTipoCodBar", "psqTipoCodBar", "lblTipoCodBar",
-     "edBanco", "31", false, false, F3::BotaoHabilitado, false, false, true},
-    {341, nullptr, "edtCodBarItau", "rgTipoLayoutItau", "lblCodBarItau", "dbtTipoCodBarItau", "psqTipoCodBarItau",
-     "lblTipoCodBarItau", "dbtCodBancoFornItau", "13,19,28,30,31", false, false, F3::BotaoHabilitado, false, false,
-     false},
-    {356, nullptr, "edtCodBarReal", "rgTipoLayoutReal", "lblCodBarReal", "dbtTipoCodBarReal", "psqTipoCodBarReal",
-     "lblTipoCodBarReal", "dbtCodBancoFornReal", "30,31", false, false, F3::BotaoHabilitado, false, false, false},
-    {399, nullptr, "edtCodBarHSBC", "rgTipoLayoutHSBC", "Label20", "dbtTipoCodBarHSBC", "psqTipoCodBarHSBC",
-     "lblTipoCodBarHSBC", "DBEdit13", "31", false, false, F3::BotaoHabilitado, false, false, false},
-    {409, nullptr, "edtCodBarUnb", "rgTipoLayoutUnb", "lblCodBarUnb", "dbtTipoCodBarUnb", "psqTipoCodBarUnb",
-     "lblTipoCodBarUnb", "dbtCodBancoFornUnb", "30,31", false, false, F3::BotaoHabilitado, false, false, false},
-    {422, nullptr, "edtSafraCodBarraTT", "rgpSafraTipoLayout", "lblSafraCodBarras", "edtSafraTipoCodBarraTT",
-     "btnSafraTipoCodigoBarra", "LblTipoCodigoBarraSafra", "edtSafraBancoFornecedorTT", "CAB,COB", true, true,
-     F3::BotaoVisivel, false, false, false},
-    {637, nullptr, "edtSofisaCodBarraTT", "rgpSofisaTipoLayout", "lblSofisaCodBarras", "edtSofisaTipoCodBarraTT",
-     "btnSofisaTipoCodigoBarra", "LblTipoCodigoBarraSofisa", "edtSofisaBancoFornecedorTT", "30,31", true, true,
-     F3::BotaoVisivel, false, false, false},
-    {745, nullptr, "edtCodBarCtb", "rgTipoLayoutCtb", "lblCodBarCtb", "dbtTipoCodBarCtb", "psqTipoCodBarCtb",
-     "lblTipoCodBarCtb", "dbtCodBancoFornCtb", "081", false, false, F3::BotaoHabilitado, true, false, false},
-    {756, nullptr, "EdtCodBarraSicoob", "RdGTipoLayoutSicoob", "Label296", "DBEdTipoCodBarSicoob",
-     "SpBTipoCodigoBarraSicoob", "LblTipoCodigoBarraSicoob", "DBEdtCodBancoFornSicoob", "30,31", true, true, F3::Nunca,
-     false, false, false},
-};
-
 // The lamps and the label beside each.
 constexpr std::pair<const char*, const char*> kLampadas[] = {
     {"ComLed1", "lblCodBarBrd"},          {"ComLed2", "lblCodBarHSBC"},
@@ -113,9 +54,9 @@ bool ValidadaNaPagina(std::string_view lista, std::string_view codigo) {
 
 const PaginaBoleto* PaginaDoComponente(const rtl::Component* c) {
   if (!c) return nullptr;
-  for (const PaginaBoleto& p : kPaginas)
-    for (const char* n : {p.edit, p.radio, p.tipo, p.pesquisa})
-      if (rtl::SameText(c->Name(), n)) return &p;
+  for (const PaginaBoleto* p : PaginasBoleto())
+    for (const char* n : {p->edit, p->radio, p->tipo, p->pesquisa})
+      if (rtl::SameText(c->Name(), n)) return p;
   return nullptr;
 }
 
@@ -180,12 +121,8 @@ std::string ChaveDoCorte(const std::string& texto, const data::DataSet& linha, i
 namespace {
 
 const PaginaBoleto* PaginaDoBanco(int banco, const std::string& leiautePagfor) {
-  for (const PaginaBoleto& p : kPaginas) {
-    if (p.banco != banco) continue;
-    if (p.leiaute && (leiautePagfor == "CNAB 240") != (std::string_view(p.leiaute) == "CNAB 240")) continue;
-    return &p;
-  }
-  return nullptr;
+  const RegistroBanco* b = RegistroDe(banco, leiautePagfor);
+  return b && b->boleto.edit ? &b->boleto : nullptr;
 }
 
 }  // namespace
@@ -256,8 +193,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CortaCodigoPendente() {
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::LeCodigosColados() {
-  for (const PaginaBoleto& p : kPaginas)
-    if (auto* e = dynamic_cast<ui::CustomEdit*>(FindComponent(p.edit)))
+  for (const PaginaBoleto* p : PaginasBoleto())
+    if (auto* e = dynamic_cast<ui::CustomEdit*>(FindComponent(p->edit)))
       e->OnPasteText = [](const std::string& t) { return DigitosDoCodigo(t); };
   LeCodigosColadosTributos();
   LeChavesColadas();
@@ -357,7 +294,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CodBarBoletoExit(rtl::Component* Sender
       Foca(edit);
       rtl::Abort();
     }
-    if (p->codigoSantander)
+    if (p->codigoNoBoleto)
       Linha().FieldByName("CODIGO_BARRA_BOLETO").SetAsString(linhaDigitavel ? LinhaDigitavelParaCodigoBarras(texto) : texto);
   }
   // The cut runs on leaving as on Enter: a code left with Tab is never saved without its fields. A
@@ -376,7 +313,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::TipoLayoutBoletoClick(rtl::Component* S
   auto* rotulo = dynamic_cast<ui::Control*>(Componente(p->rotulo));
   if (radio && rotulo && radio->ItemIndex() >= 0 && radio->ItemIndex() < radio->Items().Count())
     rotulo->SetCaption(radio->Items()[radio->ItemIndex()]);
-  if (p->radioPagFor && !Linha().FieldByName("CODIGO_BANCO_FORNECEDOR").IsNull()) {
+  if (p->radioPeloBanco && !Linha().FieldByName("CODIGO_BANCO_FORNECEDOR").IsNull()) {
     if (auto* edBanco = dynamic_cast<ui::WinControl*>(Componente(p->bancoFavorecido)); edBanco && edBanco->OnExit) {
       edBanco->OnExit(edBanco);
       return;
@@ -439,7 +376,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::PsqTipoCodBarBoletoClick(rtl::Component
   data::Query& linha = Linha();
   Foca(Componente(p->tipo));
   const data::Field& favorecido = linha.FieldByName("CODIGO_BANCO_FORNECEDOR");
-  if (p->banco == 1 && favorecido.IsNull()) {
+  if (p->pesquisaPedeBanco && favorecido.IsNull()) {
     Foca(Componente(p->bancoFavorecido));
     rtl::Abort();
   }
@@ -458,11 +395,11 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::PsqTipoCodBarBoletoClick(rtl::Component
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::ApagaCodBarBoletoClick(rtl::Component* Sender) {
-  for (const PaginaBoleto& p : kPaginas) {
+  for (const PaginaBoleto* p : PaginasBoleto()) {
     auto* c = dynamic_cast<ui::Control*>(Sender);
     if (!c || !c->Parent()) continue;
     // The clear button sits beside its page's edit.
-    auto* edit = dynamic_cast<ui::CustomEdit*>(Componente(p.edit));
+    auto* edit = dynamic_cast<ui::CustomEdit*>(Componente(p->edit));
     if (!edit || edit->Parent() != c->Parent()) continue;
     edit->SetText("");
     Foca(edit);

@@ -24,36 +24,10 @@ void FocaSePuder(ui::Control* c) {
   if (auto* w = dynamic_cast<ui::WinControl*>(c); w && w->CanFocus()) w->SetFocus();
 }
 
-// The collection pages' clear buttons: the barcode's and the typed line's, with the edits they empty.
-struct LimpaTributos {
-  const char* botaoCodBarra;
-  const char* codBarra;
-  const char* botaoLinha;
-  const char* blocos[4];
-};
-
-constexpr LimpaTributos kLimpaTributos[] = {
-    {"SpeedButton24", "edtCodBarraSantanderCtaTriComCodigoBarra", "SpeedButton28",
-     {"edtLinDig1SantanderCtaTriComCodigoBarra", "edtLinDig2SantanderCtaTriComCodigoBarra",
-      "edtLinDig3SantanderCtaTriComCodigoBarra", "edtLinDig4SantanderCtaTriComCodigoBarra"}},
-    {"SpeedButton27", "edtCodBarraBradescoCtaTriComCodigoBarra", "SpeedButton13",
-     {"edtLinDig1BradescoCtaTriComCodigoBarra", "edtLinDig2BradescoCtaTriComCodigoBarra",
-      "edtLinDig3BradescoCtaTriComCodigoBarra", "edtLinDig4BradescoCtaTriComCodigoBarra"}},
-    {"SpeedButton39", "EdtCodBarraBanrisulCtaTriComCodigoBarra", "btnBanrisulCodBrrasLimpaLinhaDigitavel",
-     {"EdtLinDig1BanrisulCtaTriComCodigoBarra", "edtLinDig2BanrisulCtaTriComCodigoBarra",
-      "edtLinDig3BanrisulCtaTriComCodigoBarra", "edtLinDig4BanrisulCtaTriComCodigoBarra"}},
-    {"btnCodBarraSofisaCtaTriComCodigoBarra", "EdtCodBarraSofisaCtaTriComCodigoBarra",
-     "btnSofisaCodBrrasLimpaLinhaDigitavel",
-     {"EdtLinDig1SofisaCtaTriComCodigoBarra", "EdtLinDig2SofisaCtaTriComCodigoBarra",
-      "EdtLinDig3SofisaCtaTriComCodigoBarra", "EdtLinDig4SofisaCtaTriComCodigoBarra"}},
-    {"SpeedButton30", "EdtCodBarraSicoobCtaTriComCodigoBarra", "SpeedButton32",
-     {"EdtLinDig1SicoobCtaTriComCodigoBarra", "EdtLinDig2SicoobCtaTriComCodigoBarra",
-      "EdtLinDig3SicoobCtaTriComCodigoBarra", "EdtLinDig4SicoobCtaTriComCodigoBarra"}},
-};
-
-const LimpaTributos* PaginaDoBotao(const rtl::Component* botao) {
-  for (const LimpaTributos& p : kLimpaTributos)
-    if (botao && (botao->Name() == p.botaoCodBarra || botao->Name() == p.botaoLinha)) return &p;
+// The collection page whose clear button this is.
+const PaginaTributos* PaginaDoBotao(const rtl::Component* botao) {
+  for (const PaginaTributos* p : PaginasTributos())
+    if (botao && (botao->Name() == p->limpaCodBarra || botao->Name() == p->limpaLinha)) return p;
   return nullptr;
 }
 
@@ -143,16 +117,16 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::rgpBanrisulCamaraCompensacaoClick(rtl::
 // ---------------------------------------------------------------- the collection pages' clear buttons
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::LimpaCodBarraTributos(rtl::Component* Sender) {
-  const LimpaTributos* p = PaginaDoBotao(Sender);
+  const PaginaTributos* p = PaginaDoBotao(Sender);
   if (!p) return;
-  auto& edit = dynamic_cast<ui::Control&>(*Componente(p->codBarra));
+  auto& edit = dynamic_cast<ui::Control&>(*Componente(p->edit));
   edit.SetText("");
   FocaSePuder(&edit);
   if (EmEdicaoOuInsercao()) Linha().FieldByName("CODIGO_BARRA_BOLETO").Clear();
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::LimpaLinhaTributos(rtl::Component* Sender) {
-  const LimpaTributos* p = PaginaDoBotao(Sender);
+  const PaginaTributos* p = PaginaDoBotao(Sender);
   if (!p) return;
   for (const char* b : p->blocos) dynamic_cast<ui::Control&>(*Componente(b)).SetText("");
   if (!EmEdicaoOuInsercao()) return;

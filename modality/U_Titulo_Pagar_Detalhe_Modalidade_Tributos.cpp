@@ -22,43 +22,9 @@ namespace modality {
 
 namespace {
 
-struct PaginaTributos {
-  int64_t banco;
-  const char* radio;
-  const char* edit;
-  const char* blocos[4];
-  const char* vencimento;
-  const char* valor;
-  bool valorDocumento;  // the slip's value takes the amount too
-};
-
-constexpr PaginaTributos kPaginasTributos[] = {
-    {33, "rgTipoLayoutSantanderCtaTriComCodigoBarra", "edtCodBarraSantanderCtaTriComCodigoBarra",
-     {"edtLinDig1SantanderCtaTriComCodigoBarra", "edtLinDig2SantanderCtaTriComCodigoBarra",
-      "edtLinDig3SantanderCtaTriComCodigoBarra", "edtLinDig4SantanderCtaTriComCodigoBarra"},
-     "edtDataVencimentoSantanderCtaTriComCodigoBarra", "edtValorSantanderCtaTriComCodigoBarra", true},
-    {41, "RdGTipoLayoutTributosBanrisul", "EdtCodBarraBanrisulCtaTriComCodigoBarra",
-     {"EdtLinDig1BanrisulCtaTriComCodigoBarra", "edtLinDig2BanrisulCtaTriComCodigoBarra",
-      "edtLinDig3BanrisulCtaTriComCodigoBarra", "edtLinDig4BanrisulCtaTriComCodigoBarra"},
-     "edtDataVencimentoBanrisulCtaTriComCodigoBarra", "edtValorBanrisulCtaTriComCodigoBarra", false},
-    {237, "rgTipoLayoutBradescoCtaTriComCodigoBarra", "edtCodBarraBradescoCtaTriComCodigoBarra",
-     {"edtLinDig1BradescoCtaTriComCodigoBarra", "edtLinDig2BradescoCtaTriComCodigoBarra",
-      "edtLinDig3BradescoCtaTriComCodigoBarra", "edtLinDig4BradescoCtaTriComCodigoBarra"},
-     "edtDataVencimentoCtaTriComCodigoBarra", "edtValorCtaTriComCodigoBarra", false},
-    {637, "RdGTipoLayoutTributosSofisa", "EdtCodBarraSofisaCtaTriComCodigoBarra",
-     {"EdtLinDig1SofisaCtaTriComCodigoBarra", "EdtLinDig2SofisaCtaTriComCodigoBarra",
-      "EdtLinDig3SofisaCtaTriComCodigoBarra", "EdtLinDig4SofisaCtaTriComCodigoBarra"},
-     "EdtDataVencimentoSofisaCtaTriComCodigoBarra", "edtValorSofisaCtaTriComCodigoBarra", false},
-    {756, "RdGTipoLayoutTributosSicoob", "EdtCodBarraSicoobCtaTriComCodigoBarra",
-     {"EdtLinDig1SicoobCtaTriComCodigoBarra", "EdtLinDig2SicoobCtaTriComCodigoBarra",
-      "EdtLinDig3SicoobCtaTriComCodigoBarra", "EdtLinDig4SicoobCtaTriComCodigoBarra"},
-     "EdtDataVencimentoSicoobCtaTriComCodigoBarra", "edtValorSicoobCtaTriComCodigoBarra", false},
-};
-
 const PaginaTributos* PaginaDoBancoTributos(int64_t banco) {
-  for (const PaginaTributos& p : kPaginasTributos)
-    if (p.banco == banco) return &p;
-  return nullptr;
+  const RegistroBanco* b = RegistroDeTributos(static_cast<int>(banco));
+  return b ? &b->tributos : nullptr;
 }
 
 void SoLeitura(rtl::Component* c, bool on) {
@@ -97,8 +63,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::TributosLayoutClick(rtl::Component* Sen
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::CodBarTributosExit(rtl::Component* Sender) {
   const PaginaTributos* p = nullptr;
-  for (const PaginaTributos& x : kPaginasTributos)
-    if (Sender && Sender->Name() == x.edit) p = &x;
+  for (const PaginaTributos* x : PaginasTributos())
+    if (Sender && Sender->Name() == x->edit) p = x;
   if (!p) return;
   const std::string texto = DigitosDoCodigo(TextoDoEdit(Sender));
   if (texto.empty()) return;
@@ -149,10 +115,10 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CodigoDeContasNaPaginaBoleto(ui::Custom
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::LeCodigosColadosTributos() {
-  for (const PaginaTributos& p : kPaginasTributos) {
-    if (auto* e = dynamic_cast<ui::CustomEdit*>(FindComponent(p.edit)))
+  for (const PaginaTributos* p : PaginasTributos()) {
+    if (auto* e = dynamic_cast<ui::CustomEdit*>(FindComponent(p->edit)))
       e->OnPasteText = [](const std::string& t) { return DigitosDoCodigo(t); };
-    for (const char* b : p.blocos)
+    for (const char* b : p->blocos)
       if (auto* e = dynamic_cast<ui::CustomEdit*>(FindComponent(b)))
         e->OnPasteText = [](const std::string& t) { return DigitosDoCodigo(t); };
   }
@@ -160,9 +126,9 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::LeCodigosColadosTributos() {
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::BlocoTributosExit(rtl::Component* Sender) {
   const PaginaTributos* p = nullptr;
-  for (const PaginaTributos& x : kPaginasTributos)
-    for (const char* b : x.blocos)
-      if (Sender && Sender->Name() == b) p = &x;
+  for (const PaginaTributos* x : PaginasTributos())
+    for (const char* b : x->blocos)
+      if (Sender && Sender->Name() == b) p = x;
   if (!p) return;
   auto* radio = dynamic_cast<ui::CustomRadioGroup*>(Componente(p->radio));
   if (!radio || radio->ItemIndex() != 1) return;

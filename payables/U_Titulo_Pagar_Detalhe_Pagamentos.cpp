@@ -1,7 +1,8 @@
 // The title's payment-data rows: the page's buttons, the rows' balance after each reading, a new
-// row's defaults and the rules a row passes before it is posted. The rules that depend on the
-// modality bank are the table below; the steps every row takes stay in their order in code.
+// row's defaults and the rules a row passes before it is posted. What depends on a bank is that
+// bank's record (modality/bancos); the steps every row takes stay in their order in code.
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <memory>
@@ -11,6 +12,7 @@
 #include "frame/Campos.h"
 #include "frame/Rotinas.h"
 #include "frame/U_VELOR.h"
+#include "modality/bancos/Modalidade_rules.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
 #include "platform/data/Field.h"
 #include "platform/rtl/Exceptions.h"
@@ -77,107 +79,16 @@ using frame::Vazio;
 
 using frame::Recusa;
 
-// ---- the rules of a row by its modality bank (all rows of the bank that match run, in order)
-
-enum class Quando { Sempre, ModalidadeEm, ModalidadeForaDe, FinalidadeNao22 };
-
-enum class Acao {
-  ChaveExigida,         // a key kind without a key
-  EmailComArroba,       // an e-mail key without "@"
-  CpfCnpjComTamanho,    // a CPF/CNPJ key of neither 11 nor 14 characters
-  TipoContaDoisDigitos, // account kind "1"/"2" written "01"/"02"
-  CamposExigidos,       // every field of campos filled, or mensagem as a warning
-  DocumentoFavorecido,  // the favoured party's CNPJ or CPF
-};
-
-struct Passo {
-  Acao acao;
-  std::vector<const char*> campos = {};
-  const char* mensagem = nullptr;
-};
-
-struct RegraBanco {
-  int banco;
-  Quando quando;
-  std::vector<int> modalidades;
-  std::vector<Passo> passos;
-};
-
-const Passo kChave{Acao::ChaveExigida};
-const Passo kEmail{Acao::EmailComArroba};
-const Passo kCpfCnpj{Acao::CpfCnpjComTamanho};
-const Passo kTipoConta{Acao::TipoContaDoisDigitos};
-const Passo kDocumento{Acao::DocumentoFavorecido};
-
-const std::vector<RegraBanco>& RegrasPorBanco() {
-  static const std::vector<RegraBanco> kRegras = {
-      {237, Quando::ModalidadeEm, {45},
-       {kChave, kEmail, kCpfCnpj, kTipoConta,
-        {Acao::CamposExigidos, {"TIPO_CHAVE", "CHAVE_PIX", "TIPO_CONTA", "FINALIDADE_DOC"},
-         "Os Campos: Tipo de Chave, Chave Pix, Tipo de Conta e Tipo de serviço são obrigatórios para a modalidade "
-         "45.\r\nFavor Verificar!"}}},
-      {237, Quando::ModalidadeEm, {47},
-       {kTipoConta,
-        {Acao::CamposExigidos, {"PIX_QRCODE", "TIPO_CONTA", "FINALIDADE_DOC"},
-         "Os Campos: Pix QR-CODE, Tipo de Conta e Tipo de serviço são obrigatórios para a modalidade 47.\r\nFavor "
-         "Verificar!"}}},
-      {237, Quando::Sempre, {}, {kDocumento}},
-      {399, Quando::FinalidadeNao22, {}, {kDocumento}},
-      {1, Quando::ModalidadeForaDe, {11, 16, 17, 18, 21, 22, 23, 24}, {kDocumento}},
-      {275, Quando::ModalidadeForaDe, {16, 17, 18, 22, 23, 24, 25, 26, 27}, {kDocumento}},
-      {409, Quando::ModalidadeForaDe, {5, 6, 7}, {kDocumento}},
-      {341, Quando::ModalidadeForaDe, {16, 17, 18, 19, 22, 25, 27, 28}, {kDocumento}},
-      {341, Quando::ModalidadeEm, {45},
-       {kChave, kTipoConta, kEmail, kCpfCnpj,
-        {Acao::CamposExigidos, {"TIPO_CHAVE", "CHAVE_PIX", "FINALIDADE_DOC"},
-         "Os Campos: Tipo de Chave, Chave Pix e Tipo de serviço são obrigatórios para a modalidade 45.\r\nFavor "
-         "Verificar!"}}},
-      {341, Quando::ModalidadeEm, {47},
-       {kTipoConta,
-        {Acao::CamposExigidos, {"PIX_QRCODE", "FINALIDADE_DOC"},
-         "Os Campos: Pix QR-CODE e Tipo de serviço são obrigatórios para a modalidade 47.\r\nFavor Verificar!"}}},
-  };
-  return kRegras;
+// A number read as a code is one of the list.
+bool Entre(const std::vector<int>& codigos, int codigo) {
+  return std::find(codigos.begin(), codigos.end(), codigo) != codigos.end();
 }
 
-bool Aplica(const RegraBanco& r, data::DataSet& linha) {
+// The kind and DOC purpose, read as numbers, are the ones the rule is for.
+bool Vale(const modality::RegraGravacao& r, data::DataSet& linha) {
   const int modalidade = Codigo(linha.FieldByName("MODALIDADE_PAGAMENTO"));
-  auto em = [&] {
-    for (int m : r.modalidades)
-      if (m == modalidade) return true;
-    return false;
-  };
-  switch (r.quando) {
-    case Quando::Sempre: return true;
-    case Quando::ModalidadeEm: return em();
-    case Quando::ModalidadeForaDe: return !em();
-    case Quando::FinalidadeNao22: return Codigo(linha.FieldByName("FINALIDADE_DOC")) != 22;
-  }
-  return false;
-}
-
-// ---- the same-bank rules of step 6 of every row: modality bank, modalities, what the favoured
-// bank must be
-
-enum class Conta { MesmoBanco, OutroBanco, Banco409 };
-
-struct RegraConta {
-  int banco;
-  std::vector<const char*> modalidades;
-  Conta exige;
-  const char* mensagem;
-};
-
-const std::vector<RegraConta>& RegrasConta() {
-  static const std::vector<RegraConta> kRegras = {
-      {399, {"01", "02", "05", "07", "34", "30"}, Conta::MesmoBanco,
-       "Atenção! Esta modalidade de pagamento só é permitida entre contas do mesmo banco"},
-      {399, {"03", "31"}, Conta::OutroBanco,
-       "Atenção! Esta modalidade de pagamento só é permitida entre contas de bancos diferentes"},
-      {409, {"02", "03", "04"}, Conta::Banco409,
-       "Atenção! Esta modalidade de pagamento só é permitida entre contas do banco 409-Unibanco!."},
-  };
-  return kRegras;
+  return (r.em.empty() || Entre(r.em, modalidade)) && !Entre(r.foraDe, modalidade) &&
+         !Entre(r.finalidadeForaDe, Codigo(linha.FieldByName("FINALIDADE_DOC")));
 }
 
 // A date field that holds no date ("null or zero").
@@ -195,6 +106,68 @@ void ExigeBoleto(data::DataSet& l) {
 
 // A value at two decimals as the original obtains it: formatted with "0.00" and read back.
 double DuasCasas(double v) { return rtl::StrToFloat(rtl::FormatFloat("0.00", v)); }
+
+// One check of a bank's rule on the row.
+void Confere(TF_Titulo_Pagar_Detalhe& w, const modality::Checagem& c, data::DataSet& l) {
+  using modality::Checa;
+  const std::string tipoChave = l.FieldByName("TIPO_CHAVE").AsString();
+  const std::string chave = rtl::Trim(l.FieldByName("CHAVE_PIX").AsString());
+  switch (c.checa) {
+    case Checa::ChaveExigida:
+      if (!l.FieldByName("TIPO_CHAVE").IsNull() && chave.empty())
+        Recusa("O tipo de chave está marcado, necessário informar a chave pix.", ui::MsgDlgType::Warning);
+      break;
+    case Checa::EmailComArroba:
+      if (tipoChave == "02" && chave.find('@') == std::string::npos)
+        Recusa("O padrão do Tipo Chave E-mail está incorreto\r\nFavor verificar.", ui::MsgDlgType::Error);
+      break;
+    case Checa::CpfCnpjComTamanho:
+      if (tipoChave == "03" && chave.size() != 14 && chave.size() != 11)
+        Recusa("Tipo Chave CPF/CNPJ precisa conter 11 ou 14 caracteres!\r\nFavor verificar.", ui::MsgDlgType::Error);
+      break;
+    case Checa::TipoContaDoisDigitos: {
+      data::Field& tipo = l.FieldByName("TIPO_CONTA");
+      const std::string t = rtl::Trim(tipo.AsString());
+      if (t == "1" || t == "2") tipo.SetAsString("0" + t);
+      break;
+    }
+    case Checa::CamposExigidos:
+      for (const char* campo : c.campos)
+        if (Vazio(l.FieldByName(campo))) Recusa(c.mensagem, ui::MsgDlgType::Warning);
+      break;
+    case Checa::DocumentoFavorecido:
+      w.ValidaCNPJCPFFavorecido();
+      break;
+  }
+}
+
+// The paying bank's layout; without the modality window the row's own bank layout stands in.
+std::string LeiauteDaLinha(const TF_Titulo_Pagar_Detalhe& w, data::DataSet& l) {
+  ModalidadeJanela* janela = w.JanelaModalidade();
+  if (janela) return janela->LeiautePagFor();
+  const data::Field* f = l.FindField("LEIAUTE_PAGFOR");
+  return f ? f->AsString() : std::string();
+}
+
+// Steps 6 to 9 of a row, by its paying bank.
+void RegrasDoBanco(TF_Titulo_Pagar_Detalhe& w, const modality::Gravacao& g, int banco, int favorecido,
+                   data::DataSet& l) {
+  const std::string modalidade = l.FieldByName("MODALIDADE_PAGAMENTO").AsString();
+  // 6. Modalities that pay within one bank, or between two.
+  for (const modality::RegraContas& r : g.contas) {
+    if (!modality::NaLista(r.codigos, modalidade)) continue;
+    const bool mesmo = favorecido == banco;
+    if (mesmo != (r.exige == modality::Contas::MesmoBanco)) Recusa(r.mensagem, ui::MsgDlgType::Warning);
+  }
+  // 7 to 9. The favoured party's document, the slip's bank and pieces, and what other kinds drop.
+  if (g.documentoFavorecido) w.ValidaCNPJCPFFavorecido();
+  if (g.bancoDoBoleto && l.FieldByName("CODIGO_BANCO").IsNull())
+    l.FieldByName("CODIGO_BANCO").SetValue(l.FieldByName("CODIGO_BANCO_MODALIDADE").Value());
+  if (g.boletoExigido && modality::NaLista(g.boletoExigido, modalidade)) ExigeBoleto(l);
+  for (const modality::Limpeza& x : g.limpezas)
+    if (!modality::NaLista(x.mantemEm, modalidade))
+      for (const char* c : x.campos) l.FieldByName(c).Clear();
+}
 
 }  // namespace
 
@@ -360,41 +333,12 @@ void TF_Titulo_Pagar_Detalhe::Q_Titulo_ModalidadeBeforePost(data::DataSet& linha
 }
 
 void TF_Titulo_Pagar_Detalhe::RegrasBancoModalidade(data::DataSet& l) {
-  const int banco = Codigo(l.FieldByName("CODIGO_BANCO_MODALIDADE"));
-  for (const RegraBanco& r : RegrasPorBanco()) {
-    if (r.banco != banco || !Aplica(r, l)) continue;
-    for (const Passo& p : r.passos) {
-      const std::string tipoChave = l.FieldByName("TIPO_CHAVE").AsString();
-      const std::string chave = rtl::Trim(l.FieldByName("CHAVE_PIX").AsString());
-      switch (p.acao) {
-        case Acao::ChaveExigida:
-          if (!l.FieldByName("TIPO_CHAVE").IsNull() && chave.empty())
-            Recusa("O tipo de chave está marcado, necessário informar a chave pix.", ui::MsgDlgType::Warning);
-          break;
-        case Acao::EmailComArroba:
-          if (tipoChave == "02" && chave.find('@') == std::string::npos)
-            Recusa("O padrão do Tipo Chave E-mail está incorreto\r\nFavor verificar.", ui::MsgDlgType::Error);
-          break;
-        case Acao::CpfCnpjComTamanho:
-          if (tipoChave == "03" && chave.size() != 14 && chave.size() != 11)
-            Recusa("Tipo Chave CPF/CNPJ precisa conter 11 ou 14 caracteres!\r\nFavor verificar.",
-                   ui::MsgDlgType::Error);
-          break;
-        case Acao::TipoContaDoisDigitos: {
-          data::Field& tipo = l.FieldByName("TIPO_CONTA");
-          const std::string t = rtl::Trim(tipo.AsString());
-          if (t == "1" || t == "2") tipo.SetAsString("0" + t);
-          break;
-        }
-        case Acao::CamposExigidos:
-          for (const char* c : p.campos)
-            if (Vazio(l.FieldByName(c))) Recusa(p.mensagem, ui::MsgDlgType::Warning);
-          break;
-        case Acao::DocumentoFavorecido:
-          ValidaCNPJCPFFavorecido();
-          break;
-      }
-    }
+  const modality::Gravacao* g =
+      modality::GravacaoDe(Codigo(l.FieldByName("CODIGO_BANCO_MODALIDADE")), LeiauteDaLinha(*this, l));
+  if (!g) return;
+  for (const modality::RegraGravacao& r : g->regras) {
+    if (!Vale(r, l)) continue;
+    for (const modality::Checagem& c : r.checagens) Confere(*this, c, l);
   }
 }
 
@@ -442,8 +386,10 @@ void TF_Titulo_Pagar_Detalhe::RegrasTodaModalidade(data::DataSet& l) {
 
   // 3. A bank slip's document value must be one of the title's values.
   const int favorecido = Codigo(l.FieldByName("CODIGO_BANCO_FORNECEDOR"));
+  const std::string leiaute = LeiauteDaLinha(*this, l);
+  const modality::Gravacao* doFavorecido = modality::GravacaoDe(favorecido, leiaute);
   const double documento = DuasCasas(Numero(l.FieldByName("VALOR_DOCUMENTO")));
-  if (favorecido != 33 && documento > 0) {
+  if (!(doFavorecido && doFavorecido->semConferirValorBoleto) && documento > 0) {
     bool confere = false;
     for (const char* c : {"VALOR", "VALOR_ABERTO", "VALOR_ATUALIZADO"})
       if (DuasCasas(Numero(m.FieldByName(c))) == documento) confere = true;
@@ -456,9 +402,9 @@ void TF_Titulo_Pagar_Detalhe::RegrasTodaModalidade(data::DataSet& l) {
     }
   }
 
+  // 4. A salary credit to an account at a bank that computes the account's digits.
   const std::string modalidade = l.FieldByName("MODALIDADE_PAGAMENTO").AsString();
-  // 4. Bradesco's salary credit computes the account's digits.
-  if (favorecido == 237 && modalidade == "31") {
+  if (doFavorecido && doFavorecido->digitosConta && modality::NaLista(doFavorecido->digitosConta, modalidade)) {
     const std::string conta = l.FieldByName("CONTA_CORRENTE_FORNECEDOR").AsString();
     if (conta.find_first_of(".-") != std::string::npos)
       Recusa("Atenção! A Conta Corrente informada(" + conta +
@@ -473,45 +419,8 @@ void TF_Titulo_Pagar_Detalhe::RegrasTodaModalidade(data::DataSet& l) {
   if (l.FieldByName("CODIGO_BANCO_MODALIDADE").IsNull())
     Recusa("É necessário informar o Banco! ", ui::MsgDlgType::Error);
   const int banco = Codigo(l.FieldByName("CODIGO_BANCO_MODALIDADE"));
-
-  // 6. Modalities that pay within one bank, or between two.
-  for (const RegraConta& r : RegrasConta()) {
-    if (r.banco != banco) continue;
-    bool em = false;
-    for (const char* c : r.modalidades) em = em || modalidade == c;
-    if (!em) continue;
-    const bool recusa = r.exige == Conta::MesmoBanco   ? favorecido != banco
-                        : r.exige == Conta::OutroBanco ? favorecido == banco
-                                                       : favorecido != 409;
-    if (recusa) Recusa(r.mensagem, ui::MsgDlgType::Warning);
-  }
-
-  // 7. Santander keeps a barcode only for its slip and tax modalities.
-  if (banco == 33 && modalidade != "11" && modalidade != "30" && modalidade != "31")
-    l.FieldByName("CODIGO_BARRA_BOLETO").Clear();
-
-  auto bancoDoBoleto = [&] {
-    if (l.FieldByName("CODIGO_BANCO").IsNull())
-      l.FieldByName("CODIGO_BANCO").SetValue(l.FieldByName("CODIGO_BANCO_MODALIDADE").Value());
-  };
-  // 8. Bradesco under CNAB 240. Without the modality window the row's own bank layout stands in.
-  if (banco == 237) {
-    const std::string leiaute = janela ? janela->LeiautePagFor() : l.FieldByName("LEIAUTE_PAGFOR").AsString();
-    if (leiaute == "CNAB 240") {
-      bancoDoBoleto();
-      if (modalidade == "11") ExigeBoleto(l);
-    }
-  }
-  // 9. Sicoob.
-  if (banco == 756) {
-    ValidaCNPJCPFFavorecido();
-    bancoDoBoleto();
-    if (modalidade == "11") ExigeBoleto(l);
-    if (modalidade != "16")
-      for (const char* c : {"NUMERO_REFERENCIA_TRIBUTO", "CODIGO_PARAMETRO_PAG_INSS", "DESCRICAO_PARAMETRO_PAG_INSS",
-                            "ID_PARAMETRO_PAGAMENTO_INSS"})
-        l.FieldByName(c).Clear();
-  }
+  if (const modality::Gravacao* g = modality::GravacaoDe(banco, leiaute))
+    RegrasDoBanco(*this, *g, banco, favorecido, l);
 }
 
 }  // namespace payables

@@ -179,6 +179,21 @@ const RegistroBanco& HSBC() {
           .codBarras = {"edtCodBarHSBC"},
           .leiautes = {"rgTipoLayoutHSBC"},
           .pesquisasBanco = {"SpeedButton8"},
+          .boleto = {.edit = "edtCodBarHSBC",
+                     .radio = "rgTipoLayoutHSBC",
+                     .rotulo = "Label20",
+                     .tipo = "dbtTipoCodBarHSBC",
+                     .pesquisa = "psqTipoCodBarHSBC",
+                     .descricao = "lblTipoCodBarHSBC",
+                     .bancoFavorecido = "DBEdit13",
+                     .validadas = "31"},
+          .leitor = {.contas = "edtCodBarHSBC", .outras = "edtCodBarHSBC"},
+          .gravacao =
+              {.regras = {{.finalidadeForaDe = {22}, .checagens = {{Checa::DocumentoFavorecido}}}},
+               .contas = {{"01,02,05,07,34,30", Contas::MesmoBanco,
+                           "Atenção! Esta modalidade de pagamento só é permitida entre contas do mesmo banco"},
+                          {"03,31", Contas::OutroBanco,
+                           "Atenção! Esta modalidade de pagamento só é permitida entre contas de bancos diferentes"}}},
       };
   return r;
 }

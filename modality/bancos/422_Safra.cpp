@@ -66,6 +66,18 @@ const RegistroBanco& Safra() {
                    .indices = {{"rgSafraTipoDocumentoTT", 5, Se::Sempre, true},
                                {"rgSafraCodigoOcorrenciaTT", 0, Se::Sempre, true}}}},
       .baseDados = &d,
+      .boleto = {.edit = "edtSafraCodBarraTT",
+                 .radio = "rgpSafraTipoLayout",
+                 .rotulo = "lblSafraCodBarras",
+                 .tipo = "edtSafraTipoCodBarraTT",
+                 .pesquisa = "btnSafraTipoCodigoBarra",
+                 .descricao = "LblTipoCodigoBarraSafra",
+                 .bancoFavorecido = "edtSafraBancoFornecedorTT",
+                 .validadas = "CAB,COB",
+                 .exigeBancoFavorecido = true,
+                 .erroDoTipoAparece = true,
+                 .f3 = F3::BotaoVisivel},
+      .leitor = {.contas = "edtSafraCodBarraTT", .outras = "edtSafraCodBarraTT"},
   };
   return r;
 }

@@ -14,20 +14,17 @@ const RegistroBanco& Citibank() {
       .mostraFavorecido = {"pnlFavorecidoCtb"},
       .mostraDadosFavorecido = {"pnlDadosFavorecidoCtb"},
       .pageControl = "pgFormaLancCtb",
+      .abas = {"TabCreditoCCCtb", "TabDupBancariaCtb"},
       .paginas =
           {
               {.codigos = "071,072,073,083",
                .pagina = "TabCreditoCCCtb",
-               .estados = {{"TabCreditoCCCtb", Efeito::MostraAba},
-                           {"TabDupBancariaCtb", Efeito::EscondeAba},
-                           {"pnlFavorecidoCtb", Efeito::Mostra},
-                           {"pnlDadosFavorecidoCtb", Efeito::Mostra}}},
+               .soAba = true,
+               .estados = {{"pnlFavorecidoCtb", Efeito::Mostra}, {"pnlDadosFavorecidoCtb", Efeito::Mostra}}},
               {.codigos = "081",
                .pagina = "TabDupBancariaCtb",
-               .estados = {{"TabCreditoCCCtb", Efeito::EscondeAba},
-                           {"TabDupBancariaCtb", Efeito::MostraAba},
-                           {"pnlFavorecidoCtb", Efeito::Mostra},
-                           {"pnlDadosFavorecidoCtb", Efeito::Mostra}},
+               .soAba = true,
+               .estados = {{"pnlFavorecidoCtb", Efeito::Mostra}, {"pnlDadosFavorecidoCtb", Efeito::Mostra}},
                .grade = true},
           },
       .porCodigo =
@@ -55,6 +52,16 @@ const RegistroBanco& Citibank() {
       .codBarras = {"edtCodBarCtb"},
       .leiautes = {"rgTipoLayoutCtb"},
       .pesquisasBanco = {"psqBancoCtb1"},
+      .boleto = {.edit = "edtCodBarCtb",
+                 .radio = "rgTipoLayoutCtb",
+                 .rotulo = "lblCodBarCtb",
+                 .tipo = "dbtTipoCodBarCtb",
+                 .pesquisa = "psqTipoCodBarCtb",
+                 .descricao = "lblTipoCodBarCtb",
+                 .bancoFavorecido = "dbtCodBancoFornCtb",
+                 .validadas = "081",
+                 .aparaNoEnter = true},
+      .leitor = {.contas = "edtCodBarCtb", .outras = "edtCodBarCtb"},
   };
   return r;
 }

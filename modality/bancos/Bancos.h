@@ -1,7 +1,7 @@
 #pragma once
 // The record of each bank the payment-modality window knows, one file per bank (NNN_Name.cpp).
 
-#include "modality/Modalidade_rules.h"
+#include "modality/bancos/Modalidade_rules.h"
 
 namespace modality::bancos {
 
@@ -18,5 +18,7 @@ const RegistroBanco& Citibank();
 const RegistroBanco& Sofisa();
 const RegistroBanco& Sicoob();
 const RegistroBanco& Safra();
+// Save checks only.
+const RegistroBanco& AbnAmroReal();
 
 }  // namespace modality::bancos

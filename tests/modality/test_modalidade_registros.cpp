@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "modality/Modalidade_rules.h"
+#include "modality/bancos/Modalidade_rules.h"
 #include "platform/ui/ComControls.h"
 #include "platform/ui/StdControls.h"
 #include "platform/ui/data/DBControls.h"
@@ -36,7 +36,7 @@ bool Aceita(rtl::Component* c, Efeito e) {
 }
 
 TEST_F(Modalidade, EveryControlABankRecordNamesIsOnTheStoredFormsAndTakesWhatTheRecordDoes) {
-  for (const RegistroBanco* b : modality::Registros()) {
+  for (const RegistroBanco* b : modality::TodosOsRegistros()) {
     for (const modality::NomeDoRegistro& n : modality::NomesDe(*b)) {
       rtl::Component* c = w->FindComponent(n.nome);
       EXPECT_NE(c, nullptr) << DoBanco(*b, n.nome);
@@ -53,7 +53,7 @@ TEST_F(Modalidade, EveryControlABankRecordNamesIsOnTheStoredFormsAndTakesWhatThe
 
 TEST_F(Modalidade, EveryFieldABankRecordWritesIsAColumnOfThePaymentRow) {
   data::Query& linha = *d->Q_Titulo_Modalidade;
-  for (const RegistroBanco* b : modality::Registros())
+  for (const RegistroBanco* b : modality::TodosOsRegistros())
     for (const char* campo : modality::CamposDe(*b)) EXPECT_NE(linha.FindField(campo), nullptr) << DoBanco(*b, campo);
 }
 

@@ -119,6 +119,54 @@ class Pagamentos : public formstest::DireitosTest {
 
   std::string Campo(const char* c) { return d->Q_Titulo_Modalidade->FieldByName(c).AsString(); }
 
+  using Campos = std::vector<std::pair<const char*, const char*>>;
+  struct Caso {
+    const char* nome;
+    Campos campos;  // on a new row, after its defaults; "ID" edits that stored row instead
+    int validar = 0;
+    ui::MsgDlgType tipo = ui::MsgDlgType::Warning;
+    const char* mensagem = "";  // empty: the row posts
+    Campos esperado = {};
+    std::vector<std::string> pedidos = {"boleto(todas)"};
+    const char* leiaute = "CNAB 240";  // the modality window's layout of the paying bank
+  };
+
+  // Each case posted on title 201 and taken back: the message it meets, what the row then holds
+  // and what the rules asked of the modality window.
+  void Posta(const std::vector<Caso>& casos) {
+    Altera(201, [&] {
+      data::Query& l = *d->Q_Titulo_Modalidade;
+      for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Exec(conn, "UPDATE velor.config_velor SET validar_cnpj_cpf = " + std::to_string(c.validar));
+        janela->pedidos.clear();
+        janela->leiaute = c.leiaute;
+        if (c.campos.front().first == std::string("ID")) {
+          ASSERT_TRUE(l.Locate("ID_TITULO_PAGAR_MODALIDADE", rtl::Variant(std::stoi(c.campos.front().second))));
+          l.Edit();
+        } else {
+          l.Insert();
+          l.FieldByName("VALOR").SetAsInteger(10);
+        }
+        for (const auto& [coluna, valor] : c.campos)
+          if (coluna != std::string("ID")) l.FieldByName(coluna).SetAsString(valor);
+        const auto estado = l.State();
+        if (*c.mensagem) {
+          presenter.ExpectMessage(c.tipo, c.mensagem);
+          EXPECT_THROW(l.Post(), rtl::EAbort);
+          EXPECT_EQ(l.State(), estado) << "the row stays as the person left it";
+        } else {
+          l.Post();
+        }
+        EXPECT_TRUE(presenter.Verify());
+        for (const auto& [coluna, valor] : c.esperado) EXPECT_EQ(Campo(coluna), valor) << coluna;
+        EXPECT_EQ(janela->pedidos, c.pedidos);
+        if (l.State() != data::DataSetState::Browse) l.Cancel();
+        l.CancelUpdates();
+      }
+    });
+  }
+
   TF_Titulo_Pagar* f = nullptr;
   TF_Titulo_Pagar_Detalhe* d = nullptr;
   JanelaGravadora* janela = nullptr;
@@ -333,19 +381,9 @@ TEST_F(Pagamentos, ARowIsPostedOnlyWhenItsBankAndModalityRulesPass) {
     INSERT INTO velor_fin.item_pagamento_eletronico (sequencial_titulo_pagar, id_titulo_pagar_modalidade, retorno)
       VALUES (201, 342, 'R');
   )SQL");
-  using Campos = std::vector<std::pair<const char*, const char*>>;
   const char* kPix45_237 =
       "Os Campos: Tipo de Chave, Chave Pix, Tipo de Conta e Tipo de serviço são obrigatórios para a modalidade "
       "45.\r\nFavor Verificar!";
-  struct Caso {
-    const char* nome;
-    Campos campos;  // on a new row, after its defaults; "ID" edits that stored row instead
-    int validar = 0;
-    ui::MsgDlgType tipo = ui::MsgDlgType::Warning;
-    const char* mensagem = "";  // empty: the row posts
-    Campos esperado = {};
-    std::vector<std::string> pedidos = {"boleto(todas)"};
-  };
   const auto E = ui::MsgDlgType::Error;
   const std::vector<Caso> casos = {
       {"237/45: an e-mail key without @",
@@ -466,38 +504,58 @@ TEST_F(Pagamentos, ARowIsPostedOnlyWhenItsBankAndModalityRulesPass) {
         {"CODIGO_BANCO_FORNECEDOR", "399"}},
        1},
   };
-  Altera(201, [&] {
-    data::Query& l = *d->Q_Titulo_Modalidade;
-    for (const Caso& c : casos) {
-      SCOPED_TRACE(c.nome);
-      Exec(conn, "UPDATE velor.config_velor SET validar_cnpj_cpf = " + std::to_string(c.validar));
-      janela->pedidos.clear();
-      janela->leiaute = "CNAB 240";
-      if (c.campos.front().first == std::string("ID")) {
-        ASSERT_TRUE(l.Locate("ID_TITULO_PAGAR_MODALIDADE", rtl::Variant(std::stoi(c.campos.front().second))));
-        l.Edit();
-      } else {
-        l.Insert();
-        l.FieldByName("VALOR").SetAsInteger(10);
-      }
-      for (const auto& [coluna, valor] : c.campos)
-        if (coluna != std::string("ID")) l.FieldByName(coluna).SetAsString(valor);
-      const auto estado = l.State();
-      if (*c.mensagem) {
-        presenter.ExpectMessage(c.tipo, c.mensagem);
-        EXPECT_THROW(l.Post(), rtl::EAbort);
-        EXPECT_EQ(l.State(), estado) << "the row stays as the person left it";
-      } else {
-        l.Post();
-      }
-      EXPECT_TRUE(presenter.Verify());
-      for (const auto& [coluna, valor] : c.esperado) EXPECT_EQ(Campo(coluna), valor) << coluna;
-      EXPECT_EQ(janela->pedidos, c.pedidos);
-      if (l.State() != data::DataSetState::Browse) l.Cancel();
-      l.CancelUpdates();
-    }
-  });
+  Posta(casos);
   EXPECT_EQ(OtherSessionScalar("SELECT count(*) FROM velor_fin.titulo_pagar_modalidade"), "2") << "no case was written";
+}
+
+// The checks that depend on the paying or the favoured bank, one case or more per bank's record.
+TEST_F(Pagamentos, EachBanksSaveChecksApplyOnlyToItsOwnRows) {
+  const auto E = ui::MsgDlgType::Error;
+  const char* kCpf = "CPF do Favorecido inválido !";
+  const Campos kAna = {{"RAZAO_SOCIAL_FAVORECIDO", "Ana"}, {"TIPO_PESSOA_FAVORECIDO", "F"}};
+  auto com = [&](Campos c) {
+    c.insert(c.end(), kAna.begin(), kAna.end());
+    return c;
+  };
+  const std::vector<Caso> casos = {
+      {"275 checks the document", com({{"CODIGO_BANCO_MODALIDADE", "275"}, {"MODALIDADE_PAGAMENTO", "01"}}), 1, E, kCpf,
+       {}, {}},
+      {"275 leaves its tax kinds alone", com({{"CODIGO_BANCO_MODALIDADE", "275"}, {"MODALIDADE_PAGAMENTO", "25"}}), 1},
+      {"409 checks the document", com({{"CODIGO_BANCO_MODALIDADE", "409"}, {"MODALIDADE_PAGAMENTO", "01"}}), 1, E, kCpf,
+       {}, {}},
+      {"409 leaves kind 5 alone", com({{"CODIGO_BANCO_MODALIDADE", "409"}, {"MODALIDADE_PAGAMENTO", "05"}}), 1},
+      {"341 checks the document", com({{"CODIGO_BANCO_MODALIDADE", "341"}, {"MODALIDADE_PAGAMENTO", "01"}}), 1, E, kCpf,
+       {}, {}},
+      {"341 leaves its DARF alone", com({{"CODIGO_BANCO_MODALIDADE", "341"}, {"MODALIDADE_PAGAMENTO", "16"}}), 1},
+      {"756 checks the document once the row has passed its common steps",
+       com({{"CODIGO_BANCO_MODALIDADE", "756"}, {"MODALIDADE_PAGAMENTO", "16"}}), 1, E, kCpf},
+      {"756 kind 16 keeps its INSS code",
+       {{"CODIGO_BANCO_MODALIDADE", "756"}, {"MODALIDADE_PAGAMENTO", "16"}, {"NUMERO_REFERENCIA_TRIBUTO", "99"}},
+       0, E, "", {{"NUMERO_REFERENCIA_TRIBUTO", "99"}, {"CODIGO_BANCO", "756"}}},
+      {"399 kind 01 to its own bank",
+       {{"CODIGO_BANCO_MODALIDADE", "399"}, {"MODALIDADE_PAGAMENTO", "01"}, {"CODIGO_BANCO_FORNECEDOR", "399"}}},
+      {"399 kind 31 to another bank",
+       {{"CODIGO_BANCO_MODALIDADE", "399"}, {"MODALIDADE_PAGAMENTO", "31"}, {"CODIGO_BANCO_FORNECEDOR", "341"}}},
+      {"33 keeps the barcode of a slip",
+       {{"CODIGO_BANCO_MODALIDADE", "33"}, {"MODALIDADE_PAGAMENTO", "30"}, {"CODIGO_BARRA_BOLETO", "2379"}}, 0, E, "",
+       {{"CODIGO_BARRA_BOLETO", "2379"}}},
+      {"a slip to a Santander account is not held against the title's values",
+       {{"CODIGO_BANCO_MODALIDADE", "341"}, {"CODIGO_BANCO_FORNECEDOR", "33"}, {"VALOR_DOCUMENTO", "90"}}},
+      {"237 PagFor asks no barcode of a slip",
+       {{"CODIGO_BANCO_MODALIDADE", "237"}, {"MODALIDADE_PAGAMENTO", "11"}}, 0, E, "", {{"CODIGO_BANCO", ""}},
+       {"boleto(todas)"}, ""},
+      {"237 PagFor checks PIX keys too",
+       {{"CODIGO_BANCO_MODALIDADE", "237"}, {"MODALIDADE_PAGAMENTO", "45"}, {"TIPO_CHAVE", "02"}, {"CHAVE_PIX", "x"}},
+       0, E, "O padrão do Tipo Chave E-mail está incorreto\r\nFavor verificar.", {}, {}, ""},
+      {"another kind to Bradesco keeps the digits",
+       {{"CODIGO_BANCO_MODALIDADE", "341"}, {"MODALIDADE_PAGAMENTO", "01"}, {"CODIGO_BANCO_FORNECEDOR", "237"},
+        {"CONTA_CORRENTE_FORNECEDOR", "987-6"}, {"DIGITO_CONTA_FORNECEDOR", "9"}},
+       0, E, "", {{"DIGITO_CONTA_FORNECEDOR", "9"}}},
+      {"a bank with no record checks nothing of its own",
+       com({{"CODIGO_BANCO_MODALIDADE", "104"}, {"MODALIDADE_PAGAMENTO", "11"}}), 1},
+  };
+  Posta(casos);
+  EXPECT_EQ(OtherSessionScalar("SELECT count(*) FROM velor_fin.titulo_pagar_modalidade"), "0") << "no case was written";
 }
 
 TEST(PagamentosDocumentos, CnpjAndCpfCheckDigits) {

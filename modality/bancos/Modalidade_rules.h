@@ -1,7 +1,8 @@
 #pragma once
 // The payment-modality window's banks as plain data. Each bank is one record in a file of its own
 // (modality/bancos/NNN_Name.cpp): its tab, what each of its kind codes does to its pages and panels,
-// what each item of its kind list writes into the row, its PIX key memo, its barcode edits. The
+// what each item of its kind list writes into the row, its PIX key memo, its barcode pages, the
+// checks of a row's save. The
 // window's engine applies the records with the small vocabulary below; the order-dependent steps
 // stay in its code. modality/README.md says how to add a bank.
 
@@ -31,13 +32,13 @@ enum class Se {
   Fgts,             // the row pays FGTS (PAGAMENTO_FGTS 1)
   SemFgts,          // PAGAMENTO_FGTS 0 or null, any state
   InsercaoSemFgts,
-  OutroBanco,       // the favoured bank is filled and is not the paying bank
-  SemFavorecido,    // the title pays no registered favoured party
-  Nulo,             // the written field is null, any state
-  Vazio,            // the written field is null or blank, any state
-  Edicao,           // the row is being edited (a stored row)
-  EdicaoOuInsercao, // the row is being edited or inserted
-  DoBanco,          // the written field holds the paying bank's code
+  OutroBanco,        // the favoured bank is filled and is not the paying bank
+  SemFavorecido,     // the title pays no registered favoured party
+  Nulo,              // the written field is null, any state
+  Vazio,             // the written field is null or blank, any state
+  Edicao,            // the row is being edited (a stored row)
+  EdicaoOuInsercao,  // the row is being edited or inserted
+  DoBanco,           // the written field holds the paying bank's code
 };
 
 // A control's state set by name: the effect when the condition holds, and its opposite when it
@@ -79,6 +80,7 @@ struct Indice {
 struct RegraPagina {
   const char* codigos;
   const char* pagina = nullptr;
+  bool soAba = false;  // first the page's tab shows and the record's other tabs (abas) hide
   std::vector<Estado> estados = {};
   std::vector<Legenda> legendas = {};
   std::vector<Escrita> escritas = {};
@@ -125,13 +127,13 @@ struct ItemProprio {
   std::vector<Estado> estadosEscolha = {};
   std::vector<Escrita> escritas = {};  // a pick's, in order
   std::vector<Escrita> escritasMostra = {};
-  bool mantemPaginaNaMostra = false;  // the showing leaves the active page alone
-  bool soNaEscolha = false;           // a pick only (the showing knows no such kind)
+  bool mantemPaginaNaMostra = false;      // the showing leaves the active page alone
+  bool soNaEscolha = false;               // a pick only (the showing knows no such kind)
   std::vector<const char*> cliques = {};  // the click steps run after the states
-  bool nomeBancoConta = false;        // a pick names the account's bank (BANCO_CREDITO)
-  std::vector<const char*> saidas = {};  // a pick's exit steps
-  const char* saidaComBanco = nullptr;   // an exit step run when a favoured bank is given ...
-  bool saidaComBancoNaEscolha = false;   // ... by the showing, and by a pick too
+  bool nomeBancoConta = false;            // a pick names the account's bank (BANCO_CREDITO)
+  std::vector<const char*> saidas = {};   // a pick's exit steps
+  const char* saidaComBanco = nullptr;    // an exit step run when a favoured bank is given ...
+  bool saidaComBancoNaEscolha = false;    // ... by the showing, and by a pick too
 };
 
 // The banks whose kinds come from the database: the kind groups their pages recognise and the
@@ -177,12 +179,113 @@ struct RegrasBaseDados {
   std::vector<Estado> estadosLimpaCredito = {};
   std::vector<Escrita> escritasLimpaCredito = {};
   std::vector<RegraPagina> limpaPorCodigo = {};
-  const char* pixLimpa = nullptr;          // the PIX group of its own
-  const char* chavePixLimpa = nullptr;     // credit kinds that pay to a PIX key
+  const char* pixLimpa = nullptr;       // the PIX group of its own
+  const char* chavePixLimpa = nullptr;  // credit kinds that pay to a PIX key
   const char* boletoLimpa = nullptr;
   std::vector<Escrita> escritasLimpaBoleto = {};
-  bool rotulosLimpaBoleto = false;         // the slip's clearing empties the bank and type labels
+  bool rotulosLimpaBoleto = false;  // the slip's clearing empties the bank and type labels
   const char* tributoLimpa = nullptr;
+};
+
+// ---------------------------------------------------------------- the barcode pages
+
+// When F3 in the barcode-type edit clicks its search button.
+enum class F3 { BotaoHabilitado, EditHabilitado, BotaoVisivel, Nunca };
+
+// The bank-slip page: the barcode edit, its layout radio and caption, the barcode type's edit,
+// search and description, and the favoured bank's control the page sends the person back to.
+struct PaginaBoleto {
+  const char* edit = nullptr;
+  const char* radio = nullptr;
+  const char* rotulo = nullptr;
+  const char* tipo = nullptr;
+  const char* pesquisa = nullptr;
+  const char* descricao = nullptr;
+  const char* bancoFavorecido = nullptr;
+  const char* validadas = nullptr;    // the kinds whose codes are checked on leaving
+  bool exigeBancoFavorecido = false;  // the favoured bank must be typed before the code
+  bool erroDoTipoAparece = false;     // a failing type lookup reaches the error dialog
+  F3 f3 = F3::BotaoHabilitado;
+  bool aparaNoEnter = false;       // the Enter step looks at the trimmed text
+  bool codigoNoBoleto = false;     // CODIGO_BARRA_BOLETO takes the checked code
+  bool radioPeloBanco = false;     // the layout choice runs the favoured bank's exit instead
+  bool pesquisaPedeBanco = false;  // the type search without a favoured bank goes back to it
+  const char* contas = nullptr;    // the kinds whose code is a collection code (checked and kept as one)
+};
+
+// The collection page with barcode: its layout radio, barcode edit, the typed line's four blocks,
+// the due date, the value, and the clear buttons of the barcode and of the typed line.
+struct PaginaTributos {
+  const char* radio = nullptr;
+  const char* edit = nullptr;
+  std::vector<const char*> blocos = {};
+  const char* vencimento = nullptr;
+  const char* valor = nullptr;
+  bool valorDocumento = false;  // the slip's value takes the amount too
+  const char* limpaCodBarra = nullptr;
+  const char* limpaLinha = nullptr;
+};
+
+// The edit a scanned code goes to: for kind "11", and for any other.
+struct Leitor {
+  const char* contas = nullptr;
+  const char* outras = nullptr;
+};
+
+// ---------------------------------------------------------------- before a row is posted
+
+// What a save check looks at; each refuses with its own message.
+enum class Checa {
+  ChaveExigida,          // a key kind without a key
+  EmailComArroba,        // an e-mail key (kind "02") without "@"
+  CpfCnpjComTamanho,     // a CPF/CNPJ key (kind "03") of neither 11 nor 14 characters
+  TipoContaDoisDigitos,  // account kind "1"/"2" written "01"/"02" (refuses nothing)
+  CamposExigidos,        // every field of campos filled, else mensagem as a warning
+  DocumentoFavorecido,   // the favoured party's CNPJ or CPF
+};
+
+struct Checagem {
+  Checa checa;
+  std::vector<const char*> campos = {};
+  const char* mensagem = nullptr;
+};
+
+// The checks run, in order, when the kind read as a number is one of em (empty: any kind) and
+// none of foraDe, and the DOC purpose read as a number is none of finalidadeForaDe.
+struct RegraGravacao {
+  std::vector<int> em = {};
+  std::vector<int> foraDe = {};
+  std::vector<int> finalidadeForaDe = {};
+  std::vector<Checagem> checagens = {};
+};
+
+// Kinds that pay only to an account at the paying bank, or only to one at another bank.
+enum class Contas { MesmoBanco, OutroBanco };
+
+struct RegraContas {
+  const char* codigos;
+  Contas exige;
+  const char* mensagem;
+};
+
+// The fields a kind outside mantemEm clears.
+struct Limpeza {
+  const char* mantemEm;
+  std::vector<const char*> campos;
+};
+
+// What a row passes before it is posted, as far as it depends on a bank. The title window runs
+// the steps in its order: the paying bank's rules; the favoured bank's two; once the row has a
+// bank, the paying bank's accounts, document, slip and clearings.
+struct Gravacao {
+  std::vector<RegraGravacao> regras = {};
+  bool semConferirValorBoleto = false;  // as the favoured bank: a slip's value is not held against the title's
+  const char* digitosConta = nullptr;   // as the favoured bank: kinds whose agency and account digits are computed
+  std::vector<RegraContas> contas = {};
+  bool documentoFavorecido = false;
+  bool bancoDoBoleto = false;           // CODIGO_BANCO takes the paying bank when empty
+  const char* boletoExigido = nullptr;  // kinds that need the barcode and the slip's due and payment dates
+  std::vector<Limpeza> limpezas = {};
 };
 
 // ---------------------------------------------------------------- the record of a bank
@@ -204,10 +307,10 @@ struct PixNaGravacao {
 struct RegistroBanco {
   int codigo;
   Leiaute leiaute = Leiaute::Qualquer;
-  const char* aba;         // its tab on PageControl1
-  const char* seletor;     // the control the kind is picked with
-  const char* favorecido;  // the control whose own visibility says the bank shows the favoured name
-  const char* dadosFavorecido;  // ... and the favoured kind and document
+  const char* aba = nullptr;              // its tab on PageControl1 (none: a bank the window does not show)
+  const char* seletor = nullptr;          // the control the kind is picked with
+  const char* favorecido = nullptr;       // the control whose own visibility says the bank shows the favoured name
+  const char* dadosFavorecido = nullptr;  // ... and the favoured kind and document
 
   // The common steps fill the favoured name (and kind and document) from the supplier when one of
   // these is visible by its own setting.
@@ -216,6 +319,7 @@ struct RegistroBanco {
 
   // What each kind code does to the pages, then the rules by code, then the exit steps run after.
   const char* pageControl = nullptr;
+  std::vector<const char*> abas = {};  // the tabs of pageControl, in order
   std::vector<RegraPagina> paginas = {};
   std::vector<RegraCodigo> porCodigo = {};
   std::vector<const char*> saidas = {};
@@ -226,11 +330,11 @@ struct RegistroBanco {
   std::vector<Escrita> preludio = {};
   std::vector<Escrita> epilogo = {};
   const char* semEpilogo = nullptr;
-  bool tiposSoDoBanco = false;          // a pick writes only on a row of this bank
-  bool tipoNaMostra = false;            // the showing re-derives the kind from the selector's text
+  bool tiposSoDoBanco = false;           // a pick writes only on a row of this bank
+  bool tipoNaMostra = false;             // the showing re-derives the kind from the selector's text
   bool consultaBancoFavorecido = false;  // a pick other than the first item looks the favoured bank up
-  bool avisaObservacao = false;         // warns when the kind cannot carry the title's observation
-  Aviso contaNoBanco = {};              // the message of a kind that needs an account at this bank
+  bool avisaObservacao = false;          // warns when the kind cannot carry the title's observation
+  Aviso contaNoBanco = {};               // the message of a kind that needs an account at this bank
 
   // The kind combo arranges its own page control (the showing does the same for the row's kind).
   const char* paginasProprias = nullptr;
@@ -253,12 +357,29 @@ struct RegistroBanco {
 
   // The kinds come from the database.
   const RegrasBaseDados* baseDados = nullptr;
+
+  // The bank-slip page, the collection page with barcode and the reader's edits.
+  PaginaBoleto boleto = {};
+  PaginaTributos tributos = {};
+  Leitor leitor = {};
+
+  // The checks of a row's save.
+  Gravacao gravacao = {};
 };
 
-// Every bank, in the order the tabs are set.
+// Every bank the window shows, in the order the tabs are set.
 const std::vector<const RegistroBanco*>& Registros();
+// ... and after them the banks that only have save checks.
+const std::vector<const RegistroBanco*>& TodosOsRegistros();
 // The bank of that code and layout ("CNAB 240" or anything else), nullptr when the window has none.
 const RegistroBanco* RegistroDe(int codigo, const std::string& leiautePagfor);
+// The save checks of that bank and layout, nullptr when it has none.
+const Gravacao* GravacaoDe(int codigo, const std::string& leiautePagfor);
+// The first bank of that code with a collection page with barcode, nullptr when none.
+const RegistroBanco* RegistroDeTributos(int codigo);
+// Every bank's slip page, and every bank's collection page with barcode.
+const std::vector<const PaginaBoleto*>& PaginasBoleto();
+const std::vector<const PaginaTributos*>& PaginasTributos();
 // The record whose selector is that control, nullptr when none.
 const RegistroBanco* RegistroDoSeletor(std::string_view seletor);
 // The page rule of the code, nullptr when none lists it.
@@ -272,7 +393,7 @@ struct NomeDoRegistro {
   const Efeito* efeito;
 };
 std::vector<NomeDoRegistro> NomesDe(const RegistroBanco& banco);
-// Every row field a record's writes name.
+// Every row field a record's writes and save checks name.
 std::vector<const char*> CamposDe(const RegistroBanco& banco);
 
 // The clearing chamber a transfer kind takes: DOC for "03" and "05", TED otherwise.
