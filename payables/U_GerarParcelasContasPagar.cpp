@@ -242,6 +242,9 @@ void TF_GerarParcelasContasPagar::CriaParcela(double chave, rtl::TDateTime venci
   data::DataSet& m = *edicao_->MainTable;
   const rtl::Variant fonte = m.FieldByName("SEQUENCIAL_TITULO_PAGAR").Value();
   data::TransactionGuard transacao(data::FindDatabase("Data_Base"));
+  // Checked again inside the instalment's transaction: the check locks the supplier's row until the
+  // commit, so a desk saving the same number at once waits and then sees this one.
+  if (NumeroJaExiste(numero)) Recusa(kMsgTituloMesmoNumero, ui::MsgDlgType::Warning, nullptr);
   {
     auto q = Consulta(InsercaoDaParcela(origem == "P"));
     q->ParamByName("SEQUENCIAL").SetAsFloat(chave);
@@ -304,7 +307,7 @@ void TF_GerarParcelasContasPagar::B_OKClick(rtl::Component*) {
   rtl::Currency valor = Moeda(m.FieldByName("VALOR"));
   const NumeracaoParcelas numeracao = LeNumeroOrigem(m.FieldByName("NUMERO_TITULO").AsString());
   // Every number is checked before the first instalment is written: a collision found half-way would
-  // leave the run's first instalments behind. Each one is checked again as it is created.
+  // leave the run's first instalments behind. Each one is checked again as it is created (CriaParcela).
   for (int64_t i = 1; i <= n; ++i)
     if (NumeroJaExiste(NumeroDaParcela(numeracao, numeracao.ultimo + i)))
       Recusa(kMsgTituloMesmoNumero, ui::MsgDlgType::Warning, nullptr);
@@ -329,7 +332,6 @@ void TF_GerarParcelasContasPagar::B_OKClick(rtl::Component*) {
       Label7->SetCaption(rtl::FormatFloat("##,###,##0.00", valor.ToDouble()));
     }
     v_numero_titulo = NumeroDaParcela(numeracao, numeracao.ultimo + i);
-    if (NumeroJaExiste(v_numero_titulo)) Recusa(kMsgTituloMesmoNumero, ui::MsgDlgType::Warning, nullptr);
     try {
       CriaParcela(chave, vencimento, valor, v_numero_titulo, origem);
     } catch (...) {

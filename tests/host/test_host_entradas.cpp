@@ -85,8 +85,9 @@ TEST_F(HostEntradas, ATitleOfNoValueOrOfAnInvoiceAlreadyEnteredIsRefused) {
   EXPECT_EQ(code, 0) << out;
 }
 
-// Clerks entering the same invoice (supplier, species, company and number) at desks of their own,
-// saving at once: one title is stored, every other desk is refused with the generator's message.
+// Clerks at desks of their own entering the same invoice (supplier, species, company and number) or
+// generating one title's instalments, at once: each number is stored once, every other desk is refused
+// with the generator's message.
 class MesasTitulo : public testsupport::DbTest, public testing::WithParamInterface<int> {
  protected:
   void SetUp() override {
@@ -136,6 +137,48 @@ TEST_P(MesasTitulo, TheSameInvoiceSavedAtOnceIsStoredOnce) {
   EXPECT_EQ(gravaram, 1);
   EXPECT_EQ(testsupport::Scalar(conn, "SELECT count(*) FROM velor_fin.titulo_pagar WHERE numero_titulo = 'NF 77001'"),
             "1");
+}
+
+TEST_P(MesasTitulo, InstalmentsOfOneTitleGeneratedAtOnceTakeEachNumberOnce) {
+  testsupport::Desks mesas(VELOR_HOST_EXE, FINPAYABLES_SO, Db().Conninfo());
+  for (int i = 0; i < GetParam(); ++i)
+    mesas.Start("window F_Titulo_Pagar\n"
+                "click F_Titulo_Pagar.CheckBox3\n"
+                "type F_Titulo_Pagar.Word_Search \"CT-4410\"\n"
+                "click F_Titulo_Pagar.B_Pesquisa\n"
+                "select F_Titulo_Pagar.DBGrid1 1\n"
+                "click F_Titulo_Pagar.B_Altera\n"
+                "window F_Titulo_Pagar_Detalhe\n"
+                "click F_Titulo_Pagar_Detalhe.b_parcela\n"
+                "window F_GerarParcelasContasPagar\n"
+                "type F_GerarParcelasContasPagar.Edit1 \"3\"\n" +
+                    mesas.GateStep() +
+                    "click F_GerarParcelasContasPagar.B_OK\n"
+                    "message confirmation \"Confirma a criação das parcelas?\"\n"
+                    "answer Yes\n"
+                    "message information \"Parcelas geradas com sucesso !\"\n"
+                    "answer OK\n"
+                    "click F_GerarParcelasContasPagar.B_Sair\n"
+                    "closed F_GerarParcelasContasPagar\n"
+                    "click F_Titulo_Pagar_Detalhe.B_Sair\n"
+                    "closed F_Titulo_Pagar_Detalhe\n"
+                    "click F_Titulo_Pagar.B_Sair\n"
+                    "closed F_Titulo_Pagar\n",
+                "window:F_Titulo_Pagar");
+  ASSERT_TRUE(mesas.AllAtGate(60)) << "a desk did not reach the gate";
+  mesas.Open();
+  for (const testsupport::DeskResult& d : mesas.Finish(120)) {
+    if (d.code == 0) continue;
+    EXPECT_EQ(d.code, 1) << d.output;
+    EXPECT_EQ(testsupport::UnexpectedMessage(d.output),
+              "warning \"Operação não permitida! Já existe um título a pagar com este mesmo número, fornecedor, "
+              "espécie e empresa!\"")
+        << d.output;
+  }
+  EXPECT_EQ(testsupport::Scalar(conn, "SELECT string_agg(numero_titulo || ':' || n, ',' ORDER BY numero_titulo) FROM "
+                                      "(SELECT numero_titulo, count(*) n FROM velor_fin.titulo_pagar "
+                                      "WHERE numero_titulo LIKE 'CT-441_' GROUP BY numero_titulo) t"),
+            "CT-4410:1,CT-4411:1,CT-4412:1,CT-4413:1");
 }
 
 TEST_F(HostEntradas, APaymentRowOfNoAmountOrWithACodeThatCannotBeCutIsNotStored) {
