@@ -128,25 +128,43 @@ void Pagina(Report& r, const char* nome) {
   r.page.margins = {10, 10, 10, 10};
 }
 
-// Layout D lists every payment of the supplier: its block takes a line per payment beyond the four it
-// was drawn for, and what the footer holds below the block moves down as much.
-void CresceComAsFormas(Band& rodape, const std::string& nome) {
-  Memo* formas = nullptr;
-  for (const auto& i : rodape.Items())
-    if (i->Name() == nome) formas = dynamic_cast<Memo*>(i.get());
-  if (!formas) return;
-  const double base = formas->height, linha = base / 4, altura = rodape.height;
-  std::vector<std::pair<Item*, double>> abaixo;
-  for (const auto& i : rodape.Items())
-    if (i->top >= formas->top + base) abaixo.emplace_back(i.get(), i->top);
-  formas->stretch = true;
-  rodape.beforePrint = [formas, base, linha, altura, abaixo](Band& b) {
-    const auto linhas = std::count(formas->text.begin(), formas->text.end(), '\n') +
-                        (formas->text.empty() || formas->text.back() == '\n' ? 0 : 1);
-    const double extra = std::max(0.0, static_cast<double>(linhas) * linha - base);
-    formas->height = base + extra;
-    b.height = altura + extra;
-    for (const auto& [item, topo] : abaixo) item->top = topo + extra;
+// Layouts D and F list every payment or movement: a block takes a line beyond the ones it was drawn
+// for (linhas in its designed height), what stands below it in the band moves down by what every block
+// above it grew, and the band grows by all of it. The band's own beforePrint fills the blocks first.
+void CresceComAsFormas(Band& banda, const std::vector<std::string>& nomes, int linhas) {
+  struct Crescente {
+    Memo* memo;
+    double topo, base;
+  };
+  std::vector<Crescente> blocos;
+  std::vector<std::pair<Item*, double>> itens;
+  for (const auto& i : banda.Items()) {
+    itens.emplace_back(i.get(), i->top);
+    if (std::find(nomes.begin(), nomes.end(), i->Name()) == nomes.end()) continue;
+    if (auto* m = dynamic_cast<Memo*>(i.get())) {
+      m->stretch = true;
+      blocos.push_back({m, m->top, m->height});
+    }
+  }
+  if (blocos.empty()) return;
+  const double altura = banda.height;
+  banda.beforePrint = [blocos, itens, linhas, altura, preenche = banda.beforePrint](Band& b) {
+    if (preenche) preenche(b);
+    std::vector<double> extra;
+    for (const Crescente& c : blocos) {
+      const std::string& t = c.memo->text;
+      const auto n = std::count(t.begin(), t.end(), '\n') + (t.empty() || t.back() == '\n' ? 0 : 1);
+      extra.push_back(std::max(0.0, static_cast<double>(n) * c.base / linhas - c.base));
+      c.memo->height = c.base + extra.back();
+    }
+    for (const auto& [item, topo] : itens) {
+      double desce = 0;
+      for (size_t k = 0; k < blocos.size(); ++k)
+        if (topo >= blocos[k].topo + blocos[k].base) desce += extra[k];
+      item->top = topo + desce;
+    }
+    b.height = altura;
+    for (double e : extra) b.height += e;
   };
 }
 
@@ -336,7 +354,7 @@ std::unique_ptr<Report> TF_Titulo_Pagar_DataPagamento::Recibos::MontaBaF(const D
     d.AddDataText("ppEmissoes1", 31, 4.25, 159, 4, "EMISSAO").font = kNormal;
     g.Footer().height = 64;
     MontaFechoVia(g.Footer(), l, 1, 1);
-    if (l.formas == Formas::Todas) CresceComAsFormas(g.Footer(), "ppFormas1");
+    if (l.formas == Formas::Todas) CresceComAsFormas(g.Footer(), {"ppFormas1"}, 4);
     g.Header().beforePrint = [this, &l](Band& b) {
       Report& rel = b.Owner();
       Preenche(rel, l, Calcula(l, rel), 1);
@@ -354,6 +372,11 @@ std::unique_ptr<Report> TF_Titulo_Pagar_DataPagamento::Recibos::MontaBaF(const D
       Report& rel = b.Owner();
       Preenche(rel, l, Calcula(l, rel), l.vias);
     };
+    if (l.formas == Formas::Movimentos) {
+      std::vector<std::string> blocos;
+      for (int via = 1; via <= l.vias; ++via) blocos.push_back(Nome("ppFormas", via));
+      CresceComAsFormas(d, blocos, 5);
+    }
   }
   r->beforePrint = [this, &l](Report& rel) {
     PreencheEmpresa(rel, l, l.vias);

@@ -371,6 +371,49 @@ TEST_F(Recibos, LayoutFListsRebatesWhateverTheirStoredComplement) {
   EXPECT_NE(Pdf(doc, "recibo_f_ocorrencias").find("(OCOR.)"), std::string::npos);
 }
 
+// Supplier 10 with eight rebates besides its payment: each copy lists all nine movements, and what
+// follows a copy's list (its observation, closing and copy label, then the second copy) stays below it.
+TEST_F(Recibos, LayoutFListsEveryMovementOnEachCopyAndKeepsWhatFollowsBelow) {
+  Exec(conn, R"SQL(
+    INSERT INTO velor_fin.ocorrencia_pagar (id_ocorrencia_pagar, descricao, complemento, tipo_complemento,
+        campo_modificacao, atualiza_titulo) VALUES (901, 'ABATIMENTO CONCEDIDO', 1, 'N', 'A', 1);
+    INSERT INTO velor_fin.historico_ocorrencia (id_historico_ocorrencia, id_ocorrencia_pagar, sequencial_titulo_pagar,
+        data, usuario, complemento, data_criacao)
+      SELECT 900 + g, 901, 101, DATE '2025-03-12' + g, 'VELOR_APP', g || ',00', now() FROM generate_series(1, 8) g;
+  )SQL");
+  Layout("LAYOUT_F");
+  Seleciona({101});
+  const report::Document doc = Recibo();
+  std::vector<std::pair<int, const report::TextRun*>> corridas;  // page and run, in print order
+  for (size_t p = 0; p < doc.pages.size(); ++p)
+    for (const report::TextRun& r : doc.pages[p].texts) corridas.emplace_back(static_cast<int>(p), &r);
+  auto de = [&](const std::string& item) {
+    std::vector<std::pair<int, const report::TextRun*>> v;
+    for (const auto& c : corridas)
+      if (c.second->item == item) v.push_back(c);
+    return v;
+  };
+  // Below on the same page, or on a later one.
+  auto abaixo = [](const std::pair<int, const report::TextRun*>& a, const std::pair<int, const report::TextRun*>& b) {
+    return a.first > b.first || (a.first == b.first && a.second->rect.top >= b.second->rect.Bottom() - 1e-6);
+  };
+  for (int via = 1; via <= 2; ++via) {
+    const auto formas = de("ppFormas" + std::to_string(via));
+    std::string todas;
+    for (const auto& f : formas) todas += f.second->text + "\n";
+    ASSERT_EQ(formas.size(), 9u) << "copy " << via << ":\n" << todas;
+    EXPECT_NE(todas.find("Data: 20/03/2025 Valor : 8,00"), std::string::npos) << todas;
+    for (const char* depois : {"ppLabelObservacao", "ppQuitacao", "ppCidadeData", "ppLabelVia"}) {
+      const auto d = de(depois + std::to_string(via));
+      ASSERT_FALSE(d.empty()) << depois << via;
+      EXPECT_TRUE(abaixo(d.front(), formas.back())) << depois << via << " runs over the movements";
+    }
+  }
+  EXPECT_TRUE(abaixo(de("ppLabelRecibo2").front(), de("ppLabelVia1").back())) << "the second copy runs over the first";
+  const std::string t = Pdf(doc, "recibo_f_movimentos");
+  EXPECT_NE(t.find("Valor : 8,00"), std::string::npos) << t;
+}
+
 // A company without street, number, postcode or state: no layout prints a dangling "," or "-" after
 // an empty part, and layout F's longer captions stand apart from their values.
 TEST_F(Recibos, EveryLayoutPrintsAnIncompleteAddressWithoutDanglingSeparators) {
