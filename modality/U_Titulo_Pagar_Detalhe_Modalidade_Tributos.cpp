@@ -283,7 +283,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::psqCodPagGPSUnbClick(rtl::Component*) {
   PesquisaListaConstante("dbeCodReceitaUnb", SQL_TipoDocUnb, 1, "CODIGO_RECEITA_TRIBUTO");
 }
 void TF_Titulo_Pagar_Detalhe_Modalidade::psqTipoDocUnbClick(rtl::Component*) {
-  PesquisaListaConstante("dbeTipoDocumentoTribUnb", SQL_TipoDocUnb, 3, "TIPO_DOCUMENTO");
+  PesquisaListaConstante("dbeTipoDocUnb", SQL_TipoDocUnb, 3, "TIPO_DOCUMENTO");
 }
 void TF_Titulo_Pagar_Detalhe_Modalidade::dbeCodReceitaUnbKeyDown(rtl::Component*, ui::Word& Key, ui::ShiftState) {
   if (Key == ui::VK_F3 && psqCodPagGPSUnb->Visible()) psqCodPagGPSUnbClick(psqCodPagGPSUnb);

@@ -23,7 +23,7 @@ const RegistroBanco& Sicoob() {
       .rotuloExercicio = "LblExercicioSicoob",
       .editExercicio = "DBEditExercicioSicoob",
       .referencia = {"Label310", "DBEdit189", "Label320", "Edt_CodigoPagamentoSicoob", "SpBCodigoPagamentoSicoob",
-                     "DBText25Sicoob"},
+                     "DBText25"},
       .codBarraTT = "EdtCodBarraSicoob",
       .rotuloBanco = "LblBancoFornSicoob",
       .rotuloTipo = "LblTipoCodigoBarraSicoob",

@@ -423,20 +423,20 @@ TEST_F(Bancos, HsbcsFavouredPartyGetsTheSuppliersPaymentPurposeAndIsAnIndividual
     user.Choose(*w->DBComboBox2, "Crédito Conta Corrente");
     Campo("FINALIDADE_DOC").Clear();
     Campo("TIPO_PESSOA_FAVORECIDO").SetAsString("J");
-    user.Type(*w->dbeFavorecidoHSBC, "Acos Ltda");
-    user.Key(*w->dbeFavorecidoHSBC, "Tab");
+    user.Type(*w->DBEdit4, "Acos Ltda");
+    user.Key(*w->DBEdit4, "Tab");
     EXPECT_EQ(Texto("TIPO_PESSOA_FAVORECIDO"), "J");
     Campo("TIPO_PESSOA_FAVORECIDO").Clear();
-    user.Type(*w->dbeFavorecidoHSBC, "Maria da Silva");
-    user.Key(*w->dbeFavorecidoHSBC, "Tab");
+    user.Type(*w->DBEdit4, "Maria da Silva");
+    user.Key(*w->DBEdit4, "Tab");
     EXPECT_EQ(Texto("TIPO_PESSOA_FAVORECIDO"), "F");
-    w->dbeCnpjFavHSBC->SetFocus();
-    user.Key(*w->dbeCnpjFavHSBC, "Tab");
+    w->DBEdit5->SetFocus();
+    user.Key(*w->DBEdit5, "Tab");
     EXPECT_EQ(Texto("FINALIDADE_DOC"), "20");
     // A purpose the person chose stays.
     Campo("FINALIDADE_DOC").SetAsString("95");
-    w->dbeCnpjFavHSBC->SetFocus();
-    user.Key(*w->dbeCnpjFavHSBC, "Tab");
+    w->DBEdit5->SetFocus();
+    user.Key(*w->DBEdit5, "Tab");
     EXPECT_EQ(Texto("FINALIDADE_DOC"), "95");
   });
   EXPECT_TRUE(presenter.Verify()) << ::testing::PrintToString(presenter.Failures());
