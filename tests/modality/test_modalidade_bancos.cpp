@@ -12,6 +12,7 @@
 #include "forms/C_PesquisaGlobal.h"
 #include "frame/U_Library.h"
 #include "platform/data/Query.h"
+#include "platform/ui/Properties.h"
 #include "tests/modality/ModalidadeTest.h"
 
 namespace {
@@ -439,6 +440,58 @@ TEST_F(Bancos, HsbcsFavouredPartyGetsTheSuppliersPaymentPurposeAndIsAnIndividual
     user.Key(*w->DBEdit5, "Tab");
     EXPECT_EQ(Texto("FINALIDADE_DOC"), "95");
   });
+  EXPECT_TRUE(presenter.Verify()) << ::testing::PrintToString(presenter.Failures());
+}
+
+// What a person types into the pages' account, favoured-party, payment-date and document edits reaches
+// its field; the edits the page opens for typing are not read-only.
+TEST_F(Bancos, EachPagesEditsWriteWhatIsTypedIntoTheirField) {
+  struct Caso {
+    const char* familia;
+    const char* banco;
+    const char* combo;
+    const char* tipo;
+    const char* edit;
+    const char* texto;
+    const char* campo;
+    const char* valor;
+  } casos[] = {
+      {"Safra credit", "422", kSafra, "DOC", "edtSafraAgenciaFornecedor", "4321", "CODIGO_AGENCIA_FORNECEDOR", "4321"},
+      {"Safra credit", "422", kSafra, "TED", "edtSafraDigitoAgenciaFornecedor", "7", "DIGITO_AGENCIA_FORNECEDOR", "7"},
+      {"Safra credit", "422", kSafra, "Crédito em Conta", "edtSafraContaCorrenteFornecedor", "55667",
+       "CONTA_CORRENTE_FORNECEDOR", "55667"},
+      {"Safra credit", "422", kSafra, "DOC", "edtSafraDigitoContaCorrenteFornecedor", "X", "DIGITO_CONTA_FORNECEDOR",
+       "X"},
+      {"Santander bills", "33", "dbFormaLancamentoSantander", "Pagamento de Contas e Tributos com Código de Barras",
+       "edtDataPagamentoSantanderCtaTriComCodigoBarra", "21/12/2026", "DATA_PAGAMENTO_BOLETO", "21/12/2026"},
+      {"Bradesco CNAB 240 bills", "237", "DBCBFormaLancamentoBradesco",
+       "Pagamento de Contas e Tributos com Código de Barras\t", "edtDataPagamentoCtaTriComCodigoBarra", "22/12/2026",
+       "DATA_PAGAMENTO_BOLETO", "22/12/2026"},
+      {"Banrisul bills", "41", kBanrisul, "Contas e Tributos com Código de Barras",
+       "edtDataPagamentoBanrisulCtaTriComCodigoBarra", "23/12/2026", "DATA_PAGAMENTO_BOLETO", "23/12/2026"},
+      {"Sofisa bills", "637", kSofisa, "Contas e Tributos com Código de Barras",
+       "EdtDataPagamentoSofisaCtaTriComCodigoBarra", "24/12/2026", "DATA_PAGAMENTO_BOLETO", "24/12/2026"},
+      {"Sicoob bills", "756", kSicoob, "Contas e Tributos com Código de Barras",
+       "EdtDataPagamentoSicoobCtaTriComCodigoBarra", "28/12/2026", "DATA_PAGAMENTO_BOLETO", "28/12/2026"},
+      {"PagFor favoured", "237", "DBComboBox1", "DOC - Documento Ordem de Crédito", "DBEdit32", "Maria da Silva",
+       "RAZAO_SOCIAL_FAVORECIDO", "Maria da Silva"},
+      {"HSBC favoured", "399", "DBComboBox2", "Crédito Conta Corrente", "DBEdit5", "12345678909",
+       "CNPJ_CPF_FAVORECIDO", "12345678909"},
+      {"Unibanco GPS", "409", "dbFormaLancamentoUnb", "Tributo - GPS (Guia da Previdência Social)", "dbeTipoDocUnb",
+       "3", "TIPO_DOCUMENTO", "3"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::string(c.familia) + ": " + c.edit);
+    Exec(conn, std::string("UPDATE velor_fin.banco SET leiaute_pagfor = '") +
+                   (std::string(c.combo) == "DBComboBox1" ? "PAGFOR" : "CNAB 240") + "' WHERE codigo_banco = 237");
+    NovaDoBanco(c.banco, c.combo, c.tipo, [&] {
+      EXPECT_TRUE(Ctl(c.edit).Visible());
+      EXPECT_NE(ui::GetProperty(Ctl(c.edit), "ReadOnly"), "True");
+      user.Type(Ctl(c.edit), c.texto);
+      user.Key(Ctl(c.edit), "Tab");
+      EXPECT_EQ(Texto(c.campo), c.valor);
+    });
+  }
   EXPECT_TRUE(presenter.Verify()) << ::testing::PrintToString(presenter.Failures());
 }
 

@@ -9,6 +9,7 @@
 
 #include "forms/C_PesquisaGlobal.h"
 #include "frame/U_Library.h"
+#include "modality/bancos/Modalidade_rules.h"
 #include "platform/rtl/StringList.h"
 #include "tests/modality/ModalidadeTest.h"
 
@@ -217,6 +218,15 @@ TEST_F(Controles, TheCodeCaptionsReadAsTheirPagesName) {
                              "Label20", "lblCodBarUnb", "lblCodBarCtb", "Label230", "lblBanrisulCodBarras",
                              "lblSafraCodBarras", "lblSofisaCodBarras", "Label296"})
     EXPECT_EQ(Ctl(rotulo).Caption(), "Código de Barra") << rotulo;
+}
+
+// Every edit a barcode is typed or scanned into stands out in the tooltip colour, on every bank's slip
+// and collection page.
+TEST_F(Controles, TheBarcodeEditsStandOutInTheTooltipColour) {
+  for (const modality::RegistroBanco* b : modality::Registros())
+    for (const char* e : {b->leitor.contas, b->leitor.outras}) {
+      if (e) EXPECT_EQ(Ctl(e).GetColor(), ui::clInfoBk) << "bank " << b->codigo << ": " << e;
+    }
 }
 
 }  // namespace
