@@ -229,4 +229,14 @@ TEST_F(Controles, TheBarcodeEditsStandOutInTheTooltipColour) {
     }
 }
 
+// The window is made with every slip and collection page on "Código de Barra".
+TEST_F(Controles, EveryLayoutChoiceStartsOnTheBarcode) {
+  for (const modality::RegistroBanco* b : modality::Registros())
+    for (const char* g : {b->boleto.radio, b->tributos.radio}) {
+      if (!g) continue;
+      auto& grupo = dynamic_cast<ui::CustomRadioGroup&>(Ctl(g));
+      EXPECT_EQ(grupo.ItemIndex(), 0) << "bank " << b->codigo << ": " << g;
+    }
+}
+
 }  // namespace

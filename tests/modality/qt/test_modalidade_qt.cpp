@@ -34,9 +34,12 @@ INSERT INTO velor_ven.entidade VALUES (1, 'Aços Paulista', 1) ON CONFLICT DO NO
 INSERT INTO velor_fin.banco (codigo_banco, nome, leiaute_pagfor, remessa_pagamento_eletronico) VALUES
   (1, 'BANCO DO BRASIL', 'CNAB 240', 'S'), (237, 'BRADESCO', 'CNAB 240', 'S'), (341, 'ITAU', 'CNAB 240', 'S'),
   (399, 'HSBC', 'CNAB 240', 'S'), (41, 'BANRISUL', 'CNAB 240', 'S'), (637, 'SOFISA', 'CNAB 240', 'S'),
-  (756, 'SICOOB', 'CNAB 240', 'S') ON CONFLICT DO NOTHING;
+  (756, 'SICOOB', 'CNAB 240', 'S'), (33, 'SANTANDER', 'CNAB 240', 'S'), (422, 'SAFRA', 'CNAB 240', 'S')
+  ON CONFLICT DO NOTHING;
 INSERT INTO velor_fin.modalidade_pagamento_banco (codigo_banco, modalidade_pagamento, descricao_modalidade) VALUES
-  (637, '45', 'Pix Transferência'), (637, '03', 'DOC'), (756, '16', 'DARF Normal') ON CONFLICT DO NOTHING;
+  (637, '45', 'Pix Transferência'), (637, '03', 'DOC'), (756, '16', 'DARF Normal'), (422, 'DOC', 'DOC'),
+  (756, '11', 'Contas e Tributos com Código de Barras'), (637, '11', 'Contas e Tributos com Código de Barras')
+  ON CONFLICT DO NOTHING;
 INSERT INTO velor_fin.finalidade_pagamento_banco VALUES
   (637, 'DOC', '20', 'Pagamento a Fornecedores'), (637, 'TED', '5', 'Pagamento de Fornecedores'),
   (637, 'SERVICO', '01', 'Crédito em Conta') ON CONFLICT DO NOTHING;
@@ -93,6 +96,11 @@ TEST_F(ModalidadeQt, OneTabOfEachFamilyAsAPersonSeesIt) {
       {"Sofisa_Pix", 637, "CNAB 240", "45", "Pix Transferência"},
       {"Sofisa_DOC", 637, "CNAB 240", "03", "DOC"},
       {"Sicoob_Tributo", 756, "CNAB 240", "16", "DARF Normal"},
+      {"Sicoob_Contas", 756, "CNAB 240", "11", "Contas e Tributos com Código de Barras"},
+      {"Sofisa_Contas", 637, "CNAB 240", "11", "Contas e Tributos com Código de Barras"},
+      {"Safra_Credito", 422, "CNAB 240", "DOC", "DOC"},
+      {"Santander_Contas", 33, "CNAB 240", "11", "Pagamento de Contas e Tributos com Código de Barras"},
+      {"Santander_Boleto", 33, "CNAB 240", "31", "Liquidação de Títulos outros Bancos"},
   };
   for (const Familia& f : familias) {
     SCOPED_TRACE(f.nome);
