@@ -207,4 +207,37 @@ TEST_F(HostModalidade, ThePurposeAndAccountKindsPickedAreStored) {
   EXPECT_EQ(code, 0) << out;
 }
 
+TEST_F(HostModalidade, ASafraDocCreditsTheAccountTypedOnItsPage) {
+  PGconn* c = db.Connect();
+  testsupport::Exec(c, R"SQL(
+    INSERT INTO velor_fin.banco (codigo_banco, nome, digito_banco, leiaute_pagfor, remessa_pagamento_eletronico)
+      VALUES (422, 'Banco Safra S.A.', '7', 'CNAB 240', 'S');
+    INSERT INTO velor_fin.modalidade_pagamento_banco (codigo_banco, modalidade_pagamento, descricao_modalidade)
+      VALUES (422, 'CC', 'Crédito em Conta'), (422, 'DOC', 'DOC'), (422, 'TED', 'TED');
+  )SQL");
+  PQfinish(c);
+  auto [code, out] =
+      Roda(kAbreTitulo +
+           "click F_Titulo_Pagar_Detalhe.SpeedButton1\n"
+           "window F_Titulo_Pagar_Detalhe_Modalidade\n"
+           "type F_Titulo_Pagar_Detalhe_Modalidade.DBEdit2 \"422\"\n"
+           "key F_Titulo_Pagar_Detalhe_Modalidade.DBEdit2 Tab\n"
+           "choose F_Titulo_Pagar_Detalhe_Modalidade.cmbSafraModalidade \"DOC\"\n"
+           "expect F_Titulo_Pagar_Detalhe_Modalidade.tabSafraContaCorrente.Caption \"DOC / TED / Crédito em Conta\"\n"
+           "type F_Titulo_Pagar_Detalhe_Modalidade.edtSafraBancoFornecedor \"237\"\n"
+           "key F_Titulo_Pagar_Detalhe_Modalidade.edtSafraBancoFornecedor Tab\n"
+           "type F_Titulo_Pagar_Detalhe_Modalidade.edtSafraAgenciaFornecedor \"4321\"\n"
+           "type F_Titulo_Pagar_Detalhe_Modalidade.edtSafraDigitoAgenciaFornecedor \"7\"\n"
+           "type F_Titulo_Pagar_Detalhe_Modalidade.edtSafraContaCorrenteFornecedor \"55667\"\n"
+           "type F_Titulo_Pagar_Detalhe_Modalidade.edtSafraDigitoContaCorrenteFornecedor \"X\"\n"
+           "click F_Titulo_Pagar_Detalhe_Modalidade.B_Grava\n"
+           "closed F_Titulo_Pagar_Detalhe_Modalidade\n"
+           "sql \"" +
+           Linhas(Nulos({"codigo_banco_modalidade", "modalidade_pagamento", "codigo_compensacao",
+                         "codigo_banco_fornecedor", "codigo_agencia_fornecedor", "digito_agencia_fornecedor",
+                         "conta_corrente_fornecedor", "digito_conta_fornecedor"})) +
+           "\" \"422/DOC/01/237/4321/7/55667/X\"\n" + kFecha);
+  EXPECT_EQ(code, 0) << out;
+}
+
 }  // namespace
