@@ -475,8 +475,8 @@ TEST_F(Bancos, EachPagesEditsWriteWhatIsTypedIntoTheirField) {
        "EdtDataPagamentoSicoobCtaTriComCodigoBarra", "28/12/2026", "DATA_PAGAMENTO_BOLETO", "28/12/2026"},
       {"PagFor favoured", "237", "DBComboBox1", "DOC - Documento Ordem de Crédito", "DBEdit32", "Maria da Silva",
        "RAZAO_SOCIAL_FAVORECIDO", "Maria da Silva"},
-      {"HSBC favoured", "399", "DBComboBox2", "Crédito Conta Corrente", "DBEdit5", "12345678909",
-       "CNPJ_CPF_FAVORECIDO", "12345678909"},
+      {"HSBC favoured", "399", "DBComboBox2", "Crédito Conta Corrente", "DBEdit5", "12345678909", "CNPJ_CPF_FAVORECIDO",
+       "12345678909"},
       {"Unibanco GPS", "409", "dbFormaLancamentoUnb", "Tributo - GPS (Guia da Previdência Social)", "dbeTipoDocUnb",
        "3", "TIPO_DOCUMENTO", "3"},
   };
