@@ -16,6 +16,12 @@ bool NaLista(std::string_view lista, std::string_view codigo) {
   }
 }
 
+bool Nomeia(const std::vector<Estado>& estados, std::string_view controle) {
+  for (const Estado& e : estados)
+    if (controle == e.controle) return true;
+  return false;
+}
+
 const std::vector<const RegistroBanco*>& Registros() {
   using namespace bancos;
   static const std::vector<const RegistroBanco*> r = {
@@ -120,6 +126,10 @@ void NomesDaBaseDados(Coleta& c, const RegrasBaseDados& d) {
                         d.editExercicio, d.codBarraTT, d.rotuloBanco, d.rotuloTipo})
     c.Nome(n);
   for (const char* n : d.referencia) c.Nome(n);
+  c.Estados(d.estadosCredito);
+  c.Estados(d.estadosLimpaCredito);
+  for (const RegraPagina& p : d.limpaPorCodigo) c.Estados(p.estados);
+  for (const char* n : d.cliquesCredito) c.Nome(n);
 }
 
 }  // namespace
@@ -137,6 +147,7 @@ std::vector<NomeDoRegistro> NomesDe(const RegistroBanco& b) {
   for (const char* n : b.abas) c.Nome(n, &kAba);
   for (const RegraPagina& p : b.paginas) {
     c.Nome(p.pagina);
+    if (p.paineis) c.Estados(*p.paineis);
     c.Estados(p.estados);
     for (const Legenda& l : p.legendas) c.Nome(l.controle);
     c.Indices(p.indices);
@@ -144,6 +155,7 @@ std::vector<NomeDoRegistro> NomesDe(const RegistroBanco& b) {
   for (const RegraCodigo& r : b.porCodigo) c.Nome(r.controle, &r.efeito);
   for (const ItemProprio& i : b.itensProprios) {
     c.Nome(i.pagina);
+    if (i.paineis) c.Estados(*i.paineis);
     c.Estados(i.estados);
     c.Estados(i.estadosMostra);
     c.Estados(i.estadosEscolha);
@@ -176,6 +188,12 @@ std::vector<const char*> CamposDe(const RegistroBanco& b) {
   for (const ItemProprio& i : b.itensProprios) {
     junta(i.escritas);
     junta(i.escritasMostra);
+  }
+  if (const RegrasBaseDados* d = b.baseDados) {
+    for (const auto* v : {&d->escritasLimpa, &d->escritasLimpaCredito, &d->escritasLimpaBoleto}) junta(*v);
+    for (const RegraPagina& p : d->limpaPorCodigo) junta(p.escritas);
+    campos.insert(campos.end(), d->limpaNaInsercao.begin(), d->limpaNaInsercao.end());
+    campos.insert(campos.end(), d->mantemNaLimpeza.begin(), d->mantemNaLimpeza.end());
   }
   for (const RegraGravacao& r : b.gravacao.regras)
     for (const Checagem& c : r.checagens) campos.insert(campos.end(), c.campos.begin(), c.campos.end());

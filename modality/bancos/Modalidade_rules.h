@@ -49,6 +49,9 @@ struct Estado {
   Se se = Se::Sempre;
 };
 
+// True when one of estados sets that control.
+bool Nomeia(const std::vector<Estado>& estados, std::string_view controle);
+
 // What a write puts into the field.
 enum class Valor { Texto, Numero, Nulo, Vazio /* empty text */ };
 
@@ -76,11 +79,14 @@ struct Indice {
 
 // What a kind code does to its bank's pages: the page it makes active (nullptr keeps the active
 // page) and, in this order, the states, the captions, the writes, the radio indices, the
-// collection page's barcode mode and the bank-slip field grid.
+// collection page's barcode mode and the bank-slip field grid. The states start from a panel set
+// the bank writes once for the kinds that share it (paineis); a control the rule's own states name
+// takes those instead of the set's.
 struct RegraPagina {
   const char* codigos;
   const char* pagina = nullptr;
   bool soAba = false;  // first the page's tab shows and the record's other tabs (abas) hide
+  const std::vector<Estado>* paineis = nullptr;
   std::vector<Estado> estados = {};
   std::vector<Legenda> legendas = {};
   std::vector<Escrita> escritas = {};
@@ -122,6 +128,7 @@ struct ItemProprio {
   const char* pagina = nullptr;
   const char* legenda = nullptr;        // nullptr: the page's caption stays
   const char* legendaMostra = nullptr;  // the showing's caption when it differs
+  const std::vector<Estado>* paineis = nullptr;  // as a page rule's, overridden by estados
   std::vector<Estado> estados = {};
   std::vector<Estado> estadosMostra = {};
   std::vector<Estado> estadosEscolha = {};

@@ -39,11 +39,10 @@ using namespace modalidadetest;
 using modality::RegistroBanco;
 
 class Retrato : public Modalidade {
-protected:
+ protected:
   void SetUp() override {
     Modalidade::SetUp();
-    if (!frame::F_PesquisaGlobal)
-      app.CreateForm(frame::F_PesquisaGlobal);
+    if (!frame::F_PesquisaGlobal) app.CreateForm(frame::F_PesquisaGlobal);
     Exec(conn, R"SQL(
       DELETE FROM velor_fin.modalidade_pagamento_banco; DELETE FROM velor_fin.finalidade_pagamento_banco;
       INSERT INTO velor_fin.banco (codigo_banco, nome, leiaute_pagfor, remessa_pagamento_eletronico) VALUES
@@ -53,8 +52,7 @@ protected:
         (637, 'DOC', '20', 'Pagamento a Fornecedores'), (637, 'TED', '5', 'Pagamento de Fornecedores'),
         (637, 'SERVICO', '01', 'Crédito em Conta');
     )SQL");
-    presenter.OnMessage =
-        [this](const ui::MessageRequest &m) -> std::optional<ui::ModalResult> {
+    presenter.OnMessage = [this](const ui::MessageRequest &m) -> std::optional<ui::ModalResult> {
       mensagens_.push_back(m.Text);
       return m.Type == ui::MsgDlgType::Confirmation ? ui::mrNo : ui::mrOk;
     };
@@ -62,46 +60,35 @@ protected:
 
   static std::string Itens(const rtl::StringList &itens) {
     std::string s;
-    for (const std::string &l : itens.Lines())
-      s += (s.empty() ? "" : "|") + l;
+    for (const std::string &l : itens.Lines()) s += (s.empty() ? "" : "|") + l;
     return s;
   }
 
   // The state of one control as a person meets it.
   static std::string Estado(ui::Control &c) {
     std::ostringstream s;
-    s << (c.Visible() ? "V" : "v") << (c.Enabled() ? "E" : "e")
-      << " cor=" << c.GetColor();
-    if (auto *t = dynamic_cast<ui::TabSheet *>(&c))
-      s << (t->TabVisible() ? " aba" : " sem-aba");
+    s << (c.Visible() ? "V" : "v") << (c.Enabled() ? "E" : "e") << " cor=" << c.GetColor();
+    if (auto *t = dynamic_cast<ui::TabSheet *>(&c)) s << (t->TabVisible() ? " aba" : " sem-aba");
     if (auto *p = dynamic_cast<ui::PageControl *>(&c))
       s << " ativa=" << (p->ActivePage() ? p->ActivePage()->Name() : "-");
     if (auto *e = dynamic_cast<ui::CustomEdit *>(&c))
-      s << (e->ReadOnly() ? " leitura" : "") << " max=" << e->MaxLength()
-        << " texto=\"" << e->Text() << '"';
-    if (auto *x = dynamic_cast<ui::CustomEditor *>(&c))
-      s << (x->Properties().ReadOnly() ? " leitura" : "");
-    if (auto *r = dynamic_cast<ui::DBRadioGroup *>(&c))
-      s << (r->ReadOnly() ? " leitura" : "");
+      s << (e->ReadOnly() ? " leitura" : "") << " max=" << e->MaxLength() << " texto=\"" << e->Text() << '"';
+    if (auto *x = dynamic_cast<ui::CustomEditor *>(&c)) s << (x->Properties().ReadOnly() ? " leitura" : "");
+    if (auto *r = dynamic_cast<ui::DBRadioGroup *>(&c)) s << (r->ReadOnly() ? " leitura" : "");
     if (auto *r = dynamic_cast<ui::CustomRadioGroup *>(&c)) {
-      s << " itens=" << Itens(r->Items()) << " indice=" << r->ItemIndex()
-        << " botoes=";
-      for (int i = 0; i < r->ButtonCount(); ++i)
-        s << (r->Buttons(i)->Enabled() ? 'E' : 'e');
+      s << " itens=" << Itens(r->Items()) << " indice=" << r->ItemIndex() << " botoes=";
+      for (int i = 0; i < r->ButtonCount(); ++i) s << (r->Buttons(i)->Enabled() ? 'E' : 'e');
     }
     if (auto *r = dynamic_cast<ui::cxCustomRadioGroup *>(&c))
       s << " itens=" << Itens(r->Items()) << " indice=" << r->ItemIndex();
-    if (!c.Caption().empty() && !dynamic_cast<ui::CustomEdit *>(&c))
-      s << " legenda=\"" << c.Caption() << '"';
+    if (!c.Caption().empty() && !dynamic_cast<ui::CustomEdit *>(&c)) s << " legenda=\"" << c.Caption() << '"';
     return s.str();
   }
 
   void Percorre(ui::Control &c, std::map<std::string, std::string> &agora) {
-    if (!c.Name().empty())
-      agora[c.Name()] = Estado(c);
+    if (!c.Name().empty()) agora[c.Name()] = Estado(c);
     if (auto *w = dynamic_cast<ui::WinControl *>(&c))
-      for (int i = 0; i < w->ControlCount(); ++i)
-        Percorre(*w->Controls(i), agora);
+      for (int i = 0; i < w->ControlCount(); ++i) Percorre(*w->Controls(i), agora);
   }
 
   // Writes the case's heading and what changed since the case before.
@@ -112,19 +99,15 @@ protected:
     data::Query &linha = *d->Q_Titulo_Modalidade;
     for (int i = 0; i < linha.FieldCount(); ++i) {
       data::Field &f = *linha.Fields(i);
-      if (f.FieldName() == "ID_TITULO_PAGAR_MODALIDADE")
-        continue; // the row's key, whatever the sequence gave
-      agora["@" + f.FieldName()] =
-          f.IsNull() ? "(nulo)" : "\"" + f.AsString() + "\"";
+      if (f.FieldName() == "ID_TITULO_PAGAR_MODALIDADE") continue;  // the row's key, whatever the sequence gave
+      agora["@" + f.FieldName()] = f.IsNull() ? "(nulo)" : "\"" + f.AsString() + "\"";
     }
     saida_ << "# " << caso << '\n';
-    for (const std::string &m : mensagens_)
-      saida_ << "! " << m << '\n';
+    for (const std::string &m : mensagens_) saida_ << "! " << m << '\n';
     mensagens_.clear();
     for (const auto &[nome, estado] : agora) {
       auto antes = anterior_.find(nome);
-      if (antes == anterior_.end() || antes->second != estado)
-        saida_ << nome << ": " << estado << '\n';
+      if (antes == anterior_.end() || antes->second != estado) saida_ << nome << ": " << estado << '\n';
     }
     anterior_ = std::move(agora);
   }
@@ -133,23 +116,17 @@ protected:
   void Leiaute(const RegistroBanco &b) {
     if (b.codigo == 237)
       Exec(conn, std::string("UPDATE velor_fin.banco SET leiaute_pagfor = '") +
-                     (b.leiaute == modality::Leiaute::Cnab240 ? "CNAB 240"
-                                                              : "PAGFOR") +
-                     "' WHERE codigo_banco = 237");
+                     (b.leiaute == modality::Leiaute::Cnab240 ? "CNAB 240" : "PAGFOR") + "' WHERE codigo_banco = 237");
   }
 
   static std::string Nome(const RegistroBanco &b) {
-    return std::to_string(b.codigo) +
-           (b.leiaute == modality::Leiaute::Cnab240 ? " CNAB 240" : "");
+    return std::to_string(b.codigo) + (b.leiaute == modality::Leiaute::Cnab240 ? " CNAB 240" : "");
   }
 
   // A stored row of the bank and kind, shown for change.
-  void Mostra(const RegistroBanco &b, const std::string &codigo,
-              const std::string &descricao) {
+  void Mostra(const RegistroBanco &b, const std::string &codigo, const std::string &descricao) {
     Linha(++id_, b.codigo, codigo, descricao);
-    AlteraLinha(id_, [&] {
-      Anota(Nome(b) + " mostra " + codigo + " \"" + descricao + "\"");
-    });
+    AlteraLinha(id_, [&] { Anota(Nome(b) + " mostra " + codigo + " \"" + descricao + "\""); });
   }
 
   // A new row of the bank with that item of its kind list picked.
@@ -175,18 +152,14 @@ protected:
 };
 
 void Tokens(const char *lista, std::set<std::string> &codigos) {
-  if (!lista)
-    return;
+  if (!lista) return;
   std::string l = lista;
   size_t inicio = 0;
   while (true) {
     size_t fim = l.find(',', inicio);
-    std::string t = l.substr(
-        inicio, fim == std::string::npos ? std::string::npos : fim - inicio);
-    if (!t.empty())
-      codigos.insert(t);
-    if (fim == std::string::npos)
-      return;
+    std::string t = l.substr(inicio, fim == std::string::npos ? std::string::npos : fim - inicio);
+    if (!t.empty()) codigos.insert(t);
+    if (fim == std::string::npos) return;
     inicio = fim + 1;
   }
 }
@@ -194,23 +167,18 @@ void Tokens(const char *lista, std::set<std::string> &codigos) {
 // Every kind code the record names anywhere, and a code it names nowhere.
 std::set<std::string> CodigosDe(const RegistroBanco &b) {
   std::set<std::string> c = {"ZZ"};
-  for (const auto &p : b.paginas)
-    Tokens(p.codigos, c);
-  for (const auto &t : b.tipos)
-    Tokens(t.codigo, c);
-  for (const auto &i : b.itensProprios)
-    Tokens(i.codigo, c);
+  for (const auto &p : b.paginas) Tokens(p.codigos, c);
+  for (const auto &t : b.tipos) Tokens(t.codigo, c);
+  for (const auto &i : b.itensProprios) Tokens(i.codigo, c);
   for (const auto &r : b.porCodigo) {
     Tokens(r.em, c);
     Tokens(r.foraDe, c);
   }
   if (const modality::RegrasBaseDados *d = b.baseDados) {
-    for (const char *l : {d->credito, d->boleto, d->contas, d->tributo, d->pix,
-                          d->creditoLimpa, d->anteriorCredito, d->pixLimpa,
-                          d->chavePixLimpa, d->boletoLimpa, d->tributoLimpa})
+    for (const char *l : {d->credito, d->boleto, d->contas, d->tributo, d->pix, d->creditoLimpa, d->anteriorCredito,
+                          d->pixLimpa, d->chavePixLimpa, d->boletoLimpa, d->tributoLimpa})
       Tokens(l, c);
-    for (const auto &p : d->limpaPorCodigo)
-      Tokens(p.codigos, c);
+    for (const auto &p : d->limpaPorCodigo) Tokens(p.codigos, c);
   }
   return c;
 }
@@ -220,50 +188,38 @@ std::set<std::string> CodigosDe(const RegistroBanco &b) {
 std::string DescricaoDe(const RegistroBanco &b, const std::string &codigo) {
   std::string texto;
   for (const auto &t : b.tipos)
-    if (codigo == t.codigo)
-      texto = t.texto;
+    if (codigo == t.codigo) texto = t.texto;
   for (const auto &i : b.itensProprios)
-    if (i.codigo && codigo == i.codigo)
-      texto = i.texto;
+    if (i.codigo && codigo == i.codigo) texto = i.texto;
   return !texto.empty() && texto.size() <= 60 ? texto : "Tipo " + codigo;
 }
 
 TEST_F(Retrato, EveryBankPageShowsEachKindAsTheReviewedRecordSays) {
   for (const RegistroBanco *b : modality::Registros()) {
-    if (!b->baseDados)
-      continue;
+    if (!b->baseDados) continue;
     for (const std::string &c : CodigosDe(*b))
-      Exec(conn, "INSERT INTO velor_fin.modalidade_pagamento_banco "
-                 "(codigo_banco, modalidade_pagamento, "
-                 "descricao_modalidade) VALUES (" +
-                     std::to_string(b->codigo) + ", '" + c + "', 'Tipo " + c +
-                     "')");
+      Exec(conn,
+           "INSERT INTO velor_fin.modalidade_pagamento_banco "
+           "(codigo_banco, modalidade_pagamento, "
+           "descricao_modalidade) VALUES (" +
+               std::to_string(b->codigo) + ", '" + c + "', 'Tipo " + c + "')");
   }
   for (const RegistroBanco *b : modality::Registros()) {
     Leiaute(*b);
-    for (const std::string &c : CodigosDe(*b))
-      Mostra(*b, c, DescricaoDe(*b, c));
+    for (const std::string &c : CodigosDe(*b)) Mostra(*b, c, DescricaoDe(*b, c));
   }
   for (const RegistroBanco *b : modality::Registros()) {
     Leiaute(*b);
     if (b->baseDados)
-      for (const std::string &c : CodigosDe(*b))
-        Escolhe(*b, "Tipo " + c);
-    for (const auto &t : b->tipos)
-      Escolhe(*b, t.texto);
-    for (const auto &i : b->itensProprios)
-      Escolhe(*b, i.texto);
+      for (const std::string &c : CodigosDe(*b)) Escolhe(*b, "Tipo " + c);
+    for (const auto &t : b->tipos) Escolhe(*b, t.texto);
+    for (const auto &i : b->itensProprios) Escolhe(*b, i.texto);
   }
 
   const std::string visto = saida_.str();
-  std::ofstream(testsupport::TestFile("retrato_bancos.txt"), std::ios::binary)
-      << visto;
-  if (std::getenv("VELOR_REGRAVA"))
-    GTEST_SKIP() << "written to "
-                 << testsupport::TestFile("retrato_bancos.txt");
-  std::ifstream guardado(std::string(VELOR_SOURCE_DIR) +
-                             "/tests/modality/retrato_bancos.txt",
-                         std::ios::binary);
+  std::ofstream(testsupport::TestFile("retrato_bancos.txt"), std::ios::binary) << visto;
+  if (std::getenv("VELOR_REGRAVA")) GTEST_SKIP() << "written to " << testsupport::TestFile("retrato_bancos.txt");
+  std::ifstream guardado(std::string(VELOR_SOURCE_DIR) + "/tests/modality/retrato_bancos.txt", std::ios::binary);
   ASSERT_TRUE(guardado) << "no record committed";
   std::stringstream esperado;
   esperado << guardado.rdbuf();
@@ -271,15 +227,11 @@ TEST_F(Retrato, EveryBankPageShowsEachKindAsTheReviewedRecordSays) {
   std::istringstream a(esperado.str()), v(visto);
   std::string la, lv, caso;
   for (int n = 1;; ++n) {
-    const bool ha = static_cast<bool>(std::getline(a, la)),
-               hv = static_cast<bool>(std::getline(v, lv));
-    if (!ha && !hv)
-      break;
-    if (hv && lv.rfind("# ", 0) == 0)
-      caso = lv;
-    ASSERT_EQ(ha ? la : "(end)", hv ? lv : "(end)")
-        << "line " << n << " of " << caso;
+    const bool ha = static_cast<bool>(std::getline(a, la)), hv = static_cast<bool>(std::getline(v, lv));
+    if (!ha && !hv) break;
+    if (hv && lv.rfind("# ", 0) == 0) caso = lv;
+    ASSERT_EQ(ha ? la : "(end)", hv ? lv : "(end)") << "line " << n << " of " << caso;
   }
 }
 
-} // namespace
+}  // namespace
