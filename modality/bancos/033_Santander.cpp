@@ -6,23 +6,27 @@ namespace modality::bancos {
 
 const RegistroBanco& Santander() {
   // The panels the kinds of a page share; a kind names only where it differs.
-  static const std::vector<Estado> favorecido = {{"pnlFavorecidoSantander", Efeito::Mostra},
-                                                 {"pnlDadosFavorecidoSantander", Efeito::Mostra}};
-  static const std::vector<Estado> credito = {{"pnlFavorecidoSantander", Efeito::Mostra},
-                                              {"pnlDadosFavorecidoSantander", Efeito::Mostra},
-                                              {"pnlTipoContaSantander", Efeito::Esconde},
-                                              {"pnlCamaraCompensacaoSantander", Efeito::Esconde},
-                                              {"pnlTipoServicoSantander", Efeito::Mostra}};
-  static const std::vector<Estado> tributo = {{"pnlFavorecidoSantander", Efeito::Esconde},
-                                              {"pnlDadosFavorecidoSantander", Efeito::Esconde},
-                                              {"pnlFGTSSantander", Efeito::Esconde},
-                                              {"pnlDataExercicioSantander", Efeito::Mostra},
-                                              {"pnlParcelaTributoSantander", Efeito::Esconde},
-                                              {"pnlReceitaTributoSantander", Efeito::Esconde},
-                                              {"pnlValorOutrasEntidadesSantander", Efeito::Mostra},
-                                              {"pnlIeTributoSantander", Efeito::Esconde},
-                                              {"pnlDividaAtivaTributoSantander", Efeito::Esconde},
-                                              {"pnlTipoServicoTributoSantander", Efeito::Mostra}};
+  static const std::vector<Estado> favorecido = {
+      {"pnlFavorecidoSantander", Efeito::Mostra},
+      {"pnlDadosFavorecidoSantander", Efeito::Mostra},
+  };
+  static const std::vector<Estado> credito = {
+      {"pnlFavorecidoSantander", Efeito::Mostra},  {"pnlDadosFavorecidoSantander", Efeito::Mostra},
+      {"pnlTipoContaSantander", Efeito::Esconde},  {"pnlCamaraCompensacaoSantander", Efeito::Esconde},
+      {"pnlTipoServicoSantander", Efeito::Mostra},
+  };
+  static const std::vector<Estado> tributo = {
+      {"pnlFavorecidoSantander", Efeito::Esconde},
+      {"pnlDadosFavorecidoSantander", Efeito::Esconde},
+      {"pnlFGTSSantander", Efeito::Esconde},
+      {"pnlDataExercicioSantander", Efeito::Mostra},
+      {"pnlParcelaTributoSantander", Efeito::Esconde},
+      {"pnlReceitaTributoSantander", Efeito::Esconde},
+      {"pnlValorOutrasEntidadesSantander", Efeito::Mostra},
+      {"pnlIeTributoSantander", Efeito::Esconde},
+      {"pnlDividaAtivaTributoSantander", Efeito::Esconde},
+      {"pnlTipoServicoTributoSantander", Efeito::Mostra},
+  };
   static constexpr const char* kLegendaTributo = "Tributos e Impostos SEM código de barras - {k}";
   static const RegistroBanco r = {
       .codigo = 33,
