@@ -6,12 +6,20 @@
 namespace modality::bancos {
 
 const RegistroBanco& HSBC() {
-  // The panels the kinds of a page share; a kind names only where it differs.
-  static const std::vector<Estado> conta = {
+  // The account page as the kinds leave it, its agency and account open or locked; a kind names
+  // only where it differs. A read-only edit takes the menu's colour, an editable one the window's.
+  static const std::vector<Estado> contaAberta = {
       {"DBEdit7", Efeito::Gravavel},     {"DBEdit7", Efeito::CorJanela},  {"DBEdit9", Efeito::Gravavel},
       {"DBEdit9", Efeito::CorJanela},    {"DBEdit8", Efeito::Gravavel},   {"DBEdit8", Efeito::CorJanela},
       {"DBEdit10", Efeito::Gravavel},    {"DBEdit10", Efeito::CorJanela}, {"ZivudiDBRadioGroup12", Efeito::Gravavel},
       {"Label17", Efeito::Esconde},      {"DBEdit11", Efeito::Esconde},   {"DBText4", Efeito::Esconde},
+      {"SpeedButton9", Efeito::Esconde},
+  };
+  static const std::vector<Estado> contaTravada = {
+      {"DBEdit7", Efeito::SoLeitura},    {"DBEdit7", Efeito::CorMenu},   {"DBEdit9", Efeito::SoLeitura},
+      {"DBEdit9", Efeito::CorMenu},      {"DBEdit8", Efeito::SoLeitura}, {"DBEdit8", Efeito::CorMenu},
+      {"DBEdit10", Efeito::SoLeitura},   {"DBEdit10", Efeito::CorMenu},  {"ZivudiDBRadioGroup12", Efeito::Gravavel},
+      {"Label17", Efeito::Esconde},      {"DBEdit11", Efeito::Esconde},  {"DBText4", Efeito::Esconde},
       {"SpeedButton9", Efeito::Esconde},
   };
   static const RegistroBanco r =
@@ -31,7 +39,7 @@ const RegistroBanco& HSBC() {
                    .codigo = "01",
                    .pagina = "TabSheet1",
                    .legenda = "Crédito em Conta Corrente",
-                   .paineis = &conta,
+                   .paineis = &contaAberta,
                    .estados = {{"DBEdit3", Efeito::Gravavel}, {"DBEdit3", Efeito::CorJanela}},
                    .escritas = {{"TIPO_CONTA", Valor::Numero, "1", Se::Insercao},
                                 {"CODIGO_PARAMETRO_PAG_INSS", Valor::Nulo},
@@ -43,7 +51,7 @@ const RegistroBanco& HSBC() {
                    .codigo = "02",
                    .pagina = "TabSheet1",
                    .legenda = "Crédito Administrativo",
-                   .paineis = &conta,
+                   .paineis = &contaAberta,
                    .estados = {{"DBEdit8", Efeito::SoLeitura},
                                {"DBEdit8", Efeito::CorMenu},
                                {"DBEdit10", Efeito::SoLeitura},
@@ -58,7 +66,7 @@ const RegistroBanco& HSBC() {
                    .codigo = "03",
                    .pagina = "TabSheet1",
                    .legenda = "DOC - Documento de Ordem de Crédito",
-                   .paineis = &conta,
+                   .paineis = &contaAberta,
                    .estados = {{"DBEdit3", Efeito::Gravavel}, {"DBEdit3", Efeito::CorJanela}},
                    .escritas = {{"CODIGO_PARAMETRO_PAG_INSS", Valor::Nulo},
                                 {"ID_PARAMETRO_PAGAMENTO_INSS", Valor::Nulo}}},
@@ -66,7 +74,7 @@ const RegistroBanco& HSBC() {
                    .codigo = "05",
                    .pagina = "TabSheet1",
                    .legenda = "Crédito em Conta Poupança",
-                   .paineis = &conta,
+                   .paineis = &contaAberta,
                    .estados = {{"DBEdit7", Efeito::SoLeitura},
                                {"DBEdit7", Efeito::CorMenu},
                                {"DBEdit9", Efeito::SoLeitura},
@@ -83,15 +91,7 @@ const RegistroBanco& HSBC() {
                    .codigo = "07",
                    .pagina = "TabSheet1",
                    .legenda = "Emissão de Cheque Salário",
-                   .paineis = &conta,
-                   .estados = {{"DBEdit7", Efeito::SoLeitura},
-                               {"DBEdit7", Efeito::CorMenu},
-                               {"DBEdit9", Efeito::SoLeitura},
-                               {"DBEdit9", Efeito::CorMenu},
-                               {"DBEdit8", Efeito::SoLeitura},
-                               {"DBEdit8", Efeito::CorMenu},
-                               {"DBEdit10", Efeito::SoLeitura},
-                               {"DBEdit10", Efeito::CorMenu}},
+                   .paineis = &contaTravada,
                    .escritas = {{"CODIGO_PARAMETRO_PAG_INSS", Valor::Nulo},
                                 {"ID_PARAMETRO_PAGAMENTO_INSS", Valor::Nulo},
                                 {"CODIGO_BANCO_FORNECEDOR", Valor::Numero, "399", Se::Nulo}},
@@ -101,16 +101,8 @@ const RegistroBanco& HSBC() {
                    .codigo = "34",
                    .pagina = "TabSheet1",
                    .legenda = "Arrecadação de Tributos Federeais",
-                   .paineis = &conta,
-                   .estados = {{"DBEdit7", Efeito::SoLeitura},
-                               {"DBEdit7", Efeito::CorMenu},
-                               {"DBEdit9", Efeito::SoLeitura},
-                               {"DBEdit9", Efeito::CorMenu},
-                               {"DBEdit8", Efeito::SoLeitura},
-                               {"DBEdit8", Efeito::CorMenu},
-                               {"DBEdit10", Efeito::SoLeitura},
-                               {"DBEdit10", Efeito::CorMenu},
-                               {"ZivudiDBRadioGroup12", Efeito::SoLeitura},
+                   .paineis = &contaTravada,
+                   .estados = {{"ZivudiDBRadioGroup12", Efeito::SoLeitura},
                                {"Label17", Efeito::Mostra},
                                {"DBEdit11", Efeito::Mostra},
                                {"DBText4", Efeito::Mostra},
