@@ -158,6 +158,7 @@ const RegistroBanco& Itau() {
       .codBarras = {"edtCodBarItau"},
       .leiautes = {"rgTipoLayoutItau"},
       .pesquisasBanco = {"psqBancoItau1"},
+      .bancosCredito = {{"dbeCodBancoFornItau", "psqBancoItau1", SaidaCredito::NomeOuLimpa}},
       .boleto = {.edit = "edtCodBarItau",
                  .radio = "rgTipoLayoutItau",
                  .rotulo = "lblCodBarItau",
@@ -165,7 +166,9 @@ const RegistroBanco& Itau() {
                  .pesquisa = "psqTipoCodBarItau",
                  .descricao = "lblTipoCodBarItau",
                  .bancoFavorecido = "dbtCodBancoFornItau",
-                 .validadas = "13,19,28,30,31"},
+                 .validadas = "13,19,28,30,31",
+                 .rotuloBanco = "lblBancoFornItau",
+                 .pesquisaBanco = "psqBancoItau"},
       .leitor = {.contas = "edtCodBarItau", .outras = "edtCodBarItau"},
       .gravacao =
           {.regras = {{.foraDe = {16, 17, 18, 19, 22, 25, 27, 28}, .checagens = {{Checa::DocumentoFavorecido}}},

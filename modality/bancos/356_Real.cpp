@@ -196,6 +196,7 @@ const RegistroBanco& Real() {
       .codBarras = {"edtCodBarReal"},
       .leiautes = {"rgTipoLayoutReal"},
       .pesquisasBanco = {"psqBancoReal1"},
+      .bancosCredito = {{"dbeCodBancoFornReal", "psqBancoReal1", SaidaCredito::NomeOuLimpa}},
       .boleto = {.edit = "edtCodBarReal",
                  .radio = "rgTipoLayoutReal",
                  .rotulo = "lblCodBarReal",
@@ -203,7 +204,9 @@ const RegistroBanco& Real() {
                  .pesquisa = "psqTipoCodBarReal",
                  .descricao = "lblTipoCodBarReal",
                  .bancoFavorecido = "dbtCodBancoFornReal",
-                 .validadas = "30,31"},
+                 .validadas = "30,31",
+                 .rotuloBanco = "lblBancoFornReal",
+                 .pesquisaBanco = "psqBancoReal"},
       .leitor = {.contas = "edtCodBarReal", .outras = "edtCodBarReal"},
   };
   return r;

@@ -134,6 +134,7 @@ const RegistroBanco& HSBC() {
           .codBarras = {"edtCodBarHSBC"},
           .leiautes = {"rgTipoLayoutHSBC"},
           .pesquisasBanco = {"SpeedButton8"},
+          .bancosCredito = {{"DBEdit6", "SpeedButton8", SaidaCredito::NomeSeBanco}},
           .boleto = {.edit = "edtCodBarHSBC",
                      .radio = "rgTipoLayoutHSBC",
                      .rotulo = "Label20",
@@ -141,7 +142,9 @@ const RegistroBanco& HSBC() {
                      .pesquisa = "psqTipoCodBarHSBC",
                      .descricao = "lblTipoCodBarHSBC",
                      .bancoFavorecido = "DBEdit13",
-                     .validadas = "31"},
+                     .validadas = "31",
+                     .rotuloBanco = "Label21",
+                     .pesquisaBanco = "SpeedButton10"},
           .leitor = {.contas = "edtCodBarHSBC", .outras = "edtCodBarHSBC"},
           .gravacao =
               {.regras = {{.finalidadeForaDe = {22}, .checagens = {{Checa::DocumentoFavorecido}}}},

@@ -166,8 +166,12 @@ std::vector<NomeDoRegistro> NomesDe(const RegistroBanco& b) {
   c.Nome(b.pixNaGravacao.camara);
   c.Nome(b.pixNaGravacao.tipoChave);
   if (b.baseDados) NomesDaBaseDados(c, *b.baseDados);
+  for (const BancoCredito& e : b.bancosCredito)
+    for (const char* n : {e.edit, e.pesquisa, e.nomePor}) c.Nome(n);
   const PaginaBoleto& p = b.boleto;
-  for (const char* n : {p.edit, p.radio, p.rotulo, p.tipo, p.pesquisa, p.descricao, p.bancoFavorecido}) c.Nome(n);
+  for (const char* n :
+       {p.edit, p.radio, p.rotulo, p.tipo, p.pesquisa, p.descricao, p.bancoFavorecido, p.rotuloBanco, p.pesquisaBanco})
+    c.Nome(n);
   const PaginaTributos& t = b.tributos;
   for (const char* n : {t.radio, t.edit, t.vencimento, t.valor, t.limpaCodBarra, t.limpaLinha}) c.Nome(n);
   for (const char* n : t.blocos) c.Nome(n);

@@ -194,6 +194,29 @@ struct RegrasBaseDados {
   const char* tributoLimpa = nullptr;
 };
 
+// ---------------------------------------------------------------- the bank look-ups
+
+// What leaving a favoured-bank edit of an account page does with the bank's name.
+enum class SaidaCredito {
+  NomeOuLimpa,      // the name, or cleared with the bank
+  NomeCompensacao,  // with a bank: the name; the paying bank itself empties the clearing code
+  NomeOuAvisa,      // as NomeOuLimpa, and a bank not found is said
+  NomeSempre,       // the name whatever the bank; a failing look-up is let go
+  NomeSempreDDA,    // as NomeSempre, and the DDA panel shows for another bank than the paying one
+  NomeSeBanco,      // as NomeSempre, only with a bank other than 0
+  NomeOuRecusa,     // with a typed bank: the name, or refused with a message
+  NenhumaSaida,     // no exit of its own (see nomePor)
+};
+
+// A favoured-bank edit of an account page and its search button.
+struct BancoCredito {
+  const char* edit;
+  const char* pesquisa;
+  SaidaCredito saida;
+  bool pesquisaDoc = false;       // the search reads the registry with the DOC page's statement
+  const char* nomePor = nullptr;  // an edit without an exit: after a search, this edit's exit names the bank
+};
+
 // ---------------------------------------------------------------- the barcode pages
 
 // When F3 in the barcode-type edit clicks its search button.
@@ -218,6 +241,13 @@ struct PaginaBoleto {
   bool radioPeloBanco = false;     // the layout choice runs the favoured bank's exit instead
   bool pesquisaPedeBanco = false;  // the type search without a favoured bank goes back to it
   const char* contas = nullptr;    // the kinds whose code is a collection code (checked and kept as one)
+  // Leaving the favoured bank's control names the bank in this label; its search button; whether a
+  // failing name look-up reaches the error dialog (else the label stays as it was) and whether a
+  // bank not in the registry is said.
+  const char* rotuloBanco = nullptr;
+  const char* pesquisaBanco = nullptr;
+  bool erroDoNomeAparece = false;
+  bool avisaBancoNaoEncontrado = false;
 };
 
 // The collection page with barcode: its layout radio, barcode edit, the typed line's four blocks,
@@ -364,6 +394,9 @@ struct RegistroBanco {
 
   // The kinds come from the database.
   const RegrasBaseDados* baseDados = nullptr;
+
+  // The favoured-bank edits of the account pages.
+  std::vector<BancoCredito> bancosCredito = {};
 
   // The bank-slip page, the collection page with barcode and the reader's edits.
   PaginaBoleto boleto = {};
