@@ -188,7 +188,7 @@ const RegistroBanco& BradescoPagFor() {
 }
 
 const RegistroBanco& BradescoCnab240() {
-  // The panels the kinds of a page share; a kind names only where it differs.
+  // Controls several kinds set alike, written once; a kind names only those where it differs.
   static const std::vector<Estado> pix = {
       {"TabCreditoCCBradesco", Efeito::EscondeAba},
       {"TabDupBancariaBradesco", Efeito::EscondeAba},

@@ -5,7 +5,7 @@
 namespace modality::bancos {
 
 const RegistroBanco& Real() {
-  // The panels the kinds of a page share; a kind names only where it differs.
+  // Controls several kinds set alike, written once; a kind names only those where it differs.
   static const std::vector<Estado> tributo = {
       {"pnlFavorecidoReal", Efeito::Esconde},
       {"pnlDadosFavorecidoReal", Efeito::Esconde},
