@@ -1,8 +1,9 @@
 // The bank look-ups of the payment-modality window: the favoured bank of the account pages (its
 // name goes into the row), the issuing bank of the slip pages (its name beside it, and the slip's
 // standard barcode type), the searches over the bank registry, the buttons that open the registry,
-// and the copy of the row's account or PIX key into the supplier's registration. The per-page
-// differences are the tables below; the steps are the same on every page.
+// and the copy of the row's account or PIX key into the supplier's registration. What differs from
+// page to page is in each bank's record (its favoured-bank edits, its slip page); the steps are the
+// same on every page.
 
 #include <cmath>
 #include <memory>
