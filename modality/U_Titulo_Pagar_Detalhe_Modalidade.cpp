@@ -574,7 +574,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ArrumaItemProprio(const RegistroBanco& 
                                                           bool escolha) {
   if (!item.codigo || (!escolha && item.soNaEscolha)) return;
   dynamic_cast<ui::Control&>(*Componente(banco.paginasProprias)).SetVisible(true);
-  for (const char* aba : banco.abasProprias)
+  for (const char* aba : banco.abas)
     if (escolha || !AbaSoNaEscolha(banco, aba)) Aba(aba).SetTabVisible(std::string_view(aba) == item.pagina);
   ui::TabSheet& pagina = Aba(item.pagina);
   if (escolha || !item.mantemPaginaNaMostra) pagina.PageControl()->SetActivePage(&pagina);

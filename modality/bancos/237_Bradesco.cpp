@@ -100,7 +100,6 @@ const RegistroBanco& BradescoPagFor() {
                    .legendas = {{"TabDDA", "Rastreamento de Titulos (DDA)"}}},
               },
           .paginasProprias = "PageControl2",
-          .abasProprias = {"TabSheet_cc", "TabSheet_doc", "TabSheet_terceiro", "TabSheet_ChequeOp", "TabDDA"},
           .itensProprios =
               {
                   {.texto = "Crédito Conta Corrente",

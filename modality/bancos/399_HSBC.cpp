@@ -31,8 +31,8 @@ const RegistroBanco& HSBC() {
           .dadosFavorecido = "TabHSBC",
           .mostraFavorecido = {"TabHSBC"},
           .mostraDadosFavorecido = {"TabHSBC"},
+          .abas = {"TabSheet1", "TabSheet2"},
           .paginasProprias = "PageControl3",
-          .abasProprias = {"TabSheet1", "TabSheet2"},
           .itensProprios =
               {
                   {.texto = "Crédito Conta Corrente",

@@ -140,8 +140,8 @@ std::vector<NomeDoRegistro> NomesDe(const RegistroBanco& b) {
   for (const char* n : {b.aba, b.seletor, b.favorecido, b.dadosFavorecido, b.pageControl, b.paginasProprias,
                         b.memoChavePix, b.paginaPix})
     c.Nome(n);
-  for (const auto* lista : {&b.mostraFavorecido, &b.mostraDadosFavorecido, &b.saidas, &b.abasProprias, &b.codBarras,
-                            &b.leiautes, &b.pesquisasBanco})
+  for (const auto* lista :
+       {&b.mostraFavorecido, &b.mostraDadosFavorecido, &b.saidas, &b.codBarras, &b.leiautes, &b.pesquisasBanco})
     for (const char* n : *lista) c.Nome(n);
   static const Efeito kAba = Efeito::MostraAba;
   for (const char* n : b.abas) c.Nome(n, &kAba);

@@ -356,7 +356,7 @@ struct RegistroBanco {
 
   // What each kind code does to the pages, then the rules by code, then the exit steps run after.
   const char* pageControl = nullptr;
-  std::vector<const char*> abas = {};  // the tabs of pageControl, in order
+  std::vector<const char*> abas = {};  // the tabs of pageControl (or paginasProprias), in order
   std::vector<RegraPagina> paginas = {};
   std::vector<RegraCodigo> porCodigo = {};
   std::vector<const char*> saidas = {};
@@ -374,8 +374,7 @@ struct RegistroBanco {
   Aviso contaNoBanco = {};               // the message of a kind that needs an account at this bank
 
   // The kind combo arranges its own page control (the showing does the same for the row's kind).
-  const char* paginasProprias = nullptr;
-  std::vector<const char*> abasProprias = {};
+  const char* paginasProprias = nullptr;  // its tabs are abas
   std::vector<ItemProprio> itensProprios = {};
 
   // PIX: the key memo, the page the PIX steps show and the radios they set, and the key kind that
