@@ -132,6 +132,15 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::Aplica(const std::vector<Estado>& estad
   for (const Estado& e : estados) Aplica(e);
 }
 
+// The bank's panel set, less the controls the rule's own states name, then those states.
+void TF_Titulo_Pagar_Detalhe_Modalidade::Aplica(const std::vector<Estado>* paineis,
+                                                const std::vector<Estado>& estados) {
+  if (paineis)
+    for (const Estado& e : *paineis)
+      if (!Nomeia(estados, e.controle)) Aplica(e);
+  Aplica(estados);
+}
+
 void TF_Titulo_Pagar_Detalhe_Modalidade::Escreve(const Escrita& e) {
   data::Field& f = Linha().FieldByName(e.campo);
   if (!Vale(e.se, &f)) return;
@@ -173,7 +182,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AplicaRegra(const RegistroBanco& banco,
   if (p.soAba)
     for (const char* aba : banco.abas)
       frame::Aplica(Componente(aba), std::string_view(aba) == p.pagina ? Efeito::MostraAba : Efeito::EscondeAba);
-  Aplica(p.estados);
+  Aplica(p.paineis, p.estados);
   const std::string tipo = p.legendas.empty() ? std::string() : TextoDoTipo(banco);
   for (const Legenda& l : p.legendas)
     dynamic_cast<ui::Control&>(*Componente(l.controle)).SetCaption(rtl::ReplaceAll(l.texto, "{k}", tipo));
@@ -565,13 +574,13 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ArrumaItemProprio(const RegistroBanco& 
                                                           bool escolha) {
   if (!item.codigo || (!escolha && item.soNaEscolha)) return;
   dynamic_cast<ui::Control&>(*Componente(banco.paginasProprias)).SetVisible(true);
-  for (const char* aba : banco.abasProprias)
+  for (const char* aba : banco.abas)
     if (escolha || !AbaSoNaEscolha(banco, aba)) Aba(aba).SetTabVisible(std::string_view(aba) == item.pagina);
   ui::TabSheet& pagina = Aba(item.pagina);
   if (escolha || !item.mantemPaginaNaMostra) pagina.PageControl()->SetActivePage(&pagina);
   const char* legenda = !escolha && item.legendaMostra ? item.legendaMostra : item.legenda;
   if (legenda) pagina.SetCaption(legenda);
-  Aplica(item.estados);
+  Aplica(item.paineis, item.estados);
   Aplica(escolha ? item.estadosEscolha : item.estadosMostra);
   for (const char* c : item.cliques) ExecutaClique(c);
   Escreve(escolha ? item.escritas : item.escritasMostra);

@@ -203,6 +203,7 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public forms::TF_DetailGrid2,
   bool Vale(Se se, const data::Field* campo) const;
   void Aplica(const Estado& e);
   void Aplica(const std::vector<Estado>& estados);
+  void Aplica(const std::vector<Estado>* paineis, const std::vector<Estado>& estados);
   void Escreve(const Escrita& e);
   void Escreve(const std::vector<Escrita>& escritas);
   ui::TabSheet& Aba(const char* nome) const;

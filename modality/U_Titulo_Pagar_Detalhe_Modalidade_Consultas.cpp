@@ -1,8 +1,9 @@
 // The bank look-ups of the payment-modality window: the favoured bank of the account pages (its
 // name goes into the row), the issuing bank of the slip pages (its name beside it, and the slip's
 // standard barcode type), the searches over the bank registry, the buttons that open the registry,
-// and the copy of the row's account or PIX key into the supplier's registration. The per-page
-// differences are the tables below; the steps are the same on every page.
+// and the copy of the row's account or PIX key into the supplier's registration. What differs from
+// page to page is in each bank's record (its favoured-bank edits, its slip page); the steps are the
+// same on every page.
 
 #include <cmath>
 #include <memory>
@@ -27,74 +28,11 @@ namespace modality {
 
 namespace {
 
-// What leaving a favoured-bank edit of an account page does with the bank's name.
-enum class Credito {
-  NomeOuLimpa,         // the name, or cleared with the bank
-  NomeCompensacao,     // with a bank: the name; the paying bank itself empties the clearing code
-  NomeOuAvisa,         // as NomeOuLimpa, and a bank not found is said
-  NomeSempre,          // the name whatever the bank; a failing look-up is let go
-  NomeSempreDDA,       // as NomeSempre, and the DDA panel shows for another bank than 237
-  NomeSeBanco,         // as NomeSempre, only with a bank other than 0
-  NomeOuRecusa,        // with a typed bank: the name, or refused with a message
-  NenhumaSaida,        // no exit of its own: the search runs DBEdit19's
-};
-
-struct EditCredito {
-  const char* edit;
-  const char* pesquisa;
-  Credito saida;
-  const char* fonte;  // the search statement after its column line
-};
-
 constexpr const char* kFonteCredito = "FROM VELOR_FIN.BANCO WHERE \r\nNome Like :WordSearch";
 constexpr const char* kFonteDoc = " FROM VELOR_FIN.BANCO \r\n WHERE NOME LIKE :WORDSEARCH";
 constexpr const char* kFonteBoleto = "  FROM VELOR_FIN.Banco\r\n WHERE Nome like :wordsearch ";
 constexpr const char* kFonteModalidade =
     "  FROM VELOR_FIN.Banco\r\n WHERE REMESSA_PAGAMENTO_ELETRONICO is not null and Nome like :wordsearch ";
-
-constexpr EditCredito kCreditos[] = {
-    {"dbeCodBancoForn", "psqBancoBB1", Credito::NomeCompensacao, kFonteCredito},
-    {"dbeCodBancoFornReal", "psqBancoReal1", Credito::NomeOuLimpa, kFonteCredito},
-    {"dbeCodBancoFornUnb", "psqBancoUnb1", Credito::NomeOuLimpa, kFonteCredito},
-    {"dbeCodBancoFornCtb", "psqBancoCtb1", Credito::NomeOuLimpa, kFonteCredito},
-    {"dbeCodBancoFornItau", "psqBancoItau1", Credito::NomeOuLimpa, kFonteCredito},
-    {"dbeCodBancoFornSantander", "psqBancoSantander1", Credito::NomeOuLimpa, kFonteCredito},
-    {"dbeCodBancoFornBradesco", "psqBancoBradesco", Credito::NomeOuAvisa, kFonteCredito},
-    {"DBEdit19", "SpeedButton2", Credito::NomeSempre, kFonteCredito},
-    {"DBEdit26", "SpeedButton3", Credito::NenhumaSaida, kFonteDoc},
-    {"DBEdit115", "SpeedButton4", Credito::NomeSempreDDA, kFonteCredito},
-    {"DBEdit6", "SpeedButton8", Credito::NomeSeBanco, kFonteCredito},
-    {"DBEdit156", "SpeedButton29", Credito::NomeOuRecusa, kFonteCredito},
-    {"edtBanrisulBancoFornecedor", "btnBanrisulBancoFornecedor", Credito::NomeOuRecusa, kFonteCredito},
-    {"edtSafraBancoFornecedor", "btnSafraBancoFornecedor", Credito::NomeOuRecusa, kFonteCredito},
-    {"edtSofisaBancoFornecedor", "btnSofisaBancoFornecedor", Credito::NomeOuRecusa, kFonteCredito},
-};
-
-struct EditBoleto {
-  const char* edit;
-  const char* nome;  // the label that shows the bank's name
-  const char* tipo;  // the page's barcode-type edit
-  const char* pesquisa;
-  bool ignoraErroDoNome;  // a failing name look-up leaves the label as it was
-  bool avisaNaoEncontrado;
-};
-
-constexpr EditBoleto kBoletos[] = {
-    {"dbtCodBancoFornBB", "lblBancoForn", "dbtTipoCodBarBB", "psqBancoBB", true, false},
-    {"dbtCodBancoFornReal", "lblBancoFornReal", "dbtTipoCodBarReal", "psqBancoReal", true, false},
-    {"dbtCodBancoFornUnb", "lblBancoFornUnb", "dbtTipoCodBarUnb", "psqBancoUnb", true, false},
-    {"dbtCodBancoFornCtb", "lblBancoFornCtb", "dbtTipoCodBarCtb", "psqBancoCtb", true, false},
-    {"dbtCodBancoFornItau", "lblBancoFornItau", "dbtTipoCodBarItau", "psqBancoItau", true, false},
-    {"dbtCodBancoFornSantander", "lblBancoFornSantander", "dbtTipoCodBarSantander", "psqBancoSantander", true, false},
-    {"dbtCodBancoFornBradesco", "lblBancoFornBradesco", "dbtTipoCodBarBradesco", "psqBancoBradesco1", true, true},
-    {"edBanco", "lbbanco", "dbtTipoCodBar", "B_Banco_Pagfor", true, false},
-    {"DBEdit13", "Label21", "dbtTipoCodBarHSBC", "SpeedButton10", true, false},
-    {"DBEdtCodBancoFornSicoob", "LblBancoFornSicoob", "DBEdTipoCodBarSicoob", "SpBBancoFornSicoob", false, false},
-    {"edtBanrisulBancoFornecedorTT", "LblBancoFornBanrisul", "edtBanrisulTipoCodBarraTT", "btnBanrisulBancoTT", false,
-     false},
-    {"edtSafraBancoFornecedorTT", "LblBancoFornSafra", "edtSafraTipoCodBarraTT", "btnSafraBancoTT", false, false},
-    {"edtSofisaBancoFornecedorTT", "LblBancoFornSofisa", "edtSofisaTipoCodBarraTT", "btnSofisaBancoTT", false, false},
-};
 
 constexpr const char* kColunasBanco = "SELECT /*PRG #6018 */ NOME \"Nome\", CODIGO_BANCO \"Código\"\r\n";
 constexpr const char* kNaoEncontrado = "Banco não encontrado. Verifique!";
@@ -104,17 +42,22 @@ constexpr const char* kConfirmaFornecedor =
 constexpr const char* kFornecedorAtualizado = "Dados atualizados!";
 constexpr const char* kFornecedorFalhou = "Não foi possível atualizar os dados no cad. do forncedor!";
 
-const EditCredito* CreditoDe(const rtl::Component* c) {
+// The bank record's favoured-bank edit of an account page that is c or whose search button c is.
+const BancoCredito* CreditoDe(const rtl::Component* c) {
   if (c)
-    for (const EditCredito& e : kCreditos)
-      if (rtl::SameText(c->Name(), e.edit) || rtl::SameText(c->Name(), e.pesquisa)) return &e;
+    for (const RegistroBanco* b : Registros())
+      for (const BancoCredito& e : b->bancosCredito)
+        if (rtl::SameText(c->Name(), e.edit) || rtl::SameText(c->Name(), e.pesquisa)) return &e;
   return nullptr;
 }
 
-const EditBoleto* BoletoDe(const rtl::Component* c) {
+// ... and the slip page whose favoured-bank edit or search button c is.
+const PaginaBoleto* BoletoDe(const rtl::Component* c) {
   if (c)
-    for (const EditBoleto& e : kBoletos)
-      if (rtl::SameText(c->Name(), e.edit) || rtl::SameText(c->Name(), e.pesquisa)) return &e;
+    for (const PaginaBoleto* p : PaginasBoleto())
+      if (rtl::SameText(c->Name(), p->bancoFavorecido) ||
+          (p->pesquisaBanco && rtl::SameText(c->Name(), p->pesquisaBanco)))
+        return p;
   return nullptr;
 }
 
@@ -166,35 +109,35 @@ rtl::Variant ComoNumero(const rtl::Variant& v) {
 // ---------------------------------------------------------------- the account pages
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::BancoCreditoExit(rtl::Component* Sender) {
-  const EditCredito* e = CreditoDe(Sender);
+  const BancoCredito* e = CreditoDe(Sender);
   if (!e) return;
   data::Query& r = Linha();
   data::Field& banco = r.FieldByName("CODIGO_BANCO_FORNECEDOR");
   data::Field& nome = r.FieldByName("BANCO_CREDITO");
   switch (e->saida) {
-    case Credito::NomeOuLimpa:
-    case Credito::NomeOuAvisa:
+    case SaidaCredito::NomeOuLimpa:
+    case SaidaCredito::NomeOuAvisa:
       if (banco.AsString().empty()) {
         nome.Clear();
         return;
       }
       PoeNome(nome, NomeDoBanco(banco));
-      if (e->saida == Credito::NomeOuAvisa && nome.AsString().empty()) {
+      if (e->saida == SaidaCredito::NomeOuAvisa && nome.AsString().empty()) {
         ui::MessageDlg(kNaoEncontrado, ui::MsgDlgType::Error, ui::mbOK);
         VoltaFoco(*this, Sender);
       }
       return;
-    case Credito::NomeCompensacao:
+    case SaidaCredito::NomeCompensacao:
       if (banco.IsNull()) return;
       PoeNome(nome, NomeDoBanco(banco));
       // A credit within the paying bank goes through no clearing chamber.
       if (banco.AsFloat() == BancoDaLinha()) r.FieldByName("CODIGO_COMPENSACAO").SetAsString("");
       return;
-    case Credito::NomeSeBanco:
+    case SaidaCredito::NomeSeBanco:
       if (banco.IsNull() || banco.AsFloat() == 0) return;
       [[fallthrough]];
-    case Credito::NomeSempre:
-    case Credito::NomeSempreDDA: {
+    case SaidaCredito::NomeSempre:
+    case SaidaCredito::NomeSempreDDA: {
       rtl::Variant n = rtl::Variant::Null();
       try {
         n = NomeDoBanco(banco);
@@ -203,10 +146,11 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::BancoCreditoExit(rtl::Component* Sender
         return;
       }
       PoeNome(nome, n);
-      if (e->saida == Credito::NomeSempreDDA) Panel14->SetVisible(!banco.IsNull() && banco.AsFloat() != BancoDaLinha());
+      if (e->saida == SaidaCredito::NomeSempreDDA)
+        Panel14->SetVisible(!banco.IsNull() && banco.AsFloat() != BancoDaLinha());
       return;
     }
-    case Credito::NomeOuRecusa: {
+    case SaidaCredito::NomeOuRecusa: {
       if (rtl::Trim(TextoDe(Sender)).empty()) return;
       const rtl::Variant n = NomeDoBanco(banco);
       if (n.IsNull()) {
@@ -217,13 +161,12 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::BancoCreditoExit(rtl::Component* Sender
       PoeNome(nome, n);
       return;
     }
-    case Credito::NenhumaSaida:
-      return;
+    case SaidaCredito::NenhumaSaida: return;
   }
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::BancoCreditoKeyDown(rtl::Component* Sender, ui::Word& Key, ui::ShiftState) {
-  const EditCredito* e = CreditoDe(Sender);
+  const BancoCredito* e = CreditoDe(Sender);
   if (!e || Key != ui::VK_F3) return;
   // F3 presses the search button, as a person would: not while the button is disabled.
   auto* botao = dynamic_cast<ui::Control*>(Componente(e->pesquisa));
@@ -231,36 +174,37 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::BancoCreditoKeyDown(rtl::Component* Sen
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::PsqBancoCreditoClick(rtl::Component* Sender) {
-  const EditCredito* e = CreditoDe(Sender);
+  const BancoCredito* e = CreditoDe(Sender);
   if (!e) return;
   rtl::Component* edit = Componente(e->edit);
   Foca(edit);
-  const rtl::Variant escolhido = PesquisaBanco(e->fonte);
+  const rtl::Variant escolhido = PesquisaBanco(e->pesquisaDoc ? kFonteDoc : kFonteCredito);
   if (escolhido.IsNull()) return;
   Linha().FieldByName("CODIGO_BANCO_FORNECEDOR").SetValue(ComoNumero(escolhido));
-  if (e->saida != Credito::NenhumaSaida) {
+  if (e->saida != SaidaCredito::NenhumaSaida) {
     BancoCreditoExit(edit);
     return;
   }
-  // The DOC page's edit has no exit of its own: the account page's edit names the bank.
-  if (!rtl::Trim(DBEdit19->Text()).empty()) BancoCreditoExit(DBEdit19);
+  // An edit without an exit of its own leaves the naming to the one the record gives.
+  rtl::Component* nomePor = e->nomePor ? Componente(e->nomePor) : nullptr;
+  if (nomePor && !rtl::Trim(TextoDe(nomePor)).empty()) BancoCreditoExit(nomePor);
 }
 
 // ---------------------------------------------------------------- the slip pages
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::BancoBoletoExit(rtl::Component* Sender) {
-  const EditBoleto* e = BoletoDe(Sender);
+  const PaginaBoleto* e = BoletoDe(Sender);
   if (!e) return;
   data::Query& r = Linha();
   const data::Field& banco = r.FieldByName("CODIGO_BANCO_FORNECEDOR");
-  auto* rotulo = dynamic_cast<ui::Control*>(Componente(e->nome));
+  auto* rotulo = dynamic_cast<ui::Control*>(Componente(e->rotuloBanco));
   try {
     const rtl::Variant n = NomeDoBanco(banco);
     rotulo->SetCaption(n.IsNull() ? std::string() : n.AsString());
   } catch (const rtl::Exception&) {
-    if (!e->ignoraErroDoNome) throw;
+    if (e->erroDoNomeAparece) throw;
   }
-  const bool naoEncontrado = e->avisaNaoEncontrado && rotulo->Caption().empty() && !banco.IsNull();
+  const bool naoEncontrado = e->avisaBancoNaoEncontrado && rotulo->Caption().empty() && !banco.IsNull();
   if (naoEncontrado) ui::MessageDlg(kNaoEncontrado, ui::MsgDlgType::Error, ui::mbOK);
   // The barcode type follows all the same; a bank typed again with its own code keeps the type
   // the person chose.
@@ -278,16 +222,16 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::BancoBoletoExit(rtl::Component* Sender)
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::BancoBoletoKeyDown(rtl::Component* Sender, ui::Word& Key, ui::ShiftState) {
-  const EditBoleto* e = BoletoDe(Sender);
+  const PaginaBoleto* e = BoletoDe(Sender);
   if (!e || Key != ui::VK_F3) return;
-  auto* botao = dynamic_cast<ui::Control*>(Componente(e->pesquisa));
+  auto* botao = dynamic_cast<ui::Control*>(Componente(e->pesquisaBanco));
   if (botao && botao->Enabled()) PsqBancoBoletoClick(botao);
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::PsqBancoBoletoClick(rtl::Component* Sender) {
-  const EditBoleto* e = BoletoDe(Sender);
+  const PaginaBoleto* e = BoletoDe(Sender);
   if (!e) return;
-  rtl::Component* edit = Componente(e->edit);
+  rtl::Component* edit = Componente(e->bancoFavorecido);
   Foca(edit);
   const rtl::Variant escolhido = PesquisaBanco(kFonteBoleto);
   if (escolhido.IsNull()) return;

@@ -52,6 +52,7 @@ const RegistroBanco& Citibank() {
       .codBarras = {"edtCodBarCtb"},
       .leiautes = {"rgTipoLayoutCtb"},
       .pesquisasBanco = {"psqBancoCtb1"},
+      .bancosCredito = {{"dbeCodBancoFornCtb", "psqBancoCtb1", SaidaCredito::NomeOuLimpa}},
       .boleto = {.edit = "edtCodBarCtb",
                  .radio = "rgTipoLayoutCtb",
                  .rotulo = "lblCodBarCtb",
@@ -60,7 +61,9 @@ const RegistroBanco& Citibank() {
                  .descricao = "lblTipoCodBarCtb",
                  .bancoFavorecido = "dbtCodBancoFornCtb",
                  .validadas = "081",
-                 .aparaNoEnter = true},
+                 .aparaNoEnter = true,
+                 .rotuloBanco = "lblBancoFornCtb",
+                 .pesquisaBanco = "psqBancoCtb"},
       .leitor = {.contas = "edtCodBarCtb", .outras = "edtCodBarCtb"},
   };
   return r;

@@ -16,6 +16,12 @@ bool NaLista(std::string_view lista, std::string_view codigo) {
   }
 }
 
+bool Nomeia(const std::vector<Estado>& estados, std::string_view controle) {
+  for (const Estado& e : estados)
+    if (controle == e.controle) return true;
+  return false;
+}
+
 const std::vector<const RegistroBanco*>& Registros() {
   using namespace bancos;
   static const std::vector<const RegistroBanco*> r = {
@@ -120,6 +126,10 @@ void NomesDaBaseDados(Coleta& c, const RegrasBaseDados& d) {
                         d.editExercicio, d.codBarraTT, d.rotuloBanco, d.rotuloTipo})
     c.Nome(n);
   for (const char* n : d.referencia) c.Nome(n);
+  c.Estados(d.estadosCredito);
+  c.Estados(d.estadosLimpaCredito);
+  for (const RegraPagina& p : d.limpaPorCodigo) c.Estados(p.estados);
+  for (const char* n : d.cliquesCredito) c.Nome(n);
 }
 
 }  // namespace
@@ -130,13 +140,14 @@ std::vector<NomeDoRegistro> NomesDe(const RegistroBanco& b) {
   for (const char* n : {b.aba, b.seletor, b.favorecido, b.dadosFavorecido, b.pageControl, b.paginasProprias,
                         b.memoChavePix, b.paginaPix})
     c.Nome(n);
-  for (const auto* lista : {&b.mostraFavorecido, &b.mostraDadosFavorecido, &b.saidas, &b.abasProprias, &b.codBarras,
-                            &b.leiautes, &b.pesquisasBanco})
+  for (const auto* lista :
+       {&b.mostraFavorecido, &b.mostraDadosFavorecido, &b.saidas, &b.codBarras, &b.leiautes, &b.pesquisasBanco})
     for (const char* n : *lista) c.Nome(n);
   static const Efeito kAba = Efeito::MostraAba;
   for (const char* n : b.abas) c.Nome(n, &kAba);
   for (const RegraPagina& p : b.paginas) {
     c.Nome(p.pagina);
+    if (p.paineis) c.Estados(*p.paineis);
     c.Estados(p.estados);
     for (const Legenda& l : p.legendas) c.Nome(l.controle);
     c.Indices(p.indices);
@@ -144,6 +155,7 @@ std::vector<NomeDoRegistro> NomesDe(const RegistroBanco& b) {
   for (const RegraCodigo& r : b.porCodigo) c.Nome(r.controle, &r.efeito);
   for (const ItemProprio& i : b.itensProprios) {
     c.Nome(i.pagina);
+    if (i.paineis) c.Estados(*i.paineis);
     c.Estados(i.estados);
     c.Estados(i.estadosMostra);
     c.Estados(i.estadosEscolha);
@@ -154,8 +166,12 @@ std::vector<NomeDoRegistro> NomesDe(const RegistroBanco& b) {
   c.Nome(b.pixNaGravacao.camara);
   c.Nome(b.pixNaGravacao.tipoChave);
   if (b.baseDados) NomesDaBaseDados(c, *b.baseDados);
+  for (const BancoCredito& e : b.bancosCredito)
+    for (const char* n : {e.edit, e.pesquisa, e.nomePor}) c.Nome(n);
   const PaginaBoleto& p = b.boleto;
-  for (const char* n : {p.edit, p.radio, p.rotulo, p.tipo, p.pesquisa, p.descricao, p.bancoFavorecido}) c.Nome(n);
+  for (const char* n :
+       {p.edit, p.radio, p.rotulo, p.tipo, p.pesquisa, p.descricao, p.bancoFavorecido, p.rotuloBanco, p.pesquisaBanco})
+    c.Nome(n);
   const PaginaTributos& t = b.tributos;
   for (const char* n : {t.radio, t.edit, t.vencimento, t.valor, t.limpaCodBarra, t.limpaLinha}) c.Nome(n);
   for (const char* n : t.blocos) c.Nome(n);
@@ -176,6 +192,12 @@ std::vector<const char*> CamposDe(const RegistroBanco& b) {
   for (const ItemProprio& i : b.itensProprios) {
     junta(i.escritas);
     junta(i.escritasMostra);
+  }
+  if (const RegrasBaseDados* d = b.baseDados) {
+    for (const auto* v : {&d->escritasLimpa, &d->escritasLimpaCredito, &d->escritasLimpaBoleto}) junta(*v);
+    for (const RegraPagina& p : d->limpaPorCodigo) junta(p.escritas);
+    campos.insert(campos.end(), d->limpaNaInsercao.begin(), d->limpaNaInsercao.end());
+    campos.insert(campos.end(), d->mantemNaLimpeza.begin(), d->mantemNaLimpeza.end());
   }
   for (const RegraGravacao& r : b.gravacao.regras)
     for (const Checagem& c : r.checagens) campos.insert(campos.end(), c.campos.begin(), c.campos.end());

@@ -49,6 +49,9 @@ struct Estado {
   Se se = Se::Sempre;
 };
 
+// True when one of estados sets that control.
+bool Nomeia(const std::vector<Estado>& estados, std::string_view controle);
+
 // What a write puts into the field.
 enum class Valor { Texto, Numero, Nulo, Vazio /* empty text */ };
 
@@ -76,11 +79,14 @@ struct Indice {
 
 // What a kind code does to its bank's pages: the page it makes active (nullptr keeps the active
 // page) and, in this order, the states, the captions, the writes, the radio indices, the
-// collection page's barcode mode and the bank-slip field grid.
+// collection page's barcode mode and the bank-slip field grid. The states start from a panel set
+// the bank writes once for the kinds that share it (paineis); a control the rule's own states name
+// takes those instead of the set's.
 struct RegraPagina {
   const char* codigos;
   const char* pagina = nullptr;
   bool soAba = false;  // first the page's tab shows and the record's other tabs (abas) hide
+  const std::vector<Estado>* paineis = nullptr;
   std::vector<Estado> estados = {};
   std::vector<Legenda> legendas = {};
   std::vector<Escrita> escritas = {};
@@ -122,6 +128,7 @@ struct ItemProprio {
   const char* pagina = nullptr;
   const char* legenda = nullptr;        // nullptr: the page's caption stays
   const char* legendaMostra = nullptr;  // the showing's caption when it differs
+  const std::vector<Estado>* paineis = nullptr;  // as a page rule's, overridden by estados
   std::vector<Estado> estados = {};
   std::vector<Estado> estadosMostra = {};
   std::vector<Estado> estadosEscolha = {};
@@ -187,6 +194,29 @@ struct RegrasBaseDados {
   const char* tributoLimpa = nullptr;
 };
 
+// ---------------------------------------------------------------- the bank look-ups
+
+// What leaving a favoured-bank edit of an account page does with the bank's name.
+enum class SaidaCredito {
+  NomeOuLimpa,      // the name, or cleared with the bank
+  NomeCompensacao,  // with a bank: the name; the paying bank itself empties the clearing code
+  NomeOuAvisa,      // as NomeOuLimpa, and a bank not found is said
+  NomeSempre,       // the name whatever the bank; a failing look-up is let go
+  NomeSempreDDA,    // as NomeSempre, and the DDA panel shows for another bank than the paying one
+  NomeSeBanco,      // as NomeSempre, only with a bank other than 0
+  NomeOuRecusa,     // with a typed bank: the name, or refused with a message
+  NenhumaSaida,     // no exit of its own (see nomePor)
+};
+
+// A favoured-bank edit of an account page and its search button.
+struct BancoCredito {
+  const char* edit;
+  const char* pesquisa;
+  SaidaCredito saida;
+  bool pesquisaDoc = false;       // the search reads the registry with the DOC page's statement
+  const char* nomePor = nullptr;  // an edit without an exit: after a search, this edit's exit names the bank
+};
+
 // ---------------------------------------------------------------- the barcode pages
 
 // When F3 in the barcode-type edit clicks its search button.
@@ -211,6 +241,13 @@ struct PaginaBoleto {
   bool radioPeloBanco = false;     // the layout choice runs the favoured bank's exit instead
   bool pesquisaPedeBanco = false;  // the type search without a favoured bank goes back to it
   const char* contas = nullptr;    // the kinds whose code is a collection code (checked and kept as one)
+  // Leaving the favoured bank's control names the bank in this label; its search button; whether a
+  // failing name look-up reaches the error dialog (else the label stays as it was) and whether a
+  // bank not in the registry is said.
+  const char* rotuloBanco = nullptr;
+  const char* pesquisaBanco = nullptr;
+  bool erroDoNomeAparece = false;
+  bool avisaBancoNaoEncontrado = false;
 };
 
 // The collection page with barcode: its layout radio, barcode edit, the typed line's four blocks,
@@ -319,7 +356,7 @@ struct RegistroBanco {
 
   // What each kind code does to the pages, then the rules by code, then the exit steps run after.
   const char* pageControl = nullptr;
-  std::vector<const char*> abas = {};  // the tabs of pageControl, in order
+  std::vector<const char*> abas = {};  // the tabs of pageControl (or paginasProprias), in order
   std::vector<RegraPagina> paginas = {};
   std::vector<RegraCodigo> porCodigo = {};
   std::vector<const char*> saidas = {};
@@ -337,8 +374,7 @@ struct RegistroBanco {
   Aviso contaNoBanco = {};               // the message of a kind that needs an account at this bank
 
   // The kind combo arranges its own page control (the showing does the same for the row's kind).
-  const char* paginasProprias = nullptr;
-  std::vector<const char*> abasProprias = {};
+  const char* paginasProprias = nullptr;  // its tabs are abas
   std::vector<ItemProprio> itensProprios = {};
 
   // PIX: the key memo, the page the PIX steps show and the radios they set, and the key kind that
@@ -357,6 +393,9 @@ struct RegistroBanco {
 
   // The kinds come from the database.
   const RegrasBaseDados* baseDados = nullptr;
+
+  // The favoured-bank edits of the account pages.
+  std::vector<BancoCredito> bancosCredito = {};
 
   // The bank-slip page, the collection page with barcode and the reader's edits.
   PaginaBoleto boleto = {};
