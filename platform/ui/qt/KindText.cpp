@@ -97,7 +97,8 @@ void ApplyEditSelection(Impl& p, Node& n) {
   Impl::Syncing s(p);
   auto* le = static_cast<QLineEdit*>(n.widget.data());
   if (e->SelLength() > 0) le->setSelection(e->SelStart(), e->SelLength());
-  else le->setCursorPosition(e->SelStart());
+  else if (le->hasSelectedText() || le->cursorPosition() != e->SelStart())
+    le->setCursorPosition(e->SelStart());
 }
 
 void CreateEdit(Impl& p, Node& n, QWidget* parent) {
