@@ -4,6 +4,7 @@
 #include <array>
 #include <atomic>
 #include <cctype>
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -122,6 +123,8 @@ class KeptStatements {
     if (it->second.empty()) {
       std::string name = "velor_kept_" + std::to_string(++made_);
       PgResult prepared(PQprepare(conn, name.c_str(), sql, n, types));
+      // A name another copy of the layer took in this session: this run goes unprepared.
+      if (SqlState(prepared.get()) == "42P05") return Unprepared(conn, sql, n, types, vals, lengths, formats);
       if (!Succeeded(prepared.get())) return prepared;
       it->second = std::move(name);
     }
@@ -174,8 +177,9 @@ class KeptStatements {
   }
 
   std::unordered_map<const PGconn*, Session> sessions_;
-  // Names are the process's: a session used from two threads is known to both as two sets.
-  static inline std::atomic<long> made_{0};
+  // Names are numbered from the clock, so that two modules of one host sharing its connection, or a
+  // module loaded again, do not meet; a session used from two threads is known to both as two sets.
+  static inline std::atomic<long long> made_{std::chrono::steady_clock::now().time_since_epoch().count()};
 };
 
 KeptStatements& Kept() {
