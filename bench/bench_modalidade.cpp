@@ -172,7 +172,9 @@ void BM_JanelaModalidade(benchmark::State& state) {
     m.Edit();
     w->Show();
     QCoreApplication::processEvents();
-    auto antes = Estado(*w);
+    // What a pick changes is counted once, on the first window: the snapshot is the benchmark's, not the window's.
+    std::map<const rtl::Component*, std::pair<bool, bool>> antes;
+    if (g_widgets.empty()) antes = Estado(*w);
     user.Choose(*w->dbFormaLancamento, "Tributo - DARF Simples");
     QCoreApplication::processEvents();
     if (g_widgets.empty()) {

@@ -90,13 +90,17 @@ void DataSource::AddLink(DataLink* link) {
   if (std::find(links_.begin(), links_.end(), link) == links_.end()) links_.push_back(link);
 }
 
-void DataSource::RemoveLink(DataLink* link) { links_.erase(std::remove(links_.begin(), links_.end(), link), links_.end()); }
+void DataSource::RemoveLink(DataLink* link) {
+  links_.erase(std::remove(links_.begin(), links_.end(), link), links_.end());
+  ++removals_;
+}
 
 void DataSource::NotifyLinks(DataEvent event, const void* info) {
-  // A link may detach itself (or others) while being told.
+  // A link may detach itself (or others) while being told; only then is the copy checked.
   std::vector<DataLink*> links = links_;
+  const unsigned removals = removals_;
   for (DataLink* l : links)
-    if (std::find(links_.begin(), links_.end(), l) != links_.end()) l->Dispatch(event, info);
+    if (removals_ == removals || std::find(links_.begin(), links_.end(), l) != links_.end()) l->Dispatch(event, info);
 }
 
 // ---- DataLink ----

@@ -64,6 +64,7 @@ class DataSource : public rtl::Component {
   bool autoEdit_ = true;
   DataSetState lastState_ = DataSetState::Inactive;
   std::vector<DataLink*> links_;
+  unsigned removals_ = 0;  // links removed so far, so a notification knows when to check its copy
 };
 
 class DataLink {

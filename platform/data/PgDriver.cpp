@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cctype>
+#include <chrono>
 #include <cstring>
 #include <functional>
+#include <string>
+#include <unordered_map>
 
 #include "platform/data/ServerErrors.h"
 #include "platform/rtl/Exceptions.h"
@@ -98,6 +102,91 @@ std::string InlineNulls(const PgStatement& st, const std::vector<WireValue>& val
   return out;
 }
 
+// Statements kept by the server for the session, by text and parameter types. A window runs the same
+// few texts each time it opens; from a text's second run on, the server neither parses it again nor,
+// once it settles on a generic plan, plans it again, and planning is most of what a wide select costs.
+// Only plain reads outside a transaction: there a statement the session lost (DISCARD, DEALLOCATE) or
+// whose "*" a changed table no longer fits is simply run again unprepared.
+class KeptStatements {
+ public:
+  PgResult Run(PGconn* conn, const char* sql, int n, const Oid* types, const char* const* vals, const int* lengths,
+               const int* formats) {
+    if (!Keeps(conn, sql)) return Unprepared(conn, sql, n, types, vals, lengths, formats);
+    Session& s = SessionOf(conn);
+    std::string key(sql);
+    key.append(reinterpret_cast<const char*>(types), static_cast<size_t>(n) * sizeof(Oid));
+    auto it = s.statements.find(key);
+    if (it == s.statements.end()) {
+      if (s.statements.size() < kMaxKept) s.statements.emplace(std::move(key), std::string());
+      return Unprepared(conn, sql, n, types, vals, lengths, formats);
+    }
+    if (it->second.empty()) {
+      std::string name = "velor_kept_" + std::to_string(++made_);
+      PgResult prepared(PQprepare(conn, name.c_str(), sql, n, types));
+      // A name another copy of the layer took in this session: this run goes unprepared.
+      if (SqlState(prepared.get()) == "42P05") return Unprepared(conn, sql, n, types, vals, lengths, formats);
+      if (!Succeeded(prepared.get())) return prepared;
+      it->second = std::move(name);
+    }
+    PgResult r(PQexecPrepared(conn, it->second.c_str(), n, vals, lengths, formats, 0));
+    if (Succeeded(r.get()) || !Lost(r.get())) return r;
+    s.statements.erase(it);
+    return Unprepared(conn, sql, n, types, vals, lengths, formats);
+  }
+
+ private:
+  static constexpr size_t kMaxKept = 400;
+  static constexpr size_t kMaxSessions = 32;
+  struct Session {
+    int pid = 0;
+    std::unordered_map<std::string, std::string> statements;  // text and types -> name, empty until its second run
+  };
+
+  static PgResult Unprepared(PGconn* conn, const char* sql, int n, const Oid* types, const char* const* vals,
+                             const int* lengths, const int* formats) {
+    return PgResult(PQexecParams(conn, sql, n, n ? types : nullptr, n ? vals : nullptr, lengths, formats, 0));
+  }
+
+  static bool Keeps(PGconn* conn, const char* sql) {
+    if (PQtransactionStatus(conn) != PQTRANS_IDLE) return false;
+    size_t i = 0;
+    while (sql[i] == ' ' || sql[i] == '\n' || sql[i] == '\t' || sql[i] == '\r' || sql[i] == '(') ++i;
+    auto starts = [&](std::string_view word) {
+      for (size_t k = 0; k < word.size(); ++k)
+        if (std::toupper(static_cast<unsigned char>(sql[i + k])) != word[k]) return false;
+      return true;
+    };
+    return starts("SELECT") || starts("WITH");
+  }
+
+  // The session no longer has the statement, or the statement no longer fits its tables (the server's
+  // check of a kept plan, told by where it stopped, whatever language its messages are in).
+  static bool Lost(const PGresult* r) {
+    const std::string state = SqlState(r);
+    const char* where = PQresultErrorField(r, PG_DIAG_SOURCE_FUNCTION);
+    return state == "26000" || (state == "0A000" && where && std::strcmp(where, "RevalidateCachedQuery") == 0);
+  }
+
+  // A connection closed and another opened at its address is another session. Sessions forgotten here
+  // that are still open only keep their statements on the server until they end.
+  Session& SessionOf(PGconn* conn) {
+    if (sessions_.size() >= kMaxSessions && !sessions_.count(conn)) sessions_.clear();
+    Session& s = sessions_[conn];
+    if (const int pid = PQbackendPID(conn); pid != s.pid) s = Session{pid, {}};
+    return s;
+  }
+
+  std::unordered_map<const PGconn*, Session> sessions_;
+  // Names are numbered from the clock, so that two modules of one host sharing its connection, or a
+  // module loaded again, do not meet; a session used from two threads is known to both as two sets.
+  static inline std::atomic<long long> made_{std::chrono::steady_clock::now().time_since_epoch().count()};
+};
+
+KeptStatements& Kept() {
+  thread_local KeptStatements kept;
+  return kept;
+}
+
 // Runs one statement; with send, queues it in the connection's pipeline instead (the result is
 // null then, and false if it could not be queued comes back as a null result too).
 // decimal: the session's NLS decimal character for numbers read as text (0: the canonical '.').
@@ -178,8 +267,11 @@ PgResult RunOne(PGconn* conn, const PgStatement& st, const std::vector<WireValue
                               anyBinary ? lengths : nullptr, anyBinary ? formats : nullptr, 0) == 1;
     return nullptr;
   }
-  return PgResult(PQexecParams(conn, sql, static_cast<int>(n), n ? types : nullptr, n ? vals : nullptr,
-                               anyBinary ? lengths : nullptr, anyBinary ? formats : nullptr, 0));
+  if (!st.secretValues.empty())
+    return PgResult(PQexecParams(conn, sql, static_cast<int>(n), n ? types : nullptr, n ? vals : nullptr,
+                                 anyBinary ? lengths : nullptr, anyBinary ? formats : nullptr, 0));
+  return Kept().Run(conn, sql, static_cast<int>(n), types, vals, anyBinary ? lengths : nullptr,
+                    anyBinary ? formats : nullptr);
 }
 
 const PgStatement kSavepoint{"SAVEPOINT velor_statement", {}, {}, {}};

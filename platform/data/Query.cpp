@@ -7,6 +7,9 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <mutex>
+#include <string>
+#include <unordered_map>
 
 #include "platform/data/DataSource.h"
 #include "platform/data/Database.h"
@@ -18,6 +21,23 @@
 namespace data {
 
 namespace {
+
+// Translations by text, for the packages they were made with: a window made again runs the same
+// statements, and rewriting a wide one costs more than reading its few rows.
+Translation TranslationOf(const ParamScan& scan, const PackageRegistry& packages, uint64_t generation) {
+  static std::mutex guard;
+  static std::unordered_map<std::string, Translation> made;
+  std::string key = std::to_string(generation);
+  key += '\0';
+  key += scan.text;
+  for (const std::string& n : scan.names) (key += '\0') += n;
+  std::lock_guard<std::mutex> lock(guard);
+  if (auto it = made.find(key); it != made.end()) return it->second;
+  Translation t = Translate(scan, packages);
+  if (made.size() >= 2000) made.clear();
+  made.emplace(std::move(key), t);
+  return t;
+}
 
 // PostgreSQL folds unquoted names to lower case, Oracle to upper case: a name that is all lower
 // case and a valid unquoted identifier is shown as Oracle would give it.
@@ -339,7 +359,7 @@ data::Params& Query::Params() {
 const Translation& Query::TranslationFor(data::Database& db) {
   Rescan();
   if (!translated_ || translatedFor_ != &db || translatedGeneration_ != db.PackagesGeneration()) {
-    translation_ = Translate(scan_, db.Packages());
+    translation_ = TranslationOf(scan_, db.Packages(), db.PackagesGeneration());
     translated_ = true;
     translatedFor_ = &db;
     translatedGeneration_ = db.PackagesGeneration();

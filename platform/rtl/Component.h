@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/rtl/Exceptions.h"
@@ -60,11 +61,24 @@ class Component {
  private:
   void RemoveFromNotifications(Component* other);
   void DestroyOwned();
+  void Adopt(Component* owned);
+  void Release(Component* owned);
+
+  // Names compare without regard to (ASCII) case, as SameText does.
+  struct NameHash {
+    size_t operator()(std::string_view s) const noexcept;
+  };
+  struct NameEqual {
+    bool operator()(std::string_view a, std::string_view b) const noexcept;
+  };
 
   std::string name_;
   long tag_ = 0;
   Component* owner_ = nullptr;
   std::vector<Component*> components_;
+  // The named ones among them, by name: a window of a thousand controls is named and searched often.
+  // The keys view each owned component's own name_.
+  std::unordered_map<std::string_view, Component*, NameHash, NameEqual> byName_;
   std::vector<Component*> notify_;  // components to tell when this one goes
   std::shared_ptr<Component*> cell_;
   bool destroying_ = false;

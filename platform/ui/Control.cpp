@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/ui/Forms.h"
+#include "platform/ui/KindCast.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/Presenter.h"
 
@@ -38,7 +39,7 @@ void Control::SetParent(WinControl* parent) {
 Form* Control::GetParentForm() const {
   const Control* c = this;
   while (c->parent_) c = c->parent_;
-  return const_cast<Form*>(dynamic_cast<const Form*>(c));
+  return const_cast<Form*>(KindCast<const Form*>(c));
 }
 
 void Control::SetVisible(bool v) {

@@ -4,6 +4,7 @@
 
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/KindCast.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/Presenter.h"
 #include "platform/ui/Translation.h"
@@ -65,7 +66,7 @@ void Form::AfterConstruction() {
   created_ = true;
   // Translators take the active language now that every component of the stored form exists.
   for (int i = 0; i < ComponentCount(); ++i)
-    if (auto* t = dynamic_cast<Translator*>(Components(i))) t->Refresh();
+    if (auto* t = KindCast<Translator*>(Components(i))) t->Refresh();
   Guard(this, [&] { DoCreate(); });
 }
 
@@ -91,7 +92,7 @@ void Form::RunDestroySteps() {
   // Windows this one owns go with it, each through its own steps, last first.
   for (int i = ComponentCount() - 1; i >= 0; --i)
     if (i < ComponentCount())
-      if (auto* f = dynamic_cast<Form*>(Components(i))) f->RunDestroySteps();
+      if (auto* f = KindCast<Form*>(Components(i))) f->RunDestroySteps();
 }
 
 void Form::Free() {

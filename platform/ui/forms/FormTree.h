@@ -39,7 +39,6 @@ struct Property {
   mutable const ClassTable::Event* event = nullptr;  // Event: the class's row of the event,
   mutable const Bindings* handlerOf = nullptr;    // Event: the bindings the handler was found in,
   mutable const Binding* handler = nullptr;       // and the handler
-  mutable int targetHint = -1;                    // Reference: the target's index on the last window
 };
 
 struct Item {

@@ -24,11 +24,6 @@ namespace {
 struct Parsed {
   std::unique_ptr<stored::Node> root;
   int loads = 0;
-  // Where each bound member's component was among the window's components on the last load: the
-  // same file and table build the same components in the same order, so later windows find them
-  // with one comparison each instead of a search of all components.
-  const Bindings* hintsFor = nullptr;
-  std::vector<int> memberHints;
 };
 
 // By the text itself: a form is parsed once, whichever copy of its descriptor names it.
@@ -53,9 +48,9 @@ struct Deferred {
 
 class Loader {
  public:
-  Loader(Form& window, const StoredFormText& form, const Bindings& bindings, Parsed& parsed,
+  Loader(Form& window, const StoredFormText& form, const Bindings& bindings, const stored::Node& root,
          std::initializer_list<Peer> peers)
-      : window_(window), form_(form), bindings_(bindings), root_(*parsed.root), parsed_(parsed), peers_(peers) {}
+      : window_(window), form_(form), bindings_(bindings), root_(root), peers_(peers) {}
 
   void Run() {
     if (!root_.inherited) FragmentsByWindow().erase(&window_);
@@ -71,25 +66,18 @@ class Loader {
       const stored::Property& p = *d.property;
       rtl::Component* target = nullptr;
       if (!p.value.text.empty() && !rtl::SameText(p.value.text, "nil") && !IsNullPeer(p.value.text)) {
-        target = rtl::SameText(p.value.text, window_.Name()) ? &window_ : Find(p.value.text, p.targetHint);
+        target = rtl::SameText(p.value.text, window_.Name()) ? &window_ : window_.FindComponent(p.value.text);
         if (!target) target = FromPeer(p.value.text);
         if (!target) Fail(p.line, Describe(*d.component) + "." + p.name + ": no component '" + p.value.text + "'");
       }
       if (!stored::SetReference(*d.component, p.name, target))
         Fail(p.line, Describe(*d.component) + "." + p.name + ": '" + p.value.text + "' is not of a kind it takes");
     }
-    if (parsed_.hintsFor != &bindings_) {
-      parsed_.memberHints.clear();
-      parsed_.hintsFor = &bindings_;
-    }
     // The whole chain: a base class without a file of its own has its members in the derived file.
-    size_t member = 0;
     for (const Bindings* chain = &bindings_; chain; chain = chain->Base())
       for (const Binding& b : chain->Entries()) {
         if (!b.member) continue;
-        if (member == parsed_.memberHints.size()) parsed_.memberHints.push_back(-1);
-        int& hint = parsed_.memberHints[member++];
-        rtl::Component* c = rtl::SameText(b.name, window_.Name()) ? &window_ : Find(b.name, hint);
+        rtl::Component* c = rtl::SameText(b.name, window_.Name()) ? &window_ : window_.FindComponent(b.name);
         if (!c) Fail(root_.line, "member " + b.name + ": the form has no component of that name");
         if (!b.member(&window_, c))
           Fail(root_.line, "member " + b.name + ": " + Describe(*c) + " is not of the member's type");
@@ -102,25 +90,6 @@ class Loader {
   }
 
  private:
-  // The window's component of that name, tried first at 'hint' (its index on the last window built
-  // from this file), which is then updated.
-  rtl::Component* Find(const std::string& name, int& hint) const {
-    if (name.empty()) return nullptr;
-    const int count = window_.ComponentCount();
-    if (hint >= 0 && hint < count) {
-      rtl::Component* c = window_.Components(hint);
-      if (rtl::SameText(c->Name(), name)) return c;
-    }
-    for (int i = 0; i < count; ++i) {
-      rtl::Component* c = window_.Components(i);
-      if (rtl::SameText(c->Name(), name)) {
-        hint = i;
-        return c;
-      }
-    }
-    return nullptr;
-  }
-
   // A peer given as none leaves what names it, or a component of it, unset.
   bool IsNullPeer(const std::string& ref) const {
     const std::string peer = ref.substr(0, ref.find('.'));
@@ -291,7 +260,6 @@ class Loader {
   const StoredFormText& form_;
   const Bindings& bindings_;
   const stored::Node& root_;
-  Parsed& parsed_;
   std::initializer_list<Peer> peers_;
   std::vector<Deferred> deferred_;
 };
@@ -309,7 +277,7 @@ void LoadStoredForm(Form& window, const StoredFormText& form, const Bindings& bi
     }
   }
   ++parsed.loads;
-  Loader(window, form, bindings, parsed, peers).Run();
+  Loader(window, form, bindings, *parsed.root, peers).Run();
 }
 
 const std::string& SqlFragment(const Form& window, std::string_view name) {

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "platform/ui/Editors.h"
+#include "platform/ui/KindCast.h"
 #include "platform/ui/NumEdit.h"
 #include "platform/ui/StdControls.h"
 #include "platform/ui/qt/QtPresenterImpl.h"
@@ -92,12 +93,13 @@ bool ApplyLabel(Impl& p, Node& n, Prop what) {
 
 void ApplyEditSelection(Impl& p, Node& n) {
   if (n.control == p.echo) return;
-  auto* e = dynamic_cast<CustomEdit*>(n.control);
+  auto* e = KindCast<CustomEdit*>(n.control);
   if (!e) return;
   Impl::Syncing s(p);
   auto* le = static_cast<QLineEdit*>(n.widget.data());
   if (e->SelLength() > 0) le->setSelection(e->SelStart(), e->SelLength());
-  else le->setCursorPosition(e->SelStart());
+  else if (le->hasSelectedText() || le->cursorPosition() != e->SelStart())
+    le->setCursorPosition(e->SelStart());
 }
 
 void CreateEdit(Impl& p, Node& n, QWidget* parent) {
@@ -113,8 +115,8 @@ bool ApplyEdit(Impl& p, Node& n, Prop what) {
     case Prop::Style:
       le->setEchoMode(e.PasswordChar() != 0 ? QLineEdit::Password : QLineEdit::Normal);
       le->setFrame(e.GetBorderStyle() != BorderStyle::None);
-      if (auto* mask = dynamic_cast<CustomMaskEdit*>(&e)) le->setPlaceholderText(MaskPlaceholder(mask->EditMask()));
-      if (auto* num = dynamic_cast<NumEdit*>(&e)) le->setAlignment(AlignmentOf(num->GetAlignment()) | Qt::AlignVCenter);
+      if (auto* mask = KindCast<CustomMaskEdit*>(&e)) le->setPlaceholderText(MaskPlaceholder(mask->EditMask()));
+      if (auto* num = KindCast<NumEdit*>(&e)) le->setAlignment(AlignmentOf(num->GetAlignment()) | Qt::AlignVCenter);
       return true;
     case Prop::Caption: {
       QString t = Q(e.DisplayText());
@@ -125,7 +127,7 @@ bool ApplyEdit(Impl& p, Node& n, Prop what) {
     case Prop::Selection: ApplyEditSelection(p, n); return true;
     case Prop::ReadOnly: {
       bool ro = e.ReadOnly();
-      if (auto* inner = dynamic_cast<InnerEdit*>(&e)) ro = ro || inner->Editor()->Properties().ReadOnly();
+      if (auto* inner = KindCast<InnerEdit*>(&e)) ro = ro || inner->Editor()->Properties().ReadOnly();
       le->setReadOnly(ro);
       return true;
     }

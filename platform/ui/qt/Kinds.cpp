@@ -8,6 +8,7 @@
 #include "platform/ui/ComControls.h"
 #include "platform/ui/Editors.h"
 #include "platform/ui/ExtControls.h"
+#include "platform/ui/KindCast.h"
 #include "platform/ui/StdControls.h"
 #include "platform/ui/data/CtrlGrid.h"
 #include "platform/ui/data/DBControls.h"
@@ -23,7 +24,7 @@ namespace {
 
 template <class T>
 bool Is(Control& c) {
-  return dynamic_cast<T*>(&c) != nullptr;
+  return KindCast<T*>(&c) != nullptr;
 }
 
 bool IsToolSeparator(Control& c) {

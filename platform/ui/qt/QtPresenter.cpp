@@ -20,6 +20,7 @@
 #include <utility>
 
 #include "platform/ui/HeadlessPresenter.h"
+#include "platform/ui/KindCast.h"
 #include "platform/ui/PrintDialogs.h"
 #include "platform/ui/qt/QtDialogs.h"
 #include "platform/ui/qt/QtPresenterImpl.h"
@@ -126,7 +127,7 @@ void QtPresenter::Impl::Build(Control& c, Node& parent) {
   ++n.win->nodes;
   CreateWidget(n, parent.client);
   ApplyAll(n);
-  if (auto* wc = dynamic_cast<WinControl*>(&c)) BuildChildren(*wc, n);
+  if (auto* wc = KindCast<WinControl*>(&c)) BuildChildren(*wc, n);
 }
 
 void QtPresenter::Impl::CreateWidget(Node& n, QWidget* parent) {
@@ -205,7 +206,7 @@ void QtPresenter::Impl::ApplyFont(Node& n) {
 void QtPresenter::Impl::RemoveSubtree(Control& c) {
   Node* n = Find(&c);
   if (!n) return;
-  if (auto* wc = dynamic_cast<WinControl*>(&c))
+  if (auto* wc = KindCast<WinControl*>(&c))
     for (int i = 0; i < wc->ControlCount(); ++i) RemoveSubtree(*wc->Controls(i));
   QPointer<QWidget> widget = n->widget;
   DisownNode(*n);
@@ -263,7 +264,7 @@ void QtPresenter::Impl::Place(Node& child, const QRect& g, bool deep) {
 // Every control sits where the model's align step put it; only what a kind arranges itself (a
 // radio group's own buttons, a date edit's drop button, a page control's tab bar) is the presenter's.
 void QtPresenter::Impl::Layout(Node& n, bool deep) {
-  auto* wc = dynamic_cast<WinControl*>(n.control);
+  auto* wc = KindCast<WinControl*>(n.control);
   if (!wc || !n.client) return;
   for (int i = 0; i < wc->ControlCount(); ++i) {
     Control* ch = wc->Controls(i);
