@@ -172,12 +172,11 @@ CREATE TABLE velor_fin.cotacao_indice (
   PRIMARY KEY (codigo_indice, data)
 );
 
--- The quotation of an index on a day: the national currency is 1; another index its latest
--- quotation on or before the day; NULL when it has none.
--- The list windows call this and the title package's value functions several times a row. Each
--- has no SET clause (a SET makes every call switch the search path and plan again), so the
+-- The list windows call the quotation and the title package's value functions several times a row.
+-- None has a SET clause (a SET makes every call switch the search path and plan again), so the
 -- caller's search path applies and every name and every operator that the layer's compat_oracle
 -- would change is spelt out in pg_catalog.
+
 -- Whether the index is the configured national currency (NULL when it is not).
 CREATE FUNCTION velor_fin.indice_nacional(codigo_indice numeric) RETURNS boolean
 LANGUAGE sql STABLE PARALLEL SAFE AS $$
@@ -194,8 +193,9 @@ LANGUAGE sql STABLE PARALLEL SAFE AS $$
    LIMIT 1
 $$;
 
--- A plain expression, so the planner puts it into the calling statement: a national title then
--- costs one look-up of the configuration, not a call with a statement of its own.
+-- The quotation of an index on a day: the national currency is 1; another index its latest
+-- quotation on or before the day; NULL when it has none. A plain expression, so the planner puts it
+-- into the calling statement: a national title then costs one look-up of the configuration.
 CREATE FUNCTION velor_fin.valor_indice(codigo_indice numeric, data oracle.date) RETURNS numeric
 LANGUAGE sql STABLE PARALLEL SAFE AS $$
   SELECT CASE WHEN $1 IS NULL OR $2 IS NULL THEN NULL::numeric
