@@ -31,4 +31,7 @@ GRANT USAGE ON SCHEMA oracle TO PUBLIC;
 -- Oracle's functions (NVL, DECODE, SUBSTR, ...) and DUAL resolve first, as on the host. Set for every
 -- role (database settings do not travel with a copy of the template).
 ALTER ROLE ALL SET search_path = compat, oracle, pg_catalog, public;
+-- The host's statements read a window's rows or one record: compiling one (JIT) costs more than it
+-- saves (the title list's spends a tenth of a second of its opening compiling its expressions).
+ALTER ROLE ALL SET jit = off;
 SET search_path = compat, oracle, pg_catalog, public;

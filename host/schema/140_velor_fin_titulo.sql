@@ -172,32 +172,37 @@ CREATE TABLE velor_fin.cotacao_indice (
   PRIMARY KEY (codigo_indice, data)
 );
 
+-- The list windows call the quotation and the title package's value functions several times a row.
+-- None has a SET clause (a SET makes every call switch the search path and plan again), so the
+-- caller's search path applies and every name and every operator that the layer's compat_oracle
+-- would change is spelt out in pg_catalog.
+
+-- Whether the index is the configured national currency (NULL when it is not).
+CREATE FUNCTION velor_fin.indice_nacional(codigo_indice numeric) RETURNS boolean
+LANGUAGE sql STABLE PARALLEL SAFE AS $$
+  SELECT true FROM velor.config_velor c WHERE c.moeda_nacional OPERATOR(pg_catalog.=) $1
+$$;
+
+-- The index's latest quotation on or before the day.
+CREATE FUNCTION velor_fin.cotacao_indice_ate(codigo_indice numeric, data oracle.date) RETURNS numeric
+LANGUAGE sql STABLE PARALLEL SAFE AS $$
+  SELECT q.valor
+    FROM velor_fin.cotacao_indice q
+   WHERE q.codigo_indice OPERATOR(pg_catalog.=) $1 AND q.data OPERATOR(pg_catalog.<=) pg_catalog.date_trunc('day', $2)
+   ORDER BY q.data DESC
+   LIMIT 1
+$$;
+
 -- The quotation of an index on a day: the national currency is 1; another index its latest
--- quotation on or before the day; NULL when it has none.
--- The list windows call this and the title package's value functions several times a row, so each
--- is one statement whose plan PL/pgSQL keeps, with no SET clause (a SET makes every call switch
--- the search path and plan again). Without it the caller's search path applies, so every name and
--- every operator that the layer's compat_oracle would change is spelt out in pg_catalog.
+-- quotation on or before the day; NULL when it has none. A plain expression, so the planner puts it
+-- into the calling statement: a national title then costs one look-up of the configuration.
 CREATE FUNCTION velor_fin.valor_indice(codigo_indice numeric, data oracle.date) RETURNS numeric
-LANGUAGE plpgsql STABLE AS $$
-#variable_conflict use_variable
-DECLARE
-  r numeric;
-BEGIN
-  IF codigo_indice IS NULL OR data IS NULL THEN
-    RETURN NULL;
-  END IF;
-  SELECT CASE WHEN EXISTS (SELECT 1 FROM velor.config_velor c
-                          WHERE c.moeda_nacional OPERATOR(pg_catalog.=) codigo_indice) THEN 1
-              ELSE (SELECT q.valor
-                      FROM velor_fin.cotacao_indice q
-                     WHERE q.codigo_indice = codigo_indice AND q.data <= pg_catalog.date_trunc('day', data)
-                     ORDER BY q.data DESC
-                     LIMIT 1)
+LANGUAGE sql STABLE PARALLEL SAFE AS $$
+  SELECT CASE WHEN $1 IS NULL OR $2 IS NULL THEN NULL::numeric
+              WHEN velor_fin.indice_nacional($1) THEN 1::numeric
+              ELSE velor_fin.cotacao_indice_ate($1, $2)
          END
-    INTO r;
-  RETURN r;
-END $$;
+$$;
 
 -- The company's currency index; left without a foreign key, as the host's companies predate it.
 ALTER TABLE velor_fis.empresa ADD COLUMN IF NOT EXISTS codigo_indice numeric;
@@ -640,26 +645,92 @@ LANGUAGE sql STABLE SET search_path = pg_catalog AS $$
    WHERE t.sequencial_titulo_pagar = $1;
 $$;
 
--- What was paid of the title up to the day, net of the reversals, as one row: written in SQL so that
--- the value functions below take it into their own statement (a set-returning SQL function in FROM
--- is inlined) instead of calling one another.
-CREATE FUNCTION velor_fin.titulo_pago_ate(sequencial_titulo_pagar numeric, data oracle.date) RETURNS SETOF numeric
-LANGUAGE sql STABLE AS $$
-  SELECT coalesce((SELECT pg_catalog.sum(CASE WHEN p.estorno = 0 THEN p.valor_pago ELSE -p.valor_pago END)
-                     FROM velor_fin.pagamento_titulo p
-                    WHERE p.sequencial_titulo_pagar = $1
-                      AND ($2 IS NULL OR p.data_pagamento < pg_catalog.date_trunc('day', $2) + interval '1 day')), 0)
-$$;
+-- What was paid of each title, net of the reversals, kept by the payment tables' triggers: the list
+-- windows call the value functions below several times a row, and each call then reads one row
+-- instead of summing the title's payments. The last payment's day is a bound that never goes back
+-- (a deletion leaves it): for a day before it, the payments themselves are summed.
+CREATE TABLE velor_fin.titulo_pagar_pago (
+  sequencial_titulo_pagar numeric PRIMARY KEY REFERENCES velor_fin.titulo_pagar ON DELETE CASCADE,
+  valor_pago              numeric NOT NULL,
+  ultimo_pagamento        oracle.date NOT NULL
+);
 
-CREATE FUNCTION velor_fin__pkg_titulo_pagar.valor_liquidado(
-  sequencial_titulo_pagar numeric, data oracle.date, codigo_indice numeric DEFAULT NULL) RETURNS numeric
+-- Adds an amount to the title's kept sum; an added payment's day also moves the bound. The row is
+-- locked by the update, so desks paying the same title at once add up one after the other.
+CREATE FUNCTION velor_fin.acumula_titulo_pago(sequencial_titulo_pagar numeric, valor numeric, data oracle.date)
+RETURNS void
+LANGUAGE plpgsql SET search_path = pg_catalog AS $$
+#variable_conflict use_variable
+BEGIN
+  IF data IS NULL THEN
+    UPDATE velor_fin.titulo_pagar_pago s SET valor_pago = s.valor_pago + valor
+     WHERE s.sequencial_titulo_pagar = sequencial_titulo_pagar;
+    RETURN;
+  END IF;
+  INSERT INTO velor_fin.titulo_pagar_pago AS s VALUES (sequencial_titulo_pagar, valor, data)
+  ON CONFLICT ON CONSTRAINT titulo_pagar_pago_pkey DO UPDATE
+     SET valor_pago = s.valor_pago + excluded.valor_pago,
+         ultimo_pagamento = greatest(s.ultimo_pagamento, excluded.ultimo_pagamento);
+END $$;
+REVOKE EXECUTE ON FUNCTION velor_fin.acumula_titulo_pago(numeric, numeric, oracle.date) FROM PUBLIC;
+
+CREATE FUNCTION velor_fin.pagamento_titulo_pago() RETURNS trigger
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
+BEGIN
+  IF TG_OP <> 'INSERT' THEN
+    PERFORM velor_fin.acumula_titulo_pago(OLD.sequencial_titulo_pagar,
+      CASE WHEN OLD.estorno = 0 THEN -OLD.valor_pago ELSE OLD.valor_pago END, NULL);
+  END IF;
+  IF TG_OP <> 'DELETE' THEN
+    PERFORM velor_fin.acumula_titulo_pago(NEW.sequencial_titulo_pagar,
+      CASE WHEN NEW.estorno = 0 THEN NEW.valor_pago ELSE -NEW.valor_pago END, NEW.data_pagamento);
+  END IF;
+  RETURN NULL;
+END $$;
+CREATE TRIGGER pagamento_titulo_pago
+  AFTER INSERT OR DELETE OR UPDATE OF sequencial_titulo_pagar, valor_pago, estorno, data_pagamento
+  ON velor_fin.pagamento_titulo FOR EACH ROW EXECUTE FUNCTION velor_fin.pagamento_titulo_pago();
+
+-- What was paid of the title up to the day, summed from its payments.
+CREATE FUNCTION velor_fin.titulo_pago_somado(sequencial_titulo_pagar numeric, data oracle.date) RETURNS numeric
 LANGUAGE plpgsql STABLE AS $$
 #variable_conflict use_variable
 DECLARE
   r numeric;
 BEGIN
-  SELECT pago INTO r FROM velor_fin.titulo_pago_ate(sequencial_titulo_pagar, data) pago;
+  SELECT coalesce(pg_catalog.sum(CASE WHEN p.estorno = 0 THEN p.valor_pago ELSE -p.valor_pago END), 0)
+    INTO r
+    FROM velor_fin.pagamento_titulo p
+   WHERE p.sequencial_titulo_pagar = sequencial_titulo_pagar
+     AND (data IS NULL OR p.data_pagamento < pg_catalog.date_trunc('day', data) + interval '1 day');
   RETURN r;
+END $$;
+
+-- What was paid up to the day, from the title's kept sum and last payment day (both NULL: nothing
+-- paid). A plain expression, so that it is reckoned inside its caller.
+CREATE FUNCTION velor_fin.titulo_pago_ate(sequencial_titulo_pagar numeric, data oracle.date, valor_pago numeric,
+  ultimo_pagamento oracle.date) RETURNS numeric
+LANGUAGE sql STABLE AS $$
+  SELECT CASE WHEN $4 IS NULL THEN 0::numeric
+              WHEN $2 IS NULL OR $4 < pg_catalog.date_trunc('day', $2) + interval '1 day' THEN $3
+              ELSE velor_fin.titulo_pago_somado($1, $2)
+         END
+$$;
+
+-- The value functions: every statement they run costs its start-up on each call, so each reads
+-- plain columns by key and reckons in PL/pgSQL.
+CREATE FUNCTION velor_fin__pkg_titulo_pagar.valor_liquidado(
+  sequencial_titulo_pagar numeric, data oracle.date, codigo_indice numeric DEFAULT NULL) RETURNS numeric
+LANGUAGE plpgsql STABLE AS $$
+#variable_conflict use_variable
+DECLARE
+  pago numeric;
+  ultimo oracle.date;
+BEGIN
+  SELECT s.valor_pago, s.ultimo_pagamento INTO pago, ultimo
+    FROM velor_fin.titulo_pagar_pago s
+   WHERE s.sequencial_titulo_pagar = sequencial_titulo_pagar;
+  RETURN velor_fin.titulo_pago_ate(sequencial_titulo_pagar, data, pago, ultimo);
 END $$;
 
 -- The open value on the day: the face value less the rebate and what was paid; 0 once settled.
@@ -668,61 +739,67 @@ RETURNS numeric
 LANGUAGE plpgsql STABLE AS $$
 #variable_conflict use_variable
 DECLARE
-  r numeric;
+  baixa oracle.date;
+  liquido numeric;
+  pago numeric;
+  ultimo oracle.date;
 BEGIN
-  SELECT CASE
-           WHEN t.data_baixa IS NOT NULL AND (data IS NULL OR t.data_baixa <= data) THEN 0
-           ELSE greatest(t.valor - t.abatimento - pago, 0)
-         END
-    INTO r
+  SELECT t.data_baixa, t.valor - t.abatimento INTO baixa, liquido
     FROM velor_fin.titulo_pagar t
-   CROSS JOIN LATERAL velor_fin.titulo_pago_ate(t.sequencial_titulo_pagar, data) pago
    WHERE t.sequencial_titulo_pagar = sequencial_titulo_pagar;
-  RETURN r;
+  IF NOT FOUND THEN
+    RETURN NULL;
+  END IF;
+  IF baixa IS NOT NULL AND (data IS NULL OR baixa <= data) THEN
+    RETURN 0;
+  END IF;
+  SELECT s.valor_pago, s.ultimo_pagamento INTO pago, ultimo
+    FROM velor_fin.titulo_pagar_pago s
+   WHERE s.sequencial_titulo_pagar = sequencial_titulo_pagar;
+  RETURN greatest(liquido - velor_fin.titulo_pago_ate(sequencial_titulo_pagar, data, pago, ultimo), 0);
 END $$;
 
 -- The open value brought to the day: after the due date, the fine, the fine's and the fixed
 -- interest, the expenses and the daily interest per day late; up to the discount date, less the
 -- discount ('V' an amount, 'P' a percentage of the value) or the daily discount per day early.
--- NULL for a title that does not exist; never below 0. One statement reads what the steps need.
+-- NULL for a title that does not exist; never below 0.
 CREATE FUNCTION velor_fin__pkg_titulo_pagar.valor_atualizado(sequencial_titulo_pagar numeric, data oracle.date)
 RETURNS numeric
 LANGUAGE plpgsql STABLE AS $$
 #variable_conflict use_variable
 DECLARE
   dia pg_catalog.date := coalesce(data, localtimestamp)::pg_catalog.date;
+  t record;
+  pago numeric;
+  ultimo oracle.date;
   aberto numeric;
   atraso integer;
-  acrescimos numeric;
-  mora_diaria numeric;
-  data_desconto pg_catalog.date;
-  desconto numeric;
-  desconto_diario numeric;
 BEGIN
-  SELECT CASE
-           WHEN t.data_baixa IS NOT NULL AND (data IS NULL OR t.data_baixa <= data) THEN 0
-           ELSE greatest(t.valor - t.abatimento - pago, 0)
-         END,
-         dia - t.data_vencimento::pg_catalog.date,
-         t.multa + t.juros_multa + t.juros_mora + t.valor_juros + t.despesas, t.mora_diaria,
-         t.data_desconto::pg_catalog.date,
-         CASE WHEN t.tipo_desconto = 'V' THEN coalesce(t.desconto, 0)
-              ELSE pg_catalog.round(t.valor * coalesce(t.desconto, 0) OPERATOR(pg_catalog./) 100, 2) END,
-         t.desconto_diario
-    INTO aberto, atraso, acrescimos, mora_diaria, data_desconto, desconto, desconto_diario
-    FROM velor_fin.titulo_pagar t
-   CROSS JOIN LATERAL velor_fin.titulo_pago_ate(t.sequencial_titulo_pagar, data) pago
-   WHERE t.sequencial_titulo_pagar = sequencial_titulo_pagar;
+  SELECT x.data_baixa, x.valor, x.abatimento, x.data_vencimento, x.multa, x.juros_multa, x.juros_mora, x.valor_juros,
+         x.despesas, x.mora_diaria, x.data_desconto, x.tipo_desconto, x.desconto, x.desconto_diario
+    INTO t
+    FROM velor_fin.titulo_pagar x
+   WHERE x.sequencial_titulo_pagar = sequencial_titulo_pagar;
   IF NOT FOUND THEN
     RETURN NULL;
   END IF;
+  IF t.data_baixa IS NOT NULL AND (data IS NULL OR t.data_baixa <= data) THEN
+    RETURN 0;
+  END IF;
+  SELECT s.valor_pago, s.ultimo_pagamento INTO pago, ultimo
+    FROM velor_fin.titulo_pagar_pago s
+   WHERE s.sequencial_titulo_pagar = sequencial_titulo_pagar;
+  aberto := greatest(t.valor - t.abatimento - velor_fin.titulo_pago_ate(sequencial_titulo_pagar, data, pago, ultimo), 0);
   IF aberto = 0 THEN
     RETURN 0;
   END IF;
+  atraso := dia - t.data_vencimento::pg_catalog.date;
   IF atraso > 0 THEN
-    aberto := aberto + acrescimos + mora_diaria * atraso;
-  ELSIF data_desconto IS NOT NULL AND dia <= data_desconto THEN
-    aberto := aberto - desconto - desconto_diario * (data_desconto - dia);
+    aberto := aberto + t.multa + t.juros_multa + t.juros_mora + t.valor_juros + t.despesas + t.mora_diaria * atraso;
+  ELSIF t.data_desconto IS NOT NULL AND dia <= t.data_desconto::pg_catalog.date THEN
+    aberto := aberto - CASE WHEN t.tipo_desconto = 'V' THEN coalesce(t.desconto, 0)
+                            ELSE pg_catalog.round(t.valor * coalesce(t.desconto, 0) OPERATOR(pg_catalog./) 100, 2) END
+                     - t.desconto_diario * (t.data_desconto::pg_catalog.date - dia);
   END IF;
   RETURN greatest(pg_catalog.round(aberto, 2), 0);
 END $$;
@@ -733,12 +810,16 @@ END $$;
 
 GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA velor_fin, velor_mat, velor_ven, velor_rh, velor_acad
   TO velor_user;
+-- Only the payment triggers write the kept sums.
+REVOKE INSERT, UPDATE, DELETE ON velor_fin.titulo_pagar_pago FROM velor_user;
 GRANT SELECT, INSERT, UPDATE, DELETE ON velor.usuario_empresa, velor.log_velor, velor_fis.parametro_contabil
   TO velor_user;
 GRANT SELECT ON velor.empresas_permitidas TO velor_user;
 GRANT USAGE, SELECT, UPDATE ON ALL SEQUENCES IN SCHEMA velor_fin TO velor_user;
 GRANT EXECUTE ON FUNCTION velor.permissao_empresa(numeric), velor_mat.situacao_fornecedor(numeric),
-  velor_fin.valor_indice(numeric, oracle.date), velor_fin.descricao_titulo(numeric),
+  velor_fin.valor_indice(numeric, oracle.date), velor_fin.indice_nacional(numeric),
+  velor_fin.cotacao_indice_ate(numeric, oracle.date), velor_fin.descricao_titulo(numeric),
+  velor_fin.titulo_pago_somado(numeric, oracle.date), velor_fin.titulo_pago_ate(numeric, oracle.date, numeric, oracle.date),
   velor_fin__pkg_titulo_pagar.valor_liquidado(numeric, oracle.date, numeric),
   velor_fin__pkg_titulo_pagar.valor_aberto(numeric, oracle.date),
   velor_fin__pkg_titulo_pagar.valor_atualizado(numeric, oracle.date) TO velor_user;

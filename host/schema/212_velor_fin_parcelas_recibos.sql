@@ -60,19 +60,61 @@ CREATE TABLE IF NOT EXISTS velor_fin.pagamento_fatura (
 );
 CREATE INDEX IF NOT EXISTS pagamento_fatura_titulo ON velor_fin.pagamento_fatura (sequencial_titulo_pagar);
 
--- What was paid of the title up to the day counts its invoice payments too, now that they exist.
-CREATE OR REPLACE FUNCTION velor_fin.titulo_pago_ate(sequencial_titulo_pagar numeric, data oracle.date)
-RETURNS SETOF numeric
-LANGUAGE sql STABLE AS $$
+-- Invoice payments count in what a title has paid, now that they exist: in its kept sum through
+-- their own trigger, and when summed for a day.
+CREATE FUNCTION velor_fin.pagamento_fatura_pago() RETURNS trigger
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
+BEGIN
+  IF TG_OP <> 'INSERT' THEN
+    PERFORM velor_fin.acumula_titulo_pago(OLD.sequencial_titulo_pagar, -OLD.valor_pago, NULL);
+  END IF;
+  IF TG_OP <> 'DELETE' THEN
+    PERFORM velor_fin.acumula_titulo_pago(NEW.sequencial_titulo_pagar, NEW.valor_pago, NEW.data_pagamento);
+  END IF;
+  RETURN NULL;
+END $$;
+CREATE TRIGGER pagamento_fatura_pago
+  AFTER INSERT OR DELETE OR UPDATE OF sequencial_titulo_pagar, valor_pago, data_pagamento
+  ON velor_fin.pagamento_fatura FOR EACH ROW EXECUTE FUNCTION velor_fin.pagamento_fatura_pago();
+
+-- A truncated payment table leaves no row triggers behind: the kept sums are summed again.
+CREATE FUNCTION velor_fin.refaz_titulo_pago() RETURNS trigger
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
+BEGIN
+  DELETE FROM velor_fin.titulo_pagar_pago;
+  INSERT INTO velor_fin.titulo_pagar_pago
+  SELECT p.sequencial_titulo_pagar, sum(p.valor), max(p.data_pagamento)
+    FROM (SELECT x.sequencial_titulo_pagar, CASE WHEN x.estorno = 0 THEN x.valor_pago ELSE -x.valor_pago END valor,
+                 x.data_pagamento
+            FROM velor_fin.pagamento_titulo x
+          UNION ALL
+          SELECT f.sequencial_titulo_pagar, f.valor_pago, f.data_pagamento FROM velor_fin.pagamento_fatura f) p
+   GROUP BY p.sequencial_titulo_pagar;
+  RETURN NULL;
+END $$;
+CREATE TRIGGER pagamento_titulo_pago_truncate AFTER TRUNCATE ON velor_fin.pagamento_titulo
+  FOR EACH STATEMENT EXECUTE FUNCTION velor_fin.refaz_titulo_pago();
+CREATE TRIGGER pagamento_fatura_pago_truncate AFTER TRUNCATE ON velor_fin.pagamento_fatura
+  FOR EACH STATEMENT EXECUTE FUNCTION velor_fin.refaz_titulo_pago();
+
+CREATE OR REPLACE FUNCTION velor_fin.titulo_pago_somado(sequencial_titulo_pagar numeric, data oracle.date)
+RETURNS numeric
+LANGUAGE plpgsql STABLE AS $$
+#variable_conflict use_variable
+DECLARE
+  r numeric;
+BEGIN
   SELECT coalesce((SELECT pg_catalog.sum(CASE WHEN p.estorno = 0 THEN p.valor_pago ELSE -p.valor_pago END)
                      FROM velor_fin.pagamento_titulo p
-                    WHERE p.sequencial_titulo_pagar = $1
-                      AND ($2 IS NULL OR p.data_pagamento < pg_catalog.date_trunc('day', $2) + interval '1 day')), 0)
+                    WHERE p.sequencial_titulo_pagar = sequencial_titulo_pagar
+                      AND (data IS NULL OR p.data_pagamento < pg_catalog.date_trunc('day', data) + interval '1 day')), 0)
        + coalesce((SELECT pg_catalog.sum(f.valor_pago)
                      FROM velor_fin.pagamento_fatura f
-                    WHERE f.sequencial_titulo_pagar = $1
-                      AND ($2 IS NULL OR f.data_pagamento < pg_catalog.date_trunc('day', $2) + interval '1 day')), 0)
-$$;
+                    WHERE f.sequencial_titulo_pagar = sequencial_titulo_pagar
+                      AND (data IS NULL OR f.data_pagamento < pg_catalog.date_trunc('day', data) + interval '1 day')), 0)
+    INTO r;
+  RETURN r;
+END $$;
 
 -- A reversed payment: the movement it undid and the movement the reversal made.
 CREATE SEQUENCE IF NOT EXISTS velor_fin.sq_estorno_pagamento_titulo;
@@ -179,6 +221,7 @@ $$;
 
 GRANT SELECT, INSERT, UPDATE, DELETE ON velor_fin.pagamento_fatura, velor_fin.estorno_pagamento_titulo,
   velor_fin.v_titulo_pagar TO velor_user;
+
 GRANT USAGE, SELECT, UPDATE ON SEQUENCE velor_fin.sq_pagamento_fatura, velor_fin.sq_estorno_pagamento_titulo TO velor_user;
 GRANT EXECUTE ON ALL FUNCTIONS IN SCHEMA velor_fin__pkg_titulo_pagar TO velor_user;
 GRANT EXECUTE ON FUNCTION velor.formata_cnpj(varchar), velor.formata_cpf(varchar), velor.formata_rg_inscricao(varchar),

@@ -1,5 +1,6 @@
 #include "platform/data/ColumnStore.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -69,11 +70,19 @@ std::string_view TextOf(const ColumnStore::Column& c, size_t row) {
 }
 
 void AppendText(ColumnStore::Column& c, size_t row, std::string_view text) {
-  // Cells are filled in the order of the records, so a cell's bytes always go at the end.
-  if (row + 1 != c.ends.size()) throw rtl::EDatabaseError("Internal error: text stored out of record order");
-  c.chars.resize(c.ends[row]);
+  // Cells are filled in the order of the records, so a cell's bytes always go at the end; the
+  // records passed over since the last one filled hold none and end where it did.
+  if (row + 1 == c.filled) {
+    c.chars.resize(row == 0 ? 0 : c.ends[row - 1]);  // the same cell again
+  } else if (row < c.filled) {
+    throw rtl::EDatabaseError("Internal error: text stored out of record order");
+  } else {
+    std::fill(c.ends.begin() + static_cast<std::ptrdiff_t>(c.filled), c.ends.begin() + static_cast<std::ptrdiff_t>(row),
+              c.chars.size());
+  }
   c.chars.append(text);
   c.ends[row] = c.chars.size();
+  c.filled = row + 1;
 }
 
 }  // namespace
@@ -101,23 +110,25 @@ void ColumnStore::Reset(const std::vector<FieldDef>& defs, size_t expectedRows) 
   }
 }
 
-size_t ColumnStore::AddRow() {
+size_t ColumnStore::AddRows(size_t count) {
+  const size_t first = rows_;
+  rows_ += count;
   for (Column& c : columns_) {
-    c.nulls.push_back(1);
+    c.nulls.resize(rows_, 1);
     switch (KindOf(c.type)) {
-      case Kind::Int32: c.ints32.push_back(0); break;
-      case Kind::Int64: c.ints.push_back(0); break;
-      case Kind::Real: c.reals.push_back(0); break;
+      case Kind::Int32: c.ints32.resize(rows_); break;
+      case Kind::Int64: c.ints.resize(rows_); break;
+      case Kind::Real: c.reals.resize(rows_); break;
       case Kind::Number:
-        c.reals.push_back(0);
-        c.ends.push_back(c.chars.size());
+        c.reals.resize(rows_);
+        c.ends.resize(rows_);
         break;
-      case Kind::Bool: c.flags.push_back(0); break;
-      case Kind::Text: c.ends.push_back(c.chars.size()); break;
-      case Kind::Any: c.any.emplace_back(rtl::Variant::Null()); break;
+      case Kind::Bool: c.flags.resize(rows_); break;
+      case Kind::Text: c.ends.resize(rows_); break;
+      case Kind::Any: c.any.resize(rows_, rtl::Variant::Null()); break;
     }
   }
-  return rows_++;
+  return first;
 }
 
 void ColumnStore::SetInt(int col, size_t row, int64_t value) {
@@ -137,7 +148,7 @@ void ColumnStore::SetNumber(int col, size_t row, double value, std::string_view 
   Column& c = columns_[static_cast<size_t>(col)];
   c.nulls[row] = 0;
   c.reals[row] = value;
-  if (!exact.empty()) AppendText(c, row, exact);
+  AppendText(c, row, exact);
 }
 
 void ColumnStore::SetCurrency(int col, size_t row, rtl::Currency value) {

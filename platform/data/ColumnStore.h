@@ -25,9 +25,10 @@ class ColumnStore {
   size_t RowCount() const { return rows_; }
   FieldType ColumnType(int col) const { return columns_[static_cast<size_t>(col)].type; }
 
-  // Appends a record of nulls and returns its index; the setters fill the cells of the last record
-  // added (text is appended to its column's buffer).
-  size_t AddRow();
+  // Appends records of nulls and returns the index of the first; the setters fill their cells in
+  // record order (text is appended to its column's buffer).
+  size_t AddRows(size_t count);
+  size_t AddRow() { return AddRows(1); }
   void SetInt(int col, size_t row, int64_t value);  // integer kinds
   void SetDouble(int col, size_t row, double value);  // Float, dates and times
   // A Float column's number with the server's exact decimal text ("" for none).
@@ -53,6 +54,7 @@ class ColumnStore {
     std::vector<double> reals;      // Float, dates and times
     std::vector<uint8_t> flags;     // Boolean
     std::vector<uint64_t> ends;     // text: where each cell's bytes end in chars
+    size_t filled = 0;              // the records whose end is written
     std::string chars;
     std::vector<rtl::Variant> any;  // a column of no known type holds whatever it is given
   };

@@ -518,11 +518,11 @@ void Query::OpenCursor(std::vector<FieldDef>& defs, ColumnStore& rows) {
   }
   const char* dateStyle = PQparameterStatus(db.Connection(), "DateStyle");
   rows.Reset(defs, static_cast<size_t>(nt));
-  for (int i = 0; i < nt; ++i) {
-    const size_t row = rows.AddRow();
+  const size_t first = rows.AddRows(static_cast<size_t>(nt));
+  for (int i = 0; i < nt; ++i)
     for (int c = 0; c < nf; ++c)
-      StoreCell(rows, row, c, r, i, defs[static_cast<size_t>(c)], oids[static_cast<size_t>(c)], dateStyle);
-  }
+      StoreCell(rows, first + static_cast<size_t>(i), c, r, i, defs[static_cast<size_t>(c)],
+                oids[static_cast<size_t>(c)], dateStyle);
   db.RegisterDataSet(this);
   openedOn_ = &db;
 }

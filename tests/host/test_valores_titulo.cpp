@@ -5,6 +5,7 @@
 
 #include <libpq-fe.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -163,12 +164,36 @@ SELECT coalesce(string_agg(x, '; '), '') FROM (
    LIMIT 5) d
 )SQL";
 
+// The payments changed every way the windows and the host change them: amounts, reversals, days
+// (before and after the days looked at), the title they belong to, removed ones, titles removed with
+// their payments.
+const char* kPagamentosAlterados = R"SQL(
+UPDATE velor_fin.pagamento_titulo SET valor_pago = valor_pago + 7.77
+ WHERE sequencial_titulo_pagar % 4 = 0 AND sequencial_titulo_pagar > 900000;
+UPDATE velor_fin.pagamento_titulo SET estorno = 1 - estorno WHERE sequencial_titulo_pagar % 10 = 3;
+UPDATE velor_fin.pagamento_titulo SET data_pagamento = data_pagamento + 30 WHERE sequencial_titulo_pagar % 9 = 0;
+UPDATE velor_fin.pagamento_titulo SET data_pagamento = data_pagamento - 40 WHERE sequencial_titulo_pagar % 15 = 0;
+UPDATE velor_fin.pagamento_titulo SET sequencial_titulo_pagar = sequencial_titulo_pagar + 1
+ WHERE sequencial_titulo_pagar % 12 = 0 AND sequencial_titulo_pagar BETWEEN 900001 AND 900799;
+DELETE FROM velor_fin.pagamento_titulo WHERE sequencial_titulo_pagar % 20 = 0;
+UPDATE velor_fin.pagamento_fatura SET valor_pago = 25.5, data_pagamento = current_date + 1
+ WHERE sequencial_titulo_pagar % 14 = 0;
+DELETE FROM velor_fin.pagamento_fatura WHERE sequencial_titulo_pagar % 21 = 0;
+UPDATE velor_fin.pagamento_titulo SET observacao = 'sem efeito no valor' WHERE sequencial_titulo_pagar % 2 = 1;
+DELETE FROM velor_fin.titulo_pagar WHERE sequencial_titulo_pagar IN (900030, 900035, 900042);
+)SQL";
+
+PGconn* Admin(const testsupport::TestDatabase& db) {
+  PGconn* c = PQconnectdb((testsupport::ServerConninfo() + " user=velor_admin dbname=" + db.Name()).c_str());
+  EXPECT_EQ(PQstatus(c), CONNECTION_OK) << PQerrorMessage(c);
+  return c;
+}
+
 class ValoresTitulo : public testsupport::DbTest {
  protected:
-  void SetUp() override {
-    testsupport::DbTest::SetUp();
-    Conn admin(PQconnectdb((testsupport::ServerConninfo() + " user=velor_admin dbname=" + Db().Name()).c_str()));
-    ASSERT_EQ(PQstatus(admin.get()), CONNECTION_OK) << PQerrorMessage(admin.get());
+  static void SetUpTestSuite() {
+    testsupport::DbTest::SetUpTestSuite();
+    Conn admin(Admin(Db()));
     Exec(admin.get(), kReferencia);
     testsupport::LoadDemo(Db(), VELOR_SOURCE_DIR);
     Exec(admin.get(), kTitulos);
@@ -201,6 +226,55 @@ TEST_F(ValoresTitulo, TheFasterFunctionsGiveWhatTheirReferenceGaveOnEveryTitleAn
   EXPECT_EQ(Scalar(app.get(), kDiferencas), "");
   Exec(app.get(), "SET search_path = compat_oracle, compat, oracle, pg_catalog, public");
   EXPECT_EQ(Scalar(app.get(), kDiferencas), "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ValoresTitulo, ChangedMovedAndRemovedPaymentsLeaveTheValuesTheirReferenceGives) {
+  Conn app(Db().Connect());
+  Exec(app.get(), kPagamentosAlterados);
+  EXPECT_EQ(Scalar(app.get(), kDiferencas), "");
+  // A payment table emptied at once fires no row triggers.
+  Conn admin(Admin(Db()));
+  Exec(admin.get(), "TRUNCATE velor_fin.pagamento_fatura");
+  EXPECT_EQ(Scalar(app.get(), kDiferencas), "");
+  Exec(admin.get(), "INSERT INTO velor_fin.pagamento_fatura (sequencial_titulo_pagar, data_pagamento, valor_pago) "
+                    "VALUES (900002, current_date - 3, 11.11)");
+  EXPECT_EQ(Scalar(app.get(), kDiferencas), "");
+}
+
+TEST_F(ValoresTitulo, TwoDesksPayingOneTitleAtOnceBothCount) {
+  Conn a(Db().Connect()), b(Db().Connect());
+  const std::string pago = "SELECT velor_fin__pkg_titulo_pagar.valor_liquidado(900777, NULL)";
+  const std::string antes = Scalar(a.get(), pago);
+  const char* paga = "INSERT INTO velor_fin.pagamento_titulo (sequencial_titulo_pagar, data_pagamento, valor_pago) "
+                     "VALUES (900777, current_date - 1, %s)";
+  char sql[256];
+  Exec(a.get(), "BEGIN");
+  std::snprintf(sql, sizeof sql, paga, "10.01");
+  Exec(a.get(), sql);
+  // The second desk's payment waits for the first desk's commit, then adds to what it left.
+  Exec(b.get(), "BEGIN");
+  std::snprintf(sql, sizeof sql, paga, "20.02");
+  ASSERT_EQ(PQsendQuery(b.get(), sql), 1) << PQerrorMessage(b.get());
+  Exec(a.get(), "COMMIT");
+  while (PGresult* r = PQgetResult(b.get())) {
+    EXPECT_EQ(PQresultStatus(r), PGRES_COMMAND_OK) << PQresultErrorMessage(r);
+    PQclear(r);
+  }
+  Exec(b.get(), "COMMIT");
+  EXPECT_EQ(Scalar(a.get(), pago + " - (" + antes + ")"), "30.03");
+  EXPECT_EQ(Scalar(a.get(), kDiferencas), "");
+}
+
+TEST_F(ValoresTitulo, NoDeskWritesTheKeptSumsItself) {
+  Conn app(Db().Connect());
+  PGresult* r = PQexec(app.get(), "UPDATE velor_fin.titulo_pagar_pago SET valor_pago = 0");
+  EXPECT_EQ(PQresultStatus(r), PGRES_FATAL_ERROR);
+  EXPECT_STREQ(PQresultErrorField(r, PG_DIAG_SQLSTATE), "42501");  // insufficient privilege
+  PQclear(r);
 }
 
 }  // namespace

@@ -35,6 +35,10 @@ Prop PropOf(GridChange what) {
   return Prop::Other;
 }
 
+// A grid whose window is being freed shows nothing more: its columns and datasets going one by one
+// must not each redraw it over all its rows.
+bool Leaving(const Control& grid) { return grid.Destroying() || (grid.Owner() && grid.Owner()->Destroying()); }
+
 void TellGridPresenter(Control& grid, cxCustomGridView* view, GridChange what) {
   if (auto* gp = dynamic_cast<GridPresenter*>(CurrentPresenter())) gp->GridChanged(grid, view, what);
 }
@@ -153,13 +157,13 @@ DBGrid::DBGrid(rtl::Component* owner) : GridControl(owner) {
 DBGrid::~DBGrid() { BeginDestroy(); }
 
 void DBGrid::Notify(GridChange what) {
-  if (Destroying()) return;
+  if (Leaving(*this)) return;
   Changed(PropOf(what));
   TellGridPresenter(*this, nullptr, what);
 }
 
 void DBGrid::NotifyRow(int row, const std::vector<int>& columns) {
-  if (Destroying()) return;
+  if (Leaving(*this)) return;
   Changed(Prop::Items);
   if (auto* gp = dynamic_cast<GridPresenter*>(CurrentPresenter()))
     gp->GridRowsChanged(*this, nullptr, row, row, columns);
@@ -1630,13 +1634,13 @@ void cxGrid::ClickCellButton(int row, int column, int button) {
 }
 
 void cxGrid::ViewChanged(cxCustomGridView* view, GridChange what) {
-  if (Destroying()) return;
+  if (Leaving(*this)) return;
   Changed(PropOf(what));
   TellGridPresenter(*this, view, what);
 }
 
 void cxGrid::ViewRowsChanged(cxCustomGridView* view, int first, int last, const std::vector<int>& columns) {
-  if (Destroying()) return;
+  if (Leaving(*this)) return;
   Changed(Prop::Items);
   if (auto* gp = dynamic_cast<GridPresenter*>(CurrentPresenter())) gp->GridRowsChanged(*this, view, first, last, columns);
 }
