@@ -448,6 +448,79 @@ bool ExecuteRows(PGconn* conn, const Translation& tr, const std::vector<std::vec
   return Succeeded(PgResult(PQexec(conn, "RELEASE SAVEPOINT velor_rows")).get());
 }
 
+PipelineOutcome ExecutePipeline(PGconn* conn, const std::vector<PipelineStatement>& statements) {
+  PipelineOutcome out;
+  const bool active = InTransaction(conn);
+  std::vector<char> decimals(statements.size(), 0);
+  for (size_t i = 0; i < statements.size(); ++i) {
+    const PipelineStatement& ps = statements[i];
+    if (!ps.translation) continue;
+    // What a pipeline cannot carry runs one statement at a time, as ever.
+    if (!ps.translation->unsupported.empty() || TransactionControl(*ps.translation)) {
+      out.failed = 0;
+      out.retryable = true;
+      return out;
+    }
+    decimals[i] = NlsDecimalFor(conn, *ps.translation, *ps.values, active);
+  }
+  if (PQpipelineStatus(conn) != PQ_PIPELINE_OFF || PQenterPipelineMode(conn) != 1) {
+    out.failed = 0;
+    out.retryable = true;
+    return out;
+  }
+  static const std::vector<WireValue> kNone;
+  bool ok = true;
+  std::vector<size_t> queued;
+  for (size_t i = 0; ok && i < statements.size(); ++i) {
+    const PipelineStatement& ps = statements[i];
+    if (ps.control) {
+      RunOne(conn, PgStatement{ps.control, {}, {}, {}}, kNone, Binding::Untyped, true, &ok);
+      queued.push_back(1);
+      continue;
+    }
+    RunOne(conn, kSavepoint, kNone, Binding::Untyped, true, &ok);
+    for (const PgStatement& st : ps.translation->statements)
+      if (ok) RunOne(conn, st, *ps.values, Binding::Untyped, true, &ok, decimals[i]);
+    if (ok) RunOne(conn, kRelease, kNone, Binding::Untyped, true, &ok);
+    queued.push_back(ps.translation->statements.size() + 2);
+  }
+  if (!ok || PQpipelineSync(conn) != 1) {
+    PQexitPipelineMode(conn);
+    out.failed = 0;
+    out.retryable = PQstatus(conn) == CONNECTION_OK;
+    return out;
+  }
+  for (size_t i = 0; i < queued.size(); ++i) {
+    ExecOutcome one;
+    for (size_t k = 0; k < queued[i]; ++k) {
+      PgResult last;
+      while (PGresult* r = PQgetResult(conn)) last.reset(r);
+      if (out.failed >= 0) continue;
+      if (!Succeeded(last.get())) {
+        out.failed = static_cast<int>(i);
+        out.retryable = statements[i].translation && last && Retryable(last.get());
+        out.error = std::move(last);
+        continue;
+      }
+      const bool savepoint = statements[i].translation && (k == 0 || k == queued[i] - 1);
+      if (savepoint) continue;
+      Count(one, last.get());
+      one.result = std::move(last);
+    }
+    if (out.failed < 0) out.outcomes.push_back(std::move(one));
+  }
+  while (PGresult* r = PQgetResult(conn)) {
+    const bool sync = PQresultStatus(r) == PGRES_PIPELINE_SYNC;
+    PQclear(r);
+    if (sync) break;
+  }
+  PQexitPipelineMode(conn);
+  if (out.failed >= 0 && statements[static_cast<size_t>(out.failed)].translation && PQstatus(conn) == CONNECTION_OK &&
+      InTransaction(conn))
+    PgResult undo(PQexec(conn, "ROLLBACK TO SAVEPOINT velor_statement; RELEASE SAVEPOINT velor_statement"));
+  return out;
+}
+
 bool InTransaction(PGconn* conn) {
   switch (PQtransactionStatus(conn)) {
     case PQTRANS_INTRANS:
