@@ -54,7 +54,7 @@ void Pipeline::Run() {
     statements.push_back({nullptr, nullptr, "BEGIN"});
   for (size_t i = 0; i < items_.size(); ++i)
     statements.push_back(
-        {&items_[i].query->Queue(db_, values[i]), &values[i], nullptr});
+        {&items_[i].query->Queue(db_, values[i], i > 0), &values[i], nullptr});
   if (commit_)
     statements.push_back({nullptr, nullptr, "COMMIT"});
 
