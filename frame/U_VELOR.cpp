@@ -165,10 +165,14 @@ void SubstituiTextoSQL(data::Query& query, std::string_view antigo, std::string_
   for (int i = 0; i < sql.Count(); ++i) sql.Set(i, SubstituiTexto(sql[i], antigo, novo));
 }
 
+std::string TextoSequencial(std::string_view sequencia) {
+  return "SELECT " + rtl::Trim(sequencia) + ".NEXTVAL SEQUENCIAL FROM DUAL";
+}
+
 double RetornaSequencial(std::string_view sequencia) {
   const std::string nome = rtl::Trim(sequencia);
   auto q = NovaQuery();
-  q->SQL().Add("SELECT " + nome + ".NEXTVAL SEQUENCIAL FROM DUAL");
+  q->SQL().Add(TextoSequencial(nome));
   try {
     q->Open();
   } catch (const rtl::EDBEngineError& e) {

@@ -66,6 +66,8 @@ void SubstituiTextoSQL(data::Query& query, std::string_view antigo, std::string_
 // The next value of the sequence (name trimmed). A sequence that does not exist raises
 // "Sequence <name> não existe!"; any other database error goes up unchanged.
 double RetornaSequencial(std::string_view sequencia);
+// The statement RetornaSequencial opens, for a caller that sends it together with others.
+std::string TextoSequencial(std::string_view sequencia);
 
 // The server's date and time (SYSDATE).
 rtl::TDateTime RetornaDataHoraServidor();

@@ -55,6 +55,26 @@ ExecOutcome ExecuteTranslation(PGconn* conn, const Translation& translation, con
 // the rows one at a time, which tells which and why.
 bool ExecuteRows(PGconn* conn, const Translation& translation, const std::vector<std::vector<WireValue>>& rows);
 
+// One statement of a pipeline: a translated text with its values, or a transaction's BEGIN or
+// COMMIT (control).
+struct PipelineStatement {
+  const Translation* translation = nullptr;
+  const std::vector<WireValue>* values = nullptr;
+  const char* control = nullptr;
+};
+
+struct PipelineOutcome {
+  std::vector<ExecOutcome> outcomes;  // of the statements before the one that failed
+  int failed = -1;                    // the one that failed; those after it did not run
+  PgResult error;                     // its result (null: the connection failed)
+  bool retryable = false;             // it might pass with typed values: run it and the rest again one at a time
+};
+
+// Runs the statements in one round trip, in order, each text under its statement savepoint (the
+// transaction is open or begun first). A failing text is undone alone (its savepoint), a failing
+// BEGIN or COMMIT ends the transaction; nothing is raised: the caller reports the failure.
+PipelineOutcome ExecutePipeline(PGconn* conn, const std::vector<PipelineStatement>& statements);
+
 // The layer's own statements (transactions, catalogue look-ups); raises EDBEngineError.
 PgResult ExecInternal(PGconn* conn, const char* sql);
 PgResult ExecInternalParams(PGconn* conn, const char* sql, const std::vector<std::string>& textParams);
