@@ -15,201 +15,153 @@ namespace dda {
 namespace {
 
 // The host's package blocks. Neither commits: the save's one transaction does.
-constexpr const char *kBlocoVinculo =
+constexpr const char* kBlocoVinculo =
     "BEGIN\n"
-    "  "
-    "VELOR_FIN.PKG_IMPORTACAO_DDA_ITEM.ATUALIZA_TITULO_DDA(p_sequencial_titulo_"
-    "pagar => :p_sequencial_titulo_pagar,\n"
-    "    p_id_importacao_dda => :p_id_importacao_dda, p_codigo_banco => "
-    ":p_codigo_banco);\n"
+    "  VELOR_FIN.PKG_IMPORTACAO_DDA_ITEM.ATUALIZA_TITULO_DDA(p_sequencial_titulo_pagar => :p_sequencial_titulo_pagar,\n"
+    "    p_id_importacao_dda => :p_id_importacao_dda, p_codigo_banco => :p_codigo_banco);\n"
     "END;";
-constexpr const char *kBlocoDesfaz =
+constexpr const char* kBlocoDesfaz =
     "BEGIN\n"
-    "  "
-    "VELOR_FIN.PKG_IMPORTACAO_DDA_ITEM.DESFAZER_TITULO_DDA(p_sequencial_titulo_"
-    "pagar => :p_sequencial_titulo_pagar);\n"
+    "  VELOR_FIN.PKG_IMPORTACAO_DDA_ITEM.DESFAZER_TITULO_DDA(p_sequencial_titulo_pagar => :p_sequencial_titulo_pagar);\n"
     "END;";
-constexpr const char *kExcluiOcorrencia =
+constexpr const char* kExcluiOcorrencia =
     "BEGIN\n"
-    "  DELETE FROM VELOR_FIN.HISTORICO_OCORRENCIA WHERE "
-    "ID_HISTORICO_OCORRENCIA = :id_historico_ocorrencia;\n"
+    "  DELETE FROM VELOR_FIN.HISTORICO_OCORRENCIA WHERE ID_HISTORICO_OCORRENCIA = :id_historico_ocorrencia;\n"
     "END;";
-constexpr const char *kInsereOcorrencia =
+constexpr const char* kInsereOcorrencia =
     "INSERT INTO VELOR_FIN.HISTORICO_OCORRENCIA\n"
-    "  (ID_HISTORICO_OCORRENCIA, ID_OCORRENCIA_PAGAR, SEQUENCIAL_TITULO_PAGAR, "
-    "DATA, USUARIO, COMPLEMENTO,\n"
+    "  (ID_HISTORICO_OCORRENCIA, ID_OCORRENCIA_PAGAR, SEQUENCIAL_TITULO_PAGAR, DATA, USUARIO, COMPLEMENTO,\n"
     "   OBSERVACAO, DATA_CRIACAO)\n"
     "VALUES\n"
-    "  (:ID_HISTORICO_OCORRENCIA, :ID_OCORRENCIA_PAGAR, "
-    ":SEQUENCIAL_TITULO_PAGAR, SYSDATE, USER, :COMPLEMENTO,\n"
+    "  (:ID_HISTORICO_OCORRENCIA, :ID_OCORRENCIA_PAGAR, :SEQUENCIAL_TITULO_PAGAR, SYSDATE, USER, :COMPLEMENTO,\n"
     "   'INTEGRAÇÃO DDA', SYSDATE)";
 
-// The item row and the title it binds, locked in this order by every save. The
-// title's lock is what the unique constraint of the item's title does not give:
-// an import pre-linking at the same time skips a title that a save holds,
-// rather than taking it from under the save.
-constexpr const char *kTravaItem =
-    "SELECT ATUALIZADO, SEQUENCIAL_TITULO_PAGAR, ID_HISTORICO_OCORRENCIA FROM "
-    "VELOR_FIN.IMPORTACAO_DDA_ITEM\n"
+// The item row and the title it binds, locked in this order by every save. The title's lock is
+// what the unique constraint of the item's title does not give: an import pre-linking at the same
+// time skips a title that a save holds, rather than taking it from under the save.
+constexpr const char* kTravaItem =
+    "SELECT ATUALIZADO, SEQUENCIAL_TITULO_PAGAR, ID_HISTORICO_OCORRENCIA FROM VELOR_FIN.IMPORTACAO_DDA_ITEM\n"
     " WHERE ID_IMPORTACAO_DDA_ITEM = :ID_IMPORTACAO_DDA_ITEM FOR UPDATE";
-constexpr const char *kTravaTitulo =
-    "SELECT SEQUENCIAL_TITULO_PAGAR FROM VELOR_FIN.TITULO_PAGAR WHERE "
-    "SEQUENCIAL_TITULO_PAGAR = :CHAVE FOR UPDATE";
-constexpr const char *kOutroItemDoTitulo =
+constexpr const char* kTravaTitulo =
+    "SELECT SEQUENCIAL_TITULO_PAGAR FROM VELOR_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :CHAVE FOR UPDATE";
+constexpr const char* kOutroItemDoTitulo =
     "SELECT ID_IMPORTACAO_DDA_ITEM FROM VELOR_FIN.IMPORTACAO_DDA_ITEM\n"
-    " WHERE SEQUENCIAL_TITULO_PAGAR = :CHAVE AND ID_IMPORTACAO_DDA_ITEM <> "
-    ":ID_IMPORTACAO_DDA_ITEM";
+    " WHERE SEQUENCIAL_TITULO_PAGAR = :CHAVE AND ID_IMPORTACAO_DDA_ITEM <> :ID_IMPORTACAO_DDA_ITEM";
 
-// The occurrence could not be recorded: the message the person sees, the save
-// abandoned.
+// The occurrence could not be recorded: the message the person sees, the save abandoned.
 struct FalhaOcorrencia {
   std::string mensagem;
 };
 
-std::string MsgFalhaOcorrencia(const std::string &chave,
-                               const std::exception &e) {
-  const auto *erro = dynamic_cast<const rtl::Exception *>(&e);
+std::string MsgFalhaOcorrencia(const std::string& chave, const std::exception& e) {
+  const auto* erro = dynamic_cast<const rtl::Exception*>(&e);
   return "Falha ao processar a Ocorrência para o Título (Chave: " + chave +
-         "). Todo o processo será abortado!\r\nErro: " +
-         (erro ? erro->Message() : std::string(e.what()));
+         "). Todo o processo será abortado!\r\nErro: " + (erro ? erro->Message() : std::string(e.what()));
 }
 
 // The server refuses a second binding of one title (a unique constraint).
-bool TituloJaVinculado(const std::exception &e) {
-  const auto *erro = dynamic_cast<const rtl::EDBEngineError *>(&e);
+bool TituloJaVinculado(const std::exception& e) {
+  const auto* erro = dynamic_cast<const rtl::EDBEngineError*>(&e);
   return erro && erro->SqlState() == "23505";
 }
 
-// A number field as an exact amount; nullopt for null, so that null equals only
-// null.
-std::optional<rtl::Currency> Numero(const rtl::Variant &v,
-                                    const std::string &exato) {
-  if (v.IsNullOrEmpty())
-    return std::nullopt;
-  if (auto c = rtl::Currency::ParseCanonical(exato))
-    return c;
+// A number field as an exact amount; nullopt for null, so that null equals only null.
+std::optional<rtl::Currency> Numero(const rtl::Variant& v, const std::string& exato) {
+  if (v.IsNullOrEmpty()) return std::nullopt;
+  if (auto c = rtl::Currency::ParseCanonical(exato)) return c;
   return v.AsCurrency();
 }
-std::optional<rtl::Currency> Gravado(const data::Field &f) {
-  return Numero(f.Value(), f.ExactText());
-}
-std::optional<rtl::Currency> Lido(const data::Field &f) {
-  return Numero(f.OldValue(), f.ExactText(true));
-}
+std::optional<rtl::Currency> Gravado(const data::Field& f) { return Numero(f.Value(), f.ExactText()); }
+std::optional<rtl::Currency> Lido(const data::Field& f) { return Numero(f.OldValue(), f.ExactText(true)); }
 
-std::string Canonico(const data::Field &f) {
-  if (f.IsNull())
-    return "";
+std::string Canonico(const data::Field& f) {
+  if (f.IsNull()) return "";
   const std::string exato = f.ExactText();
   return exato.empty() ? f.Value().AsString() : exato;
 }
 
-} // namespace
+}  // namespace
 
-std::string DescricaoItemDDA(const data::DataSet &lista) {
+std::string DescricaoItemDDA(const data::DataSet& lista) {
   std::string s = "DDA";
-  const data::Field &nome = lista.FieldByName("NOME_FORNECEDOR");
-  if (!nome.IsNull())
-    s += " do Fornecedor \"" + nome.AsString() + "\"";
-  const data::Field &vencimento = lista.FieldByName("DATA_VENCIMENTO");
+  const data::Field& nome = lista.FieldByName("NOME_FORNECEDOR");
+  if (!nome.IsNull()) s += " do Fornecedor \"" + nome.AsString() + "\"";
+  const data::Field& vencimento = lista.FieldByName("DATA_VENCIMENTO");
   s += " (";
-  if (!vencimento.IsNull())
-    s += "Vencimento: " + vencimento.DisplayText() + ", ";
+  if (!vencimento.IsNull()) s += "Vencimento: " + vencimento.DisplayText() + ", ";
   return s + "Valor: " + lista.FieldByName("VALOR_DOC").DisplayText() + ")";
 }
 
-std::string MsgItemAlteradoOutroUsuario(const std::string &item) {
+std::string MsgItemAlteradoOutroUsuario(const std::string& item) {
   return "O " + item +
-         " foi alterado por outro usuário depois de listado e não foi gravado! "
-         "A linha mostra o que está gravado agora. "
+         " foi alterado por outro usuário depois de listado e não foi gravado! A linha mostra o que está gravado agora. "
          "Por favor, verifique!";
 }
 
-std::string MsgItemExcluidoOutroUsuario(const std::string &item) {
-  return "O " + item +
-         " foi excluído por outro usuário depois de listado e não foi gravado! "
-         "Por favor, liste novamente!";
+std::string MsgItemExcluidoOutroUsuario(const std::string& item) {
+  return "O " + item + " foi excluído por outro usuário depois de listado e não foi gravado! Por favor, liste novamente!";
 }
 
-std::string MsgTituloVinculadoOutroItem(const std::string &chave,
-                                        const std::string &item) {
-  return "O Título (Chave: " + chave + ") já está vinculado a outro DDA! O " +
-         item + " não foi gravado. Por favor, verifique!";
+std::string MsgTituloVinculadoOutroItem(const std::string& chave, const std::string& item) {
+  return "O Título (Chave: " + chave + ") já está vinculado a outro DDA! O " + item +
+         " não foi gravado. Por favor, verifique!";
 }
 
-std::string MsgRecusa(const RecusaDDA &r) {
+std::string MsgRecusa(const RecusaDDA& r) {
   switch (r.motivo) {
-  case MotivoRecusa::ItemAlterado:
-    return MsgItemAlteradoOutroUsuario(r.item);
-  case MotivoRecusa::ItemExcluido:
-    return MsgItemExcluidoOutroUsuario(r.item);
-  case MotivoRecusa::TituloVinculado:
-    break;
+    case MotivoRecusa::ItemAlterado: return MsgItemAlteradoOutroUsuario(r.item);
+    case MotivoRecusa::ItemExcluido: return MsgItemExcluidoOutroUsuario(r.item);
+    case MotivoRecusa::TituloVinculado: break;
   }
   return MsgTituloVinculadoOutroItem(r.chave, r.item);
 }
 
-std::string MsgRegistrosNaoGravados(const std::vector<RecusaDDA> &recusas) {
+std::string MsgRegistrosNaoGravados(const std::vector<RecusaDDA>& recusas) {
   std::string s = kMsgRegistrosNaoGravados;
-  for (const RecusaDDA &r : recusas) {
+  for (const RecusaDDA& r : recusas) {
     s += "\r\n" + r.item + ": ";
     switch (r.motivo) {
-    case MotivoRecusa::ItemAlterado:
-      s += "alterado por outro usuário";
-      break;
-    case MotivoRecusa::ItemExcluido:
-      s += "excluído por outro usuário";
-      break;
-    case MotivoRecusa::TituloVinculado:
-      s += "o Título (Chave: " + r.chave + ") já está vinculado a outro DDA";
-      break;
+      case MotivoRecusa::ItemAlterado: s += "alterado por outro usuário"; break;
+      case MotivoRecusa::ItemExcluido: s += "excluído por outro usuário"; break;
+      case MotivoRecusa::TituloVinculado: s += "o Título (Chave: " + r.chave + ") já está vinculado a outro DDA"; break;
     }
   }
   return s;
 }
 
-rtl::Currency ValorExato(const data::Field &campo) {
-  if (campo.IsNull())
-    return rtl::Currency();
-  if (auto c = rtl::Currency::ParseCanonical(campo.ExactText()))
-    return *c;
+rtl::Currency ValorExato(const data::Field& campo) {
+  if (campo.IsNull()) return rtl::Currency();
+  if (auto c = rtl::Currency::ParseCanonical(campo.ExactText())) return *c;
   return campo.AsCurrency();
 }
 
-OcorrenciaDDA OcorrenciaDaDiferenca(rtl::Currency valorAberto,
-                                    rtl::Currency valorDoc,
-                                    const TiposOcorrencia &tipos) {
-  if (valorAberto > valorDoc)
-    return {tipos.desconto > 0 ? tipos.desconto : 0, valorAberto - valorDoc};
-  if (valorAberto < valorDoc)
-    return {tipos.acrescimo > 0 ? tipos.acrescimo : 0, valorDoc - valorAberto};
+OcorrenciaDDA OcorrenciaDaDiferenca(rtl::Currency valorAberto, rtl::Currency valorDoc, const TiposOcorrencia& tipos) {
+  if (valorAberto > valorDoc) return {tipos.desconto > 0 ? tipos.desconto : 0, valorAberto - valorDoc};
+  if (valorAberto < valorDoc) return {tipos.acrescimo > 0 ? tipos.acrescimo : 0, valorDoc - valorAberto};
   return {};
 }
 
 std::string TextoDecimalCurto(rtl::Currency valor) {
   std::string t = valor.ToCanonical();
-  for (char &c : t)
-    if (c == '.')
-      c = rtl::Formats().DecimalSeparator;
+  for (char& c : t)
+    if (c == '.') c = rtl::Formats().DecimalSeparator;
   return t;
 }
 
 namespace {
 
-constexpr const char *kValorAberto =
-    "SELECT velor_fin.pkg_titulo_pagar.valor_aberto(t.sequencial_titulo_pagar, "
-    "trunc(sysdate)) Valor\n"
-    "  FROM VELOR_FIN.TITULO_PAGAR T WHERE T.SEQUENCIAL_TITULO_PAGAR = :CHAVE";
+constexpr const char* kValorAberto =
+    "SELECT velor_fin.pkg_titulo_pagar.valor_aberto(t.sequencial_titulo_pagar, trunc(sysdate)) Valor\n  FROM "
+    "VELOR_FIN.TITULO_PAGAR T WHERE T.SEQUENCIAL_TITULO_PAGAR = :CHAVE";
 
-std::optional<rtl::Currency> ValorAberto(const data::Query &q) {
-  if (q.IsEmpty() || q.FieldByName("VALOR").IsNull())
-    return std::nullopt;
+std::optional<rtl::Currency> ValorAberto(const data::Query& q) {
+  if (q.IsEmpty() || q.FieldByName("VALOR").IsNull()) return std::nullopt;
   return ValorExato(q.FieldByName("VALOR"));
 }
 
-} // namespace
+}  // namespace
 
-std::optional<rtl::Currency> ValorAbertoTitulo(const std::string &chave) {
+std::optional<rtl::Currency> ValorAbertoTitulo(const std::string& chave) {
   data::Query q;
   q.SetDatabaseName("Data_Base");
   q.SetSQL(kValorAberto);
@@ -219,47 +171,42 @@ std::optional<rtl::Currency> ValorAbertoTitulo(const std::string &chave) {
 }
 
 struct GravacaoItemDDA::Consultas {
-  data::Query item, titulo, outro, aberto, sequencial, insere, vinculo, desfaz,
-      exclui;
-  bool comTitulo = false; // the last reading locked a title
-  bool comAberto = false; // and read its open value
+  data::Query item, titulo, outro, aberto, sequencial, insere, vinculo, desfaz, exclui;
+  bool comTitulo = false;  // the last reading locked a title
+  bool comAberto = false;  // and read its open value
 
   Consultas() {
-    const std::pair<data::Query *, std::string> textos[] = {
+    const std::pair<data::Query*, std::string> textos[] = {
         {&item, kTravaItem},
         {&titulo, kTravaTitulo},
         {&outro, kOutroItemDoTitulo},
         {&aberto, kValorAberto},
-        {&sequencial,
-         frame::TextoSequencial("VELOR_FIN.SQ_HISTORICO_OCORRENCIA")},
+        {&sequencial, frame::TextoSequencial("VELOR_FIN.SQ_HISTORICO_OCORRENCIA")},
         {&insere, kInsereOcorrencia},
         {&vinculo, kBlocoVinculo},
         {&desfaz, kBlocoDesfaz},
         {&exclui, kExcluiOcorrencia}};
-    for (const auto &[q, texto] : textos) {
+    for (const auto& [q, texto] : textos) {
       q->SetDatabaseName("Data_Base");
       q->SetSQL(texto);
     }
   }
 };
 
-GravacaoItemDDA::GravacaoItemDDA(data::Query &lista)
-    : lista_(lista), q_(std::make_unique<Consultas>()) {}
+GravacaoItemDDA::GravacaoItemDDA(data::Query& lista) : lista_(lista), q_(std::make_unique<Consultas>()) {}
 GravacaoItemDDA::~GravacaoItemDDA() = default;
 
-bool GravacaoItemDDA::JaAtualizado(const data::DataSet &lista) {
-  if (!lista.FieldByName("MODALIDADE_PAGAMENTO_TIT").IsNull())
-    return true;
+bool GravacaoItemDDA::JaAtualizado(const data::DataSet& lista) {
+  if (!lista.FieldByName("MODALIDADE_PAGAMENTO_TIT").IsNull()) return true;
   const rtl::Variant salvo = lista.FieldByName("ATUALIZADO").OldValue();
   return !salvo.IsNullOrEmpty() && salvo.AsString() == "1";
 }
 
 void GravacaoItemDDA::AntesDeGravar() {
-  data::Field &chave = lista_.FieldByName("CHAVE_TIT");
+  data::Field& chave = lista_.FieldByName("CHAVE_TIT");
   const rtl::Variant antes = chave.OldValue();
-  const bool mudou =
-      antes.IsNullOrEmpty() != chave.IsNull() ||
-      (!chave.IsNull() && antes.AsString() != chave.Value().AsString());
+  const bool mudou = antes.IsNullOrEmpty() != chave.IsNull() ||
+                     (!chave.IsNull() && antes.AsString() != chave.Value().AsString());
   if (mudou && JaAtualizado(lista_)) {
     ui::MessageDlg(kMsgTituloJaAtualizado, ui::MsgDlgType::Error, ui::mbOK);
     chave.SetValue(antes);
@@ -267,7 +214,7 @@ void GravacaoItemDDA::AntesDeGravar() {
   }
   ocorrenciaRemovida_.clear();
   if (lista_.FieldByName("ATUALIZADO").AsString() != "1") {
-    data::Field &ocorrencia = lista_.FieldByName("ID_HISTORICO_OCORRENCIA");
+    data::Field& ocorrencia = lista_.FieldByName("ID_HISTORICO_OCORRENCIA");
     if (!ocorrencia.IsNull()) {
       ocorrenciaRemovida_ = Canonico(ocorrencia);
       ocorrencia.Clear();
@@ -275,10 +222,10 @@ void GravacaoItemDDA::AntesDeGravar() {
   }
 }
 
-void GravacaoItemDDA::GravaSemEventos(const std::function<void()> &muda) {
+void GravacaoItemDDA::GravaSemEventos(const std::function<void()>& muda) {
   desligada_ = true;
   struct Religa {
-    bool &d;
+    bool& d;
     ~Religa() { d = false; }
   } religa{desligada_};
   try {
@@ -286,142 +233,108 @@ void GravacaoItemDDA::GravaSemEventos(const std::function<void()> &muda) {
     muda();
     lista_.Post();
   } catch (...) {
-    if (lista_.State() != data::DataSetState::Browse)
-      lista_.Cancel();
+    if (lista_.State() != data::DataSetState::Browse) lista_.Cancel();
     throw;
   }
 }
 
-void GravacaoItemDDA::Le(data::Pipeline &p, const TiposOcorrencia &tipos) {
-  Consultas &q = *q_;
+void GravacaoItemDDA::Le(data::Pipeline& p, const TiposOcorrencia& tipos) {
+  Consultas& q = *q_;
   const std::string id = Canonico(lista_.FieldByName("ID_IMPORTACAO_DDA_ITEM"));
   q.item.ParamByName("ID_IMPORTACAO_DDA_ITEM").SetAsString(id);
   p.Open(q.item);
-  const data::Field &chave = lista_.FieldByName("CHAVE_TIT");
+  const data::Field& chave = lista_.FieldByName("CHAVE_TIT");
   q.comTitulo = !chave.IsNull();
   if (q.comTitulo) {
     q.titulo.ParamByName("CHAVE").SetAsString(Canonico(chave));
     p.Open(q.titulo);
-    // Read after the title's lock: a binding another desk committed meanwhile
-    // is seen here.
+    // Read after the title's lock: a binding another desk committed meanwhile is seen here.
     q.outro.ParamByName("CHAVE").SetAsString(Canonico(chave));
     q.outro.ParamByName("ID_IMPORTACAO_DDA_ITEM").SetAsString(id);
     p.Open(q.outro);
   }
-  q.comAberto = q.comTitulo &&
-                lista_.FieldByName("ATUALIZADO").AsString() == "1" &&
+  q.comAberto = q.comTitulo && lista_.FieldByName("ATUALIZADO").AsString() == "1" &&
                 lista_.FieldByName("ID_HISTORICO_OCORRENCIA").IsNull();
   if (q.comAberto) {
     q.aberto.ParamByName("CHAVE").SetAsString(Canonico(chave));
     p.Open(q.aberto);
-    // Taken before the open value is known, so that the save waits on one
-    // answer fewer; a key not used is a gap in the sequence, as a rolled-back
-    // save leaves one.
-    if (tipos.desconto > 0 || tipos.acrescimo > 0)
-      p.Open(q.sequencial);
+    // Taken before the open value is known, so that the save waits on one answer fewer; a key not used is a gap in the
+    // sequence, as a rolled-back save leaves one.
+    if (tipos.desconto > 0 || tipos.acrescimo > 0) p.Open(q.sequencial);
   }
   p.Run();
 }
 
 void GravacaoItemDDA::Confere() {
-  const data::Query &item = q_->item;
-  if (item.IsEmpty())
-    throw RecusaDDA{MotivoRecusa::ItemExcluido, "", DescricaoItemDDA(lista_)};
-  // What the list read of the row, before this edit, against what is stored
-  // now.
-  const bool igual = Gravado(item.FieldByName("ATUALIZADO")) ==
-                         Lido(lista_.FieldByName("ATUALIZADO")) &&
-                     Gravado(item.FieldByName("SEQUENCIAL_TITULO_PAGAR")) ==
-                         Lido(lista_.FieldByName("CHAVE_TIT")) &&
+  const data::Query& item = q_->item;
+  if (item.IsEmpty()) throw RecusaDDA{MotivoRecusa::ItemExcluido, "", DescricaoItemDDA(lista_)};
+  // What the list read of the row, before this edit, against what is stored now.
+  const bool igual = Gravado(item.FieldByName("ATUALIZADO")) == Lido(lista_.FieldByName("ATUALIZADO")) &&
+                     Gravado(item.FieldByName("SEQUENCIAL_TITULO_PAGAR")) == Lido(lista_.FieldByName("CHAVE_TIT")) &&
                      Gravado(item.FieldByName("ID_HISTORICO_OCORRENCIA")) ==
                          Lido(lista_.FieldByName("ID_HISTORICO_OCORRENCIA"));
-  if (!igual)
-    throw RecusaDDA{MotivoRecusa::ItemAlterado, "", DescricaoItemDDA(lista_)};
+  if (!igual) throw RecusaDDA{MotivoRecusa::ItemAlterado, "", DescricaoItemDDA(lista_)};
   if (q_->comTitulo && !q_->outro.IsEmpty())
-    throw RecusaDDA{MotivoRecusa::TituloVinculado,
-                    Canonico(lista_.FieldByName("CHAVE_TIT")),
-                    DescricaoItemDDA(lista_)};
+    throw RecusaDDA{MotivoRecusa::TituloVinculado, Canonico(lista_.FieldByName("CHAVE_TIT")), DescricaoItemDDA(lista_)};
 }
 
 void GravacaoItemDDA::MostraGravado() {
   data::Query q;
   q.SetDatabaseName("Data_Base");
-  q.SetSQL("SELECT * FROM (\n" + lista_.SQL().Text() +
-           "\n) X WHERE X.ID_IMPORTACAO_DDA_ITEM = :ID_ITEM_GRAVADO");
+  q.SetSQL("SELECT * FROM (\n" + lista_.SQL().Text() + "\n) X WHERE X.ID_IMPORTACAO_DDA_ITEM = :ID_ITEM_GRAVADO");
   q.Params().AssignValues(lista_.Params());
-  q.ParamByName("ID_ITEM_GRAVADO")
-      .SetAsString(Canonico(lista_.FieldByName("ID_IMPORTACAO_DDA_ITEM")));
+  q.ParamByName("ID_ITEM_GRAVADO").SetAsString(Canonico(lista_.FieldByName("ID_IMPORTACAO_DDA_ITEM")));
   q.Open();
-  if (!q.IsEmpty())
-    lista_.RefreshRecordByName(q);
+  if (!q.IsEmpty()) lista_.RefreshRecordByName(q);
 }
 
-void GravacaoItemDDA::RegistraOcorrencia(data::Pipeline &p,
-                                         const TiposOcorrencia &tipos,
-                                         const std::string &chave) {
-  if (!q_->comAberto)
-    return;
+void GravacaoItemDDA::RegistraOcorrencia(data::Pipeline& p, const TiposOcorrencia& tipos, const std::string& chave) {
+  if (!q_->comAberto) return;
   const std::optional<rtl::Currency> aberto = ValorAberto(q_->aberto);
-  if (!aberto)
-    return;
-  const OcorrenciaDDA o = OcorrenciaDaDiferenca(
-      *aberto, ValorExato(lista_.FieldByName("VALOR_DOC")), tipos);
-  if (o.tipo <= 0)
-    return;
+  if (!aberto) return;
+  const OcorrenciaDDA o = OcorrenciaDaDiferenca(*aberto, ValorExato(lista_.FieldByName("VALOR_DOC")), tipos);
+  if (o.tipo <= 0) return;
   const std::string idTexto =
-      rtl::Currency::FromDouble(
-          q_->sequencial.FieldByName("SEQUENCIAL").AsFloat())
-          .ToCanonical();
-  data::Query &insere = q_->insere;
+      rtl::Currency::FromDouble(q_->sequencial.FieldByName("SEQUENCIAL").AsFloat()).ToCanonical();
+  data::Query& insere = q_->insere;
   insere.ParamByName("ID_HISTORICO_OCORRENCIA").SetAsString(idTexto);
-  insere.ParamByName("ID_OCORRENCIA_PAGAR")
-      .SetAsString(rtl::Currency::FromDouble(o.tipo).ToCanonical());
+  insere.ParamByName("ID_OCORRENCIA_PAGAR").SetAsString(rtl::Currency::FromDouble(o.tipo).ToCanonical());
   insere.ParamByName("SEQUENCIAL_TITULO_PAGAR").SetAsString(chave);
   insere.ParamByName("COMPLEMENTO").SetAsString(TextoDecimalCurto(o.diferenca));
   try {
-    GravaSemEventos([&] {
-      lista_.FieldByName("ID_HISTORICO_OCORRENCIA").SetAsString(idTexto);
-    });
-  } catch (const rtl::EAbort &) {
+    GravaSemEventos([&] { lista_.FieldByName("ID_HISTORICO_OCORRENCIA").SetAsString(idTexto); });
+  } catch (const rtl::EAbort&) {
     throw;
-  } catch (const std::exception &e) {
+  } catch (const std::exception& e) {
     throw FalhaOcorrencia{MsgFalhaOcorrencia(chave, e)};
   }
   ocorrenciaNova_ = true;
   p.ExecSQL(insere);
 }
 
-void GravacaoItemDDA::EscreveTitulo(data::Pipeline &p,
-                                    const TiposOcorrencia &tipos) {
-  const data::Field &chaveCampo = lista_.FieldByName("CHAVE_TIT");
-  if (chaveCampo.IsNull())
-    return;
+void GravacaoItemDDA::EscreveTitulo(data::Pipeline& p, const TiposOcorrencia& tipos) {
+  const data::Field& chaveCampo = lista_.FieldByName("CHAVE_TIT");
+  if (chaveCampo.IsNull()) return;
   const std::string chave = Canonico(chaveCampo);
-  Consultas &q = *q_;
+  Consultas& q = *q_;
   if (lista_.FieldByName("ATUALIZADO").AsString() != "1") {
     q.desfaz.ParamByName("p_sequencial_titulo_pagar").SetAsString(chave);
     p.ExecSQL(q.desfaz);
-    if (ocorrenciaRemovida_.empty())
-      return;
-    q.exclui.ParamByName("id_historico_ocorrencia")
-        .SetAsString(ocorrenciaRemovida_);
+    if (ocorrenciaRemovida_.empty()) return;
+    q.exclui.ParamByName("id_historico_ocorrencia").SetAsString(ocorrenciaRemovida_);
     p.ExecSQL(q.exclui);
     return;
   }
-  if (lista_.FieldByName("ID_HISTORICO_OCORRENCIA").IsNull())
-    RegistraOcorrencia(p, tipos, chave);
+  if (lista_.FieldByName("ID_HISTORICO_OCORRENCIA").IsNull()) RegistraOcorrencia(p, tipos, chave);
   q.vinculo.ParamByName("p_sequencial_titulo_pagar").SetAsString(chave);
-  q.vinculo.ParamByName("p_id_importacao_dda")
-      .SetAsString(Canonico(lista_.FieldByName("ID_IMPORTACAO_DDA")));
-  q.vinculo.ParamByName("p_codigo_banco")
-      .SetAsString(Canonico(lista_.FieldByName("CODIGO_BANCO")));
+  q.vinculo.ParamByName("p_id_importacao_dda").SetAsString(Canonico(lista_.FieldByName("ID_IMPORTACAO_DDA")));
+  q.vinculo.ParamByName("p_codigo_banco").SetAsString(Canonico(lista_.FieldByName("CODIGO_BANCO")));
   p.ExecSQL(q.vinculo);
 }
 
-void GravacaoItemDDA::Escreve(data::Pipeline &p, data::TransactionGuard &tx) {
-  data::UpdateSQL *upd = lista_.UpdateObject();
-  const bool soEsta = upd && !lista_.OnUpdateRecord &&
-                      lista_.PendingCount() == 1 &&
+void GravacaoItemDDA::Escreve(data::Pipeline& p, data::TransactionGuard& tx) {
+  data::UpdateSQL* upd = lista_.UpdateObject();
+  const bool soEsta = upd && !lista_.OnUpdateRecord && lista_.PendingCount() == 1 &&
                       lista_.UpdateStatus() == data::UpdateStatus::Modified &&
                       upd->Query(data::UpdateKind::Modify).HasStatements();
   if (!soEsta) {
@@ -430,39 +343,31 @@ void GravacaoItemDDA::Escreve(data::Pipeline &p, data::TransactionGuard &tx) {
     tx.Commit();
     return;
   }
-  // The item's row is locked by this save and was found: its update writes that
-  // one row, so it rides with the commit instead of waiting for its count
-  // first.
+  // The item's row is locked by this save and was found: its update writes that one row, so it rides with the commit
+  // instead of waiting for its count first.
   upd->SetParams(data::UpdateKind::Modify);
   p.ExecSQL(upd->Query(data::UpdateKind::Modify));
   tx.CommitWith(p);
 }
 
-void GravacaoItemDDA::Desfaz(data::TransactionGuard &tx) {
+void GravacaoItemDDA::Desfaz(data::TransactionGuard& tx) {
   tx.Rollback();
-  // The occurrence this save recorded went with the rollback: the row must not
-  // keep its key.
-  if (ocorrenciaNova_)
-    GravaSemEventos(
-        [&] { lista_.FieldByName("ID_HISTORICO_OCORRENCIA").Clear(); });
-  if (lista_.State() == data::DataSetState::Browse)
-    lista_.Edit();
+  // The occurrence this save recorded went with the rollback: the row must not keep its key.
+  if (ocorrenciaNova_) GravaSemEventos([&] { lista_.FieldByName("ID_HISTORICO_OCORRENCIA").Clear(); });
+  if (lista_.State() == data::DataSetState::Browse) lista_.Edit();
 }
 
-void GravacaoItemDDA::Recusada(data::TransactionGuard &tx,
-                               const RecusaDDA &recusa) {
+void GravacaoItemDDA::Recusada(data::TransactionGuard& tx, const RecusaDDA& recusa) {
   tx.Rollback();
   ocorrenciaRemovida_.clear();
   lista_.RevertRecord();
   MostraGravado();
-  if (emLote_)
-    throw recusa;
+  if (emLote_) throw recusa;
   ui::MessageDlg(MsgRecusa(recusa), ui::MsgDlgType::Warning, ui::mbOK);
   throw rtl::EAbort();
 }
 
-void GravacaoItemDDA::FalhaNaOcorrencia(data::TransactionGuard &tx,
-                                        const std::string &mensagem) {
+void GravacaoItemDDA::FalhaNaOcorrencia(data::TransactionGuard& tx, const std::string& mensagem) {
   tx.Rollback();
   ocorrenciaRemovida_.clear();
   lista_.RevertRecord();
@@ -470,13 +375,10 @@ void GravacaoItemDDA::FalhaNaOcorrencia(data::TransactionGuard &tx,
   throw rtl::EAbort();
 }
 
-void GravacaoItemDDA::DepoisDeGravar(const TiposOcorrencia &tipos) {
-  data::Database *db = lista_.Database();
-  if (!db)
-    throw rtl::EDatabaseError("Database '" + lista_.DatabaseName() +
-                              "' not found");
-  // Two round trips: the transaction's start with the locks and reads, then the
-  // writes with the commit.
+void GravacaoItemDDA::DepoisDeGravar(const TiposOcorrencia& tipos) {
+  data::Database* db = lista_.Database();
+  if (!db) throw rtl::EDatabaseError("Database '" + lista_.DatabaseName() + "' not found");
+  // Two round trips: the transaction's start with the locks and reads, then the writes with the commit.
   data::Pipeline p(*db);
   data::TransactionGuard tx(db, p);
   ocorrenciaNova_ = false;
@@ -485,24 +387,19 @@ void GravacaoItemDDA::DepoisDeGravar(const TiposOcorrencia &tipos) {
     Confere();
     EscreveTitulo(p, tipos);
     Escreve(p, tx);
-  } catch (const FalhaOcorrencia &f) {
+  } catch (const FalhaOcorrencia& f) {
     FalhaNaOcorrencia(tx, f.mensagem);
-  } catch (const RecusaDDA &r) {
+  } catch (const RecusaDDA& r) {
     Recusada(tx, r);
-  } catch (const std::exception &e) {
-    if (p.Failed() &&
-        (p.Failed() == &q_->insere || p.Failed() == &q_->sequencial))
-      FalhaNaOcorrencia(
-          tx, MsgFalhaOcorrencia(Canonico(lista_.FieldByName("CHAVE_TIT")), e));
-    // A binding another path made while this save ran, which only the
-    // constraint saw.
+  } catch (const std::exception& e) {
+    if (p.Failed() && (p.Failed() == &q_->insere || p.Failed() == &q_->sequencial))
+      FalhaNaOcorrencia(tx, MsgFalhaOcorrencia(Canonico(lista_.FieldByName("CHAVE_TIT")), e));
+    // A binding another path made while this save ran, which only the constraint saw.
     if (!TituloJaVinculado(e) || lista_.FieldByName("CHAVE_TIT").IsNull()) {
       Desfaz(tx);
       throw;
     }
-    Recusada(tx, {MotivoRecusa::TituloVinculado,
-                  Canonico(lista_.FieldByName("CHAVE_TIT")),
-                  DescricaoItemDDA(lista_)});
+    Recusada(tx, {MotivoRecusa::TituloVinculado, Canonico(lista_.FieldByName("CHAVE_TIT")), DescricaoItemDDA(lista_)});
   } catch (...) {
     Desfaz(tx);
     throw;
@@ -511,4 +408,4 @@ void GravacaoItemDDA::DepoisDeGravar(const TiposOcorrencia &tipos) {
   lista_.CommitUpdates();
 }
 
-} // namespace dda
+}  // namespace dda

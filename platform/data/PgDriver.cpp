@@ -14,95 +14,77 @@ namespace data {
 
 namespace {
 
-constexpr const char *kMask = "********";
+constexpr const char* kMask = "********";
 
-bool Succeeded(const PGresult *r) {
-  if (!r)
-    return false;
+bool Succeeded(const PGresult* r) {
+  if (!r) return false;
   switch (PQresultStatus(r)) {
-  case PGRES_COMMAND_OK:
-  case PGRES_TUPLES_OK:
-  case PGRES_EMPTY_QUERY:
-    return true;
-  default:
-    return false;
+    case PGRES_COMMAND_OK:
+    case PGRES_TUPLES_OK:
+    case PGRES_EMPTY_QUERY:
+      return true;
+    default:
+      return false;
   }
 }
 
-std::string SqlState(const PGresult *r) {
-  const char *s = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
+std::string SqlState(const PGresult* r) {
+  const char* s = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
   return s ? s : "";
 }
 
-// Errors an untyped value can cause that a typed one would not: the server
-// could not choose a type, a function or operator, or read the value as the
-// type it chose.
-bool Retryable(const PGresult *r) {
-  static constexpr std::array<const char *, 6> kStates = {
-      "42P18", "42P08", "42725", "42883", "22P02", "42804"};
+// Errors an untyped value can cause that a typed one would not: the server could not choose a type,
+// a function or operator, or read the value as the type it chose.
+bool Retryable(const PGresult* r) {
+  static constexpr std::array<const char*, 6> kStates = {"42P18", "42P08", "42725", "42883", "22P02", "42804"};
   std::string state = SqlState(r);
-  return std::any_of(kStates.begin(), kStates.end(),
-                     [&](const char *s) { return state == s; });
+  return std::any_of(kStates.begin(), kStates.end(), [&](const char* s) { return state == s; });
 }
 
-// The rows a text touched: a block's statements add up, so that an update
-// object written as a block is judged by all it did, not by its last statement.
-void Count(ExecOutcome &out, const PGresult *r) {
-  const char *tuples = PQcmdTuples(const_cast<PGresult *>(r));
-  if (!tuples || !*tuples)
-    return;
+// The rows a text touched: a block's statements add up, so that an update object written as a block
+// is judged by all it did, not by its last statement.
+void Count(ExecOutcome& out, const PGresult* r) {
+  const char* tuples = PQcmdTuples(const_cast<PGresult*>(r));
+  if (!tuples || !*tuples) return;
   const long n = std::strtol(tuples, nullptr, 10);
   out.rowsAffected = out.rowsAffected < 0 ? n : out.rowsAffected + n;
 }
 
 struct Attempt {
   ExecOutcome outcome;
-  PgResult error; // the failing statement's result (null result: connection
-                  // failure) when failed
+  PgResult error;  // the failing statement's result (null result: connection failure) when failed
   bool failed = false;
 };
 
-// How a try binds its values: as they are (untyped text), with their fallback
-// types, or with each NULL written into the text as a NULL of no type (Oracle's
-// NULL fits anywhere: ":ID IS NULL OR ID = :ID", where the server cannot give
-// one placeholder two uses).
+// How a try binds its values: as they are (untyped text), with their fallback types, or with each
+// NULL written into the text as a NULL of no type (Oracle's NULL fits anywhere: ":ID IS NULL OR
+// ID = :ID", where the server cannot give one placeholder two uses).
 enum class Binding : uint8_t { Untyped, Typed, NullsInline };
 
-Attempt RunAll(PGconn *conn, const Translation &tr,
-               const std::vector<WireValue> &values, Binding binding,
-               char decimal);
+Attempt RunAll(PGconn* conn, const Translation& tr, const std::vector<WireValue>& values, Binding binding, char decimal);
 
-bool IsNullValue(const WireValue &v) { return !v.text && !v.binary; }
+bool IsNullValue(const WireValue& v) { return !v.text && !v.binary; }
 
-// The statement with "$<j+1>" replaced by NULL wherever values[params[j]] is
-// NULL; quoted text is left alone.
-std::string InlineNulls(const PgStatement &st,
-                        const std::vector<WireValue> &values) {
-  const std::string &in = st.sql;
+// The statement with "$<j+1>" replaced by NULL wherever values[params[j]] is NULL; quoted text is left alone.
+std::string InlineNulls(const PgStatement& st, const std::vector<WireValue>& values) {
+  const std::string& in = st.sql;
   std::string out;
   out.reserve(in.size());
   for (size_t i = 0; i < in.size();) {
     const char c = in[i];
     if (c == '\'' || c == '"') {
       size_t e = i + 1;
-      while (e < in.size() &&
-             !(in[e] == c && (e + 1 >= in.size() || in[e + 1] != c)))
-        e += in[e] == c ? 2 : 1;
+      while (e < in.size() && !(in[e] == c && (e + 1 >= in.size() || in[e + 1] != c))) e += in[e] == c ? 2 : 1;
       out.append(in, i, e + 1 - i);
       i = e + 1;
       continue;
     }
-    const bool wordBefore =
-        i > 0 && (std::isalnum(static_cast<unsigned char>(in[i - 1])) ||
-                  in[i - 1] == '_' || in[i - 1] == '$');
-    if (c == '$' && !wordBefore && i + 1 < in.size() &&
-        std::isdigit(static_cast<unsigned char>(in[i + 1]))) {
+    const bool wordBefore = i > 0 && (std::isalnum(static_cast<unsigned char>(in[i - 1])) || in[i - 1] == '_' || in[i - 1] == '$');
+    if (c == '$' && !wordBefore && i + 1 < in.size() && std::isdigit(static_cast<unsigned char>(in[i + 1]))) {
       size_t e = i + 1;
       size_t n = 0;
-      while (e < in.size() && std::isdigit(static_cast<unsigned char>(in[e])))
-        n = n * 10 + static_cast<size_t>(in[e++] - '0');
-      if (n >= 1 && n <= st.params.size() &&
-          IsNullValue(values.at(static_cast<size_t>(st.params[n - 1])))) {
+      while (e < in.size() && std::isdigit(static_cast<unsigned char>(in[e]))) n = n * 10 + static_cast<size_t>(in[e++] - '0');
+      if (n >= 1 && n <= st.params.size() && IsNullValue(values.at(static_cast<size_t>(st.params[n - 1])))) {
         out += "NULL";
         i = e;
         continue;
@@ -117,31 +99,27 @@ std::string InlineNulls(const PgStatement &st,
   return out;
 }
 
-// Runs one statement; with send, queues it in the connection's pipeline instead
-// (the result is null then, and false if it could not be queued comes back as a
-// null result too). decimal: the session's NLS decimal character for numbers
-// read as text (0: the canonical '.').
-PgResult RunOne(PGconn *conn, const PgStatement &st,
-                const std::vector<WireValue> &values, Binding binding,
-                bool send = false, bool *sent = nullptr, char decimal = 0,
-                const char *prepared = nullptr) {
+// Runs one statement; with send, queues it in the connection's pipeline instead (the result is
+// null then, and false if it could not be queued comes back as a null result too).
+// decimal: the session's NLS decimal character for numbers read as text (0: the canonical '.').
+PgResult RunOne(PGconn* conn, const PgStatement& st, const std::vector<WireValue>& values, Binding binding,
+                bool send = false, bool* sent = nullptr, char decimal = 0, const char* prepared = nullptr) {
   const bool typed = binding == Binding::Typed;
   const bool inlined = binding == Binding::NullsInline;
   const size_t n = st.params.size() + st.secretValues.size();
-  // Small statements bind from the stack; a long list of parameters from the
-  // heap.
+  // Small statements bind from the stack; a long list of parameters from the heap.
   constexpr size_t kInline = 16;
   std::array<Oid, kInline> typesA{};
-  std::array<const char *, kInline> valuesA{};
+  std::array<const char*, kInline> valuesA{};
   std::array<int, kInline> lengthsA{};
   std::array<int, kInline> formatsA{};
   std::vector<Oid> typesV;
-  std::vector<const char *> valuesV;
+  std::vector<const char*> valuesV;
   std::vector<int> lengthsV, formatsV;
-  Oid *types = typesA.data();
-  const char **vals = valuesA.data();
-  int *lengths = lengthsA.data();
-  int *formats = formatsA.data();
+  Oid* types = typesA.data();
+  const char** vals = valuesA.data();
+  int* lengths = lengthsA.data();
+  int* formats = formatsA.data();
   if (n > kInline) {
     typesV.assign(n, 0);
     valuesV.assign(n, nullptr);
@@ -153,19 +131,16 @@ PgResult RunOne(PGconn *conn, const PgStatement &st,
     formats = formatsV.data();
   }
   bool anyBinary = false;
-  std::vector<std::string>
-      localized; // NLS forms, alive until the statement is sent
+  std::vector<std::string> localized;  // NLS forms, alive until the statement is sent
   localized.reserve(st.params.size());
   for (size_t j = 0; j < st.params.size(); ++j) {
-    const WireValue &v = values.at(static_cast<size_t>(st.params[j]));
+    const WireValue& v = values.at(static_cast<size_t>(st.params[j]));
     vals[j] = v.text ? v.text->c_str() : nullptr;
-    if (decimal && decimal != '.' && v.number && v.text &&
-        st.textPlaceholders && j < st.textPlaceholders->size() &&
+    if (decimal && decimal != '.' && v.number && v.text && st.textPlaceholders && j < st.textPlaceholders->size() &&
         (*st.textPlaceholders)[j]) {
       localized.push_back(*v.text);
-      for (char &ch : localized.back())
-        if (ch == '.')
-          ch = decimal;
+      for (char& ch : localized.back())
+        if (ch == '.') ch = decimal;
       vals[j] = localized.back().c_str();
     }
     if (v.binary) {
@@ -174,13 +149,12 @@ PgResult RunOne(PGconn *conn, const PgStatement &st,
       lengths[j] = v.text ? static_cast<int>(v.text->size()) : 0;
       anyBinary = true;
     } else {
-      // Dates go typed from the start: a date selected back (":D X") is a date,
-      // and "||" writes it in its NLS form. A NULL written into the text leaves
-      // its placeholder unused: typed, so the server need not guess.
-      types[j] = inlined && IsNullValue(v) ? oid::kText
-                 : typed || (v.fallbackType == oid::kTimestamp && v.text)
-                     ? v.fallbackType
-                     : 0;
+      // Dates go typed from the start: a date selected back (":D X") is a date, and "||" writes it
+      // in its NLS form. A NULL written into the text leaves its placeholder unused: typed, so the
+      // server need not guess.
+      types[j] = inlined && IsNullValue(v)                                   ? oid::kText
+                 : typed || (v.fallbackType == oid::kTimestamp && v.text) ? v.fallbackType
+                                                                           : 0;
       formats[j] = 0;
       lengths[j] = 0;
     }
@@ -192,45 +166,35 @@ PgResult RunOne(PGconn *conn, const PgStatement &st,
     formats[j] = 0;
     lengths[j] = 0;
   }
-  const std::string inlinedSql =
-      inlined ? InlineNulls(st, values) : std::string();
-  const char *sql = inlined ? inlinedSql.c_str() : st.sql.c_str();
+  const std::string inlinedSql = inlined ? InlineNulls(st, values) : std::string();
+  const char* sql = inlined ? inlinedSql.c_str() : st.sql.c_str();
   if (send && prepared) {
-    // The statement the caller prepared under that name with these values'
-    // types.
-    *sent =
-        PQsendQueryPrepared(conn, prepared, static_cast<int>(n),
-                            n ? vals : nullptr, anyBinary ? lengths : nullptr,
-                            anyBinary ? formats : nullptr, 0) == 1;
+    // The statement the caller prepared under that name with these values' types.
+    *sent = PQsendQueryPrepared(conn, prepared, static_cast<int>(n), n ? vals : nullptr, anyBinary ? lengths : nullptr,
+                                anyBinary ? formats : nullptr, 0) == 1;
     return nullptr;
   }
   if (send) {
-    *sent =
-        PQsendQueryParams(conn, sql, static_cast<int>(n), n ? types : nullptr,
-                          n ? vals : nullptr, anyBinary ? lengths : nullptr,
-                          anyBinary ? formats : nullptr, 0) == 1;
+    *sent = PQsendQueryParams(conn, sql, static_cast<int>(n), n ? types : nullptr, n ? vals : nullptr,
+                              anyBinary ? lengths : nullptr, anyBinary ? formats : nullptr, 0) == 1;
     return nullptr;
   }
-  return PgResult(PQexecParams(
-      conn, sql, static_cast<int>(n), n ? types : nullptr, n ? vals : nullptr,
-      anyBinary ? lengths : nullptr, anyBinary ? formats : nullptr, 0));
+  return PgResult(PQexecParams(conn, sql, static_cast<int>(n), n ? types : nullptr, n ? vals : nullptr,
+                               anyBinary ? lengths : nullptr, anyBinary ? formats : nullptr, 0));
 }
 
 const PgStatement kSavepoint{"SAVEPOINT velor_statement", {}, {}, {}};
 const PgStatement kRelease{"RELEASE SAVEPOINT velor_statement", {}, {}, {}};
 
-// Inside a transaction: the savepoint, the statements and the release go in one
-// round trip (libpq's pipeline). On the first failure the server skips the
-// rest; the transaction is then in error, for the caller to roll back to the
-// savepoint. Falls back to one statement at a time where the pipeline cannot be
-// used.
-Attempt RunPipelined(PGconn *conn, const Translation &tr,
-                     const std::vector<WireValue> &values, bool &released,
+// Inside a transaction: the savepoint, the statements and the release go in one round trip (libpq's
+// pipeline). On the first failure the server skips the rest; the transaction is then in error, for
+// the caller to roll back to the savepoint. Falls back to one statement at a time where the
+// pipeline cannot be used.
+Attempt RunPipelined(PGconn* conn, const Translation& tr, const std::vector<WireValue>& values, bool& released,
                      char decimal) {
   Attempt a;
   released = false;
-  if (PQpipelineStatus(conn) != PQ_PIPELINE_OFF ||
-      PQenterPipelineMode(conn) != 1) {
+  if (PQpipelineStatus(conn) != PQ_PIPELINE_OFF || PQenterPipelineMode(conn) != 1) {
     PgResult sp = RunOne(conn, kSavepoint, values, Binding::Untyped);
     if (!Succeeded(sp.get())) {
       a.failed = true;
@@ -242,11 +206,9 @@ Attempt RunPipelined(PGconn *conn, const Translation &tr,
   }
   bool ok = true;
   RunOne(conn, kSavepoint, values, Binding::Untyped, true, &ok);
-  for (const PgStatement &st : tr.statements)
-    if (ok)
-      RunOne(conn, st, values, Binding::Untyped, true, &ok, decimal);
-  if (ok)
-    RunOne(conn, kRelease, values, Binding::Untyped, true, &ok);
+  for (const PgStatement& st : tr.statements)
+    if (ok) RunOne(conn, st, values, Binding::Untyped, true, &ok, decimal);
+  if (ok) RunOne(conn, kRelease, values, Binding::Untyped, true, &ok);
   if (!ok || PQpipelineSync(conn) != 1) {
     // Nothing usable was queued: the connection is gone or broken.
     PQexitPipelineMode(conn);
@@ -256,19 +218,15 @@ Attempt RunPipelined(PGconn *conn, const Translation &tr,
   const size_t queued = tr.statements.size() + 2;
   for (size_t k = 0; k < queued; ++k) {
     PgResult last;
-    while (PGresult *r = PQgetResult(conn))
-      last.reset(r);
-    if (a.failed)
-      continue;
-    if (!last || (PQresultStatus(last.get()) != PGRES_COMMAND_OK &&
-                  PQresultStatus(last.get()) != PGRES_TUPLES_OK &&
+    while (PGresult* r = PQgetResult(conn)) last.reset(r);
+    if (a.failed) continue;
+    if (!last || (PQresultStatus(last.get()) != PGRES_COMMAND_OK && PQresultStatus(last.get()) != PGRES_TUPLES_OK &&
                   PQresultStatus(last.get()) != PGRES_EMPTY_QUERY)) {
       a.failed = true;
       a.error = std::move(last);
       continue;
     }
-    if (k == 0)
-      continue;
+    if (k == 0) continue;
     if (k == queued - 1) {
       released = true;
       continue;
@@ -277,38 +235,30 @@ Attempt RunPipelined(PGconn *conn, const Translation &tr,
     a.outcome.result = std::move(last);
   }
   // The sync's own result, then back to ordinary mode.
-  while (PGresult *r = PQgetResult(conn)) {
+  while (PGresult* r = PQgetResult(conn)) {
     bool sync = PQresultStatus(r) == PGRES_PIPELINE_SYNC;
     PQclear(r);
-    if (sync)
-      break;
+    if (sync) break;
   }
   PQexitPipelineMode(conn);
   return a;
 }
 
-// SAVEPOINT, ROLLBACK [TO], RELEASE and COMMIT written by the system run as
-// they are: under a statement savepoint they would be released with it, or
-// commit and then fail the release.
-bool TransactionControl(const Translation &tr) {
-  if (tr.statements.size() != 1)
-    return false;
+// SAVEPOINT, ROLLBACK [TO], RELEASE and COMMIT written by the system run as they are: under a
+// statement savepoint they would be released with it, or commit and then fail the release.
+bool TransactionControl(const Translation& tr) {
+  if (tr.statements.size() != 1) return false;
   std::string_view sql = tr.statements[0].sql;
   size_t e = 0;
-  while (e < sql.size() && std::isalpha(static_cast<unsigned char>(sql[e])))
-    ++e;
+  while (e < sql.size() && std::isalpha(static_cast<unsigned char>(sql[e]))) ++e;
   std::string word(sql.substr(0, e));
-  for (char &c : word)
-    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return word == "SAVEPOINT" || word == "ROLLBACK" || word == "RELEASE" ||
-         word == "COMMIT";
+  for (char& c : word) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return word == "SAVEPOINT" || word == "ROLLBACK" || word == "RELEASE" || word == "COMMIT";
 }
 
-Attempt RunAll(PGconn *conn, const Translation &tr,
-               const std::vector<WireValue> &values, Binding binding,
-               char decimal) {
+Attempt RunAll(PGconn* conn, const Translation& tr, const std::vector<WireValue>& values, Binding binding, char decimal) {
   Attempt a;
-  for (const PgStatement &st : tr.statements) {
+  for (const PgStatement& st : tr.statements) {
     PgResult r = RunOne(conn, st, values, binding, false, nullptr, decimal);
     if (!Succeeded(r.get())) {
       a.failed = true;
@@ -321,159 +271,114 @@ Attempt RunAll(PGconn *conn, const Translation &tr,
   return a;
 }
 
-std::vector<std::string> Secrets(const Translation &tr) {
+std::vector<std::string> Secrets(const Translation& tr) {
   std::vector<std::string> out;
-  for (const PgStatement &st : tr.statements)
-    for (const std::string &s : st.secretValues)
-      if (!s.empty())
-        out.push_back(s);
+  for (const PgStatement& st : tr.statements)
+    for (const std::string& s : st.secretValues)
+      if (!s.empty()) out.push_back(s);
   return out;
 }
 
-bool IsTextType(Oid type) {
-  return type == oid::kText || type == oid::kVarchar || type == oid::kBpchar;
-}
+bool IsTextType(Oid type) { return type == oid::kText || type == oid::kVarchar || type == oid::kBpchar; }
 
-// Learns which placeholders of the statement the server reads as text, by
-// describing it once (unnamed, with the types the values go with). A statement
-// the server refuses here is left unknown: running it reports its error. Inside
-// a transaction the describe runs under a savepoint of its own, so a refusal
-// does not abort the caller's work.
-void LearnTextPlaceholders(PGconn *conn, const PgStatement &st,
-                           const std::vector<WireValue> &values, bool active) {
-  auto learnt = std::make_shared<std::vector<bool>>(
-      st.params.size() + st.secretValues.size(), false);
+// Learns which placeholders of the statement the server reads as text, by describing it once
+// (unnamed, with the types the values go with). A statement the server refuses here is left
+// unknown: running it reports its error. Inside a transaction the describe runs under a savepoint
+// of its own, so a refusal does not abort the caller's work.
+void LearnTextPlaceholders(PGconn* conn, const PgStatement& st, const std::vector<WireValue>& values, bool active) {
+  auto learnt = std::make_shared<std::vector<bool>>(st.params.size() + st.secretValues.size(), false);
   std::vector<Oid> types(learnt->size(), 0);
   for (size_t j = 0; j < st.params.size(); ++j) {
-    const WireValue &v = values.at(static_cast<size_t>(st.params[j]));
-    types[j] = v.binary                                        ? oid::kBytea
-               : (v.fallbackType == oid::kTimestamp && v.text) ? v.fallbackType
-                                                               : 0;
+    const WireValue& v = values.at(static_cast<size_t>(st.params[j]));
+    types[j] = v.binary ? oid::kBytea : (v.fallbackType == oid::kTimestamp && v.text) ? v.fallbackType : 0;
   }
-  if (active)
-    PgResult sp(PQexec(conn, "SAVEPOINT velor_describe"));
-  PgResult prepared(PQprepare(conn, "", st.sql.c_str(),
-                              static_cast<int>(types.size()),
-                              types.empty() ? nullptr : types.data()));
-  const bool ok =
-      prepared && PQresultStatus(prepared.get()) == PGRES_COMMAND_OK;
+  if (active) PgResult sp(PQexec(conn, "SAVEPOINT velor_describe"));
+  PgResult prepared(PQprepare(conn, "", st.sql.c_str(), static_cast<int>(types.size()), types.empty() ? nullptr : types.data()));
+  const bool ok = prepared && PQresultStatus(prepared.get()) == PGRES_COMMAND_OK;
   if (ok) {
     PgResult described(PQdescribePrepared(conn, ""));
     if (described && PQresultStatus(described.get()) == PGRES_COMMAND_OK)
-      for (int j = 0, n = std::min(PQnparams(described.get()),
-                                   static_cast<int>(learnt->size()));
-           j < n; ++j)
-        (*learnt)[static_cast<size_t>(j)] =
-            IsTextType(PQparamtype(described.get(), j));
+      for (int j = 0, n = std::min(PQnparams(described.get()), static_cast<int>(learnt->size())); j < n; ++j)
+        (*learnt)[static_cast<size_t>(j)] = IsTextType(PQparamtype(described.get(), j));
   }
-  if (active)
-    PgResult done(PQexec(conn, ok ? "RELEASE SAVEPOINT velor_describe"
-                                  : "ROLLBACK TO SAVEPOINT velor_describe; "
-                                    "RELEASE SAVEPOINT velor_describe"));
+  if (active) PgResult done(PQexec(conn, ok ? "RELEASE SAVEPOINT velor_describe"
+                                            : "ROLLBACK TO SAVEPOINT velor_describe; RELEASE SAVEPOINT velor_describe"));
   st.textPlaceholders = std::move(learnt);
 }
 
-// The session's NLS decimal character when a number with a fraction goes to a
-// placeholder read as text (0 otherwise, and before the session has its NLS
-// settings: then numbers keep '.').
-bool NeedsNlsDecimal(PGconn *conn, const Translation &tr,
-                     const std::vector<WireValue> &values, bool active) {
-  // An aborted transaction answers nothing but its rollback: what it would
-  // learn is not kept.
-  if (PQtransactionStatus(conn) == PQTRANS_INERROR)
-    return false;
+// The session's NLS decimal character when a number with a fraction goes to a placeholder read as
+// text (0 otherwise, and before the session has its NLS settings: then numbers keep '.').
+bool NeedsNlsDecimal(PGconn* conn, const Translation& tr, const std::vector<WireValue>& values, bool active) {
+  // An aborted transaction answers nothing but its rollback: what it would learn is not kept.
+  if (PQtransactionStatus(conn) == PQTRANS_INERROR) return false;
   bool needed = false;
-  for (const PgStatement &st : tr.statements)
+  for (const PgStatement& st : tr.statements)
     for (size_t j = 0; j < st.params.size(); ++j) {
-      const WireValue &v = values.at(static_cast<size_t>(st.params[j]));
-      if (!v.number || !v.text)
-        continue;
-      if (!st.textPlaceholders)
-        LearnTextPlaceholders(conn, st, values, active);
-      if (j < st.textPlaceholders->size() && (*st.textPlaceholders)[j])
-        needed = true;
+      const WireValue& v = values.at(static_cast<size_t>(st.params[j]));
+      if (!v.number || !v.text) continue;
+      if (!st.textPlaceholders) LearnTextPlaceholders(conn, st, values, active);
+      if (j < st.textPlaceholders->size() && (*st.textPlaceholders)[j]) needed = true;
     }
   return needed;
 }
 
-char SessionDecimal(PGconn *conn) {
-  PgResult r(PQexec(
-      conn, "SELECT pg_catalog.current_setting('velor.nls_numeric_characters', "
-            "true)"));
-  if (!r || PQresultStatus(r.get()) != PGRES_TUPLES_OK ||
-      PQntuples(r.get()) != 1 || PQgetisnull(r.get(), 0, 0))
+char SessionDecimal(PGconn* conn) {
+  PgResult r(PQexec(conn, "SELECT pg_catalog.current_setting('velor.nls_numeric_characters', true)"));
+  if (!r || PQresultStatus(r.get()) != PGRES_TUPLES_OK || PQntuples(r.get()) != 1 || PQgetisnull(r.get(), 0, 0))
     return 0;
-  const char *chars = PQgetvalue(r.get(), 0, 0);
+  const char* chars = PQgetvalue(r.get(), 0, 0);
   return chars[0] ? chars[0] : 0;
 }
 
-char NlsDecimalFor(PGconn *conn, const Translation &tr,
-                   const std::vector<WireValue> &values, bool active) {
+char NlsDecimalFor(PGconn* conn, const Translation& tr, const std::vector<WireValue>& values, bool active) {
   return NeedsNlsDecimal(conn, tr, values, active) ? SessionDecimal(conn) : 0;
 }
 
-// The results of one pipeline segment: each queued statement's, then the sync.
-// False at the first statement that failed or, with the row's statements added
-// up, did not touch exactly one row.
-bool ReadSegment(PGconn *conn, size_t preparations, size_t rows,
-                 size_t statementsPerRow) {
+// The results of one pipeline segment: each queued statement's, then the sync. False at the first
+// statement that failed or, with the row's statements added up, did not touch exactly one row.
+bool ReadSegment(PGconn* conn, size_t preparations, size_t rows, size_t statementsPerRow) {
   bool ok = true;
   for (size_t k = 0; k < preparations; ++k) {
     PgResult last;
-    while (PGresult *r = PQgetResult(conn))
-      last.reset(r);
-    if (!Succeeded(last.get()))
-      ok = false;
+    while (PGresult* r = PQgetResult(conn)) last.reset(r);
+    if (!Succeeded(last.get())) ok = false;
   }
   for (size_t i = 0; i < rows; ++i) {
     ExecOutcome row;
     for (size_t k = 0; k < statementsPerRow; ++k) {
       PgResult last;
-      while (PGresult *r = PQgetResult(conn))
-        last.reset(r);
-      if (!ok)
-        continue;
-      if (!Succeeded(last.get()))
-        ok = false;
-      else
-        Count(row, last.get());
+      while (PGresult* r = PQgetResult(conn)) last.reset(r);
+      if (!ok) continue;
+      if (!Succeeded(last.get())) ok = false;
+      else Count(row, last.get());
     }
-    if (ok && row.rowsAffected >= 0 && row.rowsAffected != 1)
-      ok = false;
+    if (ok && row.rowsAffected >= 0 && row.rowsAffected != 1) ok = false;
   }
-  while (PGresult *r = PQgetResult(conn)) {
+  while (PGresult* r = PQgetResult(conn)) {
     const bool sync = PQresultStatus(r) == PGRES_PIPELINE_SYNC;
     PQclear(r);
-    if (sync)
-      break;
+    if (sync) break;
   }
   return ok;
 }
 
-// The typed retry's outcome stands unless it failed for the same kind of reason
-// as the untyped try: a duplicate key found once the types are known is the
-// real cause, not "could not determine data type".
-bool TypedTells(const Attempt &typed) {
-  return !typed.failed || !Retryable(typed.error.get());
+// The typed retry's outcome stands unless it failed for the same kind of reason as the untyped try:
+// a duplicate key found once the types are known is the real cause, not "could not determine data type".
+bool TypedTells(const Attempt& typed) { return !typed.failed || !Retryable(typed.error.get()); }
+
+bool AnyFallback(const std::vector<WireValue>& values) {
+  return std::any_of(values.begin(), values.end(), [](const WireValue& v) { return v.fallbackType != 0; });
 }
 
-bool AnyFallback(const std::vector<WireValue> &values) {
-  return std::any_of(values.begin(), values.end(),
-                     [](const WireValue &v) { return v.fallbackType != 0; });
-}
-
-// After an untyped try the server could not type: again with the fallback
-// types, then with the NULLs written into the text; the first try that tells
-// stands. reset readies the connection for a new try.
-void Retry(PGconn *conn, const Translation &tr,
-           const std::vector<WireValue> &values, char decimal, Attempt &a,
-           const std::function<void()> &reset) {
-  if (!a.failed || !Retryable(a.error.get()))
-    return;
+// After an untyped try the server could not type: again with the fallback types, then with the
+// NULLs written into the text; the first try that tells stands. reset readies the connection for
+// a new try.
+void Retry(PGconn* conn, const Translation& tr, const std::vector<WireValue>& values, char decimal, Attempt& a,
+           const std::function<void()>& reset) {
+  if (!a.failed || !Retryable(a.error.get())) return;
   const bool anyNull = std::any_of(values.begin(), values.end(), IsNullValue);
   for (Binding b : {Binding::Typed, Binding::NullsInline}) {
-    if (b == Binding::Typed ? !AnyFallback(values) : !anyNull)
-      continue;
+    if (b == Binding::Typed ? !AnyFallback(values) : !anyNull) continue;
     reset();
     Attempt next = RunAll(conn, tr, values, b, decimal);
     if (TypedTells(next)) {
@@ -484,64 +389,49 @@ void Retry(PGconn *conn, const Translation &tr,
 }
 
 // The types a row's values go with, untyped (as RunOne binds them).
-std::vector<Oid> UntypedTypes(const PgStatement &st,
-                              const std::vector<WireValue> &values) {
+std::vector<Oid> UntypedTypes(const PgStatement& st, const std::vector<WireValue>& values) {
   std::vector<Oid> types(st.params.size() + st.secretValues.size(), 0);
   for (size_t j = 0; j < st.params.size(); ++j) {
-    const WireValue &v = values.at(static_cast<size_t>(st.params[j]));
-    types[j] = v.binary                                        ? oid::kBytea
-               : (v.fallbackType == oid::kTimestamp && v.text) ? v.fallbackType
-                                                               : 0;
+    const WireValue& v = values.at(static_cast<size_t>(st.params[j]));
+    types[j] = v.binary ? oid::kBytea : (v.fallbackType == oid::kTimestamp && v.text) ? v.fallbackType : 0;
   }
   return types;
 }
 
-// A one-statement text whose rows all bind with the same types is parsed once
-// for all of them.
-bool PrepareOnce(PGconn *conn, const Translation &tr,
-                 const std::vector<std::vector<WireValue>> &rows, bool &ok) {
-  if (tr.statements.size() != 1)
-    return false;
-  const PgStatement &st = tr.statements[0];
+// A one-statement text whose rows all bind with the same types is parsed once for all of them.
+bool PrepareOnce(PGconn* conn, const Translation& tr, const std::vector<std::vector<WireValue>>& rows, bool& ok) {
+  if (tr.statements.size() != 1) return false;
+  const PgStatement& st = tr.statements[0];
   const std::vector<Oid> types = UntypedTypes(st, rows.front());
-  for (const std::vector<WireValue> &values : rows)
-    if (UntypedTypes(st, values) != types)
-      return false;
-  ok = PQsendPrepare(conn, "", st.sql.c_str(), static_cast<int>(types.size()),
-                     types.empty() ? nullptr : types.data()) == 1;
+  for (const std::vector<WireValue>& values : rows)
+    if (UntypedTypes(st, values) != types) return false;
+  ok = PQsendPrepare(conn, "", st.sql.c_str(), static_cast<int>(types.size()), types.empty() ? nullptr : types.data()) == 1;
   return true;
 }
 
-// The statements a pipeline prepared on a session, by text and parameter types:
-// a save that sends the same statements row after row has them parsed once, and
-// planned from a cached plan once the server finds that as good. A new session
+// The statements a pipeline prepared on a session, by text and parameter types: a save that sends the same statements
+// row after row has them parsed once, and planned from a cached plan once the server finds that as good. A new session
 // (a reconnection) starts with none.
 class PreparedNames {
-public:
-  // The name of the statement on this session, and whether it has to be
-  // prepared first; nullptr when the session holds as many as it keeps.
-  const char *Name(PGconn *conn, const PgStatement &st,
-                   const std::vector<Oid> &types, bool &fresh) {
-    Session &s = sessions_[conn];
+ public:
+  // The name of the statement on this session, and whether it has to be prepared first; nullptr when the session holds
+  // as many as it keeps.
+  const char* Name(PGconn* conn, const PgStatement& st, const std::vector<Oid>& types, bool& fresh) {
+    Session& s = sessions_[conn];
     const int pid = PQbackendPID(conn);
-    if (s.pid != pid)
-      s = Session{pid, 0, {}};
+    if (s.pid != pid) s = Session{pid, 0, {}};
     std::string key = st.sql;
-    for (Oid t : types)
-      key += "\x1f" + std::to_string(t);
+    for (Oid t : types) key += "\x1f" + std::to_string(t);
     auto it = s.names.find(key);
     fresh = it == s.names.end();
-    if (!fresh)
-      return it->second.c_str();
+    if (!fresh) return it->second.c_str();
     constexpr size_t kKept = 200;
-    if (s.names.size() >= kKept)
-      return nullptr;
-    return s.names.emplace(std::move(key), "velor_p" + std::to_string(++s.last))
-        .first->second.c_str();
+    if (s.names.size() >= kKept) return nullptr;
+    return s.names.emplace(std::move(key), "velor_p" + std::to_string(++s.last)).first->second.c_str();
   }
   // A prepare that did not run or failed: the name is not on the session.
-  void Forget(PGconn *conn, const char *name) {
-    auto &names = sessions_[conn].names;
+  void Forget(PGconn* conn, const char* name) {
+    auto& names = sessions_[conn].names;
     for (auto it = names.begin(); it != names.end(); ++it)
       if (it->second == name) {
         names.erase(it);
@@ -549,97 +439,76 @@ public:
       }
   }
 
-private:
+ private:
   struct Session {
     int pid = 0;
-    int last = 0; // names are never reused: a forgotten one may still be on the
-                  // session
+    int last = 0;  // names are never reused: a forgotten one may still be on the session
     std::unordered_map<std::string, std::string> names;
   };
-  std::unordered_map<PGconn *, Session> sessions_;
+  std::unordered_map<PGconn*, Session> sessions_;
 };
 
-PreparedNames &Prepared() {
+PreparedNames& Prepared() {
   static PreparedNames names;
   return names;
 }
 
-} // namespace
+}  // namespace
 
-bool ExecuteRows(PGconn *conn, const Translation &tr,
-                 const std::vector<std::vector<WireValue>> &rows) {
-  if (!tr.unsupported.empty() || tr.statements.empty() ||
-      TransactionControl(tr) || rows.empty())
-    return false;
-  if (!InTransaction(conn) || PQtransactionStatus(conn) == PQTRANS_INERROR)
-    return false;
-  if (PQpipelineStatus(conn) != PQ_PIPELINE_OFF)
-    return false;
+bool ExecuteRows(PGconn* conn, const Translation& tr, const std::vector<std::vector<WireValue>>& rows) {
+  if (!tr.unsupported.empty() || tr.statements.empty() || TransactionControl(tr) || rows.empty()) return false;
+  if (!InTransaction(conn) || PQtransactionStatus(conn) == PQTRANS_INERROR) return false;
+  if (PQpipelineStatus(conn) != PQ_PIPELINE_OFF) return false;
   char decimal = 0;
   bool decimalKnown = false;
-  for (const std::vector<WireValue> &values : rows)
+  for (const std::vector<WireValue>& values : rows)
     if (!decimalKnown && NeedsNlsDecimal(conn, tr, values, true)) {
       decimal = SessionDecimal(conn);
       decimalKnown = true;
     }
-  if (!Succeeded(PgResult(PQexec(conn, "SAVEPOINT velor_rows")).get()))
-    return false;
-  // Segments small enough that neither side's socket buffer fills while the
-  // other is not reading.
+  if (!Succeeded(PgResult(PQexec(conn, "SAVEPOINT velor_rows")).get())) return false;
+  // Segments small enough that neither side's socket buffer fills while the other is not reading.
   constexpr size_t kSegment = 256;
   bool ok = PQenterPipelineMode(conn) == 1;
-  // A number localised for a text placeholder changes the text sent, not the
-  // statement.
+  // A number localised for a text placeholder changes the text sent, not the statement.
   const bool prepared = ok && PrepareOnce(conn, tr, rows, ok);
   for (size_t from = 0; ok && from < rows.size(); from += kSegment) {
     const size_t to = std::min(rows.size(), from + kSegment);
     size_t queued = 0;
     for (size_t i = from; ok && i < to; ++i, ++queued)
-      for (const PgStatement &st : tr.statements)
-        if (ok)
-          RunOne(conn, st, rows[i], Binding::Untyped, true, &ok, decimal,
-                 prepared ? "" : nullptr);
+      for (const PgStatement& st : tr.statements)
+        if (ok) RunOne(conn, st, rows[i], Binding::Untyped, true, &ok, decimal, prepared ? "" : nullptr);
     if (!ok || PQpipelineSync(conn) != 1) {
       ok = false;
       break;
     }
-    ok = ReadSegment(conn, (from == 0 && prepared ? 1 : 0), queued,
-                     tr.statements.size());
+    ok = ReadSegment(conn, (from == 0 && prepared ? 1 : 0), queued, tr.statements.size());
   }
   PQexitPipelineMode(conn);
-  if (PQstatus(conn) != CONNECTION_OK)
-    return false;
+  if (PQstatus(conn) != CONNECTION_OK) return false;
   if (!ok) {
-    PgResult undo(PQexec(
-        conn,
-        "ROLLBACK TO SAVEPOINT velor_rows; RELEASE SAVEPOINT velor_rows"));
+    PgResult undo(PQexec(conn, "ROLLBACK TO SAVEPOINT velor_rows; RELEASE SAVEPOINT velor_rows"));
     return false;
   }
-  return Succeeded(
-      PgResult(PQexec(conn, "RELEASE SAVEPOINT velor_rows")).get());
+  return Succeeded(PgResult(PQexec(conn, "RELEASE SAVEPOINT velor_rows")).get());
 }
 
-PipelineOutcome
-ExecutePipeline(PGconn *conn,
-                const std::vector<PipelineStatement> &statements) {
+PipelineOutcome ExecutePipeline(PGconn* conn, const std::vector<PipelineStatement>& statements) {
   PipelineOutcome out;
   const bool active = InTransaction(conn);
   std::vector<char> decimals(statements.size(), 0);
   for (size_t i = 0; i < statements.size(); ++i) {
-    const PipelineStatement &ps = statements[i];
-    if (!ps.translation)
-      continue;
+    const PipelineStatement& ps = statements[i];
+    if (!ps.translation) continue;
     // What a pipeline cannot carry runs one statement at a time, as ever.
-    if (!ps.translation->unsupported.empty() ||
-        TransactionControl(*ps.translation)) {
+    if (!ps.translation->unsupported.empty() || TransactionControl(*ps.translation)) {
       out.failed = 0;
       out.retryable = true;
       return out;
     }
     decimals[i] = NlsDecimalFor(conn, *ps.translation, *ps.values, active);
   }
-  if (PQpipelineStatus(conn) != PQ_PIPELINE_OFF ||
-      PQenterPipelineMode(conn) != 1) {
+  if (PQpipelineStatus(conn) != PQ_PIPELINE_OFF || PQenterPipelineMode(conn) != 1) {
     out.failed = 0;
     out.retryable = true;
     return out;
@@ -647,42 +516,34 @@ ExecutePipeline(PGconn *conn,
   static const std::vector<WireValue> kNone;
   bool ok = true;
   std::vector<size_t> queued;
-  std::vector<std::pair<size_t, std::string>>
-      prepares; // statement, name: prepared by this pipeline
+  std::vector<std::pair<size_t, std::string>> prepares;  // statement, name: prepared by this pipeline
   auto forget = [&](size_t from) {
-    for (const auto &[i, name] : prepares)
-      if (i >= from)
-        Prepared().Forget(conn, name.c_str());
+    for (const auto& [i, name] : prepares)
+      if (i >= from) Prepared().Forget(conn, name.c_str());
   };
   for (size_t i = 0; ok && i < statements.size(); ++i) {
-    const PipelineStatement &ps = statements[i];
+    const PipelineStatement& ps = statements[i];
     if (ps.control) {
-      RunOne(conn, PgStatement{ps.control, {}, {}, {}}, kNone, Binding::Untyped,
-             true, &ok);
+      RunOne(conn, PgStatement{ps.control, {}, {}, {}}, kNone, Binding::Untyped, true, &ok);
       queued.push_back(1);
       continue;
     }
     RunOne(conn, kSavepoint, kNone, Binding::Untyped, true, &ok);
     size_t results = ps.translation->statements.size() + 2;
-    for (const PgStatement &st : ps.translation->statements) {
-      if (!ok)
-        break;
+    for (const PgStatement& st : ps.translation->statements) {
+      if (!ok) break;
       const std::vector<Oid> types = UntypedTypes(st, *ps.values);
       bool fresh = false;
-      const char *name = Prepared().Name(conn, st, types, fresh);
+      const char* name = Prepared().Name(conn, st, types, fresh);
       if (name && fresh) {
-        ok = PQsendPrepare(conn, name, st.sql.c_str(),
-                           static_cast<int>(types.size()),
+        ok = PQsendPrepare(conn, name, st.sql.c_str(), static_cast<int>(types.size()),
                            types.empty() ? nullptr : types.data()) == 1;
         prepares.push_back({i, name});
         ++results;
       }
-      if (ok)
-        RunOne(conn, st, *ps.values, Binding::Untyped, true, &ok, decimals[i],
-               name);
+      if (ok) RunOne(conn, st, *ps.values, Binding::Untyped, true, &ok, decimals[i], name);
     }
-    if (ok)
-      RunOne(conn, kRelease, kNone, Binding::Untyped, true, &ok);
+    if (ok) RunOne(conn, kRelease, kNone, Binding::Untyped, true, &ok);
     queued.push_back(results);
   }
   if (!ok || PQpipelineSync(conn) != 1) {
@@ -696,71 +557,57 @@ ExecutePipeline(PGconn *conn,
     ExecOutcome one;
     for (size_t k = 0; k < queued[i]; ++k) {
       PgResult last;
-      while (PGresult *r = PQgetResult(conn))
-        last.reset(r);
-      if (out.failed >= 0)
-        continue;
+      while (PGresult* r = PQgetResult(conn)) last.reset(r);
+      if (out.failed >= 0) continue;
       if (!Succeeded(last.get())) {
         out.failed = static_cast<int>(i);
-        out.retryable =
-            statements[i].translation && last && Retryable(last.get());
+        out.retryable = statements[i].translation && last && Retryable(last.get());
         out.error = std::move(last);
         continue;
       }
-      const bool savepoint =
-          statements[i].translation && (k == 0 || k == queued[i] - 1);
-      if (savepoint)
-        continue;
+      const bool savepoint = statements[i].translation && (k == 0 || k == queued[i] - 1);
+      if (savepoint) continue;
       Count(one, last.get());
       one.result = std::move(last);
     }
-    if (out.failed < 0)
-      out.outcomes.push_back(std::move(one));
+    if (out.failed < 0) out.outcomes.push_back(std::move(one));
   }
-  while (PGresult *r = PQgetResult(conn)) {
+  while (PGresult* r = PQgetResult(conn)) {
     const bool sync = PQresultStatus(r) == PGRES_PIPELINE_SYNC;
     PQclear(r);
-    if (sync)
-      break;
+    if (sync) break;
   }
   PQexitPipelineMode(conn);
-  if (out.failed >= 0)
-    forget(static_cast<size_t>(out.failed));
-  if (out.failed >= 0 &&
-      statements[static_cast<size_t>(out.failed)].translation &&
-      PQstatus(conn) == CONNECTION_OK && InTransaction(conn))
-    PgResult undo(PQexec(conn, "ROLLBACK TO SAVEPOINT velor_statement; RELEASE "
-                               "SAVEPOINT velor_statement"));
+  if (out.failed >= 0) forget(static_cast<size_t>(out.failed));
+  if (out.failed >= 0 && statements[static_cast<size_t>(out.failed)].translation && PQstatus(conn) == CONNECTION_OK &&
+      InTransaction(conn))
+    PgResult undo(PQexec(conn, "ROLLBACK TO SAVEPOINT velor_statement; RELEASE SAVEPOINT velor_statement"));
   return out;
 }
 
-bool InTransaction(PGconn *conn) {
+bool InTransaction(PGconn* conn) {
   switch (PQtransactionStatus(conn)) {
-  case PQTRANS_INTRANS:
-  case PQTRANS_INERROR:
-  case PQTRANS_ACTIVE:
-    return true;
-  default:
-    return false;
+    case PQTRANS_INTRANS:
+    case PQTRANS_INERROR:
+    case PQTRANS_ACTIVE:
+      return true;
+    default:
+      return false;
   }
 }
 
-std::string ScrubSecrets(std::string text,
-                         const std::vector<std::string> &secrets) {
+std::string ScrubSecrets(std::string text, const std::vector<std::string>& secrets) {
   auto lower = [](std::string s) {
-    for (char &c : s)
-      c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;
   };
-  for (const std::string &secret : secrets) {
-    if (secret.empty())
-      continue;
+  for (const std::string& secret : secrets) {
+    if (secret.empty()) continue;
     std::string key = lower(secret);
     std::string low = lower(text);
     std::string out;
     size_t pos = 0;
-    for (size_t hit; (hit = low.find(key, pos)) != std::string::npos;
-         pos = hit + key.size()) {
+    for (size_t hit; (hit = low.find(key, pos)) != std::string::npos; pos = hit + key.size()) {
       out.append(text, pos, hit - pos);
       out += kMask;
     }
@@ -770,97 +617,72 @@ std::string ScrubSecrets(std::string text,
   return text;
 }
 
-void RaiseServerError(PGconn *conn, const PGresult *result,
-                      const std::vector<std::string> &secrets) {
+void RaiseServerError(PGconn* conn, const PGresult* result, const std::vector<std::string>& secrets) {
   auto field = [&](int code) -> std::string {
-    const char *v = result ? PQresultErrorField(result, code) : nullptr;
+    const char* v = result ? PQresultErrorField(result, code) : nullptr;
     return v ? ScrubSecrets(v, secrets) : "";
   };
-  ServerError e{SqlState(result),
-                field(PG_DIAG_MESSAGE_PRIMARY),
-                field(PG_DIAG_MESSAGE_DETAIL),
-                field(PG_DIAG_SCHEMA_NAME),
-                field(PG_DIAG_TABLE_NAME),
-                field(PG_DIAG_COLUMN_NAME),
+  ServerError e{SqlState(result), field(PG_DIAG_MESSAGE_PRIMARY), field(PG_DIAG_MESSAGE_DETAIL),
+                field(PG_DIAG_SCHEMA_NAME), field(PG_DIAG_TABLE_NAME), field(PG_DIAG_COLUMN_NAME),
                 field(PG_DIAG_CONSTRAINT_NAME)};
   if (e.primary.empty()) {
     e.primary = ScrubSecrets(conn ? PQerrorMessage(conn) : "", secrets);
-    while (!e.primary.empty() &&
-           (e.primary.back() == '\n' || e.primary.back() == ' '))
-      e.primary.pop_back();
-    if (e.primary.empty())
-      e.primary = "The database server did not answer";
+    while (!e.primary.empty() && (e.primary.back() == '\n' || e.primary.back() == ' ')) e.primary.pop_back();
+    if (e.primary.empty()) e.primary = "The database server did not answer";
   }
-  if (e.state.empty())
-    e.state = (!conn || PQstatus(conn) != CONNECTION_OK) ? "08006" : "XX000";
+  if (e.state.empty()) e.state = (!conn || PQstatus(conn) != CONNECTION_OK) ? "08006" : "XX000";
   std::string message = ServerErrorMessage(e);
-  if (message.empty())
-    message = e.primary;
+  if (message.empty()) message = e.primary;
   throw rtl::EDBEngineError(std::move(message), e.state, TechnicalText(e));
 }
 
-PgResult ExecInternal(PGconn *conn, const char *sql) {
+PgResult ExecInternal(PGconn* conn, const char* sql) {
   PgResult r(PQexec(conn, sql));
-  if (!Succeeded(r.get()))
-    RaiseServerError(conn, r.get(), {});
+  if (!Succeeded(r.get())) RaiseServerError(conn, r.get(), {});
   return r;
 }
 
-PgResult ExecInternalParams(PGconn *conn, const char *sql,
-                            const std::vector<std::string> &textParams) {
-  std::vector<const char *> vals;
-  for (const std::string &s : textParams)
-    vals.push_back(s.c_str());
-  PgResult r(PQexecParams(conn, sql, static_cast<int>(vals.size()), nullptr,
-                          vals.data(), nullptr, nullptr, 0));
-  if (!Succeeded(r.get()))
-    RaiseServerError(conn, r.get(), {});
+PgResult ExecInternalParams(PGconn* conn, const char* sql, const std::vector<std::string>& textParams) {
+  std::vector<const char*> vals;
+  for (const std::string& s : textParams) vals.push_back(s.c_str());
+  PgResult r(PQexecParams(conn, sql, static_cast<int>(vals.size()), nullptr, vals.data(), nullptr, nullptr, 0));
+  if (!Succeeded(r.get())) RaiseServerError(conn, r.get(), {});
   return r;
 }
 
-void CommitTransaction(PGconn *conn) {
+void CommitTransaction(PGconn* conn) {
   PgResult done = ExecInternal(conn, "COMMIT");
   if (std::strcmp(PQcmdStatus(done.get()), "COMMIT") != 0)
-    throw rtl::EDBEngineError(TransactionRolledBackMessage(), "40000",
-                              "COMMIT answered ROLLBACK");
+    throw rtl::EDBEngineError(TransactionRolledBackMessage(), "40000", "COMMIT answered ROLLBACK");
 }
 
-ExecOutcome ExecuteTranslation(PGconn *conn, const Translation &tr,
-                               const std::vector<WireValue> &values) {
-  if (!tr.unsupported.empty())
-    throw rtl::EDatabaseError(tr.unsupported);
-  if (tr.statements.empty())
-    return {};
+ExecOutcome ExecuteTranslation(PGconn* conn, const Translation& tr, const std::vector<WireValue>& values) {
+  if (!tr.unsupported.empty()) throw rtl::EDatabaseError(tr.unsupported);
+  if (tr.statements.empty()) return {};
   const bool active = InTransaction(conn);
   const bool own = !active && tr.statements.size() > 1;
   const char decimal = NlsDecimalFor(conn, tr, values, active);
-  auto fail = [&](Attempt &a) {
-    RaiseServerError(conn, a.error.get(), Secrets(tr));
-  };
+  auto fail = [&](Attempt& a) { RaiseServerError(conn, a.error.get(), Secrets(tr)); };
 
   if (active && TransactionControl(tr)) {
     Attempt a = RunAll(conn, tr, values, Binding::Untyped, decimal);
-    if (a.failed)
-      fail(a);
+    if (a.failed) fail(a);
     return std::move(a.outcome);
   }
   if (active) {
     bool released = false;
     Attempt a = RunPipelined(conn, tr, values, released, decimal);
-    if (a.failed && !a.error && PQstatus(conn) != CONNECTION_OK)
-      fail(a);
+    if (a.failed && !a.error && PQstatus(conn) != CONNECTION_OK) fail(a);
     Retry(conn, tr, values, decimal, a, [&] {
       ExecInternal(conn, "ROLLBACK TO SAVEPOINT velor_statement");
       released = false;
     });
     if (a.failed) {
       // Undo this statement only; the caller's transaction goes on.
-      PgResult undo(PQexec(conn, "ROLLBACK TO SAVEPOINT velor_statement; "
-                                 "RELEASE SAVEPOINT velor_statement"));
+      PgResult undo(PQexec(conn, "ROLLBACK TO SAVEPOINT velor_statement; RELEASE SAVEPOINT velor_statement"));
       fail(a);
     }
-    if (!released)
-      ExecInternal(conn, "RELEASE SAVEPOINT velor_statement");
+    if (!released) ExecInternal(conn, "RELEASE SAVEPOINT velor_statement");
     return std::move(a.outcome);
   }
   if (own) {
@@ -875,15 +697,13 @@ ExecOutcome ExecuteTranslation(PGconn *conn, const Translation &tr,
       fail(a);
     }
     // A block that ends with its own COMMIT has committed already.
-    if (InTransaction(conn))
-      CommitTransaction(conn);
+    if (InTransaction(conn)) CommitTransaction(conn);
     return std::move(a.outcome);
   }
   Attempt a = RunAll(conn, tr, values, Binding::Untyped, decimal);
   Retry(conn, tr, values, decimal, a, [] {});
-  if (a.failed)
-    fail(a);
+  if (a.failed) fail(a);
   return std::move(a.outcome);
 }
 
-} // namespace data
+}  // namespace data

@@ -55,8 +55,7 @@ ExecOutcome ExecuteTranslation(PGconn* conn, const Translation& translation, con
 // the rows one at a time, which tells which and why.
 bool ExecuteRows(PGconn* conn, const Translation& translation, const std::vector<std::vector<WireValue>>& rows);
 
-// One statement of a pipeline: a translated text with its values, or a transaction's BEGIN or
-// COMMIT (control).
+// One statement of a pipeline: a translated text with its values, or a transaction's BEGIN or COMMIT (control).
 struct PipelineStatement {
   const Translation* translation = nullptr;
   const std::vector<WireValue>* values = nullptr;
@@ -70,9 +69,9 @@ struct PipelineOutcome {
   bool retryable = false;             // it might pass with typed values: run it and the rest again one at a time
 };
 
-// Runs the statements in one round trip, in order, each text under its statement savepoint (the
-// transaction is open or begun first). A failing text is undone alone (its savepoint), a failing
-// BEGIN or COMMIT ends the transaction; nothing is raised: the caller reports the failure.
+// Runs the statements in one round trip, in order, each text under its statement savepoint (the transaction is open or
+// begun first). A failing text is undone alone (its savepoint), a failing BEGIN or COMMIT ends the transaction; nothing
+// is raised: the caller reports the failure.
 PipelineOutcome ExecutePipeline(PGconn* conn, const std::vector<PipelineStatement>& statements);
 
 // The layer's own statements (transactions, catalogue look-ups); raises EDBEngineError.

@@ -1,7 +1,6 @@
 #pragma once
-// A seam for tests: every statement the layer sends on behalf of the system is
-// reported here before it runs (the layer's own housekeeping statements are
-// not). Secrets never reach it.
+// A seam for tests: every statement the layer sends on behalf of the system is reported here before
+// it runs (the layer's own housekeeping statements are not). Secrets never reach it.
 
 #include <functional>
 #include <optional>
@@ -11,29 +10,24 @@
 namespace data {
 
 struct StatementParam {
-  std::string
-      name; // as written in the system's text ("1", "EMPRESA", "OLD_CODIGO")
-  std::optional<std::string>
-      wire; // the text sent to the server; nullopt for NULL
+  std::string name;                 // as written in the system's text ("1", "EMPRESA", "OLD_CODIGO")
+  std::optional<std::string> wire;  // the text sent to the server; nullopt for NULL
 };
 
 struct StatementEvent {
-  std::string systemText; // the system's SQL (Oracle), secrets redacted
-  std::vector<StatementParam>
-      params; // one per distinct parameter, in order of first use
-  std::vector<std::string>
-      pgStatements; // what PostgreSQL runs, in order ("$n" placeholders)
-  bool withPrevious =
-      false; // sent in one round trip with the statement reported before it
+  std::string systemText;                 // the system's SQL (Oracle), secrets redacted
+  std::vector<StatementParam> params;     // one per distinct parameter, in order of first use
+  std::vector<std::string> pgStatements;  // what PostgreSQL runs, in order ("$n" placeholders)
+  bool withPrevious = false;              // sent in one round trip with the statement reported before it
 };
 
-using StatementObserver = std::function<void(const StatementEvent &)>;
+using StatementObserver = std::function<void(const StatementEvent&)>;
 
 // Installs the observer (an empty one removes it) and returns the previous one.
 StatementObserver SetStatementObserver(StatementObserver observer);
 
 // Used by the layer.
 bool HasStatementObserver();
-void NotifyStatement(const StatementEvent &event);
+void NotifyStatement(const StatementEvent& event);
 
-} // namespace data
+}  // namespace data

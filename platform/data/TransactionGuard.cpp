@@ -5,18 +5,18 @@
 
 namespace data {
 
-TransactionGuard::TransactionGuard(Database *db) : db_(db) {
+TransactionGuard::TransactionGuard(Database* db) : db_(db) {
   if (db_ && !db_->InTransaction()) {
     db_->StartTransaction();
     owns_ = true;
   }
 }
 
-TransactionGuard::TransactionGuard(Database *db, Adopt) : TransactionGuard(db) {
+TransactionGuard::TransactionGuard(Database* db, Adopt) : TransactionGuard(db) {
   owns_ = db_ && db_->InTransaction();
 }
 
-TransactionGuard::TransactionGuard(Database *db, Pipeline &first) : db_(db) {
+TransactionGuard::TransactionGuard(Database* db, Pipeline& first) : db_(db) {
   if (db_ && !db_->InTransaction()) {
     first.StartTransaction();
     owns_ = true;
@@ -24,29 +24,24 @@ TransactionGuard::TransactionGuard(Database *db, Pipeline &first) : db_(db) {
 }
 
 TransactionGuard::~TransactionGuard() {
-  if (!done_)
-    Rollback();
+  if (!done_) Rollback();
 }
 
 void TransactionGuard::Commit() {
   done_ = true;
-  // Not "if (InTransaction())": a lost connection has no transaction, and its
-  // work is not saved.
-  if (owns_)
-    db_->Commit();
+  // Not "if (InTransaction())": a lost connection has no transaction, and its work is not saved.
+  if (owns_) db_->Commit();
 }
 
-void TransactionGuard::CommitWith(Pipeline &last) {
-  if (owns_)
-    last.Commit();
+void TransactionGuard::CommitWith(Pipeline& last) {
+  if (owns_) last.Commit();
   last.Run();
   done_ = true;
 }
 
 void TransactionGuard::Rollback() noexcept {
   done_ = true;
-  if (!owns_ || !db_->InTransaction())
-    return;
+  if (!owns_ || !db_->InTransaction()) return;
   try {
     db_->Rollback();
   } catch (...) {
@@ -54,4 +49,4 @@ void TransactionGuard::Rollback() noexcept {
   }
 }
 
-} // namespace data
+}  // namespace data
