@@ -53,10 +53,14 @@ struct FalhaOcorrencia {
   std::string mensagem;
 };
 
-std::string MsgFalhaOcorrencia(const std::string& chave, const std::exception& e) {
-  const auto* erro = dynamic_cast<const rtl::Exception*>(&e);
+std::string MsgFalhaOcorrencia(const std::string& chave, const std::string& motivo) {
   return "Falha ao processar a Ocorrência para o Título (Chave: " + chave +
-         "). Todo o processo será abortado!\r\nErro: " + (erro ? erro->Message() : std::string(e.what()));
+         "). Todo o processo será abortado!\r\nErro: " + motivo;
+}
+
+std::string Motivo(const std::exception& e) {
+  const auto* erro = dynamic_cast<const rtl::Exception*>(&e);
+  return erro ? erro->Message() : std::string(e.what());
 }
 
 // The server refuses a second binding of one title (a unique constraint).
@@ -150,9 +154,11 @@ std::string TextoDecimalCurto(rtl::Currency valor) {
 
 namespace {
 
+constexpr const char* kSequenciaOcorrencia = "VELOR_FIN.SQ_HISTORICO_OCORRENCIA";
+
 constexpr const char* kValorAberto =
-    "SELECT velor_fin.pkg_titulo_pagar.valor_aberto(t.sequencial_titulo_pagar, trunc(sysdate)) Valor\n  FROM "
-    "VELOR_FIN.TITULO_PAGAR T WHERE T.SEQUENCIAL_TITULO_PAGAR = :CHAVE";
+    "SELECT velor_fin.pkg_titulo_pagar.valor_aberto(t.sequencial_titulo_pagar, trunc(sysdate)) Valor\n"
+    "  FROM VELOR_FIN.TITULO_PAGAR T WHERE T.SEQUENCIAL_TITULO_PAGAR = :CHAVE";
 
 std::optional<rtl::Currency> ValorAberto(const data::Query& q) {
   if (q.IsEmpty() || q.FieldByName("VALOR").IsNull()) return std::nullopt;
@@ -174,6 +180,7 @@ struct GravacaoItemDDA::Consultas {
   data::Query item, titulo, outro, aberto, sequencial, insere, vinculo, desfaz, exclui;
   bool comTitulo = false;  // the last reading locked a title
   bool comAberto = false;  // and read its open value
+  std::optional<std::string> semSequencial;  // why the occurrence key could not be taken
 
   Consultas() {
     const std::pair<data::Query*, std::string> textos[] = {
@@ -181,11 +188,12 @@ struct GravacaoItemDDA::Consultas {
         {&titulo, kTravaTitulo},
         {&outro, kOutroItemDoTitulo},
         {&aberto, kValorAberto},
-        {&sequencial, frame::TextoSequencial("VELOR_FIN.SQ_HISTORICO_OCORRENCIA")},
+        {&sequencial, frame::TextoSequencial(kSequenciaOcorrencia)},
         {&insere, kInsereOcorrencia},
         {&vinculo, kBlocoVinculo},
         {&desfaz, kBlocoDesfaz},
-        {&exclui, kExcluiOcorrencia}};
+        {&exclui, kExcluiOcorrencia},
+    };
     for (const auto& [q, texto] : textos) {
       q->SetDatabaseName("Data_Base");
       q->SetSQL(texto);
@@ -262,7 +270,14 @@ void GravacaoItemDDA::Le(data::Pipeline& p, const TiposOcorrencia& tipos) {
     // sequence, as a rolled-back save leaves one.
     if (tipos.desconto > 0 || tipos.acrescimo > 0) p.Open(q.sequencial);
   }
-  p.Run();
+  q.semSequencial.reset();
+  try {
+    p.Run();
+  } catch (const rtl::EDBEngineError& e) {
+    // Last in the queue, so all before it stands: the failure counts only when an occurrence is due.
+    if (p.Failed() != &q.sequencial) throw;
+    q.semSequencial = frame::MotivoFalhaSequencial(kSequenciaOcorrencia, e);
+  }
 }
 
 void GravacaoItemDDA::Confere() {
@@ -294,6 +309,7 @@ void GravacaoItemDDA::RegistraOcorrencia(data::Pipeline& p, const TiposOcorrenci
   if (!aberto) return;
   const OcorrenciaDDA o = OcorrenciaDaDiferenca(*aberto, ValorExato(lista_.FieldByName("VALOR_DOC")), tipos);
   if (o.tipo <= 0) return;
+  if (q_->semSequencial) throw FalhaOcorrencia{MsgFalhaOcorrencia(chave, *q_->semSequencial)};
   const std::string idTexto =
       rtl::Currency::FromDouble(q_->sequencial.FieldByName("SEQUENCIAL").AsFloat()).ToCanonical();
   data::Query& insere = q_->insere;
@@ -306,7 +322,7 @@ void GravacaoItemDDA::RegistraOcorrencia(data::Pipeline& p, const TiposOcorrenci
   } catch (const rtl::EAbort&) {
     throw;
   } catch (const std::exception& e) {
-    throw FalhaOcorrencia{MsgFalhaOcorrencia(chave, e)};
+    throw FalhaOcorrencia{MsgFalhaOcorrencia(chave, Motivo(e))};
   }
   ocorrenciaNova_ = true;
   p.ExecSQL(insere);
@@ -392,8 +408,8 @@ void GravacaoItemDDA::DepoisDeGravar(const TiposOcorrencia& tipos) {
   } catch (const RecusaDDA& r) {
     Recusada(tx, r);
   } catch (const std::exception& e) {
-    if (p.Failed() && (p.Failed() == &q_->insere || p.Failed() == &q_->sequencial))
-      FalhaNaOcorrencia(tx, MsgFalhaOcorrencia(Canonico(lista_.FieldByName("CHAVE_TIT")), e));
+    if (p.Failed() && p.Failed() == &q_->insere)
+      FalhaNaOcorrencia(tx, MsgFalhaOcorrencia(Canonico(lista_.FieldByName("CHAVE_TIT")), Motivo(e)));
     // A binding another path made while this save ran, which only the constraint saw.
     if (!TituloJaVinculado(e) || lista_.FieldByName("CHAVE_TIT").IsNull()) {
       Desfaz(tx);

@@ -33,6 +33,8 @@ std::string SqlState(const PGresult* r) {
   return s ? s : "";
 }
 
+constexpr std::string_view kSqlStateNoSuchStatement = "26000";
+
 // Errors an untyped value can cause that a typed one would not: the server could not choose a type,
 // a function or operator, or read the value as the type it chose.
 bool Retryable(const PGresult* r) {
@@ -410,8 +412,8 @@ bool PrepareOnce(PGconn* conn, const Translation& tr, const std::vector<std::vec
 }
 
 // The statements a pipeline prepared on a session, by text and parameter types: a save that sends the same statements
-// row after row has them parsed once, and planned from a cached plan once the server finds that as good. A new session
-// (a reconnection) starts with none.
+// row after row has them parsed once, and planned from a cached plan once the server finds that as good. A session that
+// ends (closed, reset, or another backend behind the same handle) takes its names with it.
 class PreparedNames {
  public:
   // The name of the statement on this session, and whether it has to be prepared first; nullptr when the session holds
@@ -419,7 +421,7 @@ class PreparedNames {
   const char* Name(PGconn* conn, const PgStatement& st, const std::vector<Oid>& types, bool& fresh) {
     Session& s = sessions_[conn];
     const int pid = PQbackendPID(conn);
-    if (s.pid != pid) s = Session{pid, 0, {}};
+    if (s.pid != pid) s = Session{pid, {}};
     std::string key = st.sql;
     for (Oid t : types) key += "\x1f" + std::to_string(t);
     auto it = s.names.find(key);
@@ -427,7 +429,7 @@ class PreparedNames {
     if (!fresh) return it->second.c_str();
     constexpr size_t kKept = 200;
     if (s.names.size() >= kKept) return nullptr;
-    return s.names.emplace(std::move(key), "velor_p" + std::to_string(++s.last)).first->second.c_str();
+    return s.names.emplace(std::move(key), "velor_p" + std::to_string(++last_)).first->second.c_str();
   }
   // A prepare that did not run or failed: the name is not on the session.
   void Forget(PGconn* conn, const char* name) {
@@ -438,14 +440,17 @@ class PreparedNames {
         return;
       }
   }
+  void Drop(PGconn* conn) { sessions_.erase(conn); }
 
  private:
   struct Session {
     int pid = 0;
-    int last = 0;  // names are never reused: a forgotten one may still be on the session
     std::unordered_map<std::string, std::string> names;
   };
   std::unordered_map<PGconn*, Session> sessions_;
+  // Never reused, in any session: a name forgotten here may still be on its session, and a session this list lost
+  // track of may still hold names.
+  unsigned long last_ = 0;
 };
 
 PreparedNames& Prepared() {
@@ -454,6 +459,8 @@ PreparedNames& Prepared() {
 }
 
 }  // namespace
+
+void ForgetPreparedStatements(PGconn* conn) { Prepared().Drop(conn); }
 
 bool ExecuteRows(PGconn* conn, const Translation& tr, const std::vector<std::vector<WireValue>>& rows) {
   if (!tr.unsupported.empty() || tr.statements.empty() || TransactionControl(tr) || rows.empty()) return false;
@@ -561,7 +568,11 @@ PipelineOutcome ExecutePipeline(PGconn* conn, const std::vector<PipelineStatemen
       if (out.failed >= 0) continue;
       if (!Succeeded(last.get())) {
         out.failed = static_cast<int>(i);
-        out.retryable = statements[i].translation && last && Retryable(last.get());
+        // A prepared statement the session no longer holds (dropped by the host's own statements): the list is
+        // stale, and the statement runs again unprepared.
+        const bool gone = last && SqlState(last.get()) == kSqlStateNoSuchStatement;
+        if (gone) Prepared().Drop(conn);
+        out.retryable = statements[i].translation && last && (gone || Retryable(last.get()));
         out.error = std::move(last);
         continue;
       }

@@ -74,6 +74,9 @@ struct PipelineOutcome {
 // is raised: the caller reports the failure.
 PipelineOutcome ExecutePipeline(PGconn* conn, const std::vector<PipelineStatement>& statements);
 
+// The session of conn ends (closed or reset): the statements pipelines prepared on it are gone with it.
+void ForgetPreparedStatements(PGconn* conn);
+
 // The layer's own statements (transactions, catalogue look-ups); raises EDBEngineError.
 PgResult ExecInternal(PGconn* conn, const char* sql);
 PgResult ExecInternalParams(PGconn* conn, const char* sql, const std::vector<std::string>& textParams);

@@ -16,11 +16,12 @@ void Pipeline::StartTransaction() {
   begin_ = true;
 }
 
-void Pipeline::RunEachAlone(size_t from, bool begin) {
+void Pipeline::RunEachAlone(size_t from, bool begin, bool told) {
   if (begin) db_.StartTransaction();
   for (size_t i = from; i < items_.size(); ++i) {
     Query& q = *items_[i].query;
     failed_ = &q;
+    q.told_ = told;
     if (items_[i].open) {
       q.Close();
       q.Open();
@@ -42,7 +43,7 @@ void Pipeline::Run() {
   } empties{*this};
   failed_ = nullptr;
   PGconn* conn = db_.CheckedConnection();
-  if (!begin_ && !InTransaction(conn)) return RunEachAlone(0, false);
+  if (!begin_ && !InTransaction(conn)) return RunEachAlone(0, false, false);
 
   std::vector<std::vector<WireValue>> values(items_.size());
   std::vector<PipelineStatement> statements;
@@ -54,7 +55,7 @@ void Pipeline::Run() {
   PipelineOutcome out = ExecutePipeline(conn, statements);
   const size_t first = begin_ ? 1 : 0;
   const size_t ran = out.failed < 0 ? statements.size() : static_cast<size_t>(out.failed);
-  if (begin_ && ran == 0 && out.retryable) return RunEachAlone(0, true);
+  if (begin_ && ran == 0 && out.retryable) return RunEachAlone(0, true, true);
   if (begin_ && ran > 0) {
     db_.transactionOpen_ = true;
     ++db_.transactionSerial_;
@@ -89,7 +90,7 @@ void Pipeline::Run() {
     RaiseServerError(conn, out.error.get(), {});
   }
   failed_ = items_[ran - first].query;
-  if (out.retryable) return RunEachAlone(ran - first, false);
+  if (out.retryable) return RunEachAlone(ran - first, false, true);
   std::vector<std::string> secrets;
   for (const PgStatement& st : statements[ran].translation->statements)
     for (const std::string& s : st.secretValues)

@@ -37,7 +37,8 @@ class Pipeline {
     Query* query;
     bool open;
   };
-  void RunEachAlone(std::size_t from, bool begin);
+  // told: the observer heard of the statements when they were queued.
+  void RunEachAlone(std::size_t from, bool begin, bool told);
 
   Database& db_;
   std::vector<Item> items_;

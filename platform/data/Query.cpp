@@ -444,11 +444,12 @@ const Translation& Query::Queue(data::Database& db, std::vector<WireValue>& valu
   // What MasterValues() will compare against, taken from the values just sent.
   masterValues_.clear();
   for (size_t i : fromMaster) masterValues_.push_back(values[i].text);
-  if (HasStatementObserver()) {
+  if (HasStatementObserver() && !told_) {
     StatementEvent ev = EventFor(tr, values);
     ev.withPrevious = withPrevious;
     NotifyStatement(ev);
   }
+  told_ = false;
   return tr;
 }
 

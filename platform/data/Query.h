@@ -102,6 +102,7 @@ class Query : public DataSet {
   std::vector<std::optional<std::string>> masterValues_;  // what the last open took from the master
   data::Database* openedOn_ = nullptr;
   std::unique_ptr<ExecOutcome> ran_;  // run in a pipeline: what the next open reads instead of running
+  bool told_ = false;  // the observer heard of the next run already (a pipeline that ran it alone after all)
 };
 
 }  // namespace data
