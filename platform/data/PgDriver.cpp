@@ -504,6 +504,7 @@ PipelineOutcome ExecutePipeline(PGconn* conn, const std::vector<PipelineStatemen
   PipelineOutcome out;
   const bool active = InTransaction(conn);
   std::vector<char> decimals(statements.size(), 0);
+  size_t first = statements.size(), last = 0;  // the texts' span, under one savepoint
   for (size_t i = 0; i < statements.size(); ++i) {
     const PipelineStatement& ps = statements[i];
     if (!ps.translation) continue;
@@ -514,6 +515,8 @@ PipelineOutcome ExecutePipeline(PGconn* conn, const std::vector<PipelineStatemen
       return out;
     }
     decimals[i] = NlsDecimalFor(conn, *ps.translation, *ps.values, active);
+    first = std::min(first, i);
+    last = i;
   }
   if (PQpipelineStatus(conn) != PQ_PIPELINE_OFF || PQenterPipelineMode(conn) != 1) {
     out.failed = 0;
@@ -535,8 +538,8 @@ PipelineOutcome ExecutePipeline(PGconn* conn, const std::vector<PipelineStatemen
       queued.push_back(1);
       continue;
     }
-    RunOne(conn, kSavepoint, kNone, Binding::Untyped, true, &ok);
-    size_t results = ps.translation->statements.size() + 2;
+    size_t results = ps.translation->statements.size() + (i == first) + (i == last);
+    if (i == first) RunOne(conn, kSavepoint, kNone, Binding::Untyped, true, &ok);
     for (const PgStatement& st : ps.translation->statements) {
       if (!ok) break;
       const std::vector<Oid> types = UntypedTypes(st, *ps.values);
@@ -550,7 +553,7 @@ PipelineOutcome ExecutePipeline(PGconn* conn, const std::vector<PipelineStatemen
       }
       if (ok) RunOne(conn, st, *ps.values, Binding::Untyped, true, &ok, decimals[i], name);
     }
-    if (ok) RunOne(conn, kRelease, kNone, Binding::Untyped, true, &ok);
+    if (ok && i == last) RunOne(conn, kRelease, kNone, Binding::Untyped, true, &ok);
     queued.push_back(results);
   }
   if (!ok || PQpipelineSync(conn) != 1) {
@@ -563,23 +566,21 @@ PipelineOutcome ExecutePipeline(PGconn* conn, const std::vector<PipelineStatemen
   for (size_t i = 0; i < queued.size(); ++i) {
     ExecOutcome one;
     for (size_t k = 0; k < queued[i]; ++k) {
-      PgResult last;
-      while (PGresult* r = PQgetResult(conn)) last.reset(r);
+      PgResult r;
+      while (PGresult* next = PQgetResult(conn)) r.reset(next);
       if (out.failed >= 0) continue;
-      if (!Succeeded(last.get())) {
+      if (!Succeeded(r.get())) {
         out.failed = static_cast<int>(i);
         // A prepared statement the session no longer holds (dropped by the host's own statements): the list is
-        // stale, and the statement runs again unprepared.
-        const bool gone = last && SqlState(last.get()) == kSqlStateNoSuchStatement;
-        if (gone) Prepared().Drop(conn);
-        out.retryable = statements[i].translation && last && (gone || Retryable(last.get()));
-        out.error = std::move(last);
+        // stale.
+        if (r && SqlState(r.get()) == kSqlStateNoSuchStatement) Prepared().Drop(conn);
+        out.error = std::move(r);
         continue;
       }
-      const bool savepoint = statements[i].translation && (k == 0 || k == queued[i] - 1);
-      if (savepoint) continue;
-      Count(one, last.get());
-      one.result = std::move(last);
+      const bool frame = (i == first && k == 0) || (i == last && k == queued[i] - 1);
+      if (frame) continue;
+      Count(one, r.get());
+      one.result = std::move(r);
     }
     if (out.failed < 0) out.outcomes.push_back(std::move(one));
   }
@@ -589,10 +590,19 @@ PipelineOutcome ExecutePipeline(PGconn* conn, const std::vector<PipelineStatemen
     if (sync) break;
   }
   PQexitPipelineMode(conn);
-  if (out.failed >= 0) forget(static_cast<size_t>(out.failed));
-  if (out.failed >= 0 && statements[static_cast<size_t>(out.failed)].translation && PQstatus(conn) == CONNECTION_OK &&
-      InTransaction(conn))
-    PgResult undo(PQexec(conn, "ROLLBACK TO SAVEPOINT velor_statement; RELEASE SAVEPOINT velor_statement"));
+  if (out.failed < 0) return out;
+  forget(static_cast<size_t>(out.failed));
+  if (!statements[static_cast<size_t>(out.failed)].translation || PQstatus(conn) != CONNECTION_OK ||
+      !InTransaction(conn))
+    return out;
+  // A text failed: all the texts are undone, for the caller to run them again one at a time, which gives each
+  // statement its own savepoint, its typed retry and its own error.
+  if (!Succeeded(
+          PgResult(PQexec(conn, "ROLLBACK TO SAVEPOINT velor_statement; RELEASE SAVEPOINT velor_statement")).get()))
+    return out;
+  out.failed = static_cast<int>(first);
+  out.outcomes.resize(first);
+  out.retryable = true;
   return out;
 }
 

@@ -66,12 +66,12 @@ struct PipelineOutcome {
   std::vector<ExecOutcome> outcomes;  // of the statements before the one that failed
   int failed = -1;                    // the one that failed; those after it did not run
   PgResult error;                     // its result (null: the connection failed)
-  bool retryable = false;             // it might pass with typed values: run it and the rest again one at a time
+  bool retryable = false;             // nothing of it stands: run it and the rest again one at a time
 };
 
-// Runs the statements in one round trip, in order, each text under its statement savepoint (the transaction is open or
-// begun first). A failing text is undone alone (its savepoint), a failing BEGIN or COMMIT ends the transaction; nothing
-// is raised: the caller reports the failure.
+// Runs the statements in one round trip, in order, the texts under one savepoint (the transaction is open or begun
+// first). When a text fails they are all undone and failed names the first of them, retryable; a failing BEGIN or
+// COMMIT ends the transaction. Nothing is raised: the caller reports the failure.
 PipelineOutcome ExecutePipeline(PGconn* conn, const std::vector<PipelineStatement>& statements);
 
 // The session of conn ends (closed or reset): the statements pipelines prepared on it are gone with it.

@@ -1,7 +1,8 @@
 #pragma once
 // Statements of the system that do not wait on each other's answers, sent to the server together: one round trip for
 // all of them instead of one each. A transaction's BEGIN may go first and its COMMIT last. Each statement keeps what it
-// has when run alone: its statement savepoint, the observer told of it, its parameters bound when queued.
+// has when run alone: its parameters bound when queued, the observer told of it once, and its error: when one fails,
+// all of them are undone and run again one at a time, each under its own savepoint.
 
 #include <cstddef>
 #include <vector>
