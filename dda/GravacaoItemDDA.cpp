@@ -408,7 +408,7 @@ void GravacaoItemDDA::DepoisDeGravar(const TiposOcorrencia& tipos) {
   } catch (const RecusaDDA& r) {
     Recusada(tx, r);
   } catch (const std::exception& e) {
-    if (p.Failed() && p.Failed() == &q_->insere)
+    if (p.Failed() == &q_->insere)
       FalhaNaOcorrencia(tx, MsgFalhaOcorrencia(Canonico(lista_.FieldByName("CHAVE_TIT")), Motivo(e)));
     // A binding another path made while this save ran, which only the constraint saw.
     if (!TituloJaVinculado(e) || lista_.FieldByName("CHAVE_TIT").IsNull()) {

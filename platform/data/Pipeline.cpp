@@ -22,6 +22,10 @@ void Pipeline::RunEachAlone(size_t from, bool begin, bool told) {
     Query& q = *items_[i].query;
     failed_ = &q;
     q.told_ = told;
+    struct Untold {  // also when the run fails before it reaches the observer
+      Query& q;
+      ~Untold() { q.told_ = false; }
+    } untold{q};
     if (items_[i].open) {
       q.Close();
       q.Open();
