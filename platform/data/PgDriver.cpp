@@ -526,10 +526,11 @@ PipelineOutcome ExecutePipeline(PGconn* conn, const std::vector<PipelineStatemen
   static const std::vector<WireValue> kNone;
   bool ok = true;
   std::vector<size_t> queued;
-  std::vector<std::pair<size_t, std::string>> prepares;  // statement, name: prepared by this pipeline
-  auto forget = [&](size_t from) {
-    for (const auto& [i, name] : prepares)
-      if (i >= from) Prepared().Forget(conn, name.c_str());
+  // The names this pipeline prepares, by the result that answers each, until it passes: one whose prepare failed or
+  // never ran is not on the session.
+  std::vector<std::pair<std::pair<size_t, size_t>, std::string>> prepares;  // (statement, result), name
+  auto forgetFailedPrepares = [&] {
+    for (const auto& [at, name] : prepares) Prepared().Forget(conn, name.c_str());
   };
   for (size_t i = 0; ok && i < statements.size(); ++i) {
     const PipelineStatement& ps = statements[i];
@@ -538,8 +539,11 @@ PipelineOutcome ExecutePipeline(PGconn* conn, const std::vector<PipelineStatemen
       queued.push_back(1);
       continue;
     }
-    size_t results = ps.translation->statements.size() + (i == first) + (i == last);
-    if (i == first) RunOne(conn, kSavepoint, kNone, Binding::Untyped, true, &ok);
+    size_t results = 0;  // what the server answers for it, in order
+    if (i == first) {
+      RunOne(conn, kSavepoint, kNone, Binding::Untyped, true, &ok);
+      ++results;
+    }
     for (const PgStatement& st : ps.translation->statements) {
       if (!ok) break;
       const std::vector<Oid> types = UntypedTypes(st, *ps.values);
@@ -548,17 +552,18 @@ PipelineOutcome ExecutePipeline(PGconn* conn, const std::vector<PipelineStatemen
       if (name && fresh) {
         ok = PQsendPrepare(conn, name, st.sql.c_str(), static_cast<int>(types.size()),
                            types.empty() ? nullptr : types.data()) == 1;
-        prepares.push_back({i, name});
-        ++results;
+        prepares.push_back({{i, results++}, name});
       }
       if (ok) RunOne(conn, st, *ps.values, Binding::Untyped, true, &ok, decimals[i], name);
+      ++results;
     }
     if (ok && i == last) RunOne(conn, kRelease, kNone, Binding::Untyped, true, &ok);
+    results += i == last;
     queued.push_back(results);
   }
   if (!ok || PQpipelineSync(conn) != 1) {
     PQexitPipelineMode(conn);
-    forget(0);
+    forgetFailedPrepares();
     out.failed = 0;
     out.retryable = PQstatus(conn) == CONNECTION_OK;
     return out;
@@ -568,6 +573,11 @@ PipelineOutcome ExecutePipeline(PGconn* conn, const std::vector<PipelineStatemen
     for (size_t k = 0; k < queued[i]; ++k) {
       PgResult r;
       while (PGresult* next = PQgetResult(conn)) r.reset(next);
+      if (Succeeded(r.get())) {
+        auto passed = std::find_if(prepares.begin(), prepares.end(),
+                                   [&](const auto& p) { return p.first == std::make_pair(i, k); });
+        if (passed != prepares.end()) prepares.erase(passed);
+      }
       if (out.failed >= 0) continue;
       if (!Succeeded(r.get())) {
         out.failed = static_cast<int>(i);
@@ -590,8 +600,8 @@ PipelineOutcome ExecutePipeline(PGconn* conn, const std::vector<PipelineStatemen
     if (sync) break;
   }
   PQexitPipelineMode(conn);
+  forgetFailedPrepares();
   if (out.failed < 0) return out;
-  forget(static_cast<size_t>(out.failed));
   if (!statements[static_cast<size_t>(out.failed)].translation || PQstatus(conn) != CONNECTION_OK ||
       !InTransaction(conn))
     return out;

@@ -25,8 +25,8 @@ class Pipelines : public datatest::DataTest {
     data::SetStatementObserver({});
     DataTest::TearDown();
   }
-  data::Query& Insert(int id, const char* table = "pl_t") {
-    queries_.push_back(NewQuery(std::string("insert into ") + table + " (id) values (:ID)"));
+  data::Query& Insert(int id, const char* table = "pl_t", const char* value = ":ID") {
+    queries_.push_back(NewQuery(std::string("insert into ") + table + " (id) values (" + value + ")"));
     queries_.back()->ParamByName("ID").SetAsInteger(id);
     return *queries_.back();
   }
@@ -55,13 +55,14 @@ TEST_F(Pipelines, TheFirstStatementThatFailsRaisesItsErrorAndNothingAfterItRuns)
     const char* nome;
     bool begunHere;  // the pipeline starts the transaction and commits it; otherwise the caller's
   };
+  std::string preparados;  // the session's prepared statements after the first case
   for (const Caso c :
        {Caso{"begun and committed by the pipeline", true}, Caso{"inside the caller's transaction", false}}) {
     SCOPED_TRACE(c.nome);
     data::Pipeline p(*db);
     if (c.begunHere) p.StartTransaction();
     else db->StartTransaction();
-    data::Query& duplicado = Insert(1);
+    data::Query& duplicado = Insert(1, "pl_t", ":ID + 0");
     p.ExecSQL(Insert(1));
     p.ExecSQL(duplicado);
     p.ExecSQL(Insert(2));
@@ -90,6 +91,9 @@ TEST_F(Pipelines, TheFirstStatementThatFailsRaisesItsErrorAndNothingAfterItRuns)
     EXPECT_FALSE(db->InTransaction());
     EXPECT_EQ(Ids(), "3,9");
     Exec("DELETE FROM pl_t WHERE id <> 9");
+    const std::string agora = Scalar("SELECT count(*) FROM pg_prepared_statements");
+    if (preparados.empty()) preparados = agora;
+    EXPECT_EQ(agora, preparados) << "a failure prepares nothing again";
   }
 }
 
