@@ -166,9 +166,8 @@ double IdaEVoltaUs(PGconn* conn) {
 
 // Tick all, then untick all, over the 1,000 bills of company 3: each row ticked records a discount
 // occurrence and binds its title; each row unticked undoes both. Wall time: a save mostly waits on
-// the server, which CPU time would hide. Each statement the window sends inside a save's transaction
-// goes as one round trip (its savepoint rides in the same pipeline); the transaction's BEGIN and
-// COMMIT add two per saved row.
+// the server, which CPU time would hide. The round trips counted are the statements the window sends that do not ride
+// with the one before (savepoints, and the transaction's BEGIN and COMMIT, travel with the statements they frame).
 void BM_MarcarTodos(benchmark::State& state) {
   Ambiente amb(3);
   auto* f = ui::CreateForm<dda::TF_IntegracaoDDA>(&amb.app);
@@ -178,7 +177,7 @@ void BM_MarcarTodos(benchmark::State& state) {
   long enviados = 0;
   std::chrono::duration<double, std::micro> marcando{};
   for (auto _ : state) {
-    data::SetStatementObserver([&](const data::StatementEvent&) { ++enviados; });
+    data::SetStatementObserver([&](const data::StatementEvent& e) { enviados += e.withPrevious ? 0 : 1; });
     const auto inicio = std::chrono::steady_clock::now();
     f->b_SelecionarTodosEtqOVClick(f);
     marcando += std::chrono::steady_clock::now() - inicio;
@@ -195,7 +194,7 @@ void BM_MarcarTodos(benchmark::State& state) {
   state.counters["per_row_us"] = porLinhaUs;
   state.counters["round_trip_us"] = idaEVolta;
   state.counters["per_row_in_round_trips"] = porLinhaUs / idaEVolta;
-  state.counters["round_trips_per_row"] = static_cast<double>(enviados) / marcadas + 2;
+  state.counters["round_trips_per_row"] = static_cast<double>(enviados) / marcadas;
 }
 
 // One round trip of bare libpq: the yardstick of a row's save.

@@ -3,7 +3,9 @@
 #include "frame/U_VELOR.h"
 #include "platform/data/Database.h"
 #include "platform/data/Field.h"
+#include "platform/data/Pipeline.h"
 #include "platform/data/TransactionGuard.h"
+#include "platform/data/UpdateSQL.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Formats.h"
 #include "platform/ui/Dialogs.h"
@@ -50,6 +52,16 @@ constexpr const char* kOutroItemDoTitulo =
 struct FalhaOcorrencia {
   std::string mensagem;
 };
+
+std::string MsgFalhaOcorrencia(const std::string& chave, const std::string& motivo) {
+  return "Falha ao processar a Ocorrência para o Título (Chave: " + chave +
+         "). Todo o processo será abortado!\r\nErro: " + motivo;
+}
+
+std::string Motivo(const std::exception& e) {
+  const auto* erro = dynamic_cast<const rtl::Exception*>(&e);
+  return erro ? erro->Message() : std::string(e.what());
+}
 
 // The server refuses a second binding of one title (a unique constraint).
 bool TituloJaVinculado(const std::exception& e) {
@@ -140,16 +152,57 @@ std::string TextoDecimalCurto(rtl::Currency valor) {
   return t;
 }
 
-std::optional<rtl::Currency> ValorAbertoTitulo(const std::string& chave) {
-  data::Query q;
-  q.SetDatabaseName("Data_Base");
-  q.SQL().Add("SELECT velor_fin.pkg_titulo_pagar.valor_aberto(t.sequencial_titulo_pagar, trunc(sysdate)) Valor");
-  q.SQL().Add("  FROM VELOR_FIN.TITULO_PAGAR T WHERE T.SEQUENCIAL_TITULO_PAGAR = :CHAVE");
-  q.ParamByName("CHAVE").SetAsString(chave);
-  q.Open();
+namespace {
+
+constexpr const char* kSequenciaOcorrencia = "VELOR_FIN.SQ_HISTORICO_OCORRENCIA";
+
+constexpr const char* kValorAberto =
+    "SELECT velor_fin.pkg_titulo_pagar.valor_aberto(t.sequencial_titulo_pagar, trunc(sysdate)) Valor\n"
+    "  FROM VELOR_FIN.TITULO_PAGAR T WHERE T.SEQUENCIAL_TITULO_PAGAR = :CHAVE";
+
+std::optional<rtl::Currency> ValorAberto(const data::Query& q) {
   if (q.IsEmpty() || q.FieldByName("VALOR").IsNull()) return std::nullopt;
   return ValorExato(q.FieldByName("VALOR"));
 }
+
+}  // namespace
+
+std::optional<rtl::Currency> ValorAbertoTitulo(const std::string& chave) {
+  data::Query q;
+  q.SetDatabaseName("Data_Base");
+  q.SetSQL(kValorAberto);
+  q.ParamByName("CHAVE").SetAsString(chave);
+  q.Open();
+  return ValorAberto(q);
+}
+
+struct GravacaoItemDDA::Consultas {
+  data::Query item, titulo, outro, aberto, sequencial, insere, vinculo, desfaz, exclui;
+  bool comTitulo = false;  // the last reading locked a title
+  bool comAberto = false;  // and read its open value
+  std::optional<std::string> semSequencial;  // why the occurrence key could not be taken
+
+  Consultas() {
+    const std::pair<data::Query*, std::string> textos[] = {
+        {&item, kTravaItem},
+        {&titulo, kTravaTitulo},
+        {&outro, kOutroItemDoTitulo},
+        {&aberto, kValorAberto},
+        {&sequencial, frame::TextoSequencial(kSequenciaOcorrencia)},
+        {&insere, kInsereOcorrencia},
+        {&vinculo, kBlocoVinculo},
+        {&desfaz, kBlocoDesfaz},
+        {&exclui, kExcluiOcorrencia},
+    };
+    for (const auto& [q, texto] : textos) {
+      q->SetDatabaseName("Data_Base");
+      q->SetSQL(texto);
+    }
+  }
+};
+
+GravacaoItemDDA::GravacaoItemDDA(data::Query& lista) : lista_(lista), q_(std::make_unique<Consultas>()) {}
+GravacaoItemDDA::~GravacaoItemDDA() = default;
 
 bool GravacaoItemDDA::JaAtualizado(const data::DataSet& lista) {
   if (!lista.FieldByName("MODALIDADE_PAGAMENTO_TIT").IsNull()) return true;
@@ -177,14 +230,6 @@ void GravacaoItemDDA::AntesDeGravar() {
   }
 }
 
-void GravacaoItemDDA::Executa(const char* sql, std::initializer_list<std::pair<const char*, std::string>> parametros) {
-  data::Query q;
-  q.SetDatabaseName("Data_Base");
-  q.SetSQL(sql);
-  for (const auto& [nome, valor] : parametros) q.ParamByName(nome).SetAsString(valor);
-  q.ExecSQL();
-}
-
 void GravacaoItemDDA::GravaSemEventos(const std::function<void()>& muda) {
   desligada_ = true;
   struct Religa {
@@ -201,13 +246,42 @@ void GravacaoItemDDA::GravaSemEventos(const std::function<void()>& muda) {
   }
 }
 
-void GravacaoItemDDA::TravaEConfere() {
+void GravacaoItemDDA::Le(data::Pipeline& p, const TiposOcorrencia& tipos) {
+  Consultas& q = *q_;
   const std::string id = Canonico(lista_.FieldByName("ID_IMPORTACAO_DDA_ITEM"));
-  data::Query item;
-  item.SetDatabaseName("Data_Base");
-  item.SetSQL(kTravaItem);
-  item.ParamByName("ID_IMPORTACAO_DDA_ITEM").SetAsString(id);
-  item.Open();
+  q.item.ParamByName("ID_IMPORTACAO_DDA_ITEM").SetAsString(id);
+  p.Open(q.item);
+  const data::Field& chave = lista_.FieldByName("CHAVE_TIT");
+  q.comTitulo = !chave.IsNull();
+  if (q.comTitulo) {
+    q.titulo.ParamByName("CHAVE").SetAsString(Canonico(chave));
+    p.Open(q.titulo);
+    // Read after the title's lock: a binding another desk committed meanwhile is seen here.
+    q.outro.ParamByName("CHAVE").SetAsString(Canonico(chave));
+    q.outro.ParamByName("ID_IMPORTACAO_DDA_ITEM").SetAsString(id);
+    p.Open(q.outro);
+  }
+  q.comAberto = q.comTitulo && lista_.FieldByName("ATUALIZADO").AsString() == "1" &&
+                lista_.FieldByName("ID_HISTORICO_OCORRENCIA").IsNull();
+  if (q.comAberto) {
+    q.aberto.ParamByName("CHAVE").SetAsString(Canonico(chave));
+    p.Open(q.aberto);
+    // Taken before the open value is known, so that the save waits on one answer fewer; a key not used is a gap in the
+    // sequence, as a rolled-back save leaves one.
+    if (tipos.desconto > 0 || tipos.acrescimo > 0) p.Open(q.sequencial);
+  }
+  q.semSequencial.reset();
+  try {
+    p.Run();
+  } catch (const rtl::EDBEngineError& e) {
+    // Last in the queue, so all before it stands: the failure counts only when an occurrence is due.
+    if (p.Failed() != &q.sequencial) throw;
+    q.semSequencial = frame::MotivoFalhaSequencial(kSequenciaOcorrencia, e);
+  }
+}
+
+void GravacaoItemDDA::Confere() {
+  const data::Query& item = q_->item;
   if (item.IsEmpty()) throw RecusaDDA{MotivoRecusa::ItemExcluido, "", DescricaoItemDDA(lista_)};
   // What the list read of the row, before this edit, against what is stored now.
   const bool igual = Gravado(item.FieldByName("ATUALIZADO")) == Lido(lista_.FieldByName("ATUALIZADO")) &&
@@ -215,23 +289,8 @@ void GravacaoItemDDA::TravaEConfere() {
                      Gravado(item.FieldByName("ID_HISTORICO_OCORRENCIA")) ==
                          Lido(lista_.FieldByName("ID_HISTORICO_OCORRENCIA"));
   if (!igual) throw RecusaDDA{MotivoRecusa::ItemAlterado, "", DescricaoItemDDA(lista_)};
-
-  const data::Field& chaveCampo = lista_.FieldByName("CHAVE_TIT");
-  if (chaveCampo.IsNull()) return;
-  const std::string chave = Canonico(chaveCampo);
-  data::Query titulo;
-  titulo.SetDatabaseName("Data_Base");
-  titulo.SetSQL(kTravaTitulo);
-  titulo.ParamByName("CHAVE").SetAsString(chave);
-  titulo.Open();
-  // Read after the title's lock: a binding another desk committed meanwhile is seen here.
-  data::Query outro;
-  outro.SetDatabaseName("Data_Base");
-  outro.SetSQL(kOutroItemDoTitulo);
-  outro.ParamByName("CHAVE").SetAsString(chave);
-  outro.ParamByName("ID_IMPORTACAO_DDA_ITEM").SetAsString(id);
-  outro.Open();
-  if (!outro.IsEmpty()) throw RecusaDDA{MotivoRecusa::TituloVinculado, chave, DescricaoItemDDA(lista_)};
+  if (q_->comTitulo && !q_->outro.IsEmpty())
+    throw RecusaDDA{MotivoRecusa::TituloVinculado, Canonico(lista_.FieldByName("CHAVE_TIT")), DescricaoItemDDA(lista_)};
 }
 
 void GravacaoItemDDA::MostraGravado() {
@@ -244,28 +303,67 @@ void GravacaoItemDDA::MostraGravado() {
   if (!q.IsEmpty()) lista_.RefreshRecordByName(q);
 }
 
-void GravacaoItemDDA::RegistraOcorrencia(const TiposOcorrencia& tipos, const std::string& chave) {
-  const std::optional<rtl::Currency> aberto = ValorAbertoTitulo(chave);
+void GravacaoItemDDA::RegistraOcorrencia(data::Pipeline& p, const TiposOcorrencia& tipos, const std::string& chave) {
+  if (!q_->comAberto) return;
+  const std::optional<rtl::Currency> aberto = ValorAberto(q_->aberto);
   if (!aberto) return;
   const OcorrenciaDDA o = OcorrenciaDaDiferenca(*aberto, ValorExato(lista_.FieldByName("VALOR_DOC")), tipos);
   if (o.tipo <= 0) return;
+  if (q_->semSequencial) throw FalhaOcorrencia{MsgFalhaOcorrencia(chave, *q_->semSequencial)};
+  const std::string idTexto =
+      rtl::Currency::FromDouble(q_->sequencial.FieldByName("SEQUENCIAL").AsFloat()).ToCanonical();
+  data::Query& insere = q_->insere;
+  insere.ParamByName("ID_HISTORICO_OCORRENCIA").SetAsString(idTexto);
+  insere.ParamByName("ID_OCORRENCIA_PAGAR").SetAsString(rtl::Currency::FromDouble(o.tipo).ToCanonical());
+  insere.ParamByName("SEQUENCIAL_TITULO_PAGAR").SetAsString(chave);
+  insere.ParamByName("COMPLEMENTO").SetAsString(TextoDecimalCurto(o.diferenca));
   try {
-    const double id = frame::RetornaSequencial("VELOR_FIN.SQ_HISTORICO_OCORRENCIA");
-    const std::string idTexto = rtl::Currency::FromDouble(id).ToCanonical();
-    Executa(kInsereOcorrencia, {{"ID_HISTORICO_OCORRENCIA", idTexto},
-                                {"ID_OCORRENCIA_PAGAR", rtl::Currency::FromDouble(o.tipo).ToCanonical()},
-                                {"SEQUENCIAL_TITULO_PAGAR", chave},
-                                {"COMPLEMENTO", TextoDecimalCurto(o.diferenca)}});
     GravaSemEventos([&] { lista_.FieldByName("ID_HISTORICO_OCORRENCIA").SetAsString(idTexto); });
-    ocorrenciaNova_ = true;
   } catch (const rtl::EAbort&) {
     throw;
   } catch (const std::exception& e) {
-    const std::string motivo = dynamic_cast<const rtl::Exception*>(&e) ? static_cast<const rtl::Exception&>(e).Message()
-                                                                       : std::string(e.what());
-    throw FalhaOcorrencia{"Falha ao processar a Ocorrência para o Título (Chave: " + chave +
-                          "). Todo o processo será abortado!\r\nErro: " + motivo};
+    throw FalhaOcorrencia{MsgFalhaOcorrencia(chave, Motivo(e))};
   }
+  ocorrenciaNova_ = true;
+  p.ExecSQL(insere);
+}
+
+void GravacaoItemDDA::EscreveTitulo(data::Pipeline& p, const TiposOcorrencia& tipos) {
+  const data::Field& chaveCampo = lista_.FieldByName("CHAVE_TIT");
+  if (chaveCampo.IsNull()) return;
+  const std::string chave = Canonico(chaveCampo);
+  Consultas& q = *q_;
+  if (lista_.FieldByName("ATUALIZADO").AsString() != "1") {
+    q.desfaz.ParamByName("p_sequencial_titulo_pagar").SetAsString(chave);
+    p.ExecSQL(q.desfaz);
+    if (ocorrenciaRemovida_.empty()) return;
+    q.exclui.ParamByName("id_historico_ocorrencia").SetAsString(ocorrenciaRemovida_);
+    p.ExecSQL(q.exclui);
+    return;
+  }
+  if (lista_.FieldByName("ID_HISTORICO_OCORRENCIA").IsNull()) RegistraOcorrencia(p, tipos, chave);
+  q.vinculo.ParamByName("p_sequencial_titulo_pagar").SetAsString(chave);
+  q.vinculo.ParamByName("p_id_importacao_dda").SetAsString(Canonico(lista_.FieldByName("ID_IMPORTACAO_DDA")));
+  q.vinculo.ParamByName("p_codigo_banco").SetAsString(Canonico(lista_.FieldByName("CODIGO_BANCO")));
+  p.ExecSQL(q.vinculo);
+}
+
+void GravacaoItemDDA::Escreve(data::Pipeline& p, data::TransactionGuard& tx) {
+  data::UpdateSQL* upd = lista_.UpdateObject();
+  const bool soEsta = upd && !lista_.OnUpdateRecord && lista_.PendingCount() == 1 &&
+                      lista_.UpdateStatus() == data::UpdateStatus::Modified &&
+                      upd->Query(data::UpdateKind::Modify).HasStatements();
+  if (!soEsta) {
+    p.Run();
+    lista_.ApplyUpdates();
+    tx.Commit();
+    return;
+  }
+  // The item's row is locked by this save and was found: its update writes that one row, so it rides with the commit
+  // instead of waiting for its count first.
+  upd->SetParams(data::UpdateKind::Modify);
+  p.ExecSQL(upd->Query(data::UpdateKind::Modify));
+  tx.CommitWith(p);
 }
 
 void GravacaoItemDDA::Desfaz(data::TransactionGuard& tx) {
@@ -285,36 +383,33 @@ void GravacaoItemDDA::Recusada(data::TransactionGuard& tx, const RecusaDDA& recu
   throw rtl::EAbort();
 }
 
+void GravacaoItemDDA::FalhaNaOcorrencia(data::TransactionGuard& tx, const std::string& mensagem) {
+  tx.Rollback();
+  ocorrenciaRemovida_.clear();
+  lista_.RevertRecord();
+  ui::MessageDlg(mensagem, ui::MsgDlgType::Error, ui::mbOK);
+  throw rtl::EAbort();
+}
+
 void GravacaoItemDDA::DepoisDeGravar(const TiposOcorrencia& tipos) {
   data::Database* db = lista_.Database();
-  data::TransactionGuard tx(db);
+  if (!db) throw rtl::EDatabaseError("Database '" + lista_.DatabaseName() + "' not found");
+  // Two round trips: the transaction's start with the locks and reads, then the writes with the commit.
+  data::Pipeline p(*db);
+  data::TransactionGuard tx(db, p);
   ocorrenciaNova_ = false;
   try {
-    TravaEConfere();
-    const data::Field& chaveCampo = lista_.FieldByName("CHAVE_TIT");
-    if (!chaveCampo.IsNull()) {
-      const std::string chave = Canonico(chaveCampo);
-      if (lista_.FieldByName("ATUALIZADO").AsString() != "1") {
-        Executa(kBlocoDesfaz, {{"p_sequencial_titulo_pagar", chave}});
-        if (!ocorrenciaRemovida_.empty()) Executa(kExcluiOcorrencia, {{"id_historico_ocorrencia", ocorrenciaRemovida_}});
-      } else {
-        if (lista_.FieldByName("ID_HISTORICO_OCORRENCIA").IsNull()) RegistraOcorrencia(tipos, chave);
-        Executa(kBlocoVinculo, {{"p_sequencial_titulo_pagar", chave},
-                                {"p_id_importacao_dda", Canonico(lista_.FieldByName("ID_IMPORTACAO_DDA"))},
-                                {"p_codigo_banco", Canonico(lista_.FieldByName("CODIGO_BANCO"))}});
-      }
-    }
-    lista_.ApplyUpdates();
-    tx.Commit();
+    Le(p, tipos);
+    Confere();
+    EscreveTitulo(p, tipos);
+    Escreve(p, tx);
   } catch (const FalhaOcorrencia& f) {
-    tx.Rollback();
-    ocorrenciaRemovida_.clear();
-    lista_.RevertRecord();
-    ui::MessageDlg(f.mensagem, ui::MsgDlgType::Error, ui::mbOK);
-    throw rtl::EAbort();
+    FalhaNaOcorrencia(tx, f.mensagem);
   } catch (const RecusaDDA& r) {
     Recusada(tx, r);
   } catch (const std::exception& e) {
+    if (p.Failed() == &q_->insere)
+      FalhaNaOcorrencia(tx, MsgFalhaOcorrencia(Canonico(lista_.FieldByName("CHAVE_TIT")), Motivo(e)));
     // A binding another path made while this save ran, which only the constraint saw.
     if (!TituloJaVinculado(e) || lista_.FieldByName("CHAVE_TIT").IsNull()) {
       Desfaz(tx);

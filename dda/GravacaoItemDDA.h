@@ -11,7 +11,7 @@
 // the title to another item; the row then shows what is stored and nothing is written.
 
 #include <functional>
-#include <initializer_list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,8 +20,9 @@
 #include "platform/rtl/Currency.h"
 
 namespace data {
+class Pipeline;
 class TransactionGuard;
-}
+}  // namespace data
 
 namespace dda {
 
@@ -79,7 +80,8 @@ rtl::Currency ValorExato(const data::Field& campo);
 
 class GravacaoItemDDA {
  public:
-  explicit GravacaoItemDDA(data::Query& lista) : lista_(lista) {}
+  explicit GravacaoItemDDA(data::Query& lista);
+  ~GravacaoItemDDA();
 
   // False while the pipeline saves the row itself (the occurrence key): the events stay out.
   bool Ligada() const { return !desligada_; }
@@ -99,21 +101,32 @@ class GravacaoItemDDA {
   static bool JaAtualizado(const data::DataSet& lista);
 
  private:
-  // Locks the item and the title it binds, and refuses what another desk made of them since the
-  // list read the row.
-  void TravaEConfere();
+  // The statements of a save, kept from one save to the next.
+  struct Consultas;
+  // What the save decides on, read under its locks: the item and the title it binds locked, and for a row to be ticked
+  // without an occurrence the title's open value and an occurrence key. Sent together with the transaction's start.
+  void Le(data::Pipeline& p, const TiposOcorrencia& tipos);
+  // Refuses what another desk made of the item or its title since the list read the row.
+  void Confere();
   // The current row as the database holds it now (after a refused save).
   void MostraGravado();
   // A failed save: rolled back, the row left in edit with the person's change.
   void Desfaz(data::TransactionGuard& tx);
   // A refused save: rolled back, the row shown as stored, the message; a silent abort.
   [[noreturn]] void Recusada(data::TransactionGuard& tx, const RecusaDDA& recusa);
-  void RegistraOcorrencia(const TiposOcorrencia& tipos, const std::string& chave);
+  // The occurrence could not be recorded: rolled back, the row shows its saved state, the message.
+  [[noreturn]] void FalhaNaOcorrencia(data::TransactionGuard& tx, const std::string& mensagem);
+  // The occurrence for the difference, when one is due: the row takes its key and its insert is queued.
+  void RegistraOcorrencia(data::Pipeline& p, const TiposOcorrencia& tipos, const std::string& chave);
+  // The host's binding or its undo, and the occurrence an unticked row gave up.
+  void EscreveTitulo(data::Pipeline& p, const TiposOcorrencia& tipos);
+  // The item's update and the commit.
+  void Escreve(data::Pipeline& p, data::TransactionGuard& tx);
   // Posts a change of the row with the list's save events kept out.
   void GravaSemEventos(const std::function<void()>& muda);
-  void Executa(const char* sql, std::initializer_list<std::pair<const char*, std::string>> parametros);
 
   data::Query& lista_;
+  std::unique_ptr<Consultas> q_;
   std::string ocorrenciaRemovida_;  // the occurrence an unticked row gave up; "" for none
   bool desligada_ = false;
   bool emLote_ = false;

@@ -326,8 +326,17 @@ void TF_IntegracaoDDA::Marcacao(Marca marca) {
       ~Religa() { l.EnableControls(); }
     } religa{l};
     std::string anterior;
+    // The rows are mostly shown in the order the list holds them, and the key is unique: the record after the one
+    // just saved is tried before a search of the whole list.
+    auto vaiPara = [&](const std::string& chave) {
+      if (!l.Eof()) {
+        l.Next();
+        if (!l.Eof() && l.FieldByName("ID_IMPORTACAO_DDA_ITEM").AsString() == chave) return true;
+      }
+      return l.Locate("ID_IMPORTACAO_DDA_ITEM", rtl::Variant(chave));
+    };
     for (const std::string& chave : chaves) {
-      if (!l.Locate("ID_IMPORTACAO_DDA_ITEM", rtl::Variant(chave))) continue;
+      if (!vaiPara(chave)) continue;
       std::string novo = marca == Marca::Todas ? "1" : "0";
       if (marca == Marca::Inverte) {
         if (chave == anterior) continue;

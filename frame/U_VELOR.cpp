@@ -165,16 +165,24 @@ void SubstituiTextoSQL(data::Query& query, std::string_view antigo, std::string_
   for (int i = 0; i < sql.Count(); ++i) sql.Set(i, SubstituiTexto(sql[i], antigo, novo));
 }
 
+std::string TextoSequencial(std::string_view sequencia) {
+  return "SELECT " + rtl::Trim(sequencia) + ".NEXTVAL SEQUENCIAL FROM DUAL";
+}
+
+std::string MotivoFalhaSequencial(std::string_view sequencia, const rtl::EDBEngineError& e) {
+  // Only an undefined sequence is reported as one; a lost connection or a missing right keeps its own cause.
+  if (e.SqlState() == kSqlStateUndefinedTable) return "Sequence " + rtl::Trim(sequencia) + " não existe!";
+  return e.Message();
+}
+
 double RetornaSequencial(std::string_view sequencia) {
   const std::string nome = rtl::Trim(sequencia);
   auto q = NovaQuery();
-  q->SQL().Add("SELECT " + nome + ".NEXTVAL SEQUENCIAL FROM DUAL");
+  q->SQL().Add(TextoSequencial(nome));
   try {
     q->Open();
   } catch (const rtl::EDBEngineError& e) {
-    // Only an undefined sequence is reported as one; a lost connection or a missing right keeps
-    // its own cause.
-    if (e.SqlState() == kSqlStateUndefinedTable) throw rtl::Exception("Sequence " + nome + " não existe!");
+    if (e.SqlState() == kSqlStateUndefinedTable) throw rtl::Exception(MotivoFalhaSequencial(nome, e));
     throw;
   }
   return q->FieldByName("SEQUENCIAL").AsFloat();

@@ -16,6 +16,7 @@
 #include "platform/data/Query.h"
 #include "platform/report/Picture.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Variant.h"
 #include "frame/U_VELOR_Controles.h"
 
@@ -66,6 +67,10 @@ void SubstituiTextoSQL(data::Query& query, std::string_view antigo, std::string_
 // The next value of the sequence (name trimmed). A sequence that does not exist raises
 // "Sequence <name> não existe!"; any other database error goes up unchanged.
 double RetornaSequencial(std::string_view sequencia);
+// The statement RetornaSequencial opens, for a caller that sends it together with others.
+std::string TextoSequencial(std::string_view sequencia);
+// What the person reads of a failed fetch of its next value, as RetornaSequencial tells it.
+std::string MotivoFalhaSequencial(std::string_view sequencia, const rtl::EDBEngineError& e);
 
 // The server's date and time (SYSDATE).
 rtl::TDateTime RetornaDataHoraServidor();

@@ -28,16 +28,8 @@ ui::Control* ControleDe(rtl::Component& janela, const char* nome) {
   return nome ? dynamic_cast<ui::Control*>(janela.FindComponent(nome)) : nullptr;
 }
 
-void Habilita(rtl::Component& janela, const char* nome, bool on) {
-  if (ui::Control* c = ControleDe(janela, nome)) c->SetEnabled(on);
-}
-
 void Mostra(rtl::Component& janela, const char* nome, bool on) {
   if (ui::Control* c = ControleDe(janela, nome)) c->SetVisible(on);
-}
-
-void Editavel(rtl::Component& janela, const char* nome, bool on) {
-  if (auto* c = dynamic_cast<ui::WinControl*>(ControleDe(janela, nome))) frame::SetaEditavel(c, on);
 }
 
 std::string TextoAparado(rtl::Component& janela, const char* nome) {

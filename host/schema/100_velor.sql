@@ -82,10 +82,13 @@ CREATE TABLE velor.log_chamada_host (
 );
 CREATE INDEX log_chamada_host_rotina ON velor.log_chamada_host (rotina, id);
 
+-- PL/pgSQL keeps the insert's plan for the session: as a SQL function (never inlined, having a SET) it was planned
+-- again on every call of every host routine.
 CREATE FUNCTION velor.registra_chamada(rotina varchar, argumentos text) RETURNS void
-LANGUAGE sql SECURITY DEFINER SET search_path = pg_catalog AS $$
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
+BEGIN
   INSERT INTO velor.log_chamada_host (rotina, argumentos) VALUES ($1, $2);
-$$;
+END $$;
 
 -- ---------------------------------------------------------------------------------------------
 -- DUAL and the session tables

@@ -726,6 +726,11 @@ bool DataSet::UpdatesPending() const {
                      [](const Row& r) { return r.status != data::UpdateStatus::Unmodified; });
 }
 
+int DataSet::PendingCount() const {
+  return static_cast<int>(std::count_if(rows_.begin(), rows_.end(),
+                                        [](const Row& r) { return r.status != data::UpdateStatus::Unmodified; }));
+}
+
 data::UpdateStatus DataSet::UpdateStatus() const {
   if (state_ == DataSetState::Insert) return data::UpdateStatus::Inserted;
   if (!Active() || cur_ < 0) return data::UpdateStatus::Unmodified;

@@ -108,6 +108,7 @@ class DataSet : public rtl::Component {
   // As RefreshRecord, field by name: the fields source has take its values, the others keep theirs.
   void RefreshRecordByName(const DataSet& source);
   bool UpdatesPending() const;
+  int PendingCount() const;                 // the records that hold a pending change
   data::UpdateStatus UpdateStatus() const;  // of the current record
 
   // ---- events ----

@@ -211,6 +211,7 @@ void Database::Close() {
 
 void Database::ForgetConnection() {
   if (ownConnection_ && conn_) {
+    ForgetPreparedStatements(conn_);
     PQfinish(conn_);
     packagesConn_ = nullptr;
   }
@@ -252,6 +253,7 @@ PGconn* Database::CheckedConnection() {
 // leaving the datasets and their pending edits as they are.
 void Database::Reconnect() {
   if (transactionOpen_) throw rtl::EDBEngineError(ConnectionLostMessage(), "08006", "the connection was lost during a transaction");
+  ForgetPreparedStatements(conn_);
   PQreset(conn_);
   if (PQstatus(conn_) != CONNECTION_OK) {
     std::string reason = PQerrorMessage(conn_);

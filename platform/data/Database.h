@@ -90,6 +90,7 @@ class Database : public rtl::Component {
   void UnregisterDataSet(data::DataSet* ds);
 
  private:
+  friend class Pipeline;      // a BEGIN or COMMIT it sent among the statements
   void Attach(PGconn* conn);  // checks and loads what every connection needs
   void Reconnect();
   void ForgetConnection();

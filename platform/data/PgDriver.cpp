@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/data/ServerErrors.h"
 #include "platform/rtl/Exceptions.h"
@@ -35,6 +36,8 @@ std::string SqlState(const PGresult* r) {
   const char* s = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
   return s ? s : "";
 }
+
+constexpr std::string_view kSqlStateNoSuchStatement = "26000";
 
 // Errors an untyped value can cause that a typed one would not: the server could not choose a type,
 // a function or operator, or read the value as the type it chose.
@@ -102,96 +105,118 @@ std::string InlineNulls(const PgStatement& st, const std::vector<WireValue>& val
   return out;
 }
 
-// Statements kept by the server for the session, by text and parameter types. A window runs the same
-// few texts each time it opens; from a text's second run on, the server neither parses it again nor,
-// once it settles on a generic plan, plans it again, and planning is most of what a wide select costs.
-// Only plain reads outside a transaction: there a statement the session lost (DISCARD, DEALLOCATE) or
-// whose "*" a changed table no longer fits is simply run again unprepared.
-class KeptStatements {
+// The statements a session holds prepared, by text and parameter types: one list per session (a handle closed,
+// reset or behind another backend starts a new one). Names are never reused, and are numbered from the clock, so
+// that two copies of this layer sharing a host's connection (each module carries one) never meet.
+class SessionStatements {
  public:
-  PgResult Run(PGconn* conn, const char* sql, int n, const Oid* types, const char* const* vals, const int* lengths,
-               const int* formats) {
-    if (!Keeps(conn, sql)) return Unprepared(conn, sql, n, types, vals, lengths, formats);
-    Session& s = SessionOf(conn);
+  struct Entry {
+    std::string name;
+    bool onSession = false;  // prepared, and not known to have failed
+    bool seen = false;       // run once already (a read is kept from its second run on)
+  };
+  static std::string Key(const std::string& sql, size_t n, const Oid* types) {
     std::string key(sql);
-    key.append(reinterpret_cast<const char*>(types), static_cast<size_t>(n) * sizeof(Oid));
-    auto it = s.statements.find(key);
-    if (it == s.statements.end()) {
-      if (s.statements.size() < kMaxKept) s.statements.emplace(std::move(key), std::string());
-      return Unprepared(conn, sql, n, types, vals, lengths, formats);
-    }
-    if (it->second.empty()) {
-      std::string name = "velor_kept_" + std::to_string(++made_);
-      PgResult prepared(PQprepare(conn, name.c_str(), sql, n, types));
-      // A name another copy of the layer took in this session: this run goes unprepared.
-      if (SqlState(prepared.get()) == "42P05") return Unprepared(conn, sql, n, types, vals, lengths, formats);
-      if (!Succeeded(prepared.get())) return prepared;
-      it->second = std::move(name);
-    }
-    PgResult r(PQexecPrepared(conn, it->second.c_str(), n, vals, lengths, formats, 0));
-    if (Succeeded(r.get()) || !Lost(r.get())) return r;
-    s.statements.erase(it);
-    return Unprepared(conn, sql, n, types, vals, lengths, formats);
+    key.append(reinterpret_cast<const char*>(types), n * sizeof(Oid));
+    return key;
   }
+  // The text's entry on this session, made when it has none; nullptr when the session holds as many as it keeps.
+  Entry* Of(PGconn* conn, std::string key) {
+    if (sessions_.size() >= kMaxSessions && !sessions_.count(conn)) sessions_.clear();
+    Session& s = sessions_[conn];
+    if (const int pid = PQbackendPID(conn); pid != s.pid) s = Session{pid, {}};
+    auto it = s.entries.find(key);
+    if (it != s.entries.end()) return &it->second;
+    if (s.entries.size() >= kMaxKept) return nullptr;
+    return &s.entries.emplace(std::move(key), Entry{"velor_p" + std::to_string(++made_)}).first->second;
+  }
+  // A prepare that did not run or failed, or a statement the session lost: the name is not on the session.
+  void Forget(PGconn* conn, const std::string& name) {
+    auto s = sessions_.find(conn);
+    if (s == sessions_.end()) return;
+    auto& entries = s->second.entries;
+    for (auto it = entries.begin(); it != entries.end(); ++it)
+      if (it->second.name == name) {
+        entries.erase(it);
+        return;
+      }
+  }
+  void Drop(PGconn* conn) { sessions_.erase(conn); }
 
  private:
   static constexpr size_t kMaxKept = 400;
   static constexpr size_t kMaxSessions = 32;
   struct Session {
     int pid = 0;
-    std::unordered_map<std::string, std::string> statements;  // text and types -> name, empty until its second run
+    std::unordered_map<std::string, Entry> entries;
   };
-
-  static PgResult Unprepared(PGconn* conn, const char* sql, int n, const Oid* types, const char* const* vals,
-                             const int* lengths, const int* formats) {
-    return PgResult(PQexecParams(conn, sql, n, n ? types : nullptr, n ? vals : nullptr, lengths, formats, 0));
-  }
-
-  static bool Keeps(PGconn* conn, const char* sql) {
-    if (PQtransactionStatus(conn) != PQTRANS_IDLE) return false;
-    size_t i = 0;
-    while (sql[i] == ' ' || sql[i] == '\n' || sql[i] == '\t' || sql[i] == '\r' || sql[i] == '(') ++i;
-    auto starts = [&](std::string_view word) {
-      for (size_t k = 0; k < word.size(); ++k)
-        if (std::toupper(static_cast<unsigned char>(sql[i + k])) != word[k]) return false;
-      return true;
-    };
-    return starts("SELECT") || starts("WITH");
-  }
-
-  // The session no longer has the statement, or the statement no longer fits its tables (the server's
-  // check of a kept plan, told by where it stopped, whatever language its messages are in).
-  static bool Lost(const PGresult* r) {
-    const std::string state = SqlState(r);
-    const char* where = PQresultErrorField(r, PG_DIAG_SOURCE_FUNCTION);
-    return state == "26000" || (state == "0A000" && where && std::strcmp(where, "RevalidateCachedQuery") == 0);
-  }
-
-  // A connection closed and another opened at its address is another session. Sessions forgotten here
-  // that are still open only keep their statements on the server until they end.
-  Session& SessionOf(PGconn* conn) {
-    if (sessions_.size() >= kMaxSessions && !sessions_.count(conn)) sessions_.clear();
-    Session& s = sessions_[conn];
-    if (const int pid = PQbackendPID(conn); pid != s.pid) s = Session{pid, {}};
-    return s;
-  }
-
   std::unordered_map<const PGconn*, Session> sessions_;
-  // Names are numbered from the clock, so that two modules of one host sharing its connection, or a
-  // module loaded again, do not meet; a session used from two threads is known to both as two sets.
   static inline std::atomic<long long> made_{std::chrono::steady_clock::now().time_since_epoch().count()};
 };
 
-KeptStatements& Kept() {
-  thread_local KeptStatements kept;
-  return kept;
+// One list a thread: a session used from two threads is known to each as a list of its own.
+SessionStatements& Statements() {
+  thread_local SessionStatements statements;
+  return statements;
+}
+
+PgResult Unprepared(PGconn* conn, const char* sql, int n, const Oid* types, const char* const* vals, const int* lengths,
+                    const int* formats) {
+  return PgResult(PQexecParams(conn, sql, n, n ? types : nullptr, n ? vals : nullptr, lengths, formats, 0));
+}
+
+// Plain reads outside a transaction, kept on the session from a text's second run on. A window runs the same few
+// texts each time it opens: the server neither parses them again nor, once it settles on a generic plan, plans them
+// again, and planning is most of what a wide select costs. Outside a transaction a read the session lost (DISCARD,
+// DEALLOCATE) or whose "*" a changed table no longer fits is simply run again unprepared.
+bool Kept(PGconn* conn, const char* sql) {
+  if (PQtransactionStatus(conn) != PQTRANS_IDLE) return false;
+  size_t i = 0;
+  while (sql[i] == ' ' || sql[i] == '\n' || sql[i] == '\t' || sql[i] == '\r' || sql[i] == '(') ++i;
+  auto starts = [&](std::string_view word) {
+    for (size_t k = 0; k < word.size(); ++k)
+      if (std::toupper(static_cast<unsigned char>(sql[i + k])) != word[k]) return false;
+    return true;
+  };
+  return starts("SELECT") || starts("WITH");
+}
+
+// The session no longer has the statement, or the statement no longer fits its tables (the server's check of a kept
+// plan, told by where it stopped, whatever language its messages are in).
+bool Lost(const PGresult* r) {
+  const std::string state = SqlState(r);
+  const char* where = PQresultErrorField(r, PG_DIAG_SOURCE_FUNCTION);
+  return state == kSqlStateNoSuchStatement ||
+         (state == "0A000" && where && std::strcmp(where, "RevalidateCachedQuery") == 0);
+}
+
+PgResult RunKept(PGconn* conn, const char* sql, int n, const Oid* types, const char* const* vals, const int* lengths,
+                 const int* formats) {
+  SessionStatements::Entry* e =
+      Kept(conn, sql) ? Statements().Of(conn, SessionStatements::Key(sql, static_cast<size_t>(n), types)) : nullptr;
+  if (!e || !std::exchange(e->seen, true)) return Unprepared(conn, sql, n, types, vals, lengths, formats);
+  const std::string name = e->name;
+  if (!e->onSession) {
+    PgResult prepared(PQprepare(conn, name.c_str(), sql, n, types));
+    if (!Succeeded(prepared.get())) {
+      Statements().Forget(conn, name);
+      // A name taken on the session by a copy of the layer that does not number from the same clock.
+      if (SqlState(prepared.get()) == "42P05") return Unprepared(conn, sql, n, types, vals, lengths, formats);
+      return prepared;
+    }
+    e->onSession = true;
+  }
+  PgResult r(PQexecPrepared(conn, name.c_str(), n, vals, lengths, formats, 0));
+  if (Succeeded(r.get()) || !Lost(r.get())) return r;
+  Statements().Forget(conn, name);
+  return Unprepared(conn, sql, n, types, vals, lengths, formats);
 }
 
 // Runs one statement; with send, queues it in the connection's pipeline instead (the result is
 // null then, and false if it could not be queued comes back as a null result too).
 // decimal: the session's NLS decimal character for numbers read as text (0: the canonical '.').
 PgResult RunOne(PGconn* conn, const PgStatement& st, const std::vector<WireValue>& values, Binding binding,
-                bool send = false, bool* sent = nullptr, char decimal = 0, bool prepared = false) {
+                bool send = false, bool* sent = nullptr, char decimal = 0, const char* prepared = nullptr) {
   const bool typed = binding == Binding::Typed;
   const bool inlined = binding == Binding::NullsInline;
   const size_t n = st.params.size() + st.secretValues.size();
@@ -257,8 +282,8 @@ PgResult RunOne(PGconn* conn, const PgStatement& st, const std::vector<WireValue
   const std::string inlinedSql = inlined ? InlineNulls(st, values) : std::string();
   const char* sql = inlined ? inlinedSql.c_str() : st.sql.c_str();
   if (send && prepared) {
-    // The unnamed statement the caller prepared with these values' types.
-    *sent = PQsendQueryPrepared(conn, "", static_cast<int>(n), n ? vals : nullptr, anyBinary ? lengths : nullptr,
+    // The statement the caller prepared under that name with these values' types.
+    *sent = PQsendQueryPrepared(conn, prepared, static_cast<int>(n), n ? vals : nullptr, anyBinary ? lengths : nullptr,
                                 anyBinary ? formats : nullptr, 0) == 1;
     return nullptr;
   }
@@ -270,7 +295,7 @@ PgResult RunOne(PGconn* conn, const PgStatement& st, const std::vector<WireValue
   if (!st.secretValues.empty())
     return PgResult(PQexecParams(conn, sql, static_cast<int>(n), n ? types : nullptr, n ? vals : nullptr,
                                  anyBinary ? lengths : nullptr, anyBinary ? formats : nullptr, 0));
-  return Kept().Run(conn, sql, static_cast<int>(n), types, vals, anyBinary ? lengths : nullptr,
+  return RunKept(conn, sql, static_cast<int>(n), types, vals, anyBinary ? lengths : nullptr,
                     anyBinary ? formats : nullptr);
 }
 
@@ -500,7 +525,10 @@ bool PrepareOnce(PGconn* conn, const Translation& tr, const std::vector<std::vec
   return true;
 }
 
+
 }  // namespace
+
+void ForgetPreparedStatements(PGconn* conn) { Statements().Drop(conn); }
 
 bool ExecuteRows(PGconn* conn, const Translation& tr, const std::vector<std::vector<WireValue>>& rows) {
   if (!tr.unsupported.empty() || tr.statements.empty() || TransactionControl(tr) || rows.empty()) return false;
@@ -524,7 +552,7 @@ bool ExecuteRows(PGconn* conn, const Translation& tr, const std::vector<std::vec
     size_t queued = 0;
     for (size_t i = from; ok && i < to; ++i, ++queued)
       for (const PgStatement& st : tr.statements)
-        if (ok) RunOne(conn, st, rows[i], Binding::Untyped, true, &ok, decimal, prepared);
+        if (ok) RunOne(conn, st, rows[i], Binding::Untyped, true, &ok, decimal, prepared ? "" : nullptr);
     if (!ok || PQpipelineSync(conn) != 1) {
       ok = false;
       break;
@@ -538,6 +566,125 @@ bool ExecuteRows(PGconn* conn, const Translation& tr, const std::vector<std::vec
     return false;
   }
   return Succeeded(PgResult(PQexec(conn, "RELEASE SAVEPOINT velor_rows")).get());
+}
+
+PipelineOutcome ExecutePipeline(PGconn* conn, const std::vector<PipelineStatement>& statements) {
+  PipelineOutcome out;
+  const bool active = InTransaction(conn);
+  std::vector<char> decimals(statements.size(), 0);
+  size_t first = statements.size(), last = 0;  // the texts' span, under one savepoint
+  for (size_t i = 0; i < statements.size(); ++i) {
+    const PipelineStatement& ps = statements[i];
+    if (!ps.translation) continue;
+    // What a pipeline cannot carry runs one statement at a time, as ever.
+    if (!ps.translation->unsupported.empty() || TransactionControl(*ps.translation)) {
+      out.failed = 0;
+      out.retryable = true;
+      return out;
+    }
+    decimals[i] = NlsDecimalFor(conn, *ps.translation, *ps.values, active);
+    first = std::min(first, i);
+    last = i;
+  }
+  if (PQpipelineStatus(conn) != PQ_PIPELINE_OFF || PQenterPipelineMode(conn) != 1) {
+    out.failed = 0;
+    out.retryable = true;
+    return out;
+  }
+  static const std::vector<WireValue> kNone;
+  bool ok = true;
+  std::vector<size_t> queued;
+  // The names this pipeline prepares, by the result that answers each, until it passes: one whose prepare failed or
+  // never ran is not on the session.
+  std::vector<std::pair<std::pair<size_t, size_t>, std::string>> prepares;  // (statement, result), name
+  auto forgetFailedPrepares = [&] {
+    for (const auto& [at, name] : prepares) Statements().Forget(conn, name);
+  };
+  for (size_t i = 0; ok && i < statements.size(); ++i) {
+    const PipelineStatement& ps = statements[i];
+    if (ps.control) {
+      RunOne(conn, PgStatement{ps.control, {}, {}, {}}, kNone, Binding::Untyped, true, &ok);
+      queued.push_back(1);
+      continue;
+    }
+    size_t results = 0;  // what the server answers for it, in order
+    if (i == first) {
+      RunOne(conn, kSavepoint, kNone, Binding::Untyped, true, &ok);
+      ++results;
+    }
+    for (const PgStatement& st : ps.translation->statements) {
+      if (!ok) break;
+      const std::vector<Oid> types = UntypedTypes(st, *ps.values);
+      // A save sends the same statements row after row: each is parsed once, and planned from a cached plan once
+      // the server finds that as good.
+      SessionStatements::Entry* e = Statements().Of(conn, SessionStatements::Key(st.sql, types.size(), types.data()));
+      const std::string name = e ? e->name : std::string();
+      if (e && !e->onSession) {
+        ok = PQsendPrepare(conn, name.c_str(), st.sql.c_str(), static_cast<int>(types.size()),
+                           types.empty() ? nullptr : types.data()) == 1;
+        e->onSession = e->seen = true;
+        prepares.push_back({{i, results++}, name});
+      }
+      if (ok) RunOne(conn, st, *ps.values, Binding::Untyped, true, &ok, decimals[i], e ? name.c_str() : nullptr);
+      ++results;
+    }
+    if (ok && i == last) RunOne(conn, kRelease, kNone, Binding::Untyped, true, &ok);
+    results += i == last;
+    queued.push_back(results);
+  }
+  if (!ok || PQpipelineSync(conn) != 1) {
+    PQexitPipelineMode(conn);
+    forgetFailedPrepares();
+    out.failed = 0;
+    out.retryable = PQstatus(conn) == CONNECTION_OK;
+    return out;
+  }
+  for (size_t i = 0; i < queued.size(); ++i) {
+    ExecOutcome one;
+    for (size_t k = 0; k < queued[i]; ++k) {
+      PgResult r;
+      while (PGresult* next = PQgetResult(conn)) r.reset(next);
+      if (Succeeded(r.get())) {
+        auto passed = std::find_if(prepares.begin(), prepares.end(),
+                                   [&](const auto& p) { return p.first == std::make_pair(i, k); });
+        if (passed != prepares.end()) prepares.erase(passed);
+      }
+      if (out.failed >= 0) continue;
+      if (!Succeeded(r.get())) {
+        out.failed = static_cast<int>(i);
+        // A prepared statement the session no longer holds (dropped by the host's own statements): the list is
+        // stale.
+        if (r && SqlState(r.get()) == kSqlStateNoSuchStatement) Statements().Drop(conn);
+        out.error = std::move(r);
+        continue;
+      }
+      const bool frame = (i == first && k == 0) || (i == last && k == queued[i] - 1);
+      if (frame) continue;
+      Count(one, r.get());
+      one.result = std::move(r);
+    }
+    if (out.failed < 0) out.outcomes.push_back(std::move(one));
+  }
+  while (PGresult* r = PQgetResult(conn)) {
+    const bool sync = PQresultStatus(r) == PGRES_PIPELINE_SYNC;
+    PQclear(r);
+    if (sync) break;
+  }
+  PQexitPipelineMode(conn);
+  forgetFailedPrepares();
+  if (out.failed < 0) return out;
+  if (!statements[static_cast<size_t>(out.failed)].translation || PQstatus(conn) != CONNECTION_OK ||
+      !InTransaction(conn))
+    return out;
+  // A text failed: all the texts are undone, for the caller to run them again one at a time, which gives each
+  // statement its own savepoint, its typed retry and its own error.
+  if (!Succeeded(
+          PgResult(PQexec(conn, "ROLLBACK TO SAVEPOINT velor_statement; RELEASE SAVEPOINT velor_statement")).get()))
+    return out;
+  out.failed = static_cast<int>(first);
+  out.outcomes.resize(first);
+  out.retryable = true;
+  return out;
 }
 
 bool InTransaction(PGconn* conn) {

@@ -55,6 +55,28 @@ ExecOutcome ExecuteTranslation(PGconn* conn, const Translation& translation, con
 // the rows one at a time, which tells which and why.
 bool ExecuteRows(PGconn* conn, const Translation& translation, const std::vector<std::vector<WireValue>>& rows);
 
+// One statement of a pipeline: a translated text with its values, or a transaction's BEGIN or COMMIT (control).
+struct PipelineStatement {
+  const Translation* translation = nullptr;
+  const std::vector<WireValue>* values = nullptr;
+  const char* control = nullptr;
+};
+
+struct PipelineOutcome {
+  std::vector<ExecOutcome> outcomes;  // of the statements before the one that failed
+  int failed = -1;                    // the one that failed; those after it did not run
+  PgResult error;                     // its result (null: the connection failed)
+  bool retryable = false;             // nothing of it stands: run it and the rest again one at a time
+};
+
+// Runs the statements in one round trip, in order, the texts under one savepoint (the transaction is open or begun
+// first). When a text fails they are all undone and failed names the first of them, retryable; a failing BEGIN or
+// COMMIT ends the transaction. Nothing is raised: the caller reports the failure.
+PipelineOutcome ExecutePipeline(PGconn* conn, const std::vector<PipelineStatement>& statements);
+
+// The session of conn ends (closed or reset): the statements pipelines prepared on it are gone with it.
+void ForgetPreparedStatements(PGconn* conn);
+
 // The layer's own statements (transactions, catalogue look-ups); raises EDBEngineError.
 PgResult ExecInternal(PGconn* conn, const char* sql);
 PgResult ExecInternalParams(PGconn* conn, const char* sql, const std::vector<std::string>& textParams);

@@ -457,15 +457,32 @@ StatementEvent Query::EventFor(const Translation& tr, const std::vector<WireValu
   return ev;
 }
 
-ExecOutcome Query::Run(data::Database& db) {
-  PGconn* conn = db.CheckedConnection();
+const Translation& Query::Queue(data::Database& db, std::vector<WireValue>& values, bool withPrevious) {
   const Translation& tr = TranslationFor(db);
   std::vector<size_t> fromMaster;
-  std::vector<WireValue> values = BindValues(&fromMaster);
+  values = BindValues(&fromMaster);
   // What MasterValues() will compare against, taken from the values just sent.
   masterValues_.clear();
   for (size_t i : fromMaster) masterValues_.push_back(values[i].text);
-  if (HasStatementObserver()) NotifyStatement(EventFor(tr, values));
+  if (HasStatementObserver() && !told_) {
+    StatementEvent ev = EventFor(tr, values);
+    ev.withPrevious = withPrevious;
+    NotifyStatement(ev);
+  }
+  told_ = false;
+  return tr;
+}
+
+ExecOutcome Query::Run(data::Database& db) {
+  if (ran_) {
+    ExecOutcome out = std::move(*ran_);
+    ran_.reset();
+    rowsAffected_ = out.rowsAffected;
+    return out;
+  }
+  PGconn* conn = db.CheckedConnection();
+  std::vector<WireValue> values;
+  const Translation& tr = Queue(db, values);
   ExecOutcome out = ExecuteTranslation(conn, tr, values);
   rowsAffected_ = out.rowsAffected;
   return out;

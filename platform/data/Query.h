@@ -73,6 +73,7 @@ class Query : public DataSet {
  private:
   class MasterLink;
   friend class MasterLink;
+  friend class Pipeline;
 
   data::Database& CheckDatabase();
   void Rescan();
@@ -80,6 +81,8 @@ class Query : public DataSet {
   std::vector<std::optional<std::string>> MasterValues();
   void RefreshFromMaster();
   ExecOutcome Run(data::Database& db);
+  // What a run sends (the observer told): its translation, and its values into values.
+  const Translation& Queue(data::Database& db, std::vector<WireValue>& values, bool withPrevious = false);
   std::vector<WireValue> BindValues(std::vector<size_t>* fromMaster);
   StatementEvent EventFor(const Translation& tr, const std::vector<WireValue>& values);
 
@@ -98,6 +101,8 @@ class Query : public DataSet {
   std::unique_ptr<MasterLink> masterLink_;
   std::vector<std::optional<std::string>> masterValues_;  // what the last open took from the master
   data::Database* openedOn_ = nullptr;
+  std::unique_ptr<ExecOutcome> ran_;  // run in a pipeline: what the next open reads instead of running
+  bool told_ = false;  // the observer heard of the next run already (a pipeline that ran it alone after all)
 };
 
 }  // namespace data

@@ -18,6 +18,7 @@ struct StatementEvent {
   std::string systemText;                 // the system's SQL (Oracle), secrets redacted
   std::vector<StatementParam> params;     // one per distinct parameter, in order of first use
   std::vector<std::string> pgStatements;  // what PostgreSQL runs, in order ("$n" placeholders)
+  bool withPrevious = false;              // sent in one round trip with the statement reported before it
 };
 
 using StatementObserver = std::function<void(const StatementEvent&)>;

@@ -8,6 +8,8 @@ namespace data {
 
 class Database;
 
+class Pipeline;
+
 class TransactionGuard {
  public:
   // db may be null or unconnected: then the guard owns nothing and does nothing.
@@ -16,6 +18,9 @@ class TransactionGuard {
   // commits the work its caller started (the host's record windows).
   enum Adopt { kAdopt };
   TransactionGuard(Database* db, Adopt);
+  // Opens its transaction (when none is active) as the first statement of first, which then has to run, rather than in
+  // a round trip of its own.
+  TransactionGuard(Database* db, Pipeline& first);
   ~TransactionGuard();
   TransactionGuard(const TransactionGuard&) = delete;
   TransactionGuard& operator=(const TransactionGuard&) = delete;
@@ -23,6 +28,9 @@ class TransactionGuard {
   // Commits an owned transaction; raises when it cannot (the connection was lost, the server had
   // rolled it back). A joined transaction is the caller's to commit.
   void Commit();
+  // Runs last with an owned transaction's COMMIT as its last statement. A statement of last that fails leaves the
+  // transaction for the guard to roll back.
+  void CommitWith(Pipeline& last);
   // Rolls an owned transaction back now, quietly.
   void Rollback() noexcept;
   bool Owns() const { return owns_; }

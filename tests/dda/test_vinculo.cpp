@@ -464,6 +464,34 @@ TEST_F(VinculoDDA, TickAllWithARowThatFailsShowsWhatWasSaved) {
   EXPECT_EQ(Chamadas(), "atualiza_titulo_dda(p_sequencial_titulo_pagar=501 p_id_importacao_dda=900 p_codigo_banco=237)");
 }
 
+// The occurrences' sequence missing: a row due an occurrence tells the sequence's own text and keeps nothing, a row due
+// none saves as ever.
+TEST_F(VinculoDDA, AMissingOccurrenceSequenceIsToldOnlyWhereAnOccurrenceIsDue) {
+  PGconn* dono = PQconnectdb((Db().Conninfo() + " user=velor_admin").c_str());
+  ASSERT_EQ(PQstatus(dono), CONNECTION_OK) << PQerrorMessage(dono);
+  Exec(dono, "ALTER SEQUENCE velor_fin.sq_historico_ocorrencia RENAME TO sq_historico_ocorrencia_fora");
+  struct Devolve {
+    PGconn* dono;
+    ~Devolve() {
+      Exec(dono, "ALTER SEQUENCE velor_fin.sq_historico_ocorrencia_fora RENAME TO sq_historico_ocorrencia");
+      PQfinish(dono);
+    }
+  } devolve{dono};
+  Itens({"100.00"}, "11222333000181", "501");  // the title's value: no occurrence
+  Itens({"100.00"}, "11222333000181", "506");  // a discount of 200
+  TF_IntegracaoDDA& j = Janela();
+  presenter.ExpectMessage(
+      MsgDlgType::Error,
+      "Falha ao processar a Ocorrência para o Título (Chave: 506). Todo o processo será abortado!\r\n"
+      "Erro: Sequence VELOR_FIN.SQ_HISTORICO_OCORRENCIA não existe!");
+  user.Click(*j.b_SelecionarTodosEtqOV);
+  EXPECT_EQ(presenter.PendingExpectations(), 0u);
+  EXPECT_EQ(Item(), "501/1/- 506/0/-");
+  EXPECT_EQ(Q("SELECT count(*) FROM velor_fin.historico_ocorrencia"), "0");
+  EXPECT_EQ(Chamadas(),
+            "atualiza_titulo_dda(p_sequencial_titulo_pagar=501 p_id_importacao_dda=900 p_codigo_banco=237)");
+}
+
 TEST_F(VinculoDDA, TheBatchLinkTakesEachTitleOnce) {
   Itens({"100.00", "100.00", "100.00", "777.00"});
   TF_IntegracaoDDA& j = Janela();
