@@ -15,6 +15,7 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Formats.h"
 #include "platform/rtl/Strings.h"
+#include "tests/support/DemoScripts.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestFiles.h"
 
@@ -177,23 +178,8 @@ std::vector<Caminho> Caminhos() {
        Importa("bradesco_cnab500.ret", 237, 31, 6)},
       {"TituloERateio", Modulo::Pagar, "window:F_Titulo_Pagar", {}, "", CustoDoTitulo()},
       {"Parcelas", Modulo::Pagar, "window:F_Titulo_Pagar", {}, "",
-       "window F_Titulo_Pagar\n"
-       "click F_Titulo_Pagar.CheckBox3\n"
-       "type F_Titulo_Pagar.Word_Search \"CT-4410\"\n"
-       "click F_Titulo_Pagar.B_Pesquisa\n"
-       "select F_Titulo_Pagar.DBGrid1 1\n"
-       "click F_Titulo_Pagar.B_Altera\n"
-       "window F_Titulo_Pagar_Detalhe\n"
-       "click F_Titulo_Pagar_Detalhe.b_parcela\n"
-       "window F_GerarParcelasContasPagar\n"
-       "type F_GerarParcelasContasPagar.Edit1 \"2\"\n"
-       "click F_GerarParcelasContasPagar.B_OK\n"
-       "message confirmation \"Confirma a criação das parcelas?\"\n"
-       "answer Yes\n"
-       "message information \"Parcelas geradas com sucesso !\"\n"
-       "answer OK\n"
-       "click F_GerarParcelasContasPagar.B_Sair\n"
-       "closed F_GerarParcelasContasPagar\n"
+       "window F_Titulo_Pagar\n" + testsupport::AbreTituloDaLista("CT-4410") + testsupport::PedeParcelas(2) +
+           testsupport::ConfirmaParcelas() + testsupport::ParcelasGeradas() +
        "sql \"SELECT string_agg(numero_titulo, ' ' ORDER BY numero_titulo) FROM velor_fin.titulo_pagar WHERE "
        "numero_titulo LIKE 'CT-441%'\" \"CT-4410 CT-4411 CT-4412\"\n" +
            std::string(kFechaTitulo)},

@@ -142,24 +142,8 @@ TEST_P(MesasTitulo, TheSameInvoiceSavedAtOnceIsStoredOnce) {
 TEST_P(MesasTitulo, InstalmentsOfOneTitleGeneratedAtOnceTakeEachNumberOnce) {
   testsupport::Desks mesas(VELOR_HOST_EXE, FINPAYABLES_SO, Db().Conninfo());
   for (int i = 0; i < GetParam(); ++i)
-    mesas.Start("window F_Titulo_Pagar\n"
-                "click F_Titulo_Pagar.CheckBox3\n"
-                "type F_Titulo_Pagar.Word_Search \"CT-4410\"\n"
-                "click F_Titulo_Pagar.B_Pesquisa\n"
-                "select F_Titulo_Pagar.DBGrid1 1\n"
-                "click F_Titulo_Pagar.B_Altera\n"
-                "window F_Titulo_Pagar_Detalhe\n"
-                "click F_Titulo_Pagar_Detalhe.b_parcela\n"
-                "window F_GerarParcelasContasPagar\n"
-                "type F_GerarParcelasContasPagar.Edit1 \"3\"\n" +
-                    mesas.GateStep() +
-                    "click F_GerarParcelasContasPagar.B_OK\n"
-                    "message confirmation \"Confirma a criação das parcelas?\"\n"
-                    "answer Yes\n"
-                    "message information \"Parcelas geradas com sucesso !\"\n"
-                    "answer OK\n"
-                    "click F_GerarParcelasContasPagar.B_Sair\n"
-                    "closed F_GerarParcelasContasPagar\n"
+    mesas.Start("window F_Titulo_Pagar\n" + testsupport::AbreTituloDaLista("CT-4410") + testsupport::PedeParcelas(3) +
+                    mesas.GateStep() + testsupport::ConfirmaParcelas() + testsupport::ParcelasGeradas() +
                     "click F_Titulo_Pagar_Detalhe.B_Sair\n"
                     "closed F_Titulo_Pagar_Detalhe\n"
                     "click F_Titulo_Pagar.B_Sair\n"
@@ -280,19 +264,8 @@ TEST_F(HostEntradas, AnInstalmentRunThatWouldCollideWritesNothing) {
                        "codigo_empresa_local, usuario_criacao FROM velor_fin.titulo_pagar WHERE numero_titulo = 'CT-4410'");
   PQfinish(c);
   auto [code, out] = Roda(
-      "window F_Titulo_Pagar\n"
-      "click F_Titulo_Pagar.CheckBox3\n"
-      "type F_Titulo_Pagar.Word_Search \"CT-4410\"\n"
-      "click F_Titulo_Pagar.B_Pesquisa\n"
-      "select F_Titulo_Pagar.DBGrid1 1\n"
-      "click F_Titulo_Pagar.B_Altera\n"
-      "window F_Titulo_Pagar_Detalhe\n"
-      "click F_Titulo_Pagar_Detalhe.b_parcela\n"
-      "window F_GerarParcelasContasPagar\n"
-      "type F_GerarParcelasContasPagar.Edit1 \"3\"\n"
-      "click F_GerarParcelasContasPagar.B_OK\n"
-      "message confirmation \"Confirma a criação das parcelas?\"\n"
-      "answer Yes\n"
+      "window F_Titulo_Pagar\n" + testsupport::AbreTituloDaLista("CT-4410") + testsupport::PedeParcelas(3) +
+      testsupport::ConfirmaParcelas() +
       "message warning \"Operação não permitida! Já existe um título a pagar com este mesmo número, fornecedor, "
       "espécie e empresa!\"\n"
       "answer OK\n"

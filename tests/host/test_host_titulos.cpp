@@ -156,12 +156,7 @@ TEST_F(HostTitulos, ATitleIsTypedSavedAndReopenedAsTyped) {
       "sql \"SELECT valor || '|' || despesas || '|' || observacao FROM velor_fin.titulo_pagar "
       "WHERE numero_titulo = 'N. AGUA-1'\" \"1234.56|12.50|Frete de novembro, revisto\"\n"
       "# consultation: an approved title of a company that locks approved titles\n"
-      "click F_Titulo_Pagar.CheckBox3\n"
-      "type F_Titulo_Pagar.Word_Search \"CT-4410\"\n"
-      "click F_Titulo_Pagar.B_Pesquisa\n"
-      "select F_Titulo_Pagar.DBGrid1 1\n"
-      "click F_Titulo_Pagar.B_Altera\n"
-      "window F_Titulo_Pagar_Detalhe\n"
+      + testsupport::AbreTituloDaLista("CT-4410") +
       "expect F_Titulo_Pagar_Detalhe.DBEdit7.Enabled \"False\"\n"
       "expect F_Titulo_Pagar_Detalhe.B_Novo.Enabled \"False\"\n"
       "click F_Titulo_Pagar_Detalhe.B_Sair\n"

@@ -22,4 +22,32 @@ std::pair<int, std::string> DemoScripts::Roda(const std::string& text, const std
   return {run.code, run.output};
 }
 
+std::string AbreTituloDaLista(const std::string& numero) {
+  return "click F_Titulo_Pagar.CheckBox3\n"
+         "type F_Titulo_Pagar.Word_Search \"" + numero + "\"\n"
+         "click F_Titulo_Pagar.B_Pesquisa\n"
+         "select F_Titulo_Pagar.DBGrid1 1\n"
+         "click F_Titulo_Pagar.B_Altera\n"
+         "window F_Titulo_Pagar_Detalhe\n";
+}
+
+std::string PedeParcelas(int n) {
+  return "click F_Titulo_Pagar_Detalhe.b_parcela\n"
+         "window F_GerarParcelasContasPagar\n"
+         "type F_GerarParcelasContasPagar.Edit1 \"" + std::to_string(n) + "\"\n";
+}
+
+std::string ConfirmaParcelas() {
+  return "click F_GerarParcelasContasPagar.B_OK\n"
+         "message confirmation \"Confirma a criação das parcelas?\"\n"
+         "answer Yes\n";
+}
+
+std::string ParcelasGeradas() {
+  return "message information \"Parcelas geradas com sucesso !\"\n"
+         "answer OK\n"
+         "click F_GerarParcelasContasPagar.B_Sair\n"
+         "closed F_GerarParcelasContasPagar\n";
+}
+
 }  // namespace testsupport

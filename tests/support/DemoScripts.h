@@ -31,4 +31,14 @@ class DemoScripts : public ::testing::Test {
   std::vector<std::string> demoFiles_;
 };
 
+// Script steps over the title list and its windows, as a person takes them.
+// The list, its "Vencidos" box ticked, finds the title numbered `numero` and opens it for change.
+std::string AbreTituloDaLista(const std::string& numero);
+// From the open title: the instalment window asked for `n` instalments (the run not yet started).
+std::string PedeParcelas(int n);
+// The instalment run started and confirmed.
+std::string ConfirmaParcelas();
+// The run told as done, and the instalment window closed.
+std::string ParcelasGeradas();
+
 }  // namespace testsupport
