@@ -218,6 +218,9 @@ class DBLookupComboBox : public CustomControl, public DataBound {
   void SetListField(const std::string& f) { listField_ = f; ShowField(); }
   bool ReadOnly() const { return readOnly_; }
   void SetReadOnly(bool v);
+  // How many list rows the dropped-down list shows before it scrolls.
+  int DropDownRows() const { return dropDownRows_; }
+  void SetDropDownRows(int v) { dropDownRows_ = v; }
   rtl::Variant KeyValue() const { return keyValue_; }
   void SetKeyValue(const rtl::Variant& v);  // from code: shows the row of that key, no write
   std::string Text() const override;        // the list text shown
@@ -243,6 +246,7 @@ class DBLookupComboBox : public CustomControl, public DataBound {
   std::string keyField_, listField_;
   rtl::Variant keyValue_ = rtl::Variant::Null();
   bool readOnly_ = false;
+  int dropDownRows_ = 7;
 };
 
 // ---------------------------------------------------------------- the editor pack's data editors

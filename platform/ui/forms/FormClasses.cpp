@@ -398,6 +398,7 @@ const ListedClass kDBCheckBoxClass{FormClasses(),
 const ClassTable::Property kDBLookupComboBoxProperties[] = {
     {"ListField", SETTER(DBLookupComboBox, x.SetListField(v))},
     {"KeyField", SETTER(DBLookupComboBox, x.SetKeyField(v))},
+    {"DropDownRows", SETTER(DBLookupComboBox, x.SetDropDownRows(ParseInt(v)))},
 };
 const ClassTable::Event kDBLookupComboBoxEvents[] = {EVENT(DBLookupComboBox, OnCloseUp)};
 const ClassTable::Reference kDBLookupComboBoxReferences[] = {

@@ -1,6 +1,8 @@
 // The data-aware lists: grids as a table over the model's rows (QtGrid.h), lookup combos, and the
 // editor pack's check box and radio group; a person's action on a grid goes through ui::GridUser.
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -145,6 +147,7 @@ bool ApplyLookup(Impl& p, Node& n, Prop what) {
 
 void CreateLookup(Impl& p, Node& n, QWidget* parent) {
   auto* w = new LookupCombo(parent);
+  if (auto* l = dynamic_cast<DBLookupComboBox*>(n.control)) w->setMaxVisibleItems(std::max(1, l->DropDownRows()));
   n.widget = n.focus = w;
   p.ChooseOnActivated(w, *n.control);
 }

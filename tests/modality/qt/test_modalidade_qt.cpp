@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QImage>
 #include <QTest>
 #include <QTimer>
@@ -152,6 +153,25 @@ TEST_F(ModalidadeQt, TheSlipPagesFieldGridAsAPersonSeesIt) {
   const std::string path = testsupport::TestFile("F_Titulo_Pagar_Detalhe_Modalidade_BancoDoBrasil_Campos.png");
   EXPECT_TRUE(presenter.SaveScreenshot(*w, path));
   EXPECT_GT(DistinctColours(QImage(QString::fromStdString(path))), 8) << path;
+  w->Hide();
+  m.Cancel();
+  EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors.front());
+}
+
+// The kind lists of the banks whose kinds come from the database drop down eight rows before they scroll.
+TEST_F(ModalidadeQt, TheDatabaseBanksKindListsDropDownEightRows) {
+  auto* w = AbreLinhas();
+  ASSERT_NE(w, nullptr);
+  data::Query& m = *payables::F_Titulo_Pagar_Detalhe->Q_Titulo_Modalidade;
+  m.Insert();
+  m.FieldByName("CODIGO_BANCO_MODALIDADE").SetAsInteger(756);
+  ASSERT_NE(ShowAndWait(*w), nullptr);
+  for (ui::DBLookupComboBox* c :
+       {w->cmbBanrisulModalidade, w->cmbSafraModalidade, w->cmbSofisaModalidade, w->DBLkC_ModalidadeSicoob}) {
+    auto* combo = qobject_cast<QComboBox*>(presenter.WidgetOf(*c));
+    ASSERT_NE(combo, nullptr) << c->Name();
+    EXPECT_EQ(combo->maxVisibleItems(), 8) << c->Name();
+  }
   w->Hide();
   m.Cancel();
   EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors.front());
