@@ -40,7 +40,7 @@ std::string App() { return g_server + " user=velor_app dbname=" + g_dbname; }
 
 // Company 1: 10,000 bills of today's file; company 2: 90,000 more; company 3: 1,000 for the
 // ticks. Every bill is linked to a title of its own; one title in ten has a payment modality and
-// an electronic payment.
+// an electronic payment; every title of companies 1 and 2 has an occurrence of its history.
 const char* kDados = R"SQL(
 INSERT INTO velor_fis.empresa (codigo_empresa, razao_social) SELECT g, 'Empresa ' || g FROM generate_series(1, 3) g;
 INSERT INTO velor_fin.especie_titulo VALUES (1, 'DUP', 'DUPLICATA');
@@ -69,6 +69,13 @@ INSERT INTO velor_fin.importacao_dda_item (id_importacao_dda, codigo_fornecedor,
          lpad((1 + g % 100)::text, 8, '0') || '000100', 'FORNECEDOR ' || (1 + g % 100),
          current_date + g % 60, 100 + g % 1000, 100 + g % 1000, CASE WHEN g % 2 = 0 THEN '30' ELSE '31' END, g
     FROM generate_series(1, 101000) g;
+-- The occurrence history a live database holds, there when the statistics are taken: analysed empty, the table
+-- had the item's deferred key check planned once as a scan that grew with every occurrence the ticks recorded.
+INSERT INTO velor_fin.historico_ocorrencia (id_historico_ocorrencia, id_ocorrencia_pagar, sequencial_titulo_pagar, data,
+    usuario, complemento, observacao)
+  SELECT nextval('velor_fin.sq_historico_ocorrencia'), 61 + g % 2, g, localtimestamp(0) - interval '5 days', 'VELOR',
+         '0,5', 'INTEGRAÇÃO DDA'
+    FROM generate_series(1, 100000) g;
 ANALYZE;
 )SQL";
 
