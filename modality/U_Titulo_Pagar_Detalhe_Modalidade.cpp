@@ -534,17 +534,21 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ExigeContaNoBanco(const RegistroBanco& 
   favorecido.SetValue(rtl::Variant(int64_t{banco.codigo}));
 }
 
+// A row without a PIX key takes the supplier's registered key and key kind.
+void TF_Titulo_Pagar_Detalhe_Modalidade::ChaveDoFornecedor() {
+  data::Query& r = Linha();
+  const rtl::Variant fornecedor = Titulo().FieldByName("CODIGO_FORNECEDOR").Value();
+  auto doFornecedor = [&](const char* coluna) {
+    rtl::Variant v = frame::RetornaValorCampo("VELOR_MAT.Fornecedor", coluna, "Codigo_Fornecedor", "", fornecedor);
+    return v.IsNull() ? std::string() : v.AsString();
+  };
+  if (Vazio(r.FieldByName("CHAVE_PIX"))) r.FieldByName("CHAVE_PIX").SetAsString(doFornecedor("CHAVE_PIX"));
+  if (Vazio(r.FieldByName("TIPO_CHAVE"))) r.FieldByName("TIPO_CHAVE").SetAsString(doFornecedor("TIPO_CHAVE"));
+}
+
 void TF_Titulo_Pagar_Detalhe_Modalidade::PassosPix(const RegistroBanco& banco, bool qrcode) {
   data::Query& r = Linha();
-  if (!qrcode) {
-    rtl::Variant fornecedor = Titulo().FieldByName("CODIGO_FORNECEDOR").Value();
-    auto doFornecedor = [&](const char* coluna) {
-      rtl::Variant v = frame::RetornaValorCampo("VELOR_MAT.Fornecedor", coluna, "Codigo_Fornecedor", "", fornecedor);
-      return v.IsNull() ? std::string() : v.AsString();
-    };
-    if (Vazio(r.FieldByName("CHAVE_PIX"))) r.FieldByName("CHAVE_PIX").SetAsString(doFornecedor("CHAVE_PIX"));
-    if (Vazio(r.FieldByName("TIPO_CHAVE"))) r.FieldByName("TIPO_CHAVE").SetAsString(doFornecedor("TIPO_CHAVE"));
-  }
+  if (!qrcode) ChaveDoFornecedor();
   ui::TabSheet& pagina = Aba(banco.paginaPix);
   pagina.PageControl()->SetActivePage(&pagina);
   for (const char* c : ContaFavorecido()) r.FieldByName(c).Clear();

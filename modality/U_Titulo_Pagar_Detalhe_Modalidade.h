@@ -220,6 +220,7 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public forms::TF_DetailGrid2,
   // The fixed-list kind handlers.
   void EscolheTipo(const RegistroBanco& banco, bool despacha);
   void ExigeContaNoBanco(const RegistroBanco& banco);
+  void ChaveDoFornecedor();
   void PassosPix(const RegistroBanco& banco, bool qrcode);
   void ConsultaBancoFavorecido(bool substitui);
   std::string NomeBanco(const rtl::Variant& codigo, const char* condicao = "") const;

@@ -188,13 +188,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::LimpaPix(const RegistroBanco& banco) {
     r.FieldByName("CHAVE_PIX").Clear();
   }
   for (const char* c : CamposBoletoPix()) r.FieldByName(c).Clear();
-  rtl::Variant fornecedor = Titulo().FieldByName("CODIGO_FORNECEDOR").Value();
-  auto doFornecedor = [&](const char* coluna) {
-    rtl::Variant v = frame::RetornaValorCampo("VELOR_MAT.Fornecedor", coluna, "Codigo_Fornecedor", "", fornecedor);
-    return v.IsNull() ? std::string() : v.AsString();
-  };
-  if (Vazio(r.FieldByName("CHAVE_PIX"))) r.FieldByName("CHAVE_PIX").SetAsString(doFornecedor("CHAVE_PIX"));
-  if (Vazio(r.FieldByName("TIPO_CHAVE"))) r.FieldByName("TIPO_CHAVE").SetAsString(doFornecedor("TIPO_CHAVE"));
+  ChaveDoFornecedor();
   ExecutaClique(banco.pixNaGravacao.tipoChave);
 }
 
