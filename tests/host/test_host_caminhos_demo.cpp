@@ -59,13 +59,7 @@ std::string Importa(const std::string& arquivo, int banco, int retorno, int list
          "closed F_IntegracaoDDA\n";
 }
 
-const char* const kAbreTitulo =
-    "window F_Titulo_Pagar\n"
-    "type F_Titulo_Pagar.Word_Search \"000123/1\"\n"
-    "click F_Titulo_Pagar.B_Pesquisa\n"
-    "select F_Titulo_Pagar.DBGrid1 1\n"
-    "click F_Titulo_Pagar.B_Altera\n"
-    "window F_Titulo_Pagar_Detalhe\n";
+const std::string kAbreTitulo = "window F_Titulo_Pagar\n" + testsupport::AbreTituloDaLista("000123/1", false);
 
 const char* const kFechaTitulo =
     "click F_Titulo_Pagar_Detalhe.B_Sair\n"

@@ -18,15 +18,27 @@ const char* const kTitulo =
     "(SELECT sequencial_titulo_pagar FROM velor_fin.titulo_pagar WHERE numero_titulo = '000123/1')";
 
 // The list on the demo's title 000123/1 (R$ 1.520,00), opened for change.
-const char* const kAbreTitulo =
-    "window F_Titulo_Pagar\n"
-    "type F_Titulo_Pagar.Word_Search \"000123/1\"\n"
-    "click F_Titulo_Pagar.B_Pesquisa\n"
-    "select F_Titulo_Pagar.DBGrid1 1\n"
-    "click F_Titulo_Pagar.B_Altera\n"
-    "window F_Titulo_Pagar_Detalhe\n";
+const std::string kAbreTitulo = "window F_Titulo_Pagar\n" + testsupport::AbreTituloDaLista("000123/1", false);
 
 std::string DiaDaqui(int dias) { return rtl::DateToStr(rtl::IncDay(rtl::Date(), dias)); }
+
+// From the list: a new title of supplier 1001 for invoice "NF 77001", due in 30 days, its value not yet typed.
+std::string NotaNova() {
+  return "click F_Titulo_Pagar.B_Novo\n"
+         "window F_Titulo_Pagar_Detalhe\n"
+         "type F_Titulo_Pagar_Detalhe.DBEdit2 \"1001\"\n"
+         "key F_Titulo_Pagar_Detalhe.DBEdit2 Tab\n"
+         "type F_Titulo_Pagar_Detalhe.DBEdit1 \"NF 77001\"\n"
+         "key F_Titulo_Pagar_Detalhe.DBEdit1 Tab\n"
+         "type F_Titulo_Pagar_Detalhe.DBDateEdit2 \"" + DiaDaqui(30) + "\"\n"
+         "key F_Titulo_Pagar_Detalhe.DBDateEdit2 Tab\n";
+}
+
+// The title's value typed, and left.
+std::string Valor(const std::string& valor) {
+  return "type F_Titulo_Pagar_Detalhe.DBEdit7 \"" + valor + "\"\n"
+         "key F_Titulo_Pagar_Detalhe.DBEdit7 Tab\n";
+}
 
 class HostEntradas : public testsupport::DemoScripts {
  protected:
@@ -36,14 +48,7 @@ class HostEntradas : public testsupport::DemoScripts {
 TEST_F(HostEntradas, ATitleOfNoValueOrOfAnInvoiceAlreadyEnteredIsRefused) {
   auto [code, out] = Roda(
       "window F_Titulo_Pagar\n"
-      "click F_Titulo_Pagar.B_Novo\n"
-      "window F_Titulo_Pagar_Detalhe\n"
-      "type F_Titulo_Pagar_Detalhe.DBEdit2 \"1001\"\n"
-      "key F_Titulo_Pagar_Detalhe.DBEdit2 Tab\n"
-      "type F_Titulo_Pagar_Detalhe.DBEdit1 \"NF 77001\"\n"
-      "key F_Titulo_Pagar_Detalhe.DBEdit1 Tab\n"
-      "type F_Titulo_Pagar_Detalhe.DBDateEdit2 \"" + DiaDaqui(30) + "\"\n"
-      "key F_Titulo_Pagar_Detalhe.DBDateEdit2 Tab\n"
+      + NotaNova() +
       "# a value of 0,00 and one of -100,00\n"
       "click F_Titulo_Pagar_Detalhe.B_Grava\n"
       "message error \"O valor do título deve ser maior que zero! Por favor, verifique!\"\n"
@@ -60,16 +65,7 @@ TEST_F(HostEntradas, ATitleOfNoValueOrOfAnInvoiceAlreadyEnteredIsRefused) {
       "click F_Titulo_Pagar_Detalhe.B_Grava\n"
       "closed F_Titulo_Pagar_Detalhe\n"
       "# the same invoice again: supplier, species, company and number\n"
-      "click F_Titulo_Pagar.B_Novo\n"
-      "window F_Titulo_Pagar_Detalhe\n"
-      "type F_Titulo_Pagar_Detalhe.DBEdit2 \"1001\"\n"
-      "key F_Titulo_Pagar_Detalhe.DBEdit2 Tab\n"
-      "type F_Titulo_Pagar_Detalhe.DBEdit1 \"NF 77001\"\n"
-      "key F_Titulo_Pagar_Detalhe.DBEdit1 Tab\n"
-      "type F_Titulo_Pagar_Detalhe.DBDateEdit2 \"" + DiaDaqui(30) + "\"\n"
-      "key F_Titulo_Pagar_Detalhe.DBDateEdit2 Tab\n"
-      "type F_Titulo_Pagar_Detalhe.DBEdit7 \"870,00\"\n"
-      "key F_Titulo_Pagar_Detalhe.DBEdit7 Tab\n"
+      + NotaNova() + Valor("870,00") +
       "click F_Titulo_Pagar_Detalhe.B_Grava\n"
       "message warning \"Operação não permitida! Já existe um título a pagar com este mesmo número, fornecedor, "
       "espécie e empresa!\"\n"
@@ -103,16 +99,7 @@ TEST_P(MesasTitulo, TheSameInvoiceSavedAtOnceIsStoredOnce) {
   testsupport::Desks mesas(VELOR_HOST_EXE, FINPAYABLES_SO, Db().Conninfo());
   for (int i = 0; i < GetParam(); ++i)
     mesas.Start("window F_Titulo_Pagar\n"
-                "click F_Titulo_Pagar.B_Novo\n"
-                "window F_Titulo_Pagar_Detalhe\n"
-                "type F_Titulo_Pagar_Detalhe.DBEdit2 \"1001\"\n"
-                "key F_Titulo_Pagar_Detalhe.DBEdit2 Tab\n"
-                "type F_Titulo_Pagar_Detalhe.DBEdit1 \"NF 77001\"\n"
-                "key F_Titulo_Pagar_Detalhe.DBEdit1 Tab\n"
-                "type F_Titulo_Pagar_Detalhe.DBDateEdit2 \"" + DiaDaqui(30) + "\"\n"
-                "key F_Titulo_Pagar_Detalhe.DBDateEdit2 Tab\n"
-                "type F_Titulo_Pagar_Detalhe.DBEdit7 \"870,00\"\n"
-                "key F_Titulo_Pagar_Detalhe.DBEdit7 Tab\n" +
+                + NotaNova() + Valor("870,00") +
                     mesas.GateStep() +
                     "click F_Titulo_Pagar_Detalhe.B_Grava\n"
                     "closed F_Titulo_Pagar_Detalhe\n"

@@ -159,6 +159,12 @@ class Recibos : public formstest::DireitosTest {
     return t;
   }
 
+  // The rebate occurrence kind (901), a number in its complement, as the rebates of layout F's movements.
+  void Abatimento() {
+    Exec(conn, "INSERT INTO velor_fin.ocorrencia_pagar (id_ocorrencia_pagar, descricao, complemento, tipo_complemento, "
+               "campo_modificacao, atualiza_titulo) VALUES (901, 'ABATIMENTO CONCEDIDO', 1, 'N', 'A', 1)");
+  }
+
   TF_Titulo_Pagar* f = nullptr;
 };
 
@@ -341,9 +347,8 @@ TEST_F(Recibos, LayoutFStartsEachSupplierOnANewPageAndListsItsMovements) {
 // Rebates of titles 101 and 103 stored before their complement was checked at entry: each separator
 // reads as a number, a word or a number of two separators gives no value, and the receipt prints.
 TEST_F(Recibos, LayoutFListsRebatesWhateverTheirStoredComplement) {
+  Abatimento();
   Exec(conn, R"SQL(
-    INSERT INTO velor_fin.ocorrencia_pagar (id_ocorrencia_pagar, descricao, complemento, tipo_complemento,
-        campo_modificacao, atualiza_titulo) VALUES (901, 'ABATIMENTO CONCEDIDO', 1, 'N', 'A', 1);
     INSERT INTO velor_fin.historico_ocorrencia (id_historico_ocorrencia, id_ocorrencia_pagar, sequencial_titulo_pagar,
         data, usuario, complemento, data_criacao)
       VALUES (901, 901, 101, DATE '2025-03-13', 'VELOR_APP', '10.50', now()),
@@ -374,9 +379,8 @@ TEST_F(Recibos, LayoutFListsRebatesWhateverTheirStoredComplement) {
 // Supplier 10 with eight rebates besides its payment: each copy lists all nine movements, and what
 // follows a copy's list (its observation, closing and copy label, then the second copy) stays below it.
 TEST_F(Recibos, LayoutFListsEveryMovementOnEachCopyAndKeepsWhatFollowsBelow) {
+  Abatimento();
   Exec(conn, R"SQL(
-    INSERT INTO velor_fin.ocorrencia_pagar (id_ocorrencia_pagar, descricao, complemento, tipo_complemento,
-        campo_modificacao, atualiza_titulo) VALUES (901, 'ABATIMENTO CONCEDIDO', 1, 'N', 'A', 1);
     INSERT INTO velor_fin.historico_ocorrencia (id_historico_ocorrencia, id_ocorrencia_pagar, sequencial_titulo_pagar,
         data, usuario, complemento, data_criacao)
       SELECT 900 + g, 901, 101, DATE '2025-03-12' + g, 'VELOR_APP', g || ',00', now() FROM generate_series(1, 8) g;

@@ -22,8 +22,8 @@ std::pair<int, std::string> DemoScripts::Roda(const std::string& text, const std
   return {run.code, run.output};
 }
 
-std::string AbreTituloDaLista(const std::string& numero) {
-  return "click F_Titulo_Pagar.CheckBox3\n"
+std::string AbreTituloDaLista(const std::string& numero, bool vencidos) {
+  return std::string(vencidos ? "click F_Titulo_Pagar.CheckBox3\n" : "") +
          "type F_Titulo_Pagar.Word_Search \"" + numero + "\"\n"
          "click F_Titulo_Pagar.B_Pesquisa\n"
          "select F_Titulo_Pagar.DBGrid1 1\n"

@@ -32,8 +32,8 @@ class DemoScripts : public ::testing::Test {
 };
 
 // Script steps over the title list and its windows, as a person takes them.
-// The list, its "Vencidos" box ticked, finds the title numbered `numero` and opens it for change.
-std::string AbreTituloDaLista(const std::string& numero);
+// The list finds the title numbered `numero`, with its "Vencidos" box ticked when asked, and opens it for change.
+std::string AbreTituloDaLista(const std::string& numero, bool vencidos = true);
 // From the open title: the instalment window asked for `n` instalments (the run not yet started).
 std::string PedeParcelas(int n);
 // The instalment run started and confirmed.
