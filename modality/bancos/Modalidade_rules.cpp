@@ -205,8 +205,6 @@ std::vector<const char*> CamposDe(const RegistroBanco& b) {
   return campos;
 }
 
-const char* CompensacaoDoCodigo(const char* codigo) { return NaLista("03,05", codigo) ? "700" : "018"; }
-
 const std::vector<const char*>& CamposCredito() {
   static const std::vector<const char*> c = {"CODIGO_BARRA_BOLETO",
                                              "LINHA_DIGITAVEL_BLOCO1",

@@ -435,9 +435,6 @@ std::vector<NomeDoRegistro> NomesDe(const RegistroBanco& banco);
 // Every row field a record's writes and save checks name.
 std::vector<const char*> CamposDe(const RegistroBanco& banco);
 
-// The clearing chamber a transfer kind takes: DOC for "03" and "05", TED otherwise.
-const char* CompensacaoDoCodigo(const char* codigo);
-
 // The fields each group does not use, which the clearing routine empties on a new row.
 const std::vector<const char*>& CamposCredito();  // list A
 const std::vector<const char*>& CamposBoleto();   // list B
