@@ -104,6 +104,14 @@ void ExigeBoleto(data::DataSet& l) {
     Recusa("Atenção! É obrigatório o preenchimento da data pagamento Por favor verique.", ui::MsgDlgType::Error);
 }
 
+// A warning, the focus on the modality window's control that holds the fault (when the window is
+// there), and a silent abort.
+[[noreturn]] void RecusaNaJanela(const char* texto, ModalidadeJanela* janela, void (ModalidadeJanela::*foca)()) {
+  ui::MessageDlg(texto, ui::MsgDlgType::Warning, ui::mbOK);
+  if (janela) (janela->*foca)();
+  rtl::Abort();
+}
+
 // A value at two decimals as the original obtains it: formatted with "0.00" and read back.
 double DuasCasas(double v) { return rtl::StrToFloat(rtl::FormatFloat("0.00", v)); }
 
@@ -349,11 +357,7 @@ void TF_Titulo_Pagar_Detalhe::RegrasTodaModalidade(data::DataSet& l) {
   if (janela) janela->SetaValorCampoBoleto(true);
 
   // A row of no amount (or a negative one) pays nothing and would still reach the bank's remittance.
-  if (Numero(l.FieldByName("VALOR")) <= 0) {
-    ui::MessageDlg(kMsgValorModalidade, ui::MsgDlgType::Warning, ui::mbOK);
-    if (janela) janela->FocaValor();
-    rtl::Abort();
-  }
+  if (Numero(l.FieldByName("VALOR")) <= 0) RecusaNaJanela(kMsgValorModalidade, janela, &ModalidadeJanela::FocaValor);
 
   // 2. What the rows would pay must not pass the title's net value. The row's old value is taken
   // out only when it counts in the stored total (neither rejected nor settled).
@@ -378,11 +382,8 @@ void TF_Titulo_Pagar_Detalhe::RegrasTodaModalidade(data::DataSet& l) {
   } else if (l.State() == data::DataSetState::Insert) {
     aPagar += novo;
   }
-  if (Arredonda(2, Numero(m.FieldByName("VALOR_LIQUIDO"))) < Arredonda(2, aPagar)) {
-    ui::MessageDlg("O valor a pagar não pode ser maior que o valor do título!", ui::MsgDlgType::Warning, ui::mbOK);
-    if (janela) janela->FocaValor();
-    rtl::Abort();
-  }
+  if (Arredonda(2, Numero(m.FieldByName("VALOR_LIQUIDO"))) < Arredonda(2, aPagar))
+    RecusaNaJanela("O valor a pagar não pode ser maior que o valor do título!", janela, &ModalidadeJanela::FocaValor);
 
   // 3. A bank slip's document value must be one of the title's values.
   const int favorecido = Codigo(l.FieldByName("CODIGO_BANCO_FORNECEDOR"));
@@ -393,13 +394,10 @@ void TF_Titulo_Pagar_Detalhe::RegrasTodaModalidade(data::DataSet& l) {
     bool confere = false;
     for (const char* c : {"VALOR", "VALOR_ABERTO", "VALOR_ATUALIZADO"})
       if (DuasCasas(Numero(m.FieldByName(c))) == documento) confere = true;
-    if (!confere) {
-      ui::MessageDlg("Atenção! O valor aberto do título é diferente do valor contido na linha digitável do Boleto. "
+    if (!confere)
+      RecusaNaJanela("Atenção! O valor aberto do título é diferente do valor contido na linha digitável do Boleto. "
                      "Verifique!",
-                     ui::MsgDlgType::Warning, ui::mbOK);
-      if (janela) janela->FocaModalidade();
-      rtl::Abort();
-    }
+                     janela, &ModalidadeJanela::FocaModalidade);
   }
 
   // 4. A salary credit to an account at a bank that computes the account's digits.
