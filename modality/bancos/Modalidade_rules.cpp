@@ -1,5 +1,8 @@
 #include "modality/bancos/Modalidade_rules.h"
 
+#include <initializer_list>
+#include <span>
+
 #include "modality/bancos/Bancos.h"
 
 namespace modality {
@@ -205,66 +208,50 @@ std::vector<const char*> CamposDe(const RegistroBanco& b) {
   return campos;
 }
 
+namespace {
+
+// The groups the clearing lists are made of.
+constexpr const char* kTransferencia[] = {"CODIGO_COMPENSACAO", "COMP_TIPO_SERVICO", "FINALIDADE_TED",
+                                          "INDICATIVO_FORMA_PAGAMENTO"};
+constexpr const char* kCodBarra[] = {"CODIGO_BARRA_BOLETO"};
+constexpr const char* kPecasBoleto[] = {"LINHA_DIGITAVEL_BLOCO1", "LINHA_DIGITAVEL_BLOCO2", "LINHA_DIGITAVEL_BLOCO3",
+                                        "LINHA_DIGITAVEL_BLOCO4", "DATA_VENCIMENTO_BOLETO", "DATA_PAGAMENTO_BOLETO"};
+constexpr const char* kTributo[] = {"ID_FGTS",
+                                    "NUMERO_LACRE_CONECT_SOCIAL",
+                                    "DIGITO_LACRE_CONECT_SOCIAL",
+                                    "CODIGO_RECEITA_TRIBUTO",
+                                    "NUMERO_REFERENCIA_TRIBUTO",
+                                    "TIPO_CONTRIBUINTE",
+                                    "ID_CONTRIBUINTE",
+                                    "NOME_CONTRIBUINTE",
+                                    "EXERCICIO",
+                                    "VALOR_OUTRAS_ENTIDADES",
+                                    "CODIGO_PARAMETRO_PAG_INSS",
+                                    "DESCRICAO_PARAMETRO_PAG_INSS",
+                                    "ID_PARAMETRO_PAGAMENTO_INSS"};
+
+std::vector<const char*> Junta(std::initializer_list<std::span<const char* const>> partes) {
+  std::vector<const char*> v;
+  for (std::span<const char* const> p : partes) v.insert(v.end(), p.begin(), p.end());
+  return v;
+}
+
+}  // namespace
+
 const std::vector<const char*>& CamposCredito() {
-  static const std::vector<const char*> c = {"CODIGO_BARRA_BOLETO",
-                                             "LINHA_DIGITAVEL_BLOCO1",
-                                             "LINHA_DIGITAVEL_BLOCO2",
-                                             "LINHA_DIGITAVEL_BLOCO3",
-                                             "LINHA_DIGITAVEL_BLOCO4",
-                                             "DATA_VENCIMENTO_BOLETO",
-                                             "DATA_PAGAMENTO_BOLETO",
-                                             "ID_FGTS",
-                                             "NUMERO_LACRE_CONECT_SOCIAL",
-                                             "DIGITO_LACRE_CONECT_SOCIAL",
-                                             "INDICATIVO_FORMA_PAGAMENTO",
-                                             "CODIGO_RECEITA_TRIBUTO",
-                                             "NUMERO_REFERENCIA_TRIBUTO",
-                                             "TIPO_CONTRIBUINTE",
-                                             "ID_CONTRIBUINTE",
-                                             "NOME_CONTRIBUINTE",
-                                             "EXERCICIO",
-                                             "VALOR_OUTRAS_ENTIDADES",
-                                             "CODIGO_PARAMETRO_PAG_INSS",
-                                             "DESCRICAO_PARAMETRO_PAG_INSS",
-                                             "ID_PARAMETRO_PAGAMENTO_INSS",
-                                             "VALOR_DOCUMENTO"};
+  static const char* const resto[] = {"INDICATIVO_FORMA_PAGAMENTO", "VALOR_DOCUMENTO"};
+  static const std::vector<const char*> c = Junta({kCodBarra, kPecasBoleto, kTributo, resto});
   return c;
 }
 
 const std::vector<const char*>& CamposBoleto() {
-  static const std::vector<const char*> c = {"CODIGO_COMPENSACAO",
-                                             "COMP_TIPO_SERVICO",
-                                             "FINALIDADE_TED",
-                                             "INDICATIVO_FORMA_PAGAMENTO",
-                                             "ID_FGTS",
-                                             "NUMERO_LACRE_CONECT_SOCIAL",
-                                             "DIGITO_LACRE_CONECT_SOCIAL",
-                                             "CODIGO_RECEITA_TRIBUTO",
-                                             "NUMERO_REFERENCIA_TRIBUTO",
-                                             "TIPO_CONTRIBUINTE",
-                                             "ID_CONTRIBUINTE",
-                                             "NOME_CONTRIBUINTE",
-                                             "EXERCICIO",
-                                             "VALOR_OUTRAS_ENTIDADES",
-                                             "CODIGO_PARAMETRO_PAG_INSS",
-                                             "ID_PARAMETRO_PAGAMENTO_INSS",
-                                             "DESCRICAO_PARAMETRO_PAG_INSS",
-                                             "CODIGO_BARRA_BOLETO",
-                                             "LINHA_DIGITAVEL_BLOCO1",
-                                             "LINHA_DIGITAVEL_BLOCO2",
-                                             "LINHA_DIGITAVEL_BLOCO3",
-                                             "LINHA_DIGITAVEL_BLOCO4",
-                                             "DATA_VENCIMENTO_BOLETO",
-                                             "DATA_PAGAMENTO_BOLETO"};
+  static const std::vector<const char*> c = Junta({kTransferencia, kTributo, kCodBarra, kPecasBoleto});
   return c;
 }
 
 const std::vector<const char*>& CamposTributo() {
-  static const std::vector<const char*> c = {
-      "CODIGO_COMPENSACAO",     "COMP_TIPO_SERVICO",      "FINALIDADE_TED",         "INDICATIVO_FORMA_PAGAMENTO",
-      "CODIGO_BARRA_BOLETO",    "LINHA_DIGITAVEL_BLOCO1", "LINHA_DIGITAVEL_BLOCO2", "LINHA_DIGITAVEL_BLOCO3",
-      "LINHA_DIGITAVEL_BLOCO4", "DATA_VENCIMENTO_BOLETO", "DATA_PAGAMENTO_BOLETO",  "ID_TIPO_CODBAR",
-      "VALOR_DOCUMENTO"};
+  static const char* const resto[] = {"ID_TIPO_CODBAR", "VALOR_DOCUMENTO"};
+  static const std::vector<const char*> c = Junta({kTransferencia, kCodBarra, kPecasBoleto, resto});
   return c;
 }
 
@@ -276,24 +263,14 @@ const std::vector<const char*>& ContaFavorecido() {
 }
 
 const std::vector<const char*>& CamposBoletoPix() {
-  static const std::vector<const char*> c = {"PIX_QRCODE",
-                                             "LINHA_DIGITAVEL_BLOCO1",
-                                             "LINHA_DIGITAVEL_BLOCO2",
-                                             "LINHA_DIGITAVEL_BLOCO3",
-                                             "LINHA_DIGITAVEL_BLOCO4",
-                                             "DATA_VENCIMENTO_BOLETO",
-                                             "DATA_PAGAMENTO_BOLETO"};
+  static const char* const qrcode[] = {"PIX_QRCODE"};
+  static const std::vector<const char*> c = Junta({qrcode, kPecasBoleto});
   return c;
 }
 
 const std::vector<const char*>& CamposPixSofisa() {
-  static const std::vector<const char*> c = [] {
-    std::vector<const char*> v = ContaFavorecido();
-    v.push_back("TIPO_CHAVE");
-    v.push_back("CHAVE_PIX");
-    for (const char* f : CamposBoletoPix()) v.push_back(f);
-    return v;
-  }();
+  static const char* const chave[] = {"TIPO_CHAVE", "CHAVE_PIX"};
+  static const std::vector<const char*> c = Junta({ContaFavorecido(), chave, CamposBoletoPix()});
   return c;
 }
 
