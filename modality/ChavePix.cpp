@@ -1,5 +1,6 @@
 #include "modality/ChavePix.h"
 
+#include "modality/CorteBoleto.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Types.h"
@@ -23,17 +24,6 @@ Tecla TeclaChavePix(std::string_view tipo, std::string_view textoAntes, char tec
 
 namespace {
 
-// The digits of a text written with the usual separators; nullopt when it has other characters.
-std::optional<std::string> Digitos(std::string_view texto, bool mais) {
-  std::string d;
-  for (char c : texto) {
-    if (c >= '0' && c <= '9') d += c;
-    else if (c == '+' && mais) d += c;
-    else if (std::string_view(" .-/()\t\r\n").find(c) == std::string_view::npos) return std::nullopt;
-  }
-  return d;
-}
-
 bool TelefoneCompleto(std::string_view chave) {
   if (chave.size() != 13 && chave.size() != 14) return false;
   if (chave.substr(0, 3) != "+55") return false;
@@ -44,9 +34,9 @@ bool TelefoneCompleto(std::string_view chave) {
 
 std::string ChaveColada(std::string_view tipo, std::string_view texto) {
   const std::string aparada = rtl::Trim(texto);
-  if (tipo == kTipoCpfCnpj) return Digitos(aparada, false).value_or(aparada);
+  if (tipo == kTipoCpfCnpj) return DigitosDoCodigo(aparada);
   if (tipo != kTipoTelefone) return aparada;
-  const std::optional<std::string> d = Digitos(aparada, true);
+  const std::optional<std::string> d = DigitosLidos(aparada, "+");
   if (!d || d->empty()) return aparada;
   const std::string soDigitos = d->substr(d->front() == '+' ? 1 : 0);
   if (soDigitos.find('+') != std::string::npos) return aparada;

@@ -17,14 +17,16 @@ std::string MensagemSemLeiaute(const std::string& banco) {
          "!\rO código não pode ser gravado. Verifique o banco do fornecedor e o tipo do código de barras.";
 }
 
-std::string DigitosDoCodigo(std::string_view texto) {
+std::optional<std::string> DigitosLidos(std::string_view texto, std::string_view tambem) {
   std::string d;
   for (char c : texto) {
-    if (c >= '0' && c <= '9') d += c;
-    else if (std::string_view(" .-/()\t\r\n").find(c) == std::string_view::npos) return std::string(texto);
+    if ((c >= '0' && c <= '9') || tambem.find(c) != std::string_view::npos) d += c;
+    else if (std::string_view(" .-/()\t\r\n").find(c) == std::string_view::npos) return std::nullopt;
   }
   return d;
 }
+
+std::string DigitosDoCodigo(std::string_view texto) { return DigitosLidos(texto).value_or(std::string(texto)); }
 
 const char* VerificaCodigoBoleto(std::string_view texto, TipoLeiaute tipo) {
   if (tipo == TipoLeiaute::LinhaDigitavel) {

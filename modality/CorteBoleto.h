@@ -29,6 +29,10 @@ std::string MensagemSemLeiaute(const std::string& banco);
 // Only the digits 0 to 9 (an empty text has none to refuse).
 bool SoDigitos(std::string_view texto);
 
+// The digits (and the characters of tambem) of a text written with the usual separators: blanks,
+// dots, dashes, slashes and parentheses dropped; nullopt when it has any other character.
+std::optional<std::string> DigitosLidos(std::string_view texto, std::string_view tambem = {});
+
 // A code as printed or pasted ("00192.91418 77763.170667 ..."), read by its digits: blanks, dots,
 // dashes, slashes and parentheses dropped. A text with any other character comes back as it is, for
 // the checks to refuse.
