@@ -464,16 +464,12 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ValidaPix(const PixNaGravacao& pix, con
 
 // ---------------------------------------------------------------- what the title window asks of it
 
-namespace {
-// A rule's focus request moves nothing when the control cannot take the focus (hidden page,
-// disabled edit).
-void FocaSePuder(ui::WinControl& c) {
-  if (c.CanFocus()) c.SetFocus();
+void FocaSePuder(rtl::Component* c) {
+  if (auto* w = dynamic_cast<ui::WinControl*>(c); w && w->CanFocus()) w->SetFocus();
 }
-}  // namespace
 
-void TF_Titulo_Pagar_Detalhe_Modalidade::FocaValor() { FocaSePuder(*DBEdit1); }
-void TF_Titulo_Pagar_Detalhe_Modalidade::FocaModalidade() { FocaSePuder(*DBComboBox1); }
+void TF_Titulo_Pagar_Detalhe_Modalidade::FocaValor() { FocaSePuder(DBEdit1); }
+void TF_Titulo_Pagar_Detalhe_Modalidade::FocaModalidade() { FocaSePuder(DBComboBox1); }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::NovoRegistroModalidade(data::Query& linhas) { NovoRegistro(linhas); }
 void TF_Titulo_Pagar_Detalhe_Modalidade::AlteraRegistroModalidade(data::Query& linhas) { AlteraRegistro(linhas); }

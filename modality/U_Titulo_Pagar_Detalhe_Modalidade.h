@@ -25,6 +25,8 @@ namespace modality {
 
 struct TCodBarFEBRABAN;
 
+// The focus on c when it can take it: a hidden page or a disabled edit leaves it where it is.
+void FocaSePuder(rtl::Component* c);
 
 class TF_Titulo_Pagar_Detalhe_Modalidade : public forms::TF_DetailGrid2,
                                            public stored_forms::U_Titulo_Pagar_Detalhe_Modalidade::Members,

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "bank/LeiauteBoleto.h"
+#include "frame/Campos.h"
 #include "frame/U_Library.h"
 #include "frame/U_VELOR.h"
 #include "frame/U_VELOR_Controles.h"
@@ -136,10 +137,6 @@ static std::string TextoDe(rtl::Component* c) {
 static int IndiceDe(rtl::Component* c) {
   auto* r = dynamic_cast<ui::CustomRadioGroup*>(c);
   return r ? r->ItemIndex() : 0;
-}
-
-static void Foca(rtl::Component* c) {
-  if (auto* w = dynamic_cast<ui::WinControl*>(c); w && w->CanFocus()) w->SetFocus();
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::SetarCodBarraBoleto() {
@@ -279,7 +276,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CodBarBoletoExit(rtl::Component* Sender
   if (p->exigeBancoFavorecido && rtl::Trim(TextoDe(Componente(p->bancoFavorecido))).empty() &&
       !rtl::Trim(texto).empty()) {
     ui::MessageBox(kMsgBancoFavorecido, kAdvertencia, ui::MsgDlgType::Warning, ui::mbOK);
-    Foca(Componente(p->bancoFavorecido));
+    FocaSePuder(Componente(p->bancoFavorecido));
     rtl::Abort();
   }
   const bool linhaDigitavel = IndiceDe(Componente(p->radio)) == 1;
@@ -289,11 +286,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CodBarBoletoExit(rtl::Component* Sender
   }
   if (ValidadaNaPagina(p->validadas, CodigoDaLinha()) && !texto.empty()) {
     const TipoLeiaute tipo = linhaDigitavel ? TipoLeiaute::LinhaDigitavel : TipoLeiaute::CodigoBarra;
-    if (const char* erro = VerificaCodigoBoleto(texto, tipo)) {
-      ui::MessageDlg(erro, ui::MsgDlgType::Error, ui::mbOK);
-      Foca(edit);
-      rtl::Abort();
-    }
+    if (const char* erro = VerificaCodigoBoleto(texto, tipo))
+      frame::Recusa(erro, ui::MsgDlgType::Error, dynamic_cast<ui::WinControl*>(edit));
     if (p->codigoNoBoleto)
       Linha().FieldByName("CODIGO_BARRA_BOLETO").SetAsString(linhaDigitavel ? LinhaDigitavelParaCodigoBarras(texto) : texto);
   }
@@ -329,7 +323,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::TipoCodBarBoletoExit(rtl::Component* Se
   const data::Field& favorecido = linha.FieldByName("CODIGO_BANCO_FORNECEDOR");
   if (favorecido.IsNull()) {
     ui::MessageBox(kMsgBancoFavorecido, kAdvertencia, ui::MsgDlgType::Warning, ui::mbOK);
-    Foca(Componente(p->bancoFavorecido));
+    FocaSePuder(Componente(p->bancoFavorecido));
     rtl::Abort();
   }
   auto* descricao = dynamic_cast<ui::Control*>(Componente(p->descricao));
@@ -374,10 +368,10 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::PsqTipoCodBarBoletoClick(rtl::Component
   const PaginaBoleto* p = PaginaDoComponente(Sender);
   if (!p) return;
   data::Query& linha = Linha();
-  Foca(Componente(p->tipo));
+  FocaSePuder(Componente(p->tipo));
   const data::Field& favorecido = linha.FieldByName("CODIGO_BANCO_FORNECEDOR");
   if (p->pesquisaPedeBanco && favorecido.IsNull()) {
-    Foca(Componente(p->bancoFavorecido));
+    FocaSePuder(Componente(p->bancoFavorecido));
     rtl::Abort();
   }
   forms::TF_PesquisaGlobal& pesquisa = *frame::F_PesquisaGlobal;
@@ -402,7 +396,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ApagaCodBarBoletoClick(rtl::Component* 
     auto* edit = dynamic_cast<ui::CustomEdit*>(Componente(p->edit));
     if (!edit || edit->Parent() != c->Parent()) continue;
     edit->SetText("");
-    Foca(edit);
+    FocaSePuder(edit);
     return;
   }
 }

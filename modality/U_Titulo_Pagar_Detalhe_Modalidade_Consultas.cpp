@@ -61,15 +61,11 @@ const PaginaBoleto* BoletoDe(const rtl::Component* c) {
   return nullptr;
 }
 
-void Foca(rtl::Component* c) {
-  if (auto* w = dynamic_cast<ui::WinControl*>(c); w && w->CanFocus()) w->SetFocus();
-}
-
 // The focus back in the edit, after the step's work: a person leaving it stays in it (the move is
 // refused), and a step run from elsewhere puts the focus there.
 void VoltaFoco(const ui::Form& janela, rtl::Component* edit) {
   if (janela.ActiveControl() == edit) rtl::Abort();
-  Foca(edit);
+  FocaSePuder(edit);
 }
 
 std::string TextoDe(rtl::Component* c) {
@@ -177,7 +173,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::PsqBancoCreditoClick(rtl::Component* Se
   const BancoCredito* e = CreditoDe(Sender);
   if (!e) return;
   rtl::Component* edit = Componente(e->edit);
-  Foca(edit);
+  FocaSePuder(edit);
   const rtl::Variant escolhido = PesquisaBanco(e->pesquisaDoc ? kFonteDoc : kFonteCredito);
   if (escolhido.IsNull()) return;
   Linha().FieldByName("CODIGO_BANCO_FORNECEDOR").SetValue(ComoNumero(escolhido));
@@ -232,7 +228,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::PsqBancoBoletoClick(rtl::Component* Sen
   const PaginaBoleto* e = BoletoDe(Sender);
   if (!e) return;
   rtl::Component* edit = Componente(e->bancoFavorecido);
-  Foca(edit);
+  FocaSePuder(edit);
   const rtl::Variant escolhido = PesquisaBanco(kFonteBoleto);
   if (escolhido.IsNull()) return;
   Linha().FieldByName("CODIGO_BANCO_FORNECEDOR").SetValue(ComoNumero(escolhido));
@@ -246,7 +242,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit2KeyDown(rtl::Component*, ui::Wor
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::SpeedButton6Click(rtl::Component*) {
-  Foca(DBEdit2);
+  FocaSePuder(DBEdit2);
   const rtl::Variant escolhido = PesquisaBanco(kFonteModalidade);
   if (escolhido.IsNull()) return;
   Linha().FieldByName("CODIGO_BANCO_MODALIDADE").SetValue(ComoNumero(escolhido));

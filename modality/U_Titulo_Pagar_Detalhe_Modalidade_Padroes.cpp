@@ -20,10 +20,6 @@ namespace {
 
 using frame::Vazio;
 
-void FocaSePuder(ui::Control* c) {
-  if (auto* w = dynamic_cast<ui::WinControl*>(c); w && w->CanFocus()) w->SetFocus();
-}
-
 // The collection page whose clear button this is.
 const PaginaTributos* PaginaDoBotao(const rtl::Component* botao) {
   for (const PaginaTributos* p : PaginasTributos())

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "frame/Campos.h"
 #include "frame/U_VELOR_Controles.h"
 #include "modality/ChavePix.h"
 #include "modality/U_Titulo_Pagar_Detalhe_Modalidade.h"
@@ -87,11 +88,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ChavePixExit(rtl::Component* Sender) {
   auto* memo = dynamic_cast<ui::Control*>(Sender);
   if (!l || !memo) return;
   const SaidaChave s = SaidaChavePix(TipoDe(Componente(l->radio)), memo->Text());
-  if (s.mensagem) {
-    ui::MessageDlg(s.mensagem, ui::MsgDlgType::Error, ui::mbOK);
-    if (auto* w = dynamic_cast<ui::WinControl*>(Sender); w && w->CanFocus()) w->SetFocus();
-    rtl::Abort();
-  }
+  if (s.mensagem) frame::Recusa(s.mensagem, ui::MsgDlgType::Error, dynamic_cast<ui::WinControl*>(Sender));
   if (s.chave != memo->Text()) memo->SetText(s.chave);
   if (EmEdicaoOuInsercao() && Linha().FieldByName("CHAVE_PIX").AsString() != s.chave)
     Linha().FieldByName("CHAVE_PIX").SetAsString(s.chave);

@@ -5,10 +5,11 @@
 
 #include <string>
 
+#include "forms/C_PesquisaGlobal.h"
+#include "frame/Campos.h"
+#include "frame/U_Library.h"
 #include "modality/CodBarFEBRABAN.h"
 #include "modality/CorteBoleto.h"
-#include "forms/C_PesquisaGlobal.h"
-#include "frame/U_Library.h"
 #include "modality/U_Titulo_Pagar_Detalhe_Modalidade.h"
 #include "payables/U_Titulo_Pagar.h"
 #include "platform/data/Field.h"
@@ -70,11 +71,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CodBarTributosExit(rtl::Component* Send
   if (texto.empty()) return;
   if (auto* e = dynamic_cast<ui::Control*>(Sender); e && e->Text() != texto) e->SetText(texto);
   const Decodificacao d = DecodificaCodBarFEBRABAN(texto, EmissaoDoTitulo(Titulo()));
-  if (d.mensagem) {
-    ui::MessageDlg(d.mensagem, ui::MsgDlgType::Error, ui::mbOK);
-    if (auto* w = dynamic_cast<ui::WinControl*>(Sender); w && w->CanFocus()) w->SetFocus();
-    rtl::Abort();
-  }
+  if (d.mensagem) frame::Recusa(d.mensagem, ui::MsgDlgType::Error, dynamic_cast<ui::WinControl*>(Sender));
   GravaCodigoDeContas(d.codigo, p->valorDocumento);
   SoLeitura(Componente(p->vencimento), d.codigo.DataVencimento > 0);
 }
@@ -94,11 +91,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::GravaCodigoDeContas(const TCodBarFEBRAB
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::CodigoDeContasNaPaginaBoleto(ui::CustomEdit& edit, bool linhaDigitavel) {
-  auto recusa = [&](const char* mensagem, ui::MsgDlgType tipo) {
-    ui::MessageDlg(mensagem, tipo, ui::mbOK);
-    if (edit.CanFocus()) edit.SetFocus();
-    rtl::Abort();
-  };
+  auto recusa = [&](const char* mensagem, ui::MsgDlgType tipo) { frame::Recusa(mensagem, tipo, &edit); };
   std::string codigo = edit.Text();
   if (linhaDigitavel) {
     // The typed line of a collection code: four blocks of 12, each with its own check digit.
@@ -135,11 +128,9 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::BlocoTributosExit(rtl::Component* Sende
   const std::string bloco = TextoDoEdit(Sender);
   if (bloco.empty()) return;
   const VerificacaoBloco v = VerificaBloco(bloco, TextoDoEdit(Componente(p->blocos[0])));
-  if (v.mensagem) {
-    ui::MessageDlg(v.mensagem, v.aviso ? ui::MsgDlgType::Warning : ui::MsgDlgType::Error, ui::mbOK);
-    if (auto* w = dynamic_cast<ui::WinControl*>(Sender); w && w->CanFocus()) w->SetFocus();
-    rtl::Abort();
-  }
+  if (v.mensagem)
+    frame::Recusa(v.mensagem, v.aviso ? ui::MsgDlgType::Warning : ui::MsgDlgType::Error,
+                  dynamic_cast<ui::WinControl*>(Sender));
   const std::string codigo = CodigoDosBlocos(TextoDoEdit(Componente(p->blocos[0])), TextoDoEdit(Componente(p->blocos[1])),
                                              TextoDoEdit(Componente(p->blocos[2])), TextoDoEdit(Componente(p->blocos[3])));
   if (codigo.empty()) return;
@@ -181,10 +172,6 @@ const EditInss* EditInssDe(const rtl::Component* c) {
 bool PodeClicar(rtl::Component* botao) {
   auto* b = dynamic_cast<ui::Control*>(botao);
   return b && b->Visible() && b->Enabled();
-}
-
-void FocaSePuder(rtl::Component* c) {
-  if (auto* w = dynamic_cast<ui::WinControl*>(c); w && w->CanFocus()) w->SetFocus();
 }
 
 }  // namespace
