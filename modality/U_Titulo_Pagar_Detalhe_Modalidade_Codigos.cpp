@@ -190,10 +190,14 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CortaCodigoPendente() {
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::LeCodigosColados() {
-  for (const PaginaBoleto* p : PaginasBoleto())
-    if (auto* e = dynamic_cast<ui::CustomEdit*>(FindComponent(p->edit)))
-      e->OnPasteText = [](const std::string& t) { return DigitosDoCodigo(t); };
-  LeCodigosColadosTributos();
+  auto le = [&](const char* nome) {
+    if (auto* e = dynamic_cast<ui::CustomEdit*>(FindComponent(nome))) e->OnPasteText = DigitosDoCodigo;
+  };
+  for (const PaginaBoleto* p : PaginasBoleto()) le(p->edit);
+  for (const PaginaTributos* p : PaginasTributos()) {
+    le(p->edit);
+    for (const char* b : p->blocos) le(b);
+  }
   LeChavesColadas();
 }
 

@@ -107,16 +107,6 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CodigoDeContasNaPaginaBoleto(ui::Custom
   GravaCodigoDeContas(d.codigo, false);
 }
 
-void TF_Titulo_Pagar_Detalhe_Modalidade::LeCodigosColadosTributos() {
-  for (const PaginaTributos* p : PaginasTributos()) {
-    if (auto* e = dynamic_cast<ui::CustomEdit*>(FindComponent(p->edit)))
-      e->OnPasteText = [](const std::string& t) { return DigitosDoCodigo(t); };
-    for (const char* b : p->blocos)
-      if (auto* e = dynamic_cast<ui::CustomEdit*>(FindComponent(b)))
-        e->OnPasteText = [](const std::string& t) { return DigitosDoCodigo(t); };
-  }
-}
-
 void TF_Titulo_Pagar_Detalhe_Modalidade::BlocoTributosExit(rtl::Component* Sender) {
   const PaginaTributos* p = nullptr;
   for (const PaginaTributos* x : PaginasTributos())
