@@ -11,6 +11,8 @@
 #include "frame/U_Library.h"
 #include "modality/bancos/Modalidade_rules.h"
 #include "platform/rtl/StringList.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/StdControls.h"
 #include "tests/modality/ModalidadeTest.h"
 
 namespace {
@@ -178,7 +180,9 @@ TEST_F(Controles, LeavingAChoiceWithoutAPickWritesItsDefaultAndLeadsOn) {
       user.Focus(dynamic_cast<ui::WinControl&>(Ctl(c.controle)));
       user.Key(Ctl(c.controle), "Tab");
       EXPECT_EQ(Texto(c.campo), c.valor);
-      if (*c.seguinte) EXPECT_EQ(w->ActiveControl(), &Ctl(c.seguinte));
+      if (*c.seguinte) {
+        EXPECT_EQ(w->ActiveControl(), &Ctl(c.seguinte));
+      }
     });
   }
   // The DDA page's document kind is defaulted only while its choice shows.
@@ -225,8 +229,27 @@ TEST_F(Controles, TheCodeCaptionsReadAsTheirPagesName) {
 TEST_F(Controles, TheBarcodeEditsStandOutInTheTooltipColour) {
   for (const modality::RegistroBanco* b : modality::Registros())
     for (const char* e : {b->leitor.contas, b->leitor.outras}) {
-      if (e) EXPECT_EQ(Ctl(e).GetColor(), ui::clInfoBk) << "bank " << b->codigo << ": " << e;
+      if (e) {
+        EXPECT_EQ(Ctl(e).GetColor(), ui::clInfoBk) << "bank " << b->codigo << ": " << e;
+      }
     }
+}
+
+// A code pasted as printed, into any bank's slip or collection code box or typed-line block, is read by
+// its digits.
+TEST_F(Controles, EveryCodeBoxReadsAPastedCodeByItsDigits) {
+  for (const modality::RegistroBanco* b : modality::Registros()) {
+    std::vector<const char*> caixas = {b->boleto.edit, b->tributos.edit};
+    caixas.insert(caixas.end(), b->tributos.blocos.begin(), b->tributos.blocos.end());
+    for (const char* nome : caixas) {
+      if (!nome) continue;
+      auto& caixa = dynamic_cast<ui::CustomEdit&>(Ctl(nome));
+      caixa.SetText("");
+      ui::Clipboard().SetAsText("00192.91418 (77763)-170667/8");
+      caixa.PasteFromClipboard();
+      EXPECT_EQ(caixa.Text(), "0019291418777631706678") << "bank " << b->codigo << ": " << nome;
+    }
+  }
 }
 
 // The window is made with every slip and collection page on "Código de Barra".

@@ -40,7 +40,9 @@ TEST_F(Modalidade, EveryControlABankRecordNamesIsOnTheStoredFormsAndTakesWhatThe
     for (const modality::NomeDoRegistro& n : modality::NomesDe(*b)) {
       rtl::Component* c = w->FindComponent(n.nome);
       EXPECT_NE(c, nullptr) << DoBanco(*b, n.nome);
-      if (c && n.efeito) EXPECT_TRUE(Aceita(c, *n.efeito)) << DoBanco(*b, n.nome);
+      if (c && n.efeito) {
+        EXPECT_TRUE(Aceita(c, *n.efeito)) << DoBanco(*b, n.nome);
+      }
     }
     for (const modality::RegraCodigo& r : b->porCodigo) {
       if (r.botao < 0) continue;
