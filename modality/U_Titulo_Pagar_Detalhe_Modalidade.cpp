@@ -172,8 +172,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AplicaPaginas(const RegistroBanco& banc
     auto& pc = dynamic_cast<ui::PageControl&>(*Componente(banco.pageControl));
     if (p->pagina) pc.SetActivePage(&Aba(p->pagina));
     AplicaRegra(banco, *p);
+    if (p->observacao) pnlObservacao->SetVisible(true);
   }
-  if (p && p->observacao) pnlObservacao->SetVisible(true);
   AplicaPorCodigo(banco, codigo);
   for (const char* saida : banco.saidas) ExecutaSaida(saida);
 }
@@ -224,7 +224,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::MostraTabBanco() {
   // The one tab left is the one shown.
   if (doBanco) PageControl1->SetActivePage(&Aba(doBanco->aba));
   V_ModalidadePagamento.clear();
-  if (const RegistroBanco* b = RegistroDaLinha(); b && b->baseDados) AbreConsultasBanco();
+  if (doBanco && doBanco->baseDados) AbreConsultasBanco();
   MostraFormaLancamento();
 }
 

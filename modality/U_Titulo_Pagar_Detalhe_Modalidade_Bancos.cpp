@@ -1,7 +1,7 @@
 // The banks of the payment-modality window whose kinds come from the database: for the row's kind, the
 // page routine shows the page of the kind's group and enables what the group needs; the clearing
 // routine, on a new row only, empties what the group does not use and writes its fixed values. What
-// differs per bank is modality/Bancos_rules; the order of the steps is here.
+// differs per bank is its record (modality/bancos); the order of the steps is here.
 
 #include <string>
 
