@@ -117,10 +117,6 @@ std::string ChaveDoCorte(const std::string& texto, const data::DataSet& linha, i
          linha.FieldByName("ID_TITULO_PAGAR_MODALIDADE").AsString();
 }
 
-}  // namespace
-
-namespace {
-
 const PaginaBoleto* PaginaDoBanco(int banco, const std::string& leiautePagfor) {
   const RegistroBanco* b = RegistroDe(banco, leiautePagfor);
   return b && b->boleto.edit ? &b->boleto : nullptr;
@@ -159,17 +155,11 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::SetarCodBarraBoleto() {
   const TipoLeiaute tipo = IndiceDe(Componente(p->radio)) == 1 ? TipoLeiaute::LinhaDigitavel : TipoLeiaute::CodigoBarra;
   const bank::LeiauteBoleto leiaute = LeiauteDoTipo(linha.FieldByName("ID_TIPO_CODBAR").Value(), static_cast<int>(tipo));
   // A code with no layout to cut it by would be saved with every slip field empty.
-  if (leiaute.Linhas().empty()) {
-    ui::MessageDlg(MensagemSemLeiaute(linha.FieldByName("CODIGO_BANCO_FORNECEDOR").AsString()), ui::MsgDlgType::Error,
-                   ui::mbOK);
-    rtl::Abort();
-  }
+  if (leiaute.Linhas().empty())
+    frame::Recusa(MensagemSemLeiaute(linha.FieldByName("CODIGO_BANCO_FORNECEDOR").AsString()));
   const std::vector<CampoDaLinha> campos = CamposDe(linha);
   const Corte corte = CortaCodigo(texto, tipo, leiaute, campos);
-  if (corte.mensagem) {
-    ui::MessageDlg(*corte.mensagem, ui::MsgDlgType::Error, ui::mbOK);
-    rtl::Abort();
-  }
+  if (corte.mensagem) frame::Recusa(*corte.mensagem);
   // Everything is known before the first write: a refusal leaves the row as it was.
   for (const ValorCortado& v : corte.valores) {
     data::Field& f = linha.FieldByName(v.campo);
