@@ -87,9 +87,7 @@ std::vector<CampoDaLinha> CamposDe(const data::DataSet& linha) {
 
 // The layout rows of a barcode type and kind, in ORDEM order, with their captions.
 bank::LeiauteBoleto LeiauteDoTipo(const rtl::Variant& idTipoCodbar, int tipo) {
-  auto q = std::make_unique<data::Query>(nullptr);
-  q->SetDatabaseName("Data_Base");
-  q->SetSQL(
+  auto q = frame::Consulta(
       "SELECT /*PRG #6018 */ V.*, MAX(V.POSICAO + V.TAMANHO - 1) OVER () POSICAO_MAXIMA\n"
       "  FROM VELOR_FIN.V_CONFIG_BOLETO V\n"
       " WHERE NVL(V.ID_TIPO_CODBAR, 0) = :ID_TIPO_CODBAR AND V.TIPO = :TIPO\n"
@@ -247,9 +245,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::SetaValorCampoBoleto(bool todosCampos) 
 }
 
 double TF_Titulo_Pagar_Detalhe_Modalidade::RetornaTipoCodBarPadrao(double codigoBanco) {
-  auto q = std::make_unique<data::Query>(nullptr);
-  q->SetDatabaseName("Data_Base");
-  q->SetSQL(
+  auto q = frame::Consulta(
       "SELECT /*PRG #6018 */ ID_TIPO_CODBAR FROM VELOR_FIN.TIPO_CODBAR\n"
       " WHERE CODIGO_BANCO = :CODIGO_BANCO AND CODIGO_BARRA_PADRAO = 1\n"
       " ORDER BY ID_TIPO_CODBAR");

@@ -264,10 +264,8 @@ bool ChavePix(const RegistroBanco* banco, const std::string& codigo) {
 }
 
 std::unique_ptr<data::Query> AtualizacaoFornecedor(const std::string& campos, const data::Query& titulo) {
-  auto q = std::make_unique<data::Query>(nullptr);
-  q->SetDatabaseName("Data_Base");
-  q->SetSQL("UPDATE /*PRG #6018 */ velor_mat.fornecedor \r\n   SET " + campos +
-            "\r\n WHERE codigo_fornecedor = :fornecedor ");
+  auto q = frame::Consulta("UPDATE /*PRG #6018 */ velor_mat.fornecedor \r\n   SET " + campos +
+                           "\r\n WHERE codigo_fornecedor = :fornecedor ");
   q->ParamByName("fornecedor").SetValue(titulo.FieldByName("CODIGO_FORNECEDOR").Value());
   return q;
 }
