@@ -34,6 +34,14 @@ std::pair<int, std::string> Roda(const testsupport::TestDatabase& db, const std:
 
 constexpr const char* kBinding = "velor_fin.pkg_importacao_dda_item.atualiza_titulo_dda";
 
+// The desk in use and one import whose only bill is title 501's.
+constexpr const char* kItemDoTitulo501 =
+    "INSERT INTO velor_fin.parametro_eletronico_dda (utiliza_dda, tipo_banco, layout) VALUES (1, 'BR', 'CNAB240');"
+    "INSERT INTO velor_fin.importacao_dda (id_importacao_dda, codigo_empresa, codigo_banco, numero_retorno_banco,"
+    " data_importacao, data_arquivo) VALUES (900, 1, 237, 1, localtimestamp, localtimestamp);"
+    "INSERT INTO velor_fin.importacao_dda_item (id_importacao_dda, codigo_fornecedor, cnpj_fornecedor, nome_fornecedor,"
+    " data_vencimento, valor_doc, sequencial_titulo_pagar) VALUES (900, 1001, '11222333000181', 'IPIRANGA', '2026-12-20', 100, 501);";
+
 TEST(HostVinculoDDA, LinkTickUntickAndBatchEndToEnd) {
   testsupport::TestDatabase db;
   PGconn* conn = db.Connect();
@@ -131,16 +139,12 @@ TEST(HostVinculoDDA, TheLinkedTitleOpensForViewingOnly) {
   testsupport::TestDatabase db;
   PGconn* conn = db.Connect();
   testsupport::Exec(conn, kFixtureDDA);
+  testsupport::Exec(conn, kItemDoTitulo501);
   testsupport::Exec(conn,
-      "INSERT INTO velor_fin.parametro_eletronico_dda (utiliza_dda, tipo_banco, layout) VALUES (1, 'BR', 'CNAB240');"
       "INSERT INTO velor_fin.especie_titulo_usuario VALUES (1, compat.login_user()) ON CONFLICT DO NOTHING;"
       "INSERT INTO velor_fin.indice VALUES (1, 'REAL', ',0.00', 'R$') ON CONFLICT DO NOTHING;"
       "UPDATE velor_fin.titulo_pagar SET codigo_indice = 1, situacao_aprovacao = 'N', origem = 'M', observacao = 'nota';"
-      "UPDATE velor.config_velor SET aprovacao_pagamento = 1;"
-      "INSERT INTO velor_fin.importacao_dda (id_importacao_dda, codigo_empresa, codigo_banco, numero_retorno_banco,"
-      " data_importacao, data_arquivo) VALUES (900, 1, 237, 1, localtimestamp, localtimestamp);"
-      "INSERT INTO velor_fin.importacao_dda_item (id_importacao_dda, codigo_fornecedor, cnpj_fornecedor, nome_fornecedor,"
-      " data_vencimento, valor_doc, sequencial_titulo_pagar) VALUES (900, 1001, '11222333000181', 'IPIRANGA', '2026-12-20', 100, 501)");
+      "UPDATE velor.config_velor SET aprovacao_pagamento = 1");
   const std::string linha = "SELECT md5(t::text) FROM velor_fin.titulo_pagar t WHERE sequencial_titulo_pagar = 501";
   const std::string antes = testsupport::Scalar(conn, linha);
   std::string script =
@@ -176,13 +180,8 @@ TEST(HostVinculoDDA, EveryPageOfTheViewWritesNothing) {
   testsupport::TestDatabase db;
   PGconn* conn = db.Connect();
   testsupport::Exec(conn, kFixtureDDA);
-  testsupport::Exec(conn,
-      "INSERT INTO velor_fin.parametro_eletronico_dda (utiliza_dda, tipo_banco, layout) VALUES (1, 'BR', 'CNAB240');"
-      "INSERT INTO velor_fin.importacao_dda (id_importacao_dda, codigo_empresa, codigo_banco, numero_retorno_banco,"
-      " data_importacao, data_arquivo) VALUES (900, 1, 237, 1, localtimestamp, localtimestamp);"
-      "INSERT INTO velor_fin.importacao_dda_item (id_importacao_dda, codigo_fornecedor, cnpj_fornecedor, nome_fornecedor,"
-      " data_vencimento, valor_doc, sequencial_titulo_pagar) VALUES (900, 1001, '11222333000181', 'IPIRANGA', '2026-12-20', 100, 501);"
-      "DELETE FROM velor.log_chamada_host");
+  testsupport::Exec(conn, kItemDoTitulo501);
+  testsupport::Exec(conn, "DELETE FROM velor.log_chamada_host");
   testsupport::Exec(conn, kTituloDaNotaSemCusto);
   const std::string antes = testsupport::Scalar(conn, kTabelasDoTitulo);
   std::string script =
