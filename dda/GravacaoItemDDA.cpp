@@ -176,6 +176,16 @@ std::optional<rtl::Currency> ValorAbertoTitulo(const std::string& chave) {
   return ValorAberto(q);
 }
 
+bool TituloDeOutroItem(const std::string& chave, const std::string& item) {
+  data::Query q;
+  q.SetDatabaseName("Data_Base");
+  q.SetSQL(kOutroItemDoTitulo);
+  q.ParamByName("CHAVE").SetAsString(chave);
+  q.ParamByName("ID_IMPORTACAO_DDA_ITEM").SetAsString(item);
+  q.Open();
+  return !q.IsEmpty();
+}
+
 struct GravacaoItemDDA::Consultas {
   data::Query item, titulo, outro, aberto, sequencial, insere, vinculo, desfaz, exclui;
   bool comTitulo = false;  // the last reading locked a title

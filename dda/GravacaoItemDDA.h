@@ -75,6 +75,9 @@ std::string MsgRegistrosNaoGravados(const std::vector<RecusaDDA>& recusas);
 // The title's open value as of today; nullopt when there is no such title.
 std::optional<rtl::Currency> ValorAbertoTitulo(const std::string& chave);
 
+// Whether another DDA item than item (its ID_IMPORTACAO_DDA_ITEM) points to the title.
+bool TituloDeOutroItem(const std::string& chave, const std::string& item);
+
 // An exact amount of a numeric field (0 when null).
 rtl::Currency ValorExato(const data::Field& campo);
 
