@@ -314,11 +314,8 @@ PgResult RunOne(PGconn* conn, const PgStatement& st, const std::vector<WireValue
                               anyBinary ? lengths : nullptr, anyBinary ? formats : nullptr, 0) == 1;
     return nullptr;
   }
-  if (!st.secretValues.empty())
-    return PgResult(PQexecParams(conn, sql, static_cast<int>(n), n ? types : nullptr, n ? vals : nullptr,
-                                 anyBinary ? lengths : nullptr, anyBinary ? formats : nullptr, 0));
-  return RunKept(conn, sql, static_cast<int>(n), types, vals, anyBinary ? lengths : nullptr,
-                    anyBinary ? formats : nullptr);
+  const auto run = st.secretValues.empty() ? RunKept : Unprepared;
+  return run(conn, sql, static_cast<int>(n), types, vals, anyBinary ? lengths : nullptr, anyBinary ? formats : nullptr);
 }
 
 const PgStatement kSavepoint{"SAVEPOINT velor_statement", {}, {}, {}};
