@@ -772,11 +772,12 @@ PgResult ExecInternalParams(PGconn* conn, const char* sql, const std::vector<std
   return r;
 }
 
-void CommitTransaction(PGconn* conn) {
-  PgResult done = ExecInternal(conn, "COMMIT");
-  if (std::strcmp(PQcmdStatus(done.get()), "COMMIT") != 0)
+void CheckCommitted(PGresult* commit) {
+  if (std::strcmp(PQcmdStatus(commit), "COMMIT") != 0)
     throw rtl::EDBEngineError(TransactionRolledBackMessage(), "40000", "COMMIT answered ROLLBACK");
 }
+
+void CommitTransaction(PGconn* conn) { CheckCommitted(ExecInternal(conn, "COMMIT").get()); }
 
 ExecOutcome ExecuteTranslation(PGconn* conn, const Translation& tr, const std::vector<WireValue>& values) {
   if (!tr.unsupported.empty()) throw rtl::EDatabaseError(tr.unsupported);

@@ -1,12 +1,10 @@
 #include "platform/data/Pipeline.h"
 
-#include <cstring>
 #include <utility>
 
 #include "platform/data/Database.h"
 #include "platform/data/PgDriver.h"
 #include "platform/data/Query.h"
-#include "platform/data/ServerErrors.h"
 #include "platform/rtl/Exceptions.h"
 
 namespace data {
@@ -83,8 +81,7 @@ void Pipeline::Run() {
   if (out.failed < 0) {
     if (!commit_) return;
     db_.transactionOpen_ = false;
-    if (std::strcmp(PQcmdStatus(out.outcomes.back().result.get()), "COMMIT") != 0)
-      throw rtl::EDBEngineError(TransactionRolledBackMessage(), "40000", "COMMIT answered ROLLBACK");
+    CheckCommitted(out.outcomes.back().result.get());
     return;
   }
   const bool item = ran >= first && ran - first < items_.size();
