@@ -58,10 +58,7 @@ void Pipeline::Run() {
   const size_t first = begin_ ? 1 : 0;
   const size_t ran = out.failed < 0 ? statements.size() : static_cast<size_t>(out.failed);
   if (begin_ && ran == 0 && out.retryable) return RunEachAlone(0, true, true);
-  if (begin_ && ran > 0) {
-    db_.transactionOpen_ = true;
-    ++db_.transactionSerial_;
-  }
+  if (begin_ && ran > 0) db_.Begun();
   for (size_t s = first; s < ran && s - first < items_.size(); ++s) {
     Query& q = *items_[s - first].query;
     q.ran_ = std::make_unique<ExecOutcome>(std::move(out.outcomes[s]));
