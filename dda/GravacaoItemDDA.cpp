@@ -383,10 +383,14 @@ void GravacaoItemDDA::Desfaz(data::TransactionGuard& tx) {
   if (lista_.State() == data::DataSetState::Browse) lista_.Edit();
 }
 
-void GravacaoItemDDA::Recusada(data::TransactionGuard& tx, const RecusaDDA& recusa) {
+void GravacaoItemDDA::Descarta(data::TransactionGuard& tx) {
   tx.Rollback();
   ocorrenciaRemovida_.clear();
   lista_.RevertRecord();
+}
+
+void GravacaoItemDDA::Recusada(data::TransactionGuard& tx, const RecusaDDA& recusa) {
+  Descarta(tx);
   MostraGravado();
   if (emLote_) throw recusa;
   ui::MessageDlg(MsgRecusa(recusa), ui::MsgDlgType::Warning, ui::mbOK);
@@ -394,9 +398,7 @@ void GravacaoItemDDA::Recusada(data::TransactionGuard& tx, const RecusaDDA& recu
 }
 
 void GravacaoItemDDA::FalhaNaOcorrencia(data::TransactionGuard& tx, const std::string& mensagem) {
-  tx.Rollback();
-  ocorrenciaRemovida_.clear();
-  lista_.RevertRecord();
+  Descarta(tx);
   ui::MessageDlg(mensagem, ui::MsgDlgType::Error, ui::mbOK);
   throw rtl::EAbort();
 }

@@ -115,6 +115,8 @@ class GravacaoItemDDA {
   void MostraGravado();
   // A failed save: rolled back, the row left in edit with the person's change.
   void Desfaz(data::TransactionGuard& tx);
+  // A save given up: rolled back, the row's edit and the occurrence it gave up dropped.
+  void Descarta(data::TransactionGuard& tx);
   // A refused save: rolled back, the row shown as stored, the message; a silent abort.
   [[noreturn]] void Recusada(data::TransactionGuard& tx, const RecusaDDA& recusa);
   // The occurrence could not be recorded: rolled back, the row shows its saved state, the message.
