@@ -46,10 +46,7 @@ TEST(HostVinculoDDA, LinkTickUntickAndBatchEndToEnd) {
   testsupport::TestDatabase db;
   PGconn* conn = db.Connect();
   testsupport::Exec(conn, kFixtureDDA);
-  testsupport::Exec(conn, "INSERT INTO velor_fin.ocorrencia_pagar (id_ocorrencia_pagar, descricao) VALUES (61, 'DESCONTO DDA'),"
-                          " (62, 'ACRESCIMO DDA') ON CONFLICT DO NOTHING;"
-                          "INSERT INTO velor_fin.parametro_eletronico_dda (utiliza_dda, tipo_banco, layout, utiliza_similaridade,"
-                          " ocorrencia_desconto, ocorrencia_acrescimo) VALUES (1, 'BR', 'CNAB240', 0, 61, 62)");
+  testsupport::Exec(conn, kParametroComOcorrencias);
   const std::string hoje = testsupport::Scalar(conn, "SELECT to_char(localtimestamp, 'YYYY-MM-DD')");
 
   const std::string base = testsupport::TestFile("dda-vinculo");
@@ -234,17 +231,16 @@ TEST(HostVinculoDDA, TickAllGoesOnPastARowChangedSinceTheListing) {
   testsupport::TestDatabase db;
   PGconn* conn = db.Connect();
   testsupport::Exec(conn, kFixtureDDA);
-  testsupport::Exec(conn, "INSERT INTO velor_fin.ocorrencia_pagar (id_ocorrencia_pagar, descricao) VALUES (61, 'DESCONTO DDA'),"
-                          " (62, 'ACRESCIMO DDA') ON CONFLICT DO NOTHING;"
-                          "INSERT INTO velor_fin.parametro_eletronico_dda (utiliza_dda, tipo_banco, layout, utiliza_similaridade,"
-                          " ocorrencia_desconto, ocorrencia_acrescimo) VALUES (1, 'BR', 'CNAB240', 0, 61, 62);"
-                          "INSERT INTO velor_fin.importacao_dda (id_importacao_dda, codigo_empresa, codigo_banco, numero_retorno_banco,"
-                          " data_importacao, data_arquivo) VALUES (900, 1, 237, 1, localtimestamp, localtimestamp);"
-                          "INSERT INTO velor_fin.importacao_dda_item (id_importacao_dda, codigo_fornecedor, cnpj_fornecedor,"
-                          " nome_fornecedor, data_vencimento, valor_doc, sequencial_titulo_pagar) VALUES"
-                          " (900, 1001, '11222333000181', 'IPIRANGA', '2026-12-20', 100.00, 501),"
-                          " (900, 1001, '11222333000181', 'IPIRANGA', '2026-12-21', 100.00, 502),"
-                          " (900, 1001, '11222333000181', 'IPIRANGA', '2026-12-22', 100.00, 506)");
+  testsupport::Exec(conn, kParametroComOcorrencias);
+  testsupport::Exec(
+      conn,
+      "INSERT INTO velor_fin.importacao_dda (id_importacao_dda, codigo_empresa, codigo_banco, numero_retorno_banco,"
+      " data_importacao, data_arquivo) VALUES (900, 1, 237, 1, localtimestamp, localtimestamp);"
+      "INSERT INTO velor_fin.importacao_dda_item (id_importacao_dda, codigo_fornecedor, cnpj_fornecedor,"
+      " nome_fornecedor, data_vencimento, valor_doc, sequencial_titulo_pagar) VALUES"
+      " (900, 1001, '11222333000181', 'IPIRANGA', '2026-12-20', 100.00, 501),"
+      " (900, 1001, '11222333000181', 'IPIRANGA', '2026-12-21', 100.00, 502),"
+      " (900, 1001, '11222333000181', 'IPIRANGA', '2026-12-22', 100.00, 506)");
   const std::string pasta = testsupport::TestFolder();
   const std::string resumo = std::string(dda::kMsgRegistrosNaoGravados) +
                              "\r\nDDA do Fornecedor \"IPIRANGA\" (Vencimento: 21/12/2026, Valor: 100,00): alterado por outro usuário";
