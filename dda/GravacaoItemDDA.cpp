@@ -176,6 +176,16 @@ std::optional<rtl::Currency> ValorAbertoTitulo(const std::string& chave) {
   return ValorAberto(q);
 }
 
+bool TituloDeOutroItem(const std::string& chave, const std::string& item) {
+  data::Query q;
+  q.SetDatabaseName("Data_Base");
+  q.SetSQL(kOutroItemDoTitulo);
+  q.ParamByName("CHAVE").SetAsString(chave);
+  q.ParamByName("ID_IMPORTACAO_DDA_ITEM").SetAsString(item);
+  q.Open();
+  return !q.IsEmpty();
+}
+
 struct GravacaoItemDDA::Consultas {
   data::Query item, titulo, outro, aberto, sequencial, insere, vinculo, desfaz, exclui;
   bool comTitulo = false;  // the last reading locked a title
@@ -373,10 +383,14 @@ void GravacaoItemDDA::Desfaz(data::TransactionGuard& tx) {
   if (lista_.State() == data::DataSetState::Browse) lista_.Edit();
 }
 
-void GravacaoItemDDA::Recusada(data::TransactionGuard& tx, const RecusaDDA& recusa) {
+void GravacaoItemDDA::Descarta(data::TransactionGuard& tx) {
   tx.Rollback();
   ocorrenciaRemovida_.clear();
   lista_.RevertRecord();
+}
+
+void GravacaoItemDDA::Recusada(data::TransactionGuard& tx, const RecusaDDA& recusa) {
+  Descarta(tx);
   MostraGravado();
   if (emLote_) throw recusa;
   ui::MessageDlg(MsgRecusa(recusa), ui::MsgDlgType::Warning, ui::mbOK);
@@ -384,9 +398,7 @@ void GravacaoItemDDA::Recusada(data::TransactionGuard& tx, const RecusaDDA& recu
 }
 
 void GravacaoItemDDA::FalhaNaOcorrencia(data::TransactionGuard& tx, const std::string& mensagem) {
-  tx.Rollback();
-  ocorrenciaRemovida_.clear();
-  lista_.RevertRecord();
+  Descarta(tx);
   ui::MessageDlg(mensagem, ui::MsgDlgType::Error, ui::mbOK);
   throw rtl::EAbort();
 }

@@ -75,6 +75,9 @@ std::string MsgRegistrosNaoGravados(const std::vector<RecusaDDA>& recusas);
 // The title's open value as of today; nullopt when there is no such title.
 std::optional<rtl::Currency> ValorAbertoTitulo(const std::string& chave);
 
+// Whether another DDA item than item (its ID_IMPORTACAO_DDA_ITEM) points to the title.
+bool TituloDeOutroItem(const std::string& chave, const std::string& item);
+
 // An exact amount of a numeric field (0 when null).
 rtl::Currency ValorExato(const data::Field& campo);
 
@@ -112,6 +115,8 @@ class GravacaoItemDDA {
   void MostraGravado();
   // A failed save: rolled back, the row left in edit with the person's change.
   void Desfaz(data::TransactionGuard& tx);
+  // A save given up: rolled back, the row's edit and the occurrence it gave up dropped.
+  void Descarta(data::TransactionGuard& tx);
   // A refused save: rolled back, the row shown as stored, the message; a silent abort.
   [[noreturn]] void Recusada(data::TransactionGuard& tx, const RecusaDDA& recusa);
   // The occurrence could not be recorded: rolled back, the row shows its saved state, the message.

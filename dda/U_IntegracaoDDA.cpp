@@ -71,18 +71,6 @@ class EmLote {
   GravacaoItemDDA& g_;
 };
 
-// Whether another DDA item points to the title.
-bool VinculadoAOutroItem(const std::string& chave, const std::string& item) {
-  data::Query q;
-  q.SetDatabaseName("Data_Base");
-  q.SQL().Add("SELECT 1 FROM VELOR_FIN.IMPORTACAO_DDA_ITEM D");
-  q.SQL().Add(" WHERE D.SEQUENCIAL_TITULO_PAGAR = :CHAVE AND D.ID_IMPORTACAO_DDA_ITEM <> :ID_IMPORTACAO_DDA_ITEM");
-  q.ParamByName("CHAVE").SetAsString(chave);
-  q.ParamByName("ID_IMPORTACAO_DDA_ITEM").SetAsString(item);
-  q.Open();
-  return !q.IsEmpty();
-}
-
 bool ArquivoExiste(const std::string& caminho) {
   struct stat st;
   return ::stat(caminho.c_str(), &st) == 0 && S_ISREG(st.st_mode);
@@ -397,7 +385,7 @@ void TF_IntegracaoDDA::ConfereTitulo(const std::string& chave) {
     q.Close();
     // A title another item holds is said to be bound, not missing: the clerk then knows to look
     // for another one.
-    const std::string mensagem = VinculadoAOutroItem(chave, Exato(l.FieldByName("ID_IMPORTACAO_DDA_ITEM")))
+    const std::string mensagem = TituloDeOutroItem(chave, Exato(l.FieldByName("ID_IMPORTACAO_DDA_ITEM")))
                                      ? MsgTituloVinculadoOutroItem(chave, DescricaoItemDDA(l))
                                      : MsgTituloNaoEncontrado(l.FieldByName("NOME_FORNECEDOR").AsString());
     ui::MessageDlg(mensagem, ui::MsgDlgType::Warning, ui::mbOK);

@@ -721,15 +721,13 @@ void DataSet::SetUpdateObject(data::UpdateSQL* updateObject) {
   }
 }
 
-bool DataSet::UpdatesPending() const {
-  return std::any_of(rows_.begin(), rows_.end(),
-                     [](const Row& r) { return r.status != data::UpdateStatus::Unmodified; });
-}
+namespace {
+constexpr auto kPending = [](const auto& row) { return row.status != data::UpdateStatus::Unmodified; };
+}  // namespace
 
-int DataSet::PendingCount() const {
-  return static_cast<int>(std::count_if(rows_.begin(), rows_.end(),
-                                        [](const Row& r) { return r.status != data::UpdateStatus::Unmodified; }));
-}
+bool DataSet::UpdatesPending() const { return std::any_of(rows_.begin(), rows_.end(), kPending); }
+
+int DataSet::PendingCount() const { return static_cast<int>(std::count_if(rows_.begin(), rows_.end(), kPending)); }
 
 data::UpdateStatus DataSet::UpdateStatus() const {
   if (state_ == DataSetState::Insert) return data::UpdateStatus::Inserted;

@@ -283,6 +283,10 @@ void Database::StartTransaction() {
   PGconn* conn = CheckedConnection();
   if (data::InTransaction(conn)) throw rtl::EDatabaseError("A transaction is already active");
   ExecInternal(conn, "BEGIN");
+  Begun();
+}
+
+void Database::Begun() {
   transactionOpen_ = true;
   ++transactionSerial_;
 }

@@ -94,6 +94,7 @@ class Database : public rtl::Component {
   void Attach(PGconn* conn);  // checks and loads what every connection needs
   void Reconnect();
   void ForgetConnection();
+  void Begun();  // a BEGIN passed
 
   std::string databaseName_;
   std::string driverName_;

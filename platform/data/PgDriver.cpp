@@ -8,6 +8,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 
@@ -115,23 +116,29 @@ class SessionStatements {
     bool onSession = false;  // prepared, and not known to have failed
     bool seen = false;       // run once already (a read is kept from its second run on)
   };
-  static std::string Key(const std::string& sql, size_t n, const Oid* types) {
-    std::string key(sql);
-    key.append(reinterpret_cast<const char*>(types), n * sizeof(Oid));
-    return key;
+  // A text and its parameters' types as looked up: run after run, nothing is copied until the text is new.
+  struct Text {
+    std::string_view sql, types;
+  };
+  static Text TextOf(std::string_view sql, size_t n, const Oid* types) {
+    return {sql, std::string_view(reinterpret_cast<const char*>(types), n * sizeof(Oid))};
   }
   // The text's entry on this session, made when it has none; nullptr when the session holds as many as it keeps.
-  Entry* Of(PGconn* conn, std::string key) {
+  Entry* Of(PGconn* conn, const Text& text) {
     if (sessions_.size() >= kMaxSessions && !sessions_.count(conn)) sessions_.clear();
     Session& s = sessions_[conn];
     if (const int pid = PQbackendPID(conn); pid != s.pid) s = Session{pid, {}};
-    auto it = s.entries.find(key);
+    auto it = s.entries.find(text);
     if (it != s.entries.end()) return &it->second;
     if (s.entries.size() >= kMaxKept) return nullptr;
-    return &s.entries.emplace(std::move(key), Entry{"velor_p" + std::to_string(++made_)}).first->second;
+    return &s.entries
+                .emplace(Stored{std::string(text.sql), std::string(text.types)},
+                         Entry{"velor_p" + std::to_string(++made_)})
+                .first->second;
   }
-  // A prepare that did not run or failed, or a statement the session lost: the name is not on the session.
-  void Forget(PGconn* conn, const std::string& name) {
+  // A prepare that did not run or failed, or a statement the session lost: the name is not on the session. By value:
+  // the caller may pass the name of the entry this erases.
+  void Forget(PGconn* conn, std::string name) {
     auto s = sessions_.find(conn);
     if (s == sessions_.end()) return;
     auto& entries = s->second.entries;
@@ -146,9 +153,24 @@ class SessionStatements {
  private:
   static constexpr size_t kMaxKept = 400;
   static constexpr size_t kMaxSessions = 32;
+  struct Stored {
+    std::string sql, types;
+    operator Text() const { return {sql, types}; }
+  };
+  struct TextHash {
+    using is_transparent = void;
+    size_t operator()(const Text& t) const {
+      const std::hash<std::string_view> h;
+      return h(t.sql) * 31 ^ h(t.types);
+    }
+  };
+  struct TextEqual {
+    using is_transparent = void;
+    bool operator()(const Text& a, const Text& b) const { return a.sql == b.sql && a.types == b.types; }
+  };
   struct Session {
     int pid = 0;
-    std::unordered_map<std::string, Entry> entries;
+    std::unordered_map<Stored, Entry, TextHash, TextEqual> entries;
   };
   std::unordered_map<const PGconn*, Session> sessions_;
   static inline std::atomic<long long> made_{std::chrono::steady_clock::now().time_since_epoch().count()};
@@ -193,9 +215,9 @@ bool Lost(const PGresult* r) {
 PgResult RunKept(PGconn* conn, const char* sql, int n, const Oid* types, const char* const* vals, const int* lengths,
                  const int* formats) {
   SessionStatements::Entry* e =
-      Kept(conn, sql) ? Statements().Of(conn, SessionStatements::Key(sql, static_cast<size_t>(n), types)) : nullptr;
+      Kept(conn, sql) ? Statements().Of(conn, SessionStatements::TextOf(sql, static_cast<size_t>(n), types)) : nullptr;
   if (!e || !std::exchange(e->seen, true)) return Unprepared(conn, sql, n, types, vals, lengths, formats);
-  const std::string name = e->name;
+  const std::string& name = e->name;  // gone with the entry when forgotten
   if (!e->onSession) {
     PgResult prepared(PQprepare(conn, name.c_str(), sql, n, types));
     if (!Succeeded(prepared.get())) {
@@ -292,11 +314,8 @@ PgResult RunOne(PGconn* conn, const PgStatement& st, const std::vector<WireValue
                               anyBinary ? lengths : nullptr, anyBinary ? formats : nullptr, 0) == 1;
     return nullptr;
   }
-  if (!st.secretValues.empty())
-    return PgResult(PQexecParams(conn, sql, static_cast<int>(n), n ? types : nullptr, n ? vals : nullptr,
-                                 anyBinary ? lengths : nullptr, anyBinary ? formats : nullptr, 0));
-  return RunKept(conn, sql, static_cast<int>(n), types, vals, anyBinary ? lengths : nullptr,
-                    anyBinary ? formats : nullptr);
+  const auto run = st.secretValues.empty() ? RunKept : Unprepared;
+  return run(conn, sql, static_cast<int>(n), types, vals, anyBinary ? lengths : nullptr, anyBinary ? formats : nullptr);
 }
 
 const PgStatement kSavepoint{"SAVEPOINT velor_statement", {}, {}, {}};
@@ -617,15 +636,16 @@ PipelineOutcome ExecutePipeline(PGconn* conn, const std::vector<PipelineStatemen
       const std::vector<Oid> types = UntypedTypes(st, *ps.values);
       // A save sends the same statements row after row: each is parsed once, and planned from a cached plan once
       // the server finds that as good.
-      SessionStatements::Entry* e = Statements().Of(conn, SessionStatements::Key(st.sql, types.size(), types.data()));
-      const std::string name = e ? e->name : std::string();
+      SessionStatements::Entry* e =
+          Statements().Of(conn, SessionStatements::TextOf(st.sql, types.size(), types.data()));
+      const char* name = e ? e->name.c_str() : nullptr;
       if (e && !e->onSession) {
-        ok = PQsendPrepare(conn, name.c_str(), st.sql.c_str(), static_cast<int>(types.size()),
+        ok = PQsendPrepare(conn, name, st.sql.c_str(), static_cast<int>(types.size()),
                            types.empty() ? nullptr : types.data()) == 1;
         e->onSession = e->seen = true;
         prepares.push_back({{i, results++}, name});
       }
-      if (ok) RunOne(conn, st, *ps.values, Binding::Untyped, true, &ok, decimals[i], e ? name.c_str() : nullptr);
+      if (ok) RunOne(conn, st, *ps.values, Binding::Untyped, true, &ok, decimals[i], name);
       ++results;
     }
     if (ok && i == last) RunOne(conn, kRelease, kNone, Binding::Untyped, true, &ok);
@@ -752,11 +772,12 @@ PgResult ExecInternalParams(PGconn* conn, const char* sql, const std::vector<std
   return r;
 }
 
-void CommitTransaction(PGconn* conn) {
-  PgResult done = ExecInternal(conn, "COMMIT");
-  if (std::strcmp(PQcmdStatus(done.get()), "COMMIT") != 0)
+void CheckCommitted(PGresult* commit) {
+  if (std::strcmp(PQcmdStatus(commit), "COMMIT") != 0)
     throw rtl::EDBEngineError(TransactionRolledBackMessage(), "40000", "COMMIT answered ROLLBACK");
 }
+
+void CommitTransaction(PGconn* conn) { CheckCommitted(ExecInternal(conn, "COMMIT").get()); }
 
 ExecOutcome ExecuteTranslation(PGconn* conn, const Translation& tr, const std::vector<WireValue>& values) {
   if (!tr.unsupported.empty()) throw rtl::EDatabaseError(tr.unsupported);

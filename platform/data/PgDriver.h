@@ -83,6 +83,8 @@ PgResult ExecInternalParams(PGconn* conn, const char* sql, const std::vector<std
 
 // COMMIT; a transaction the server had already aborted answers ROLLBACK, which raises.
 void CommitTransaction(PGconn* conn);
+// Raises as CommitTransaction does when the answer to a COMMIT sent otherwise is ROLLBACK.
+void CheckCommitted(PGresult* commit);
 
 // Every occurrence of each secret (any letter case) masked.
 std::string ScrubSecrets(std::string text, const std::vector<std::string>& secrets);

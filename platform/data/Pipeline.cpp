@@ -1,12 +1,10 @@
 #include "platform/data/Pipeline.h"
 
-#include <cstring>
 #include <utility>
 
 #include "platform/data/Database.h"
 #include "platform/data/PgDriver.h"
 #include "platform/data/Query.h"
-#include "platform/data/ServerErrors.h"
 #include "platform/rtl/Exceptions.h"
 
 namespace data {
@@ -60,10 +58,7 @@ void Pipeline::Run() {
   const size_t first = begin_ ? 1 : 0;
   const size_t ran = out.failed < 0 ? statements.size() : static_cast<size_t>(out.failed);
   if (begin_ && ran == 0 && out.retryable) return RunEachAlone(0, true, true);
-  if (begin_ && ran > 0) {
-    db_.transactionOpen_ = true;
-    ++db_.transactionSerial_;
-  }
+  if (begin_ && ran > 0) db_.Begun();
   for (size_t s = first; s < ran && s - first < items_.size(); ++s) {
     Query& q = *items_[s - first].query;
     q.ran_ = std::make_unique<ExecOutcome>(std::move(out.outcomes[s]));
@@ -83,8 +78,7 @@ void Pipeline::Run() {
   if (out.failed < 0) {
     if (!commit_) return;
     db_.transactionOpen_ = false;
-    if (std::strcmp(PQcmdStatus(out.outcomes.back().result.get()), "COMMIT") != 0)
-      throw rtl::EDBEngineError(TransactionRolledBackMessage(), "40000", "COMMIT answered ROLLBACK");
+    CheckCommitted(out.outcomes.back().result.get());
     return;
   }
   const bool item = ran >= first && ran - first < items_.size();

@@ -61,3 +61,11 @@ inline const char* const kTabelasDoTitulo =
     "   FROM velor_mat.vencimentos_nota x)"
     " UNION ALL SELECT 'pacote', (SELECT count(*)::text FROM velor.log_chamada_host"
     "   WHERE rotina = 'velor_mat.pkg_nota_entrada_custo.gera_custo_titulo_pagar')) t";
+
+// The occurrence kinds of a discount (61) and of an addition (62), and the desk's parameters that record them, without
+// the similarity search.
+inline const char* const kParametroComOcorrencias =
+    "INSERT INTO velor_fin.ocorrencia_pagar (id_ocorrencia_pagar, descricao) VALUES (61, 'DESCONTO DDA'),"
+    " (62, 'ACRESCIMO DDA') ON CONFLICT DO NOTHING;"
+    "INSERT INTO velor_fin.parametro_eletronico_dda (utiliza_dda, tipo_banco, layout, utiliza_similaridade,"
+    " ocorrencia_desconto, ocorrencia_acrescimo) VALUES (1, 'BR', 'CNAB240', 0, 61, 62);";

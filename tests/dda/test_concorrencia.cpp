@@ -39,11 +39,8 @@ class MesasDDA : public testsupport::DbTest, public testing::WithParamInterface<
   void SetUp() override {
     DbTest::SetUp();
     Exec(conn, kFixtureDDA);
-    Exec(conn, "DELETE FROM velor_fin.titulo_pagar_dda; DELETE FROM velor.log_chamada_host;"
-               "INSERT INTO velor_fin.ocorrencia_pagar (id_ocorrencia_pagar, descricao) VALUES (61, 'DESCONTO DDA'),"
-               " (62, 'ACRESCIMO DDA') ON CONFLICT DO NOTHING;"
-               "INSERT INTO velor_fin.parametro_eletronico_dda (utiliza_dda, tipo_banco, layout, utiliza_similaridade,"
-               " ocorrencia_desconto, ocorrencia_acrescimo) VALUES (1, 'BR', 'CNAB240', 0, 61, 62)");
+    Exec(conn, "DELETE FROM velor_fin.titulo_pagar_dda; DELETE FROM velor.log_chamada_host;");
+    Exec(conn, kParametroComOcorrencias);
   }
   int N() const { return GetParam(); }
   std::string Q(const std::string& sql) { return Scalar(conn, sql); }

@@ -34,14 +34,19 @@ std::pair<int, std::string> Roda(const testsupport::TestDatabase& db, const std:
 
 constexpr const char* kBinding = "velor_fin.pkg_importacao_dda_item.atualiza_titulo_dda";
 
+// The desk in use and one import whose only bill is title 501's.
+constexpr const char* kItemDoTitulo501 =
+    "INSERT INTO velor_fin.parametro_eletronico_dda (utiliza_dda, tipo_banco, layout) VALUES (1, 'BR', 'CNAB240');"
+    "INSERT INTO velor_fin.importacao_dda (id_importacao_dda, codigo_empresa, codigo_banco, numero_retorno_banco,"
+    " data_importacao, data_arquivo) VALUES (900, 1, 237, 1, localtimestamp, localtimestamp);"
+    "INSERT INTO velor_fin.importacao_dda_item (id_importacao_dda, codigo_fornecedor, cnpj_fornecedor, nome_fornecedor,"
+    " data_vencimento, valor_doc, sequencial_titulo_pagar) VALUES (900, 1001, '11222333000181', 'IPIRANGA', '2026-12-20', 100, 501);";
+
 TEST(HostVinculoDDA, LinkTickUntickAndBatchEndToEnd) {
   testsupport::TestDatabase db;
   PGconn* conn = db.Connect();
   testsupport::Exec(conn, kFixtureDDA);
-  testsupport::Exec(conn, "INSERT INTO velor_fin.ocorrencia_pagar (id_ocorrencia_pagar, descricao) VALUES (61, 'DESCONTO DDA'),"
-                          " (62, 'ACRESCIMO DDA') ON CONFLICT DO NOTHING;"
-                          "INSERT INTO velor_fin.parametro_eletronico_dda (utiliza_dda, tipo_banco, layout, utiliza_similaridade,"
-                          " ocorrencia_desconto, ocorrencia_acrescimo) VALUES (1, 'BR', 'CNAB240', 0, 61, 62)");
+  testsupport::Exec(conn, kParametroComOcorrencias);
   const std::string hoje = testsupport::Scalar(conn, "SELECT to_char(localtimestamp, 'YYYY-MM-DD')");
 
   const std::string base = testsupport::TestFile("dda-vinculo");
@@ -131,16 +136,12 @@ TEST(HostVinculoDDA, TheLinkedTitleOpensForViewingOnly) {
   testsupport::TestDatabase db;
   PGconn* conn = db.Connect();
   testsupport::Exec(conn, kFixtureDDA);
+  testsupport::Exec(conn, kItemDoTitulo501);
   testsupport::Exec(conn,
-      "INSERT INTO velor_fin.parametro_eletronico_dda (utiliza_dda, tipo_banco, layout) VALUES (1, 'BR', 'CNAB240');"
       "INSERT INTO velor_fin.especie_titulo_usuario VALUES (1, compat.login_user()) ON CONFLICT DO NOTHING;"
       "INSERT INTO velor_fin.indice VALUES (1, 'REAL', ',0.00', 'R$') ON CONFLICT DO NOTHING;"
       "UPDATE velor_fin.titulo_pagar SET codigo_indice = 1, situacao_aprovacao = 'N', origem = 'M', observacao = 'nota';"
-      "UPDATE velor.config_velor SET aprovacao_pagamento = 1;"
-      "INSERT INTO velor_fin.importacao_dda (id_importacao_dda, codigo_empresa, codigo_banco, numero_retorno_banco,"
-      " data_importacao, data_arquivo) VALUES (900, 1, 237, 1, localtimestamp, localtimestamp);"
-      "INSERT INTO velor_fin.importacao_dda_item (id_importacao_dda, codigo_fornecedor, cnpj_fornecedor, nome_fornecedor,"
-      " data_vencimento, valor_doc, sequencial_titulo_pagar) VALUES (900, 1001, '11222333000181', 'IPIRANGA', '2026-12-20', 100, 501)");
+      "UPDATE velor.config_velor SET aprovacao_pagamento = 1");
   const std::string linha = "SELECT md5(t::text) FROM velor_fin.titulo_pagar t WHERE sequencial_titulo_pagar = 501";
   const std::string antes = testsupport::Scalar(conn, linha);
   std::string script =
@@ -176,13 +177,8 @@ TEST(HostVinculoDDA, EveryPageOfTheViewWritesNothing) {
   testsupport::TestDatabase db;
   PGconn* conn = db.Connect();
   testsupport::Exec(conn, kFixtureDDA);
-  testsupport::Exec(conn,
-      "INSERT INTO velor_fin.parametro_eletronico_dda (utiliza_dda, tipo_banco, layout) VALUES (1, 'BR', 'CNAB240');"
-      "INSERT INTO velor_fin.importacao_dda (id_importacao_dda, codigo_empresa, codigo_banco, numero_retorno_banco,"
-      " data_importacao, data_arquivo) VALUES (900, 1, 237, 1, localtimestamp, localtimestamp);"
-      "INSERT INTO velor_fin.importacao_dda_item (id_importacao_dda, codigo_fornecedor, cnpj_fornecedor, nome_fornecedor,"
-      " data_vencimento, valor_doc, sequencial_titulo_pagar) VALUES (900, 1001, '11222333000181', 'IPIRANGA', '2026-12-20', 100, 501);"
-      "DELETE FROM velor.log_chamada_host");
+  testsupport::Exec(conn, kItemDoTitulo501);
+  testsupport::Exec(conn, "DELETE FROM velor.log_chamada_host");
   testsupport::Exec(conn, kTituloDaNotaSemCusto);
   const std::string antes = testsupport::Scalar(conn, kTabelasDoTitulo);
   std::string script =
@@ -235,17 +231,16 @@ TEST(HostVinculoDDA, TickAllGoesOnPastARowChangedSinceTheListing) {
   testsupport::TestDatabase db;
   PGconn* conn = db.Connect();
   testsupport::Exec(conn, kFixtureDDA);
-  testsupport::Exec(conn, "INSERT INTO velor_fin.ocorrencia_pagar (id_ocorrencia_pagar, descricao) VALUES (61, 'DESCONTO DDA'),"
-                          " (62, 'ACRESCIMO DDA') ON CONFLICT DO NOTHING;"
-                          "INSERT INTO velor_fin.parametro_eletronico_dda (utiliza_dda, tipo_banco, layout, utiliza_similaridade,"
-                          " ocorrencia_desconto, ocorrencia_acrescimo) VALUES (1, 'BR', 'CNAB240', 0, 61, 62);"
-                          "INSERT INTO velor_fin.importacao_dda (id_importacao_dda, codigo_empresa, codigo_banco, numero_retorno_banco,"
-                          " data_importacao, data_arquivo) VALUES (900, 1, 237, 1, localtimestamp, localtimestamp);"
-                          "INSERT INTO velor_fin.importacao_dda_item (id_importacao_dda, codigo_fornecedor, cnpj_fornecedor,"
-                          " nome_fornecedor, data_vencimento, valor_doc, sequencial_titulo_pagar) VALUES"
-                          " (900, 1001, '11222333000181', 'IPIRANGA', '2026-12-20', 100.00, 501),"
-                          " (900, 1001, '11222333000181', 'IPIRANGA', '2026-12-21', 100.00, 502),"
-                          " (900, 1001, '11222333000181', 'IPIRANGA', '2026-12-22', 100.00, 506)");
+  testsupport::Exec(conn, kParametroComOcorrencias);
+  testsupport::Exec(
+      conn,
+      "INSERT INTO velor_fin.importacao_dda (id_importacao_dda, codigo_empresa, codigo_banco, numero_retorno_banco,"
+      " data_importacao, data_arquivo) VALUES (900, 1, 237, 1, localtimestamp, localtimestamp);"
+      "INSERT INTO velor_fin.importacao_dda_item (id_importacao_dda, codigo_fornecedor, cnpj_fornecedor,"
+      " nome_fornecedor, data_vencimento, valor_doc, sequencial_titulo_pagar) VALUES"
+      " (900, 1001, '11222333000181', 'IPIRANGA', '2026-12-20', 100.00, 501),"
+      " (900, 1001, '11222333000181', 'IPIRANGA', '2026-12-21', 100.00, 502),"
+      " (900, 1001, '11222333000181', 'IPIRANGA', '2026-12-22', 100.00, 506)");
   const std::string pasta = testsupport::TestFolder();
   const std::string resumo = std::string(dda::kMsgRegistrosNaoGravados) +
                              "\r\nDDA do Fornecedor \"IPIRANGA\" (Vencimento: 21/12/2026, Valor: 100,00): alterado por outro usuário";

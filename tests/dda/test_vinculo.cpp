@@ -100,6 +100,13 @@ class VinculoDDA : public formstest::FormsTest {
     EXPECT_EQ(presenter.PendingExpectations(), 0u);
   }
   std::string Q(const std::string& sql) { return Scalar(conn, sql); }
+  // What only the tables' owner may do (triggers, renames), on a session of its own.
+  void ComoDono(const std::string& sql) {
+    PGconn* dono = PQconnectdb((Db().Conninfo() + " user=velor_admin").c_str());
+    ASSERT_EQ(PQstatus(dono), CONNECTION_OK) << PQerrorMessage(dono);
+    Exec(dono, sql);
+    PQfinish(dono);
+  }
   std::string Item(const std::string& colunas = "coalesce(sequencial_titulo_pagar::text,'-') || '/' || atualizado || '/' ||"
                                                 " coalesce(id_historico_ocorrencia::text,'-')") {
     return Q("SELECT string_agg(" + colunas + ", ' ' ORDER BY id_importacao_dda_item) FROM velor_fin.importacao_dda_item");
@@ -352,15 +359,14 @@ TEST_F(VinculoDDA, AConnectionLostDuringATickIsToldInOneText) {
        "Falha ao processar a Ocorrência para o Título (Chave: 506). Todo o processo será abortado!\r\nErro: " + perdida, ""},
       {"the host's binding", "titulo_pagar_dda", "", "Erro: " + perdida},
   };
-  PGconn* dono = PQconnectdb((Db().Conninfo() + " user=velor_admin").c_str());
-  ASSERT_EQ(PQstatus(dono), CONNECTION_OK) << PQerrorMessage(dono);
-  Exec(dono, "CREATE FUNCTION velor_fin.derruba_sessao() RETURNS trigger LANGUAGE plpgsql AS $$"
-             " BEGIN IF current_setting('velor_teste.derruba', true) = TG_TABLE_NAME THEN"
-             " PERFORM pg_terminate_backend(pg_backend_pid()); END IF; RETURN NEW; END $$");
+  std::string derruba =
+      "CREATE FUNCTION velor_fin.derruba_sessao() RETURNS trigger LANGUAGE plpgsql AS $$"
+      " BEGIN IF current_setting('velor_teste.derruba', true) = TG_TABLE_NAME THEN"
+      " PERFORM pg_terminate_backend(pg_backend_pid()); END IF; RETURN NEW; END $$;";
   for (const char* t : {"historico_ocorrencia", "titulo_pagar_dda"})
-    Exec(dono, std::string("CREATE TRIGGER derruba BEFORE INSERT ON velor_fin.") + t +
-                   " FOR EACH ROW EXECUTE FUNCTION velor_fin.derruba_sessao()");
-  PQfinish(dono);
+    derruba += std::string("CREATE TRIGGER derruba BEFORE INSERT ON velor_fin.") + t +
+               " FOR EACH ROW EXECUTE FUNCTION velor_fin.derruba_sessao();";
+  ASSERT_NO_FATAL_FAILURE(ComoDono(derruba));
   app.CreateForm(frame::F_Erro);
   app.OnException = [](rtl::Component* s, const rtl::Exception& e) { frame::F_Erro->Translate(s, e); };
   for (const Caso& c : casos) {
@@ -407,14 +413,12 @@ TEST_F(VinculoDDA, AConnectionLostDuringATickIsToldInOneText) {
 // The host's binding fails after the tick's occurrence was recorded: the occurrence goes with the
 // rollback, so the row must not keep its key; the next save of the row records a new one.
 TEST_F(VinculoDDA, ABindingThatFailsAfterTheOccurrenceLeavesTheRowWithoutItsKey) {
-  PGconn* dono = PQconnectdb((Db().Conninfo() + " user=velor_admin").c_str());
-  ASSERT_EQ(PQstatus(dono), CONNECTION_OK) << PQerrorMessage(dono);
-  Exec(dono, "CREATE FUNCTION velor_fin.falha_vinculo() RETURNS trigger LANGUAGE plpgsql AS $$"
-             " BEGIN IF EXISTS (SELECT 1 FROM velor.host_controle WHERE nome = 'FALHA_VINCULO') THEN"
-             " RAISE EXCEPTION 'vínculo recusado pelo host'; END IF; RETURN NEW; END $$;"
-             "CREATE TRIGGER falha_vinculo BEFORE INSERT ON velor_fin.titulo_pagar_dda"
-             " FOR EACH ROW EXECUTE FUNCTION velor_fin.falha_vinculo()");
-  PQfinish(dono);
+  ASSERT_NO_FATAL_FAILURE(
+      ComoDono("CREATE FUNCTION velor_fin.falha_vinculo() RETURNS trigger LANGUAGE plpgsql AS $$"
+               " BEGIN IF EXISTS (SELECT 1 FROM velor.host_controle WHERE nome = 'FALHA_VINCULO') THEN"
+               " RAISE EXCEPTION 'vínculo recusado pelo host'; END IF; RETURN NEW; END $$;"
+               "CREATE TRIGGER falha_vinculo BEFORE INSERT ON velor_fin.titulo_pagar_dda"
+               " FOR EACH ROW EXECUTE FUNCTION velor_fin.falha_vinculo()"));
   app.CreateForm(frame::F_Erro);
   app.OnException = [](rtl::Component* s, const rtl::Exception& e) { frame::F_Erro->Translate(s, e); };
   Itens({"100.00"}, "11222333000181", "506");  // a discount of 200
@@ -467,16 +471,15 @@ TEST_F(VinculoDDA, TickAllWithARowThatFailsShowsWhatWasSaved) {
 // The occurrences' sequence missing: a row due an occurrence tells the sequence's own text and keeps nothing, a row due
 // none saves as ever.
 TEST_F(VinculoDDA, AMissingOccurrenceSequenceIsToldOnlyWhereAnOccurrenceIsDue) {
-  PGconn* dono = PQconnectdb((Db().Conninfo() + " user=velor_admin").c_str());
-  ASSERT_EQ(PQstatus(dono), CONNECTION_OK) << PQerrorMessage(dono);
-  Exec(dono, "ALTER SEQUENCE velor_fin.sq_historico_ocorrencia RENAME TO sq_historico_ocorrencia_fora");
+  ASSERT_NO_FATAL_FAILURE(
+      ComoDono("ALTER SEQUENCE velor_fin.sq_historico_ocorrencia RENAME TO sq_historico_ocorrencia_fora"));
+  const auto devolve = [this] {
+    ComoDono("ALTER SEQUENCE velor_fin.sq_historico_ocorrencia_fora RENAME TO sq_historico_ocorrencia");
+  };
   struct Devolve {
-    PGconn* dono;
-    ~Devolve() {
-      Exec(dono, "ALTER SEQUENCE velor_fin.sq_historico_ocorrencia_fora RENAME TO sq_historico_ocorrencia");
-      PQfinish(dono);
-    }
-  } devolve{dono};
+    decltype(devolve)& volta;
+    ~Devolve() { volta(); }
+  } devolvida{devolve};
   Itens({"100.00"}, "11222333000181", "501");  // the title's value: no occurrence
   Itens({"100.00"}, "11222333000181", "506");  // a discount of 200
   TF_IntegracaoDDA& j = Janela();
@@ -937,15 +940,13 @@ TEST_F(VinculoDuasMesas, ATitleBoundByAnotherDeskWhileTheSaveRuns) {
 // and both keep what they did. (The trigger holds the save just before it writes the item, until
 // the import is in; the other desk starts its import only once this save holds the title.)
 TEST_F(VinculoDuasMesas, ALinkBeingSavedKeepsItsTitleFromAnImportAtTheSameTime) {
-  PGconn* dono = PQconnectdb((Db().Conninfo() + " user=velor_admin").c_str());
-  ASSERT_EQ(PQstatus(dono), CONNECTION_OK) << PQerrorMessage(dono);
-  Exec(dono, "CREATE FUNCTION velor_fin.espera_importacao() RETURNS trigger LANGUAGE plpgsql AS $$"
-             " BEGIN PERFORM pg_advisory_unlock(31337, 1);"
-             " FOR i IN 1..1000 LOOP EXIT WHEN EXISTS (SELECT 1 FROM velor_fin.importacao_dda WHERE id_importacao_dda <> 900);"
-             " PERFORM pg_sleep(0.02); END LOOP; RETURN NEW; END $$;"
-             "CREATE TRIGGER espera_importacao BEFORE UPDATE ON velor_fin.importacao_dda_item"
-             " FOR EACH ROW EXECUTE FUNCTION velor_fin.espera_importacao()");
-  PQfinish(dono);
+  ASSERT_NO_FATAL_FAILURE(ComoDono(
+      "CREATE FUNCTION velor_fin.espera_importacao() RETURNS trigger LANGUAGE plpgsql AS $$"
+      " BEGIN PERFORM pg_advisory_unlock(31337, 1);"
+      " FOR i IN 1..1000 LOOP EXIT WHEN EXISTS (SELECT 1 FROM velor_fin.importacao_dda WHERE id_importacao_dda <> 900);"
+      " PERFORM pg_sleep(0.02); END LOOP; RETURN NEW; END $$;"
+      "CREATE TRIGGER espera_importacao BEFORE UPDATE ON velor_fin.importacao_dda_item"
+      " FOR EACH ROW EXECUTE FUNCTION velor_fin.espera_importacao()"));
   Itens({"100.00"});
   const std::filesystem::path pasta = testsupport::TestFolder();
   ArquivoGerado arquivo;

@@ -5,7 +5,6 @@
 
 #include <libpq-fe.h>
 
-#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -228,10 +227,6 @@ TEST_F(ValoresTitulo, TheFasterFunctionsGiveWhatTheirReferenceGaveOnEveryTitleAn
   EXPECT_EQ(Scalar(app.get(), kDiferencas), "");
 }
 
-}  // namespace
-
-namespace {
-
 TEST_F(ValoresTitulo, ChangedMovedAndRemovedPaymentsLeaveTheValuesTheirReferenceGives) {
   Conn app(Db().Connect());
   Exec(app.get(), kPagamentosAlterados);
@@ -249,16 +244,16 @@ TEST_F(ValoresTitulo, TwoDesksPayingOneTitleAtOnceBothCount) {
   Conn a(Db().Connect()), b(Db().Connect());
   const std::string pago = "SELECT velor_fin__pkg_titulo_pagar.valor_liquidado(900777, NULL)";
   const std::string antes = Scalar(a.get(), pago);
-  const char* paga = "INSERT INTO velor_fin.pagamento_titulo (sequencial_titulo_pagar, data_pagamento, valor_pago) "
-                     "VALUES (900777, current_date - 1, %s)";
-  char sql[256];
+  const auto paga = [](const std::string& valor) {
+    return "INSERT INTO velor_fin.pagamento_titulo (sequencial_titulo_pagar, data_pagamento, valor_pago) "
+           "VALUES (900777, current_date - 1, " +
+           valor + ")";
+  };
   Exec(a.get(), "BEGIN");
-  std::snprintf(sql, sizeof sql, paga, "10.01");
-  Exec(a.get(), sql);
+  Exec(a.get(), paga("10.01"));
   // The second desk's payment waits for the first desk's commit, then adds to what it left.
   Exec(b.get(), "BEGIN");
-  std::snprintf(sql, sizeof sql, paga, "20.02");
-  ASSERT_EQ(PQsendQuery(b.get(), sql), 1) << PQerrorMessage(b.get());
+  ASSERT_EQ(PQsendQuery(b.get(), paga("20.02").c_str()), 1) << PQerrorMessage(b.get());
   Exec(a.get(), "COMMIT");
   while (PGresult* r = PQgetResult(b.get())) {
     EXPECT_EQ(PQresultStatus(r), PGRES_COMMAND_OK) << PQresultErrorMessage(r);

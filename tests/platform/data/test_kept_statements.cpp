@@ -24,6 +24,10 @@ class KeptStatements : public datatest::DataTest {
     if (fields) *fields = q.FieldCount();
     return out;
   }
+  // How many reads of the table the session keeps.
+  std::string Kept() {
+    return Scalar("SELECT count(*) FROM pg_prepared_statements WHERE statement ILIKE '%FROM kept_rows ORDER BY%'");
+  }
 };
 
 TEST_F(KeptStatements, ARepeatedReadAnswersAsAFreshOneForEveryValue) {
@@ -44,6 +48,7 @@ TEST_F(KeptStatements, AReadKeepsWorkingWhenItsTableChangesOrTheSessionForgetsIt
   int fields = 0;
   for (int i = 0; i < 8; ++i) ASSERT_EQ(Names(*q, &fields), "um;dois;tres;");
   EXPECT_EQ(fields, 2);
+  EXPECT_EQ(Kept(), "1") << "the read is kept on the session";
 
   // A column more under "*": the read shows it, as a fresh read would.
   Exec("ALTER TABLE kept_rows ADD COLUMN valor integer DEFAULT 7");
@@ -57,6 +62,8 @@ TEST_F(KeptStatements, AReadKeepsWorkingWhenItsTableChangesOrTheSessionForgetsIt
   EXPECT_EQ(Names(*q), "um;dois;tres;");
   Exec("INSERT INTO kept_rows VALUES (4, 'quatro', 8)");
   EXPECT_EQ(Names(*q), "um;dois;tres;quatro;");
+  EXPECT_EQ(Names(*q), "um;dois;tres;quatro;");
+  EXPECT_EQ(Kept(), "1") << "kept again after the session forgot it";
 }
 
 TEST_F(KeptStatements, AFailingReadFailsEveryTimeWithTheServersWords) {
