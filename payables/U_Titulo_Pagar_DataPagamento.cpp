@@ -1,6 +1,5 @@
 #include "payables/U_Titulo_Pagar_DataPagamento.h"
 
-#include <algorithm>
 #include <cmath>
 #include <map>
 #include <vector>
@@ -126,46 +125,6 @@ void Pagina(Report& r, const char* nome) {
   r.page.paper = Paper::A4;
   r.page.orientation = Orientation::Portrait;
   r.page.margins = {10, 10, 10, 10};
-}
-
-// Layouts D and F list every payment or movement: a block takes a line beyond the ones it was drawn
-// for (linhas in its designed height), what stands below it in the band moves down by what every block
-// above it grew, and the band grows by all of it. The band's own beforePrint fills the blocks first.
-void CresceComAsFormas(Band& banda, const std::vector<std::string>& nomes, int linhas) {
-  struct Crescente {
-    Memo* memo;
-    double topo, base;
-  };
-  std::vector<Crescente> blocos;
-  std::vector<std::pair<Item*, double>> itens;
-  for (const auto& i : banda.Items()) {
-    itens.emplace_back(i.get(), i->top);
-    if (std::find(nomes.begin(), nomes.end(), i->Name()) == nomes.end()) continue;
-    if (auto* m = dynamic_cast<Memo*>(i.get())) {
-      m->stretch = true;
-      blocos.push_back({m, m->top, m->height});
-    }
-  }
-  if (blocos.empty()) return;
-  const double altura = banda.height;
-  banda.beforePrint = [blocos, itens, linhas, altura, preenche = banda.beforePrint](Band& b) {
-    if (preenche) preenche(b);
-    std::vector<double> extra;
-    for (const Crescente& c : blocos) {
-      const std::string& t = c.memo->text;
-      const auto n = std::count(t.begin(), t.end(), '\n') + (t.empty() || t.back() == '\n' ? 0 : 1);
-      extra.push_back(std::max(0.0, static_cast<double>(n) * c.base / linhas - c.base));
-      c.memo->height = c.base + extra.back();
-    }
-    for (const auto& [item, topo] : itens) {
-      double desce = 0;
-      for (size_t k = 0; k < blocos.size(); ++k)
-        if (topo >= blocos[k].topo + blocos[k].base) desce += extra[k];
-      item->top = topo + desce;
-    }
-    b.height = altura;
-    for (double e : extra) b.height += e;
-  };
 }
 
 }  // namespace
@@ -295,8 +254,10 @@ void TF_Titulo_Pagar_DataPagamento::Recibos::MontaFechoVia(Band& b, const Defini
           l.formas == Formas::Movimentos ? "Através das formas de Pagamento:" : "Através das formas de pagamento:",
           kNegrito);
     // Layout F's movements are padded texts: in a fixed pitch their columns line up.
-    Bloco(b, Nome("ppFormas", via), 0, f + 4, largura, altura).font =
-        l.formas == Formas::Movimentos ? Font{"Courier New", 7} : pequena;
+    Memo& formas = Bloco(b, Nome("ppFormas", via), 0, f + 4, largura, altura);
+    formas.font = l.formas == Formas::Movimentos ? Font{"Courier New", 7} : pequena;
+    // Layouts D and F list every payment or movement: the list grows, and what follows it moves down.
+    formas.stretch = formas.pushesBelow = l.formas != Formas::AteQuatro;
     if (l.layout == LayoutRecibo::C) {
       Texto(b, Nome("ppLabelObservacoes", via), 112, f, 40, "Observações:", kNegrito);
       Bloco(b, Nome("ppNumerosObservacao", via), 112, f + 4, 30, altura).font = pequena;
@@ -354,7 +315,6 @@ std::unique_ptr<Report> TF_Titulo_Pagar_DataPagamento::Recibos::MontaBaF(const D
     d.AddDataText("ppEmissoes1", 31, 4.25, 159, 4, "EMISSAO").font = kNormal;
     g.Footer().height = 64;
     MontaFechoVia(g.Footer(), l, 1, 1);
-    if (l.formas == Formas::Todas) CresceComAsFormas(g.Footer(), {"ppFormas1"}, 4);
     g.Header().beforePrint = [this, &l](Band& b) {
       Report& rel = b.Owner();
       Preenche(rel, l, Calcula(l, rel), 1);
@@ -372,11 +332,6 @@ std::unique_ptr<Report> TF_Titulo_Pagar_DataPagamento::Recibos::MontaBaF(const D
       Report& rel = b.Owner();
       Preenche(rel, l, Calcula(l, rel), l.vias);
     };
-    if (l.formas == Formas::Movimentos) {
-      std::vector<std::string> blocos;
-      for (int via = 1; via <= l.vias; ++via) blocos.push_back(Nome("ppFormas", via));
-      CresceComAsFormas(d, blocos, 5);
-    }
   }
   r->beforePrint = [this, &l](Report& rel) {
     PreencheEmpresa(rel, l, l.vias);

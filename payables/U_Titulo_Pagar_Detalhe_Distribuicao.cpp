@@ -321,10 +321,8 @@ void TF_Titulo_Pagar_Detalhe::Q_Custo_Titulo_PagarAfterPost(data::DataSet&) {
 // does not pay, and the title would then save with them.
 void TF_Titulo_Pagar_Detalhe::ValidaValorDaLinha(data::DataSet& l) {
   auto recusa = [](const char* texto) {
-    ui::MessageDlg(texto, ui::MsgDlgType::Warning, ui::mbOK);
-    if (TF_Titulo_Pagar_Detalhe_Custo* c = F_Titulo_Pagar_Detalhe_Custo.get())
-      if (c->DBEdit1->CanFocus()) c->DBEdit1->SetFocus();
-    rtl::Abort();
+    TF_Titulo_Pagar_Detalhe_Custo* c = F_Titulo_Pagar_Detalhe_Custo.get();
+    Recusa(texto, ui::MsgDlgType::Warning, c ? c->DBEdit1 : nullptr);
   };
   const data::Field& valor = l.FieldByName("VALOR");
   if (valor.IsNull() || valor.AsCurrency() <= rtl::Currency()) recusa(kMsgValorDistribuicao);

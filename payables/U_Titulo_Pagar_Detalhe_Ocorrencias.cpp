@@ -134,10 +134,8 @@ void TF_Titulo_Pagar_Detalhe::Q_HistoricoOcorrenciaBeforePost(data::DataSet& h) 
                                                    t->FieldByName("DESCRICAO").AsString(),
                                                    h.FieldByName("COMPLEMENTO").AsString());
     if (!recusa.empty()) {
-      ui::MessageDlg(recusa, ui::MsgDlgType::Warning, ui::mbOK);
-      if (TF_Titulo_Pagar_Detalhe_Ocorrencia* o = F_Titulo_Pagar_Detalhe_Ocorrencia.get())
-        if (o->ZivudiMaskEdit1->CanFocus()) o->ZivudiMaskEdit1->SetFocus();
-      rtl::Abort();
+      TF_Titulo_Pagar_Detalhe_Ocorrencia* o = F_Titulo_Pagar_Detalhe_Ocorrencia.get();
+      Recusa(recusa, ui::MsgDlgType::Warning, o ? o->ZivudiMaskEdit1 : nullptr);
     }
   }
 }

@@ -1,5 +1,6 @@
 #include "platform/report/Printer.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include <QPageLayout>
@@ -58,23 +59,19 @@ bool PrintOnPrinter(const Document& doc, const std::string& jobName) {
   return device && PrintDocument(doc, *device);
 }
 
-bool PrintOnPrinter(Report& report, const std::string& jobName) {
-  // No device, no layout: the report's events do not run for nothing.
-  std::unique_ptr<PrintTarget> target;
-  QPagedPaintDevice* device = NewDevice(target, jobName);
-  return device && PrintDocument(report.Prepare(), *device);
-}
-
 bool PrintOnPrinter(Report& report, const std::string& jobName, const PrintChoice& choice) {
+  // No device, no layout: the report's events do not run for nothing.
   std::unique_ptr<PrintTarget> target;
   QPagedPaintDevice* device = NewDevice(target, jobName, choice.printer);
   if (!device) return false;
   // The copies are pages of the job, so that a printer that cannot count copies, or a file in
   // its place, gets them all.
-  const Document once = report.Prepare();
-  Document all = once;
-  for (int k = 1; k < choice.copies; ++k) all.pages.insert(all.pages.end(), once.pages.begin(), once.pages.end());
-  return PrintDocument(all, *device);
+  Document doc = report.Prepare();
+  const size_t pages = doc.pages.size();
+  doc.pages.reserve(pages * static_cast<size_t>(std::max(choice.copies, 1)));
+  for (int k = 1; k < choice.copies; ++k)
+    for (size_t i = 0; i < pages; ++i) doc.pages.push_back(doc.pages[i]);
+  return PrintDocument(doc, *device);
 }
 
 }  // namespace report

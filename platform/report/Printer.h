@@ -29,8 +29,6 @@ PrintDeviceFactory& PrintDevice();
 // Prints the document on a new device of PrintDevice(); on a printer the job is named 'jobName'.
 // False when there is no device or nothing to print; raises rtl::EInOutError as PrintDocument.
 bool PrintOnPrinter(const Document& doc, const std::string& jobName = "");
-// Lays the report out, then as above.
-bool PrintOnPrinter(Report& report, const std::string& jobName);
 
 // What a print dialog chose: the printer ("" the default one) and the number of copies, each a
 // whole run of the pages, one after the other.
@@ -38,6 +36,7 @@ struct PrintChoice {
   std::string printer;
   int copies = 1;
 };
-bool PrintOnPrinter(Report& report, const std::string& jobName, const PrintChoice& choice);
+// Lays the report out, then as above, on the printer and in the copies chosen.
+bool PrintOnPrinter(Report& report, const std::string& jobName, const PrintChoice& choice = {});
 
 }  // namespace report

@@ -638,6 +638,7 @@ class Engine {
       }
       texts.push_back(std::move(plan));
     }
+    const std::vector<double> shifts = Shifts(printed, texts, h, designH);
 
     Box box;
     box.height = h;
@@ -648,42 +649,61 @@ class Engine {
     const double grow = h - designH;
 
     size_t nextText = 0;
-    for (Item* item : printed) {
+    for (size_t k = 0; k < printed.size(); ++k) {
+      Item* item = printed[k];
+      const double dy = shifts[k];
       const double itemH = item->height + (item->stretchWithBand ? grow : 0);
       switch (item->Kind()) {
         case ItemKind::Line: {
           auto& l = static_cast<Line&>(*item);
-          double x1 = l.left, y1 = l.top, x2 = l.left + l.width, y2 = l.top;
+          const double top = l.top + dy;
+          double x1 = l.left, y1 = top, x2 = l.left + l.width, y2 = top;
           switch (l.position) {
             case LinePosition::Top: break;
-            case LinePosition::Bottom: y1 = y2 = l.top + itemH; break;
-            case LinePosition::Left: x2 = x1; y2 = l.top + itemH; break;
-            case LinePosition::Right: x1 = x2; y2 = l.top + itemH; break;
-            case LinePosition::Diagonal: y2 = l.top + itemH; break;
+            case LinePosition::Bottom: y1 = y2 = top + itemH; break;
+            case LinePosition::Left:
+              x2 = x1;
+              y2 = top + itemH;
+              break;
+            case LinePosition::Right:
+              x1 = x2;
+              y2 = top + itemH;
+              break;
+            case LinePosition::Diagonal: y2 = top + itemH; break;
           }
           box.lines.push_back({x1, y1, x2, y2, l.penWidth, l.color});
           break;
         }
         case ItemKind::Shape: {
           auto& s = static_cast<Shape&>(*item);
-          box.shapes.push_back({s.shape, {s.left, s.top, s.width, itemH}, s.penWidth, s.pen, s.fill.has_value(),
+          box.shapes.push_back({s.shape,
+                                {s.left, s.top + dy, s.width, itemH},
+                                s.penWidth,
+                                s.pen,
+                                s.fill.has_value(),
                                 s.fill.value_or(Color::White())});
           break;
         }
         case ItemKind::Image: {
           auto& im = static_cast<Image&>(*item);
-          if (auto run = ImageOf(im, itemH)) box.images.push_back(std::move(*run));
+          if (auto run = ImageOf(im, itemH)) {
+            run->rect.top += dy;
+            box.images.push_back(std::move(*run));
+          }
           break;
         }
         default: {
           TextPlan& plan = texts[nextText++];
           TextItem& ti = *plan.item;
           double boxH = ti.stretch ? plan.height : itemH;
-          if (ti.background) box.shapes.push_back({ShapeKind::Rectangle, {plan.left, ti.top, plan.width, boxH}, 0, Color::Black(), true, *ti.background});
+          const double top = ti.top + dy;
+          if (ti.background)
+            box.shapes.push_back(
+                {ShapeKind::Rectangle, {plan.left, top, plan.width, boxH}, 0, Color::Black(), true, *ti.background});
           for (size_t i = 0; i < plan.lines.size(); ++i) {
             TextRun run;
             run.text = std::move(plan.lines[i]);
-            run.rect = {plan.left, ti.top + static_cast<double>(i) * plan.lineHeight, plan.width, plan.lineHeight};
+            run.rect = {plan.left, top + static_cast<double>(i) * plan.lineHeight, plan.width, plan.lineHeight};
             run.font = ti.font;
             run.align = ti.align;
             run.color = ti.color;
@@ -696,6 +716,27 @@ class Engine {
       }
     }
     return box;
+  }
+
+  // How far each printed item moves down: by the growth of every pushing text wholly above it. The
+  // band grows by all the pushers' growth.
+  template <class Plan>
+  static std::vector<double> Shifts(const std::vector<Item*>& printed, const std::vector<Plan>& texts, double& h,
+                                    double designH) {
+    std::vector<std::pair<double, double>> pushers;  // designed bottom, growth
+    double total = 0;
+    for (const Plan& p : texts)
+      if (p.item->stretch && p.item->pushesBelow && p.height > p.item->height) {
+        pushers.emplace_back(p.item->top + p.item->height, p.height - p.item->height);
+        total += pushers.back().second;
+      }
+    std::vector<double> shifts(printed.size(), 0.0);
+    if (pushers.empty()) return shifts;
+    for (size_t k = 0; k < printed.size(); ++k)
+      for (const auto& [bottom, growth] : pushers)
+        if (printed[k]->top + kEps >= bottom) shifts[k] += growth;
+    h = std::max(h, designH + total);
+    return shifts;
   }
 
   std::optional<ImageRun> ImageOf(const Image& im, double itemH) const {

@@ -66,6 +66,9 @@ class TextItem : public Item {
   // Height follows the wrapped text and the band grows with it; without it, lines that do not
   // fit the item's height are not printed (one line always is).
   bool stretch = false;
+  // With stretch: what stands wholly below the item in its band moves down by what it grew, and the
+  // band grows by that as well (a list of varying length with lines following it).
+  bool pushesBelow = false;
 
  protected:
   explicit TextItem(std::string name) : Item(std::move(name)) {}

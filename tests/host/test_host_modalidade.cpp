@@ -33,6 +33,14 @@ const std::string kFecha =
     "closed F_Titulo_Pagar_Detalhe\n"
     "click F_Titulo_Pagar.B_Sair\n"
     "closed F_Titulo_Pagar\n";
+
+// A new payment row of the title, on the bank typed (the script goes on in the payment window).
+std::string NovaLinha(const std::string& banco) {
+  return "click F_Titulo_Pagar_Detalhe.SpeedButton1\n"
+         "window F_Titulo_Pagar_Detalhe_Modalidade\n"
+         "type F_Titulo_Pagar_Detalhe_Modalidade.DBEdit2 \"" + banco + "\"\n"
+         "key F_Titulo_Pagar_Detalhe_Modalidade.DBEdit2 Tab\n";
+}
 const std::string kTitulo = "(SELECT sequencial_titulo_pagar FROM velor_fin.titulo_pagar WHERE numero_titulo = '000123/1')";
 
 class HostModalidade : public ::testing::Test {
@@ -75,10 +83,7 @@ TEST_F(HostModalidade, ThreeBanksAndKindsArePaidThroughThePaymentWindow) {
   auto [code, out] = Roda(
       kAbreTitulo +
       "# Bradesco PagFor: a DOC of 400,00 to the supplier's account\n"
-      "click F_Titulo_Pagar_Detalhe.SpeedButton1\n"
-      "window F_Titulo_Pagar_Detalhe_Modalidade\n"
-      "type F_Titulo_Pagar_Detalhe_Modalidade.DBEdit2 \"237\"\n"
-      "key F_Titulo_Pagar_Detalhe_Modalidade.DBEdit2 Tab\n"
+      + NovaLinha("237") +
       "expect F_Titulo_Pagar_Detalhe_Modalidade.TabBradesco.TabVisible \"True\"\n"
       "choose F_Titulo_Pagar_Detalhe_Modalidade.DBComboBox1 \"DOC - Documento Ordem de Crédito\"\n"
       "expect F_Titulo_Pagar_Detalhe_Modalidade.TabSheet_doc.Caption \"DOC - Documento de Ordem de Crédito\"\n"
@@ -86,10 +91,7 @@ TEST_F(HostModalidade, ThreeBanksAndKindsArePaidThroughThePaymentWindow) {
       "click F_Titulo_Pagar_Detalhe_Modalidade.B_Grava\n"
       "closed F_Titulo_Pagar_Detalhe_Modalidade\n"
       "# HSBC: a DOC of 300,00\n"
-      "click F_Titulo_Pagar_Detalhe.SpeedButton1\n"
-      "window F_Titulo_Pagar_Detalhe_Modalidade\n"
-      "type F_Titulo_Pagar_Detalhe_Modalidade.DBEdit2 \"399\"\n"
-      "key F_Titulo_Pagar_Detalhe_Modalidade.DBEdit2 Tab\n"
+      + NovaLinha("399") +
       "choose F_Titulo_Pagar_Detalhe_Modalidade.DBComboBox2 \"DOC - Documento de Crédito\"\n"
       // a DOC credits another bank: the supplier's own, 237
       "type F_Titulo_Pagar_Detalhe_Modalidade.DBEdit6 \"237\"\n"
@@ -98,10 +100,7 @@ TEST_F(HostModalidade, ThreeBanksAndKindsArePaidThroughThePaymentWindow) {
       "click F_Titulo_Pagar_Detalhe_Modalidade.B_Grava\n"
       "closed F_Titulo_Pagar_Detalhe_Modalidade\n"
       "# Itaú: the rest by PIX to an e-mail key\n"
-      "click F_Titulo_Pagar_Detalhe.SpeedButton1\n"
-      "window F_Titulo_Pagar_Detalhe_Modalidade\n"
-      "type F_Titulo_Pagar_Detalhe_Modalidade.DBEdit2 \"341\"\n"
-      "key F_Titulo_Pagar_Detalhe_Modalidade.DBEdit2 Tab\n"
+      + NovaLinha("341") +
       "choose F_Titulo_Pagar_Detalhe_Modalidade.dbFormaLancamentoItau \"PIX TRANSFERÊNCIA\"\n"
       "choose F_Titulo_Pagar_Detalhe_Modalidade.cxTipoChave \"E-mail\"\n"
       "type F_Titulo_Pagar_Detalhe_Modalidade.memoChave \"financeiro@ipiranga.com.br\"\n"
@@ -130,10 +129,7 @@ TEST_F(HostModalidade, ABankSlipIsTypedByItsLineThenChangedByItsBarcode) {
              "valor_documento || '/' || campo_livre || '/' || id_tipo_codbar || '/' || valor");
   auto [code, out] = Roda(
       kAbreTitulo +
-      "click F_Titulo_Pagar_Detalhe.SpeedButton1\n"
-      "window F_Titulo_Pagar_Detalhe_Modalidade\n"
-      "type F_Titulo_Pagar_Detalhe_Modalidade.DBEdit2 \"1\"\n"
-      "key F_Titulo_Pagar_Detalhe_Modalidade.DBEdit2 Tab\n"
+      NovaLinha("1") +
       "choose F_Titulo_Pagar_Detalhe_Modalidade.dbFormaLancamento \"Pagamento de Títulos de outros Bancos\"\n"
       "expect F_Titulo_Pagar_Detalhe_Modalidade.TabDupBancariaBB.TabVisible \"True\"\n"
       "type F_Titulo_Pagar_Detalhe_Modalidade.dbtTipoCodBarBB \"" + tipoBradesco_ + "\"\n"
@@ -166,10 +162,7 @@ TEST_F(HostModalidade, ThePurposeAndAccountKindsPickedAreStored) {
   auto [code, out] = Roda(
       kAbreTitulo +
       "# Bradesco PagFor: a DOC of 400,00 for an income tax refund\n"
-      "click F_Titulo_Pagar_Detalhe.SpeedButton1\n"
-      "window F_Titulo_Pagar_Detalhe_Modalidade\n"
-      "type F_Titulo_Pagar_Detalhe_Modalidade.DBEdit2 \"237\"\n"
-      "key F_Titulo_Pagar_Detalhe_Modalidade.DBEdit2 Tab\n"
+      + NovaLinha("237") +
       "choose F_Titulo_Pagar_Detalhe_Modalidade.DBComboBox1 \"DOC - Documento Ordem de Crédito\"\n"
       "type F_Titulo_Pagar_Detalhe_Modalidade.DBEdit1 \"400,00\"\n"
       "choose F_Titulo_Pagar_Detalhe_Modalidade.ZivudiRadioGroup2 \"C (Outra Titularidade)\"\n"
@@ -178,10 +171,7 @@ TEST_F(HostModalidade, ThePurposeAndAccountKindsPickedAreStored) {
       "click F_Titulo_Pagar_Detalhe_Modalidade.B_Grava\n"
       "closed F_Titulo_Pagar_Detalhe_Modalidade\n"
       "# HSBC: 300,00 credited to a savings account\n"
-      "click F_Titulo_Pagar_Detalhe.SpeedButton1\n"
-      "window F_Titulo_Pagar_Detalhe_Modalidade\n"
-      "type F_Titulo_Pagar_Detalhe_Modalidade.DBEdit2 \"399\"\n"
-      "key F_Titulo_Pagar_Detalhe_Modalidade.DBEdit2 Tab\n"
+      + NovaLinha("399") +
       "choose F_Titulo_Pagar_Detalhe_Modalidade.DBComboBox2 \"Crédito em Conta Poupança\"\n"
       "expect F_Titulo_Pagar_Detalhe_Modalidade.TabSheet1.Caption \"Crédito em Conta Poupança\"\n"
       "type F_Titulo_Pagar_Detalhe_Modalidade.DBEdit6 \"399\"\n"
@@ -190,10 +180,7 @@ TEST_F(HostModalidade, ThePurposeAndAccountKindsPickedAreStored) {
       "click F_Titulo_Pagar_Detalhe_Modalidade.B_Grava\n"
       "closed F_Titulo_Pagar_Detalhe_Modalidade\n"
       "# Itaú: the rest by PIX to the key of a savings account\n"
-      "click F_Titulo_Pagar_Detalhe.SpeedButton1\n"
-      "window F_Titulo_Pagar_Detalhe_Modalidade\n"
-      "type F_Titulo_Pagar_Detalhe_Modalidade.DBEdit2 \"341\"\n"
-      "key F_Titulo_Pagar_Detalhe_Modalidade.DBEdit2 Tab\n"
+      + NovaLinha("341") +
       "choose F_Titulo_Pagar_Detalhe_Modalidade.dbFormaLancamentoItau \"PIX TRANSFERÊNCIA\"\n"
       "choose F_Titulo_Pagar_Detalhe_Modalidade.cxTipoChave \"E-mail\"\n"
       "type F_Titulo_Pagar_Detalhe_Modalidade.memoChave \"financeiro@ipiranga.com.br\"\n"
@@ -218,10 +205,7 @@ TEST_F(HostModalidade, ASafraDocCreditsTheAccountTypedOnItsPage) {
   PQfinish(c);
   auto [code, out] =
       Roda(kAbreTitulo +
-           "click F_Titulo_Pagar_Detalhe.SpeedButton1\n"
-           "window F_Titulo_Pagar_Detalhe_Modalidade\n"
-           "type F_Titulo_Pagar_Detalhe_Modalidade.DBEdit2 \"422\"\n"
-           "key F_Titulo_Pagar_Detalhe_Modalidade.DBEdit2 Tab\n"
+           NovaLinha("422") +
            "choose F_Titulo_Pagar_Detalhe_Modalidade.cmbSafraModalidade \"DOC\"\n"
            "expect F_Titulo_Pagar_Detalhe_Modalidade.tabSafraContaCorrente.Caption \"DOC / TED / Crédito em Conta\"\n"
            "type F_Titulo_Pagar_Detalhe_Modalidade.edtSafraBancoFornecedor \"237\"\n"

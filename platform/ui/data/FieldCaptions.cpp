@@ -12,6 +12,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdControls.h"
+#include "platform/ui/Types.h"
 #include "platform/ui/data/DBControls.h"
 #include "platform/ui/data/Grid.h"
 
@@ -21,15 +22,7 @@ namespace {
 
 // "&Valor:" reads "Valor".
 std::string Plain(const std::string& caption) {
-  std::string out;
-  for (size_t i = 0; i < caption.size(); ++i) {
-    if (caption[i] == '&') {
-      if (i + 1 < caption.size() && caption[i + 1] == '&') out += caption[++i];
-      continue;
-    }
-    out += caption[i];
-  }
-  out = rtl::Trim(out);
+  std::string out = rtl::Trim(StripHotkey(caption));
   while (!out.empty() && (out.back() == ':' || out.back() == ' ')) out.pop_back();
   return out;
 }

@@ -131,6 +131,32 @@ TEST(ReportLayout, StretchedBandThatFitsAPageMovesWhole) {
   EXPECT_EQ(doc.pages[1].RunsOf("dtKey")[0]->text, "46");
 }
 
+// A pushing memo moves what stands wholly below it, a second pusher below it included, and the band
+// grows by both; what stands beside it stays, and a memo that only stretches moves nothing.
+TEST(ReportLayout, PushingMemosMoveWhatStandsBelowThem) {
+  for (const bool pushes : {true, false}) {
+    Fixture f;
+    f.detail.height = 20;
+    auto& memo = f.detail.Items()[1];  // mmDesc, 30..70 mm wide, 0..4 mm high
+    static_cast<Memo&>(*memo).pushesBelow = pushes;
+    f.detail.AddLabel("lbBeside", 80, 2, 20, 4, "beside");
+    Memo& second = f.detail.AddMemo("mmSecond", 30, 6, 40, 4);
+    second.text = Words(8);  // two lines: 4 mm more
+    second.pushesBelow = pushes;
+    f.detail.AddLabel("lbBelow", 0, 12, 20, 4, "below");
+    f.source.AddRow({1, "A", Words(12)});  // three lines: 8 mm more
+    f.source.AddRow({2, "A", "x"});
+    Document doc = f.Prepare();
+    const Page& p = doc.pages[0];
+    const double grow = pushes ? 8 : 0;
+    EXPECT_DOUBLE_EQ(p.RunsOf("lbBeside")[0]->rect.top, kBodyTop + 2);
+    EXPECT_DOUBLE_EQ(p.RunsOf("mmSecond")[0]->rect.top, kBodyTop + 6 + grow);
+    EXPECT_DOUBLE_EQ(p.RunsOf("lbBelow")[0]->rect.top, kBodyTop + 12 + (pushes ? 12 : 0));
+    // The second record starts below the grown first one.
+    EXPECT_DOUBLE_EQ(p.RunsOf("dtKey")[1]->rect.top, kBodyTop + 20 + (pushes ? 12 : 8)) << pushes;
+  }
+}
+
 TEST(ReportLayout, MemoTallerThanAPageSplitsBetweenLines) {
   Fixture f;
   Line& rule = f.detail.AddLine("lnRule", 75, 0, 0, 5, LinePosition::Left);
