@@ -958,7 +958,7 @@ TEST_F(VinculoDuasMesas, ALinkBeingSavedKeepsItsTitleFromAnImportAtTheSameTime) 
   const std::string caminho = (pasta / "outra-mesa.ret").string();
   GravaArquivo(caminho, GeraCNAB240(arquivo, 237));
 
-  TF_IntegracaoDDA& j = Janela();
+  Janela();
   // This window's session holds the other desk back until the trigger lets it go.
   Exec(conn, "SELECT pg_advisory_lock(31337, 1)");
   testsupport::Desks outra(VELOR_HOST_EXE, FINPAYABLES_SO, Db().Conninfo());
