@@ -25,6 +25,25 @@ Corte Corta(std::string_view entrada, std::span<const Pedaco> pedacos) {
   return c;
 }
 
+int64_t TamanhoDoCodigo(int64_t tipo) { return tipo == 1 ? 47 : 44; }
+
+std::string NomeDaLinha(const LinhaConfigBoleto& l) {
+  const std::string campo = rtl::Trim(l.nomeCampo);
+  const std::string descricao = rtl::Trim(l.descricao);
+  if (descricao.empty() || rtl::SameText(descricao, campo)) return campo;
+  return descricao + " (" + campo + ")";
+}
+
+std::optional<std::string> RecusaAlemDoCodigo(const LinhaConfigBoleto& l, int64_t tipo) {
+  const Pedaco& p = l.pedaco;
+  if (!p.posicao || !p.tamanho) return std::nullopt;
+  const int64_t fim = *p.posicao + *p.tamanho - 1, codigo = TamanhoDoCodigo(tipo);
+  if (fim <= codigo) return std::nullopt;
+  return "Atenção! O campo " + NomeDaLinha(l) + " vai até a posição " + std::to_string(fim) + " e " +
+         (tipo == 1 ? "a linha digitável" : "o código de barras") + " possui apenas " + std::to_string(codigo) +
+         " posições!\rVerifique a posição e o tamanho do campo.";
+}
+
 LeiauteBoleto::LeiauteBoleto(std::vector<LinhaConfigBoleto> linhas) : linhas_(std::move(linhas)) {
   std::stable_sort(linhas_.begin(), linhas_.end(),
                    [](const LinhaConfigBoleto& a, const LinhaConfigBoleto& b) { return a.ordem < b.ordem; });

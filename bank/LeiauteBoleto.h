@@ -42,10 +42,19 @@ struct LinhaConfigBoleto {
   std::string descricao = {};               // the field's caption, when the dataset has it
 };
 
+// The characters of the code a layout kind cuts: 44 in the barcode (TIPO 0), 47 in the typed line (1).
+int64_t TamanhoDoCodigo(int64_t tipo);
+// A row as the clerk knows it: its caption and the column it fills ("CAMPO LIVRE 1 (CAMPO_LIVRE)").
+std::string NomeDaLinha(const LinhaConfigBoleto& l);
+// The refusal of a row whose piece runs past the code of its kind; nullopt when it ends inside it.
+std::optional<std::string> RecusaAlemDoCodigo(const LinhaConfigBoleto& l, int64_t tipo);
+
 // The rows of an open dataset of CONFIG_BOLETO or V_CONFIG_BOLETO (ORDEM, NOME_CAMPO, POSICAO,
 // TAMANHO, ID_TIPO_CODBAR and, when selected, DESCRICAO), from its first row; the dataset is left on
 // its last row.
 std::vector<LinhaConfigBoleto> LeLinhasConfigBoleto(data::DataSet& aberto);
+// The dataset's current row, as above.
+LinhaConfigBoleto LeLinhaConfigBoleto(data::DataSet& ds);
 
 class LeiauteBoleto {
  public:

@@ -7,23 +7,24 @@
 
 namespace bank {
 
-std::vector<LinhaConfigBoleto> LeLinhasConfigBoleto(data::DataSet& aberto) {
-  std::vector<LinhaConfigBoleto> linhas;
+LinhaConfigBoleto LeLinhaConfigBoleto(data::DataSet& ds) {
   auto inteiro = [&](const char* campo) -> std::optional<int64_t> {
-    data::Field& f = aberto.FieldByName(campo);
+    data::Field& f = ds.FieldByName(campo);
     if (f.IsNull()) return std::nullopt;
     return f.Value().AsInt64();
   };
-  data::Field* descricao = aberto.FindField("DESCRICAO");
-  for (aberto.First(); !aberto.Eof(); aberto.Next()) {
-    LinhaConfigBoleto l;
-    l.ordem = inteiro("ORDEM").value_or(0);
-    l.nomeCampo = aberto.FieldByName("NOME_CAMPO").AsString();
-    l.pedaco = {inteiro("POSICAO"), inteiro("TAMANHO")};
-    if (auto t = inteiro("ID_TIPO_CODBAR")) l.idTipoCodbar = std::to_string(*t);
-    if (descricao) l.descricao = descricao->AsString();
-    linhas.push_back(std::move(l));
-  }
+  LinhaConfigBoleto l;
+  l.ordem = inteiro("ORDEM").value_or(0);
+  l.nomeCampo = ds.FieldByName("NOME_CAMPO").AsString();
+  l.pedaco = {inteiro("POSICAO"), inteiro("TAMANHO")};
+  if (auto t = inteiro("ID_TIPO_CODBAR")) l.idTipoCodbar = std::to_string(*t);
+  if (data::Field* descricao = ds.FindField("DESCRICAO")) l.descricao = descricao->AsString();
+  return l;
+}
+
+std::vector<LinhaConfigBoleto> LeLinhasConfigBoleto(data::DataSet& aberto) {
+  std::vector<LinhaConfigBoleto> linhas;
+  for (aberto.First(); !aberto.Eof(); aberto.Next()) linhas.push_back(LeLinhaConfigBoleto(aberto));
   return linhas;
 }
 

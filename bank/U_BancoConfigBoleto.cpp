@@ -35,6 +35,11 @@ void TF_BancoConfigBoleto::RecusaNomeCampo() {
   FocaCampo();
 }
 
+void TF_BancoConfigBoleto::RecusaPosicao(const std::string& mensagem) {
+  ui::MessageDlg(mensagem, ui::MsgDlgType::Error, ui::mbOK);
+  if (DBEdit4->CanFocus()) DBEdit4->SetFocus();
+}
+
 void TF_BancoConfigBoleto::FormClose(rtl::Component* Sender, ui::CloseAction& Action) {
   DetailGridBase::FormClose(Sender, Action);
   if (Action != ui::CloseAction::None) banco_.ReabreConfigBoleto();

@@ -25,6 +25,8 @@ class TF_BancoConfigBoleto : public forms::TF_DetailGrid5, public stored_forms::
   // A save refused for the field name: the message (unless leaving the field has just shown it
   // for this name) and the focus on the field.
   void RecusaNomeCampo();
+  // A save refused for where the field lies: the message and the focus on its position.
+  void RecusaPosicao(const std::string& mensagem);
 
   void FormClose(rtl::Component* Sender, ui::CloseAction& Action);
   void DBEdit2Exit(rtl::Component* Sender);

@@ -171,11 +171,18 @@ void TF_BancoDetalhe::Q_Config_BoletoAfterInsert(data::DataSet& DataSet) {
 }
 
 // A row whose field name is not a column of the title is refused: the readers take the name as
-// the column their characters go to.
+// the column their characters go to. So is a row whose piece runs past the code of its kind: every
+// code of the bank would be refused as too short for it.
 void TF_BancoDetalhe::Q_Config_BoletoBeforePost(data::DataSet& DataSet) {
-  if (NomeDaColuna(DataSet.FieldByName("NOME_CAMPO").AsString(), ColunasTituloPagar())) return;
-  if (F_BancoConfigBoleto) F_BancoConfigBoleto->RecusaNomeCampo();
-  throw rtl::EAbort();
+  if (!NomeDaColuna(DataSet.FieldByName("NOME_CAMPO").AsString(), ColunasTituloPagar())) {
+    if (F_BancoConfigBoleto) F_BancoConfigBoleto->RecusaNomeCampo();
+    throw rtl::EAbort();
+  }
+  const data::Field& tipo = DataSet.FieldByName("TIPO");
+  if (const auto recusa = RecusaAlemDoCodigo(LeLinhaConfigBoleto(DataSet), tipo.IsNull() ? 0 : tipo.Value().AsInt64())) {
+    if (F_BancoConfigBoleto) F_BancoConfigBoleto->RecusaPosicao(*recusa);
+    throw rtl::EAbort();
+  }
 }
 
 }  // namespace bank

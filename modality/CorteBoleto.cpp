@@ -31,7 +31,11 @@ std::string DigitosDoCodigo(std::string_view texto) { return DigitosLidos(texto)
 const char* VerificaCodigoBoleto(std::string_view texto, TipoLeiaute tipo) {
   if (tipo == TipoLeiaute::LinhaDigitavel) {
     if (texto.size() != 47) return kMsgQtdLinhaDigitavel;
-    if (!SoDigitos(texto) || !frame::ValidaLinhaDigitavel(texto)) return kMsgDacLinhaDigitavel;
+    // The three field digits are the line's own; position 33 is the general digit of the barcode it
+    // stands for, which no bank takes when it does not agree.
+    if (!SoDigitos(texto) || !frame::ValidaLinhaDigitavel(texto) ||
+        !frame::ValidaCodigoBarras(LinhaDigitavelParaCodigoBarras(texto)))
+      return kMsgDacLinhaDigitavel;
     return nullptr;
   }
   if (texto.size() != 44) return kMsgQtdCodigoBarra;
@@ -110,6 +114,22 @@ std::string Primeiro(const CampoDaLinha& campo, std::string_view pedaco) {
   return NumeroCanonico(pedaco);
 }
 
+// The rows that run past the text, named so that the clerk finds them in the bank registry.
+std::string CamposAlemDoTexto(const bank::LeiauteBoleto& leiaute, size_t tamanho) {
+  std::string nomes;
+  int n = 0;
+  for (const bank::LinhaConfigBoleto& l : leiaute.Linhas()) {
+    const bank::Pedaco& p = l.pedaco;
+    if (!p.posicao || !p.tamanho || *p.posicao + *p.tamanho - 1 <= static_cast<int64_t>(tamanho)) continue;
+    nomes += (n++ ? "; " : "") + bank::NomeDaLinha(l) + ", posição " + std::to_string(*p.posicao) + " e tamanho " +
+             std::to_string(*p.tamanho);
+  }
+  if (n == 0) return {};
+  return std::string(n == 1 ? "\rCampo parametrizado além do código informado: "
+                            : "\rCampos parametrizados além do código informado: ") +
+         nomes + ".";
+}
+
 }  // namespace
 
 Corte CortaCodigo(std::string_view texto, TipoLeiaute tipo, const bank::LeiauteBoleto& leiaute,
@@ -126,7 +146,7 @@ Corte CortaCodigo(std::string_view texto, TipoLeiaute tipo, const bank::LeiauteB
         "Atenção! Quantidade de dígitos do Código de Barra é insuficiente para a parametrização desse banco!\r"
         "Existem campos parametrizados que vão até a posição " +
         std::to_string(maxima) + " e o código de barras informado possui apenas " + std::to_string(texto.size()) +
-        " posições.";
+        " posições." + CamposAlemDoTexto(leiaute, texto.size());
     return corte;
   }
   for (const bank::LinhaConfigBoleto& l : leiaute.Linhas()) {

@@ -39,7 +39,8 @@ std::optional<std::string> DigitosLidos(std::string_view texto, std::string_view
 std::string DigitosDoCodigo(std::string_view texto);
 
 // The count and check-digit checks made when a slip page's barcode edit is left: nullptr when the text
-// passes, else the message. A character other than a digit fails the check digits.
+// passes, else the message. A character other than a digit fails the check digits; a typed line passes
+// only when its three field digits and the general digit of the barcode it stands for agree.
 const char* VerificaCodigoBoleto(std::string_view texto, TipoLeiaute tipo);
 
 // The 44-digit barcode a 47-digit typed line stands for: bank and currency, the general check digit,

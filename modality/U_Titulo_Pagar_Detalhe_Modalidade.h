@@ -247,6 +247,10 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public forms::TF_DetailGrid2,
   // The current slip page's code box, when its text is not what was last cut into the row: run its
   // exit step, so that a save never stores a row without the code the clerk gave.
   void CortaCodigoPendente();
+  // The slip page's code box is one the row's kind uses: the kind shows the page the box stands on.
+  // A code in the box of another kind's page (a scan routed by the bank alone) is neither checked
+  // nor cut.
+  bool CaixaDoTipo(const PaginaBoleto& p) const;
 
   payables::TF_Titulo_Pagar_Detalhe& detalhe_;
   // Per code box, what was last cut into which row: leaving the box again does not cut it anew

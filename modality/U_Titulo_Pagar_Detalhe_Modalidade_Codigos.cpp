@@ -133,9 +133,18 @@ static int IndiceDe(rtl::Component* c) {
   return r ? r->ItemIndex() : 0;
 }
 
+bool TF_Titulo_Pagar_Detalhe_Modalidade::CaixaDoTipo(const PaginaBoleto& p) const {
+  const RegistroBanco* banco = RegistroDaLinha();
+  const char* pagina = banco ? PaginaDoCodigo(*banco, CodigoDaLinha()) : nullptr;
+  if (!pagina) return false;
+  for (const ui::Control* c = dynamic_cast<ui::Control*>(Componente(p.edit)); c; c = c->Parent())
+    if (rtl::SameText(c->Name(), pagina)) return true;
+  return false;
+}
+
 void TF_Titulo_Pagar_Detalhe_Modalidade::SetarCodBarraBoleto() {
   const PaginaBoleto* p = PaginaDoBanco(BancoDaLinha(), leiaute_pagfor);
-  if (!p) return;
+  if (!p || !CaixaDoTipo(*p)) return;
   std::string texto = TextoDe(Componente(p->edit));
   if (p->aparaNoEnter) texto = rtl::Trim(texto);
   if (texto.empty() || texto == "!") return;
@@ -170,7 +179,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::SetarCodBarraBoleto() {
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::CortaCodigoPendente() {
   const PaginaBoleto* p = PaginaDoBanco(BancoDaLinha(), leiaute_pagfor);
-  if (!p || !EmEdicaoOuInsercao()) return;
+  if (!p || !EmEdicaoOuInsercao() || !CaixaDoTipo(*p)) return;
   auto* edit = dynamic_cast<ui::CustomEdit*>(Componente(p->edit));
   if (!edit || rtl::Trim(edit->Text()).empty() || edit->Text() == "!") return;
   const std::string texto = DigitosDoCodigo(edit->Text());
@@ -263,6 +272,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CodBarBoletoExit(rtl::Component* Sender
   // Read as printed on the slip: by its digits, before any count.
   const std::string texto = DigitosDoCodigo(TextoDe(edit));
   if (auto* e = dynamic_cast<ui::CustomEdit*>(edit); e && e->Text() != texto) e->SetText(texto);
+  if (!CaixaDoTipo(*p)) return;
   if (p->exigeBancoFavorecido && rtl::Trim(TextoDe(Componente(p->bancoFavorecido))).empty() &&
       !rtl::Trim(texto).empty()) {
     ui::MessageBox(kMsgBancoFavorecido, kAdvertencia, ui::MsgDlgType::Warning, ui::mbOK);

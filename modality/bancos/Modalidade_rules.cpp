@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 #include <span>
+#include <utility>
 
 #include "modality/bancos/Bancos.h"
 
@@ -106,6 +107,23 @@ const ItemProprio* ItemProprioDoCodigo(const RegistroBanco& banco, const std::st
   for (const ItemProprio& i : banco.itensProprios)
     if (i.codigo && codigo == i.codigo) return &i;
   return nullptr;
+}
+
+const char* PaginaDoCodigo(const RegistroBanco& banco, const std::string& codigo) {
+  if (codigo.empty()) return nullptr;
+  if (const RegrasBaseDados* d = banco.baseDados) {
+    const std::pair<const char*, const char*> grupos[] = {{d->credito, d->paginaCredito},
+                                                          {d->boleto, d->paginaBoleto},
+                                                          {d->contas, d->paginaContas},
+                                                          {d->tributo, d->paginaTributo},
+                                                          {d->pix, d->paginaPix}};
+    for (auto [lista, pagina] : grupos)
+      if (lista && NaLista(lista, codigo)) return pagina;
+    return nullptr;
+  }
+  if (const ItemProprio* i = ItemProprioDoCodigo(banco, codigo); i && i->pagina) return i->pagina;
+  const RegraPagina* r = RegraDoCodigo(banco, codigo);
+  return r ? r->pagina : nullptr;
 }
 
 namespace {

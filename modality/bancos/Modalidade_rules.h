@@ -424,6 +424,8 @@ const RegistroBanco* RegistroDoSeletor(std::string_view seletor);
 // The page rule of the code, nullptr when none lists it.
 const RegraPagina* RegraDoCodigo(const RegistroBanco& banco, const std::string& codigo);
 const ItemProprio* ItemProprioDoCodigo(const RegistroBanco& banco, const std::string& codigo);
+// The page the kind shows on its bank's tab, nullptr when the kind names none.
+const char* PaginaDoCodigo(const RegistroBanco& banco, const std::string& codigo);
 
 // Every control name a record gives, with the effect it takes (a name that only takes a caption,
 // an index or an exit has none), for checking the records against the stored forms.

@@ -117,11 +117,21 @@ TEST(CorteBoleto, ACodeThatDoesNotFitOrIsNotDigitsIsRefusedWhole) {
       {"layout to 47, barcode of 44", kCodigoBB, TipoLeiaute::CodigoBarra, ate47,
        "Atenção! Quantidade de dígitos do Código de Barra é insuficiente para a parametrização desse banco!\r"
        "Existem campos parametrizados que vão até a posição 47 e o código de barras informado possui apenas 44 "
-       "posições."},
+       "posições.\rCampo parametrizado além do código informado: VALOR_DOCUMENTO, posição 38 e tamanho 10."},
       {"empty text", "", TipoLeiaute::CodigoBarra, Barra(),
        "Atenção! Quantidade de dígitos do Código de Barra é insuficiente para a parametrização desse banco!\r"
        "Existem campos parametrizados que vão até a posição 44 e o código de barras informado possui apenas 0 "
-       "posições."},
+       "posições.\rCampos parametrizados além do código informado: BANCO (CODIGO_BANCO), posição 1 e tamanho 3; "
+       "MOEDA, posição 4 e tamanho 1; DV (DIGITO_CODIGO_BARRA), posição 5 e tamanho 1; FATOR (FATOR_VENCIMENTO), "
+       "posição 6 e tamanho 4; VALOR (VALOR_DOCUMENTO), posição 10 e tamanho 10; CAMPO LIVRE (CAMPO_LIVRE), "
+       "posição 20 e tamanho 25."},
+      // A row stored before the registry refused it, running past the typed line: named by its caption.
+      {"a row past the typed line", kLinhaBB, TipoLeiaute::LinhaDigitavel,
+       bank::LeiauteBoleto({L(1, "CODIGO_BANCO", 1, 3, "BANCO"), L(2, "CAMPO_LIVRE", 5, 50, "CAMPO LIVRE 1")}),
+       "Atenção! Quantidade de dígitos do Código de Barra é insuficiente para a parametrização desse banco!\r"
+       "Existem campos parametrizados que vão até a posição 54 e o código de barras informado possui apenas 47 "
+       "posições.\rCampo parametrizado além do código informado: CAMPO LIVRE 1 (CAMPO_LIVRE), posição 5 e tamanho "
+       "50."},
       {"a letter in the barcode", std::string(kCodigoBB).replace(20, 1, "A"), TipoLeiaute::CodigoBarra, Barra(),
        kMsgDvCodigoBarra},
       {"a blank in the typed line", std::string(kLinhaBB).replace(5, 1, " "), TipoLeiaute::LinhaDigitavel, Linha(),
@@ -155,6 +165,13 @@ TEST(CorteBoleto, TheChecksOfLeavingTheEdit) {
       {kLinhaBradesco, TipoLeiaute::LinhaDigitavel, nullptr},
       {kCodigoBB, TipoLeiaute::LinhaDigitavel, kMsgQtdLinhaDigitavel},
       {campoErrado, TipoLeiaute::LinhaDigitavel, kMsgDacLinhaDigitavel},
+      // Position 33 is the barcode's general digit: the field digits agree, the barcode's does not.
+      {"00192914187776317066790743915002916730000152000", TipoLeiaute::LinhaDigitavel, kMsgDacLinhaDigitavel},
+      {"00192914187776317066790743915002816730000152000", TipoLeiaute::LinhaDigitavel, nullptr},
+      {std::string(kLinhaBB).replace(32, 1, "4"), TipoLeiaute::LinhaDigitavel, kMsgDacLinhaDigitavel},
+      {std::string(kLinhaBradesco).replace(32, 1, "1"), TipoLeiaute::LinhaDigitavel, kMsgDacLinhaDigitavel},
+      // A digit of the value changed: the line's own digits do not see it, the barcode's does.
+      {std::string(kLinhaBB).replace(46, 1, "1"), TipoLeiaute::LinhaDigitavel, kMsgDacLinhaDigitavel},
       {std::string(kLinhaBB).replace(40, 1, "-"), TipoLeiaute::LinhaDigitavel, kMsgDacLinhaDigitavel},
       {kLinhaBB, TipoLeiaute::CodigoBarra, kMsgQtdCodigoBarra},
   };

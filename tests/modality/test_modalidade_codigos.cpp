@@ -193,7 +193,8 @@ TEST_F(Codigos, ACodeShorterThanTheLayoutOrWithALetterChangesNothing) {
     presenter.ExpectMessage(ui::MsgDlgType::Error,
                             "Atenção! Quantidade de dígitos do Código de Barra é insuficiente para a parametrização "
                             "desse banco!\rExistem campos parametrizados que vão até a posição 47 e o código de "
-                            "barras informado possui apenas 44 posições.");
+                            "barras informado possui apenas 44 posições.\rCampo parametrizado além do código "
+                            "informado: NOSSO NÚMERO (NOSSO_NUMERO), posição 40 e tamanho 8.");
     Digita("edtCodBarBB", kCodigoBB);
     user.Key(Ctl("edtCodBarBB"), "Enter");
     EXPECT_EQ(Texto("MOEDA"), "X");

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "modality/bancos/Modalidade_rules.h"
+#include "platform/rtl/Strings.h"
 #include "platform/ui/ComControls.h"
 #include "platform/ui/StdControls.h"
 #include "platform/ui/data/DBControls.h"
@@ -57,6 +58,22 @@ TEST_F(Modalidade, EveryFieldABankRecordWritesIsAColumnOfThePaymentRow) {
   data::Query& linha = *d->Q_Titulo_Modalidade;
   for (const RegistroBanco* b : modality::TodosOsRegistros())
     for (const char* campo : modality::CamposDe(*b)) EXPECT_NE(linha.FindField(campo), nullptr) << DoBanco(*b, campo);
+}
+
+// A slip page's box is used only by the kinds that show the page it stands on: each kind the page
+// checks does (but "11", which a bank with a collection page of its own takes there).
+TEST_F(Modalidade, TheKindsASlipPageChecksShowThePageItsCodeBoxStandsOn) {
+  for (const RegistroBanco* b : modality::Registros()) {
+    if (!b->boleto.edit) continue;
+    std::string pagina;
+    for (auto* c = dynamic_cast<ui::Control*>(w->FindComponent(b->boleto.edit)); c && pagina.empty(); c = c->Parent())
+      if (dynamic_cast<ui::TabSheet*>(c)) pagina = c->Name();
+    for (const std::string& codigo : rtl::Split(b->boleto.validadas, ',')) {
+      if (codigo == "11" && b->tributos.edit) continue;
+      const char* doCodigo = modality::PaginaDoCodigo(*b, codigo);
+      EXPECT_EQ(doCodigo ? doCodigo : "(none)", pagina) << DoBanco(*b, b->boleto.edit) << ", kind " << codigo;
+    }
+  }
 }
 
 }  // namespace
