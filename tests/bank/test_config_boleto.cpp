@@ -133,6 +133,77 @@ TEST_F(ConfigBoleto, TheFieldNameMustBeAColumnOfThePayableTitle) {
   EXPECT_EQ(Sql("SELECT count(*) FROM velor_fin.banco"), "4");
 }
 
+// A row whose piece runs past the code of its kind (44 characters of the barcode, 47 of the typed
+// line) is refused on saving, naming the field; the dialog keeps it, with the focus on the position.
+TEST_F(ConfigBoleto, AFieldMustEndInsideTheCodeOfItsKind) {
+  const struct {
+    const char* tipo;
+    const char* posicao;
+    const char* tamanho;
+    const char* mensagem;  // nullptr: stored
+  } casos[] = {
+      {"Código Barra", "20", "25", nullptr},
+      {"Código Barra", "20", "26",
+       "Atenção! O campo CAMPO LIVRE (CAMPO_LIVRE) vai até a posição 45 e o código de barras possui apenas 44 "
+       "posições!\rVerifique a posição e o tamanho do campo."},
+      {"Código Barra", "38", "10",
+       "Atenção! O campo CAMPO LIVRE (CAMPO_LIVRE) vai até a posição 47 e o código de barras possui apenas 44 "
+       "posições!\rVerifique a posição e o tamanho do campo."},
+      {"Linha Digitável", "38", "10", nullptr},
+      {"Linha Digitável", "1", "48",
+       "Atenção! O campo CAMPO LIVRE (CAMPO_LIVRE) vai até a posição 48 e a linha digitável possui apenas 47 "
+       "posições!\rVerifique a posição e o tamanho do campo."},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::string(c.tipo) + " " + c.posicao + "/" + c.tamanho);
+    testsupport::Exec(conn, "DELETE FROM velor_fin.config_boleto WHERE codigo_banco = 748");
+    NoBanco(748, [&](bank::TF_BancoDetalhe& d) {
+      presenter.ExpectModal("F_BancoConfigBoleto", [&](ui::Form&) {
+        bank::TF_BancoConfigBoleto& r = *F_BancoConfigBoleto;
+        user.Type(*r.DBEdit2, "CAMPO_LIVRE");
+        user.Type(*r.DBEdit3, "campo livre");
+        user.Type(*r.DBEdit4, c.posicao);
+        user.Type(*r.DBEdit5, c.tamanho);
+        user.Choose(*r.DBRadioGroup1, c.tipo);
+        if (c.mensagem) presenter.ExpectMessage(ui::MsgDlgType::Error, c.mensagem);
+        user.Click(*r.B_Grava);
+        EXPECT_EQ(r.Visible(), c.mensagem != nullptr);
+        if (!c.mensagem) return;
+        EXPECT_TRUE(r.DBEdit4->Focused());
+        EXPECT_EQ(d.Q_Config_Boleto->State(), data::DataSetState::Insert);
+        EXPECT_EQ(r.DBEdit5->Text(), c.tamanho) << "the row keeps what was typed";
+        presenter.ExpectMessage(ui::MsgDlgType::Confirmation, "Dados alterados. Deseja gravar o registro?", ui::mrNo);
+        user.Click(*r.B_Sair);
+      });
+      user.Click(*d.B_Adiciona);
+    });
+    EXPECT_EQ(Linhas(748), c.mensagem ? "" : std::string(c.tipo[0] == 'L' ? "1" : "0") + ":" +
+                                                 Sql("SELECT max(ordem) FROM velor_fin.config_boleto") +
+                                                 ":CAMPO_LIVRE:" + c.posicao + ":" + c.tamanho);
+  }
+  // A stored row changed past the typed line: Banco do Brasil's first piece of the free field.
+  const std::string antes = Linhas(1);
+  NoBanco(1, [&](bank::TF_BancoDetalhe& d) {
+    ASSERT_TRUE(d.Q_Config_Boleto->Locate("DESCRICAO", rtl::Variant("CAMPO LIVRE 1")));
+    presenter.ExpectModal("F_BancoConfigBoleto", [&](ui::Form&) {
+      bank::TF_BancoConfigBoleto& r = *F_BancoConfigBoleto;
+      user.Type(*r.DBEdit5, "50");
+      presenter.ExpectMessage(ui::MsgDlgType::Error,
+                              "Atenção! O campo CAMPO LIVRE 1 (CAMPO_LIVRE) vai até a posição 54 e a linha digitável "
+                              "possui apenas 47 posições!\rVerifique a posição e o tamanho do campo.");
+      user.Click(*r.B_Grava);
+      EXPECT_TRUE(r.Visible());
+      EXPECT_EQ(Linhas(1), antes);
+      user.Type(*r.DBEdit5, "5");
+      user.Click(*r.B_Grava);
+      EXPECT_FALSE(r.Visible());
+    });
+    user.Click(*d.B_Modifica);
+  });
+  EXPECT_EQ(Linhas(1), antes);
+  EXPECT_TRUE(presenter.Verify()) << ::testing::PrintToString(presenter.Failures());
+}
+
 TEST_F(ConfigBoleto, ThePickListOffersTheTitlesColumns) {
   NoBanco(237, [&](bank::TF_BancoDetalhe& d) {
     d.Q_Config_Boleto->First();

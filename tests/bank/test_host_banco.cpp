@@ -78,6 +78,56 @@ TEST_F(HostBanco, ABankWithItsSlipLayoutAndChequeLayoutIsRegistered) {
   EXPECT_EQ(code, 0) << out;
 }
 
+// A slip-layout row past the code of its kind is refused naming the field, and nothing is stored: Banco
+// do Brasil's first piece of the typed line's free field made 50 long, and a new barcode row ending at
+// 47; both are saved once they fit.
+TEST_F(HostBanco, ASlipLayoutRowPastTheCodeOfItsKindIsRefusedNamingTheField) {
+  const std::string linhas =
+      "sql \"SELECT string_agg(tipo || ':' || nome_campo || ':' || posicao || ':' || tamanho, ',' ORDER BY tipo, "
+      "ordem) FROM velor_fin.config_boleto WHERE codigo_banco = 1 AND nome_campo IN ('CAMPO_LIVRE', 'NOSSO_NUMERO')\" ";
+  auto [code, out] = Roda(
+      "window F_Banco\n"
+      "select F_Banco.DBGrid1 1\n"
+      "expect F_Banco.DBGrid1.CODIGO_BANCO \"1\"\n"
+      "click F_Banco.B_Altera\n"
+      "window F_BancoDetalhe\n"
+      "select F_BancoDetalhe.DBGrid1 9\n"
+      "expect F_BancoDetalhe.DBGrid1.DESCRICAO \"CAMPO LIVRE 1\"\n"
+      "click F_BancoDetalhe.B_Modifica\n"
+      "window F_BancoConfigBoleto\n"
+      "type F_BancoConfigBoleto.DBEdit5 \"50\"\n"
+      "click F_BancoConfigBoleto.B_Grava\n"
+      "message error \"Atenção! O campo CAMPO LIVRE 1 (CAMPO_LIVRE) vai até a posição 54 e a linha digitável possui "
+      "apenas 47 posições!\\rVerifique a posição e o tamanho do campo.\"\n"
+      "answer OK\n"
+      "window F_BancoConfigBoleto\n" +
+      linhas + "\"0:CAMPO_LIVRE:20:25,1:CAMPO_LIVRE:5:5,1:CAMPO_LIVRE:11:10,1:CAMPO_LIVRE:22:10\"\n"
+      "type F_BancoConfigBoleto.DBEdit5 \"4\"\n"
+      "click F_BancoConfigBoleto.B_Grava\n"
+      "closed F_BancoConfigBoleto\n"
+      "click F_BancoDetalhe.B_Adiciona\n"
+      "window F_BancoConfigBoleto\n"
+      "type F_BancoConfigBoleto.DBEdit2 \"NOSSO_NUMERO\"\n"
+      "type F_BancoConfigBoleto.DBEdit3 \"nosso número\"\n"
+      "type F_BancoConfigBoleto.DBEdit4 \"40\"\n"
+      "type F_BancoConfigBoleto.DBEdit5 \"8\"\n"
+      "click F_BancoConfigBoleto.B_Grava\n"
+      "message error \"Atenção! O campo NOSSO NÚMERO (NOSSO_NUMERO) vai até a posição 47 e o código de barras possui "
+      "apenas 44 posições!\\rVerifique a posição e o tamanho do campo.\"\n"
+      "answer OK\n"
+      "window F_BancoConfigBoleto\n" +
+      linhas + "\"0:CAMPO_LIVRE:20:25,1:CAMPO_LIVRE:5:4,1:CAMPO_LIVRE:11:10,1:CAMPO_LIVRE:22:10\"\n"
+      "type F_BancoConfigBoleto.DBEdit5 \"5\"\n"
+      "click F_BancoConfigBoleto.B_Grava\n"
+      "closed F_BancoConfigBoleto\n" +
+      linhas + "\"0:CAMPO_LIVRE:20:25,0:NOSSO_NUMERO:40:5,1:CAMPO_LIVRE:5:4,1:CAMPO_LIVRE:11:10,1:CAMPO_LIVRE:22:10\"\n"
+      "click F_BancoDetalhe.B_Sair\n"
+      "closed F_BancoDetalhe\n"
+      "click F_Banco.B_Sair\n"
+      "closed F_Banco\n");
+  EXPECT_EQ(code, 0) << out;
+}
+
 // A clerk's mistakes, said in Portuguese: a number already taken, then by the error window a number too
 // large for the field (typed with the thousands separator it would be shown with); the dialog keeps
 // the name typed and saves once the number is right.

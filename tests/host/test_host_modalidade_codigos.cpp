@@ -1,0 +1,114 @@
+// A bank slip's typed line end to end: velor-host opens the title list, a script adds a Banco do
+// Brasil slip row to title 000123/1 (1.520,00); a line whose general check digit disagrees is refused
+// on leaving and at the save, and a layout row stored past the typed line is named by the refusal;
+// sql steps check what is stored.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/support/DemoScripts.h"
+
+namespace {
+
+// The slip of 1.520,00: its general check digit (position 33) is 8; with 9 the field digits agree.
+const char* const kLinhaCerta = "00192914187776317066790743915002816730000152000";
+const char* const kLinhaErrada = "00192914187776317066790743915002916730000152000";
+const char* const kMsgDac = "Atenção! Linha Digitável Incorreta!\\rDac´s da Linha Digitável não conferem!";
+
+const std::string kW = "F_Titulo_Pagar_Detalhe_Modalidade";
+const std::string kDoTitulo =
+    " FROM velor_fin.titulo_pagar_modalidade WHERE sequencial_titulo_pagar = (SELECT sequencial_titulo_pagar FROM "
+    "velor_fin.titulo_pagar WHERE numero_titulo = '000123/1')";
+
+class HostModalidadeCodigos : public testsupport::DemoScripts {
+ protected:
+  HostModalidadeCodigos() : DemoScripts(VELOR_HOST_EXE, FINPAYABLES_SO, VELOR_SOURCE_DIR, "window:F_Titulo_Pagar") {}
+  void SetUp() override {
+    DemoScripts::SetUp();
+    PGconn* c = db.Connect();
+    testsupport::Exec(c, "UPDATE velor_fin.banco SET leiaute_pagfor = 'CNAB 240' WHERE codigo_banco = 1");
+    tipo_ = testsupport::Scalar(c, "SELECT id_tipo_codbar FROM velor_fin.tipo_codbar WHERE codigo_banco = 1");
+    PQfinish(c);
+  }
+  // The title's payment page, a new Banco do Brasil row for another bank's slip, its barcode type and
+  // the typed-line layout (the script goes on in the payment window).
+  std::string NovaLinhaDigitavel() const {
+    return testsupport::AbreTituloDaLista("000123/1") +
+           "click F_Titulo_Pagar_Detalhe.TabSheet4\n"
+           "click F_Titulo_Pagar_Detalhe.SpeedButton1\n"
+           "window " + kW + "\n"
+           "type " + kW + ".DBEdit2 \"1\"\n"
+           "key " + kW + ".DBEdit2 Tab\n"
+           "choose " + kW + ".dbFormaLancamento \"Pagamento de Títulos de outros Bancos\"\n"
+           "type " + kW + ".dbtTipoCodBarBB \"" + tipo_ + "\"\n"
+           "key " + kW + ".dbtTipoCodBarBB Tab\n"
+           "choose " + kW + ".rgTipoLayoutBB \"Linha Digitável\"\n";
+  }
+  // The row left unsaved, the title and its list closed.
+  static std::string Desiste() {
+    return "click " + kW + ".B_Sair\n"
+           "message confirmation \"Dados alterados. Deseja gravar o registro?\"\n"
+           "answer No\n"
+           "closed " + kW + "\n"
+           "click F_Titulo_Pagar_Detalhe.B_Sair\n"
+           "closed F_Titulo_Pagar_Detalhe\n"
+           "click F_Titulo_Pagar.B_Sair\n"
+           "closed F_Titulo_Pagar\n";
+  }
+  std::string tipo_;
+};
+
+TEST_F(HostModalidadeCodigos, ATypedLineWhoseGeneralDigitDisagreesIsRefusedAndTheRightOneStored) {
+  auto [code, out] = Roda(
+      NovaLinhaDigitavel() +
+      "type " + kW + ".edtCodBarBB \"" + kLinhaErrada + "\"\n"
+      "key " + kW + ".edtCodBarBB Tab\n"
+      "message error \"" + kMsgDac + "\"\n"
+      "answer OK\n"
+      "click " + kW + ".B_Grava\n"
+      "message error \"" + kMsgDac + "\"\n"
+      "answer OK\n"
+      "window " + kW + "\n"
+      "sql \"SELECT count(*)" + kDoTitulo + "\" \"0\"\n"
+      "type " + kW + ".edtCodBarBB \"" + kLinhaCerta + "\"\n"
+      "key " + kW + ".edtCodBarBB Tab\n"
+      "click " + kW + ".B_Grava\n"
+      "closed " + kW + "\n"
+      "sql \"SELECT string_agg(modalidade_pagamento || '/' || digito_codigo_barra || '/' || fator_vencimento || '/' || "
+      "valor_documento || '/' || campo_livre, ',')" + kDoTitulo + "\" \"31/8/1673/1520.00/2914177763170669074391500\"\n"
+      "click F_Titulo_Pagar_Detalhe.B_Grava\n"
+      "closed F_Titulo_Pagar_Detalhe\n"
+      "click F_Titulo_Pagar.B_Sair\n"
+      "closed F_Titulo_Pagar\n");
+  EXPECT_EQ(code, 0) << out;
+}
+
+// A row the bank registry stored before it refused such rows, running past the typed line: the slip's
+// refusal says which row it is; nothing is stored.
+TEST_F(HostModalidadeCodigos, ALayoutRowStoredPastTheTypedLineIsNamedByTheRefusal) {
+  PGconn* c = db.Connect();
+  testsupport::Exec(c, "UPDATE velor_fin.config_boleto SET tamanho = 50 WHERE codigo_banco = 1 AND tipo = 1 AND "
+                       "descricao = 'CAMPO LIVRE 1'");
+  PQfinish(c);
+  const std::string recusa =
+      "Atenção! Quantidade de dígitos do Código de Barra é insuficiente para a parametrização desse banco!\\r"
+      "Existem campos parametrizados que vão até a posição 54 e o código de barras informado possui apenas 47 "
+      "posições.\\rCampo parametrizado além do código informado: CAMPO LIVRE 1 (CAMPO_LIVRE), posição 5 e tamanho 50.";
+  auto [code, out] = Roda(
+      NovaLinhaDigitavel() +
+      "type " + kW + ".edtCodBarBB \"" + kLinhaCerta + "\"\n"
+      "key " + kW + ".edtCodBarBB Tab\n"
+      "message error \"" + recusa + "\"\n"
+      "answer OK\n"
+      "click " + kW + ".B_Grava\n"
+      "message error \"" + recusa + "\"\n"
+      "answer OK\n"
+      "window " + kW + "\n"
+      "sql \"SELECT count(*)" + kDoTitulo + "\" \"0\"\n" +
+      Desiste() +
+      "sql \"SELECT count(*)" + kDoTitulo + "\" \"0\"\n");
+  EXPECT_EQ(code, 0) << out;
+}
+
+}  // namespace
