@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "frame/Rotinas.h"
 #include "modality/CodBarFEBRABAN.h"
 #include "modality/CorteBoleto.h"
 #include "platform/rtl/DateTime.h"
@@ -64,6 +65,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (modality::VerificaCodigoBoleto(texto, tipo) == nullptr && !Digitos(texto)) std::abort();
   }
+  // A typed line taken stands for a barcode that passes its own general check digit.
+  if (modality::VerificaCodigoBoleto(texto, modality::TipoLeiaute::LinhaDigitavel) == nullptr &&
+      !frame::ValidaCodigoBarras(modality::LinhaDigitavelParaCodigoBarras(texto)))
+    std::abort();
   if (modality::LinhaDigitavelParaCodigoBarras(texto).size() > 44) std::abort();
   const modality::Decodificacao d = modality::DecodificaCodBarFEBRABAN(texto, std::nullopt);
   if (!d.mensagem && (!Digitos(d.codigo.codigoBarra) || d.codigo.LinhaDigitavel().size() != 48)) std::abort();

@@ -45,6 +45,18 @@ class HostModalidadeCodigos : public testsupport::DemoScripts {
            "key " + kW + ".dbtTipoCodBarBB Tab\n"
            "choose " + kW + ".rgTipoLayoutBB \"Linha Digitável\"\n";
   }
+  // The line typed and left, then the save: each refused with the message; nothing is stored.
+  static std::string Recusada(const std::string& linha, const std::string& mensagem) {
+    return "type " + kW + ".edtCodBarBB \"" + linha + "\"\n"
+           "key " + kW + ".edtCodBarBB Tab\n"
+           "message error \"" + mensagem + "\"\n"
+           "answer OK\n"
+           "click " + kW + ".B_Grava\n"
+           "message error \"" + mensagem + "\"\n"
+           "answer OK\n"
+           "window " + kW + "\n"
+           "sql \"SELECT count(*)" + kDoTitulo + "\" \"0\"\n";
+  }
   // The row left unsaved, the title and its list closed.
   static std::string Desiste() {
     return "click " + kW + ".B_Sair\n"
@@ -61,16 +73,7 @@ class HostModalidadeCodigos : public testsupport::DemoScripts {
 
 TEST_F(HostModalidadeCodigos, ATypedLineWhoseGeneralDigitDisagreesIsRefusedAndTheRightOneStored) {
   auto [code, out] = Roda(
-      NovaLinhaDigitavel() +
-      "type " + kW + ".edtCodBarBB \"" + kLinhaErrada + "\"\n"
-      "key " + kW + ".edtCodBarBB Tab\n"
-      "message error \"" + kMsgDac + "\"\n"
-      "answer OK\n"
-      "click " + kW + ".B_Grava\n"
-      "message error \"" + kMsgDac + "\"\n"
-      "answer OK\n"
-      "window " + kW + "\n"
-      "sql \"SELECT count(*)" + kDoTitulo + "\" \"0\"\n"
+      NovaLinhaDigitavel() + Recusada(kLinhaErrada, kMsgDac) +
       "type " + kW + ".edtCodBarBB \"" + kLinhaCerta + "\"\n"
       "key " + kW + ".edtCodBarBB Tab\n"
       "click " + kW + ".B_Grava\n"
@@ -96,17 +99,7 @@ TEST_F(HostModalidadeCodigos, ALayoutRowStoredPastTheTypedLineIsNamedByTheRefusa
       "Existem campos parametrizados que vão até a posição 54 e o código de barras informado possui apenas 47 "
       "posições.\\rCampo parametrizado além do código informado: CAMPO LIVRE 1 (CAMPO_LIVRE), posição 5 e tamanho 50.";
   auto [code, out] = Roda(
-      NovaLinhaDigitavel() +
-      "type " + kW + ".edtCodBarBB \"" + kLinhaCerta + "\"\n"
-      "key " + kW + ".edtCodBarBB Tab\n"
-      "message error \"" + recusa + "\"\n"
-      "answer OK\n"
-      "click " + kW + ".B_Grava\n"
-      "message error \"" + recusa + "\"\n"
-      "answer OK\n"
-      "window " + kW + "\n"
-      "sql \"SELECT count(*)" + kDoTitulo + "\" \"0\"\n" +
-      Desiste() +
+      NovaLinhaDigitavel() + Recusada(kLinhaCerta, recusa) + Desiste() +
       "sql \"SELECT count(*)" + kDoTitulo + "\" \"0\"\n");
   EXPECT_EQ(code, 0) << out;
 }

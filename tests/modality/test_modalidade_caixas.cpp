@@ -36,6 +36,14 @@ const char* const kPedacos =
     "coalesce(moeda, '') || coalesce(digito_codigo_barra::text, '') || "
     "coalesce(fator_vencimento, '') || coalesce(valor_documento::text, '') || coalesce(campo_livre, '')";
 
+// A bank (Bradesco in the layout given, which picks its page) and a kind of its selector.
+struct Tipo {
+  int banco;
+  const char* leiaute;
+  const char* tipo;
+};
+std::string Nome(const Tipo& t) { return std::to_string(t.banco) + (t.leiaute ? std::string(" ") + t.leiaute : ""); }
+
 class Caixas : public modalidadetest::Modalidade {
  protected:
   void SetUp() override {
@@ -60,15 +68,15 @@ class Caixas : public modalidadetest::Modalidade {
     Modalidade::TearDown();
   }
 
-  // A new row of that bank (Bradesco in the layout given) and kind, picked in the bank's selector.
-  void NovaDoBanco(int banco, const char* leiaute, const char* tipo, const std::function<void()>& script,
-                   bool grava = false) {
-    if (leiaute) Exec(conn, std::string("UPDATE velor_fin.banco SET leiaute_pagfor = '") + leiaute + "' WHERE codigo_banco = 237");
-    registro = modality::RegistroDe(banco, leiaute ? leiaute : "");
-    ASSERT_NE(registro, nullptr) << banco;
+  // A new row of that bank and kind, picked in the bank's selector; the script acts inside the window.
+  void NovaDoBanco(const Tipo& t, const std::function<void()>& script, bool grava = false) {
+    if (t.leiaute)
+      Exec(conn, std::string("UPDATE velor_fin.banco SET leiaute_pagfor = '") + t.leiaute + "' WHERE codigo_banco = 237");
+    registro = modality::RegistroDe(t.banco, t.leiaute ? t.leiaute : "");
+    ASSERT_NE(registro, nullptr) << t.banco;
     NovaLinha([&] {
-      Banco(std::to_string(banco));
-      user.Choose(Ctl(registro->seletor), tipo);
+      Banco(std::to_string(t.banco));
+      user.Choose(Ctl(registro->seletor), t.tipo);
       ASSERT_FALSE(Texto("MODALIDADE_PAGAMENTO").empty()) << "the kind picked";
       script();
     }, grava);
@@ -86,11 +94,7 @@ class Caixas : public modalidadetest::Modalidade {
 // Every slip page, on a kind it checks: the line whose general digit disagrees is refused on leaving
 // and at the save, with the typed-line message; the right line is cut and stored with its digit.
 TEST_F(Caixas, EveryPageTakesATypedLineOnlyWhenItsBarcodesGeneralDigitAgrees) {
-  const struct {
-    int banco;
-    const char* leiaute;  // Bradesco's layout, which picks its page
-    const char* tipo;
-  } paginas[] = {
+  const Tipo paginas[] = {
       {1, nullptr, "Pagamento de Títulos de outros Bancos"},
       {33, nullptr, "Liquidação de Títulos outros Bancos"},
       {41, nullptr, "Títulos do Próprio Banco"},
@@ -106,9 +110,9 @@ TEST_F(Caixas, EveryPageTakesATypedLineOnlyWhenItsBarcodesGeneralDigitAgrees) {
       {756, nullptr, "Títulos de Outros Bancos"},
   };
   for (const auto& c : paginas) {
-    SCOPED_TRACE(std::to_string(c.banco) + (c.leiaute ? std::string(" ") + c.leiaute : ""));
+    SCOPED_TRACE(Nome(c));
     Exec(conn, "DELETE FROM velor_fin.titulo_pagar_modalidade");
-    NovaDoBanco(c.banco, c.leiaute, c.tipo, [&] {
+    NovaDoBanco(c, [&] {
       Campo("CODIGO_BANCO_FORNECEDOR").SetAsString("1");
       Campo("ID_TIPO_CODBAR").SetAsString(tipoBB);
       user.Choose(Ctl(Pagina().radio), "Linha Digitável");
@@ -137,11 +141,7 @@ TEST_F(Caixas, EveryPageTakesATypedLineOnlyWhenItsBarcodesGeneralDigitAgrees) {
 // the box is none of the row's: nothing is said, nothing cut, and the row is saved as the clerk left
 // it, with or without a barcode type to cut by.
 TEST_F(Caixas, AScanInTheSlipBoxOfACreditRowIsNeitherCheckedNorCutAndTheRowIsSaved) {
-  const struct {
-    int banco;
-    const char* leiaute;
-    const char* tipo;
-  } creditos[] = {
+  const Tipo creditos[] = {
       {1, nullptr, "DOC/TED - Documento de Crédito"},
       {33, nullptr, "Transferências para outros bancos (DOC, TED CIP e TED STR)"},
       {41, nullptr, "DOC"},
@@ -158,10 +158,9 @@ TEST_F(Caixas, AScanInTheSlipBoxOfACreditRowIsNeitherCheckedNorCutAndTheRowIsSav
   };
   for (const auto& c : creditos) {
     for (bool comTipo : {true, false}) {
-      SCOPED_TRACE(std::to_string(c.banco) + (c.leiaute ? std::string(" ") + c.leiaute : "") +
-                   (comTipo ? " with" : " without") + " a barcode type");
+      SCOPED_TRACE(Nome(c) + (comTipo ? " with" : " without") + " a barcode type");
       Exec(conn, "DELETE FROM velor_fin.titulo_pagar_modalidade");
-      NovaDoBanco(c.banco, c.leiaute, c.tipo, [&] {
+      NovaDoBanco(c, [&] {
         if (comTipo) Campo("ID_TIPO_CODBAR").SetAsString(tipoBB);
         else Campo("ID_TIPO_CODBAR").Clear();
         w->ComDataPacketLeitorPacket(nullptr, std::string(kCodigoBB) + "\r\n");
@@ -189,7 +188,7 @@ TEST_F(Caixas, AScannedCodeFollowsTheRowsKindThroughThePort) {
   ASSERT_TRUE(pty.Ok());
   Exec(conn, "INSERT INTO velor_pcp.parametro_balanca VALUES (1, 'CAIXA-07', '" + pty.Slave() +
                  "', 9600, 8, 1, 'Nenhum', 'Nenhum')");
-  NovaDoBanco(1, nullptr, "DOC/TED - Documento de Crédito", [&] {
+  NovaDoBanco({1, nullptr, "DOC/TED - Documento de Crédito"}, [&] {
     ASSERT_TRUE(w->ComPortLeitor->Connected());
     Campo("ID_TIPO_CODBAR").Clear();
     pty.Write(std::string(kCodigoBB) + "\r\n");
@@ -199,7 +198,7 @@ TEST_F(Caixas, AScannedCodeFollowsTheRowsKindThroughThePort) {
   }, true);
   EXPECT_FALSE(w->IsShowing());
   EXPECT_EQ(Gravada("modalidade_pagamento || '/' || " + std::string(kPedacos)), "03/");
-  NovaDoBanco(1, nullptr, "Pagamento de Títulos de outros Bancos", [&] {
+  NovaDoBanco({1, nullptr, "Pagamento de Títulos de outros Bancos"}, [&] {
     Campo("CODIGO_BANCO_FORNECEDOR").SetAsString("1");
     Campo("ID_TIPO_CODBAR").SetAsString(tipoBB);
     pty.Write(std::string(kCodigoCerto) + "\r\n");
