@@ -179,7 +179,8 @@ void TF_BancoDetalhe::Q_Config_BoletoBeforePost(data::DataSet& DataSet) {
     throw rtl::EAbort();
   }
   const data::Field& tipo = DataSet.FieldByName("TIPO");
-  if (const auto recusa = RecusaAlemDoCodigo(LeLinhaConfigBoleto(DataSet), tipo.IsNull() ? 0 : tipo.Value().AsInt64())) {
+  if (const auto recusa =
+          RecusaAlemDoCodigo(LeLinhaConfigBoleto(DataSet), tipo.IsNull() ? 0 : tipo.Value().AsInt64())) {
     if (F_BancoConfigBoleto) F_BancoConfigBoleto->RecusaPosicao(*recusa);
     throw rtl::EAbort();
   }

@@ -177,9 +177,10 @@ TEST_F(ConfigBoleto, AFieldMustEndInsideTheCodeOfItsKind) {
       });
       user.Click(*d.B_Adiciona);
     });
-    EXPECT_EQ(Linhas(748), c.mensagem ? "" : std::string(c.tipo[0] == 'L' ? "1" : "0") + ":" +
-                                                 Sql("SELECT max(ordem) FROM velor_fin.config_boleto") +
-                                                 ":CAMPO_LIVRE:" + c.posicao + ":" + c.tamanho);
+    EXPECT_EQ(Linhas(748), c.mensagem ? ""
+                                      : std::string(c.tipo[0] == 'L' ? "1" : "0") + ":" +
+                                            Sql("SELECT max(ordem) FROM velor_fin.config_boleto") +
+                                            ":CAMPO_LIVRE:" + c.posicao + ":" + c.tamanho);
   }
   // A stored row changed past the typed line: Banco do Brasil's first piece of the free field.
   const std::string antes = Linhas(1);

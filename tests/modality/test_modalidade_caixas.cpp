@@ -61,7 +61,8 @@ class Caixas : public modalidadetest::Modalidade {
         (756, '03', 'DOC'), (756, '31', 'Títulos de Outros Bancos');
     )SQL");
     AbreTitulo(101);
-    tipoBB = Scalar(conn, "SELECT id_tipo_codbar FROM velor_fin.tipo_codbar WHERE codigo_banco = 1 AND codigo_barra_padrao = 1");
+    tipoBB = Scalar(
+        conn, "SELECT id_tipo_codbar FROM velor_fin.tipo_codbar WHERE codigo_banco = 1 AND codigo_barra_padrao = 1");
   }
   void TearDown() override {
     ::unsetenv("ClientName");
@@ -71,7 +72,8 @@ class Caixas : public modalidadetest::Modalidade {
   // A new row of that bank and kind, picked in the bank's selector; the script acts inside the window.
   void NovaDoBanco(const Tipo& t, const std::function<void()>& script, bool grava = false) {
     if (t.leiaute)
-      Exec(conn, std::string("UPDATE velor_fin.banco SET leiaute_pagfor = '") + t.leiaute + "' WHERE codigo_banco = 237");
+      Exec(conn,
+           std::string("UPDATE velor_fin.banco SET leiaute_pagfor = '") + t.leiaute + "' WHERE codigo_banco = 237");
     registro = modality::RegistroDe(t.banco, t.leiaute ? t.leiaute : "");
     ASSERT_NE(registro, nullptr) << t.banco;
     NovaLinha([&] {
