@@ -16,8 +16,10 @@
 #include "payables/U_Relatorio_Solicitacao_Cheque.h"
 #include "payables/U_Titulo_Pagar.h"
 #include "payables/U_Titulo_Pagar_DataPagamento.h"
+#include "payables/U_Titulo_Pagar_Detalhe_Ocorrencia.h"
 #include "platform/report/Printer.h"
 #include "platform/report/Render.h"
+#include "platform/rtl/Formats.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/PrintDialogs.h"
 #include "tests/forms/DireitosTest.h"
@@ -344,23 +346,35 @@ TEST_F(Recibos, LayoutFStartsEachSupplierOnANewPageAndListsItsMovements) {
   EXPECT_NE(t.find("Inscrição Estadual"), std::string::npos) << t;
 }
 
-// Rebates of titles 101 and 103 stored before their complement was checked at entry: each separator
-// reads as a number, a word or a number of two separators gives no value, and the receipt prints.
+// Rebates of titles 101 and 103, some stored before their complement was checked at entry: the
+// receipt reads each as the entry reads it (the session's separators), prints no value for one the
+// entry would refuse, and sums the same into the amount paid.
 TEST_F(Recibos, LayoutFListsRebatesWhateverTheirStoredComplement) {
   Abatimento();
-  Exec(conn, R"SQL(
-    INSERT INTO velor_fin.historico_ocorrencia (id_historico_ocorrencia, id_ocorrencia_pagar, sequencial_titulo_pagar,
-        data, usuario, complemento, data_criacao)
-      VALUES (901, 901, 101, DATE '2025-03-13', 'VELOR_APP', '10.50', now()),
-             (902, 901, 101, DATE '2025-03-14', 'VELOR_APP', ' -3,25 ', now()),
-             (903, 901, 101, DATE '2025-03-15', 'VELOR_APP', 'dez', now()),
-             (904, 901, 103, DATE '2025-03-16', 'VELOR_APP', '1.234,5', now());
-  )SQL");
+  const struct {
+    int titulo;
+    const char* complemento;
+    const char* impresso;  // "" for no value
+  } casos[] = {
+      {101, "1.500", "1.500,00"}, {101, "1.500,00", "1.500,00"}, {101, "1,5", "1,50"},  {101, " -3,25 ", "-3,25"},
+      {101, "10.50", ""},         {101, "dez", ""},              {101, "1,500.00", ""}, {101, "1.5", ""},
+      {103, "1.234,5", "1.234,50"}, {103, ",25", "0,25"},        {103, "1,23456", ""},
+  };
+  std::string linhas;
+  int dia = 13;
+  for (const auto& c : casos) {
+    linhas += std::string(linhas.empty() ? "" : ",") + "(" + std::to_string(900 + dia) + ", 901, " + std::to_string(c.titulo) +
+              ", DATE '2025-03-" + std::to_string(dia) + "', 'VELOR_APP', '" + c.complemento + "', now())";
+    ++dia;
+  }
+  Exec(conn, "INSERT INTO velor_fin.historico_ocorrencia (id_historico_ocorrencia, id_ocorrencia_pagar, "
+             "sequencial_titulo_pagar, data, usuario, complemento, data_criacao) VALUES " + linhas);
   Layout("LAYOUT_F");
   Seleciona({101, 103});
   const report::Document doc = Recibo();
-  ASSERT_EQ(doc.PageCount(), 2);
-  const std::string formas = Junta(Textos(doc.pages[0], "ppFormas1")) + " " + Junta(Textos(doc.pages[1], "ppFormas1"));
+  ASSERT_GE(doc.PageCount(), 2);
+  std::string formas;
+  for (const report::Page& p : doc.pages) formas += Junta(Textos(p, "ppFormas1")) + " ";
   // The value printed on the movement line of that day.
   auto valor = [&](const std::string& dia) {
     const std::string linha = "Data: " + dia + " Valor :";
@@ -369,10 +383,16 @@ TEST_F(Recibos, LayoutFListsRebatesWhateverTheirStoredComplement) {
     const size_t de = at + linha.size(), ate = formas.find(" Tipo:", de);
     return rtl::Trim(formas.substr(de, ate == std::string::npos ? std::string::npos : ate - de));
   };
-  EXPECT_EQ(valor("13/03/2025"), "10,50") << formas;
-  EXPECT_EQ(valor("14/03/2025"), "-3,25") << formas;
-  EXPECT_EQ(valor("15/03/2025"), "") << "no value for a word\n" << formas;
-  EXPECT_EQ(valor("16/03/2025"), "") << "no value for two separators\n" << formas;
+  dia = 13;
+  rtl::Currency soma101;
+  for (const auto& c : casos) {
+    const std::optional<rtl::Currency> lido = payables::ComplementoNumerico(c.complemento);
+    EXPECT_EQ(valor(std::to_string(dia++) + "/03/2025"), c.impresso) << '"' << c.complemento << "\"\n" << formas;
+    EXPECT_EQ(lido.has_value(), *c.impresso != 0) << "the entry reads \"" << c.complemento << "\" otherwise";
+    if (lido && c.titulo == 101) soma101 = soma101 + *lido;
+  }
+  // Supplier 10's amount paid: its payment of 1.000,00 and the rebates the entry reads.
+  EXPECT_EQ(Textos(doc.pages[0], "ppLabelValor1")[0], rtl::FormatCurr("#,0.00;-#,0.00", soma101 + rtl::Currency::FromInt(1000)));
   EXPECT_NE(Pdf(doc, "recibo_f_ocorrencias").find("(OCOR.)"), std::string::npos);
 }
 
