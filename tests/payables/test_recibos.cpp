@@ -9,6 +9,7 @@
 #include <QImage>
 #include <algorithm>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -208,6 +209,52 @@ TEST_F(Recibos, LayoutAIsOneReceiptPerTitleForAnEmptyOrUnknownSetting) {
                                "LÍQUIDO...................", "A Importância de :", "(mil reais)", "Referente a:",
                                "C/ CORRENTE", "CNPJ/CPF:", "FONE:"})
     EXPECT_NE(t.find(esperado), std::string::npos) << esperado << "\n" << t;
+}
+
+// Layout A for a supplier whose address, number, agency, account or check digits are missing, of a
+// company without a city: no separator stands beside an empty part, in the page model or the PDF.
+TEST_F(Recibos, LayoutAPrintsNoSeparatorBetweenEmptyParts) {
+  Layout("");
+  const struct {
+    const char *endereco, *numero, *agencia, *digitoAgencia, *conta, *digitoConta, *cidade;
+    const char *linhaEndereco, *linhaAgencia, *linhaConta, *linhaData;
+  } casos[] = {
+      {"NULL", "NULL", "NULL", "NULL", "NULL", "NULL", "'Campinas'", "", "", "", "CAMPINAS, 12 de MARÇO     de 2025"},
+      {"'Rua Dois'", "NULL", "4321", "NULL", "5566", "NULL", "NULL", "Rua Dois", "4321", "5566", "12 de MARÇO     de 2025"},
+      {"NULL", "'2'", "NULL", "'7'", "NULL", "'0'", "'Campinas'", "2", "7", "0", "CAMPINAS, 12 de MARÇO     de 2025"},
+      {"'Rua Dois'", "'2'", "4321", "'7'", "5566", "'0'", "'Campinas'", "Rua Dois, 2", "4321-7", "5566-0",
+       "CAMPINAS, 12 de MARÇO     de 2025"},
+  };
+  int n = 0;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.linhaEndereco);
+    Exec(conn, std::string("UPDATE velor_mat.fornecedor SET endereco = ") + c.endereco + ", numero = " + c.numero +
+                   ", codigo_banco = 237, codigo_agencia = " + c.agencia + ", digito_agencia = " + c.digitoAgencia +
+                   ", conta_corrente_fornecedor = " + c.conta + ", digito_conta_corrente = " + c.digitoConta +
+                   " WHERE codigo_fornecedor = 11;"
+                   "UPDATE velor_fis.empresa SET cidade = " + c.cidade + " WHERE codigo_empresa = 1");
+    Seleciona({103});
+    const report::Document doc = Recibo();
+    ASSERT_EQ(doc.PageCount(), 1);
+    const report::Page& p = doc.pages[0];
+    EXPECT_EQ(Junta(Textos(p, "ppDBENDERECO")), c.linhaEndereco);
+    EXPECT_EQ(Junta(Textos(p, "ppDBCODIGO_AGENCIA")), c.linhaAgencia);
+    EXPECT_EQ(Junta(Textos(p, "ppDBCONTA_CORRENTE_FORNECEDOR")), c.linhaConta);
+    EXPECT_EQ(Junta(Textos(p, "ppDBDATA_VENCIMENTO_DESC")), c.linhaData);
+    const std::string t = Pdf(doc, "recibo_a_partes_" + std::to_string(++n));
+    EXPECT_NE(t.find("Ferragens Sul"), std::string::npos) << t;
+    // No line that is only a separator, nor a separator at a line's end or start.
+    std::istringstream linhas(t);
+    for (std::string l; std::getline(linhas, l);) {
+      const std::string x = rtl::Trim(l);
+      if (x.empty()) continue;
+      for (const char* sep : {",", "-"}) {
+        EXPECT_NE(x, sep) << t;
+        EXPECT_NE(x.back(), *sep) << l << "\n" << t;
+      }
+      EXPECT_NE(x.front(), ',') << l << "\n" << t;
+    }
+  }
 }
 
 TEST_F(Recibos, LayoutsBAndEPrintEachSuppliersOwnPaymentOnEveryCopy) {
