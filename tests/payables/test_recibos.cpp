@@ -199,8 +199,9 @@ TEST_F(Recibos, LayoutAIsOneReceiptPerTitleForAnEmptyOrUnknownSetting) {
     // Paid on its due date: nothing added. Paid two days late: the fine twice and two days of interest.
     EXPECT_EQ(Textos(p, "ppDBACRESCIMOS"), (std::vector<std::string>{"0,00", "13,00"}));
     EXPECT_EQ(Textos(p, "ppDBDATA_VENCIMENTO_DESC")[1], "CAMPINAS, 10 de MARÇO     de 2025");
-    EXPECT_EQ(Textos(p, "ppDBCODIGO_AGENCIA")[1], "1234-5");
-    EXPECT_EQ(Textos(p, "ppDBCONTA_CORRENTE_FORNECEDOR")[1], "998877-0");
+    // DP-9's supplier has no bank account: nothing prints there.
+    EXPECT_EQ(Textos(p, "ppDBCODIGO_AGENCIA"), (std::vector<std::string>{"1234-5"}));
+    EXPECT_EQ(Textos(p, "ppDBCONTA_CORRENTE_FORNECEDOR"), (std::vector<std::string>{"998877-0"}));
     EXPECT_EQ(Textos(p, "ppDBCGC"), (std::vector<std::string>{"123.456.789-09", "11.444.777/0001-61"}));
   }
   const std::string t = Pdf(Recibo(), "recibo_a");
