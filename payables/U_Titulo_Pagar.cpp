@@ -860,13 +860,15 @@ void TF_Titulo_Pagar::AntesDeGravarAbatimentoDasOcorrencias(data::DataSet& d) {
     const std::string complemento = Q_Ocorrencias->FieldByName("complemento").AsString();
     if (auto v = ComplementoNumerico(complemento)) total = total + *v;
     else
-      ilegiveis += "\r\nOcorrência \"" + Q_Ocorrencias->FieldByName("descricao").AsString() + "\" (Id: " +
-                   Q_Ocorrencias->FieldByName("id_historico_ocorrencia").AsString() + "): \"" + complemento + "\"";
+      ilegiveis += "\r\nOcorrência \"" + Q_Ocorrencias->FieldByName("descricao").AsString() +
+                   "\" (Id: " + Q_Ocorrencias->FieldByName("id_historico_ocorrencia").AsString() + "): \"" +
+                   complemento + "\"";
   }
   if (!ilegiveis.empty())
-    ui::MessageDlg("O Abatimento do título não soma os Complementos abaixo, que não são números! Por favor, verifique:" +
-                       ilegiveis,
-                   ui::MsgDlgType::Warning, ui::mbOK);
+    ui::MessageDlg(
+        "O Abatimento do título não soma os Complementos abaixo, que não são números! Por favor, verifique:" +
+            ilegiveis,
+        ui::MsgDlgType::Warning, ui::mbOK);
   const double soma = total.ToDouble();
   data::Field& abat = d.FieldByName("ABATIMENTO");
   if (abat.IsNull() || abat.AsFloat() != soma) abat.SetAsFloat(soma);

@@ -240,7 +240,8 @@ TEST(HostVinculoDDA, NoButtonOrKeyOfTheViewWritesToATitleWithEverySideRow) {
   for (const auto& p : paginas) {
     script += std::string("click F_Titulo_Pagar_Detalhe.") + p.aba + "\n";
     for (const char* b : p.botoes)
-      script += std::string("expect F_Titulo_Pagar_Detalhe.") + b + ".Enabled \"False\"\nrun F_Titulo_Pagar_Detalhe." + b + "\n";
+      script += std::string("expect F_Titulo_Pagar_Detalhe.") + b + ".Enabled \"False\"\nrun F_Titulo_Pagar_Detalhe." +
+                b + "\n";
     if (!p.grade) continue;
     script += std::string("dblclick F_Titulo_Pagar_Detalhe.") + p.grade + "\n";
     for (const char* tecla : {"Ins", "Enter", "Alt+Enter", "Ctrl+Del", "Ctrl+S"})
