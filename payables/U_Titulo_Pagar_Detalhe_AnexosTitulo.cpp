@@ -33,7 +33,7 @@ std::string LeArquivo(const std::string& caminho) {
 
 }  // namespace
 
-// The view only shows the attachments and opens their files.
+// The view changes no attachment.
 void TF_Titulo_Pagar_Detalhe::HabilitaAnexos() {
   const bool tem = !ModoVisualizacao() && Q_TituloPagarAnexos->Active() && !Q_TituloPagarAnexos->IsEmpty();
   B_ModificaAnexos->SetEnabled(tem);
