@@ -851,11 +851,24 @@ void TF_Titulo_Pagar::AntesDeGravarAbatimentoDasOcorrencias(data::DataSet& d) {
   Q_Ocorrencias->Close();
   Q_Ocorrencias->ParamByName("sequencial_titulo_pagar").SetValue(d.FieldByName("SEQUENCIAL_TITULO_PAGAR").Value());
   Q_Ocorrencias->Open();
-  // Summed here, not by the server: a complement stored by an older entry that is no number must not
-  // lock the title (nor the deletion of that very occurrence); it adds nothing.
+  // Summed here, by the reader of the entry: a complement stored by an older entry that it cannot read
+  // must not lock the title (nor the deletion of that very occurrence), nor count as another number;
+  // it adds nothing and is named.
   rtl::Currency total;
-  for (Q_Ocorrencias->First(); !Q_Ocorrencias->Eof(); Q_Ocorrencias->Next())
-    if (auto v = ComplementoNumerico(Q_Ocorrencias->Fields(0)->AsString())) total = total + *v;
+  std::string ilegiveis;
+  for (Q_Ocorrencias->First(); !Q_Ocorrencias->Eof(); Q_Ocorrencias->Next()) {
+    const std::string complemento = Q_Ocorrencias->FieldByName("complemento").AsString();
+    if (auto v = ComplementoNumerico(complemento)) total = total + *v;
+    else
+      ilegiveis += "\r\nOcorrência \"" + Q_Ocorrencias->FieldByName("descricao").AsString() +
+                   "\" (Id: " + Q_Ocorrencias->FieldByName("id_historico_ocorrencia").AsString() + "): \"" +
+                   complemento + "\"";
+  }
+  if (!ilegiveis.empty())
+    ui::MessageDlg(
+        "O Abatimento do título não soma os Complementos abaixo, que não são números! Por favor, verifique:" +
+            ilegiveis,
+        ui::MsgDlgType::Warning, ui::mbOK);
   const double soma = total.ToDouble();
   data::Field& abat = d.FieldByName("ABATIMENTO");
   if (abat.IsNull() || abat.AsFloat() != soma) abat.SetAsFloat(soma);

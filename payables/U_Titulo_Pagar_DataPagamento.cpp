@@ -9,6 +9,7 @@
 #include "frame/U_VELOR.h"
 #include "payables/Extenso.h"
 #include "payables/U_Titulo_Pagar.h"
+#include "payables/U_Titulo_Pagar_Detalhe_Ocorrencia.h"
 #include "platform/data/Field.h"
 #include "platform/data/Param.h"
 #include "platform/report/Picture.h"
@@ -81,6 +82,16 @@ Memo& Bloco(Band& b, const std::string& nome, double x, double y, double w, doub
   m.font = kNormal;
   m.stretch = false;
   return m;
+}
+
+// A supplier's movements (Q_Pagamento, Q_FormaPagamento), their occurrences' complements read as
+// their entry reads them.
+void AbreMovimentos(data::Query& q, const rtl::Variant& fornecedor) {
+  q.Close();
+  q.ParamByName("CODIGO_FORNECEDOR").SetValue(fornecedor);
+  q.ParamByName("PADRAO_NUMERO").SetAsString(PadraoComplementoNumerico());
+  q.ParamByName("SEPARADOR_MILHAR").SetAsString(std::string(1, rtl::Formats().ThousandSeparator));
+  q.Open();
 }
 
 }  // namespace
@@ -350,17 +361,12 @@ TF_Titulo_Pagar_DataPagamento::Recibos::Textos TF_Titulo_Pagar_DataPagamento::Re
   t.quitacao = l.layout == LayoutRecibo::F && liquidada == "0" ? kSemQuitacao : kQuitacao;
   t.referencia = kReferenciaFixa;
   if (l.valor == Valor::PagoAoFornecedor) {
-    data::Query& p = *d.Q_Pagamento;
-    p.Close();
-    p.ParamByName("CODIGO_FORNECEDOR").SetValue(fornecedor);
-    p.Open();
-    t.valor = p.FieldByName("VALOR_PAGO").AsFloat();
+    AbreMovimentos(*d.Q_Pagamento, fornecedor);
+    t.valor = d.Q_Pagamento->FieldByName("VALOR_PAGO").AsFloat();
   }
   if (l.formas == Formas::Movimentos) {
     data::Query& m = *d.Q_FormaPagamento;
-    m.Close();
-    m.ParamByName("CODIGO_FORNECEDOR").SetValue(fornecedor);
-    m.Open();
+    AbreMovimentos(m, fornecedor);
     for (m.First(); !m.Eof(); m.Next())
       t.formas += m.FieldByName("TIPO").AsString() + " " + m.FieldByName("DOCUMENTO").AsString() + " " +
                   m.FieldByName("DATA_TEXTO").AsString() + " " + m.FieldByName("VALOR_TEXTO").AsString() + "\n";
@@ -566,7 +572,7 @@ void ImprimeRecibo(TF_Titulo_Pagar& lista) {
   recibo.Open();
   rtl::Currency pago;
   if (!recibo.IsEmpty()) {
-    Abre(*d.Q_Pagamento, "CODIGO_FORNECEDOR", recibo.FieldByName("CODIGO_FORNECEDOR").Value());
+    AbreMovimentos(*d.Q_Pagamento, recibo.FieldByName("CODIGO_FORNECEDOR").Value());
     pago = d.Q_Pagamento->FieldByName("VALOR_PAGO").AsCurrency();
   }
   if (!(pago > rtl::Currency()))

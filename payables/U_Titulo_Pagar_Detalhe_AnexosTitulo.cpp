@@ -33,21 +33,22 @@ std::string LeArquivo(const std::string& caminho) {
 
 }  // namespace
 
+// The view changes no attachment.
 void TF_Titulo_Pagar_Detalhe::HabilitaAnexos() {
-  const bool tem = Q_TituloPagarAnexos->Active() && !Q_TituloPagarAnexos->IsEmpty();
+  const bool tem = !ModoVisualizacao() && Q_TituloPagarAnexos->Active() && !Q_TituloPagarAnexos->IsEmpty();
   B_ModificaAnexos->SetEnabled(tem);
   B_ExcluiAnexos->SetEnabled(tem);
 }
 
 void TF_Titulo_Pagar_Detalhe::tabAnexosShow(rtl::Component*) {
-  B_AdicionaAnexos->SetEnabled(true);
+  B_AdicionaAnexos->SetEnabled(!ModoVisualizacao());
   HabilitaAnexos();
 }
 
 void TF_Titulo_Pagar_Detalhe::Q_TituloPagarAnexosAfterOpen(data::DataSet&) { HabilitaAnexos(); }
 
 void TF_Titulo_Pagar_Detalhe::B_AdicionaAnexosClick(rtl::Component*) {
-  if (!B_AdicionaAnexos->IsEffectivelyEnabled() || !Editando()) return;
+  if (ModoVisualizacao() || !B_AdicionaAnexos->IsEffectivelyEnabled() || !Editando()) return;
   if (MainTable->State() == data::DataSetState::Insert) {
     Grava();
     PoeEmEdicao();
@@ -64,7 +65,7 @@ void TF_Titulo_Pagar_Detalhe::B_AdicionaAnexosClick(rtl::Component*) {
 }
 
 void TF_Titulo_Pagar_Detalhe::B_ModificaAnexosClick(rtl::Component*) {
-  if (!B_ModificaAnexos->IsEffectivelyEnabled() || Q_TituloPagarAnexos->IsEmpty()) return;
+  if (ModoVisualizacao() || !B_ModificaAnexos->IsEffectivelyEnabled() || Q_TituloPagarAnexos->IsEmpty()) return;
   if (MainTable->State() == data::DataSetState::Insert) {
     Grava();
     PoeEmEdicao();
@@ -73,7 +74,7 @@ void TF_Titulo_Pagar_Detalhe::B_ModificaAnexosClick(rtl::Component*) {
 }
 
 void TF_Titulo_Pagar_Detalhe::B_ExcluiAnexosClick(rtl::Component*) {
-  if (!B_ExcluiAnexos->IsEffectivelyEnabled() || Q_TituloPagarAnexos->IsEmpty()) return;
+  if (ModoVisualizacao() || !B_ExcluiAnexos->IsEffectivelyEnabled() || Q_TituloPagarAnexos->IsEmpty()) return;
   F_Titulo_Pagar_Detalhe_Anexos->ExcluiRegistro(*Q_TituloPagarAnexos, true, 0);
   ReabreComChave(*Q_TituloPagarAnexos, "SEQUENCIAL_TITULO_PAGAR");
 }

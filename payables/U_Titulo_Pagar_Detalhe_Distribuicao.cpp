@@ -163,6 +163,7 @@ void TF_Titulo_Pagar_Detalhe::Edit2KeyDown(rtl::Component*, ui::Word& Key, ui::S
 }
 
 void TF_Titulo_Pagar_Detalhe::SpeedButton5Click(rtl::Component*) {
+  if (ModoVisualizacao()) return;
   data::Query& m = *MainTable;
   if (GravaAntesDaTabela(m.State(), ValorMudou(), !m.FieldByName("DATA_BAIXA").IsNull())) {
     Grava();
@@ -202,6 +203,7 @@ void TF_Titulo_Pagar_Detalhe::RegeneraSeLinhaGravada() {
 }
 
 void TF_Titulo_Pagar_Detalhe::b_adicionaClick(rtl::Component*) {
+  if (ModoVisualizacao()) return;
   VerificaPermissaoDistribuicao(0);
   try {
     if (Editando() || ValorMudou()) {
@@ -222,6 +224,7 @@ void TF_Titulo_Pagar_Detalhe::b_adicionaClick(rtl::Component*) {
 }
 
 void TF_Titulo_Pagar_Detalhe::b_modificaClick(rtl::Component*) {
+  if (ModoVisualizacao()) return;
   VerificaPermissaoDistribuicao(1);
   if (!b_modifica->IsEffectivelyEnabled() || Q_Custo_Titulo_Pagar->IsEmpty()) return;
   if (MainTable->State() == data::DataSetState::Insert || ValorMudou()) {
@@ -234,6 +237,7 @@ void TF_Titulo_Pagar_Detalhe::b_modificaClick(rtl::Component*) {
 }
 
 void TF_Titulo_Pagar_Detalhe::b_excluiClick(rtl::Component*) {
+  if (ModoVisualizacao()) return;
   VerificaPermissaoDistribuicao(2);
   if (Q_Custo_Titulo_Pagar->IsEmpty()) return;
   F_Titulo_Pagar_Detalhe_Custo->ExcluiRegistro(*Q_Custo_Titulo_Pagar);

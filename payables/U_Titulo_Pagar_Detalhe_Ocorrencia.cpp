@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <regex>
 
 #include "forms/C_PesquisaGlobal.h"
 #include "frame/U_Library.h"
@@ -22,25 +23,24 @@ std::string MensagemOcorrenciaNaoPermitida(const std::string& usuario, const std
          descricao + "\".  Por favor, verifique!";
 }
 
+std::string PadraoComplementoNumerico() {
+  const rtl::FormatSettings& f = rtl::Formats();
+  // Each separator in brackets: a point is no wildcard there, for either reader.
+  const std::string d = std::string("[") + f.DecimalSeparator + "]";
+  const std::string g = std::string("[") + f.ThousandSeparator + "]";
+  return "^ *[+-]?(([0-9]{1,12}|[0-9]{1,3}(" + g + "[0-9]{3}){1,3})(" + d + "[0-9]{0,4})?|" + d + "[0-9]{1,4}) *$";
+}
+
 std::optional<rtl::Currency> ComplementoNumerico(std::string_view texto) {
-  std::string t = rtl::Trim(texto);
-  size_t i = !t.empty() && (t[0] == '-' || t[0] == '+') ? 1 : 0;
-  bool digito = false, separador = false;
-  for (size_t j = i; j < t.size(); ++j) {
-    if (t[j] >= '0' && t[j] <= '9') {
-      digito = true;
-    } else if ((t[j] == ',' || t[j] == '.') && !separador) {
-      separador = true;
-      t[j] = '.';
-    } else {
-      return std::nullopt;
-    }
+  static std::string padrao;
+  static std::regex forma;
+  if (const std::string p = PadraoComplementoNumerico(); p != padrao) {
+    forma = std::regex(p);
+    padrao = p;
   }
-  if (!digito) return std::nullopt;
-  if (t[i] == '.') t.insert(i, "0");
-  if (t.back() == '.') t.pop_back();
-  if (t[0] == '+') t.erase(0, 1);
-  return rtl::Currency::ParseCanonical(t);
+  rtl::Currency valor;
+  if (!std::regex_match(texto.begin(), texto.end(), forma) || !rtl::TryStrToCurr(texto, valor)) return std::nullopt;
+  return valor;
 }
 
 namespace {

@@ -17,9 +17,13 @@ class TF_Titulo_Pagar_Detalhe;
 // "Operação não permitida! Usuário: "user", não tem permissão na oocorrencia a pagar: "type".  ..."
 std::string MensagemOcorrenciaNaoPermitida(const std::string& usuario, const std::string& descricao);
 
-// A number complement as the title's rebate reads it: an optional sign, digits and at most one
-// decimal separator (the workstation's comma, or a point); nothing else, no thousands marks.
+// A number complement as the amount edits read it, with the session's separators: an optional
+// sign, the whole part plain or in groups of three ("1.500"), up to four decimals ("1.500,00",
+// "1,5"), blanks around; nothing else. The one reader of the entry, the rebate and the receipts.
 std::optional<rtl::Currency> ComplementoNumerico(std::string_view texto);
+// The same form as a regular expression that the server's REGEXP_LIKE and std::regex read alike,
+// for the statements that read complements themselves.
+std::string PadraoComplementoNumerico();
 
 // The refusal of a complement that does not fit its type's kind ("N" a number, "D" a real date),
 // empty when it fits or the kind asks nothing of its form.

@@ -46,6 +46,7 @@ void FocaTipo() {
 }  // namespace
 
 void TF_Titulo_Pagar_Detalhe::b_add_ocorrenciaClick(rtl::Component*) {
+  if (ModoVisualizacao()) return;
   data::Query& m = *MainTable;
   if (m.State() == data::DataSetState::Insert || (m.State() == data::DataSetState::Edit && m.FieldByName("DATA_BAIXA").IsNull())) {
     Grava();
@@ -64,7 +65,7 @@ void TF_Titulo_Pagar_Detalhe::Adiciona2Click(rtl::Component*) {
 
 void TF_Titulo_Pagar_Detalhe::b_del_ocorrenciaClick(rtl::Component*) {
   data::Query& h = *Q_HistoricoOcorrencia;
-  if (!h.Active() || h.IsEmpty()) return;
+  if (ModoVisualizacao() || !h.Active() || h.IsEmpty()) return;
   const std::string usuario = frame::RetornaUsuario();
   {
     auto q = Consulta(

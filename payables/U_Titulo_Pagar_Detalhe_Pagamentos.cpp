@@ -189,7 +189,7 @@ void TF_Titulo_Pagar_Detalhe::ReabreModalidades() {
 }
 
 void TF_Titulo_Pagar_Detalhe::SpeedButton1Click(rtl::Component*) {
-  if (!SpeedButton1->IsEffectivelyEnabled() || !Editando()) return;
+  if (ModoVisualizacao() || !SpeedButton1->IsEffectivelyEnabled() || !Editando()) return;
   Grava();
   PoeEmEdicao();
   ModalidadeJanela* janela = JanelaModalidade();
@@ -205,7 +205,7 @@ void TF_Titulo_Pagar_Detalhe::SpeedButton1Click(rtl::Component*) {
 }
 
 void TF_Titulo_Pagar_Detalhe::SpeedButton2Click(rtl::Component*) {
-  if (!SpeedButton2->IsEffectivelyEnabled() || Q_Titulo_Modalidade->IsEmpty()) return;
+  if (ModoVisualizacao() || !SpeedButton2->IsEffectivelyEnabled() || Q_Titulo_Modalidade->IsEmpty()) return;
   if (MainTable->State() == data::DataSetState::Insert) {
     Grava();
     PoeEmEdicao();
@@ -221,7 +221,7 @@ void TF_Titulo_Pagar_Detalhe::SpeedButton2Click(rtl::Component*) {
 }
 
 void TF_Titulo_Pagar_Detalhe::SpeedButton3Click(rtl::Component*) {
-  if (!SpeedButton3->IsEffectivelyEnabled() || Q_Titulo_Modalidade->IsEmpty()) return;
+  if (ModoVisualizacao() || !SpeedButton3->IsEffectivelyEnabled() || Q_Titulo_Modalidade->IsEmpty()) return;
   ModalidadeJanela* janela = JanelaModalidade();
   try {
     if (janela) janela->ExcluiRegistroModalidade(*Q_Titulo_Modalidade);
@@ -269,7 +269,7 @@ void TF_Titulo_Pagar_Detalhe::Q_Titulo_ModalidadeAfterOpen(data::DataSet& linhas
   const double lancado =
       semLinhas ? 0 : Numero(linhas.FieldByName("VALOR_TOTAL_LANCADO")) - Numero(linhas.FieldByName("VALOR_TOTAL_REJEITADO"));
   const double restante = saldo - lancado;
-  SpeedButton1->SetEnabled(restante > 0);
+  SpeedButton1->SetEnabled(restante > 0 && !aprovacao);
 
   // Any change takes the new balance, a locked one too; the DDA's view writes nothing, and an
   // unchanged balance is not saved again.

@@ -44,6 +44,36 @@ inline const char* const kTituloDaNotaSemCusto =
     " WHERE sequencial_titulo_pagar = 501;"
     "DELETE FROM velor_fin.custo_titulo_pagar;";
 
+// Title 501 with one row of each kind its window shows beside the title: a cost line, a payment-data
+// row and a payment on it, two occurrences (one with a long note, one a rebate), an attachment, and
+// an attachment of its incoming invoice; the user may change and delete all of them.
+inline const char* const kLadosDoTitulo501 =
+    "INSERT INTO velor_ger.grupo_empenho VALUES (1, 'Despesas', 'D') ON CONFLICT DO NOTHING;"
+    "INSERT INTO velor_ger.empenho (codigo_empenho, descricao, id_grupo_empenho) VALUES (7, 'Material', 1) ON CONFLICT DO NOTHING;"
+    "INSERT INTO velor_ger.objeto_custo VALUES (3, 'Manutenção', 1) ON CONFLICT DO NOTHING;"
+    "INSERT INTO velor_rh.funcionario (id_funcionario, username) VALUES (7301, compat.login_user()) ON CONFLICT DO NOTHING;"
+    "INSERT INTO velor_fin.custo_titulo_pagar (id_custo_titulo_pagar, sequencial_titulo_pagar, codigo_empenho,"
+    " codigo_objeto_custo, valor) VALUES (7301, 501, 7, 3, 100);"
+    "INSERT INTO velor_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, sequencial_titulo_pagar, valor,"
+    " modalidade_pagamento, descricao_modalidade) VALUES (7301, 501, 60, '01', 'Crédito Conta Corrente');"
+    "INSERT INTO velor_fin.tipo_baixa (codigo_tipo_baixa, descricao, pagar, tipo) VALUES (7301, 'PAGAMENTO', 1, 'B')"
+    " ON CONFLICT DO NOTHING;"
+    "INSERT INTO velor_fin.pagamento_titulo (sequencial_titulo_pagar, id_titulo_pagar_modalidade, data_pagamento,"
+    " valor_pago, codigo_tipo_baixa, moeda_pagamento) VALUES (501, 7301, current_date - 1, 40, 7301, 1);"
+    "INSERT INTO velor_fin.ocorrencia_pagar (id_ocorrencia_pagar, descricao, complemento, tipo_complemento,"
+    " campo_modificacao, tipo_modificacao, atualiza_titulo) VALUES (7301, 'PRORROGAÇÃO', 0, NULL, NULL, NULL, 0),"
+    " (7302, 'ABATIMENTO CONCEDIDO', 1, 'N', 'A', 'A', 1) ON CONFLICT DO NOTHING;"
+    "INSERT INTO velor_fin.historico_ocorrencia (id_historico_ocorrencia, id_ocorrencia_pagar, sequencial_titulo_pagar,"
+    " data, usuario, complemento, observacao, data_criacao)"
+    " VALUES (7301, 7301, 501, current_date - 3, compat.login_user(), '.', 'Prorrogado a pedido do fornecedor',"
+    "         localtimestamp(0) - interval '1 day'),"
+    "        (7302, 7302, 501, current_date - 2, compat.login_user(), '5,00', NULL, localtimestamp(0));"
+    "INSERT INTO velor_fin.titulo_pagar_anexos (id_titulo_pagar_anexos, sequencial_titulo_pagar, descricao, nome_arquivo,"
+    " arquivo) VALUES (7301, 501, 'Boleto', 'boleto.pdf', '\\x255044462d'::bytea);"
+    "INSERT INTO velor_mat.nota_entrada_anexos VALUES (7301, 950, 'Nota digitalizada', 'nota-77.pdf', '\\x2550'::bytea)"
+    " ON CONFLICT DO NOTHING;"
+    "UPDATE velor_fin.titulo_pagar SET abatimento = 5, valor_pago = 40 WHERE sequencial_titulo_pagar = 501;";
+
 // What the title's tables hold, row count and contents, as one text.
 inline const char* const kTabelasDoTitulo =
     "SELECT string_agg(n || '=' || c, ' ' ORDER BY n) FROM ("
@@ -57,6 +87,10 @@ inline const char* const kTabelasDoTitulo =
     "   FROM velor_fin.historico_ocorrencia x)"
     " UNION ALL SELECT 'anexos', (SELECT count(*) || ':' || md5(coalesce(string_agg(x::text, '|' ORDER BY x::text), ''))"
     "   FROM velor_fin.titulo_pagar_anexos x)"
+    " UNION ALL SELECT 'pagamentos', (SELECT count(*) || ':' || md5(coalesce(string_agg(x::text, '|' ORDER BY x::text), ''))"
+    "   FROM velor_fin.pagamento_titulo x)"
+    " UNION ALL SELECT 'anexos_nota', (SELECT count(*) || ':' || md5(coalesce(string_agg(x::text, '|' ORDER BY x::text), ''))"
+    "   FROM velor_mat.nota_entrada_anexos x)"
     " UNION ALL SELECT 'vencimentos_nota', (SELECT count(*) || ':' || md5(coalesce(string_agg(x::text, '|' ORDER BY x::text), ''))"
     "   FROM velor_mat.vencimentos_nota x)"
     " UNION ALL SELECT 'pacote', (SELECT count(*)::text FROM velor.log_chamada_host"

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "dda/GeradorRetornoDDA.h"
 #include "dda/GravacaoItemDDA.h"
@@ -204,6 +205,57 @@ TEST(HostVinculoDDA, EveryPageOfTheViewWritesNothing) {
       "closed F_IntegracaoDDA\n";
   const std::filesystem::path pasta = testsupport::TestFolder();
   const auto r = Roda(db, (pasta / "vista.txt").string(), script);
+  EXPECT_EQ(r.first, 0) << r.second;
+  EXPECT_EQ(testsupport::Scalar(conn, kTabelasDoTitulo), antes);
+  PQfinish(conn);
+}
+
+// The view from the desk on a title with every kind of side row: on each page its buttons are
+// disabled, and run as the window's own code would, double-clicked or reached by their keys, they
+// write nothing and ask nothing; the title's tables hold what they held.
+TEST(HostVinculoDDA, NoButtonOrKeyOfTheViewWritesToATitleWithEverySideRow) {
+  testsupport::TestDatabase db;
+  PGconn* conn = db.Connect();
+  testsupport::Exec(conn, kFixtureDDA);
+  testsupport::Exec(conn, kItemDoTitulo501);
+  testsupport::Exec(conn, "DELETE FROM velor.log_chamada_host");
+  testsupport::Exec(conn, kTituloDaNotaSemCusto);
+  testsupport::Exec(conn, kLadosDoTitulo501);
+  const std::string antes = testsupport::Scalar(conn, kTabelasDoTitulo);
+  std::string script =
+      "window F_IntegracaoDDA\n"
+      "click F_IntegracaoDDA.b_detalhe\n"
+      "window F_Titulo_Pagar_Detalhe\n";
+  const struct {
+    const char* aba;
+    std::vector<const char*> botoes;  // disabled, and run anyway (a grid: clicked)
+    const char* grade;                // double-clicked and its keys pressed
+  } paginas[] = {
+      // The attachments' grid is disabled by the desk with every other grid of the editor pack.
+      {"tabAnexos", {"B_AdicionaAnexos", "B_ModificaAnexos", "B_ExcluiAnexos", "cxGridAnexos"}, nullptr},
+      {"TabSheet5", {"b_add_ocorrencia", "b_del_ocorrencia"}, "DBGrid4"},
+      {"TabSheet2", {"b_adiciona", "b_modifica", "b_exclui", "SpeedButton5"}, "DBGrid2"},
+      {"TabSheet1", {"SpeedButton1", "SpeedButton2", "SpeedButton3", "b_parcela", "B_Grava", "B_Novo"}, nullptr},
+  };
+  for (const auto& p : paginas) {
+    script += std::string("click F_Titulo_Pagar_Detalhe.") + p.aba + "\n";
+    for (const char* b : p.botoes)
+      script += std::string("expect F_Titulo_Pagar_Detalhe.") + b + ".Enabled \"False\"\nrun F_Titulo_Pagar_Detalhe." +
+                b + "\n";
+    if (!p.grade) continue;
+    script += std::string("dblclick F_Titulo_Pagar_Detalhe.") + p.grade + "\n";
+    for (const char* tecla : {"Ins", "Enter", "Alt+Enter", "Ctrl+Del", "Ctrl+S"})
+      script += std::string("key F_Titulo_Pagar_Detalhe.") + p.grade + " " + tecla + "\n";
+  }
+  script +=
+      "click F_Titulo_Pagar_Detalhe.B_Sair\n"
+      "closed F_Titulo_Pagar_Detalhe\n"
+      "sql \"" + std::string(kTabelasDoTitulo) + "\" \"" + antes + "\"\n"
+      "sql \"SELECT count(*) || '/' || min(nome_arquivo) FROM velor_fin.titulo_pagar_anexos\" \"1/boleto.pdf\"\n"
+      "click F_IntegracaoDDA.B_Sair\n"
+      "closed F_IntegracaoDDA\n";
+  const std::filesystem::path pasta = testsupport::TestFolder();
+  const auto r = Roda(db, (pasta / "lados.txt").string(), script);
   EXPECT_EQ(r.first, 0) << r.second;
   EXPECT_EQ(testsupport::Scalar(conn, kTabelasDoTitulo), antes);
   PQfinish(conn);

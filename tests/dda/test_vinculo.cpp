@@ -7,12 +7,16 @@
 
 #include <unistd.h>
 
+#include <QCoreApplication>
+#include <QGuiApplication>
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,11 +27,13 @@
 #include "forms/C_PesquisaGlobal5.h"
 #include "frame/U_Erro.h"
 #include "frame/U_Library.h"
+#include "payables/AbreAnexo.h"
 #include "payables/U_PesquisaTitulosComSimilaridade.h"
 #include "platform/data/Database.h"
 #include "platform/data/ServerErrors.h"
 #include "payables/U_Titulo_Pagar.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/ComControls.h"
 #include "platform/ui/ExtControls.h"
 #include "platform/ui/Properties.h"
@@ -731,55 +737,190 @@ std::vector<ui::MenuItem*> ItensAlcancaveis(ui::Form& f) {
   return out;
 }
 
-// The view on a title of an incoming invoice without cost lines, whose split a regeneration would
-// write: every page, every usable control and menu item and the window's shortcuts, then closing,
-// leave the title's tables as they were.
-TEST_F(VinculoDDA, NothingTheViewOffersWritesToTheTitle) {
-  Itens({"100.00"}, "11222333000181", "501");
-  Exec(conn, kTituloDaNotaSemCusto);
-  Exec(conn, "DELETE FROM velor.direito_usuario; DELETE FROM velor.log_chamada_host");
-  const std::string antes = Q(kTabelasDoTitulo);
-  TF_IntegracaoDDA& j = Janela();
-  std::vector<std::string> paginas, clicados;
-  presenter.ExpectModal("F_Titulo_Pagar_Detalhe", [&](ui::Form& f) {
-    auto& d = dynamic_cast<payables::TF_Titulo_Pagar_Detalhe&>(f);
-    EXPECT_FALSE(d.b_parcela->Enabled());
-    std::vector<ui::TabSheet*> abas;
-    for (ui::PageControl* pc : {d.PageControl1, d.pgcObservacao}) {
-      if (pc == d.pgcObservacao) abas.push_back(d.TabSheet1);  // the notes' pages lie on "Documento"
-      for (int i = 0; i < pc->PageCount(); ++i)
-        if (pc->Pages(i)->TabVisible()) abas.push_back(pc->Pages(i));
+// A person trying everything on the windows the view shows: every usable control clicked, each grid
+// double-clicked and each of its cells clicked, every menu item within reach clicked, and every
+// shortcut of the window's menus, F3 and Enter pressed in each control that takes the focus. What
+// the window refuses a person (hidden, disabled, behind another window) is no try. A window the
+// view opens is tried the same way and then closed; a question is answered Yes, so that a way to
+// write that asks first is taken too.
+class Tentativas {
+ public:
+  Tentativas(ui::User& user, ui::HeadlessPresenter& presenter) : user_(user) {
+    presenter.OnModal = [this](ui::Form& w) {
+      janelas.push_back(w.Name());
+      if (profundidade_ == 0 && w.Name().rfind("F_Titulo_Pagar", 0) == 0) {
+        ++profundidade_;
+        Tudo(w);
+        --profundidade_;
+      }
+      if (!w.ModalEnded() && w.ModalResult() == ui::mrNone) w.SetModalResult(ui::mrCancel);
+      return true;
+    };
+    presenter.OnMessage = [this](const ui::MessageRequest& r) -> std::optional<ui::ModalResult> {
+      mensagens.push_back(ui::Describe(r));
+      return r.Type == MsgDlgType::Confirmation ? ui::mrYes : ui::mrOk;
+    };
+    presenter.OnFileDialog = [](const ui::FileDialogRequest&) -> std::optional<ui::FileDialogResult> {
+      return ui::FileDialogResult{true, testsupport::TestFile("tentativa.pdf"), 1};
+    };
+  }
+  // What the window offers now, on the page it shows.
+  void Tudo(ui::Form& f) {
+    for (const std::string& nome : Alteraveis(f)) {
+      if (Fecha(nome)) continue;
+      if (auto* c = dynamic_cast<ui::Control*>(f.FindComponent(nome))) Tenta("click " + nome, [&] { user_.Click(*c); });
     }
-    for (ui::TabSheet* aba : abas) {
-        user.Click(*aba);
+    for (int i = 0; i < f.ComponentCount(); ++i) {
+      auto* g = dynamic_cast<ui::GridControl*>(f.Components(i));
+      if (!g || !g->IsShowing() || !g->IsEffectivelyEnabled()) continue;
+      Tenta("double-click " + g->Name(), [&] { user_.DoubleClick(*g); });
+      Celulas(*g);
+    }
+    for (ui::MenuItem* item : ItensAlcancaveis(f))
+      if (!Fecha(item->Name())) Tenta("menu " + item->Name(), [&] { user_.Click(*item); });
+    std::set<std::string> teclas = {"F3", "Enter"};
+    for (int i = 0; i < f.ComponentCount(); ++i)
+      if (auto* item = dynamic_cast<ui::MenuItem*>(f.Components(i)); item && item->ShortCut() != ui::scNone)
+        teclas.insert(ui::ShortCutToText(item->ShortCut()));
+    for (const char* fecha : {"Esc", "Alt+F4"}) teclas.erase(fecha);
+    for (int i = 0; i < f.ComponentCount(); ++i) {
+      auto* c = dynamic_cast<ui::WinControl*>(f.Components(i));
+      if (!c || !c->CanFocus()) continue;
+      for (const std::string& t : teclas) Tenta("key " + t + " in " + c->Name(), [&] { user_.Key(*c, t); });
+    }
+  }
+  std::vector<std::string> feitos, janelas, mensagens;
+
+ private:
+  static bool Fecha(const std::string& nome) {
+    for (const char* n : {"B_Sair", "Sair1", "B_Cancela", "B_Cancelar"})
+      if (nome == n) return true;
+    return false;
+  }
+  void Tenta(const std::string& o_que, const std::function<void()>& acao) {
+    try {
+      acao();
+      feitos.push_back(o_que);
+    } catch (const ui::EUserAction&) {
+    }
+  }
+  // A click on each cell of the current row: a link, a note to read.
+  void Celulas(ui::GridControl& g) {
+    if (auto* db = dynamic_cast<ui::DBGrid*>(&g); db && db->OnCellClick)
+      for (int c = 0; c < db->ColumnCount(); ++c)
+        Tenta("cell " + db->Name() + " " + std::to_string(c), [&] {
+          ui::App().Protect(db, [&] { db->OnCellClick(db->Columns(c)); });
+          ui::App().ProcessMessages();
+        });
+    if (auto* cx = dynamic_cast<ui::cxGrid*>(&g))
+      if (ui::cxGridDBTableView* v = cx->TableView(); v && v->OnCellClick)
+        for (int c = 0; c < v->ColumnCount(); ++c)
+          Tenta("cell " + cx->Name() + " " + std::to_string(c), [&] {
+            ui::App().Protect(cx, [&] { v->OnCellClick(*v, *v->Columns(c)); });
+            ui::App().ProcessMessages();
+          });
+  }
+  ui::User& user_;
+  int profundidade_ = 0;
+};
+
+// The view on title 501 of an incoming invoice, without cost lines (a regeneration of its split
+// would write them), with every kind of side row (attachments, cost line, occurrences, payment data
+// and payments, the invoice's attachment), and the latter as an advance (the payments made with it
+// show on the invoice page): on every page everything is tried, the windows it opens too, and then
+// it is closed. The title's tables hold what they held.
+TEST_F(VinculoDDA, NothingTheViewOffersWritesToTheTitle) {
+  // The payment history prints into a preview.
+  if (!QCoreApplication::instance()) {
+    static int argc = 1;
+    static char nome[] = "test_dda";
+    static char* argv[] = {nome, nullptr};
+    new QGuiApplication(argc, argv);
+  }
+  const struct {
+    const char* nome;
+    std::string linhas;
+  } casos[] = {
+      {"without cost lines", kTituloDaNotaSemCusto},
+      {"with every side row", std::string(kTituloDaNotaSemCusto) + kLadosDoTitulo501},
+      {"an advance with every side row", std::string(kTituloDaNotaSemCusto) + kLadosDoTitulo501 +
+                                            "UPDATE velor_fin.titulo_pagar SET origem = 'A' WHERE sequencial_titulo_pagar = 501;"},
+  };
+  std::vector<std::string> abertos;
+  payables::DefineAbridorArquivo([&](const std::string& caminho) {
+    abertos.push_back(caminho);
+    return true;
+  });
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    Exec(conn, kFixtureDDA);
+    Exec(conn, kTitulosSimilares);
+    Itens({"100.00"}, "11222333000181", "501");
+    Exec(conn, caso.linhas);
+    Exec(conn, "DELETE FROM velor.direito_usuario; DELETE FROM velor.log_chamada_host");
+    const std::string antes = Q(kTabelasDoTitulo);
+    TF_IntegracaoDDA& j = Janela();
+    Tentativas tentativas(user, presenter);
+    std::vector<std::string> paginas;
+    presenter.ExpectModal("F_Titulo_Pagar_Detalhe", [&](ui::Form& f) {
+      auto& d = dynamic_cast<payables::TF_Titulo_Pagar_Detalhe&>(f);
+      EXPECT_FALSE(d.b_parcela->Enabled());
+      std::vector<ui::TabSheet*> abas;
+      for (ui::PageControl* pc : {d.PageControl1, d.pgcObservacao}) {
+        if (pc == d.pgcObservacao) abas.push_back(d.TabSheet1);  // the notes' pages lie on "Documento"
+        for (int i = 0; i < pc->PageCount(); ++i)
+          if (pc->Pages(i)->TabVisible()) abas.push_back(pc->Pages(i));
+      }
+      for (ui::TabSheet* aba : abas) {
+        try {
+          user.Click(*aba);
+        } catch (const ui::EUserAction&) {
+          continue;  // the payment-data page is disabled in the view
+        }
         paginas.push_back(aba->Name());
         EXPECT_EQ(payables::F_Titulo_Pagar->Q_TituloPagar->State(), data::DataSetState::Browse) << aba->Name();
-        // What another page holds is out of reach here: the person's click is refused.
-        auto clica = [&](const std::string& nome, const std::function<void()>& clique) {
-          try {
-            clique();
-            clicados.push_back(nome);
-          } catch (const ui::EUserAction&) {
-          }
-        };
-        for (const std::string& nome : Alteraveis(f)) {
-          if (nome == "B_Sair") continue;
-          // The invoice's attachments only show; this invoice has none.
-          if (nome == "B_AnexosNotaEntrada" && d.B_AnexosNotaEntrada->IsShowing())
-            presenter.ExpectMessage(MsgDlgType::Warning, "ATENÇÃO! A Nota Fiscal selecionada não possue anexos.");
-          clica(nome, [&] { user.Click(dynamic_cast<ui::Control&>(*f.FindComponent(nome))); });
-        }
-        for (ui::MenuItem* item : ItensAlcancaveis(f))
-          if (item != d.Sair1) clica(item->Name(), [&] { user.Click(*item); });
-        for (const char* tecla : {"Ins", "Ctrl+S", "Ctrl+Del", "Alt+Enter", "Alt+V", "Ctrl+P", "F3"}) user.Key(f, tecla);
+        // What writes is out of reach on every page: no button, menu item or key offers it.
+        for (ui::Control* c : std::initializer_list<ui::Control*>{
+                 d.B_AdicionaAnexos, d.B_ModificaAnexos, d.B_ExcluiAnexos, d.b_add_ocorrencia, d.b_del_ocorrencia,
+                 d.b_adiciona, d.b_modifica, d.b_exclui, d.SpeedButton1, d.SpeedButton2, d.SpeedButton3,
+                 d.SpeedButton5, d.b_parcela, d.B_Grava, d.B_Novo})
+          EXPECT_FALSE(c->IsEffectivelyEnabled()) << c->Name() << " on " << aba->Name();
+        tentativas.Tudo(f);
+        EXPECT_TRUE(d.IsShowing()) << "closed by " << testing::PrintToString(tentativas.feitos);
       }
-    user.Click(*d.B_Sair);
-  });
-  user.Click(*j.b_detalhe);
-  EXPECT_EQ(presenter.PendingExpectations(), 0u);
-  EXPECT_GE(paginas.size(), 5u) << testing::PrintToString(paginas);
-  EXPECT_NE(std::find(paginas.begin(), paginas.end(), "TabSheet2"), paginas.end()) << "the cost split's page";
-  EXPECT_EQ(Q(kTabelasDoTitulo), antes) << testing::PrintToString(clicados);
+      user.Click(*d.B_Sair);
+    });
+    user.Click(*j.b_detalhe);
+    presenter.OnModal = nullptr;
+    presenter.OnMessage = nullptr;
+    presenter.OnFileDialog = nullptr;
+    EXPECT_EQ(presenter.PendingExpectations(), 0u);
+    EXPECT_GE(paginas.size(), 6u) << testing::PrintToString(paginas);
+    EXPECT_NE(std::find(paginas.begin(), paginas.end(), "TabSheet2"), paginas.end()) << "the cost split's page";
+    EXPECT_NE(std::find(paginas.begin(), paginas.end(), "tabAnexos"), paginas.end()) << "the attachments' page";
+    // Only windows that show: the invoice's attachments and due dates, a note, the printed history.
+    for (const std::string& w : tentativas.janelas)
+      EXPECT_TRUE(w == "F_Titulo_Pagar_Detalhe_Anexos_Nota_Entrada" || w == "F_Titulo_Pagar_Vencimentos_Notas_Entrada" ||
+                  w == "F_Titulo_Pagar_Ocorrencia" || w == "F_Preview")
+          << w << " opened";
+    for (const std::string& m : tentativas.mensagens)
+      EXPECT_EQ(m.rfind("confirmation", 0), std::string::npos) << "the view asked " << m;
+    EXPECT_EQ(Q(kTabelasDoTitulo), antes) << testing::PrintToString(tentativas.feitos)
+                                           << testing::PrintToString(tentativas.janelas)
+                                           << testing::PrintToString(tentativas.mensagens);
+    if (std::string(caso.nome) != "without cost lines") {
+      // The side rows were there to be tried.
+      EXPECT_NE(std::find(tentativas.janelas.begin(), tentativas.janelas.end(), "F_Titulo_Pagar_Detalhe_Anexos_Nota_Entrada"),
+                tentativas.janelas.end());
+      EXPECT_NE(std::find(tentativas.janelas.begin(), tentativas.janelas.end(), "F_Titulo_Pagar_Ocorrencia"),
+                tentativas.janelas.end());
+      EXPECT_FALSE(abertos.empty()) << "the attachments open to be read";
+    }
+    janela_->Free();
+    janela_ = nullptr;
+    abertos.clear();
+  }
+  payables::DefineAbridorArquivo(nullptr);
 }
 
 // A key the title list does not show (here: a title without a currency) is told, not opened empty.

@@ -196,15 +196,21 @@ TEST_F(HostEntradas, APaymentRowOfNoAmountOrWithACodeThatCannotBeCutIsNotStored)
 }
 
 TEST_F(HostEntradas, AnOccurrenceComplementOfTheWrongKindIsRefusedAndAStoredOneLocksNothing) {
-  // A rebate stored before the check, with a word for its amount.
+  // A rebate stored before the check, with a word for its amount, the latest of the title's.
   PGconn* c = db.Connect();
   testsupport::Exec(c, std::string("INSERT INTO velor_fin.historico_ocorrencia (id_historico_ocorrencia, "
                                    "id_ocorrencia_pagar, sequencial_titulo_pagar, usuario, complemento, data_criacao) "
-                                   "VALUES (900, 1, ") + kTitulo + ", 'VELOR_APP', 'dez', now())");
+                                   "VALUES (900, 1, ") + kTitulo + ", 'VELOR_APP', 'dez', now() + interval '1 day')");
   PQfinish(c);
-  auto [code, out] = Roda(std::string(kAbreTitulo) +
+  // Each save of the title names it, and sums it as nothing.
+  const std::string aviso =
+      "message warning \"O Abatimento do título não soma os Complementos abaixo, que não são números! Por favor, "
+      "verifique:\\r\\nOcorrência \\\"ABATIMENTO CONCEDIDO\\\" (Id: 900): \\\"dez\\\"\"\nanswer OK\n";
+  std::string abre = testsupport::AbreTituloDaLista("000123/1", false);
+  abre.insert(abre.find("window F_Titulo_Pagar_Detalhe"), aviso);  // shown, it takes its balance and is saved
+  auto [code, out] = Roda("window F_Titulo_Pagar\n" + abre +
       "click F_Titulo_Pagar_Detalhe.TabSheet5\n"
-      "click F_Titulo_Pagar_Detalhe.b_add_ocorrencia\n"
+      "click F_Titulo_Pagar_Detalhe.b_add_ocorrencia\n" + aviso +
       "window F_Titulo_Pagar_Detalhe_Ocorrencia\n"
       "type F_Titulo_Pagar_Detalhe_Ocorrencia.DBEdit1 \"1\"\n"
       "key F_Titulo_Pagar_Detalhe_Ocorrencia.DBEdit1 Tab\n"
@@ -220,21 +226,24 @@ TEST_F(HostEntradas, AnOccurrenceComplementOfTheWrongKindIsRefusedAndAStoredOneL
       "message warning \"O Complemento da ocorrência \\\"ALTERAÇÃO DE VENCIMENTO\\\" deve ser uma data válida "
       "(dd/mm/aaaa)! Por favor, verifique!\"\n"
       "answer OK\n"
-      "click F_Titulo_Pagar_Detalhe_Ocorrencia.B_Sair\n"
-      "message confirmation \"Dados alterados. Deseja gravar o registro?\"\n"
-      "answer No\n"
+      "# one thousand five hundred, as a clerk writes it\n"
+      "type F_Titulo_Pagar_Detalhe_Ocorrencia.DBEdit1 \"1\"\n"
+      "key F_Titulo_Pagar_Detalhe_Ocorrencia.DBEdit1 Tab\n"
+      "type F_Titulo_Pagar_Detalhe_Ocorrencia.ZivudiMaskEdit1 \"1.500\"\n"
+      "click F_Titulo_Pagar_Detalhe_Ocorrencia.B_Grava\n"
       "closed F_Titulo_Pagar_Detalhe_Ocorrencia\n"
-      "sql \"SELECT count(*) FROM velor_fin.historico_ocorrencia WHERE sequencial_titulo_pagar = " + kTitulo +
-      "\" \"1\"\n"
-      "# the stored one deletes, and the title saves\n"
-      "select F_Titulo_Pagar_Detalhe.DBGrid4 1\n"
-      "click F_Titulo_Pagar_Detalhe.b_del_ocorrencia\n"
+      "sql \"SELECT string_agg(complemento, ' ' ORDER BY data_criacao) FROM velor_fin.historico_ocorrencia"
+      " WHERE sequencial_titulo_pagar = " + kTitulo + "\" \"1.500 dez\"\n"
+      "# the stored one, the latest, deletes, and the title saves\n"
+      "select F_Titulo_Pagar_Detalhe.DBGrid4 2\n"
+      "click F_Titulo_Pagar_Detalhe.b_del_ocorrencia\n" + aviso +
       "message confirmation \"Deseja excluir registro?\"\n"
       "answer Yes\n"
       "click F_Titulo_Pagar_Detalhe.B_Grava\n"
       "closed F_Titulo_Pagar_Detalhe\n"
-      "sql \"SELECT count(*) FROM velor_fin.historico_ocorrencia WHERE sequencial_titulo_pagar = " + kTitulo +
-      "\" \"0\"\n"
+      "sql \"SELECT string_agg(complemento || '/' || t.abatimento, ' ') FROM velor_fin.historico_ocorrencia h"
+      " JOIN velor_fin.titulo_pagar t USING (sequencial_titulo_pagar) WHERE t.sequencial_titulo_pagar = " + kTitulo +
+      "\" \"1.500/1500.00\"\n"
       "click F_Titulo_Pagar.B_Sair\n"
       "closed F_Titulo_Pagar\n");
   EXPECT_EQ(code, 0) << out;

@@ -225,6 +225,9 @@ TEST_F(ScriptRun, GridSteps) {
   EXPECT_EQ(q->FieldByName("CODIGO").AsInteger(), 2);
   EXPECT_EQ(q->FieldByName("NOME").AsString(), "novo");
   EXPECT_NE(Play("select F_Roteiro.Grade 9\n"), "");
+  // A double click reaches the grid's handler on the row it is on.
+  janela->Grade->OnDblClick = [this](rtl::Component*) { janela->E_Nome->SetText("duplo " + q->FieldByName("CODIGO").AsString()); };
+  EXPECT_EQ(Play("select F_Roteiro.Grade 3\ndblclick F_Roteiro.Grade\nexpect F_Roteiro.E_Nome.Text \"duplo 3\"\n"), "");
 }
 
 // Several rows picked with Ctrl and Shift, and Ctrl+A; the print dialog answered with its copies.

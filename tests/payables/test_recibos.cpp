@@ -9,6 +9,7 @@
 #include <QImage>
 #include <algorithm>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,8 +17,10 @@
 #include "payables/U_Relatorio_Solicitacao_Cheque.h"
 #include "payables/U_Titulo_Pagar.h"
 #include "payables/U_Titulo_Pagar_DataPagamento.h"
+#include "payables/U_Titulo_Pagar_Detalhe_Ocorrencia.h"
 #include "platform/report/Printer.h"
 #include "platform/report/Render.h"
+#include "platform/rtl/Formats.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/PrintDialogs.h"
 #include "tests/forms/DireitosTest.h"
@@ -196,8 +199,9 @@ TEST_F(Recibos, LayoutAIsOneReceiptPerTitleForAnEmptyOrUnknownSetting) {
     // Paid on its due date: nothing added. Paid two days late: the fine twice and two days of interest.
     EXPECT_EQ(Textos(p, "ppDBACRESCIMOS"), (std::vector<std::string>{"0,00", "13,00"}));
     EXPECT_EQ(Textos(p, "ppDBDATA_VENCIMENTO_DESC")[1], "CAMPINAS, 10 de MARÇO     de 2025");
-    EXPECT_EQ(Textos(p, "ppDBCODIGO_AGENCIA")[1], "1234-5");
-    EXPECT_EQ(Textos(p, "ppDBCONTA_CORRENTE_FORNECEDOR")[1], "998877-0");
+    // DP-9's supplier has no bank account: nothing prints there.
+    EXPECT_EQ(Textos(p, "ppDBCODIGO_AGENCIA"), (std::vector<std::string>{"1234-5"}));
+    EXPECT_EQ(Textos(p, "ppDBCONTA_CORRENTE_FORNECEDOR"), (std::vector<std::string>{"998877-0"}));
     EXPECT_EQ(Textos(p, "ppDBCGC"), (std::vector<std::string>{"123.456.789-09", "11.444.777/0001-61"}));
   }
   const std::string t = Pdf(Recibo(), "recibo_a");
@@ -206,6 +210,52 @@ TEST_F(Recibos, LayoutAIsOneReceiptPerTitleForAnEmptyOrUnknownSetting) {
                                "LÍQUIDO...................", "A Importância de :", "(mil reais)", "Referente a:",
                                "C/ CORRENTE", "CNPJ/CPF:", "FONE:"})
     EXPECT_NE(t.find(esperado), std::string::npos) << esperado << "\n" << t;
+}
+
+// Layout A for a supplier whose address, number, agency, account or check digits are missing, of a
+// company without a city: no separator stands beside an empty part, in the page model or the PDF.
+TEST_F(Recibos, LayoutAPrintsNoSeparatorBetweenEmptyParts) {
+  Layout("");
+  const struct {
+    const char *endereco, *numero, *agencia, *digitoAgencia, *conta, *digitoConta, *cidade;
+    const char *linhaEndereco, *linhaAgencia, *linhaConta, *linhaData;
+  } casos[] = {
+      {"NULL", "NULL", "NULL", "NULL", "NULL", "NULL", "'Campinas'", "", "", "", "CAMPINAS, 12 de MARÇO     de 2025"},
+      {"'Rua Dois'", "NULL", "4321", "NULL", "5566", "NULL", "NULL", "Rua Dois", "4321", "5566", "12 de MARÇO     de 2025"},
+      {"NULL", "'2'", "NULL", "'7'", "NULL", "'0'", "'Campinas'", "2", "7", "0", "CAMPINAS, 12 de MARÇO     de 2025"},
+      {"'Rua Dois'", "'2'", "4321", "'7'", "5566", "'0'", "'Campinas'", "Rua Dois, 2", "4321-7", "5566-0",
+       "CAMPINAS, 12 de MARÇO     de 2025"},
+  };
+  int n = 0;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.linhaEndereco);
+    Exec(conn, std::string("UPDATE velor_mat.fornecedor SET endereco = ") + c.endereco + ", numero = " + c.numero +
+                   ", codigo_banco = 237, codigo_agencia = " + c.agencia + ", digito_agencia = " + c.digitoAgencia +
+                   ", conta_corrente_fornecedor = " + c.conta + ", digito_conta_corrente = " + c.digitoConta +
+                   " WHERE codigo_fornecedor = 11;"
+                   "UPDATE velor_fis.empresa SET cidade = " + c.cidade + " WHERE codigo_empresa = 1");
+    Seleciona({103});
+    const report::Document doc = Recibo();
+    ASSERT_EQ(doc.PageCount(), 1);
+    const report::Page& p = doc.pages[0];
+    EXPECT_EQ(Junta(Textos(p, "ppDBENDERECO")), c.linhaEndereco);
+    EXPECT_EQ(Junta(Textos(p, "ppDBCODIGO_AGENCIA")), c.linhaAgencia);
+    EXPECT_EQ(Junta(Textos(p, "ppDBCONTA_CORRENTE_FORNECEDOR")), c.linhaConta);
+    EXPECT_EQ(Junta(Textos(p, "ppDBDATA_VENCIMENTO_DESC")), c.linhaData);
+    const std::string t = Pdf(doc, "recibo_a_partes_" + std::to_string(++n));
+    EXPECT_NE(t.find("Ferragens Sul"), std::string::npos) << t;
+    // No line that is only a separator, nor a separator at a line's end or start.
+    std::istringstream linhas(t);
+    for (std::string l; std::getline(linhas, l);) {
+      const std::string x = rtl::Trim(l);
+      if (x.empty()) continue;
+      for (const char* sep : {",", "-"}) {
+        EXPECT_NE(x, sep) << t;
+        EXPECT_NE(x.back(), *sep) << l << "\n" << t;
+      }
+      EXPECT_NE(x.front(), ',') << l << "\n" << t;
+    }
+  }
 }
 
 TEST_F(Recibos, LayoutsBAndEPrintEachSuppliersOwnPaymentOnEveryCopy) {
@@ -344,23 +394,35 @@ TEST_F(Recibos, LayoutFStartsEachSupplierOnANewPageAndListsItsMovements) {
   EXPECT_NE(t.find("Inscrição Estadual"), std::string::npos) << t;
 }
 
-// Rebates of titles 101 and 103 stored before their complement was checked at entry: each separator
-// reads as a number, a word or a number of two separators gives no value, and the receipt prints.
+// Rebates of titles 101 and 103, some stored before their complement was checked at entry: the
+// receipt reads each as the entry reads it (the session's separators), prints no value for one the
+// entry would refuse, and sums the same into the amount paid.
 TEST_F(Recibos, LayoutFListsRebatesWhateverTheirStoredComplement) {
   Abatimento();
-  Exec(conn, R"SQL(
-    INSERT INTO velor_fin.historico_ocorrencia (id_historico_ocorrencia, id_ocorrencia_pagar, sequencial_titulo_pagar,
-        data, usuario, complemento, data_criacao)
-      VALUES (901, 901, 101, DATE '2025-03-13', 'VELOR_APP', '10.50', now()),
-             (902, 901, 101, DATE '2025-03-14', 'VELOR_APP', ' -3,25 ', now()),
-             (903, 901, 101, DATE '2025-03-15', 'VELOR_APP', 'dez', now()),
-             (904, 901, 103, DATE '2025-03-16', 'VELOR_APP', '1.234,5', now());
-  )SQL");
+  const struct {
+    int titulo;
+    const char* complemento;
+    const char* impresso;  // "" for no value
+  } casos[] = {
+      {101, "1.500", "1.500,00"}, {101, "1.500,00", "1.500,00"}, {101, "1,5", "1,50"},  {101, " -3,25 ", "-3,25"},
+      {101, "10.50", ""},         {101, "dez", ""},              {101, "1,500.00", ""}, {101, "1.5", ""},
+      {103, "1.234,5", "1.234,50"}, {103, ",25", "0,25"},        {103, "1,23456", ""},
+  };
+  std::string linhas;
+  int dia = 13;
+  for (const auto& c : casos) {
+    linhas += std::string(linhas.empty() ? "" : ",") + "(" + std::to_string(900 + dia) + ", 901, " + std::to_string(c.titulo) +
+              ", DATE '2025-03-" + std::to_string(dia) + "', 'VELOR_APP', '" + c.complemento + "', now())";
+    ++dia;
+  }
+  Exec(conn, "INSERT INTO velor_fin.historico_ocorrencia (id_historico_ocorrencia, id_ocorrencia_pagar, "
+             "sequencial_titulo_pagar, data, usuario, complemento, data_criacao) VALUES " + linhas);
   Layout("LAYOUT_F");
   Seleciona({101, 103});
   const report::Document doc = Recibo();
-  ASSERT_EQ(doc.PageCount(), 2);
-  const std::string formas = Junta(Textos(doc.pages[0], "ppFormas1")) + " " + Junta(Textos(doc.pages[1], "ppFormas1"));
+  ASSERT_GE(doc.PageCount(), 2);
+  std::string formas;
+  for (const report::Page& p : doc.pages) formas += Junta(Textos(p, "ppFormas1")) + " ";
   // The value printed on the movement line of that day.
   auto valor = [&](const std::string& dia) {
     const std::string linha = "Data: " + dia + " Valor :";
@@ -369,10 +431,16 @@ TEST_F(Recibos, LayoutFListsRebatesWhateverTheirStoredComplement) {
     const size_t de = at + linha.size(), ate = formas.find(" Tipo:", de);
     return rtl::Trim(formas.substr(de, ate == std::string::npos ? std::string::npos : ate - de));
   };
-  EXPECT_EQ(valor("13/03/2025"), "10,50") << formas;
-  EXPECT_EQ(valor("14/03/2025"), "-3,25") << formas;
-  EXPECT_EQ(valor("15/03/2025"), "") << "no value for a word\n" << formas;
-  EXPECT_EQ(valor("16/03/2025"), "") << "no value for two separators\n" << formas;
+  dia = 13;
+  rtl::Currency soma101;
+  for (const auto& c : casos) {
+    const std::optional<rtl::Currency> lido = payables::ComplementoNumerico(c.complemento);
+    EXPECT_EQ(valor(std::to_string(dia++) + "/03/2025"), c.impresso) << '"' << c.complemento << "\"\n" << formas;
+    EXPECT_EQ(lido.has_value(), *c.impresso != 0) << "the entry reads \"" << c.complemento << "\" otherwise";
+    if (lido && c.titulo == 101) soma101 = soma101 + *lido;
+  }
+  // Supplier 10's amount paid: its payment of 1.000,00 and the rebates the entry reads.
+  EXPECT_EQ(Textos(doc.pages[0], "ppLabelValor1")[0], rtl::FormatCurr("#,0.00;-#,0.00", soma101 + rtl::Currency::FromInt(1000)));
   EXPECT_NE(Pdf(doc, "recibo_f_ocorrencias").find("(OCOR.)"), std::string::npos);
 }
 

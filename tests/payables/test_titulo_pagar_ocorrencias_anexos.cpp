@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "payables/U_Titulo_Pagar_Detalhe_Ocorrencia.h"
 #include "platform/data/Field.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Formats.h"
 #include "tests/forms/DireitosTest.h"
 #include "tests/support/TestFiles.h"
 
@@ -235,28 +237,32 @@ TEST_F(Lados, DeletingOccurrencesFollowsTheRightsAndTheOrderOfCreation) {
   });
 }
 
-// A complement is checked by its type's kind when the occurrence is saved; one stored earlier that is
-// no number neither locks the title's saves nor its own deletion.
+// A complement is checked by its type's kind when the occurrence is saved: a number as the amount
+// edits read it, with the session's separators, and a real date. What is refused stays in the dialog
+// and stores nothing; what is saved is stored as typed and summed into the title's rebate at its
+// next save. One stored earlier that the reader cannot read neither locks the title's saves nor its
+// own deletion, nor counts as another number: each save names it.
 TEST_F(Lados, AComplementIsCheckedByItsKindAndAStoredBadOneNeverLocksTheTitle) {
   Exec(conn, R"SQL(
     INSERT INTO velor_fin.ocorrencia_pagar (id_ocorrencia_pagar, descricao, complemento, tipo_complemento,
         campo_modificacao, tipo_modificacao, atualiza_titulo)
     VALUES (8, 'ABATIMENTO CONCEDIDO', 1, 'N', 'A', 'A', 1), (9, 'ALTERAÇÃO DE VENCIMENTO', 1, 'D', 'V', 'A', 0);
   )SQL");
+  const std::string numero = "O Complemento da ocorrência \"ABATIMENTO CONCEDIDO\" deve ser um número! Por favor, verifique!";
+  const std::string data =
+      "O Complemento da ocorrência \"ALTERAÇÃO DE VENCIMENTO\" deve ser uma data válida (dd/mm/aaaa)! Por favor, verifique!";
   const struct {
     const char* tipo;
     const char* complemento;
-    const char* recusa;  // nullptr: saved
+    bool aceito;
   } casos[] = {
-      {"8", "dez", "O Complemento da ocorrência \"ABATIMENTO CONCEDIDO\" deve ser um número! Por favor, verifique!"},
-      {"8", "1.500,00", "O Complemento da ocorrência \"ABATIMENTO CONCEDIDO\" deve ser um número! Por favor, verifique!"},
-      {"9", "31/02/2027",
-       "O Complemento da ocorrência \"ALTERAÇÃO DE VENCIMENTO\" deve ser uma data válida (dd/mm/aaaa)! Por favor, "
-       "verifique!"},
-      {"9", "31/12", "O Complemento da ocorrência \"ALTERAÇÃO DE VENCIMENTO\" deve ser uma data válida (dd/mm/aaaa)! Por "
-                     "favor, verifique!"},
-      {"8", "12,50", nullptr},
-      {"9", "28/02/2027", nullptr},
+      {"8", "1.500", true},       // one thousand five hundred, as a clerk writes it
+      {"8", "1.500,00", true},    {"8", "1,5", true},         {"8", " 12,50 ", true},     {"8", "-3,25", true},
+      {"8", "2.000.000,5", true}, {"8", ",25", true},
+      {"8", "dez", false},        {"8", "10.50", false},      {"8", "1.5", false},        {"8", "1,500.00", false},
+      {"8", "1.500.", false},     {"8", "1..500", false},     {"8", "1,2,3", false},      {"8", "1 500", false},
+      {"8", ",", false},          {"8", "1,23456", false},    {"8", "R$ 10", false},      {"8", "1e3", false},
+      {"9", "31/02/2027", false}, {"9", "31/12", false},      {"9", "28/02/2027", true},
   };
   Altera([&] {
     user.Click(*d->TabSheet5);
@@ -267,11 +273,11 @@ TEST_F(Lados, AComplementIsCheckedByItsKindAndAStoredBadOneNeverLocksTheTitle) {
         user.Type(*o.DBEdit1, c.tipo);
         user.Key(*o.DBEdit1, "Tab");
         user.Type(*o.ZivudiMaskEdit1, c.complemento);
-        if (!c.recusa) {
+        if (c.aceito) {
           user.Click(*o.B_Grava);
           return;
         }
-        presenter.ExpectMessage(ui::MsgDlgType::Warning, c.recusa);
+        presenter.ExpectMessage(ui::MsgDlgType::Warning, std::string(c.tipo) == "8" ? numero : data);
         user.Click(*o.B_Grava);
         EXPECT_TRUE(o.IsShowing()) << "the dialog stays open with the entry";
         EXPECT_EQ(o.ActiveControl(), o.ZivudiMaskEdit1);
@@ -281,27 +287,81 @@ TEST_F(Lados, AComplementIsCheckedByItsKindAndAStoredBadOneNeverLocksTheTitle) {
       user.Click(*d->b_add_ocorrencia);
       EXPECT_TRUE(presenter.Verify());
     }
+    user.Click(*d->B_Grava);
   });
   EXPECT_EQ(OtherSessionScalar("SELECT string_agg(id_ocorrencia_pagar || '=' || complemento, ' ' ORDER BY "
                                "id_historico_ocorrencia) FROM velor_fin.historico_ocorrencia"),
-            "8=12,50 9=28/02/2027");
+            "8=1.500 8=1.500,00 8=1,5 8= 12,50  8=-3,25 8=2.000.000,5 8=,25 9=28/02/2027");
+  // 1500 + 1500 + 1,5 + 12,5 - 3,25 + 2000000,5 + 0,25
   EXPECT_EQ(OtherSessionScalar("SELECT abatimento FROM velor_fin.titulo_pagar WHERE sequencial_titulo_pagar = 501"),
-            "12.50");
-  // A rebate stored before the check, with a word for its amount: the title still saves, the rebate
-  // counts only the numbers, and the bad row can be deleted.
-  Exec(conn, "INSERT INTO velor_fin.historico_ocorrencia (id_historico_ocorrencia, id_ocorrencia_pagar, "
-             "sequencial_titulo_pagar, usuario, complemento, data_criacao) VALUES (90, 8, 501, 'VELOR_APP', 'dez', now() + interval '1 hour')");
+            "2003011.50");
+  // Rebates stored before the check: a word, and a point where the session writes a comma. The
+  // title still saves, the rebate counts only what the reader reads, and each save names the others.
+  Exec(conn, "DELETE FROM velor_fin.historico_ocorrencia;"
+             "INSERT INTO velor_fin.historico_ocorrencia (id_historico_ocorrencia, id_ocorrencia_pagar, "
+             "sequencial_titulo_pagar, usuario, complemento, data_criacao) VALUES (89, 8, 501, 'VELOR_APP', '7,00', now()),"
+             " (90, 8, 501, 'VELOR_APP', 'dez', now() + interval '1 hour'), (91, 8, 501, 'VELOR_APP', '10.50', now() - interval '1 hour')");
+  const std::string aviso =
+      "O Abatimento do título não soma os Complementos abaixo, que não são números! Por favor, verifique:"
+      "\r\nOcorrência \"ABATIMENTO CONCEDIDO\" (Id: 91): \"10.50\"";
+  const std::string ambos = aviso + "\r\nOcorrência \"ABATIMENTO CONCEDIDO\" (Id: 90): \"dez\"";
+  // Shown, the title takes its new balance and is saved: the first time it says so.
+  presenter.ExpectMessage(ui::MsgDlgType::Warning, ambos);
+  Altera([&] {
+    presenter.ExpectMessage(ui::MsgDlgType::Warning, ambos);
+    user.Click(*d->B_Grava);
+    EXPECT_TRUE(presenter.Verify());
+  });
+  EXPECT_EQ(OtherSessionScalar("SELECT abatimento FROM velor_fin.titulo_pagar WHERE sequencial_titulo_pagar = 501"),
+            "7.00");
+  // The bad row can be deleted (the title takes its balance again when shown, and is saved before
+  // the deletion: each save says so).
+  presenter.ExpectMessage(ui::MsgDlgType::Warning, ambos);
   Altera([&] {
     user.Click(*d->TabSheet5);
     ASSERT_TRUE(d->Q_HistoricoOcorrencia->Locate("ID_HISTORICO_OCORRENCIA", rtl::Variant(90)));
+    presenter.ExpectMessage(ui::MsgDlgType::Warning, ambos);
     presenter.ExpectMessage(ui::MsgDlgType::Confirmation, "Deseja excluir registro?", ui::mrYes);
     user.Click(*d->b_del_ocorrencia);
     EXPECT_TRUE(presenter.Verify());
   });
-  EXPECT_EQ(OtherSessionScalar("SELECT count(*) FROM velor_fin.historico_ocorrencia WHERE id_historico_ocorrencia = 90"),
-            "0");
+  EXPECT_EQ(OtherSessionScalar("SELECT string_agg(id_historico_ocorrencia::text, ' ' ORDER BY 1) FROM velor_fin.historico_ocorrencia"),
+            "89 91");
   EXPECT_EQ(OtherSessionScalar("SELECT abatimento FROM velor_fin.titulo_pagar WHERE sequencial_titulo_pagar = 501"),
-            "12.50");
+            "7.00");
+}
+
+// The one reader, on its own: what each form of a complement is, under the session's separators
+// and under a session that writes numbers the other way; the receipts' statements get its pattern.
+TEST(ComplementoNumerico, TheSessionsSeparatorsAsTheAmountEditsReadThem) {
+  const struct {
+    const char* texto;
+    const char* valor;  // nullptr: refused
+  } casos[] = {
+      {"1.500", "1500"},   {"1.500,00", "1500"}, {"1,5", "1.5"},       {" -3,25 ", "-3.25"}, {"+7", "7"},
+      {",25", "0.25"},     {"5,", "5"},          {"123.456.789,1234", "123456789.1234"},  {"000012", "12"},
+      {"10.50", nullptr},  {"1.5", nullptr},     {"1,500.00", nullptr}, {"1.500.", nullptr}, {".5", nullptr},
+      {"", nullptr},       {" ", nullptr},       {"-", nullptr},        {"1e3", nullptr},    {"1,23456", nullptr},
+      {"1\t", nullptr},    {"1.0000", nullptr},  {"1234.567", nullptr}, {"dez", nullptr},
+  };
+  for (const auto& c : casos) {
+    const std::optional<rtl::Currency> v = payables::ComplementoNumerico(c.texto);
+    if (!c.valor) {
+      EXPECT_FALSE(v) << '"' << c.texto << "\" read as " << (v ? v->ToDouble() : 0);
+      continue;
+    }
+    ASSERT_TRUE(v) << '"' << c.texto << '"';
+    EXPECT_EQ(*v, *rtl::Currency::ParseCanonical(c.valor)) << c.texto;
+  }
+  rtl::FormatSettings& f = rtl::Formats();
+  const rtl::FormatSettings antes = f;
+  f.DecimalSeparator = '.';
+  f.ThousandSeparator = ',';
+  EXPECT_EQ(payables::ComplementoNumerico("1,500.5"), rtl::Currency::ParseCanonical("1500.5"));
+  EXPECT_FALSE(payables::ComplementoNumerico("1.500,5"));
+  f = antes;
+  EXPECT_EQ(payables::PadraoComplementoNumerico(),
+            "^ *[+-]?(([0-9]{1,12}|[0-9]{1,3}([.][0-9]{3}){1,3})([,][0-9]{0,4})?|[,][0-9]{1,4}) *$");
 }
 
 // ---------------------------------------------------------------------------------------------

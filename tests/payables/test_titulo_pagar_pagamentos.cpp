@@ -274,7 +274,7 @@ TEST_F(Pagamentos, TheWalletValueIsWhatNoRowCoversYet) {
        Modo::Bloqueado, "70.00", true},
       {"the view writes nothing", "DELETE FROM velor_fin.titulo_pagar_aprovacao;"
                                   "UPDATE velor_fin.titulo_pagar SET valor_carteira = 1 WHERE sequencial_titulo_pagar = 201",
-       Modo::Visao, "1.00", true},
+       Modo::Visao, "1.00", false},  // nor offers a row to add
       {"a settled title keeps its value", "UPDATE velor_fin.titulo_pagar SET data_baixa = current_date WHERE "
                                           "sequencial_titulo_pagar = 201",
        Modo::Altera, "1.00", false},

@@ -264,6 +264,8 @@ struct ScriptRunner::Impl {
         rtl::Component& c = Target(a[0], form);
         if (auto* item = dynamic_cast<ui::MenuItem*>(&c)) user.Click(*item);
         else user.Click(As<ui::Control>(c, "a control or menu item"));
+      } else if (s.verb == "dblclick") {
+        user.DoubleClick(As<ui::Control>(Target(a[0], form), "a control"));
       } else if (s.verb == "run") {
         auto& c = As<ui::Control>(Target(a[0], form), "a control");
         ui::App().Protect(&c, [&] { c.Click(); });
