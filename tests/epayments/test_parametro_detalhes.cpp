@@ -11,6 +11,7 @@
 #include "epayments/U_PagamentoEletronico.h"
 #include "epayments/U_Parametro_Pagamento_Eletronico.h"
 #include "forms/C_PesquisaGlobal.h"
+#include "frame/U_Erro.h"
 #include "frame/U_Library.h"
 #include "platform/data/Field.h"
 #include "platform/rtl/Strings.h"
@@ -306,6 +307,32 @@ TEST_F(ParametroDetalhes, PickListsFillCodeAndDescriptionAndTheRowIsSaved) {
   EXPECT_EQ(Sql("SELECT string_agg(sequencial_conta_corrente || '=' || padrao, ',' ORDER BY sequencial_conta_corrente) "
                 "FROM velor_fin.parametro_pagamento_eletronico"),
             "9003=1,9004=1");
+}
+
+// An account number that the row's bank has not leaves the row without its account's key: the
+// server's refusal names the "Conta Corrente" the clerk typed, and the dialog keeps the row.
+TEST_F(ParametroDetalhes, AnUnknownAccountIsRefusedNamingTheAccountAsTheClerkTypedIt) {
+  app.CreateForm(frame::F_Erro);
+  app.OnException = [](rtl::Component* s, const rtl::Exception& e) { frame::F_Erro->Translate(s, e); };
+  std::string memo;
+  ModificaConta(9001, [&](epayments::TF_Parametro_Pagamento_Eletronico_Detalhe_Banco& d) {
+    user.Type(*d.DBEdit3, "9999");
+    user.Key(*d.DBEdit3, "Tab");
+    EXPECT_EQ(Campo("SEQUENCIAL_CONTA_CORRENTE"), "");
+    presenter.ExpectModal("F_Erro", [&](ui::Form&) {
+      memo = frame::F_Erro->Memo1->Text();
+      user.Click(*frame::F_Erro->SpeedButton1);
+    });
+    user.Click(*d.B_Grava);
+    EXPECT_TRUE(d.Visible()) << "the dialog stays open";
+    EXPECT_EQ(d.DBEdit3->Text(), "9999");
+    presenter.ExpectMessage(ui::MsgDlgType::Confirmation, "Dados alterados. Deseja gravar o registro?", ui::mrNo);
+    user.Click(*d.B_Sair);
+  });
+  EXPECT_EQ(memo, "Erro: O campo \"Conta Corrente\" é obrigatório.");
+  EXPECT_EQ(Sql("SELECT string_agg(sequencial_conta_corrente::text, ',' ORDER BY 1) "
+                "FROM velor_fin.parametro_pagamento_eletronico"),
+            "9001,9003");
 }
 
 TEST_F(ParametroDetalhes, FilteringByPaymentDateClearsAndLocksOverdueTitles) {
