@@ -54,8 +54,7 @@ bool OutraLinhaDaConta(const data::DataSet& DataSet, const std::string& conta) {
       " WHERE UPPER(NOME) = UPPER(:NOME)\r\n"
       "   AND SEQUENCIAL_USUARIO_ELETRONICO <> :SEQUENCIAL_USUARIO_ELETRONICO");
   q.ParamByName("NOME").SetAsString(conta);
-  q.ParamByName("SEQUENCIAL_USUARIO_ELETRONICO")
-      .SetValue(DataSet.FieldByName("SEQUENCIAL_USUARIO_ELETRONICO").Value());
+  q.ParamByName("SEQUENCIAL_USUARIO_ELETRONICO").SetValue(DataSet.FieldByName("SEQUENCIAL_USUARIO_ELETRONICO").Value());
   q.Open();
   return !q.IsEmpty();
 }

@@ -43,7 +43,8 @@ bool CodigoEmOutraLinha(const data::DataSet& DataSet, const std::string& codigo)
 void TF_Parametro_Pagamento_Eletronico_INSS::ConfereCodigo(data::DataSet& DataSet) {
   const std::string codigo = rtl::Trim(DataSet.FieldByName("CODIGO").AsString());
   if (!SoDigitos(codigo)) RecusaNoEdit(kMsgCodigoINSSNumerico, DBEdit1);
-  if (CodigoEmOutraLinha(DataSet, codigo)) RecusaNoEdit(rtl::ReplaceAll(kMsgCodigoINSSCadastrado, "%1", codigo), DBEdit1);
+  if (CodigoEmOutraLinha(DataSet, codigo))
+    RecusaNoEdit(rtl::ReplaceAll(kMsgCodigoINSSCadastrado, "%1", codigo), DBEdit1);
   if (rtl::Trim(DataSet.FieldByName("DESCRICAO").AsString()).empty()) RecusaNoEdit(kMsgDescricaoINSS, DBEdit2);
 }
 

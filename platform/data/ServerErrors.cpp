@@ -209,7 +209,8 @@ bool Exceeds(const Param& p, const Size& size) {
   if (size.digits < 0 || !p.Value().IsNumeric()) return false;
   // The server rounds to the scale before it measures.
   const double scale = std::pow(10.0, static_cast<double>(size.scale));
-  return std::fabs(std::round(p.Value().AsDouble() * scale) / scale) >= std::pow(10.0, static_cast<double>(size.digits));
+  return std::fabs(std::round(p.Value().AsDouble() * scale) / scale) >=
+         std::pow(10.0, static_cast<double>(size.digits));
 }
 
 // The server's own fields back from the technical text (TechnicalText below writes it).

@@ -169,8 +169,9 @@ TEST_F(ParametroDetalhes, AUserIsAnAccountThePickListOffersStoredOnceAsItWritesI
       {"the same account typed again", w->b_adiciona, "VELOR_APP", "O usuário VELOR_APP já está cadastrado!"},
   };
   auto rows = [&] {
-    return Sql("SELECT string_agg(concat(nome, ':', envia_banco), ',' ORDER BY nome) "
-               "FROM velor_fin.usuario_pagamento_eletronico");
+    return Sql(
+        "SELECT string_agg(concat(nome, ':', envia_banco), ',' ORDER BY nome) "
+        "FROM velor_fin.usuario_pagamento_eletronico");
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.what);

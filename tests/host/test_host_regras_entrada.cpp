@@ -29,7 +29,8 @@ TEST_F(HostRegrasEntrada, ATitleMovedToASupplierThatHasItsInvoiceAlreadyIsRefuse
       "sql \"SELECT string_agg(codigo_fornecedor::text, ',' ORDER BY codigo_fornecedor) FROM velor_fin.titulo_pagar "
       "WHERE numero_titulo = '000123/1'\" ";
   auto fornecedor = [](const char* codigo) {
-    return std::string("type F_Titulo_Pagar_Detalhe.DBEdit2 \"") + codigo + "\"\n"
+    return std::string("type F_Titulo_Pagar_Detalhe.DBEdit2 \"") + codigo +
+           "\"\n"
            "key F_Titulo_Pagar_Detalhe.DBEdit2 Tab\n";
   };
   auto [code, out] = Roda(
@@ -39,7 +40,9 @@ TEST_F(HostRegrasEntrada, ATitleMovedToASupplierThatHasItsInvoiceAlreadyIsRefuse
       fornecedor("1003") +
       "type F_Titulo_Pagar_Detalhe.DBEdit1 \"000123/1\"\n"
       "key F_Titulo_Pagar_Detalhe.DBEdit1 Tab\n"
-      "type F_Titulo_Pagar_Detalhe.DBDateEdit2 \"" + rtl::DateToStr(rtl::IncDay(rtl::Date(), 30)) + "\"\n"
+      "type F_Titulo_Pagar_Detalhe.DBDateEdit2 \"" +
+      rtl::DateToStr(rtl::IncDay(rtl::Date(), 30)) +
+      "\"\n"
       "key F_Titulo_Pagar_Detalhe.DBDateEdit2 Tab\n"
       "type F_Titulo_Pagar_Detalhe.DBEdit7 \"870,00\"\n"
       "key F_Titulo_Pagar_Detalhe.DBEdit7 Tab\n"
@@ -67,8 +70,10 @@ TEST_F(HostRegrasEntrada, ATitleMovedToASupplierThatHasItsInvoiceAlreadyIsRefuse
 // A due-date change's complement is a whole date: a two-digit year is refused however it is typed,
 // nothing is stored, and the same date with its four-digit year is stored.
 TEST_F(HostRegrasEntrada, ADateComplementWithATwoDigitYearIsRefused) {
-  const std::string conta = std::string("sql \"SELECT count(*) FROM velor_fin.historico_ocorrencia WHERE "
-                                        "sequencial_titulo_pagar = ") + kTitulo + "\" ";
+  const std::string conta = std::string(
+                                "sql \"SELECT count(*) FROM velor_fin.historico_ocorrencia WHERE "
+                                "sequencial_titulo_pagar = ") +
+                            kTitulo + "\" ";
   std::string script = "window F_Titulo_Pagar\n" + testsupport::AbreTituloDaLista("000123/1", false) +
                        "click F_Titulo_Pagar_Detalhe.TabSheet5\n"
                        "click F_Titulo_Pagar_Detalhe.b_add_ocorrencia\n"
@@ -82,16 +87,18 @@ TEST_F(HostRegrasEntrada, ADateComplementWithATwoDigitYearIsRefused) {
               "válida (dd/mm/aaaa)! Por favor, verifique!\"\n"
               "answer OK\n" +
               conta + "\"0\"\n";
-  script += "type F_Titulo_Pagar_Detalhe_Ocorrencia.ZivudiMaskEdit1 \"31/12/2027\"\n"
-            "click F_Titulo_Pagar_Detalhe_Ocorrencia.B_Grava\n"
-            "closed F_Titulo_Pagar_Detalhe_Ocorrencia\n"
-            "click F_Titulo_Pagar_Detalhe.B_Grava\n"
-            "closed F_Titulo_Pagar_Detalhe\n" +
-            conta + "\"1\"\n" +
-            std::string("sql \"SELECT complemento FROM velor_fin.historico_ocorrencia WHERE sequencial_titulo_pagar = ") +
-            kTitulo + "\" \"31/12/2027\"\n"
-            "click F_Titulo_Pagar.B_Sair\n"
-            "closed F_Titulo_Pagar\n";
+  script +=
+      "type F_Titulo_Pagar_Detalhe_Ocorrencia.ZivudiMaskEdit1 \"31/12/2027\"\n"
+      "click F_Titulo_Pagar_Detalhe_Ocorrencia.B_Grava\n"
+      "closed F_Titulo_Pagar_Detalhe_Ocorrencia\n"
+      "click F_Titulo_Pagar_Detalhe.B_Grava\n"
+      "closed F_Titulo_Pagar_Detalhe\n" +
+      conta + "\"1\"\n" +
+      std::string("sql \"SELECT complemento FROM velor_fin.historico_ocorrencia WHERE sequencial_titulo_pagar = ") +
+      kTitulo +
+      "\" \"31/12/2027\"\n"
+      "click F_Titulo_Pagar.B_Sair\n"
+      "closed F_Titulo_Pagar\n";
   auto [code, out] = Roda(script);
   EXPECT_EQ(code, 0) << out;
 }

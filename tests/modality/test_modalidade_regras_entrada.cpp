@@ -27,8 +27,9 @@ class RegrasEntrada : public modalidadetest::Modalidade {
  protected:
   void Sai(const char* edit) { user.Key(Ctl(edit), "Tab"); }
   std::string Linhas() {
-    return Scalar(conn, "SELECT coalesce(string_agg(concat(codigo_banco_modalidade, ':', valor, ':', codigo_banco), ','"
-                        " ORDER BY id_titulo_pagar_modalidade), 'nenhuma') FROM velor_fin.titulo_pagar_modalidade");
+    return Scalar(conn,
+                  "SELECT coalesce(string_agg(concat(codigo_banco_modalidade, ':', valor, ':', codigo_banco), ','"
+                  " ORDER BY id_titulo_pagar_modalidade), 'nenhuma') FROM velor_fin.titulo_pagar_modalidade");
   }
 };
 
@@ -50,18 +51,20 @@ TEST_F(RegrasEntrada, ARowOfNoAmountIsRefusedAndACentIsStored) {
   } casos[] = {{"0,00", true}, {"0", true}, {"-0,01", true}, {"0,01", false}};
   for (const auto& c : casos) {
     SCOPED_TRACE(c.valor);
-    NovaLinha([&] {
-      Banco("237");
-      user.Choose(*w->DBComboBox1, "DOC - Documento Ordem de Crédito");
-      user.Type(*w->DBEdit1, c.valor);
-      user.Key(*w->DBEdit1, "Tab");
-      if (!c.recusa) return;
-      presenter.ExpectMessage(ui::MsgDlgType::Warning, payables::kMsgValorModalidade);
-      user.Click(*w->B_Grava);
-      EXPECT_TRUE(w->Visible()) << "the window stays open";
-      EXPECT_EQ(w->ActiveControl(), w->DBEdit1);
-      EXPECT_EQ(Linhas(), "nenhuma") << "nothing was stored";
-    }, !c.recusa);
+    NovaLinha(
+        [&] {
+          Banco("237");
+          user.Choose(*w->DBComboBox1, "DOC - Documento Ordem de Crédito");
+          user.Type(*w->DBEdit1, c.valor);
+          user.Key(*w->DBEdit1, "Tab");
+          if (!c.recusa) return;
+          presenter.ExpectMessage(ui::MsgDlgType::Warning, payables::kMsgValorModalidade);
+          user.Click(*w->B_Grava);
+          EXPECT_TRUE(w->Visible()) << "the window stays open";
+          EXPECT_EQ(w->ActiveControl(), w->DBEdit1);
+          EXPECT_EQ(Linhas(), "nenhuma") << "nothing was stored";
+        },
+        !c.recusa);
     AbreTitulo(101);
   }
   EXPECT_EQ(Linhas(), "237:0.01:");
@@ -72,17 +75,19 @@ TEST_F(RegrasEntrada, ARowOfNoAmountIsRefusedAndACentIsStored) {
 // Banco do Brasil slip paid through Bradesco is stored as Banco do Brasil's.
 TEST_F(RegrasEntrada, ASlipPaidThroughBradescoKeepsItsOwnBank) {
   Exec(conn, "UPDATE velor_fin.banco SET leiaute_pagfor = 'CNAB 240' WHERE codigo_banco = 237");
-  const std::string tipoBB =
-      Scalar(conn, "SELECT id_tipo_codbar FROM velor_fin.tipo_codbar WHERE codigo_banco = 1 AND codigo_barra_padrao = 1");
-  NovaLinha([&] {
-    Banco("237");
-    user.Choose(Ctl("DBCBFormaLancamentoBradesco"), "Pagamento de Títulos de Outros Bancos");
-    Campo("CODIGO_BANCO_FORNECEDOR").SetAsString("1");
-    Campo("ID_TIPO_CODBAR").SetAsString(tipoBB);
-    user.Type(Ctl("edtCodBarBradesco"), kCodigoBB100);
-    Sai("edtCodBarBradesco");
-    EXPECT_EQ(Texto("CODIGO_BANCO"), "1") << "the slip's bank, cut from its code";
-  }, true);
+  const std::string tipoBB = Scalar(
+      conn, "SELECT id_tipo_codbar FROM velor_fin.tipo_codbar WHERE codigo_banco = 1 AND codigo_barra_padrao = 1");
+  NovaLinha(
+      [&] {
+        Banco("237");
+        user.Choose(Ctl("DBCBFormaLancamentoBradesco"), "Pagamento de Títulos de Outros Bancos");
+        Campo("CODIGO_BANCO_FORNECEDOR").SetAsString("1");
+        Campo("ID_TIPO_CODBAR").SetAsString(tipoBB);
+        user.Type(Ctl("edtCodBarBradesco"), kCodigoBB100);
+        Sai("edtCodBarBradesco");
+        EXPECT_EQ(Texto("CODIGO_BANCO"), "1") << "the slip's bank, cut from its code";
+      },
+      true);
   EXPECT_EQ(Linhas(), "237:100.00:1");
   EXPECT_TRUE(presenter.Verify()) << ::testing::PrintToString(presenter.Failures());
 }
@@ -91,14 +96,18 @@ TEST_F(RegrasEntrada, ASlipPaidThroughBradescoKeepsItsOwnBank) {
 // both ends included; outside them the person types the date. A title without an issue date takes
 // any date of those years.
 TEST_F(RegrasEntrada, ACollectionCodeGivesADueDateOfTheYears1950To2049) {
-  Exec(conn, "UPDATE velor_fin.banco SET leiaute_pagfor = 'CNAB 240' WHERE codigo_banco = 237;"
-             "UPDATE velor_fin.titulo_pagar SET data_emissao = NULL WHERE sequencial_titulo_pagar = 101");
+  Exec(conn,
+       "UPDATE velor_fin.banco SET leiaute_pagfor = 'CNAB 240' WHERE codigo_banco = 237;"
+       "UPDATE velor_fin.titulo_pagar SET data_emissao = NULL WHERE sequencial_titulo_pagar = 101");
   AbreTitulo(101);
   const struct {
     const char* data;
     const char* vencimento;  // "" when the code gives none
   } casos[] = {
-      {"19491231", ""}, {"19500101", "01/01/1950"}, {"20491231", "31/12/2049"}, {"20500101", ""},
+      {"19491231", ""},
+      {"19500101", "01/01/1950"},
+      {"20491231", "31/12/2049"},
+      {"20500101", ""},
   };
   NovaLinha([&] {
     Banco("237");

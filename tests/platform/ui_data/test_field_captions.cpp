@@ -178,8 +178,9 @@ TEST_F(FieldCaptions, TheServersRefusalsNameTheFieldAsTheWindowShowsIt) {
 // keys. "Observação" is a page holding only its memo; the account's key is chosen through the
 // "Conta Corrente" edit of its number.
 TEST_F(FieldCaptions, ASavedValueThatDoesNotFitAndAKeyNoControlShowsAreNamedAsTheWindowShowsThem) {
-  Exec("ALTER TABLE captions_teste ADD nota varchar(5), ADD numero_conta varchar(10),"
-       " ADD sequencial_conta_corrente numeric(3) NOT NULL DEFAULT 1");
+  Exec(
+      "ALTER TABLE captions_teste ADD nota varchar(5), ADD numero_conta varchar(10),"
+      " ADD sequencial_conta_corrente numeric(3) NOT NULL DEFAULT 1");
   auto* paginas = new ui::PageControl(form);
   paginas->SetParent(form);
   paginas->SetBounds(8, 120, 300, 80);
@@ -201,28 +202,33 @@ TEST_F(FieldCaptions, ASavedValueThatDoesNotFitAndAKeyNoControlShowsAreNamedAsTh
   conta->SetDataField("NUMERO_CONTA");
   data::Query& q = *form->Q;
   q.Close();
-  q.SetSQL("select codigo, nome, data_vencimento_original, ativo, valor, id_pai, 0 codigo_banco, nota, numero_conta,"
-           " sequencial_conta_corrente from captions_teste");
-  q.UpdateObject()
-      ->ModifySQL()
-      .SetText("update captions_teste set nome = :NOME, valor = :VALOR, nota = :NOTA,"
-               " sequencial_conta_corrente = :SEQUENCIAL_CONTA_CORRENTE where codigo = :OLD_CODIGO");
+  q.SetSQL(
+      "select codigo, nome, data_vencimento_original, ativo, valor, id_pai, 0 codigo_banco, nota, numero_conta,"
+      " sequencial_conta_corrente from captions_teste");
+  q.UpdateObject()->ModifySQL().SetText(
+      "update captions_teste set nome = :NOME, valor = :VALOR, nota = :NOTA,"
+      " sequencial_conta_corrente = :SEQUENCIAL_CONTA_CORRENTE where codigo = :OLD_CODIGO");
   q.Open();
   const struct {
     const char* what;
     std::vector<std::pair<const char*, rtl::Variant>> values;
     const char* message;
   } cases[] = {
-      {"a text too long for the edit under its label", {{"NOME", rtl::Variant("onze letras")}},
+      {"a text too long for the edit under its label",
+       {{"NOME", rtl::Variant("onze letras")}},
        "Texto longo demais para o campo \"Nome\": ele aceita até 10 caracteres."},
       {"a memo alone on its page", {{"NOTA", rtl::Variant("ações")}, {"NOME", rtl::Variant("ação")}}, nullptr},
-      {"a memo alone on its page, one character too many", {{"NOTA", rtl::Variant("seis c")}},
+      {"a memo alone on its page, one character too many",
+       {{"NOTA", rtl::Variant("seis c")}},
        "Texto longo demais para o campo \"Observação\": ele aceita até 5 caracteres."},
-      {"a number too large for a grid column", {{"VALOR", rtl::Variant(1e10)}},
+      {"a number too large for a grid column",
+       {{"VALOR", rtl::Variant(1e10)}},
        "Valor numérico grande demais para o campo \"Valor do Título\": ele aceita até 10 dígitos antes da vírgula."},
       {"two texts too long: neither is named",
-       {{"NOME", rtl::Variant("onze letras")}, {"NOTA", rtl::Variant("onze letras")}}, "Texto longo demais para o campo"},
-      {"a key no control shows", {{"SEQUENCIAL_CONTA_CORRENTE", rtl::Variant::Null()}},
+       {{"NOME", rtl::Variant("onze letras")}, {"NOTA", rtl::Variant("onze letras")}},
+       "Texto longo demais para o campo"},
+      {"a key no control shows",
+       {{"SEQUENCIAL_CONTA_CORRENTE", rtl::Variant::Null()}},
        "O campo \"Conta Corrente\" é obrigatório."},
   };
   for (const auto& c : cases) {
@@ -246,7 +252,8 @@ TEST_F(FieldCaptions, ASavedValueThatDoesNotFitAndAKeyNoControlShowsAreNamedAsTh
     if (message.empty()) q.CommitUpdates();
     else q.CancelUpdates();
   }
-  EXPECT_EQ(Scalar("SELECT concat(nome, '/', nota, '/', sequencial_conta_corrente) FROM captions_teste"), "ação/ações/1")
+  EXPECT_EQ(Scalar("SELECT concat(nome, '/', nota, '/', sequencial_conta_corrente) FROM captions_teste"),
+            "ação/ações/1")
       << "only the row that fits was written";
 }
 
