@@ -192,6 +192,7 @@ void TF_Parametro_Pagamento_Eletronico::Q_Usuario_PagamentoAfterInsert(data::Dat
 }
 
 void TF_Parametro_Pagamento_Eletronico::Q_Usuario_PagamentoBeforePost(data::DataSet& DataSet) {
+  F_Detalhe->ConfereUsuario(DataSet);
   for (const char* d : kDireitos)
     DataSet.FieldByName(std::string("DESCRICAO_") + d).SetAsString(Ligado(DataSet.FieldByName(d)) ? "Sim" : "Não");
 }

@@ -2,6 +2,8 @@
 
 #include "epayments/U_Parametro_Pagamento_Eletronico.h"
 #include "platform/data/Field.h"
+#include "platform/data/Query.h"
+#include "platform/rtl/Strings.h"
 
 namespace epayments {
 
@@ -27,6 +29,46 @@ void TF_Parametro_Pagamento_Eletronico_Detalhe::b_usuarioClick(rtl::Component*) 
   data::DataSet& d = *janela_->Q_Usuario_Pagamento;
   if (!Editando(d)) d.Edit();
   EscreveCampo(d, "NOME", nome);
+}
+
+namespace {
+
+// The account of that name among those the pick list offers, as the catalogue writes it; Null when
+// there is none.
+rtl::Variant ContaDoBanco(const std::string& nome) {
+  data::Query q(nullptr);
+  q.SetDatabaseName("Data_Base");
+  q.SetSQL(SqlContasComPapel("UPPER(U.NAME) = :NOME"));
+  q.ParamByName("NOME").SetAsString(rtl::AnsiUpperCase(nome));
+  q.ParamByName("WordSearch").SetAsString("%");  // every account; the name narrows it
+  q.Open();
+  return q.IsEmpty() ? rtl::Variant::Null() : q.Fields(0)->Value();
+}
+
+// Whether another row of electronic payment holds that account already, in whatever letter case.
+bool OutraLinhaDaConta(const data::DataSet& DataSet, const std::string& conta) {
+  data::Query q(nullptr);
+  q.SetDatabaseName("Data_Base");
+  q.SetSQL(
+      "SELECT 1 FROM VELOR_FIN.USUARIO_PAGAMENTO_ELETRONICO\r\n"
+      " WHERE UPPER(NOME) = UPPER(:NOME)\r\n"
+      "   AND SEQUENCIAL_USUARIO_ELETRONICO <> :SEQUENCIAL_USUARIO_ELETRONICO");
+  q.ParamByName("NOME").SetAsString(conta);
+  q.ParamByName("SEQUENCIAL_USUARIO_ELETRONICO").SetValue(DataSet.FieldByName("SEQUENCIAL_USUARIO_ELETRONICO").Value());
+  q.Open();
+  return !q.IsEmpty();
+}
+
+}  // namespace
+
+void TF_Parametro_Pagamento_Eletronico_Detalhe::ConfereUsuario(data::DataSet& DataSet) {
+  const std::string nome = rtl::Trim(DataSet.FieldByName("NOME").AsString());
+  if (nome.empty()) RecusaNoEdit(kMsgUsuarioVazio, DBEdit1);
+  const rtl::Variant conta = ContaDoBanco(nome);
+  if (conta.IsNull()) RecusaNoEdit(rtl::ReplaceAll(kMsgUsuarioNaoEConta, "%1", nome), DBEdit1);
+  if (OutraLinhaDaConta(DataSet, conta.AsString()))
+    RecusaNoEdit(rtl::ReplaceAll(kMsgUsuarioCadastrado, "%1", conta.AsString()), DBEdit1);
+  EscreveCampo(DataSet, "NOME", conta);
 }
 
 }  // namespace epayments

@@ -6,6 +6,7 @@
 
 #include "epayments/U_Parametro_Pagamento_Eletronico_Pesquisa.h"
 #include "forms/C_DetailGrid2.h"
+#include "platform/data/DataSet.h"
 #include "platform/ui/ExtControls.h"
 #include "platform/ui/StdControls.h"
 #include "platform/ui/data/DBControls.h"
@@ -14,6 +15,11 @@
 namespace epayments {
 
 class TF_Parametro_Pagamento_Eletronico;
+
+inline constexpr const char* kMsgUsuarioVazio = "Informe o nome do usuário!";
+inline constexpr const char* kMsgUsuarioNaoEConta =
+    "O usuário %1 não é uma conta do banco de dados! Escolha-o na lista de usuários.";
+inline constexpr const char* kMsgUsuarioCadastrado = "O usuário %1 já está cadastrado!";
 
 class TF_Parametro_Pagamento_Eletronico_Detalhe : public forms::TF_DetailGrid2, public stored_forms::U_Parametro_Pagamento_Eletronico_Detalhe::Members {
  public:
@@ -24,7 +30,11 @@ class TF_Parametro_Pagamento_Eletronico_Detalhe : public forms::TF_DetailGrid2, 
   void b_usuarioClick(rtl::Component* Sender);
   void EditKeyDown(rtl::Component* Sender, ui::Word& Key, ui::ShiftState Shift);
 
- protected:
+  // Before the row is posted: the name must be an account the pick list offers, matched as the
+  // pick list matches a typed name (letter case aside), and stored as the pick list writes it; an
+  // account another row holds already, in whatever case, is refused. A refusal tells the clerk,
+  // puts the focus back on the name and stops the save with what was typed kept.
+  void ConfereUsuario(data::DataSet& DataSet);
 
  private:
   TF_Parametro_Pagamento_Eletronico* janela_;

@@ -4,9 +4,7 @@
 #include "epayments/U_Parametro_Pagamento_Eletronico_Pesquisa.h"
 #include "platform/data/Field.h"
 #include "platform/data/Query.h"
-#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Strings.h"
-#include "platform/ui/Dialogs.h"
 
 namespace epayments {
 
@@ -44,14 +42,10 @@ bool CodigoEmOutraLinha(const data::DataSet& DataSet, const std::string& codigo)
 
 void TF_Parametro_Pagamento_Eletronico_INSS::ConfereCodigo(data::DataSet& DataSet) {
   const std::string codigo = rtl::Trim(DataSet.FieldByName("CODIGO").AsString());
-  auto recusa = [&](const std::string& mensagem, ui::WinControl* edit) {
-    ui::MessageDlg(mensagem, ui::MsgDlgType::Error, ui::mbOK);
-    if (edit->CanFocus()) edit->SetFocus();
-    throw rtl::EAbort();
-  };
-  if (!SoDigitos(codigo)) recusa(kMsgCodigoINSSNumerico, DBEdit1);
-  if (CodigoEmOutraLinha(DataSet, codigo)) recusa(rtl::ReplaceAll(kMsgCodigoINSSCadastrado, "%1", codigo), DBEdit1);
-  if (rtl::Trim(DataSet.FieldByName("DESCRICAO").AsString()).empty()) recusa(kMsgDescricaoINSS, DBEdit2);
+  if (!SoDigitos(codigo)) RecusaNoEdit(kMsgCodigoINSSNumerico, DBEdit1);
+  if (CodigoEmOutraLinha(DataSet, codigo))
+    RecusaNoEdit(rtl::ReplaceAll(kMsgCodigoINSSCadastrado, "%1", codigo), DBEdit1);
+  if (rtl::Trim(DataSet.FieldByName("DESCRICAO").AsString()).empty()) RecusaNoEdit(kMsgDescricaoINSS, DBEdit2);
 }
 
 }  // namespace epayments

@@ -3,6 +3,8 @@
 #include "forms/C_PesquisaGlobal.h"
 #include "frame/U_Library.h"
 #include "platform/data/Field.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/data/DBControls.h"
 
 namespace epayments {
@@ -36,6 +38,12 @@ void TeclaPesquisa::KeyDown(rtl::Component* Sender, ui::Word& Key, ui::ShiftStat
       botao->Click();
       return;
     }
+}
+
+void RecusaNoEdit(const std::string& mensagem, ui::WinControl* edit) {
+  ui::MessageDlg(mensagem, ui::MsgDlgType::Error, ui::mbOK);
+  if (edit->CanFocus()) edit->SetFocus();
+  throw rtl::EAbort();
 }
 
 bool Editando(const data::DataSet& d) {

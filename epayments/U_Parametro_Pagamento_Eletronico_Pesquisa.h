@@ -38,6 +38,10 @@ class TeclaPesquisa {
   std::vector<std::pair<ui::CustomEdit*, ui::SpeedButton*>> pares_;
 };
 
+// A row the dialog refuses: the clerk is told why, put back on the edit at fault, and the save stops
+// with what was typed kept.
+[[noreturn]] void RecusaNoEdit(const std::string& mensagem, ui::WinControl* edit);
+
 // Whether the dataset is editing or inserting a row.
 bool Editando(const data::DataSet& d);
 

@@ -1,11 +1,16 @@
 #include "platform/data/ServerErrors.h"
 
 #include <cctype>
+#include <cmath>
 #include <string_view>
 #include <vector>
 
 #include "platform/data/FieldCaption.h"
+#include "platform/data/Param.h"
+#include "platform/data/PgDriver.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Messages.h"
+#include "platform/rtl/Strings.h"
 
 namespace data {
 
@@ -36,11 +41,18 @@ constexpr Texts kOverflowDigits = {
     "Valor numérico grande demais para o campo: ele aceita até %1 dígitos antes da vírgula.",
     "Valor numérico demasiado grande para el campo: acepta hasta %1 dígitos antes de la coma.",
     "Numeric value too large for the field: it takes up to %1 digits before the decimal separator."};
+constexpr Texts kOverflowDigitsField = {
+    "Valor numérico grande demais para o campo \"%1\": ele aceita até %2 dígitos antes da vírgula.",
+    "Valor numérico demasiado grande para el campo \"%1\": acepta hasta %2 dígitos antes de la coma.",
+    "Numeric value too large for the field \"%1\": it takes up to %2 digits before the decimal separator."};
 constexpr Texts kOverflow = {"Valor numérico fora dos limites do campo.", "Valor numérico fuera de los límites del campo.",
                              "Numeric value out of the field's range."};
 constexpr Texts kTooLongSize = {"Texto longo demais para o campo: ele aceita até %1 caracteres.",
                                 "Texto demasiado largo para el campo: acepta hasta %1 caracteres.",
                                 "Text too long for the field: it takes up to %1 characters."};
+constexpr Texts kTooLongSizeField = {"Texto longo demais para o campo \"%1\": ele aceita até %2 caracteres.",
+                                     "Texto demasiado largo para el campo \"%1\": acepta hasta %2 caracteres.",
+                                     "Text too long for the field \"%1\": it takes up to %2 characters."};
 constexpr Texts kTooLong = {"Texto longo demais para o campo.", "Texto demasiado largo para el campo.",
                             "Text too long for the field."};
 constexpr Texts kLost = {"A conexão com o banco de dados foi perdida e a operação não foi concluída. Tente de novo: "
@@ -148,15 +160,71 @@ std::string NotNull(const ServerError& e) {
   return RequiredFieldMessage(CaptionOf(nullptr, Upper(e.column)));
 }
 
-std::string Overflow(const ServerError& e) {
-  const std::vector<long> n = NumbersOf(e.detail);
-  if (n.size() >= 2 && n[0] >= n[1]) return Localize(kOverflowDigits, {std::to_string(n[0] - n[1])});
-  return Localize(kOverflow);
+// What a refusal for size says of the field: the digits it takes before the decimal sign (a number)
+// or the characters it takes (a text); -1 when the server's text gives no size.
+struct Size {
+  long digits = -1, scale = 0, characters = -1;
+};
+
+Size SizeOf(const ServerError& e) {
+  Size size;
+  if (e.state == "22003") {
+    const std::vector<long> n = NumbersOf(e.detail);
+    if (n.size() >= 2 && n[0] >= n[1]) {
+      size.digits = n[0] - n[1];
+      size.scale = n[1];
+    }
+  } else if (e.state == "22001") {
+    const std::vector<long> n = NumbersOf(e.primary);
+    if (!n.empty()) size.characters = n.back();
+  }
+  return size;
 }
 
-std::string TooLong(const ServerError& e) {
-  const std::vector<long> n = NumbersOf(e.primary);
-  return n.empty() ? Localize(kTooLong) : Localize(kTooLongSize, {std::to_string(n.back())});
+// The message of a refusal for size, naming the field when its caption is known.
+std::string SizeMessage(const ServerError& e, const std::string& caption) {
+  const Size size = SizeOf(e);
+  if (e.state == "22003") {
+    if (size.digits < 0) return Localize(kOverflow);
+    const std::string digits = std::to_string(size.digits);
+    return caption.empty() ? Localize(kOverflowDigits, {digits}) : Localize(kOverflowDigitsField, {caption, digits});
+  }
+  if (size.characters < 0) return Localize(kTooLong);
+  const std::string characters = std::to_string(size.characters);
+  return caption.empty() ? Localize(kTooLongSize, {characters}) : Localize(kTooLongSizeField, {caption, characters});
+}
+
+size_t Characters(const std::string& utf8) {
+  size_t n = 0;
+  for (const char c : utf8)
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
+  return n;
+}
+
+// Whether the value, as it goes to the server, cannot fit the size.
+bool Exceeds(const Param& p, const Size& size) {
+  const std::optional<std::string> text = p.ToWire().text;
+  if (!text) return false;
+  if (size.characters >= 0) return p.Value().IsStringKind() && Characters(*text) > static_cast<size_t>(size.characters);
+  if (size.digits < 0 || !p.Value().IsNumeric()) return false;
+  // The server rounds to the scale before it measures.
+  const double scale = std::pow(10.0, static_cast<double>(size.scale));
+  return std::fabs(std::round(p.Value().AsDouble() * scale) / scale) >=
+         std::pow(10.0, static_cast<double>(size.digits));
+}
+
+// The server's own fields back from the technical text (TechnicalText below writes it).
+ServerError FromTechnical(const std::string& technical, const std::string& state) {
+  ServerError e;
+  e.state = state;
+  const std::string tail = "\nSQLSTATE " + state;
+  std::string text = technical;
+  if (text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0)
+    text.erase(text.size() - tail.size());
+  const size_t line = text.find('\n');
+  e.primary = text.substr(0, line);
+  if (line != std::string::npos) e.detail = text.substr(line + 1);
+  return e;
 }
 
 }  // namespace
@@ -176,9 +244,22 @@ std::string ServerErrorMessage(const ServerError& e) {
   if (e.state == "23505") return Unique(e);
   if (e.state == "23503") return ForeignKey(e);
   if (e.state == "23502") return NotNull(e);
-  if (e.state == "22003") return Overflow(e);
-  if (e.state == "22001") return TooLong(e);
+  if (e.state == "22003" || e.state == "22001") return SizeMessage(e, "");
   return "";
+}
+
+std::string RefusedValueMessage(const rtl::EDBEngineError& error, const Params& params, const DataSet* dataSet) {
+  if (error.SqlState() != "22003" && error.SqlState() != "22001") return "";
+  const ServerError e = FromTechnical(error.Details(), error.SqlState());
+  const Size size = SizeOf(e);
+  std::string field;
+  for (int i = 0; i < params.Count(); ++i) {
+    const Param& p = params[i];
+    if (rtl::StartsText("OLD_", p.Name()) || !Exceeds(p, size)) continue;
+    if (!field.empty() && !rtl::SameText(field, p.Name())) return "";
+    field = p.Name();
+  }
+  return field.empty() ? "" : SizeMessage(e, CaptionOf(dataSet, Upper(field)));
 }
 
 std::string TechnicalText(const ServerError& e) {

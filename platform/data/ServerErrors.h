@@ -5,7 +5,14 @@
 
 #include <string>
 
+namespace rtl {
+class EDBEngineError;
+}
+
 namespace data {
+
+class DataSet;
+class Params;
 
 // The fields of one server error, as the server reported them ("" when it did not).
 struct ServerError {
@@ -18,6 +25,13 @@ struct ServerError {
 // The layer's message, or "" when the class has none of its own (the server's text is the message:
 // the host's packages raise their own texts).
 std::string ServerErrorMessage(const ServerError& e);
+
+// A value refused for its field's size (a text too long, a number too large) names no column on
+// the server's side: the statement's own values tell which it was. The one value among params (the
+// OLD_ ones aside) that cannot fit the size the server gave names the field by its caption, found
+// over dataSet when one is given. "" when the error is of another kind, or when none or several of
+// the values could be the one.
+std::string RefusedValueMessage(const rtl::EDBEngineError& e, const Params& params, const DataSet* dataSet);
 
 // A field that must be filled in, named by its caption: "O campo "Valor" é obrigatório."
 std::string RequiredFieldMessage(const std::string& caption);

@@ -3,6 +3,7 @@
 #include "platform/data/DataSet.h"
 #include "platform/data/Database.h"
 #include "platform/data/Query.h"
+#include "platform/data/ServerErrors.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Strings.h"
 
@@ -62,7 +63,14 @@ void UpdateSQL::ExecSQL(UpdateKind kind) {
     throw rtl::EDatabaseError(std::string("The update object has no ") + kNomes[static_cast<size_t>(kind)] +
                               " statement: the change cannot be saved");
   }
-  q.ExecSQL();
+  try {
+    q.ExecSQL();
+  } catch (const rtl::EDBEngineError& e) {
+    // A value too long or too large is refused by the server without naming its column.
+    std::string message = RefusedValueMessage(e, q.Params(), dataSet_);
+    if (message.empty()) throw;
+    throw rtl::EDBEngineError(std::move(message), e.SqlState(), e.Details());
+  }
   // A write that found no row (changed or deleted meanwhile) must not pass for a success.
   long rows = q.RowsAffectedOrUnknown();
   if (rows >= 0 && rows != 1) throw rtl::EDatabaseError("Update failed");

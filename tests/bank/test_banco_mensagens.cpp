@@ -135,7 +135,8 @@ TEST_F(BancoMensagens, TheSessionsLanguageComesFromTheDispatcher) {
     user.Click(*d.B_Grava);
   });
   user.Click(*f.B_Novo);
-  EXPECT_EQ(memo, "Erro: Valor numérico demasiado grande para el campo: acepta hasta 3 dígitos antes de la coma.");
+  EXPECT_EQ(memo,
+            "Erro: Valor numérico demasiado grande para el campo \"Banco\": acepta hasta 3 dígitos antes de la coma.");
   EXPECT_NE(tecnica.find("numeric field overflow"), std::string::npos) << tecnica;
   EXPECT_EQ(Sql("SELECT nome FROM velor_fin.banco WHERE codigo_banco = 424"), "OTRO");
 }

@@ -11,8 +11,10 @@
 #include "epayments/U_PagamentoEletronico.h"
 #include "epayments/U_Parametro_Pagamento_Eletronico.h"
 #include "forms/C_PesquisaGlobal.h"
+#include "frame/U_Erro.h"
 #include "frame/U_Library.h"
 #include "platform/data/Field.h"
+#include "platform/rtl/Strings.h"
 #include "tests/forms/FormsTest.h"
 
 namespace {
@@ -143,6 +145,70 @@ TEST_F(ParametroDetalhes, ANewUserFromThePickListWithOneRightIsStored) {
   EXPECT_EQ(w->Q_Usuario_Pagamento->FieldByName("DESCRICAO_APROVA_PAGAMENTO").AsString(), "Não");
 }
 
+// A user typed, not picked: only an account the pick list offers, matched as the pick list matches
+// (letter case aside) and stored as the pick list writes it; each refusal keeps the clerk in the
+// dialog on the name with the rights ticked, and stores nothing. "ANA", stored before the check,
+// is no account either. Then the same account in another case is refused as taken, and the stored
+// row's own rights still change.
+TEST_F(ParametroDetalhes, AUserIsAnAccountThePickListOffersStoredOnceAsItWritesIt) {
+  const char* const kNaoEConta = "O usuário %1 não é uma conta do banco de dados! Escolha-o na lista de usuários.";
+  auto naoEConta = [&](const std::string& nome) { return rtl::ReplaceAll(kNaoEConta, "%1", nome); };
+  const struct {
+    const char* what;
+    ui::SpeedButton* botao;
+    const char* nome;
+    std::string mensagem;  // empty: stored
+  } casos[] = {
+      {"no account", w->b_adiciona, "FULANO", naoEConta("FULANO")},
+      {"an account that holds no role", w->b_adiciona, "velor_user", naoEConta("velor_user")},
+      {"a pattern is no name", w->b_adiciona, "VELOR%", naoEConta("VELOR%")},
+      {"no name", w->b_adiciona, "  ", epayments::kMsgUsuarioVazio},
+      {"a row stored before the check", w->b_modifica, "ANA", naoEConta("ANA")},
+      {"typed in small letters, stored as the pick list writes it", w->b_adiciona, " velor_app ", ""},
+      {"the same account in another case", w->b_adiciona, "Velor_App", "O usuário VELOR_APP já está cadastrado!"},
+      {"the same account typed again", w->b_adiciona, "VELOR_APP", "O usuário VELOR_APP já está cadastrado!"},
+  };
+  auto rows = [&] {
+    return Sql(
+        "SELECT string_agg(concat(nome, ':', envia_banco), ',' ORDER BY nome) "
+        "FROM velor_fin.usuario_pagamento_eletronico");
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.what);
+    const std::string antes = rows();
+    ASSERT_TRUE(w->Q_Usuario_Pagamento->Locate("NOME", rtl::Variant("ANA")));
+    presenter.ExpectModal("F_Parametro_Pagamento_Eletronico_Detalhe", [&](ui::Form& f) {
+      auto& d = *w->F_Detalhe;
+      user.Type(*d.DBEdit1, c.nome);
+      user.Click(*d.DBCheckBox4);
+      if (c.mensagem.empty()) {
+        user.Click(*d.B_Grava);
+        EXPECT_FALSE(f.Visible());
+        return;
+      }
+      presenter.ExpectMessage(ui::MsgDlgType::Error, c.mensagem);
+      user.Click(*d.B_Grava);
+      EXPECT_TRUE(f.Visible()) << "the dialog stays open";
+      EXPECT_TRUE(d.DBEdit1->Focused());
+      if (!rtl::Trim(c.nome).empty()) EXPECT_EQ(d.DBEdit1->Text(), c.nome);
+      EXPECT_TRUE(d.DBCheckBox4->Checked());
+      presenter.ExpectMessage(ui::MsgDlgType::Confirmation, "Dados alterados. Deseja gravar o registro?", ui::mrNo);
+      user.Click(*d.B_Sair);
+    });
+    user.Click(*c.botao);
+    if (!c.mensagem.empty()) EXPECT_EQ(rows(), antes) << "nothing was stored";
+  }
+  EXPECT_EQ(rows(), "ANA:0,VELOR_APP:1");
+  // The stored account's own row takes a change of its rights.
+  ASSERT_TRUE(w->Q_Usuario_Pagamento->Locate("NOME", rtl::Variant("VELOR_APP")));
+  presenter.ExpectModal("F_Parametro_Pagamento_Eletronico_Detalhe", [&](ui::Form&) {
+    user.Click(*w->F_Detalhe->DBCheckBox4);
+    user.Click(*w->F_Detalhe->B_Grava);
+  });
+  user.Click(*w->b_modifica);
+  EXPECT_EQ(rows(), "ANA:0,VELOR_APP:0");
+}
+
 // Each code typed and left: the description (and for the account its key) the row then holds.
 TEST_F(ParametroDetalhes, TheExitStepsFillTheDescriptions) {
   struct Caso {
@@ -242,6 +308,32 @@ TEST_F(ParametroDetalhes, PickListsFillCodeAndDescriptionAndTheRowIsSaved) {
   EXPECT_EQ(Sql("SELECT string_agg(sequencial_conta_corrente || '=' || padrao, ',' ORDER BY sequencial_conta_corrente) "
                 "FROM velor_fin.parametro_pagamento_eletronico"),
             "9003=1,9004=1");
+}
+
+// An account number that the row's bank has not leaves the row without its account's key: the
+// server's refusal names the "Conta Corrente" the clerk typed, and the dialog keeps the row.
+TEST_F(ParametroDetalhes, AnUnknownAccountIsRefusedNamingTheAccountAsTheClerkTypedIt) {
+  app.CreateForm(frame::F_Erro);
+  app.OnException = [](rtl::Component* s, const rtl::Exception& e) { frame::F_Erro->Translate(s, e); };
+  std::string memo;
+  ModificaConta(9001, [&](epayments::TF_Parametro_Pagamento_Eletronico_Detalhe_Banco& d) {
+    user.Type(*d.DBEdit3, "9999");
+    user.Key(*d.DBEdit3, "Tab");
+    EXPECT_EQ(Campo("SEQUENCIAL_CONTA_CORRENTE"), "");
+    presenter.ExpectModal("F_Erro", [&](ui::Form&) {
+      memo = frame::F_Erro->Memo1->Text();
+      user.Click(*frame::F_Erro->SpeedButton1);
+    });
+    user.Click(*d.B_Grava);
+    EXPECT_TRUE(d.Visible()) << "the dialog stays open";
+    EXPECT_EQ(d.DBEdit3->Text(), "9999");
+    presenter.ExpectMessage(ui::MsgDlgType::Confirmation, "Dados alterados. Deseja gravar o registro?", ui::mrNo);
+    user.Click(*d.B_Sair);
+  });
+  EXPECT_EQ(memo, "Erro: O campo \"Conta Corrente\" é obrigatório.");
+  EXPECT_EQ(Sql("SELECT string_agg(sequencial_conta_corrente::text, ',' ORDER BY 1) "
+                "FROM velor_fin.parametro_pagamento_eletronico"),
+            "9001,9003");
 }
 
 TEST_F(ParametroDetalhes, FilteringByPaymentDateClearsAndLocksOverdueTitles) {

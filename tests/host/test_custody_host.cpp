@@ -251,6 +251,84 @@ TEST_F(CustodyHost, ParameterWindowThroughItsDialogsStoresExactlyTheVisit) {
   EXPECT_EQ(testsupport::Scalar(conn, "SELECT count(*) FROM velor_fin.usuario_pagamento_eletronico"), "2");
 }
 
+// A user typed into the users dialog: a name that is no database account is refused, the account
+// typed in small letters is stored as the pick list writes it, and the same account in another case
+// is refused as taken.
+TEST_F(CustodyHost, TheUsersDialogStoresOnlyAnAccountOfTheDatabaseAndOnlyOnce) {
+  testsupport::Exec(conn,
+                    "DELETE FROM velor_fin.parametro_dda_usuario; DELETE FROM velor_fin.parametro_eletronico_dda;"
+                    "DELETE FROM velor_fin.usuario_pagamento_eletronico;");
+  const std::string kLinhas =
+      "sql \"SELECT coalesce(string_agg(concat(nome, ':', aprova_pagamento), ',' ORDER BY nome), 'nenhuma') "
+      "FROM velor_fin.usuario_pagamento_eletronico\" ";
+  auto novo = [](const char* nome) {
+    return std::string(
+               "click F_Parametro_Pagamento_Eletronico.b_adiciona\n"
+               "window F_Parametro_Pagamento_Eletronico_Detalhe\n"
+               "type F_Parametro_Pagamento_Eletronico_Detalhe.DBEdit1 \"") +
+           nome +
+           "\"\n"
+           "click F_Parametro_Pagamento_Eletronico_Detalhe.DBCheckBox2\n"
+           "click F_Parametro_Pagamento_Eletronico_Detalhe.B_Grava\n";
+  };
+  const std::string recusado =
+      "expect F_Parametro_Pagamento_Eletronico_Detalhe.DBCheckBox2.Checked \"True\"\n"
+      "click F_Parametro_Pagamento_Eletronico_Detalhe.B_Sair\n"
+      "message confirmation \"Dados alterados. Deseja gravar o registro?\"\n"
+      "answer No\n"
+      "closed F_Parametro_Pagamento_Eletronico_Detalhe\n";
+  auto [code, out] =
+      Host("ex_parametro_pagamento_eletronico", {},
+           "window F_Parametro_Pagamento_Eletronico\n" + novo("FULANO") +
+               "message error \"O usuário FULANO não é uma conta do banco de dados! Escolha-o na lista de usuários.\"\n"
+               "answer OK\n" +
+               recusado + kLinhas + "\"nenhuma\"\n" + novo("velor_app") +
+               "closed F_Parametro_Pagamento_Eletronico_Detalhe\n" + kLinhas + "\"VELOR_APP:1\"\n" + novo("VELOR_app") +
+               "message error \"O usuário VELOR_APP já está cadastrado!\"\n"
+               "answer OK\n" +
+               recusado + kLinhas + "\"VELOR_APP:1\"\n" +
+               "click F_Parametro_Pagamento_Eletronico.B_Sair\n"
+               "closed F_Parametro_Pagamento_Eletronico\n");
+  EXPECT_EQ(code, 0) << out;
+  EXPECT_EQ(testsupport::Scalar(conn, "SELECT string_agg(nome, ',') FROM velor_fin.usuario_pagamento_eletronico"),
+            "VELOR_APP");
+}
+
+// An account number the row's bank has not: the error window names the "Conta Corrente" the clerk
+// typed, the dialog keeps the number typed, and the row stays as stored.
+TEST_F(CustodyHost, AnUnknownAccountInTheBankDialogIsRefusedNamingWhatTheClerkTyped) {
+  testsupport::Exec(conn,
+                    "DELETE FROM velor_fin.parametro_dda_usuario; DELETE FROM velor_fin.parametro_eletronico_dda;"
+                    "DELETE FROM velor_fin.parametro_pagamento_eletronico;"
+                    "INSERT INTO velor_fin.parametro_pagamento_eletronico (codigo_banco, sequencial_conta_corrente, "
+                    "padrao) VALUES (237, 1, 0);");
+  const std::string linha =
+      "sql \"SELECT string_agg(codigo_banco || '/' || sequencial_conta_corrente, ',') "
+      "FROM velor_fin.parametro_pagamento_eletronico\" \"237/1\"\n";
+  auto [code, out] = Host("ex_parametro_pagamento_eletronico", {},
+                          "window F_Parametro_Pagamento_Eletronico\n"
+                          "click F_Parametro_Pagamento_Eletronico.TabSheet2\n"
+                          "click F_Parametro_Pagamento_Eletronico.SpeedButton2\n"
+                          "window F_Parametro_Pagamento_Eletronico_Detalhe_Banco\n"
+                          "type F_Parametro_Pagamento_Eletronico_Detalhe_Banco.DBEdit3 \"9999\"\n"
+                          "key F_Parametro_Pagamento_Eletronico_Detalhe_Banco.DBEdit3 Tab\n"
+                          "click F_Parametro_Pagamento_Eletronico_Detalhe_Banco.B_Grava\n"
+                          "window F_Erro\n"
+                          "expect F_Erro.Memo1.Text \"Erro: O campo \\\"Conta Corrente\\\" é obrigatório.\"\n"
+                          "click F_Erro.SpeedButton1\n"
+                          "closed F_Erro\n"
+                          "expect F_Parametro_Pagamento_Eletronico_Detalhe_Banco.DBEdit3.Text \"9999\"\n" +
+                              linha +
+                              "click F_Parametro_Pagamento_Eletronico_Detalhe_Banco.B_Sair\n"
+                              "message confirmation \"Dados alterados. Deseja gravar o registro?\"\n"
+                              "answer No\n"
+                              "closed F_Parametro_Pagamento_Eletronico_Detalhe_Banco\n"
+                              "click F_Parametro_Pagamento_Eletronico.B_Sair\n"
+                              "closed F_Parametro_Pagamento_Eletronico\n" +
+                              linha);
+  EXPECT_EQ(code, 0) << out;
+}
+
 TEST_F(CustodyHost, CommandLineAndTheParameterExport) {
   struct Case {
     const char* call;

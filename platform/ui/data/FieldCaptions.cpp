@@ -128,6 +128,47 @@ std::vector<const Form*> FormsInOrder() {
   return out;
 }
 
+// Letters compared as a person reads them: without case or accent ("Histórico" is "historico").
+std::string Folded(std::string_view text) {
+  static constexpr std::pair<std::string_view, char> kAccents[] = {
+      {"á", 'a'}, {"à", 'a'}, {"â", 'a'}, {"ã", 'a'}, {"ä", 'a'}, {"é", 'e'}, {"ê", 'e'}, {"è", 'e'}, {"í", 'i'},
+      {"î", 'i'}, {"ó", 'o'}, {"ô", 'o'}, {"õ", 'o'}, {"ö", 'o'}, {"ú", 'u'}, {"ü", 'u'}, {"ç", 'c'}};
+  std::string out = rtl::AnsiLowerCase(text);
+  for (const auto& [accented, plain] : kAccents) out = rtl::ReplaceAll(out, accented, std::string(1, plain));
+  return out;
+}
+
+// The host names a key column after what it keys (SEQUENCIAL_CONTA_CORRENTE, ID_FORNECEDOR): the
+// rest of the name ("CONTA_CORRENTE"), or "" for a column of another kind.
+std::string_view KeyedThing(std::string_view column) {
+  for (std::string_view key : {"SEQUENCIAL_", "ID_", "CODIGO_"})
+    if (column.size() > key.size() && rtl::StartsText(key, column)) return column.substr(key.size());
+  return {};
+}
+
+// The caption of a data control over the dataset that reads as the wanted words.
+std::string ControlCaptioned(const rtl::Component& owner, const data::DataSet* dataSet, const std::string& wanted) {
+  for (int i = 0; i < owner.ComponentCount(); ++i) {
+    const rtl::Component* c = owner.Components(i);
+    const auto* bound = dynamic_cast<const DataBound*>(c);
+    const auto* control = dynamic_cast<const Control*>(c);
+    if (bound && control && (!dataSet || DataSetOf(bound->DataSource()) == dataSet)) {
+      const std::string caption = CaptionOfControl(*control);
+      if (!caption.empty() && Folded(caption) == wanted) return caption;
+    }
+    const std::string inner = ControlCaptioned(*c, dataSet, wanted);
+    if (!inner.empty()) return inner;
+  }
+  return "";
+}
+
+// A control alone in a captioned container (a memo filling its tab sheet) is known by that caption.
+std::string ContainerCaption(const Control& control) {
+  const WinControl* parent = control.Parent();
+  if (!parent || dynamic_cast<const Form*>(parent) || parent->ControlCount() != 1) return "";
+  return Plain(parent->Caption());
+}
+
 std::string Finder(const data::DataSet* dataSet, std::string_view column) { return FindFieldCaption(dataSet, column); }
 
 }  // namespace
@@ -136,12 +177,22 @@ void InstallFieldCaptions() { data::SetCaptionFinder(&Finder); }
 
 std::string CaptionOfControl(const Control& control) {
   const Control* label = LabelOf(control);
-  return label ? Plain(label->Caption()) : "";
+  return label ? Plain(label->Caption()) : ContainerCaption(control);
 }
 
 std::string FindFieldCaption(const data::DataSet* dataSet, std::string_view column) {
-  for (const Form* f : FormsInOrder()) {
+  const std::vector<const Form*> forms = FormsInOrder();
+  for (const Form* f : forms) {
     const std::string caption = InComponent(*f, dataSet, column);
+    if (!caption.empty()) return caption;
+  }
+  // A key no control shows was chosen through the control of what it keys (the account typed in
+  // "Conta Corrente" gives SEQUENCIAL_CONTA_CORRENTE).
+  const std::string_view thing = KeyedThing(column);
+  if (thing.empty()) return "";
+  const std::string wanted = Folded(data::ColumnInWords(thing));
+  for (const Form* f : forms) {
+    const std::string caption = ControlCaptioned(*f, dataSet, wanted);
     if (!caption.empty()) return caption;
   }
   return "";

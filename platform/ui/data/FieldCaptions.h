@@ -17,11 +17,13 @@ class Control;
 void InstallFieldCaptions();
 
 // The caption of the column on the windows open now; "" when none shows it. With a dataset, only
-// controls over that dataset count.
+// controls over that dataset count. A key column no control shows is named by the control captioned
+// as what it keys ("Conta Corrente" for SEQUENCIAL_CONTA_CORRENTE).
 std::string FindFieldCaption(const data::DataSet* dataSet, std::string_view column);
 
 // The text a person reads as the caption of a control: a check box's or radio group's own text,
-// the label that names it as its focus control, else the label just above or to its left.
+// the label that names it as its focus control, else the label just above or to its left; a control
+// with no label alone in a captioned container (a memo filling a tab sheet) takes that caption.
 std::string CaptionOfControl(const Control& control);
 
 }  // namespace ui

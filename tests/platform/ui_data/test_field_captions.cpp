@@ -7,6 +7,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/data/DataSource.h"
 #include "platform/data/Query.h"
@@ -14,6 +16,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Messages.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/ComControls.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/HeadlessPresenter.h"
 #include "platform/ui/StdControls.h"
@@ -168,6 +171,90 @@ TEST_F(FieldCaptions, TheServersRefusalsNameTheFieldAsTheWindowShowsIt) {
       EXPECT_EQ(e.Message().find(technical), std::string::npos) << technical;
   }
   EXPECT_EQ(Scalar("SELECT count(*) FROM captions_teste"), "1") << "nothing was written";
+}
+
+// The server names no column when a value is too long or too large for it, and a key column can
+// have no control: the save's own values tell the field, and a key is named by the control of what it
+// keys. "Observação" is a page holding only its memo; the account's key is chosen through the
+// "Conta Corrente" edit of its number.
+TEST_F(FieldCaptions, ASavedValueThatDoesNotFitAndAKeyNoControlShowsAreNamedAsTheWindowShowsThem) {
+  Exec(
+      "ALTER TABLE captions_teste ADD nota varchar(5), ADD numero_conta varchar(10),"
+      " ADD sequencial_conta_corrente numeric(3) NOT NULL DEFAULT 1");
+  auto* paginas = new ui::PageControl(form);
+  paginas->SetParent(form);
+  paginas->SetBounds(8, 120, 300, 80);
+  auto* pagina = new ui::TabSheet(form);
+  pagina->SetPageControl(paginas);
+  pagina->SetCaption("Observação");
+  auto* memo = new ui::DBMemo(form);
+  memo->SetParent(pagina);
+  memo->SetDataSource(form->DS);
+  memo->SetDataField("NOTA");
+  auto* rotulo = new ui::Label(form);
+  rotulo->SetParent(form);
+  rotulo->SetCaption("Conta Corrente");
+  rotulo->SetBounds(8, 210, 90, 13);
+  auto* conta = new ui::DBEdit(form);
+  conta->SetParent(form);
+  conta->SetBounds(8, 226, 90, 21);
+  conta->SetDataSource(form->DS);
+  conta->SetDataField("NUMERO_CONTA");
+  data::Query& q = *form->Q;
+  q.Close();
+  q.SetSQL(
+      "select codigo, nome, data_vencimento_original, ativo, valor, id_pai, 0 codigo_banco, nota, numero_conta,"
+      " sequencial_conta_corrente from captions_teste");
+  q.UpdateObject()->ModifySQL().SetText(
+      "update captions_teste set nome = :NOME, valor = :VALOR, nota = :NOTA,"
+      " sequencial_conta_corrente = :SEQUENCIAL_CONTA_CORRENTE where codigo = :OLD_CODIGO");
+  q.Open();
+  const struct {
+    const char* what;
+    std::vector<std::pair<const char*, rtl::Variant>> values;
+    const char* message;
+  } cases[] = {
+      {"a text too long for the edit under its label",
+       {{"NOME", rtl::Variant("onze letras")}},
+       "Texto longo demais para o campo \"Nome\": ele aceita até 10 caracteres."},
+      {"a memo alone on its page", {{"NOTA", rtl::Variant("ações")}, {"NOME", rtl::Variant("ação")}}, nullptr},
+      {"a memo alone on its page, one character too many",
+       {{"NOTA", rtl::Variant("seis c")}},
+       "Texto longo demais para o campo \"Observação\": ele aceita até 5 caracteres."},
+      {"a number too large for a grid column",
+       {{"VALOR", rtl::Variant(1e10)}},
+       "Valor numérico grande demais para o campo \"Valor do Título\": ele aceita até 10 dígitos antes da vírgula."},
+      {"two texts too long: neither is named",
+       {{"NOME", rtl::Variant("onze letras")}, {"NOTA", rtl::Variant("onze letras")}},
+       "Texto longo demais para o campo"},
+      {"a key no control shows",
+       {{"SEQUENCIAL_CONTA_CORRENTE", rtl::Variant::Null()}},
+       "O campo \"Conta Corrente\" é obrigatório."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    q.Edit();
+    for (const auto& [field, value] : c.values) q.FieldByName(field).SetValue(value);
+    q.Post();
+    std::string message;
+    try {
+      q.ApplyUpdates();
+    } catch (const rtl::Exception& e) {
+      message = e.Message();
+    }
+    if (!c.message) {
+      EXPECT_EQ(message, "") << "characters, not bytes, are counted";
+    } else if (std::string(c.message) == "Texto longo demais para o campo") {
+      EXPECT_TRUE(message.rfind("Texto longo demais para o campo: ele aceita até ", 0) == 0) << message;
+    } else {
+      EXPECT_EQ(message, c.message);
+    }
+    if (message.empty()) q.CommitUpdates();
+    else q.CancelUpdates();
+  }
+  EXPECT_EQ(Scalar("SELECT concat(nome, '/', nota, '/', sequencial_conta_corrente) FROM captions_teste"),
+            "ação/ações/1")
+      << "only the row that fits was written";
 }
 
 TEST_F(FieldCaptions, ADateThatDoesNotExistIsRefusedNamingTheEditsLabel) {
