@@ -42,15 +42,17 @@ class SessionStatements : public datatest::DataTest {
   std::vector<std::unique_ptr<data::Query>> queries_;
 };
 
-// A kept read that the session lost in a transaction would abort the whole transaction.
+// A kept read that the session lost in a transaction would abort the whole transaction. The read's value has a type
+// only the retry gives, so the read runs on its own there (not queued under the statement's savepoint).
 TEST_F(SessionStatements, AReadInsideATransactionIsNeverKept) {
-  auto q = NewQuery("SELECT nome FROM ss_rows ORDER BY id");
+  auto q = NewQuery("SELECT nome FROM ss_rows WHERE :QUALQUER IS NOT NULL ORDER BY id");
+  q->ParamByName("QUALQUER").SetAsString("x");
   db->StartTransaction();
   for (int i = 0; i < 4; ++i) ASSERT_EQ(Names(*q), "um;dois;");
-  EXPECT_EQ(Prepared("FROM ss_rows ORDER BY id"), "0");
+  EXPECT_EQ(Prepared("FROM ss_rows WHERE"), "0");
   db->Rollback();
   for (int i = 0; i < 3; ++i) ASSERT_EQ(Names(*q), "um;dois;");
-  EXPECT_EQ(Prepared("FROM ss_rows ORDER BY id"), "1") << "outside it, the same read is kept";
+  EXPECT_EQ(Prepared("FROM ss_rows WHERE"), "1") << "outside it, the same read is kept";
 }
 
 // Another copy of the layer on the host's connection (a module that numbers its names otherwise) holds the names this
