@@ -54,11 +54,12 @@ class HostMesasDDA : public testsupport::DbTest {
 // The other desk linked the pending bill to title 506 after this desk listed it: the batch link is refused on that
 // bill and leaves it as the other desk saved it, instead of taking the next title that fits.
 TEST_F(HostMesasDDA, ABatchLinkLeavesAnItemAnotherDeskChangedSinceTheListing) {
-  Exec(conn, "INSERT INTO velor_fin.importacao_dda (id_importacao_dda, codigo_empresa, codigo_banco, numero_retorno_banco,"
-             " data_importacao, data_arquivo) VALUES (900, 1, 237, 1, localtimestamp, localtimestamp);"
-             "INSERT INTO velor_fin.importacao_dda_item (id_importacao_dda, codigo_fornecedor, cnpj_fornecedor,"
-             " nome_fornecedor, data_vencimento, valor_doc) VALUES (900, 1001, '11222333000181', 'IPIRANGA',"
-             " '2026-12-20', 100.00)");
+  Exec(conn,
+       "INSERT INTO velor_fin.importacao_dda (id_importacao_dda, codigo_empresa, codigo_banco, numero_retorno_banco,"
+       " data_importacao, data_arquivo) VALUES (900, 1, 237, 1, localtimestamp, localtimestamp);"
+       "INSERT INTO velor_fin.importacao_dda_item (id_importacao_dda, codigo_fornecedor, cnpj_fornecedor,"
+       " nome_fornecedor, data_vencimento, valor_doc) VALUES (900, 1001, '11222333000181', 'IPIRANGA',"
+       " '2026-12-20', 100.00)");
   testsupport::Desks mesas(VELOR_HOST_EXE, FINPAYABLES_SO, Db().Conninfo());
   Inicia(mesas,
          "sql \"UPDATE velor_fin.importacao_dda_item SET sequencial_titulo_pagar = 506 RETURNING 'feito'\" \"feito\"\n"
@@ -115,8 +116,9 @@ TEST_F(HostMesasDDA, AnImportThatWaitedAndFindsTheEarlierImportGoneAsksNothingAg
   Exec(outra, "SELECT pg_advisory_unlock_all()");
   PQfinish(outra);
   for (const testsupport::DeskResult& r : mesas.Finish(60)) EXPECT_EQ(r.code, 0) << r.output;
-  EXPECT_EQ(Q("SELECT count(*) || '/' || bool_and(id_importacao_dda <> " + primeira + ") FROM velor_fin.importacao_dda"),
-            "1/true");
+  EXPECT_EQ(
+      Q("SELECT count(*) || '/' || bool_and(id_importacao_dda <> " + primeira + ") FROM velor_fin.importacao_dda"),
+      "1/true");
   EXPECT_EQ(Q("SELECT count(*) FROM velor_fin.importacao_dda_item"), "5");
 }
 

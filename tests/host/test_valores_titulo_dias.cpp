@@ -36,7 +36,8 @@ class ValoresTituloDias : public testsupport::DbTest {
     const std::string dia = "(current_date + " + std::to_string(dias) + " + time '" + hora + "')::oracle.date";
     return Scalar(conn, "SELECT velor_fin__pkg_titulo_pagar.valor_aberto(951, " + dia +
                             ")::float8 || '/' || velor_fin__pkg_titulo_pagar.valor_liquidado(951, " + dia +
-                            ")::float8 || '/' || velor_fin__pkg_titulo_pagar.valor_atualizado(951, " + dia + ")::float8");
+                            ")::float8 || '/' || velor_fin__pkg_titulo_pagar.valor_atualizado(951, " + dia +
+                            ")::float8");
   }
 };
 

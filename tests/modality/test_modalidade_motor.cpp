@@ -37,8 +37,10 @@ TEST_F(Motor, AnEmptyTokenOfACodeListIsTheRowWithoutAKind) {
   for (const auto& c : casos) {
     SCOPED_TRACE(c.id);
     Linha(c.id, 409, c.codigo ? c.codigo : "", "");
-    if (!c.codigo) Exec(conn, "UPDATE velor_fin.titulo_pagar_modalidade SET modalidade_pagamento = NULL WHERE "
-                              "id_titulo_pagar_modalidade = 1");
+    if (!c.codigo)
+      Exec(conn,
+           "UPDATE velor_fin.titulo_pagar_modalidade SET modalidade_pagamento = NULL WHERE "
+           "id_titulo_pagar_modalidade = 1");
     AlteraLinha(c.id, [&] {
       for (const char* b : {"rgTipoServicoUnb#4", "rgTipoServicoUnb#5"}) EXPECT_EQ(Habilitado(b), c.ordem) << b;
       EXPECT_EQ(Habilitado("rgTipoServicoUnb#0"), !c.ordem);
@@ -48,8 +50,9 @@ TEST_F(Motor, AnEmptyTokenOfACodeListIsTheRowWithoutAKind) {
 
 // Bradesco's DDA tracking page shows the favoured bank's panel only for a bank that is given and is not Bradesco.
 TEST_F(Motor, ARowWithoutAFavouredBankPaysNoOtherBank) {
-  Exec(conn, "UPDATE velor_fin.banco SET leiaute_pagfor = 'PAGFOR' WHERE codigo_banco = 237;"
-             "UPDATE velor_mat.fornecedor SET codigo_banco = NULL");
+  Exec(conn,
+       "UPDATE velor_fin.banco SET leiaute_pagfor = 'PAGFOR' WHERE codigo_banco = 237;"
+       "UPDATE velor_mat.fornecedor SET codigo_banco = NULL");
   const struct {
     int id;
     const char* favorecido;
@@ -81,7 +84,8 @@ TEST_F(Motor, ThePixClearingKeepsTheAccountOfTheKeyKindThatPaysTheAccount) {
       user.Choose(*w->cmbBanrisulModalidade, "Transferência PIX");
       user.Choose(*w->ckb_Banrisul_tipo_chave_pix, c.tipoChave);
       for (const auto& [campo, valor] : {std::pair{"CODIGO_BANCO_FORNECEDOR", "41"},
-                                         {"CONTA_CORRENTE_FORNECEDOR", "555"}, {"CHAVE_PIX", "minha-chave"}})
+                                         {"CONTA_CORRENTE_FORNECEDOR", "555"},
+                                         {"CHAVE_PIX", "minha-chave"}})
         Campo(campo).SetAsString(valor);
       const std::string tipo = Texto("TIPO_CHAVE");
       w->LimpaCamposBanco(*modality::RegistroDe(41, "CNAB 240"));

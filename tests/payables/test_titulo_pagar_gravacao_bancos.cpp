@@ -27,7 +27,8 @@ constexpr const char* kCpfCnpj = "Tipo Chave CPF/CNPJ precisa conter 11 ou 14 ca
 constexpr const char* kMesmoBanco = "Atenção! Esta modalidade de pagamento só é permitida entre contas do mesmo banco";
 constexpr const char* kOutroBanco =
     "Atenção! Esta modalidade de pagamento só é permitida entre contas de bancos diferentes";
-constexpr const char* kUnibanco = "Atenção! Esta modalidade de pagamento só é permitida entre contas do banco 409-Unibanco!.";
+constexpr const char* kUnibanco =
+    "Atenção! Esta modalidade de pagamento só é permitida entre contas do banco 409-Unibanco!.";
 constexpr const char* kCodBarra = "Atenção! É obrigatório o preenchimento do código de barras. Por favor verique.";
 constexpr const char* kPix45_237 =
     "Os Campos: Tipo de Chave, Chave Pix, Tipo de Conta e Tipo de serviço são obrigatórios para a modalidade "
@@ -85,83 +86,113 @@ const char* Esperado(const Caso& c, const std::string& campo) {
   return nullptr;
 }
 
-// Each cell of a record's save checks, named, and whether the row meets it.
+// The cells of one record's save checks, each named and held against the rows: a cell that no row meets is noted.
+template <class Caso>
+struct Cobertura {
+  const std::vector<Caso>& casos;
+  const modality::Gravacao& g;
+  std::string banco;
+  std::vector<std::string>& faltam;
+
+  // The row is paid through this record's bank, or favours it.
+  bool Deste(const Caso& c) const {
+    return modality::GravacaoDe(Numero(Valor(c, "CODIGO_BANCO_MODALIDADE")), c.leiaute) == &g;
+  }
+  bool Favorecido(const Caso& c) const {
+    return modality::GravacaoDe(Numero(Valor(c, "CODIGO_BANCO_FORNECEDOR")), c.leiaute) == &g;
+  }
+  static std::string Tipo(const Caso& c) { return Valor(c, "MODALIDADE_PAGAMENTO"); }
+  template <class Atende>
+  void Exige(const std::string& celula, Atende atende) const {
+    if (std::none_of(casos.begin(), casos.end(), atende)) faltam.push_back(banco + ": " + celula);
+  }
+
+  // A rule's kinds, the kinds and purposes it leaves, and each of its checks.
+  void Regra(size_t i) const {
+    const modality::RegraGravacao& r = g.regras[i];
+    const std::string regra = "rule " + std::to_string(i);
+    auto vale = [&](const Caso& c) {
+      const int m = Numero(Tipo(c));
+      return Deste(c) && (r.em.empty() || Em(r.em, m)) && !Em(r.foraDe, m) &&
+             !Em(r.finalidadeForaDe, Numero(Valor(c, "FINALIDADE_DOC")));
+    };
+    auto livre = [&](const char* campo, int k) {
+      return [&, campo, k](const Caso& c) {
+        return Deste(c) && Numero(Valor(c, campo)) == k && !*c.mensagem && c.validar;
+      };
+    };
+    auto recusa = [&](const char* m) {
+      return [&, m](const Caso& c) { return vale(c) && std::string(c.mensagem) == m; };
+    };
+    for (int k : r.em)
+      Exige(regra + " kind " + std::to_string(k), [&](const Caso& c) { return vale(c) && Numero(Tipo(c)) == k; });
+    for (int k : r.foraDe) Exige(regra + " leaves kind " + std::to_string(k), livre("MODALIDADE_PAGAMENTO", k));
+    for (int k : r.finalidadeForaDe) Exige(regra + " leaves purpose " + std::to_string(k), livre("FINALIDADE_DOC", k));
+    for (const modality::Checagem& x : r.checagens) {
+      switch (x.checa) {
+        case Checa::ChaveExigida: Exige(regra + " key", recusa(kChave)); break;
+        case Checa::EmailComArroba: Exige(regra + " e-mail key", recusa(kEmail)); break;
+        case Checa::CpfCnpjComTamanho: Exige(regra + " CPF/CNPJ key", recusa(kCpfCnpj)); break;
+        case Checa::DocumentoFavorecido: Exige(regra + " document", recusa(kCpf)); break;
+        case Checa::TipoContaDoisDigitos:
+          Exige(regra + " account kind", [&](const Caso& c) {
+            const char* e = Esperado(c, "TIPO_CONTA");
+            return vale(c) && e && "0" + Valor(c, "TIPO_CONTA") == e;
+          });
+          break;
+        case Checa::CamposExigidos:
+          for (const char* campo : x.campos)
+            Exige(regra + " requires " + campo,
+                  [&](const Caso& c) { return recusa(x.mensagem)(c) && Valor(c, campo).empty(); });
+          break;
+      }
+    }
+  }
+
+  // The accounts' banks, the favoured bank's two, the slip's bank and pieces, and what other kinds drop.
+  void Resto() const {
+    auto recusa = [&](const std::string& k, const char* m) {
+      return [&, k, m](const Caso& c) { return Deste(c) && Tipo(c) == k && c.mensagem == std::string(m); };
+    };
+    for (const modality::RegraContas& x : g.contas)
+      for (const std::string& k : Codigos(x.codigos)) Exige("accounts of kind " + k, recusa(k, x.mensagem));
+    if (g.semConferirValorBoleto)
+      Exige("slip value not compared",
+            [&](const Caso& c) { return Favorecido(c) && !Valor(c, "VALOR_DOCUMENTO").empty() && !*c.mensagem; });
+    if (g.digitosConta)
+      for (const std::string& k : Codigos(g.digitosConta))
+        Exige("digits of kind " + k,
+              [&](const Caso& c) { return Favorecido(c) && Tipo(c) == k && Esperado(c, "DIGITO_CONTA_FORNECEDOR"); });
+    if (g.documentoFavorecido)
+      Exige("document", [&](const Caso& c) { return Deste(c) && c.mensagem == std::string(kCpf); });
+    if (g.bancoDoBoleto) Exige("slip's bank", [&](const Caso& c) { return Deste(c) && Esperado(c, "CODIGO_BANCO"); });
+    if (g.boletoExigido)
+      for (const std::string& k : Codigos(g.boletoExigido)) Exige("slip of kind " + k, recusa(k, kCodBarra));
+    for (const modality::Limpeza& x : g.limpezas) {
+      const char* campo = x.campos.front();
+      for (const std::string& k : Codigos(x.mantemEm))
+        Exige("keeps " + std::string(campo) + " on kind " + k, [&](const Caso& c) {
+          const char* e = Esperado(c, campo);
+          return Deste(c) && Tipo(c) == k && e && *e;
+        });
+      Exige(std::string("clears ") + campo, [&](const Caso& c) {
+        const char* e = Esperado(c, campo);
+        return Deste(c) && !modality::NaLista(x.mantemEm, Tipo(c)) && e && !*e;
+      });
+    }
+  }
+};
+
+// Every cell of every record's save checks that no row meets.
 template <class Caso>
 std::vector<std::string> SemCaso(const std::vector<Caso>& casos) {
   std::vector<std::string> faltam;
   for (const modality::RegistroBanco* b : modality::TodosOsRegistros()) {
-    const modality::Gravacao& g = b->gravacao;
-    const std::string banco = std::to_string(b->codigo) + (b->leiaute == modality::Leiaute::PagFor ? " PagFor" : "");
-    auto deste = [&](const Caso& c) {
-      return modality::GravacaoDe(Numero(Valor(c, "CODIGO_BANCO_MODALIDADE")), c.leiaute) == &g;
-    };
-    auto favorecido = [&](const Caso& c) {
-      return modality::GravacaoDe(Numero(Valor(c, "CODIGO_BANCO_FORNECEDOR")), c.leiaute) == &g;
-    };
-    auto tipo = [&](const Caso& c) { return Valor(c, "MODALIDADE_PAGAMENTO"); };
-    auto exige = [&](const std::string& celula, auto&& atende) {
-      if (std::none_of(casos.begin(), casos.end(), atende)) faltam.push_back(banco + ": " + celula);
-    };
-    for (size_t i = 0; i < g.regras.size(); ++i) {
-      const modality::RegraGravacao& r = g.regras[i];
-      const std::string regra = "rule " + std::to_string(i);
-      auto vale = [&](const Caso& c) {
-        const int m = Numero(tipo(c));
-        return deste(c) && (r.em.empty() || Em(r.em, m)) && !Em(r.foraDe, m) &&
-               !Em(r.finalidadeForaDe, Numero(Valor(c, "FINALIDADE_DOC")));
-      };
-      for (int k : r.em) exige(regra + " kind " + std::to_string(k), [&](const Caso& c) { return vale(c) && Numero(tipo(c)) == k; });
-      for (int k : r.foraDe)
-        exige(regra + " leaves kind " + std::to_string(k),
-              [&](const Caso& c) { return deste(c) && Numero(tipo(c)) == k && !*c.mensagem && c.validar; });
-      for (int k : r.finalidadeForaDe)
-        exige(regra + " leaves purpose " + std::to_string(k), [&](const Caso& c) {
-          return deste(c) && Numero(Valor(c, "FINALIDADE_DOC")) == k && !*c.mensagem && c.validar;
-        });
-      for (const modality::Checagem& x : r.checagens) {
-        auto recusa = [&](const char* m) { return [&, m](const Caso& c) { return vale(c) && std::string(c.mensagem) == m; }; };
-        switch (x.checa) {
-          case Checa::ChaveExigida: exige(regra + " key", recusa(kChave)); break;
-          case Checa::EmailComArroba: exige(regra + " e-mail key", recusa(kEmail)); break;
-          case Checa::CpfCnpjComTamanho: exige(regra + " CPF/CNPJ key", recusa(kCpfCnpj)); break;
-          case Checa::DocumentoFavorecido: exige(regra + " document", recusa(kCpf)); break;
-          case Checa::TipoContaDoisDigitos:
-            exige(regra + " account kind", [&](const Caso& c) {
-              const char* e = Esperado(c, "TIPO_CONTA");
-              return vale(c) && e && "0" + Valor(c, "TIPO_CONTA") == e;
-            });
-            break;
-          case Checa::CamposExigidos:
-            for (const char* campo : x.campos)
-              exige(regra + " requires " + campo,
-                    [&](const Caso& c) { return recusa(x.mensagem)(c) && Valor(c, campo).empty(); });
-            break;
-        }
-      }
-    }
-    for (const modality::RegraContas& x : g.contas)
-      for (const std::string& k : Codigos(x.codigos))
-        exige("accounts of kind " + k, [&](const Caso& c) { return deste(c) && tipo(c) == k && c.mensagem == std::string(x.mensagem); });
-    if (g.semConferirValorBoleto)
-      exige("slip value not compared", [&](const Caso& c) { return favorecido(c) && !Valor(c, "VALOR_DOCUMENTO").empty() && !*c.mensagem; });
-    if (g.digitosConta)
-      for (const std::string& k : Codigos(g.digitosConta))
-        exige("digits of kind " + k, [&](const Caso& c) { return favorecido(c) && tipo(c) == k && Esperado(c, "DIGITO_CONTA_FORNECEDOR"); });
-    if (g.documentoFavorecido) exige("document", [&](const Caso& c) { return deste(c) && c.mensagem == std::string(kCpf); });
-    if (g.bancoDoBoleto) exige("slip's bank", [&](const Caso& c) { return deste(c) && Esperado(c, "CODIGO_BANCO"); });
-    if (g.boletoExigido)
-      for (const std::string& k : Codigos(g.boletoExigido))
-        exige("slip of kind " + k, [&](const Caso& c) { return deste(c) && tipo(c) == k && c.mensagem == std::string(kCodBarra); });
-    for (const modality::Limpeza& x : g.limpezas) {
-      const char* campo = x.campos.front();
-      auto fica = [&](const Caso& c) { const char* e = Esperado(c, campo); return e && *e; };
-      for (const std::string& k : Codigos(x.mantemEm))
-        exige("keeps " + std::string(campo) + " on kind " + k, [&](const Caso& c) { return deste(c) && tipo(c) == k && fica(c); });
-      exige(std::string("clears ") + campo, [&](const Caso& c) {
-        const char* e = Esperado(c, campo);
-        return deste(c) && !modality::NaLista(x.mantemEm, tipo(c)) && e && !*e;
-      });
-    }
+    const Cobertura<Caso> c{casos, b->gravacao,
+                            std::to_string(b->codigo) + (b->leiaute == modality::Leiaute::PagFor ? " PagFor" : ""),
+                            faltam};
+    for (size_t i = 0; i < b->gravacao.regras.size(); ++i) c.Regra(i);
+    c.Resto();
   }
   return faltam;
 }
@@ -184,15 +215,21 @@ std::vector<Caso> Casos() {
     c.insert(c.end(), kAna.begin(), kAna.end());
     return c;
   };
-  auto passa = [&](std::string nome, int banco, const char* tipo, Campos campos, Campos esperado = {},
-                   int validar = 0, const char* leiaute = "CNAB 240") {
+  auto passa = [&](std::string nome, int banco, const char* tipo, Campos campos, Campos esperado = {}, int validar = 0,
+                   const char* leiaute = "CNAB 240") {
     v.push_back({Guarda(nome), linha(banco, tipo, campos), validar, W, "", esperado, passoB, leiaute});
   };
   // Refused by the paying bank's checks before the common steps (A) or among them (B).
   auto recusa = [&](std::string nome, int banco, const char* tipo, Campos campos, ui::MsgDlgType t, const char* m,
                     bool passoA, int validar = 0, const char* leiaute = "CNAB 240") {
-    v.push_back({Guarda(nome), linha(banco, tipo, campos), validar, t, m, {},
-                 passoA ? std::vector<std::string>{} : passoB, leiaute});
+    v.push_back({Guarda(nome),
+                 linha(banco, tipo, campos),
+                 validar,
+                 t,
+                 m,
+                 {},
+                 passoA ? std::vector<std::string>{} : passoB,
+                 leiaute});
   };
 
   // The favoured party's document, and the kinds each bank leaves without it.
@@ -208,13 +245,14 @@ std::vector<Caso> Casos() {
     for (const char* k : d.livres) passa(std::to_string(d.banco) + " leaves kind " + k, d.banco, k, ana({}), {}, 1);
   }
   recusa("399 checks the document", 399, "01", ana({{"CODIGO_BANCO_FORNECEDOR", "399"}}), E, kCpf, true, 1);
-  passa("399 leaves the type of service 22", 399, "01", ana({{"CODIGO_BANCO_FORNECEDOR", "399"}, {"FINALIDADE_DOC", "22"}}),
-        {}, 1);
+  passa("399 leaves the type of service 22", 399, "01",
+        ana({{"CODIGO_BANCO_FORNECEDOR", "399"}, {"FINALIDADE_DOC", "22"}}), {}, 1);
   for (const char* leiaute : {"", "CNAB 240"}) {
     const std::string b = std::string("237") + (*leiaute ? " " : " PagFor ");
     recusa(b + "checks the document", 237, "01", ana({}), E, kCpf, true, 1, leiaute);
     recusa(b + "checks the document of a PIX row too", 237, "45",
-           ana({{"TIPO_CHAVE", "03"}, {"CHAVE_PIX", "12345678901"}, {"FINALIDADE_DOC", "01"}}), E, kCpf, true, 1, leiaute);
+           ana({{"TIPO_CHAVE", "03"}, {"CHAVE_PIX", "12345678901"}, {"FINALIDADE_DOC", "01"}}), E, kCpf, true, 1,
+           leiaute);
   }
   recusa("756 checks the document among the common steps", 756, "01", ana({}), E, kCpf, false, 1);
 
@@ -236,8 +274,8 @@ std::vector<Caso> Casos() {
     const std::string b = std::to_string(p.banco) + (*p.leiaute ? "" : " PagFor") + "/";
     recusa(b + "45 a key kind without a key", p.banco, "45", {{"TIPO_CHAVE", "01"}, {"CHAVE_PIX", ""}}, W, kChave, true,
            0, p.leiaute);
-    recusa(b + "45 an e-mail key without @", p.banco, "45", {{"TIPO_CHAVE", "02"}, {"CHAVE_PIX", "a.b"}}, E, kEmail, true,
-           0, p.leiaute);
+    recusa(b + "45 an e-mail key without @", p.banco, "45", {{"TIPO_CHAVE", "02"}, {"CHAVE_PIX", "a.b"}}, E, kEmail,
+           true, 0, p.leiaute);
     recusa(b + "45 a CPF/CNPJ key of 12", p.banco, "45", {{"TIPO_CHAVE", "03"}, {"CHAVE_PIX", "123456789012"}}, E,
            kCpfCnpj, true, 0, p.leiaute);
     passa(b + "45 account kind 2 is stored as 02", p.banco, "45", com(kChaveBoa, {{"TIPO_CONTA", "2"}}),
@@ -247,14 +285,17 @@ std::vector<Caso> Casos() {
     recusa(b + "45 without type of service", p.banco, "45", {{"TIPO_CHAVE", "03"}, {"CHAVE_PIX", "12345678901"}}, W,
            p.falta45, true, 0, p.leiaute);
     passa(b + "47 account kind 1 is stored as 01", p.banco, "47",
-          {{"PIX_QRCODE", "000201"}, {"FINALIDADE_DOC", "01"}, {"TIPO_CONTA", "1"}}, {{"TIPO_CONTA", "01"}}, 0, p.leiaute);
+          {{"PIX_QRCODE", "000201"}, {"FINALIDADE_DOC", "01"}, {"TIPO_CONTA", "1"}}, {{"TIPO_CONTA", "01"}}, 0,
+          p.leiaute);
     recusa(b + "47 without a QR code", p.banco, "47", {{"FINALIDADE_DOC", "01"}}, W, p.falta47, true, 0, p.leiaute);
-    recusa(b + "47 without type of service", p.banco, "47", {{"PIX_QRCODE", "000201"}}, W, p.falta47, true, 0, p.leiaute);
+    recusa(b + "47 without type of service", p.banco, "47", {{"PIX_QRCODE", "000201"}}, W, p.falta47, true, 0,
+           p.leiaute);
     if (p.tipoConta) {
-      recusa(b + "45 without an account kind", p.banco, "45", com(kChaveBoa, {{"TIPO_CONTA", ""}}), W, p.falta45, true, 0,
-             p.leiaute);
+      recusa(b + "45 without an account kind", p.banco, "45", com(kChaveBoa, {{"TIPO_CONTA", ""}}), W, p.falta45, true,
+             0, p.leiaute);
       recusa(b + "47 without an account kind", p.banco, "47",
-             {{"PIX_QRCODE", "000201"}, {"FINALIDADE_DOC", "01"}, {"TIPO_CONTA", ""}}, W, p.falta47, true, 0, p.leiaute);
+             {{"PIX_QRCODE", "000201"}, {"FINALIDADE_DOC", "01"}, {"TIPO_CONTA", ""}}, W, p.falta47, true, 0,
+             p.leiaute);
     } else {
       passa(b + "45 needs no account kind", p.banco, "45", com(kChaveBoa, {{"TIPO_CONTA", ""}}), {}, 0, p.leiaute);
       passa(b + "47 needs no account kind", p.banco, "47",
@@ -285,7 +326,8 @@ std::vector<Caso> Casos() {
         {{"CODIGO_BANCO_FORNECEDOR", "33"}, {"VALOR_DOCUMENTO", "90"}});
   for (const char* leiaute : {"", "CNAB 240"}) {
     passa(std::string("a salary credit to Bradesco computes the digits") + (*leiaute ? "" : " (PagFor)"), 341, "31",
-          {{"CODIGO_BANCO_FORNECEDOR", "237"}, {"CODIGO_AGENCIA_FORNECEDOR", "1234"},
+          {{"CODIGO_BANCO_FORNECEDOR", "237"},
+           {"CODIGO_AGENCIA_FORNECEDOR", "1234"},
            {"CONTA_CORRENTE_FORNECEDOR", "98765"}},
           {{"DIGITO_AGENCIA_FORNECEDOR", "3"}, {"DIGITO_CONTA_FORNECEDOR", "4"}}, 0, leiaute);
   }
