@@ -1147,3 +1147,30 @@ TEST_F(VinculoDDA, TheDatabaseRefusesASecondBindingAndAMissingOccurrence) {
   }
   EXPECT_EQ(Item(), "-/0/- -/0/-");
 }
+
+// A tick whose save failed at the host's binding waits in the list's pending changes; the row's edit is given up and
+// another row ticked: that save writes every change the list holds, the earlier tick with it, so the list and the
+// database agree.
+TEST_F(VinculoDDA, ASaveAppliesEveryChangePendingInTheListNotOnlyItsOwnRow) {
+  ASSERT_NO_FATAL_FAILURE(
+      ComoDono("CREATE FUNCTION velor_fin.falha_vinculo() RETURNS trigger LANGUAGE plpgsql AS $$"
+               " BEGIN IF EXISTS (SELECT 1 FROM velor.host_controle WHERE nome = 'FALHA_VINCULO') THEN"
+               " RAISE EXCEPTION 'vínculo recusado pelo host'; END IF; RETURN NEW; END $$;"
+               "CREATE TRIGGER falha_vinculo BEFORE INSERT ON velor_fin.titulo_pagar_dda"
+               " FOR EACH ROW EXECUTE FUNCTION velor_fin.falha_vinculo()"));
+  app.CreateForm(frame::F_Erro);
+  app.OnException = [](rtl::Component* s, const rtl::Exception& e) { frame::F_Erro->Translate(s, e); };
+  Itens({"100.00"}, "11222333000181", "501");
+  Itens({"100.00"}, "11222333000181", "502");
+  Exec(conn, "INSERT INTO velor.host_controle VALUES ('FALHA_VINCULO', '1')");
+  TF_IntegracaoDDA& j = Janela();
+  presenter.ExpectModal("F_Erro", [&](ui::Form&) { user.Click(*frame::F_Erro->SpeedButton1); });
+  grids.ToggleCell(*j.cxGridDDA, 1, "ATUALIZADO");
+  ASSERT_EQ(presenter.PendingExpectations(), 0u);
+  j.Q_IntegracaoDDA->Cancel();
+  ASSERT_TRUE(j.Q_IntegracaoDDA->UpdatesPending()) << "the first row's tick waits in the list";
+  Exec(conn, "DELETE FROM velor.host_controle WHERE nome = 'FALHA_VINCULO'");
+  grids.ToggleCell(*j.cxGridDDA, 2, "ATUALIZADO");
+  EXPECT_EQ(Item("sequencial_titulo_pagar || '/' || atualizado"), "501/1 502/1");
+  EXPECT_FALSE(j.Q_IntegracaoDDA->UpdatesPending());
+}
