@@ -195,8 +195,9 @@ TEST_P(MesasDDA, TickAllGoesOnPastTheRowsAnotherDeskChanged) {
   Titulos(701, 20, "110.00");
   Titulos(801, 2, "100.00");
   Itens(20, 701);
-  Exec(conn, "UPDATE velor_fin.importacao_dda_item SET data_vencimento = '2026-12-21' WHERE sequencial_titulo_pagar = 701;"
-             "UPDATE velor_fin.importacao_dda_item SET data_vencimento = '2026-12-22' WHERE sequencial_titulo_pagar = 702");
+  // Two rows of one supplier, due date and value: their bills' numbers tell them apart.
+  Exec(conn, "UPDATE velor_fin.importacao_dda_item SET data_vencimento = '2026-12-21', numero_pagamento = 'NP-' ||"
+             " sequencial_titulo_pagar WHERE sequencial_titulo_pagar IN (701, 702)");
   testsupport::Desks mesas(VELOR_HOST_EXE, FINPAYABLES_SO, Db().Conninfo());
   for (int i = 0; i < N(); ++i)
     mesas.Start("window F_IntegracaoDDA\n" + mesas.GateStep() +
@@ -206,8 +207,12 @@ TEST_P(MesasDDA, TickAllGoesOnPastTheRowsAnotherDeskChanged) {
   Exec(conn, "UPDATE velor_fin.importacao_dda_item SET sequencial_titulo_pagar = sequencial_titulo_pagar + 100"
              " WHERE sequencial_titulo_pagar IN (701, 702)");
   mesas.Open();
-  const std::string deixada1 = "DDA do Fornecedor \"IPIRANGA\" (Vencimento: 21/12/2026, Valor: 100,00): alterado por outro usuário";
-  const std::string deixada2 = "DDA do Fornecedor \"IPIRANGA\" (Vencimento: 22/12/2026, Valor: 100,00): alterado por outro usuário";
+  auto deixada = [](const char* numero) {
+    return std::string("DDA do Fornecedor \"IPIRANGA\" (Número Pagamento: ") + numero +
+           ", Vencimento: 21/12/2026, Valor: 100,00): alterado por outro usuário depois de listado; a linha mostra o que"
+           " está gravado agora";
+  };
+  const std::string deixada1 = deixada("NP-701"), deixada2 = deixada("NP-702");
   for (const DeskResult& d : mesas.Finish(120)) {
     const std::string m = testsupport::UnexpectedMessage(d.output);
     EXPECT_EQ(m.rfind(AvisoQueComeca(dda::kMsgRegistrosNaoGravados) + "\r\n", 0), 0u) << d.output;
