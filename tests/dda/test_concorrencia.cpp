@@ -320,6 +320,46 @@ TEST_P(ArquivoMesasDDA, ADeskThatWaitsForAnotherDesksImportSaysSoAndCanGiveUp) {
   UmaImportacao();
 }
 
+// One desk's import of the file is held up inside its transaction. The other desks are told so and
+// say to wait: the first one waits in its wait window, asked nothing more, until that import is in,
+// and is then asked about it; the others give up from the wait window, with nothing written.
+TEST_P(ArquivoMesasDDA, ADeskThatWaitsForAnotherDesksImportWaitsUntilItEndsOrGivesUp) {
+  PGconn* outra = Db().Connect();
+  Exec(outra, "BEGIN; LOCK TABLE velor_fin.importacao_dda IN SHARE MODE");
+  testsupport::Desks primeira(VELOR_HOST_EXE, FINPAYABLES_SO, Db().Conninfo());
+  primeira.Start("window F_IntegracaoDDA\n" + primeira.GateStep() + Importa(false) +
+                 "click F_IntegracaoDDA.B_Sair\nclosed F_IntegracaoDDA\n");
+  ASSERT_TRUE(primeira.AllAtGate(60));
+  primeira.Open();
+  bool presa = false;
+  for (int i = 0; i < 1500 && !presa; ++i) {
+    presa = Q("SELECT count(*) FROM pg_locks l JOIN pg_stat_activity a ON a.pid = l.pid WHERE l.locktype = 'relation'"
+              " AND NOT l.granted AND a.datname = current_database()") != "0";
+    if (!presa) usleep(20000);
+  }
+  ASSERT_TRUE(presa);
+  const std::string aguardar = "click F_IntegracaoDDA.b_imprime\nfile \"" + arquivo_ + "\"\n" +
+                               Pergunta(dda::kMsgImportacaoEmCurso, "message ") + "\nanswer Yes\nwindow F_Aguarda\n";
+  testsupport::Desks mesas(VELOR_HOST_EXE, FINPAYABLES_SO, Db().Conninfo());
+  for (int i = 0; i < N(); ++i)
+    mesas.Start("window F_IntegracaoDDA\n" + mesas.GateStep() + aguardar +
+                (i == 0 ? "wait F_Aguarda\n" + Pergunta(dda::kMsgJaImportado, "message ") + "\nanswer No\n"
+                        : std::string("click F_Aguarda.B_Cancela\nclosed F_Aguarda\n")) +
+                "click F_IntegracaoDDA.B_Sair\nclosed F_IntegracaoDDA\n");
+  ASSERT_TRUE(mesas.AllAtGate(60));
+  mesas.Open();
+  // Those that gave up are done; the one that waits waits on.
+  EXPECT_TRUE(mesas.Ended(N() - 1, 60));
+  usleep(300000);
+  EXPECT_FALSE(mesas.Ended(N(), 0));
+  EXPECT_EQ(Q("SELECT count(*) FROM velor_fin.importacao_dda"), "0");
+  Exec(outra, "ROLLBACK");
+  PQfinish(outra);
+  EXPECT_EQ(Completas(primeira.Finish(120), {}), 1);
+  EXPECT_EQ(Completas(mesas.Finish(120), {}), N());
+  UmaImportacao();
+}
+
 // Each desk its own file of the same bills, while another desk's save holds title 501: the
 // pre-links leave 501 to that desk without waiting for it, and share out 502 once; no import fails
 // on a title another one took.
