@@ -150,9 +150,9 @@ std::string Acontecido(const RecusaDDA& r) {
   }
   const std::string parou = "a operação parou neste registro, que não foi gravado";
   if (r.seguintes <= 0) return parou;
-  return parou + "; " + (r.seguintes == 1 ? std::string("o registro seguinte também não foi gravado")
-                                          : "os " + std::to_string(r.seguintes) +
-                                                " registros seguintes também não foram gravados");
+  return parou + "; " +
+         (r.seguintes == 1 ? std::string("o registro seguinte também não foi gravado")
+                           : "os " + std::to_string(r.seguintes) + " registros seguintes também não foram gravados");
 }
 
 }  // namespace

@@ -316,7 +316,8 @@ void TF_IntegracaoDDA::Marcacao(Marca marca, rtl::Component* sender) {
   if (parada) throw rtl::EAbort();
 }
 
-void TF_IntegracaoDDA::MarcaLinhas(Marca marca, const std::vector<std::string>& chaves, std::vector<RecusaDDA>& deixadas) {
+void TF_IntegracaoDDA::MarcaLinhas(Marca marca, const std::vector<std::string>& chaves,
+                                   std::vector<RecusaDDA>& deixadas) {
   data::Query& l = *Q_IntegracaoDDA;
   // The grid follows once, at the end: repainting and scrolling it for every row cost more than
   // the row's save.

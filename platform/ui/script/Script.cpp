@@ -266,7 +266,8 @@ struct ScriptRunner::Impl {
         return;
       }
       presenter.FireTimers();
-      if (f && f->IsShowing() && f->ModalResult() == ui::mrNone) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      if (f && f->IsShowing() && f->ModalResult() == ui::mrNone)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
   }
 
