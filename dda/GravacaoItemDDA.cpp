@@ -1,13 +1,17 @@
 #include "dda/GravacaoItemDDA.h"
 
+#include <map>
+
 #include "frame/U_VELOR.h"
 #include "platform/data/Database.h"
 #include "platform/data/Field.h"
+#include "platform/data/MemDataSet.h"
 #include "platform/data/Pipeline.h"
 #include "platform/data/TransactionGuard.h"
 #include "platform/data/UpdateSQL.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Formats.h"
+#include "platform/rtl/Strings.h"
 #include "platform/ui/Dialogs.h"
 
 namespace dda {
@@ -48,6 +52,9 @@ constexpr const char* kOutroItemDoTitulo =
     "SELECT ID_IMPORTACAO_DDA_ITEM FROM VELOR_FIN.IMPORTACAO_DDA_ITEM\n"
     " WHERE SEQUENCIAL_TITULO_PAGAR = :CHAVE AND ID_IMPORTACAO_DDA_ITEM <> :ID_IMPORTACAO_DDA_ITEM";
 
+// The item's columns a save writes, which each listing of the item shows.
+constexpr const char* kColunasDoItem[] = {"ATUALIZADO", "CHAVE_TIT", "ID_HISTORICO_OCORRENCIA"};
+
 // The occurrence could not be recorded: the message the person sees, the save abandoned.
 struct FalhaOcorrencia {
   std::string mensagem;
@@ -86,14 +93,24 @@ std::string Canonico(const data::Field& f) {
 
 }  // namespace
 
-std::string DescricaoItemDDA(const data::DataSet& lista) {
+std::string DescricaoItemDDA(const data::DataSet& lista, const std::string& identificacao) {
   std::string s = "DDA";
   const data::Field& nome = lista.FieldByName("NOME_FORNECEDOR");
   if (!nome.IsNull()) s += " do Fornecedor \"" + nome.AsString() + "\"";
   const data::Field& vencimento = lista.FieldByName("DATA_VENCIMENTO");
   s += " (";
+  if (!identificacao.empty()) s += identificacao + ", ";
   if (!vencimento.IsNull()) s += "Vencimento: " + vencimento.DisplayText() + ", ";
   return s + "Valor: " + lista.FieldByName("VALOR_DOC").DisplayText() + ")";
+}
+
+RecusaDDA RecusaDaLinha(MotivoRecusa motivo, const data::DataSet& lista, const std::string& chave) {
+  RecusaDDA r{motivo, chave, DescricaoItemDDA(lista)};
+  const data::Field& numero = lista.FieldByName("NUMERO_PAGAMENTO");
+  if (!numero.IsNull() && !rtl::Trim(numero.AsString()).empty())
+    r.porNumero = DescricaoItemDDA(lista, "Número Pagamento: " + rtl::Trim(numero.AsString()));
+  r.porChave = DescricaoItemDDA(lista, "Item: " + lista.FieldByName("ID_IMPORTACAO_DDA_ITEM").AsString());
+  return r;
 }
 
 std::string MsgItemAlteradoOutroUsuario(const std::string& item) {
@@ -115,20 +132,40 @@ std::string MsgRecusa(const RecusaDDA& r) {
   switch (r.motivo) {
     case MotivoRecusa::ItemAlterado: return MsgItemAlteradoOutroUsuario(r.item);
     case MotivoRecusa::ItemExcluido: return MsgItemExcluidoOutroUsuario(r.item);
-    case MotivoRecusa::TituloVinculado: break;
+    case MotivoRecusa::TituloVinculado: return MsgTituloVinculadoOutroItem(r.chave, r.item);
+    case MotivoRecusa::Parada: break;
   }
-  return MsgTituloVinculadoOutroItem(r.chave, r.item);
+  return MsgRegistrosNaoGravados({r});
 }
 
+namespace {
+
+std::string Acontecido(const RecusaDDA& r) {
+  switch (r.motivo) {
+    case MotivoRecusa::ItemAlterado:
+      return "alterado por outro usuário depois de listado; a linha mostra o que está gravado agora";
+    case MotivoRecusa::ItemExcluido: return "excluído por outro usuário depois de listado";
+    case MotivoRecusa::TituloVinculado: return "o Título (Chave: " + r.chave + ") já está vinculado a outro DDA";
+    case MotivoRecusa::Parada: break;
+  }
+  const std::string parou = "a operação parou neste registro, que não foi gravado";
+  if (r.seguintes <= 0) return parou;
+  return parou + "; " +
+         (r.seguintes == 1 ? std::string("o registro seguinte também não foi gravado")
+                           : "os " + std::to_string(r.seguintes) + " registros seguintes também não foram gravados");
+}
+
+}  // namespace
+
 std::string MsgRegistrosNaoGravados(const std::vector<RecusaDDA>& recusas) {
+  auto porNumero = [](const RecusaDDA& r) { return r.porNumero.empty() ? r.porChave : r.porNumero; };
+  std::map<std::string, int> vezes;
+  for (const RecusaDDA& r : recusas) ++vezes[porNumero(r)];
   std::string s = kMsgRegistrosNaoGravados;
   for (const RecusaDDA& r : recusas) {
-    s += "\r\n" + r.item + ": ";
-    switch (r.motivo) {
-      case MotivoRecusa::ItemAlterado: s += "alterado por outro usuário"; break;
-      case MotivoRecusa::ItemExcluido: s += "excluído por outro usuário"; break;
-      case MotivoRecusa::TituloVinculado: s += "o Título (Chave: " + r.chave + ") já está vinculado a outro DDA"; break;
-    }
+    // Two bills of one number (the same bill in two files) are told apart by their items.
+    std::string nome = vezes[porNumero(r)] > 1 ? r.porChave : porNumero(r);
+    s += "\r\n" + (nome.empty() ? r.item : nome) + ": " + Acontecido(r);
   }
   return s;
 }
@@ -292,15 +329,15 @@ void GravacaoItemDDA::Le(data::Pipeline& p, const TiposOcorrencia& tipos) {
 
 void GravacaoItemDDA::Confere() {
   const data::Query& item = q_->item;
-  if (item.IsEmpty()) throw RecusaDDA{MotivoRecusa::ItemExcluido, "", DescricaoItemDDA(lista_)};
+  if (item.IsEmpty()) throw RecusaDaLinha(MotivoRecusa::ItemExcluido, lista_);
   // What the list read of the row, before this edit, against what is stored now.
   const bool igual = Gravado(item.FieldByName("ATUALIZADO")) == Lido(lista_.FieldByName("ATUALIZADO")) &&
                      Gravado(item.FieldByName("SEQUENCIAL_TITULO_PAGAR")) == Lido(lista_.FieldByName("CHAVE_TIT")) &&
                      Gravado(item.FieldByName("ID_HISTORICO_OCORRENCIA")) ==
                          Lido(lista_.FieldByName("ID_HISTORICO_OCORRENCIA"));
-  if (!igual) throw RecusaDDA{MotivoRecusa::ItemAlterado, "", DescricaoItemDDA(lista_)};
+  if (!igual) throw RecusaDaLinha(MotivoRecusa::ItemAlterado, lista_);
   if (q_->comTitulo && !q_->outro.IsEmpty())
-    throw RecusaDDA{MotivoRecusa::TituloVinculado, Canonico(lista_.FieldByName("CHAVE_TIT")), DescricaoItemDDA(lista_)};
+    throw RecusaDaLinha(MotivoRecusa::TituloVinculado, lista_, Canonico(lista_.FieldByName("CHAVE_TIT")));
 }
 
 void GravacaoItemDDA::MostraGravado() {
@@ -311,6 +348,43 @@ void GravacaoItemDDA::MostraGravado() {
   q.ParamByName("ID_ITEM_GRAVADO").SetAsString(Canonico(lista_.FieldByName("ID_IMPORTACAO_DDA_ITEM")));
   q.Open();
   if (!q.IsEmpty()) lista_.RefreshRecordByName(q);
+}
+
+void GravacaoItemDDA::OutrasLinhasAcompanham() {
+  data::Query& l = lista_;
+  const int aqui = l.RecNo();
+  if (aqui < 1) return;
+  const int idCampo = l.FieldByName("ID_IMPORTACAO_DDA_ITEM").Index();
+  const std::string id = l.FieldByName("ID_IMPORTACAO_DDA_ITEM").AsString();
+  // The list is in the item's order, so its listings stand together.
+  auto doItem = [&](int n) { return n >= 1 && n <= l.RecordCount() && l.ValueAt(n, idCampo).AsString() == id; };
+  int de = aqui, ate = aqui;
+  while (doItem(de - 1)) --de;
+  while (doItem(ate + 1)) ++ate;
+  if (de == ate) return;
+  data::MemDataSet gravado;
+  std::vector<rtl::Variant> valores;
+  for (const char* c : kColunasDoItem) {
+    const data::Field& f = l.FieldByName(c);
+    gravado.AddColumn(c, f.DataType(), f.Size());
+    valores.push_back(f.Value());
+  }
+  gravado.AddRecord(std::move(valores));
+  gravado.Open();
+  l.DisableControls();
+  struct Volta {
+    data::Query& l;
+    int aqui;
+    ~Volta() {
+      l.SetRecNo(aqui);
+      l.EnableControls();
+    }
+  } volta{l, aqui};
+  for (int n = de; n <= ate; ++n) {
+    if (n == aqui) continue;
+    l.SetRecNo(n);
+    if (l.UpdateStatus() == data::UpdateStatus::Unmodified) l.RefreshRecordByName(gravado);
+  }
 }
 
 void GravacaoItemDDA::RegistraOcorrencia(data::Pipeline& p, const TiposOcorrencia& tipos, const std::string& chave) {
@@ -392,6 +466,7 @@ void GravacaoItemDDA::Descarta(data::TransactionGuard& tx) {
 void GravacaoItemDDA::Recusada(data::TransactionGuard& tx, const RecusaDDA& recusa) {
   Descarta(tx);
   MostraGravado();
+  OutrasLinhasAcompanham();
   if (emLote_) throw recusa;
   ui::MessageDlg(MsgRecusa(recusa), ui::MsgDlgType::Warning, ui::mbOK);
   throw rtl::EAbort();
@@ -427,13 +502,14 @@ void GravacaoItemDDA::DepoisDeGravar(const TiposOcorrencia& tipos) {
       Desfaz(tx);
       throw;
     }
-    Recusada(tx, {MotivoRecusa::TituloVinculado, Canonico(lista_.FieldByName("CHAVE_TIT")), DescricaoItemDDA(lista_)});
+    Recusada(tx, RecusaDaLinha(MotivoRecusa::TituloVinculado, lista_, Canonico(lista_.FieldByName("CHAVE_TIT"))));
   } catch (...) {
     Desfaz(tx);
     throw;
   }
   ocorrenciaRemovida_.clear();
   lista_.CommitUpdates();
+  OutrasLinhasAcompanham();
 }
 
 }  // namespace dda

@@ -48,28 +48,35 @@ OcorrenciaDDA OcorrenciaDaDiferenca(rtl::Currency valorAberto, rtl::Currency val
 std::string TextoDecimalCurto(rtl::Currency valor);
 
 // "O DDA do Fornecedor "NAME" (Vencimento: dd/mm/yyyy, Valor: 1.234,56)": the item of the list's
-// current row as the person finds it in the grid.
-std::string DescricaoItemDDA(const data::DataSet& lista);
+// current row as the person finds it in the grid; an identification given ("Número Pagamento: 123")
+// opens the parenthesis.
+std::string DescricaoItemDDA(const data::DataSet& lista, const std::string& identificacao = "");
 std::string MsgItemAlteradoOutroUsuario(const std::string& item);
 std::string MsgItemExcluidoOutroUsuario(const std::string& item);
 std::string MsgTituloVinculadoOutroItem(const std::string& chave, const std::string& item);
 
-// Why another desk's work stopped the save of an item.
-enum class MotivoRecusa { ItemAlterado, ItemExcluido, TituloVinculado };
+// Why a row of a run over many rows was not saved: another desk's work, or the run stopped there.
+enum class MotivoRecusa { ItemAlterado, ItemExcluido, TituloVinculado, Parada };
 // A save refused because of another desk: what stopped it, the title it wanted, the item as
-// DescricaoItemDDA names it. A batch catches it to go on with the next row or title.
+// DescricaoItemDDA names it. A batch catches it to go on with the next row or title. The summary
+// at the end of a run names the row by its bill's payment number, or by the item's key where the
+// bill has none or another row of the summary has the same (porNumero, porChave; "": by item).
+// A run's stop (Parada) tells in `seguintes` how many rows after this one it did not reach.
 struct RecusaDDA {
   MotivoRecusa motivo;
   std::string chave;
   std::string item;
+  std::string porNumero, porChave;
+  int seguintes = 0;
 };
+// The refusal of the list's current row.
+RecusaDDA RecusaDaLinha(MotivoRecusa motivo, const data::DataSet& lista, const std::string& chave = "");
 // The message of one refused save.
 std::string MsgRecusa(const RecusaDDA& r);
 // The one message at the end of a run over many rows: this heading, then a line for each row it
-// left, naming the row and why.
+// left, naming the row and what became of it.
 inline constexpr const char* kMsgRegistrosNaoGravados =
-    "Os registros abaixo não foram gravados porque outro usuário os alterou depois de listados! As linhas mostram o "
-    "que está gravado agora. Por favor, verifique!";
+    "Os registros abaixo não foram gravados! Cada linha diz o que aconteceu com o registro. Por favor, verifique!";
 std::string MsgRegistrosNaoGravados(const std::vector<RecusaDDA>& recusas);
 
 // The title's open value as of today; nullopt when there is no such title.
@@ -113,6 +120,9 @@ class GravacaoItemDDA {
   void Confere();
   // The current row as the database holds it now (after a refused save).
   void MostraGravado();
+  // The item's other listings (its title paid by several modality rows) show what the save left of
+  // the item, as stored: a later save of one of them is no refusal against this one.
+  void OutrasLinhasAcompanham();
   // A failed save: rolled back, the row left in edit with the person's change.
   void Desfaz(data::TransactionGuard& tx);
   // A save given up: rolled back, the row's edit and the occurrence it gave up dropped.

@@ -16,6 +16,7 @@
 #include <unordered_set>
 
 #include "dda/U_IntegracaoDDA.h"
+#include "forms/C_Aguarda.h"
 #include "frame/U_VELOR.h"
 #include "platform/data/AdvisoryLock.h"
 #include "platform/data/Database.h"
@@ -704,17 +705,18 @@ std::optional<std::string> ImportacaoAnterior(const LeiauteDDA& leiaute, const C
 // The advisory locks of the DDA imports, one per file identity.
 constexpr int kTravaArquivoDDA = 0x0DDA;
 
-// How long a desk waits at once for another desk's import of the same file before it asks again.
-constexpr double kEsperaVez = 2.0;
-
 // The file's turn: at once when no other desk imports it; otherwise the person is told so and
-// either waits for it or gives up (a silent abort, nothing written).
+// either waits until that import ends or gives up (a silent abort, nothing written), asked once.
 std::unique_ptr<data::AdvisoryLock> VezDoArquivo(data::Database& db, const std::string& identidade) {
-  for (std::unique_ptr<data::AdvisoryLock> vez = data::AdvisoryLock::Try(db, kTravaArquivoDDA, identidade, 0);;
-       vez = data::AdvisoryLock::Try(db, kTravaArquivoDDA, identidade, kEsperaVez)) {
-    if (vez) return vez;
-    if (MessageDlg(kMsgImportacaoEmCurso, MsgDlgType::Confirmation, ui::mbYesNo) != ui::mrYes) throw rtl::EAbort();
-  }
+  std::unique_ptr<data::AdvisoryLock> vez = data::AdvisoryLock::Try(db, kTravaArquivoDDA, identidade, 0);
+  if (vez) return vez;
+  if (MessageDlg(kMsgImportacaoEmCurso, MsgDlgType::Confirmation, ui::mbYesNo) != ui::mrYes) throw rtl::EAbort();
+  const bool chegou = forms::Aguarda(kMsgAguardandoImportacao, [&] {
+    vez = data::AdvisoryLock::Try(db, kTravaArquivoDDA, identidade, 0);
+    return vez != nullptr;
+  });
+  if (!chegou) throw rtl::EAbort();
+  return vez;
 }
 
 // A file's identity as the earlier-import test compares it.

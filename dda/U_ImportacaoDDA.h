@@ -204,6 +204,9 @@ inline constexpr const char* kMsgNaoEhRetorno =
 inline constexpr const char* kMsgImportacaoEmCurso =
     "Atenção! Este Arquivo está sendo importado por outro usuário neste momento! Deseja aguardar o término da "
     "importação? ";
+// What the wait for it shows, until that import ends or the person gives up.
+inline constexpr const char* kMsgAguardandoImportacao =
+    "Aguardando o término da importação deste arquivo por outro usuário...";
 inline constexpr const char* kMsgJaImportado =
     "Atenção! Este Arquivo já foi importado anteriormente! Deseja sobrepor as informações? ";
 inline constexpr const char* kMsgCnpjDesconhecido =

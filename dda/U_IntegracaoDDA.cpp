@@ -268,9 +268,9 @@ void TF_IntegracaoDDA::b_imprimeClick(rtl::Component*) {
 
 // ------------------------------------------------------------------------------ marks
 
-void TF_IntegracaoDDA::b_SelecionarTodosEtqOVClick(rtl::Component*) { Marcacao(Marca::Todas); }
-void TF_IntegracaoDDA::b_DesmarcarTodosEtqOvClick(rtl::Component*) { Marcacao(Marca::Nenhuma); }
-void TF_IntegracaoDDA::b_InverterSelecaoEtqOVClick(rtl::Component*) { Marcacao(Marca::Inverte); }
+void TF_IntegracaoDDA::b_SelecionarTodosEtqOVClick(rtl::Component* Sender) { Marcacao(Marca::Todas, Sender); }
+void TF_IntegracaoDDA::b_DesmarcarTodosEtqOvClick(rtl::Component* Sender) { Marcacao(Marca::Nenhuma, Sender); }
+void TF_IntegracaoDDA::b_InverterSelecaoEtqOVClick(rtl::Component* Sender) { Marcacao(Marca::Inverte, Sender); }
 
 bool TF_IntegracaoDDA::PodeMarcar(bool avisa) {
   data::Query& l = *Q_IntegracaoDDA;
@@ -290,7 +290,7 @@ bool TF_IntegracaoDDA::PodeMarcar(bool avisa) {
   return true;
 }
 
-void TF_IntegracaoDDA::Marcacao(Marca marca) {
+void TF_IntegracaoDDA::Marcacao(Marca marca, rtl::Component* sender) {
   data::Query& l = *Q_IntegracaoDDA;
   if (!l.Active() || l.IsEmpty()) return;
   if (l.RecordCount() > kLimiteMarcacao) {
@@ -304,45 +304,63 @@ void TF_IntegracaoDDA::Marcacao(Marca marca) {
   for (int i = 0; i < vista.RowCount(); ++i)
     if (!vista.Rows(i).IsGroup) chaves.push_back(vista.DisplayText(i, *cxGridID_IMPORTACAO_DDA_ITEM));
   std::vector<RecusaDDA> deixadas;
-  {
-    // The grid follows once, at the end: repainting and scrolling it for every row cost more than
-    // the row's save.
-    l.DisableControls();
-    EmLote lote(*gravacao_);
-    struct Religa {
-      data::Query& l;
-      ~Religa() { l.EnableControls(); }
-    } religa{l};
-    std::string anterior;
-    // The rows are mostly shown in the order the list holds them, and the key is unique: the record after the one
-    // just saved is tried before a search of the whole list.
-    auto vaiPara = [&](const std::string& chave) {
-      if (!l.Eof()) {
-        l.Next();
-        if (!l.Eof() && l.FieldByName("ID_IMPORTACAO_DDA_ITEM").AsString() == chave) return true;
-      }
-      return l.Locate("ID_IMPORTACAO_DDA_ITEM", rtl::Variant(chave));
-    };
-    for (const std::string& chave : chaves) {
-      if (!vaiPara(chave)) continue;
-      std::string novo = marca == Marca::Todas ? "1" : "0";
-      if (marca == Marca::Inverte) {
-        if (chave == anterior) continue;
-        anterior = chave;
-        novo = l.FieldByName("ATUALIZADO").AsString() == "1" ? "0" : "1";
-      }
-      if (novo == "1" && !PodeMarcar(false)) continue;
-      l.Edit();
-      l.FieldByName("ATUALIZADO").SetAsString(novo);
-      // A row another desk changed meanwhile is left as stored; the run goes on with the next one.
-      try {
-        l.Post();
-      } catch (const RecusaDDA& r) {
-        deixadas.push_back(r);
-      }
+  std::exception_ptr parada;
+  try {
+    MarcaLinhas(marca, chaves, deixadas);
+  } catch (...) {
+    parada = std::current_exception();
+  }
+  // What stopped the run is told first (a failed occurrence has told it already), then the rows it left.
+  if (parada) ui::App().HandleException(sender, parada);
+  if (!deixadas.empty()) ui::MessageDlg(MsgRegistrosNaoGravados(deixadas), ui::MsgDlgType::Warning, ui::mbOK);
+  if (parada) throw rtl::EAbort();
+}
+
+void TF_IntegracaoDDA::MarcaLinhas(Marca marca, const std::vector<std::string>& chaves,
+                                   std::vector<RecusaDDA>& deixadas) {
+  data::Query& l = *Q_IntegracaoDDA;
+  // The grid follows once, at the end: repainting and scrolling it for every row cost more than
+  // the row's save.
+  l.DisableControls();
+  EmLote lote(*gravacao_);
+  struct Religa {
+    data::Query& l;
+    ~Religa() { l.EnableControls(); }
+  } religa{l};
+  // The rows are mostly shown in the order the list holds them, and the key is unique: the record after the one
+  // just saved is tried before a search of the whole list.
+  auto vaiPara = [&](const std::string& chave) {
+    if (!l.Eof()) {
+      l.Next();
+      if (!l.Eof() && l.FieldByName("ID_IMPORTACAO_DDA_ITEM").AsString() == chave) return true;
+    }
+    return l.Locate("ID_IMPORTACAO_DDA_ITEM", rtl::Variant(chave));
+  };
+  // An item listed twice (its title paid by two modality rows) is saved once: its other listing
+  // shows that save, and inverting it again would undo it.
+  std::set<std::string> feitas;
+  for (size_t i = 0; i < chaves.size(); ++i) {
+    const std::string& chave = chaves[i];
+    if (!feitas.insert(chave).second || !vaiPara(chave)) continue;
+    std::string novo = marca == Marca::Todas ? "1" : "0";
+    if (marca == Marca::Inverte) novo = l.FieldByName("ATUALIZADO").AsString() == "1" ? "0" : "1";
+    if (novo == "1" && !PodeMarcar(false)) continue;
+    l.Edit();
+    l.FieldByName("ATUALIZADO").SetAsString(novo);
+    // A row another desk changed meanwhile is left as stored; the run goes on with the next one.
+    try {
+      l.Post();
+    } catch (const RecusaDDA& r) {
+      deixadas.push_back(r);
+    } catch (...) {
+      RecusaDDA parou = RecusaDaLinha(MotivoRecusa::Parada, l);
+      std::set<std::string> seguintes(chaves.begin() + static_cast<std::ptrdiff_t>(i) + 1, chaves.end());
+      for (const std::string& f : feitas) seguintes.erase(f);
+      parou.seguintes = static_cast<int>(seguintes.size());
+      deixadas.push_back(std::move(parou));
+      throw;
     }
   }
-  if (!deixadas.empty()) ui::MessageDlg(MsgRegistrosNaoGravados(deixadas), ui::MsgDlgType::Warning, ui::mbOK);
 }
 
 // ------------------------------------------------------------------------------ linking

@@ -58,7 +58,11 @@ class TF_IntegracaoDDA : public forms::TF_Consult_Form5, public stored_forms::U_
 
  private:
   enum class Marca { Todas, Nenhuma, Inverte };
-  void Marcacao(Marca marca);
+  void Marcacao(Marca marca, rtl::Component* sender);
+  // Saves each row of the keys given, in their order, with the mark; each item once, however often
+  // it is listed. The rows another desk's work refused go into `deixadas`; a failure stops the run
+  // and is raised, with the row it stopped at added to `deixadas`.
+  void MarcaLinhas(Marca marca, const std::vector<std::string>& chaves, std::vector<RecusaDDA>& deixadas);
   // A row that is to be ticked passes the refusals of a single tick; shows their message when asked.
   bool PodeMarcar(bool avisa);
   // The chosen company's code (0: all), as exact text.

@@ -72,15 +72,16 @@ END $$;
 -- Call log of the host routines whose real effect is the host's own
 -- ---------------------------------------------------------------------------------------------
 
+-- Every desk appends to it on every host call, and only tests read it, over a few rows: it has no index, since an index
+-- on the growing id (or on the routine and the id) puts every desk's insert on the same last page of the index.
 CREATE TABLE velor.log_chamada_host (
-  id         bigint GENERATED ALWAYS AS IDENTITY PRIMARY KEY,
+  id         bigint GENERATED ALWAYS AS IDENTITY,
   rotina     varchar(128) NOT NULL,
   argumentos text,
   momento    timestamp NOT NULL DEFAULT clock_timestamp(),
   sessao     varchar(40) NOT NULL DEFAULT velor.session_key(),
   usuario    varchar(128) NOT NULL DEFAULT session_user
 );
-CREATE INDEX log_chamada_host_rotina ON velor.log_chamada_host (rotina, id);
 
 -- PL/pgSQL keeps the insert's plan for the session: as a SQL function (never inlined, having a SET) it was planned
 -- again on every call of every host routine.

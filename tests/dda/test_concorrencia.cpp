@@ -195,8 +195,9 @@ TEST_P(MesasDDA, TickAllGoesOnPastTheRowsAnotherDeskChanged) {
   Titulos(701, 20, "110.00");
   Titulos(801, 2, "100.00");
   Itens(20, 701);
-  Exec(conn, "UPDATE velor_fin.importacao_dda_item SET data_vencimento = '2026-12-21' WHERE sequencial_titulo_pagar = 701;"
-             "UPDATE velor_fin.importacao_dda_item SET data_vencimento = '2026-12-22' WHERE sequencial_titulo_pagar = 702");
+  // Two rows of one supplier, due date and value: their bills' numbers tell them apart.
+  Exec(conn, "UPDATE velor_fin.importacao_dda_item SET data_vencimento = '2026-12-21', numero_pagamento = 'NP-' ||"
+             " sequencial_titulo_pagar WHERE sequencial_titulo_pagar IN (701, 702)");
   testsupport::Desks mesas(VELOR_HOST_EXE, FINPAYABLES_SO, Db().Conninfo());
   for (int i = 0; i < N(); ++i)
     mesas.Start("window F_IntegracaoDDA\n" + mesas.GateStep() +
@@ -206,8 +207,12 @@ TEST_P(MesasDDA, TickAllGoesOnPastTheRowsAnotherDeskChanged) {
   Exec(conn, "UPDATE velor_fin.importacao_dda_item SET sequencial_titulo_pagar = sequencial_titulo_pagar + 100"
              " WHERE sequencial_titulo_pagar IN (701, 702)");
   mesas.Open();
-  const std::string deixada1 = "DDA do Fornecedor \"IPIRANGA\" (Vencimento: 21/12/2026, Valor: 100,00): alterado por outro usuário";
-  const std::string deixada2 = "DDA do Fornecedor \"IPIRANGA\" (Vencimento: 22/12/2026, Valor: 100,00): alterado por outro usuário";
+  auto deixada = [](const char* numero) {
+    return std::string("DDA do Fornecedor \"IPIRANGA\" (Número Pagamento: ") + numero +
+           ", Vencimento: 21/12/2026, Valor: 100,00): alterado por outro usuário depois de listado; a linha mostra o que"
+           " está gravado agora";
+  };
+  const std::string deixada1 = deixada("NP-701"), deixada2 = deixada("NP-702");
   for (const DeskResult& d : mesas.Finish(120)) {
     const std::string m = testsupport::UnexpectedMessage(d.output);
     EXPECT_EQ(m.rfind(AvisoQueComeca(dda::kMsgRegistrosNaoGravados) + "\r\n", 0), 0u) << d.output;
@@ -312,6 +317,46 @@ TEST_P(ArquivoMesasDDA, ADeskThatWaitsForAnotherDesksImportSaysSoAndCanGiveUp) {
   PQfinish(outra);
   // The held desk met the completion instead of the wait its script expected.
   EXPECT_EQ(Completas(mesas.Finish(120), {"information \"" + std::string(dda::kMsgConcluida) + "\""}), N() - 1);
+  UmaImportacao();
+}
+
+// One desk's import of the file is held up inside its transaction. The other desks are told so and
+// say to wait: the first one waits in its wait window, asked nothing more, until that import is in,
+// and is then asked about it; the others give up from the wait window, with nothing written.
+TEST_P(ArquivoMesasDDA, ADeskThatWaitsForAnotherDesksImportWaitsUntilItEndsOrGivesUp) {
+  PGconn* outra = Db().Connect();
+  Exec(outra, "BEGIN; LOCK TABLE velor_fin.importacao_dda IN SHARE MODE");
+  testsupport::Desks primeira(VELOR_HOST_EXE, FINPAYABLES_SO, Db().Conninfo());
+  primeira.Start("window F_IntegracaoDDA\n" + primeira.GateStep() + Importa(false) +
+                 "click F_IntegracaoDDA.B_Sair\nclosed F_IntegracaoDDA\n");
+  ASSERT_TRUE(primeira.AllAtGate(60));
+  primeira.Open();
+  bool presa = false;
+  for (int i = 0; i < 1500 && !presa; ++i) {
+    presa = Q("SELECT count(*) FROM pg_locks l JOIN pg_stat_activity a ON a.pid = l.pid WHERE l.locktype = 'relation'"
+              " AND NOT l.granted AND a.datname = current_database()") != "0";
+    if (!presa) usleep(20000);
+  }
+  ASSERT_TRUE(presa);
+  const std::string aguardar = "click F_IntegracaoDDA.b_imprime\nfile \"" + arquivo_ + "\"\n" +
+                               Pergunta(dda::kMsgImportacaoEmCurso, "message ") + "\nanswer Yes\nwindow F_Aguarda\n";
+  testsupport::Desks mesas(VELOR_HOST_EXE, FINPAYABLES_SO, Db().Conninfo());
+  for (int i = 0; i < N(); ++i)
+    mesas.Start("window F_IntegracaoDDA\n" + mesas.GateStep() + aguardar +
+                (i == 0 ? "wait F_Aguarda\n" + Pergunta(dda::kMsgJaImportado, "message ") + "\nanswer No\n"
+                        : std::string("click F_Aguarda.B_Cancela\nclosed F_Aguarda\n")) +
+                "click F_IntegracaoDDA.B_Sair\nclosed F_IntegracaoDDA\n");
+  ASSERT_TRUE(mesas.AllAtGate(60));
+  mesas.Open();
+  // Those that gave up are done; the one that waits waits on.
+  EXPECT_TRUE(mesas.Ended(N() - 1, 60));
+  usleep(300000);
+  EXPECT_FALSE(mesas.Ended(N(), 0));
+  EXPECT_EQ(Q("SELECT count(*) FROM velor_fin.importacao_dda"), "0");
+  Exec(outra, "ROLLBACK");
+  PQfinish(outra);
+  EXPECT_EQ(Completas(primeira.Finish(120), {}), 1);
+  EXPECT_EQ(Completas(mesas.Finish(120), {}), N());
   UmaImportacao();
 }
 

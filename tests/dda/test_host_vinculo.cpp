@@ -23,6 +23,18 @@ namespace {
 
 using testsupport::Quote;
 
+// A script's text: quotes, carriage returns and line feeds escaped.
+std::string Escapado(const std::string& s) {
+  std::string out;
+  for (char ch : s) {
+    if (ch == '"') out += "\\\"";
+    else if (ch == '\r') out += "\\r";
+    else if (ch == '\n') out += "\\n";
+    else out += ch;
+  }
+  return out;
+}
+
 // Runs the DDA window through velor-host with the script; the exit code and what it printed.
 std::pair<int, std::string> Roda(const testsupport::TestDatabase& db, const std::string& script, const std::string& texto) {
   std::ofstream(script) << texto;
@@ -119,6 +131,11 @@ TEST(HostVinculoDDA, LinkTickUntickAndBatchEndToEnd) {
       "click F_IntegracaoDDA.b_SelecionarTodosEtqOV\n"
       "message error \"Falha ao processar a Ocorrência para o Título (Chave: 506). Todo o processo será abortado!\\r\\nErro: "
       "O valor 999 informado em \\\"Id Ocorrencia Pagar\\\" não está cadastrado.\"\n"
+      "answer OK\n"
+      // The run stopped at the row of 506, the last one it had to save.
+      "message warning \"" + Escapado(std::string(dda::kMsgRegistrosNaoGravados) +
+                                      "\r\nDDA do Fornecedor \"IPIRANGA\" (Número Pagamento: NF1, Vencimento: 20/12/2026,"
+                                      " Valor: 200,00): a operação parou neste registro, que não foi gravado") + "\"\n"
       "answer OK\n"
       "sql \"SELECT sum(atualizado) || '/' || count(id_historico_ocorrencia) FROM velor_fin.importacao_dda_item\" \"0/0\"\n"
       "sql \"SELECT count(*) FROM velor_fin.historico_ocorrencia\" \"0\"\n"
@@ -265,20 +282,9 @@ TEST(HostVinculoDDA, NoButtonOrKeyOfTheViewWritesToATitleWithEverySideRow) {
 
 namespace {
 
-// A script's text: quotes, carriage returns and line feeds escaped.
-std::string Escapado(const std::string& s) {
-  std::string out;
-  for (char ch : s) {
-    if (ch == '"') out += "\\\"";
-    else if (ch == '\r') out += "\\r";
-    else if (ch == '\n') out += "\\n";
-    else out += ch;
-  }
-  return out;
-}
-
-// Tick all over three linked bills, the middle one changed in the database after the desk listed
-// it: the desk ticks the other two and ends with one message naming the one it left.
+// Tick all over three linked bills of one supplier, the last two (of one due date and value) changed
+// in the database after the desk listed them: the desk ticks the first and ends with one message
+// naming each row it left by its bill's number, and why.
 TEST(HostVinculoDDA, TickAllGoesOnPastARowChangedSinceTheListing) {
   testsupport::TestDatabase db;
   PGconn* conn = db.Connect();
@@ -289,23 +295,27 @@ TEST(HostVinculoDDA, TickAllGoesOnPastARowChangedSinceTheListing) {
       "INSERT INTO velor_fin.importacao_dda (id_importacao_dda, codigo_empresa, codigo_banco, numero_retorno_banco,"
       " data_importacao, data_arquivo) VALUES (900, 1, 237, 1, localtimestamp, localtimestamp);"
       "INSERT INTO velor_fin.importacao_dda_item (id_importacao_dda, codigo_fornecedor, cnpj_fornecedor,"
-      " nome_fornecedor, data_vencimento, valor_doc, sequencial_titulo_pagar) VALUES"
-      " (900, 1001, '11222333000181', 'IPIRANGA', '2026-12-20', 100.00, 501),"
-      " (900, 1001, '11222333000181', 'IPIRANGA', '2026-12-21', 100.00, 502),"
-      " (900, 1001, '11222333000181', 'IPIRANGA', '2026-12-22', 100.00, 506)");
+      " nome_fornecedor, data_vencimento, valor_doc, sequencial_titulo_pagar, numero_pagamento) VALUES"
+      " (900, 1001, '11222333000181', 'IPIRANGA', '2026-12-20', 100.00, 501, 'NP-1'),"
+      " (900, 1001, '11222333000181', 'IPIRANGA', '2026-12-21', 100.00, 502, 'NP-2'),"
+      " (900, 1001, '11222333000181', 'IPIRANGA', '2026-12-21', 100.00, 506, 'NP-3')");
   const std::string pasta = testsupport::TestFolder();
-  const std::string resumo = std::string(dda::kMsgRegistrosNaoGravados) +
-                             "\r\nDDA do Fornecedor \"IPIRANGA\" (Vencimento: 21/12/2026, Valor: 100,00): alterado por outro usuário";
+  const std::string resumo =
+      std::string(dda::kMsgRegistrosNaoGravados) +
+      "\r\nDDA do Fornecedor \"IPIRANGA\" (Número Pagamento: NP-2, Vencimento: 21/12/2026, Valor: 100,00): alterado por"
+      " outro usuário depois de listado; a linha mostra o que está gravado agora"
+      "\r\nDDA do Fornecedor \"IPIRANGA\" (Número Pagamento: NP-3, Vencimento: 21/12/2026, Valor: 100,00): alterado por"
+      " outro usuário depois de listado; a linha mostra o que está gravado agora";
   const auto r = Roda(db, pasta + "/script.txt",
       "window F_IntegracaoDDA\n"
-      // another desk's change of the middle bill, after the listing
-      "sql \"UPDATE velor_fin.importacao_dda_item SET sequencial_titulo_pagar = NULL WHERE sequencial_titulo_pagar = 502"
+      // another desk's change of the last two bills, after the listing
+      "sql \"UPDATE velor_fin.importacao_dda_item SET sequencial_titulo_pagar = NULL WHERE sequencial_titulo_pagar IN (502, 506)"
       " RETURNING 'feito'\" \"feito\"\n"
       "click F_IntegracaoDDA.b_SelecionarTodosEtqOV\n"
       "message warning \"" + Escapado(resumo) + "\"\nanswer OK\n"
-      "sql \"SELECT string_agg(coalesce(sequencial_titulo_pagar::text, '-') || '/' || atualizado, ' ' ORDER BY data_vencimento)"
-      " FROM velor_fin.importacao_dda_item\" \"501/1 -/0 506/1\"\n"
-      "sql \"SELECT count(*) FROM velor_fin.titulo_pagar_dda\" \"2\"\n"
+      "sql \"SELECT string_agg(coalesce(sequencial_titulo_pagar::text, '-') || '/' || atualizado, ' ' ORDER BY numero_pagamento)"
+      " FROM velor_fin.importacao_dda_item\" \"501/1 -/0 -/0\"\n"
+      "sql \"SELECT count(*) FROM velor_fin.titulo_pagar_dda\" \"1\"\n"
       "click F_IntegracaoDDA.B_Sair\nclosed F_IntegracaoDDA\n");
   EXPECT_EQ(r.first, 0) << r.second;
   PQfinish(conn);

@@ -13,6 +13,7 @@
 #include "dda/GeradorRetornoDDA.h"
 #include "dda/U_ImportacaoDDA.h"
 #include "dda/U_IntegracaoDDA.h"
+#include "forms/C_Aguarda.h"
 #include "platform/rtl/TextFile.h"
 #include "tests/dda/FixtureDDA.h"
 #include "tests/forms/FormsTest.h"
@@ -209,54 +210,79 @@ TEST_F(ImportacaoDDA, TheSameFileAgain) {
 
 // Another desk overwrites the same file and is held up inside its import. This desk is asked
 // whether to overwrite at once, without waiting for that desk; it is then told that the file is
-// being imported, waits when the person says so, and, once the other import is in, is asked again
-// about that newer import before anything of its own is written.
+// being imported and, once the person says to wait, waits in a window it can be given up from, asking
+// nothing more, until that import is in; it is then asked about that newer import before anything of
+// its own is written. Given up instead, it writes nothing and asks nothing more.
 TEST_F(ImportacaoDDA, AnotherDeskImportingTheSameFile) {
   const std::string arquivo = Arquivo(Arquivo240());
   Importa(arquivo, {{MsgDlgType::Information, kMsgConcluida}});
   const std::string primeiro = Q("SELECT id_importacao_dda FROM velor_fin.importacao_dda");
-  PGconn* trava = Db().Connect();
-  Exec(trava, "BEGIN; LOCK TABLE velor_fin.importacao_dda IN SHARE MODE");
-  testsupport::Desks outra(VELOR_HOST_EXE, FINPAYABLES_SO, Db().Conninfo());
-  outra.Start("window F_IntegracaoDDA\n" + outra.GateStep() + "click F_IntegracaoDDA.b_imprime\nfile \"" + arquivo +
-              "\"\nmessage confirmation \"" + kMsgJaImportado + "\"\nanswer Yes\n"
-              "message information \"" + kMsgConcluida + "\"\nanswer OK\nclick F_IntegracaoDDA.B_Sair\nclosed F_IntegracaoDDA\n");
-  ASSERT_TRUE(outra.AllAtGate(60));
-  outra.Open();
-  // Held at the table, with the file's turn taken.
-  bool presa = false;
-  for (int i = 0; i < 1500 && !presa; ++i) {
-    presa = Q("SELECT count(*) FROM pg_locks l JOIN pg_stat_activity a ON a.pid = l.pid WHERE l.locktype = 'relation'"
-              " AND NOT l.granted AND a.datname = current_database()") != "0";
-    if (!presa) usleep(20000);
-  }
-  ASSERT_TRUE(presa);
-
-  std::vector<std::string> vistas;
-  presenter.ExpectFile(arquivo);
-  presenter.OnMessage = [&](const ui::MessageRequest& m) -> std::optional<ui::ModalResult> {
-    vistas.push_back(m.Text);
-    if (m.Text == kMsgImportacaoEmCurso && vistas.size() == 3) {
-      // The second time: the other desk goes on, and this one waits for it.
-      Exec(trava, "ROLLBACK");
-      PQfinish(trava);
-      trava = nullptr;
+  for (const bool desiste : {true, false}) {
+    SCOPED_TRACE(desiste ? "given up" : "waited for");
+    PGconn* trava = Db().Connect();
+    Exec(trava, "BEGIN; LOCK TABLE velor_fin.importacao_dda IN SHARE MODE");
+    testsupport::Desks outra(VELOR_HOST_EXE, FINPAYABLES_SO, Db().Conninfo());
+    outra.Start("window F_IntegracaoDDA\n" + outra.GateStep() + "click F_IntegracaoDDA.b_imprime\nfile \"" + arquivo +
+                "\"\nmessage confirmation \"" + kMsgJaImportado + "\"\nanswer Yes\n"
+                "message information \"" + kMsgConcluida + "\"\nanswer OK\nclick F_IntegracaoDDA.B_Sair\nclosed F_IntegracaoDDA\n");
+    ASSERT_TRUE(outra.AllAtGate(60));
+    outra.Open();
+    // Held at the table, with the file's turn taken.
+    bool presa = false;
+    for (int i = 0; i < 1500 && !presa; ++i) {
+      presa = Q("SELECT count(*) FROM pg_locks l JOIN pg_stat_activity a ON a.pid = l.pid WHERE l.locktype = 'relation'"
+                " AND NOT l.granted AND a.datname = current_database()") != "0";
+      if (!presa) usleep(20000);
     }
-    // Yes to the first question and to every wait; no to the question about the other's import.
-    return m.Text == kMsgJaImportado && vistas.size() > 1 ? ui::mrNo : ui::mrYes;
-  };
-  user.Click(*Janela().b_imprime);
-  presenter.OnMessage = nullptr;
-  if (trava) PQfinish(trava);
-  // Told of the wait as long as it lasted (at least until the other desk went on), then asked again.
-  ASSERT_GE(vistas.size(), 4u);
-  EXPECT_EQ(vistas.front(), kMsgJaImportado);
-  EXPECT_EQ(vistas.back(), kMsgJaImportado);
-  for (size_t i = 1; i + 1 < vistas.size(); ++i) EXPECT_EQ(vistas[i], kMsgImportacaoEmCurso) << i;
-  for (const testsupport::DeskResult& d : outra.Finish(60)) EXPECT_EQ(d.code, 0) << d.output;
-  // The other desk's import alone, of the file's four bills.
-  EXPECT_EQ(Q("SELECT count(*) || '/' || bool_and(id_importacao_dda <> " + primeiro + ") FROM velor_fin.importacao_dda"), "1/true");
-  EXPECT_EQ(Q("SELECT count(*) FROM velor_fin.importacao_dda_item"), "4");
+    ASSERT_TRUE(presa);
+    const std::string antes = Q("SELECT string_agg(id_importacao_dda::text, ',') FROM velor_fin.importacao_dda");
+
+    std::vector<std::string> vistas;
+    presenter.ExpectFile(arquivo);
+    presenter.OnMessage = [&](const ui::MessageRequest& m) -> std::optional<ui::ModalResult> {
+      vistas.push_back(m.Text);
+      // Yes to overwriting and to waiting; no to the question about the other desk's import.
+      return m.Text == kMsgJaImportado && vistas.size() > 1 ? ui::mrNo : ui::mrYes;
+    };
+    int vezes = 0;
+    presenter.ExpectModal("F_Aguarda", [&](ui::Form& f) {
+      auto& espera = dynamic_cast<forms::TF_Aguarda&>(f);
+      EXPECT_EQ(espera.L_Texto->Caption(), kMsgAguardandoImportacao);
+      // As long as the other desk goes on, the window stays up and nothing is asked.
+      for (; vezes < 10; ++vezes) {
+        presenter.FireTimers();
+        usleep(20000);
+      }
+      EXPECT_EQ(f.ModalResult(), ui::mrNone);
+      EXPECT_EQ(vistas.size(), 2u);
+      if (desiste) {
+        user.Click(*espera.B_Cancela);
+        return;
+      }
+      Exec(trava, "ROLLBACK");
+      for (int i = 0; i < 1500 && f.ModalResult() == ui::mrNone; ++i, ++vezes) {
+        presenter.FireTimers();
+        usleep(20000);
+      }
+      EXPECT_EQ(f.ModalResult(), ui::mrOk);
+    });
+    user.Click(*Janela().b_imprime);
+    presenter.OnMessage = nullptr;
+    EXPECT_EQ(presenter.PendingExpectations(), 0u);
+    if (desiste) {
+      EXPECT_EQ(vistas, (std::vector<std::string>{kMsgJaImportado, kMsgImportacaoEmCurso}));
+      EXPECT_EQ(Q("SELECT string_agg(id_importacao_dda::text, ',') FROM velor_fin.importacao_dda"), antes);
+      Exec(trava, "ROLLBACK");
+    } else {
+      // Told of the wait once, then asked about the other desk's import.
+      EXPECT_EQ(vistas, (std::vector<std::string>{kMsgJaImportado, kMsgImportacaoEmCurso, kMsgJaImportado}));
+    }
+    PQfinish(trava);
+    for (const testsupport::DeskResult& d : outra.Finish(60)) EXPECT_EQ(d.code, 0) << d.output;
+    // The other desk's import alone, of the file's four bills.
+    EXPECT_EQ(Q("SELECT count(*) || '/' || bool_and(id_importacao_dda <> " + primeiro + ") FROM velor_fin.importacao_dda"), "1/true");
+    EXPECT_EQ(Q("SELECT count(*) FROM velor_fin.importacao_dda_item"), "4");
+  }
 }
 
 // A file of more bills than the import reads before it writes: the bills after the first run take

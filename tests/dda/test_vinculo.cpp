@@ -453,17 +453,23 @@ TEST_F(VinculoDDA, ABindingThatFailsAfterTheOccurrenceLeavesTheRowWithoutItsKey)
 }
 
 // Tick all repaints the grid once, at the end: a row whose save fails on the way keeps its mark
-// off, the rows saved before it show theirs.
+// off, the rows saved before it show theirs; the run ends with the summary naming where it stopped.
 TEST_F(VinculoDDA, TickAllWithARowThatFailsShowsWhatWasSaved) {
   Itens({"100.00"}, "11222333000181", "501");  // the title's value: no occurrence
   Itens({"100.00"}, "11222333000181", "506");  // a difference: the occurrence type does not exist
   Parametro(0, 0, 999, 999);
   TF_IntegracaoDDA& j = Janela();
-  presenter.OnMessage = [](const ui::MessageRequest& m) -> std::optional<ui::ModalResult> {
-    EXPECT_EQ(m.Text.rfind("Falha ao processar a Ocorrência para o Título (Chave: 506).", 0), 0u) << m.Text;
+  std::vector<std::string> vistas;
+  presenter.OnMessage = [&](const ui::MessageRequest& m) -> std::optional<ui::ModalResult> {
+    vistas.push_back(m.Text);
     return ui::mrOk;
   };
   user.Click(*j.b_SelecionarTodosEtqOV);
+  ASSERT_EQ(vistas.size(), 2u);
+  EXPECT_EQ(vistas[0].rfind("Falha ao processar a Ocorrência para o Título (Chave: 506).", 0), 0u) << vistas[0];
+  EXPECT_EQ(vistas[1], std::string(kMsgRegistrosNaoGravados) + "\r\nDDA do Fornecedor \"IPIRANGA\" (Item: " +
+                           Q("SELECT max(id_importacao_dda_item) FROM velor_fin.importacao_dda_item") +
+                           ", Vencimento: 20/12/2026, Valor: 100,00): a operação parou neste registro, que não foi gravado");
   EXPECT_EQ(Item(), "501/1/- 506/0/-");
   ui::cxGridDBBandedTableView& v = *j.cxGridDDADBBandedTableView1;
   const ui::ViewData& d = v.ViewData();
@@ -472,6 +478,100 @@ TEST_F(VinculoDDA, TickAllWithARowThatFailsShowsWhatWasSaved) {
     mostrado += d.DisplayText(r, *j.cxGridCHAVE_TIT) + "=" + d.Value(r, *j.cxGridATUALIZADO).AsString() + " ";
   EXPECT_EQ(mostrado, "501=1 506=0 ");
   EXPECT_EQ(Chamadas(), "atualiza_titulo_dda(p_sequencial_titulo_pagar=501 p_id_importacao_dda=900 p_codigo_banco=237)");
+}
+
+// A run stopped by a failed occurrence tells the failure, then the one summary: the rows another desk
+// changed before the stop, each named by its bill's payment number or, without one, by its item, and
+// the row it stopped at with the rows after it that it never reached.
+TEST_F(VinculoDDA, ATickAllStoppedOnTheWayEndsWithTheSummaryOfTheRowsItLeft) {
+  Itens({"100.00"}, "11222333000181", "501");  // saved
+  Itens({"100.00"}, "11222333000181", "502");  // another desk ticks it after the listing
+  Itens({"100.00"}, "11222333000181", "506");  // its occurrence fails: the run stops
+  Itens({"100.00"}, "11222333000181", "511");  // never reached
+  Exec(conn, "UPDATE velor_fin.importacao_dda_item SET numero_pagamento = 'NP-502' WHERE sequencial_titulo_pagar = 502");
+  Parametro(0, 0, 999, 999);
+  TF_IntegracaoDDA& j = Janela();
+  Exec(conn, "UPDATE velor_fin.importacao_dda_item SET atualizado = 1 WHERE sequencial_titulo_pagar = 502");
+  const std::string parada = Q("SELECT id_importacao_dda_item FROM velor_fin.importacao_dda_item WHERE sequencial_titulo_pagar = 506");
+  std::vector<std::pair<MsgDlgType, std::string>> vistas;
+  presenter.OnMessage = [&](const ui::MessageRequest& m) -> std::optional<ui::ModalResult> {
+    vistas.emplace_back(m.Type, m.Text);
+    return ui::mrOk;
+  };
+  user.Click(*j.b_SelecionarTodosEtqOV);
+  presenter.OnMessage = nullptr;
+  ASSERT_EQ(vistas.size(), 2u);
+  EXPECT_EQ(vistas[0].first, MsgDlgType::Error);
+  EXPECT_EQ(vistas[0].second.rfind("Falha ao processar a Ocorrência para o Título (Chave: 506). Todo o processo será abortado!", 0), 0u);
+  EXPECT_EQ(vistas[1].first, MsgDlgType::Warning);
+  EXPECT_EQ(vistas[1].second,
+            std::string(kMsgRegistrosNaoGravados) +
+                "\r\nDDA do Fornecedor \"IPIRANGA\" (Número Pagamento: NP-502, Vencimento: 20/12/2026, Valor: 100,00): alterado"
+                " por outro usuário depois de listado; a linha mostra o que está gravado agora"
+                "\r\nDDA do Fornecedor \"IPIRANGA\" (Item: " + parada + ", Vencimento: 20/12/2026, Valor: 100,00): a operação"
+                " parou neste registro, que não foi gravado; o registro seguinte também não foi gravado");
+  EXPECT_EQ(Item("sequencial_titulo_pagar || '/' || atualizado"), "501/1 502/1 506/0 511/0");
+  EXPECT_EQ(Chamadas(), "atualiza_titulo_dda(p_sequencial_titulo_pagar=501 p_id_importacao_dda=900 p_codigo_banco=237)");
+  EXPECT_EQ(Q("SELECT count(*) FROM velor_fin.historico_ocorrencia"), "0");
+}
+
+// A title paid by two modality rows lists its item twice. Whatever saves one listing (a click, tick
+// all, invert with the listings apart), the item is saved once, the other listing shows what was
+// saved, and a later save through that listing is the desk's own, not another desk's.
+TEST_F(VinculoDDA, AnItemListedTwiceIsSavedOnceAndItsOtherListingFollows) {
+  Itens({"100.00"}, "11222333000181", "506");  // a discount of 200
+  Itens({"100.00"}, "11222333000181", "501");
+  Exec(conn, "INSERT INTO velor_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, sequencial_titulo_pagar,"
+             " descricao_modalidade, valor) VALUES (2, 506, 'DOC', 60), (3, 506, 'TED', 40), (4, 501, 'ESPECIE', 100)");
+  TF_IntegracaoDDA& j = Janela();
+  ASSERT_EQ(j.Q_IntegracaoDDA->RecordCount(), 3);
+  // Each row shown: title=mark/occurrence, in the order shown.
+  auto mostrado = [&] {
+    const ui::ViewData& d = j.cxGridDDADBBandedTableView1->ViewData();
+    const int ocorrencia = j.Q_IntegracaoDDA->FieldByName("ID_HISTORICO_OCORRENCIA").Index();
+    std::string s;
+    for (int r = 0; r < d.RowCount(); ++r)
+      s += (r ? " " : "") + d.DisplayText(r, *j.cxGridCHAVE_TIT) + "=" + d.Value(r, *j.cxGridATUALIZADO).AsString() +
+           (j.Q_IntegracaoDDA->ValueAt(d.Rows(r).RecNo, ocorrencia).IsNullOrEmpty() ? "-" : "o");
+    return s;
+  };
+  auto chamadas = [&](const char* rotina, const char* chave) {
+    return Q("SELECT count(*) FROM velor.log_chamada_host WHERE rotina LIKE '%" + std::string(rotina) +
+             "' AND argumentos LIKE 'p_sequencial_titulo_pagar=" + chave + "%'");
+  };
+  // A click on the first listing; the second follows, and unticks as the desk's own save.
+  Marca(1);
+  EXPECT_EQ(Item(), "506/1/" + Q("SELECT max(id_historico_ocorrencia) FROM velor_fin.historico_ocorrencia") + " 501/0/-");
+  EXPECT_EQ(mostrado(), "506=1o 506=1o 501=0-");
+  EXPECT_FALSE(j.Q_IntegracaoDDA->UpdatesPending());
+  Marca(2);
+  EXPECT_EQ(Item(), "506/0/- 501/0/-");
+  EXPECT_EQ(Q("SELECT count(*) FROM velor_fin.historico_ocorrencia"), "0");
+  EXPECT_EQ(mostrado(), "506=0- 506=0- 501=0-");
+  EXPECT_EQ(chamadas("desfazer_titulo_dda", "506"), "1");
+
+  // Tick all: no summary, each item bound once, one occurrence.
+  Exec(conn, "DELETE FROM velor.log_chamada_host");
+  user.Click(*j.b_SelecionarTodosEtqOV);
+  EXPECT_EQ(Item("sequencial_titulo_pagar || '/' || atualizado"), "506/1 501/1");
+  EXPECT_EQ(chamadas("atualiza_titulo_dda", "506") + "/" + chamadas("atualiza_titulo_dda", "501"), "1/1");
+  EXPECT_EQ(Ocorrencias(), "61:506:200:INTEGRAÇÃO DDA");
+  EXPECT_EQ(mostrado(), "506=1o 506=1o 501=1-");
+
+  // Invert with the grid sorted by modality, the item's listings apart: each item inverted once.
+  grids.ClickHeader(*j.cxGridDDA, "MODALIDADE_PAGAMENTO_TIT");
+  ASSERT_EQ(mostrado(), "506=1o 501=1- 506=1o");
+  Exec(conn, "DELETE FROM velor.log_chamada_host");
+  user.Click(*j.b_InverterSelecaoEtqOV);
+  EXPECT_EQ(Item(), "506/0/- 501/0/-");
+  EXPECT_EQ(chamadas("desfazer_titulo_dda", "506") + "/" + chamadas("desfazer_titulo_dda", "501"), "1/1");
+  EXPECT_EQ(mostrado(), "506=0- 501=0- 506=0-");
+  user.Click(*j.b_InverterSelecaoEtqOV);
+  EXPECT_EQ(Item("sequencial_titulo_pagar || '/' || atualizado"), "506/1 501/1");
+  EXPECT_EQ(Q("SELECT count(*) FROM velor_fin.historico_ocorrencia"), "1");
+  // Listed again, each listing reads what was saved.
+  user.Click(*j.B_Localiza);
+  EXPECT_EQ(mostrado(), "506=1o 501=1- 506=1o");
 }
 
 // The occurrences' sequence missing: a row due an occurrence tells the sequence's own text and keeps nothing, a row due
@@ -493,6 +593,10 @@ TEST_F(VinculoDDA, AMissingOccurrenceSequenceIsToldOnlyWhereAnOccurrenceIsDue) {
       MsgDlgType::Error,
       "Falha ao processar a Ocorrência para o Título (Chave: 506). Todo o processo será abortado!\r\n"
       "Erro: Sequence VELOR_FIN.SQ_HISTORICO_OCORRENCIA não existe!");
+  presenter.ExpectMessage(MsgDlgType::Warning,
+                          std::string(kMsgRegistrosNaoGravados) + "\r\nDDA do Fornecedor \"IPIRANGA\" (Item: " +
+                              Q("SELECT max(id_importacao_dda_item) FROM velor_fin.importacao_dda_item") +
+                              ", Vencimento: 20/12/2026, Valor: 100,00): a operação parou neste registro, que não foi gravado");
   user.Click(*j.b_SelecionarTodosEtqOV);
   EXPECT_EQ(presenter.PendingExpectations(), 0u);
   EXPECT_EQ(Item(), "501/1/- 506/0/-");
@@ -1038,19 +1142,56 @@ TEST_F(VinculoDuasMesas, TickAllGoesOnPastARowAnotherDeskChanged) {
   Itens({"100.00"}, "11222333000181", "501");
   Itens({"100.00"}, "11222333000181", "502");
   Itens({"100.00"}, "11222333000181", "506");
+  Exec(conn, "UPDATE velor_fin.importacao_dda_item SET numero_pagamento = 'NP-502' WHERE sequencial_titulo_pagar = 502");
   TF_IntegracaoDDA& j = Janela();
   OutraMesa("toggle F_IntegracaoDDA.cxGridDDA 2 ATUALIZADO\n");
-  presenter.ExpectMessage(MsgDlgType::Warning, MsgRegistrosNaoGravados({{MotivoRecusa::ItemAlterado, "", kDescricaoItem}}));
+  presenter.ExpectMessage(MsgDlgType::Warning,
+                          std::string(kMsgRegistrosNaoGravados) +
+                              "\r\nDDA do Fornecedor \"IPIRANGA\" (Número Pagamento: NP-502, Vencimento: 20/12/2026, Valor:"
+                              " 100,00): alterado por outro usuário depois de listado; a linha mostra o que está gravado agora");
   user.Click(*j.b_SelecionarTodosEtqOV);
   EXPECT_EQ(presenter.PendingExpectations(), 0u);
   EXPECT_EQ(Item("sequencial_titulo_pagar || '/' || atualizado"), "501/1 502/1 506/1");
   EXPECT_EQ(Q("SELECT count(*) FROM velor.log_chamada_host WHERE rotina LIKE '%atualiza_titulo_dda'"), "3");
   EXPECT_FALSE(j.Q_IntegracaoDDA->UpdatesPending());
-  EXPECT_EQ(MsgRegistrosNaoGravados({{MotivoRecusa::ItemAlterado, "", "A"}, {MotivoRecusa::ItemExcluido, "", "B"},
-                                     {MotivoRecusa::TituloVinculado, "501", "C"}}),
-            std::string(kMsgRegistrosNaoGravados) +
-                "\r\nA: alterado por outro usuário\r\nB: excluído por outro usuário"
-                "\r\nC: o Título (Chave: 501) já está vinculado a outro DDA");
+}
+
+// The summary's heading fits every line under it; a line names its row by the bill's payment number,
+// by the item where the bill has none, and by the item too where two rows would read the same.
+TEST(ResumoDDA, EachLineSaysWhatBecameOfItsRow) {
+  auto recusa = [](MotivoRecusa m, const char* chave, const char* numero, const char* id, int seguintes = 0) {
+    RecusaDDA r{m, chave, "DDA do Fornecedor \"X\" (Valor: 1,00)"};
+    if (*numero) r.porNumero = std::string("DDA do Fornecedor \"X\" (Número Pagamento: ") + numero + ", Valor: 1,00)";
+    r.porChave = std::string("DDA do Fornecedor \"X\" (Item: ") + id + ", Valor: 1,00)";
+    r.seguintes = seguintes;
+    return r;
+  };
+  struct Caso {
+    std::vector<RecusaDDA> recusas;
+    const char* linhas;
+  } casos[] = {
+      {{recusa(MotivoRecusa::ItemAlterado, "", "N1", "7"), recusa(MotivoRecusa::ItemExcluido, "", "N2", "8"),
+        recusa(MotivoRecusa::TituloVinculado, "501", "", "9")},
+       "\r\nDDA do Fornecedor \"X\" (Número Pagamento: N1, Valor: 1,00): alterado por outro usuário depois de listado; a linha"
+       " mostra o que está gravado agora"
+       "\r\nDDA do Fornecedor \"X\" (Número Pagamento: N2, Valor: 1,00): excluído por outro usuário depois de listado"
+       "\r\nDDA do Fornecedor \"X\" (Item: 9, Valor: 1,00): o Título (Chave: 501) já está vinculado a outro DDA"},
+      {{recusa(MotivoRecusa::ItemAlterado, "", "N1", "7"), recusa(MotivoRecusa::ItemAlterado, "", "N1", "8"),
+        recusa(MotivoRecusa::Parada, "", "N3", "10", 1)},
+       "\r\nDDA do Fornecedor \"X\" (Item: 7, Valor: 1,00): alterado por outro usuário depois de listado; a linha mostra o que"
+       " está gravado agora"
+       "\r\nDDA do Fornecedor \"X\" (Item: 8, Valor: 1,00): alterado por outro usuário depois de listado; a linha mostra o que"
+       " está gravado agora"
+       "\r\nDDA do Fornecedor \"X\" (Número Pagamento: N3, Valor: 1,00): a operação parou neste registro, que não foi gravado;"
+       " o registro seguinte também não foi gravado"},
+      {{recusa(MotivoRecusa::Parada, "", "", "10", 3)},
+       "\r\nDDA do Fornecedor \"X\" (Item: 10, Valor: 1,00): a operação parou neste registro, que não foi gravado; os 3"
+       " registros seguintes também não foram gravados"},
+      // A refusal named by its item alone.
+      {{RecusaDDA{MotivoRecusa::ItemExcluido, "", "A"}}, "\r\nA: excluído por outro usuário depois de listado"},
+  };
+  for (const Caso& c : casos)
+    EXPECT_EQ(MsgRegistrosNaoGravados(c.recusas), std::string(kMsgRegistrosNaoGravados) + c.linhas);
 }
 
 // Another desk binds the title while this save runs: it waits for that desk's commit at the

@@ -39,6 +39,7 @@
 #include "forms/C_PesquisaGlobal.h"
 #include "forms/C_FiltroGlobal.h"
 #include "forms/C_FiltroGlobal2.h"
+#include "forms/C_Aguarda.h"
 #include "forms/C_InputBox.h"
 #include "forms/C_PesquisaGlobal2.h"
 #include "forms/C_PesquisaGlobal5.h"
@@ -438,6 +439,7 @@ TEST_F(StoredForms, EveryWindowOfTheModulesLoadsItsStoredForm) {
       {"TF_FiltroGlobal", &Nova<forms::TF_FiltroGlobal>},
       {"TF_FiltroGlobal2", &Nova<forms::TF_FiltroGlobal2>},
       {"TF_InputBox", &Nova<forms::TF_InputBox>},
+      {"TF_Aguarda", &Nova<forms::TF_Aguarda>},
       {"TF_PesquisaTitulosComSimilaridade", &Nova<payables::TF_PesquisaTitulosComSimilaridade>},
       {"TF_Parametro_Pagamento_Eletronico", &Nova<epayments::TF_Parametro_Pagamento_Eletronico>},
       {"TF_Parametro_Pagamento_Eletronico_Detalhe", &Nova<epayments::TF_Parametro_Pagamento_Eletronico_Detalhe>},

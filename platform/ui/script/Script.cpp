@@ -1,8 +1,9 @@
 #include "platform/ui/script/Script.h"
 
-
 #include <charconv>
+#include <chrono>
 #include <optional>
+#include <thread>
 
 #include "platform/data/Bulk.h"
 #include "platform/data/DataSet.h"
@@ -251,6 +252,25 @@ struct ScriptRunner::Impl {
     }
   }
 
+  // The window's timers tick, as the time passes, until it closes (or its modal result is set).
+  void Wait(const Step& s) {
+    rtl::Guarded<ui::Form> f(ShownWindow(s.args[0]));
+    if (!f) {
+      Mismatch(&s, "not shown (shown: " + ShownNames() + ")");
+      return;
+    }
+    const auto fim = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (f && f->IsShowing() && f->ModalResult() == ui::mrNone) {
+      if (std::chrono::steady_clock::now() > fim) {
+        Mismatch(&s, "still shown after 60 s");
+        return;
+      }
+      presenter.FireTimers();
+      if (f && f->IsShowing() && f->ModalResult() == ui::mrNone)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  }
+
   // One step that is not a dialog's answer; a mismatch is recorded here.
   void Run(const Step& s) {
     try {
@@ -260,6 +280,8 @@ struct ScriptRunner::Impl {
         if (!ShownWindow(a[0])) Mismatch(&s, "not shown (shown: " + ShownNames() + ")");
       } else if (s.verb == "closed") {
         if (ShownWindow(a[0])) Mismatch(&s, "still shown");
+      } else if (s.verb == "wait") {
+        Wait(s);
       } else if (s.verb == "click") {
         rtl::Component& c = Target(a[0], form);
         if (auto* item = dynamic_cast<ui::MenuItem*>(&c)) user.Click(*item);

@@ -38,6 +38,9 @@ inline constexpr StepSyntax kSteps[] = {
      "the next dialog is the print dialog: print COPIES copies on the printer it offers, or cancel it"},
     {"window", "w", "window WIN", "a window of that name is shown now (modal or not)"},
     {"closed", "w", "closed WIN", "that window is gone"},
+    {"wait", "w", "wait WIN",
+     "let time pass while that window is up: its timers run until it closes by itself (a wait the person does not "
+     "give up; at most 60 s)"},
     {"expect", "ws", "expect WIN[.COMP].PROPERTY \"value\"",
      "a property (Caption, Text, Enabled, Visible, ReadOnly, Checked, RowCount, a grid column or dataset field) "
      "reads value"},
