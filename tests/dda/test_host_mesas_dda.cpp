@@ -107,8 +107,9 @@ TEST_F(HostMesasDDA, AnImportThatWaitedAndFindsTheEarlierImportGoneAsksNothingAg
 
   testsupport::Desks mesas(VELOR_HOST_EXE, FINPAYABLES_SO, Db().Conninfo());
   Inicia(mesas, importa + Mensagem("confirmation", dda::kMsgJaImportado, "Yes") +
-                    Mensagem("confirmation", dda::kMsgImportacaoEmCurso, "Yes") + concluida);
-  // Past the question about the earlier import: the desk asks for the file's turn again and again.
+                    Mensagem("confirmation", dda::kMsgImportacaoEmCurso, "Yes") +
+                    "window F_Aguarda\nwait F_Aguarda\n" + concluida);
+  // Past the question about the earlier import: the desk waits for the file's turn, asking nothing.
   ASSERT_TRUE(Espera("pg_stat_activity WHERE query LIKE '%pg_try_advisory_lock%' AND pid <> pg_backend_pid()"));
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   Exec(outra, "DELETE FROM velor_fin.importacao_dda_item WHERE id_importacao_dda = " + primeira +
