@@ -22,6 +22,7 @@
 #include "platform/ui/ExtControls.h"
 #include "platform/ui/data/Grid.h"
 #include "platform/ui/data/GridCommon.h"
+#include "platform/ui/qt/Fonts.h"
 
 namespace ui::qt {
 
@@ -230,9 +231,10 @@ QVariant GridTableModel::data(const QModelIndex& index, int role) const {
     case Qt::DecorationRole: return Drawn(row, index.column(), role);
     case Qt::FontRole: {
       if (!IsGroup(row) && !Quietly([&] { return grid_ && grid_->CellLook(row, col.index).Bold; })) return {};
-      QFont f;
-      f.setBold(true);
-      return f;
+      // The grid's own face in bold: some faces draw their bold with another face.
+      ui::Font bold = grid_ ? grid_->GetFont() : ui::Font{};
+      bold.Bold = true;
+      return ToQFont(bold);
     }
     default: return {};
   }

@@ -3,7 +3,9 @@
 // and resizing reported to the presenter), panels and bevels painted as the model describes them,
 // and a page control's tab bar over its pages.
 
+#include <QCheckBox>
 #include <QFrame>
+#include <QRadioButton>
 #include <QTabBar>
 #include <QWidget>
 #include <functional>
@@ -36,6 +38,19 @@ class FormWindow : public QWidget {
   QWidget* client_;
   QMenuBar* bar_ = nullptr;
 };
+
+// A check box or radio button takes a click anywhere in its box, as the original's did, not only on its
+// mark and caption (a caption in a narrow face leaves much of the box bare).
+template <class Button>
+class WholeBox : public Button {
+ public:
+  using Button::Button;
+
+ protected:
+  bool hitButton(const QPoint& pos) const override { return this->rect().contains(pos); }
+};
+using CheckBoxWidget = WholeBox<QCheckBox>;
+using RadioButtonWidget = WholeBox<QRadioButton>;
 
 class PanelWidget : public QFrame {
  public:
