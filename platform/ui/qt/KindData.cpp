@@ -182,7 +182,7 @@ bool ApplyEditorCheck(Impl& p, Node& n, Prop what) {
 }
 
 void CreateEditorRadio(Impl&, Node& n, QWidget* parent) {
-  auto* w = new QGroupBox(parent);
+  auto* w = new GroupBoxWidget(parent);
   w->setFocusPolicy(Qt::TabFocus);
   new QVBoxLayout(w);
   n.widget = n.focus = w;

@@ -589,6 +589,8 @@ bool GridWidget::eventFilter(QObject* o, QEvent* e) {
   if (o != table_->viewport()) return false;
   switch (e->type()) {
     case QEvent::Paint: model_->Painted(); return false;
+    // The viewport takes its size after the grid's own resize: the empty view's line follows it here.
+    case QEvent::Resize: noData_->setGeometry(0, 4, table_->viewport()->width(), 18); return false;
     case QEvent::MouseButtonPress:
     case QEvent::MouseMove: return static_cast<QMouseEvent*>(e)->buttons() & Qt::LeftButton;  // selection is the model's
     case QEvent::MouseButtonRelease: {

@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QFrame>
+#include <QGroupBox>
 #include <QRadioButton>
 #include <QTabBar>
 #include <QWidget>
@@ -51,6 +52,17 @@ class WholeBox : public Button {
 };
 using CheckBoxWidget = WholeBox<QCheckBox>;
 using RadioButtonWidget = WholeBox<QRadioButton>;
+
+// A group box drawn as the original's: an etched frame whose top line runs through the middle of the
+// caption, so the first row of the controls the form places under the caption stays clear of it.
+class GroupBoxWidget : public QGroupBox {
+ public:
+  using QGroupBox::QGroupBox;
+  int FrameTop() const { return fontMetrics().height() / 2; }  // the frame's top line
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+};
 
 class PanelWidget : public QFrame {
  public:
