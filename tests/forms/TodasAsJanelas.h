@@ -5,7 +5,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/ui/Forms.h"
 #include "bank/U_Banco.h"
 #include "bank/U_BancoCopiaConfigBoleto.h"
 #include "bank/U_BancoDetalhe.h"
@@ -19,13 +18,12 @@
 #include "forms/C_EntryGrid2.h"
 #include "forms/C_EntryGrid5.h"
 #include "forms/C_Filter.h"
-#include "forms/C_Form.h"
-#include "forms/C_Form5.h"
-#include "payables/U_Titulo_Pagar_Detalhe.h"
-#include "forms/C_PesquisaGlobal.h"
 #include "forms/C_FiltroGlobal.h"
 #include "forms/C_FiltroGlobal2.h"
+#include "forms/C_Form.h"
+#include "forms/C_Form5.h"
 #include "forms/C_InputBox.h"
+#include "forms/C_PesquisaGlobal.h"
 #include "forms/C_PesquisaGlobal2.h"
 #include "forms/C_PesquisaGlobal5.h"
 #include "forms/C_PesquisaGlobal5Report.h"
@@ -37,12 +35,14 @@
 #include "payables/U_PesquisaTitulosComSimilaridade.h"
 #include "payables/U_Titulo_Pagar.h"
 #include "payables/U_Titulo_Pagar_DataPagamento.h"
+#include "payables/U_Titulo_Pagar_Detalhe.h"
 #include "payables/U_Titulo_Pagar_Detalhe_Anexos.h"
 #include "payables/U_Titulo_Pagar_Detalhe_Anexos_Nota_Entrada.h"
 #include "payables/U_Titulo_Pagar_Detalhe_Custo.h"
 #include "payables/U_Titulo_Pagar_Detalhe_Ocorrencia.h"
 #include "payables/U_Titulo_Pagar_Ocorrencia.h"
 #include "payables/U_Titulo_Pagar_Vencimentos_Notas_Entrada.h"
+#include "platform/ui/Forms.h"
 
 namespace testsupport {
 
@@ -98,7 +98,8 @@ inline const std::vector<std::pair<const char*, FabricaDeJanela>>& TodasAsJanela
        [](rtl::Component* o) -> ui::Form* { return new bank::TF_BancoCopiaConfigBoleto(o, 237, "BRADESCO"); }},
       {"TF_BancoDetalheCheque",
        [](rtl::Component* o) -> ui::Form* { return new bank::TF_BancoDetalheCheque(o, nullptr); }},
-      {"TF_BancoDetalheChequeAno", [](rtl::Component* o) -> ui::Form* {
+      {"TF_BancoDetalheChequeAno",
+       [](rtl::Component* o) -> ui::Form* {
          return new bank::TF_BancoDetalheChequeItem(o, nullptr, bank::kItensCheque.back());
        }},
       {"TF_Titulo_Pagar", &Nova<payables::TF_Titulo_Pagar>},
@@ -110,7 +111,8 @@ inline const std::vector<std::pair<const char*, FabricaDeJanela>>& TodasAsJanela
       {"TF_Titulo_Pagar_Detalhe_Custo", &DoTitulo<payables::TF_Titulo_Pagar_Detalhe_Custo>},
       {"TF_Titulo_Pagar_Detalhe_Ocorrencia", &DoTitulo<payables::TF_Titulo_Pagar_Detalhe_Ocorrencia>},
       {"TF_Titulo_Pagar_Detalhe_Modalidade", &DoTitulo<modality::TF_Titulo_Pagar_Detalhe_Modalidade>},
-      {"TF_GerarParcelasContasPagar", [](rtl::Component* o) -> ui::Form* {
+      {"TF_GerarParcelasContasPagar",
+       [](rtl::Component* o) -> ui::Form* {
          return new payables::TF_GerarParcelasContasPagar(o, new payables::TF_Titulo_Pagar_Detalhe(o, nullptr));
        }},
   };

@@ -97,6 +97,9 @@ class TextosDaJanela {
       Group(c, *group);
     } else if (auto* grid = dynamic_cast<ui::qt::GridWidget*>(&w)) {
       Grid(c, *grid);
+    } else if (auto* panel = dynamic_cast<ui::qt::PanelWidget*>(&w); panel && !caption.isEmpty()) {
+      const int need = fm.horizontalAdvance(caption) + 4, room = panel->contentsRect().width();
+      if (need > room) Fault(Where(c), caption, need, room);
     }
   }
 
@@ -127,7 +130,9 @@ class TextosDaJanela {
     opt.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
     auto* drawn = dynamic_cast<ui::qt::GroupBoxWidget*>(&g);
     const int line =
-        (drawn ? drawn->FrameTop() : g.style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, &g).bottom()) + 2;
+        (drawn ? drawn->FrameTop()
+               : g.style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, &g).bottom()) +
+        2;
     auto under = [&](const QWidget& child, const std::string& name) {
       if (child.y() < line) faults_.push_back(Where(c) + ": its frame runs through " + name);
     };
@@ -197,4 +202,3 @@ inline std::string TextosQueNaoCabem(ui::qt::QtPresenter& presenter, ui::Form& f
 }
 
 }  // namespace testsupport
-

@@ -57,7 +57,8 @@ TEST_F(TextosCabem, AsFacesTemAsMedidasDoLayout) {
   ui::Font negrito;
   negrito.Bold = true;
   const QString dados = QStringLiteral("Dados DDA");
-  EXPECT_NEAR(QFontMetrics(ui::qt::ToQFont(negrito)).horizontalAdvance(dados), fm.horizontalAdvance(dados) + dados.size(), 2);
+  EXPECT_NEAR(QFontMetrics(ui::qt::ToQFont(negrito)).horizontalAdvance(dados),
+              fm.horizontalAdvance(dados) + dados.size(), 2);
   EXPECT_EQ(QFontInfo(ui::qt::ToQFont(ui::Font{"Courier New", 7})).family(), "Liberation Mono");
   EXPECT_EQ(QFontInfo(ui::qt::ToQFont(ui::Font{"Arial", 8})).family(), "Liberation Sans");
 }
@@ -66,8 +67,6 @@ TEST_F(TextosCabem, NasJanelasDeFinpayables) {
   Percorre([](std::string_view nome) { return !DePagamentos(nome); });
 }
 
-TEST_F(TextosCabem, NasJanelasDeFinpayments) {
-  Percorre(&DePagamentos);
-}
+TEST_F(TextosCabem, NasJanelasDeFinpayments) { Percorre(&DePagamentos); }
 
 }  // namespace
