@@ -171,12 +171,21 @@ std::vector<Control*> ToolBar::ControlsByPosition() const {
   return list;
 }
 
+// A bar that shows captions widens a button to its caption, with the margins a tool button keeps.
+int ToolBar::CaptionRoom(const Control& c) const {
+  constexpr int kMargins = 2 * 7;
+  Presenter* p = CurrentPresenter();
+  int w = 0, h = 0;
+  if (!showCaptions_ || c.Caption().empty() || !p || !p->TextSize(c, StripHotkey(c.Caption()), w, h)) return 0;
+  return w + kMargins;
+}
+
 void ToolBar::Append(Control* c) {
   int x = 0;
   for (int i = 0; i < ControlCount(); ++i)
     if (Controls(i) != c) x = std::max(x, Controls(i)->Left() + Controls(i)->Width());
   c->SetParent(this);
-  int w = c->Width() > 0 ? c->Width() : buttonWidth_;
+  int w = c->Width() > 0 ? c->Width() : std::max(buttonWidth_, CaptionRoom(*c));
   int h = c->Height() > 0 ? c->Height() : buttonHeight_;
   c->SetBounds(x, 0, w, h);
   ChildVisibilityChanged(*c);  // one hidden from the start takes no room either

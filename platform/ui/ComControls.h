@@ -118,6 +118,8 @@ class ToolBar : public WinControl {
   void ChildVisibilityChanged(Control& child) override;
 
  private:
+  int CaptionRoom(const Control& c) const;
+
   int buttonWidth_ = 23, buttonHeight_ = 22;
   bool flat_ = false, showCaptions_ = false;
 };

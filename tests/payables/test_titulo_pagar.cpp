@@ -213,9 +213,11 @@ TEST_F(TituloPagar, ImprimeShowsTheListingOfTheTitlesFound) {
   const std::string& t = lido.output;
   for (const std::string& esperado :
        {std::string("Listagem de Títulos a Pagar"), std::string("Abertos"), std::string("Liquidados"),
-        std::string("PagFor"), std::string("Empresa: ( 01) Matriz"), std::string("Usuário: VELOR_APP"),
-        std::string("Página 1 de 1"), std::string("Velor ERP - Financeiro")})
+        std::string("PagFor"), std::string("Usuário: VELOR_APP"), std::string("Página 1 de 1"),
+        std::string("Velor ERP - Financeiro")})
     EXPECT_NE(t.find(esperado), std::string::npos) << esperado << "\n" << t;
+  // The company's caption and its value are two texts: the gap between them is the layout's.
+  EXPECT_TRUE(std::regex_search(t, std::regex("Empresa: +\\( 01\\) Matriz"))) << t;
   EXPECT_TRUE(std::regex_search(t, std::regex("Emp\\. +Chave +Esp\\. +Número +Favorecido +Emissão +Vencimento +"
                                               "Vr\\. Original +Vr\\. Aberto +Vr\\. Atualizado +Vr\\.Pago")))
       << t;

@@ -70,7 +70,7 @@ bool ApplyButton(Impl& p, Node& n, Prop what) {
 // ---- check box
 
 void CreateCheckBox(Impl& p, Node& n, QWidget* parent) {
-  auto* w = new QCheckBox(parent);
+  auto* w = new CheckBoxWidget(parent);
   w->setFocusPolicy(Qt::TabFocus);
   n.widget = n.focus = w;
   ConnectClick(p, n, w);
@@ -94,7 +94,7 @@ bool ApplyCheckBox(Impl& p, Node& n, Prop what) {
 // ---- radio buttons (a radio group's own buttons are placed by the group)
 
 void CreateRadio(Impl& p, Node& n, QWidget* parent, bool inGroup) {
-  auto* w = new QRadioButton(parent);
+  auto* w = new RadioButtonWidget(parent);
   w->setAutoExclusive(false);  // the model unchecks the others
   w->setFocusPolicy(inGroup ? Qt::NoFocus : Qt::TabFocus);
   n.widget = n.focus = w;

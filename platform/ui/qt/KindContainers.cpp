@@ -19,7 +19,7 @@ void CreateContainer(Impl&, Node& n, QWidget* parent) { n.widget = n.client = ne
 
 // ---- group box and radio group
 
-void CreateGroupBox(Impl&, Node& n, QWidget* parent) { n.widget = n.client = new QGroupBox(parent); }
+void CreateGroupBox(Impl&, Node& n, QWidget* parent) { n.widget = n.client = new GroupBoxWidget(parent); }
 
 bool ApplyGroupBox(Impl&, Node& n, Prop what) {
   if (what != Prop::Caption) return false;
@@ -28,7 +28,7 @@ bool ApplyGroupBox(Impl&, Node& n, Prop what) {
 }
 
 void CreateRadioGroup(Impl&, Node& n, QWidget* parent) {
-  auto* w = new QGroupBox(parent);
+  auto* w = new GroupBoxWidget(parent);
   w->setFocusPolicy(Qt::TabFocus);
   n.widget = n.client = n.focus = w;
 }

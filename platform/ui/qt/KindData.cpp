@@ -155,7 +155,7 @@ void CreateLookup(Impl& p, Node& n, QWidget* parent) {
 // ---- the editor pack's check box and radio group
 
 void CreateEditorCheck(Impl& p, Node& n, QWidget* parent) {
-  auto* w = new QCheckBox(parent);
+  auto* w = new CheckBoxWidget(parent);
   w->setFocusPolicy(Qt::TabFocus);
   n.widget = n.focus = w;
   QObject::connect(w, &QCheckBox::clicked, w, [&p, g = rtl::Guarded<Control>(n.control)] {
@@ -182,7 +182,7 @@ bool ApplyEditorCheck(Impl& p, Node& n, Prop what) {
 }
 
 void CreateEditorRadio(Impl&, Node& n, QWidget* parent) {
-  auto* w = new QGroupBox(parent);
+  auto* w = new GroupBoxWidget(parent);
   w->setFocusPolicy(Qt::TabFocus);
   new QVBoxLayout(w);
   n.widget = n.focus = w;
@@ -198,7 +198,7 @@ void ShowEditorRadio(Impl& p, Node& n, bool rebuild) {
     buttons.clear();
     rtl::Guarded<Control> g(n.control);
     for (int i = 0; i < m.Items().Count(); ++i) {
-      auto* b = new QRadioButton(Q(m.Items()[i]), box);
+      auto* b = new RadioButtonWidget(Q(m.Items()[i]), box);
       b->setAutoExclusive(false);  // the model unchecks the others
       b->setFocusPolicy(Qt::NoFocus);
       box->layout()->addWidget(b);

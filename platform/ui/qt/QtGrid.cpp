@@ -22,6 +22,7 @@
 #include "platform/ui/ExtControls.h"
 #include "platform/ui/data/Grid.h"
 #include "platform/ui/data/GridCommon.h"
+#include "platform/ui/qt/Fonts.h"
 
 namespace ui::qt {
 
@@ -230,9 +231,10 @@ QVariant GridTableModel::data(const QModelIndex& index, int role) const {
     case Qt::DecorationRole: return Drawn(row, index.column(), role);
     case Qt::FontRole: {
       if (!IsGroup(row) && !Quietly([&] { return grid_ && grid_->CellLook(row, col.index).Bold; })) return {};
-      QFont f;
-      f.setBold(true);
-      return f;
+      // The grid's own face in bold: some faces draw their bold with another face.
+      ui::Font bold = grid_ ? grid_->GetFont() : ui::Font{};
+      bold.Bold = true;
+      return ToQFont(bold);
     }
     default: return {};
   }
@@ -587,6 +589,8 @@ bool GridWidget::eventFilter(QObject* o, QEvent* e) {
   if (o != table_->viewport()) return false;
   switch (e->type()) {
     case QEvent::Paint: model_->Painted(); return false;
+    // The viewport takes its size after the grid's own resize: the empty view's line follows it here.
+    case QEvent::Resize: noData_->setGeometry(0, 4, table_->viewport()->width(), 18); return false;
     case QEvent::MouseButtonPress:
     case QEvent::MouseMove: return static_cast<QMouseEvent*>(e)->buttons() & Qt::LeftButton;  // selection is the model's
     case QEvent::MouseButtonRelease: {

@@ -32,16 +32,6 @@ QColor ToQColor(Color c) {
   return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
 }
 
-QFont ToQFont(const ui::Font& f) {
-  QFont font(Q(f.Name));
-  font.setPointSize(std::max(1, f.Size));
-  font.setBold(f.Bold);
-  font.setItalic(f.Italic);
-  font.setUnderline(f.Underline);
-  font.setStrikeOut(f.StrikeOut);
-  return font;
-}
-
 Qt::CursorShape ShapeOf(Cursor c) {
   switch (c) {
     case crNone: return Qt::BlankCursor;

@@ -24,6 +24,7 @@
 #include "platform/ui/Menus.h"
 #include "platform/ui/User.h"
 #include "platform/ui/data/GridUser.h"
+#include "platform/ui/qt/Fonts.h"
 #include "platform/ui/qt/Keys.h"
 #include "platform/ui/qt/QtPresenter.h"
 #include "platform/ui/qt/Widgets.h"
@@ -40,7 +41,6 @@ namespace ui::qt {
 inline QString Q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 inline std::string S(const QString& s) { return s.toUtf8().toStdString(); }
 QColor ToQColor(Color c);
-QFont ToQFont(const ui::Font& f);
 Qt::CursorShape ShapeOf(Cursor c);
 Qt::Alignment AlignmentOf(Alignment a);
 

@@ -1,5 +1,7 @@
 #include "platform/ui/qt/Widgets.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
 #include <QMenuBar>
 #include <QPainter>
@@ -79,6 +81,21 @@ void PanelWidget::paintEvent(QPaintEvent* e) {
   p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
   p.drawText(contentsRect().adjusted(2, 0, -2, 0), static_cast<int>(alignment_ | Qt::AlignVCenter | Qt::TextShowMnemonic),
              caption_);
+}
+
+// ---------------------------------------------------------------- GroupBoxWidget
+
+void GroupBoxWidget::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  const QFontMetrics fm = fontMetrics();
+  const QRect frame = rect().adjusted(0, FrameTop(), 0, 0);
+  qDrawShadeRect(&p, frame.adjusted(0, 0, -1, -1), palette(), true, 1);
+  qDrawShadeRect(&p, frame.adjusted(1, 1, 0, 0), palette(), false, 1);
+  if (title().isEmpty()) return;
+  const QRect caption(8, 0, std::min(fm.horizontalAdvance(title()) + 4, std::max(0, width() - 16)), fm.height());
+  p.fillRect(caption, palette().color(backgroundRole()));
+  p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+  p.drawText(caption, static_cast<int>(Qt::AlignCenter | Qt::TextShowMnemonic), title());
 }
 
 // ---------------------------------------------------------------- BevelWidget

@@ -3,7 +3,10 @@
 // and resizing reported to the presenter), panels and bevels painted as the model describes them,
 // and a page control's tab bar over its pages.
 
+#include <QCheckBox>
 #include <QFrame>
+#include <QGroupBox>
+#include <QRadioButton>
 #include <QTabBar>
 #include <QWidget>
 #include <functional>
@@ -35,6 +38,30 @@ class FormWindow : public QWidget {
  private:
   QWidget* client_;
   QMenuBar* bar_ = nullptr;
+};
+
+// A check box or radio button takes a click anywhere in its box, as the original's did, not only on its
+// mark and caption (a caption in a narrow face leaves much of the box bare).
+template <class Button>
+class WholeBox : public Button {
+ public:
+  using Button::Button;
+
+ protected:
+  bool hitButton(const QPoint& pos) const override { return this->rect().contains(pos); }
+};
+using CheckBoxWidget = WholeBox<QCheckBox>;
+using RadioButtonWidget = WholeBox<QRadioButton>;
+
+// A group box drawn as the original's: an etched frame whose top line runs through the middle of the
+// caption, so the first row of the controls the form places under the caption stays clear of it.
+class GroupBoxWidget : public QGroupBox {
+ public:
+  using QGroupBox::QGroupBox;
+  int FrameTop() const { return fontMetrics().height() / 2; }  // the frame's top line
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
 };
 
 class PanelWidget : public QFrame {

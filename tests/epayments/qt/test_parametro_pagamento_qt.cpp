@@ -9,6 +9,7 @@
 #include "epayments/U_Parametro_Pagamento_Eletronico.h"
 #include "tests/frame_qt/FrameQtTest.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/TextosCabem.h"
 
 namespace {
 
@@ -72,6 +73,30 @@ TEST_F(ParametroPagamentoQt, EachRecordDialogAsAPersonSeesIt) {
   }
   EXPECT_FALSE(w.F_Detalhe_Banco->CkB_Permite_Titulos_Vencidos->Enabled());
   EXPECT_TRUE(errors.empty());
+  w.Q_Parametro->Cancel();
+  w.Q_ParametrosDDA->Cancel();
+  w.Close();
+}
+
+using TextosCabem = ParametroPagamentoQt;
+
+// The parameter window on every tab, and its record dialogs.
+TEST_F(TextosCabem, NosParametrosEDialogos) {
+  app().CreateForm(epayments::F_Parametro_Pagamento_Eletronico);
+  epayments::TF_Parametro_Pagamento_Eletronico& w = *epayments::F_Parametro_Pagamento_Eletronico;
+  ASSERT_NE(ShowAndWait(w), nullptr);
+  for (int i = 0; i < w.PageControl1->PageCount(); ++i) {
+    w.PageControl1->SetActivePage(w.PageControl1->Pages(i));
+    ASSERT_NE(ShowAndWait(w), nullptr);
+    EXPECT_EQ(testsupport::TextosQueNaoCabem(presenter, w), "") << w.PageControl1->Pages(i)->Name();
+  }
+  w.Q_ParametroPagamentoINSS->Open();
+  for (ui::Form* d : {static_cast<ui::Form*>(w.F_Detalhe), static_cast<ui::Form*>(w.F_Detalhe_Banco),
+                      static_cast<ui::Form*>(w.F_INSS)}) {
+    ASSERT_NE(ShowAndWait(*d), nullptr) << d->Name();
+    EXPECT_EQ(testsupport::TextosQueNaoCabem(presenter, *d), "") << d->Name();
+    d->Hide();
+  }
   w.Q_Parametro->Cancel();
   w.Q_ParametrosDDA->Cancel();
   w.Close();

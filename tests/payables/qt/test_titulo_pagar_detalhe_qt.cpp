@@ -10,7 +10,12 @@
 #include "payables/U_Titulo_Pagar.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
 #include "tests/frame_qt/FrameQtTest.h"
+#include "forms/C_PesquisaGlobal.h"
+#include "forms/C_PesquisaGlobal2.h"
+#include "forms/C_PesquisaGlobal5.h"
+#include "forms/C_PesquisaGlobal5Report.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/TextosCabem.h"
 
 namespace {
 
@@ -58,6 +63,32 @@ TEST_F(TituloDetalheQt, EachMainPageAsAPersonSeesIt) {
   }
   EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors.front());
   w.Close();
+}
+
+using TextosCabem = TituloDetalheQt;
+
+// The title's record window on every page, and the search dialogs its lookups open.
+TEST_F(TextosCabem, NoTituloENasPesquisas) {
+  auto* lista = ui::CreateForm<payables::TF_Titulo_Pagar>(&app());
+  payables::F_Titulo_Pagar = lista;
+  titulos_teste::PosicionaLista(*lista, 7001);
+  payables::TF_Titulo_Pagar_Detalhe& w = *payables::F_Titulo_Pagar_Detalhe;
+  w.AtivaOuDesativa = false;
+  ASSERT_NE(ShowAndWait(w), nullptr);
+  for (int i = 0; i < w.PageControl1->PageCount(); ++i) {
+    w.PageControl1->SetActivePage(w.PageControl1->Pages(i));
+    ASSERT_NE(ShowAndWait(w), nullptr);
+    EXPECT_EQ(testsupport::TextosQueNaoCabem(presenter, w), "") << w.PageControl1->Pages(i)->Name();
+  }
+  w.Close();
+  ui::Form* pesquisas[] = {new forms::TF_PesquisaGlobal(&app()), new forms::TF_PesquisaGlobal2(&app()),
+                           new forms::TF_PesquisaGlobal5(&app()), new forms::TF_PesquisaGlobal5Report(&app())};
+  for (ui::Form* p : pesquisas) {
+    ASSERT_NE(ShowAndWait(*p), nullptr) << p->Name();
+    EXPECT_TRUE(presenter.SaveScreenshot(*p, testsupport::TestFile(p->Name() + ".png")));
+    EXPECT_EQ(testsupport::TextosQueNaoCabem(presenter, *p), "") << p->Name();
+    p->Hide();
+  }
 }
 
 }  // namespace

@@ -83,7 +83,7 @@ TEST(ReportRender, PdfKeepsAccentedTextAsText) {
   EXPECT_NE(pages[2].find("Registro 60"), std::string::npos);
   // A picture and nothing drawn as outlines: the page's fonts are embedded text fonts.
   std::string fonts = report_test::Run("pdffonts '" + path + "'");
-  EXPECT_NE(fonts.find("DejaVu"), std::string::npos) << fonts;
+  EXPECT_NE(fonts.find("Liberation"), std::string::npos) << fonts;  // Arial's metrics
   EXPECT_NE(report_test::Run("pdfimages -list '" + path + "'").find("image"), std::string::npos);
 }
 
