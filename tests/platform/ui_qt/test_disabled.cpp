@@ -1,5 +1,5 @@
 // A disabled control is drawn disabled whatever its kind and its font's colour: the text in the
-// style's grey, and a flat button under the mouse does not light up.
+// system's grey, and a flat button under the mouse does not light up.
 
 #include <QImage>
 #include <QPalette>
@@ -17,6 +17,8 @@ int PixelsLike(const QImage& img, const std::function<bool(QColor)>& like) {
       if (like(QColor(img.pixel(x, y)))) ++n;
   return n;
 }
+
+const QColor kGrayText(128, 128, 128);  // clGrayText
 
 bool Dark(QColor c) { return c.lightness() < 80; }
 bool Navy(QColor c) { return c.blue() > 90 && c.blue() - c.red() > 60 && c.blue() - c.green() > 60; }
@@ -65,10 +67,9 @@ TEST_F(QtUiTest, DisabledControlsOfEveryKindAreDrawnDisabled) {
     QWidget* widget = presenter.WidgetOf(*c);
     ASSERT_NE(widget, nullptr);
     EXPECT_FALSE(widget->isEnabled());
-    // Whatever colour the control's font asks for, the disabled text is the style's.
-    const QPalette style = QApplication::palette(widget);
+    // Whatever colour the control's font asks for, the disabled text is the system's grey.
     for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-      EXPECT_EQ(widget->palette().color(QPalette::Disabled, role), style.color(QPalette::Disabled, role)) << role;
+      EXPECT_EQ(widget->palette().color(QPalette::Disabled, role), kGrayText) << role;
   }
   EXPECT_NE(novo->palette().color(QPalette::Disabled, QPalette::ButtonText),
             novo->palette().color(QPalette::Active, QPalette::ButtonText));
