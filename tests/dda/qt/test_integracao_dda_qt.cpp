@@ -1,5 +1,6 @@
 // The DDA desk on real Qt widgets over the demo's data: it opens on its first column under the whole
-// "Dados DDA" caption, and the title it opens for viewing draws its disabled buttons disabled.
+// "Dados DDA" caption, and the title it opens for viewing draws its disabled buttons disabled and its
+// read-only fields in the window's colours.
 
 #include <gtest/gtest.h>
 
@@ -21,8 +22,8 @@ namespace {
 
 class IntegracaoDDAQt : public frameqttest::FrameQtTest {
  protected:
-  void SetUp() override {
-    FrameQtTest::SetUp();
+  static void SetUpTestSuite() {
+    FrameQtTest::SetUpTestSuite();
     testsupport::LoadDemo(Db(), VELOR_SOURCE_DIR);
   }
 };
@@ -88,7 +89,7 @@ TEST_F(IntegracaoDDAQt, TheTitleItOpensDrawsItsDisabledButtonsDisabled) {
          QCoreApplication::processEvents();
          visto = true;
          EXPECT_TRUE(presenter.SaveScreenshot(d, path));
-         for (ui::Control* c : std::initializer_list<ui::Control*>{d.B_Novo, d.B_Grava, d.b_parcela}) {
+         for (ui::Control* c : std::initializer_list<ui::Control*>{d.B_Novo, d.B_Grava, d.b_parcela, d.b_adiciona}) {
            SCOPED_TRACE(c->Name());
            QWidget* w = presenter.WidgetOf(*c);
            ASSERT_NE(w, nullptr);
@@ -96,6 +97,16 @@ TEST_F(IntegracaoDDAQt, TheTitleItOpensDrawsItsDisabledButtonsDisabled) {
            EXPECT_FALSE(w->isEnabled());
            EXPECT_EQ(w->palette().color(QPalette::Disabled, QPalette::ButtonText), QColor(128, 128, 128));
            EXPECT_EQ(CaptionPixels(w), 0) << "no caption drawn in an enabled button's colours";
+         }
+         // Read-only data controls stay enabled, in the colours the window gives them: the value
+         // in the edit's white, the notes on a button face so that they read as not editable.
+         for (ui::Control* c : std::initializer_list<ui::Control*>{d.DBEdit7, d.edmObservacao}) {
+           SCOPED_TRACE(c->Name());
+           QWidget* w = presenter.WidgetOf(*c);
+           ASSERT_NE(w, nullptr);
+           EXPECT_TRUE(w->isEnabled());
+           EXPECT_EQ(w->palette().color(QPalette::Active, QPalette::Base),
+                     c == d.DBEdit7 ? QColor(255, 255, 255) : QColor(212, 208, 200));
          }
          QWidget* sair = presenter.WidgetOf(*d.B_Sair);
          ASSERT_NE(sair, nullptr);
