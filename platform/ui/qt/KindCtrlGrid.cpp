@@ -30,9 +30,8 @@ class CtrlGridWidget : public QWidget {
       p_.Finish();
     });
   }
-  QScrollBar* Bar() const { return bar_; }
   // The panels' width: what the scroll bar leaves.
-  int PanelWidth() const { return width() - (bar_->isVisible() ? bar_->width() : 0); }
+  int PanelWidth() const { return width() - (bar_->isHidden() ? 0 : bar_->width()); }
 
   // The scroll bar as the model has it: shown while there are more lines than panels, at the top line.
   void Sync() {
