@@ -150,9 +150,6 @@ void TF_IntegracaoDDA::FormShow(rtl::Component*) {
   AdtInicialInstrucao->SetDate(hoje - 1);
   AdtFinalInstrucao->SetDate(hoje);
   B_LocalizaClick(this);
-  // The clerk's work starts at the key: focusing it brings the linking band into view beside the
-  // bill's dates and amounts, which a desk's width cannot show together with the whole DDA band.
-  cxGridDDADBBandedTableView1->SetFocusedColumn(cxGridCHAVE_TIT);
 }
 
 void TF_IntegracaoDDA::EscolheEmpresa(const rtl::Variant& codigo) {

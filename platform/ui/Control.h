@@ -188,6 +188,9 @@ class WinControl : public Control {
   virtual void KeyUp(Word& key, ShiftState shift) {}
   // Keys the control takes for itself before the window's dialog keys (a memo takes Enter).
   virtual bool WantsKey(Word key, ShiftState shift) const { return false; }
+  // A key pressed in a control inside this one, before the window's dialog keys and key events:
+  // true when this container took it (a control grid moves its record on its edit's Up and Down).
+  virtual bool ChildKey(WinControl& child, Word key, ShiftState shift) { return false; }
 
   // The align step: the children with an Align share the align area, Top ones first (in their
   // order from the top), then Bottom, Left, Right, and Client ones take what is left. It runs

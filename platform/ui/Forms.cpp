@@ -551,6 +551,8 @@ KeyResult Form::DispatchKey(Word key, ShiftState shift) {
   rtl::Guarded<WinControl> target(focused_ ? focused_.get() : static_cast<WinControl*>(this));
   if (IsShortCut(MakeShortCut(key, shift))) return taken;
   if (!self || !target) return taken;
+  for (WinControl* p = target->Parent(); p; p = p->Parent())
+    if (p->ChildKey(*target, key, shift)) return taken;
   if (DialogKey(target.get(), key, shift)) return taken;
   // The character is what the key types, whatever key down did with the key (the original posts it
   // before key down runs); only a shortcut or a dialog key types nothing.

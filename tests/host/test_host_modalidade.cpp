@@ -156,6 +156,35 @@ TEST_F(HostModalidade, ABankSlipIsTypedByItsLineThenChangedByItsBarcode) {
   EXPECT_EQ(code, 0) << out;
 }
 
+// The typed line's field grid shows five of its eight lines: the keys in the panel's edit go down to
+// the due-date factor, the clerk types another there, and the saved row has it.
+TEST_F(HostModalidade, AFieldLinePastTheFifthPanelIsReachedByTheKeysAndSaved) {
+  const std::string campo = "F_Titulo_Pagar_Detalhe_Modalidade.dbeCampoBoletoBB";
+  std::string desce;
+  for (int i = 0; i < 6; ++i) desce += "key " + campo + " Down\n";
+  auto [code, out] = Roda(
+      kAbreTitulo +
+      NovaLinha("1") +
+      "choose F_Titulo_Pagar_Detalhe_Modalidade.dbFormaLancamento \"Pagamento de Títulos de outros Bancos\"\n"
+      "type F_Titulo_Pagar_Detalhe_Modalidade.dbtTipoCodBarBB \"" + tipoBradesco_ + "\"\n"
+      "key F_Titulo_Pagar_Detalhe_Modalidade.dbtTipoCodBarBB Tab\n"
+      "choose F_Titulo_Pagar_Detalhe_Modalidade.rgTipoLayoutBB \"Linha Digitável\"\n"
+      "type F_Titulo_Pagar_Detalhe_Modalidade.edtCodBarBB \"" + kLinha + "\"\n"
+      "key F_Titulo_Pagar_Detalhe_Modalidade.edtCodBarBB Tab\n"
+      "expect F_Titulo_Pagar_Detalhe_Modalidade.Q_Grid.NOME_CAMPO \"CODIGO_BANCO\"\n"
+      "focus " + campo + "\n" + desce +
+      "expect F_Titulo_Pagar_Detalhe_Modalidade.Q_Grid.NOME_CAMPO \"FATOR_VENCIMENTO\"\n"
+      "expect " + campo + ".Text \"2000\"\n"
+      "type " + campo + " \"2100\"\n"
+      "key " + campo + " Up\n"
+      "expect F_Titulo_Pagar_Detalhe_Modalidade.Q_Grid.NOME_CAMPO \"DIGITO_CODIGO_BARRA\"\n"
+      "click F_Titulo_Pagar_Detalhe_Modalidade.B_Grava\n"
+      "closed F_Titulo_Pagar_Detalhe_Modalidade\n"
+      "sql \"" + Linhas("fator_vencimento || '/' || valor_documento") + "\" \"2100/1520.00\"\n" +
+      kFecha);
+  EXPECT_EQ(code, 0) << out;
+}
+
 // A DOC to the Federal Revenue's refund purpose, a credit to a savings account and a PIX to a savings
 // account: the purposes and account kinds the clerk picks reach the stored rows.
 TEST_F(HostModalidade, ThePurposeAndAccountKindsPickedAreStored) {

@@ -31,6 +31,8 @@ using testsupport::Scalar;
 
 const char* const kCodigoBB = "00193373700000001000500940144816060680935031";
 const char* const kLinhaBB = "00190500954014481606906809350314337370000000100";
+// The same slip of R$ 100,00, the title's value, as its typed line.
+const char* const kLinhaBB100 = "00190500954014481606906809350314137370000010000";
 
 class Codigos : public modalidadetest::Modalidade {
  protected:
@@ -181,6 +183,69 @@ TEST_F(Codigos, TheFieldGridShowsFivePanelsOfCaptionAndValueAndAValueTypedOnOneR
     EXPECT_EQ(grade.RecNo(), grade.RecordCount() - 4);
     EXPECT_EQ(grid.ActivePanel(), 0);
   });
+  EXPECT_TRUE(presenter.Verify()) << ::testing::PrintToString(presenter.Failures());
+}
+
+// The typed line has eight lines for five panels: the keys and the scroll bar reach every one, and
+// a value typed on a line past the fifth reaches the row and the database.
+TEST_F(Codigos, TheFieldGridFollowsTheKeysAndTheScrollBarToEveryLine) {
+  NovaLinhaBB("Pagamento de Títulos de outros Bancos", [&] {
+    Layout("rgTipoLayoutBB", "Linha Digitável");
+    Digita("edtCodBarBB", kLinhaBB100);
+    Sai("edtCodBarBB");
+    auto& grid = dynamic_cast<ui::DBCtrlGrid&>(Ctl("dbgCampoBoletoBB"));
+    auto& valor = dynamic_cast<ui::WinControl&>(Ctl("dbeCampoBoletoBB"));
+    data::MemDataSet& grade = *w->Q_Grid;
+    ASSERT_EQ(grade.RecordCount(), 8);
+    EXPECT_EQ(grid.LineCount(), 8);
+    const int nome = grade.FieldByName("NOME_CAMPO").Index();
+    int fator = 0;
+    for (int r = 1; r <= 8; ++r)
+      if (grade.DisplayTextAt(r, nome) == "FATOR_VENCIMENTO") fator = r;
+    ASSERT_GT(fator, 5) << "the due-date factor is past the fifth panel";
+    user.Focus(valor);
+    EXPECT_EQ(grade.RecNo(), 1);
+    // Down to the factor's line: the panels follow once the current line passes the fifth.
+    for (int r = 2; r <= fator; ++r) {
+      user.Key(valor, "Down");
+      EXPECT_EQ(grade.RecNo(), r);
+      EXPECT_EQ(grid.TopLine(), std::max(1, r - 4));
+      EXPECT_EQ(grid.ActivePanel(), r - grid.TopLine());
+    }
+    EXPECT_EQ(valor.Text(), "3737");
+    EXPECT_EQ(w->ActiveControl(), &valor) << "the edit keeps the focus from line to line";
+    user.Type(valor, "4000");
+    user.Key(valor, "Up");
+    EXPECT_EQ(Texto("FATOR_VENCIMENTO"), "4000") << "the line left went back to the row";
+    EXPECT_EQ(grid.PanelText(fator - grid.TopLine(), valor), "4000");
+    // A panelful at a time, as far as there are lines; with Shift or Ctrl the keys are the edit's.
+    user.Key(valor, "PgDn");
+    EXPECT_EQ(grade.RecNo(), 8);
+    EXPECT_EQ(grid.TopLine(), 4);
+    EXPECT_EQ(grid.ActivePanel(), 4);
+    user.Key(valor, "Shift+Up");
+    user.Key(valor, "Ctrl+PgUp");
+    EXPECT_EQ(grade.RecNo(), 8);
+    user.Key(valor, "PgUp");
+    EXPECT_EQ(grade.RecNo(), 3);
+    EXPECT_EQ(grid.TopLine(), 3);
+    user.Key(valor, "PgUp");
+    EXPECT_EQ(grade.RecNo(), 1);
+    EXPECT_EQ(grid.TopLine(), 1);
+    // The scroll bar moves the panels; the current line stays on a shown one, the nearest.
+    grid.ScrollTo(3);
+    EXPECT_EQ(grid.TopLine(), 3);
+    EXPECT_EQ(grade.RecNo(), 3);
+    EXPECT_EQ(grid.ActivePanel(), 0);
+    grid.ScrollTo(99);
+    EXPECT_EQ(grid.TopLine(), 4);
+    EXPECT_EQ(grade.RecNo(), 4);
+    grid.ScrollTo(1);
+    EXPECT_EQ(grid.TopLine(), 1);
+    EXPECT_EQ(grade.RecNo(), 4);
+    EXPECT_EQ(grid.ActivePanel(), 3);
+  }, true);
+  EXPECT_EQ(Scalar(conn, "SELECT fator_vencimento FROM velor_fin.titulo_pagar_modalidade"), "4000");
   EXPECT_TRUE(presenter.Verify()) << ::testing::PrintToString(presenter.Failures());
 }
 

@@ -59,6 +59,42 @@ void DBCtrlGrid::ClickPanel(int panel) {
   link_.DataSet()->SetRecNo(record);
 }
 
+int DBCtrlGrid::LineCount() const { return link_.Active() ? link_.DataSet()->RecordCount() : 0; }
+
+int DBCtrlGrid::TopLine() const { return top_; }
+
+void DBCtrlGrid::ScrollTo(int topLine) {
+  if (!link_.Active()) return;
+  const int top = std::clamp(topLine, 1, std::max(1, LineCount() - rowCount_ + 1));
+  if (top == top_) return;
+  // The record moves first (its scroll steps may refuse): the panels then start where asked.
+  if (int r = CurrentRecord(); r > 0) {
+    const int shown = std::clamp(r, top, std::min(LineCount(), top + rowCount_ - 1));
+    if (shown != r) link_.DataSet()->SetRecNo(shown);
+  }
+  top_ = top;
+  Follow();
+}
+
+bool DBCtrlGrid::Move(Word key, ShiftState shift) {
+  if (shift != ssNone || !link_.Active()) return false;
+  int by = 0;
+  switch (key) {
+    case VK_UP: by = -1; break;
+    case VK_DOWN: by = 1; break;
+    case VK_PRIOR: by = -rowCount_; break;
+    case VK_NEXT: by = rowCount_; break;
+    default: return false;
+  }
+  link_.DataSet()->MoveBy(by);
+  return true;
+}
+
+bool DBCtrlGrid::ChildKey(WinControl& child, Word key, ShiftState shift) {
+  const bool lineEdit = dynamic_cast<CustomEdit*>(&child) && !dynamic_cast<CustomMemo*>(&child);
+  return lineEdit && child.Parent() == this && Move(key, shift);
+}
+
 void DBCtrlGrid::Follow() {
   if (link_.Active()) {
     int count = link_.DataSet()->RecordCount();

@@ -544,10 +544,12 @@ void GridWidget::PlaceBands() {
         if (b.color.isValid()) p.setColor(QPalette::Window, b.color);
         else p = bandRow_->palette();
         l->setPalette(p);
-        const int left = header->sectionViewportPosition(c);
-        const int right = header->sectionViewportPosition(end - 1) + header->sectionSize(end - 1);
-        l->setGeometry(x0 + left, 0, right - left, kFooterHeight);
-        l->show();
+        // Only the part of the run on screen: a band scrolled half out keeps its caption whole.
+        const int left = std::max(0, header->sectionViewportPosition(c));
+        const int right = std::min(table_->viewport()->width(),
+                                   header->sectionViewportPosition(end - 1) + header->sectionSize(end - 1));
+        l->setGeometry(x0 + left, 0, std::max(0, right - left), kFooterHeight);
+        l->setVisible(right > left);
       }
       c = end;
     }

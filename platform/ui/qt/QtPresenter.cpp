@@ -185,11 +185,12 @@ void QtPresenter::Impl::ApplyFont(Node& n) {
   if (n.kind != &kFormKind && c.Parent() && c.Parent()->GetFont() == f && !n.widget->testAttribute(Qt::WA_SetFont))
     return;  // inherited from the container, as Qt passes fonts down
   n.widget->setFont(ToQFont(f));
+  // The font's colour is an enabled control's: a disabled one keeps the window's grey text, which
+  // the children inherit with the rest of the palette.
   QPalette pal = n.widget->palette();
   QColor text = ToQColor(f.FontColor);
-  pal.setColor(QPalette::WindowText, text);
-  pal.setColor(QPalette::Text, text);
-  pal.setColor(QPalette::ButtonText, text);
+  for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive})
+    for (QPalette::ColorRole r : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) pal.setColor(g, r, text);
   n.widget->setPalette(pal);
 }
 

@@ -149,6 +149,10 @@ bool ApplyForm(Impl& p, Node& n, Prop what) {
       QPalette pal = n.widget->palette();
       pal.setColor(QPalette::Window, ToQColor(n.control->GetColor()));
       pal.setColor(QPalette::Button, ToQColor(clBtnFace));
+      // Disabled captions in the system's grey text, which reads on a button face as the style's
+      // pale grey does not.
+      for (QPalette::ColorRole r : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        pal.setColor(QPalette::Disabled, r, ToQColor(clGrayText));
       n.widget->setPalette(pal);
       n.widget->setAutoFillBackground(true);
       return true;

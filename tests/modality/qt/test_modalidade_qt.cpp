@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QLineEdit>
+#include <QScrollBar>
 #include <QImage>
 #include <QTest>
 #include <QTimer>
@@ -15,6 +17,8 @@
 #include "payables/U_Titulo_Pagar.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
 #include "platform/data/Field.h"
+#include "platform/data/MemDataSet.h"
+#include "platform/ui/data/CtrlGrid.h"
 #include "platform/ui/User.h"
 #include "tests/frame_qt/FrameQtTest.h"
 #include "tests/support/TestFiles.h"
@@ -155,6 +159,91 @@ TEST_F(ModalidadeQt, TheSlipPagesFieldGridAsAPersonSeesIt) {
   EXPECT_GT(DistinctColours(QImage(QString::fromStdString(path))), 8) << path;
   w->Hide();
   m.Cancel();
+  EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors.front());
+}
+
+// The typed line's eight field lines on five panels: a scroll bar, the keys typed in the panel's edit
+// carry the line and the panels down to the due-date factor, which is edited there and saved.
+TEST_F(ModalidadeQt, TheSlipPagesFieldGridScrollsToEveryLine) {
+  testsupport::Exec(conn, "UPDATE velor_fin.titulo_pagar SET valor = 1 WHERE sequencial_titulo_pagar = 7001");  // the slip's
+  auto* w = AbreLinhas();
+  ASSERT_NE(w, nullptr);
+  payables::TF_Titulo_Pagar_Detalhe& d = *payables::F_Titulo_Pagar_Detalhe;
+  const std::string tipo = testsupport::Scalar(
+      conn, "SELECT id_tipo_codbar FROM velor_fin.tipo_codbar WHERE codigo_banco = 1 AND codigo_barra_padrao = 1");
+  const std::string path = testsupport::TestFile("F_Titulo_Pagar_Detalhe_Modalidade_BancoDoBrasil_Linha.png");
+  bool visto = false;
+  ui::User user;
+  // The person's part; the window is closed after it whatever it found.
+  auto usa = [&] {
+         visto = true;
+         user.Type(*w->DBEdit2, "1");
+         user.Key(*w->DBEdit2, "Tab");
+         user.Choose(*w->dbFormaLancamento, "Pagamento de Títulos de outros Bancos");
+         d.Q_Titulo_Modalidade->FieldByName("CODIGO_BANCO_FORNECEDOR").SetAsInteger(1);
+         d.Q_Titulo_Modalidade->FieldByName("ID_TIPO_CODBAR").SetAsString(tipo);
+         user.Choose(*w->rgTipoLayoutBB, "Linha Digitável");
+         user.Type(*w->edtCodBarBB, "00190500954014481606906809350314337370000000100");
+         user.Key(*w->edtCodBarBB, "Tab");
+         QCoreApplication::processEvents();
+         ui::DBCtrlGrid& g = *w->dbgCampoBoletoBB;
+         ASSERT_EQ(g.LineCount(), 8);
+         QWidget* grade = presenter.WidgetOf(g);
+         auto* barra = grade->findChild<QScrollBar*>();
+         ASSERT_NE(barra, nullptr);
+         EXPECT_TRUE(barra->isVisible());
+         EXPECT_EQ(barra->minimum(), 1);
+         EXPECT_EQ(barra->maximum(), 4);
+         EXPECT_LE(barra->geometry().right(), grade->width() - 1);
+         auto* valor = qobject_cast<QLineEdit*>(presenter.WidgetOf(*w->dbeCampoBoletoBB));
+         ASSERT_NE(valor, nullptr);
+         EXPECT_LE(valor->parentWidget()->width(), barra->x()) << "the panels end where the bar begins";
+         QTest::mouseClick(valor, Qt::LeftButton);
+         QCoreApplication::processEvents();
+         ASSERT_EQ(w->ActiveControl(), w->dbeCampoBoletoBB);
+         data::MemDataSet& linhas = *w->Q_Grid;
+         for (int r = 2; r <= 7; ++r) QTest::keyClick(valor, Qt::Key_Down);
+         QCoreApplication::processEvents();
+         ASSERT_EQ(linhas.FieldByName("NOME_CAMPO").AsString(), "FATOR_VENCIMENTO");
+         EXPECT_EQ(g.ActivePanel(), 4);
+         EXPECT_EQ(barra->value(), 3) << "the bar shows the top line";
+         EXPECT_EQ(valor->parentWidget()->y(), 4 * g.PanelHeight()) << "the edit moved to the last panel";
+         EXPECT_TRUE(valor->isVisible());
+         EXPECT_EQ(valor->text(), "3737");
+         QTest::keyClick(valor, Qt::Key_End);
+         for (int i = 0; i < 4; ++i) QTest::keyClick(valor, Qt::Key_Backspace);
+         QTest::keyClicks(valor, "4000");
+         EXPECT_TRUE(presenter.SaveScreenshot(*w, path));
+         QTest::keyClick(valor, Qt::Key_Up);
+         EXPECT_EQ(d.Q_Titulo_Modalidade->FieldByName("FATOR_VENCIMENTO").AsString(), "4000");
+         // The bar moves the panels: at the top, the current line is the last one shown.
+         barra->setValue(1);
+         QCoreApplication::processEvents();
+         EXPECT_EQ(g.TopLine(), 1);
+         EXPECT_EQ(linhas.RecNo(), 5);
+         EXPECT_EQ(valor->parentWidget()->y(), 4 * g.PanelHeight());
+         user.Click(*w->B_Grava);
+  };
+  ASSERT_NE(ShowAndWait(d), nullptr);
+  user.Click(*d.TabSheet4);
+  payables::F_Titulo_Pagar->Q_TituloPagar->Edit();
+  When([&] { QWidget* j = presenter.WindowOf(*w); return j && j->isVisible(); },
+       [&] {
+         usa();
+         if (!w->Visible()) return;
+         d.Q_Titulo_Modalidade->Cancel();
+         w->SetModalResult(ui::mrCancel);
+       },
+       [&] { ADD_FAILURE() << "the window never showed"; });
+  user.Click(*d.SpeedButton1);
+  EXPECT_TRUE(visto);
+  EXPECT_EQ(testsupport::Scalar(conn, "SELECT fator_vencimento FROM velor_fin.titulo_pagar_modalidade "
+                                      "WHERE sequencial_titulo_pagar = 7001"),
+            "4000");
+  testsupport::Exec(conn, "DELETE FROM velor_fin.titulo_pagar_modalidade WHERE sequencial_titulo_pagar = 7001;"
+                          "UPDATE velor_fin.titulo_pagar SET valor = 1520 WHERE sequencial_titulo_pagar = 7001");
+  EXPECT_GT(DistinctColours(QImage(QString::fromStdString(path))), 8) << path;
+  d.Hide();
   EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors.front());
 }
 
