@@ -751,8 +751,7 @@ void AttachNumberInputs(Translation& translation) {
 void ForgetPreparedStatements(PGconn* conn) { Statements().Drop(conn); }
 
 bool LeavePipeline(PGconn* conn) {
-  if (PQpipelineStatus(conn) == PQ_PIPELINE_OFF) return true;
-  if (PQexitPipelineMode(conn) == 1) return true;
+  if (PQpipelineStatus(conn) == PQ_PIPELINE_OFF || PQexitPipelineMode(conn) == 1) return PQstatus(conn) == CONNECTION_OK;
   // Answers still owed: a sync makes the server send all of them, and they are read and dropped.
   if (PQstatus(conn) == CONNECTION_OK && PQpipelineSync(conn) != 1) Cut(conn);
   for (int nothing = 0; PQexitPipelineMode(conn) != 1;) {
@@ -832,7 +831,7 @@ PipelineOutcome ExecutePipeline(PGconn* conn, const std::vector<PipelineStatemen
   }
   if (PQpipelineStatus(conn) != PQ_PIPELINE_OFF || PQenterPipelineMode(conn) != 1) {
     out.failed = 0;
-    out.retryable = true;
+    out.retryable = PQstatus(conn) == CONNECTION_OK;  // a connection found lost is told so, not made again
     return out;
   }
   static const std::vector<WireValue> kNone;
