@@ -1,5 +1,7 @@
 #include "platform/data/PgDriver.h"
 
+#include <sys/socket.h>
+
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -11,8 +13,6 @@
 #include <string_view>
 #include <unordered_map>
 #include <utility>
-
-#include <sys/socket.h>
 
 #include "platform/data/ServerErrors.h"
 #include "platform/data/StatementObserver.h"
@@ -83,31 +83,29 @@ std::vector<Oid> UntypedTypes(const PgStatement& st, const std::vector<WireValue
 
 bool IsNullValue(const WireValue& v) { return !v.text && !v.binary; }
 
-// The statement with "$<j+1>" replaced by NULL wherever values[params[j]] is NULL; quoted text is left alone.
-std::string InlineNulls(const PgStatement& st, const std::vector<WireValue>& values) {
-  const std::string& in = st.sql;
+// The statement with its quoted parts (literals, quoted names) and its placeholders ("$n") each written as the callers
+// say (the text as it stands, the placeholder's number from 1 and its text); the rest is copied as it is.
+template <class Quoted, class Placeholder>
+std::string Rewritten(const std::string& in, Quoted quoted, Placeholder placeholder) {
   std::string out;
-  out.reserve(in.size());
+  out.reserve(in.size() + 16);
   for (size_t i = 0; i < in.size();) {
     const char c = in[i];
     if (c == '\'' || c == '"') {
       size_t e = i + 1;
       while (e < in.size() && !(in[e] == c && (e + 1 >= in.size() || in[e + 1] != c))) e += in[e] == c ? 2 : 1;
-      out.append(in, i, e + 1 - i);
+      quoted(out, i, std::string_view(in).substr(i, e + 1 - i));
       i = e + 1;
       continue;
     }
-    const bool wordBefore = i > 0 && (std::isalnum(static_cast<unsigned char>(in[i - 1])) || in[i - 1] == '_' || in[i - 1] == '$');
+    const bool wordBefore =
+        i > 0 && (std::isalnum(static_cast<unsigned char>(in[i - 1])) || in[i - 1] == '_' || in[i - 1] == '$');
     if (c == '$' && !wordBefore && i + 1 < in.size() && std::isdigit(static_cast<unsigned char>(in[i + 1]))) {
       size_t e = i + 1;
       size_t n = 0;
-      while (e < in.size() && std::isdigit(static_cast<unsigned char>(in[e]))) n = n * 10 + static_cast<size_t>(in[e++] - '0');
-      if (n >= 1 && n <= st.params.size() && IsNullValue(values.at(static_cast<size_t>(st.params[n - 1])))) {
-        out += "NULL";
-        i = e;
-        continue;
-      }
-      out.append(in, i, e - i);
+      while (e < in.size() && std::isdigit(static_cast<unsigned char>(in[e])))
+        n = n * 10 + static_cast<size_t>(in[e++] - '0');
+      placeholder(out, n, std::string_view(in).substr(i, e - i));
       i = e;
       continue;
     }
@@ -115,6 +113,17 @@ std::string InlineNulls(const PgStatement& st, const std::vector<WireValue>& val
     ++i;
   }
   return out;
+}
+
+// The statement with "$<j+1>" replaced by NULL wherever values[params[j]] is NULL; quoted text is left alone.
+std::string InlineNulls(const PgStatement& st, const std::vector<WireValue>& values) {
+  return Rewritten(
+      st.sql, [](std::string& out, size_t, std::string_view text) { out += text; },
+      [&](std::string& out, size_t n, std::string_view text) {
+        const bool null =
+            n >= 1 && n <= st.params.size() && IsNullValue(values.at(static_cast<size_t>(st.params[n - 1])));
+        out += null ? std::string_view("NULL") : text;
+      });
 }
 
 // The statements a session holds prepared, by text and parameter types: one list per session (a handle closed,
@@ -485,42 +494,26 @@ bool PlainInteger(std::string_view s) {
 }
 
 // A string bound as text whose number, if a number column reads it, depends on the reader's decimal character.
-bool LooseText(const WireValue& v) { return v.text && !v.binary && v.fallbackType == oid::kText && !PlainInteger(*v.text); }
-
-const std::string kTextNumber = "compat_oracle.text_number(";
+bool LooseText(const WireValue& v) {
+  return v.text && !v.binary && v.fallbackType == oid::kText && !PlainInteger(*v.text);
+}
 
 // The statement with the chosen literals (by position) and placeholders (by number, from 1) read by the session's
-// separators, as the adapter writes text in arithmetic; quoted text is left alone.
+// separators, as the adapter writes text in arithmetic.
 std::string ReadAsNumbers(const std::string& in, const std::vector<size_t>& literals, const std::vector<bool>& params) {
-  std::string out;
-  out.reserve(in.size() + 32);
-  for (size_t i = 0; i < in.size();) {
-    const char c = in[i];
-    if (c == '\'' || c == '"') {
-      size_t e = i + 1;
-      while (e < in.size() && !(in[e] == c && (e + 1 >= in.size() || in[e + 1] != c))) e += in[e] == c ? 2 : 1;
-      const bool wrap = c == '\'' && std::find(literals.begin(), literals.end(), i) != literals.end();
-      if (wrap) out += kTextNumber;
-      out.append(in, i, e + 1 - i);
-      if (wrap) out += ')';
-      i = e + 1;
-      continue;
-    }
-    const bool wordBefore = i > 0 && (std::isalnum(static_cast<unsigned char>(in[i - 1])) || in[i - 1] == '_' || in[i - 1] == '$');
-    if (c == '$' && !wordBefore && i + 1 < in.size() && std::isdigit(static_cast<unsigned char>(in[i + 1]))) {
-      size_t e = i + 1, n = 0;
-      while (e < in.size() && std::isdigit(static_cast<unsigned char>(in[e]))) n = n * 10 + static_cast<size_t>(in[e++] - '0');
-      const bool wrap = n >= 1 && n <= params.size() && params[n - 1];
-      if (wrap) out += kTextNumber;
-      out.append(in, i, e - i);
-      if (wrap) out += ')';
-      i = e;
-      continue;
-    }
-    out += c;
-    ++i;
-  }
-  return out;
+  auto wrapped = [](std::string& out, bool wrap, std::string_view text) {
+    if (wrap) out += "compat_oracle.text_number(";
+    out += text;
+    if (wrap) out += ')';
+  };
+  return Rewritten(
+      in,
+      [&](std::string& out, size_t at, std::string_view text) {
+        wrapped(out, text[0] == '\'' && std::find(literals.begin(), literals.end(), at) != literals.end(), text);
+      },
+      [&](std::string& out, size_t n, std::string_view text) {
+        wrapped(out, n >= 1 && n <= params.size() && params[n - 1], text);
+      });
 }
 
 // Asks the server once which text inputs of the statement it reads as numbers: the statement described with its loose
@@ -545,13 +538,15 @@ void LearnNumberInputs(PGconn* conn, const PgStatement& st, const std::vector<Wi
   }
   probe.append(st.sql, copied, std::string::npos);
   if (active) PgResult sp(PQexec(conn, "SAVEPOINT velor_describe"));
-  PgResult prepared(PQprepare(conn, "", probe.c_str(), static_cast<int>(types.size()), types.empty() ? nullptr : types.data()));
+  PgResult prepared(
+      PQprepare(conn, "", probe.c_str(), static_cast<int>(types.size()), types.empty() ? nullptr : types.data()));
   bool ok = prepared && PQresultStatus(prepared.get()) == PGRES_COMMAND_OK;
   PgResult described(ok ? PQdescribePrepared(conn, "") : nullptr);
   ok = ok && described && PQresultStatus(described.get()) == PGRES_COMMAND_OK &&
        PQnparams(described.get()) == static_cast<int>(types.size());
-  if (active) PgResult done(PQexec(conn, ok ? "RELEASE SAVEPOINT velor_describe"
-                                            : "ROLLBACK TO SAVEPOINT velor_describe; RELEASE SAVEPOINT velor_describe"));
+  if (active)
+    PgResult done(PQexec(conn, ok ? "RELEASE SAVEPOINT velor_describe"
+                                  : "ROLLBACK TO SAVEPOINT velor_describe; RELEASE SAVEPOINT velor_describe"));
   if (PQstatus(conn) != CONNECTION_OK) return;  // learnt when it runs again
   if (ok) {
     for (size_t j = 0; j < types.size(); ++j) {
@@ -564,15 +559,16 @@ void LearnNumberInputs(PGconn* conn, const PgStatement& st, const std::vector<Wi
 
 // The translation as it must run so that text meeting a number is read as Oracle reads it, with the session's
 // separators, or refused with ORA-01722: tr itself when nothing of it does, else storage holding the rewritten copy.
-const Translation& WithNumbersRead(PGconn* conn, const Translation& tr, const std::vector<WireValue>& values, bool active,
-                                   Translation& storage) {
+const Translation& WithNumbersRead(PGconn* conn, const Translation& tr, const std::vector<WireValue>& values,
+                                   bool active, Translation& storage) {
   bool rewritten = false;
   for (size_t s = 0; s < tr.statements.size(); ++s) {
     const PgStatement& st = tr.statements[s];
     if (!st.numberInputs) st.numberInputs = std::make_shared<NumberInputs>(st.sql);
     NumberInputs& in = *st.numberInputs;
     bool loose = !in.literals.empty();
-    for (size_t j = 0; !loose && j < st.params.size(); ++j) loose = LooseText(values.at(static_cast<size_t>(st.params[j])));
+    for (size_t j = 0; !loose && j < st.params.size(); ++j)
+      loose = LooseText(values.at(static_cast<size_t>(st.params[j])));
     if (!loose) continue;
     if (in.state.load(std::memory_order_acquire) == NumberInputs::kUnknown &&
         PQtransactionStatus(conn) != PQTRANS_INERROR)
@@ -751,7 +747,8 @@ void AttachNumberInputs(Translation& translation) {
 void ForgetPreparedStatements(PGconn* conn) { Statements().Drop(conn); }
 
 bool LeavePipeline(PGconn* conn) {
-  if (PQpipelineStatus(conn) == PQ_PIPELINE_OFF || PQexitPipelineMode(conn) == 1) return PQstatus(conn) == CONNECTION_OK;
+  if (PQpipelineStatus(conn) == PQ_PIPELINE_OFF || PQexitPipelineMode(conn) == 1)
+    return PQstatus(conn) == CONNECTION_OK;
   // Answers still owed: a sync makes the server send all of them, and they are read and dropped.
   if (PQstatus(conn) == CONNECTION_OK && PQpipelineSync(conn) != 1) Cut(conn);
   for (int nothing = 0; PQexitPipelineMode(conn) != 1;) {

@@ -4,7 +4,6 @@
 // in their order.
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -26,11 +25,11 @@
 #include "frame/U_Erro.h"
 #include "frame/U_Library.h"
 #include "payables/U_PesquisaTitulosComSimilaridade.h"
+#include "payables/U_Titulo_Pagar.h"
+#include "payables/U_Titulo_Pagar_Detalhe.h"
 #include "platform/data/Database.h"
 #include "platform/data/ServerErrors.h"
 #include "platform/data/StatementObserver.h"
-#include "payables/U_Titulo_Pagar.h"
-#include "payables/U_Titulo_Pagar_Detalhe.h"
 #include "platform/ui/ComControls.h"
 #include "platform/ui/ExtControls.h"
 #include "platform/ui/Properties.h"
@@ -437,16 +436,18 @@ TEST_F(VinculoDDA, WhereverATicksConnectionIsLostTheSameWindowSavesAgain) {
   auto item = [&] {
     PGconn* outra = Db().Connect();
     const std::string r = Scalar(
-        outra, "SELECT string_agg(sequencial_titulo_pagar || '/' || atualizado || '/' || (id_historico_ocorrencia IS NOT "
-               "NULL), ' ') || '/' || (SELECT count(*) FROM velor_fin.historico_ocorrencia) || '/' || (SELECT count(*) "
-               "FROM velor_fin.titulo_pagar_dda) FROM velor_fin.importacao_dda_item");
+        outra,
+        "SELECT string_agg(sequencial_titulo_pagar || '/' || atualizado || '/' || (id_historico_ocorrencia IS NOT "
+        "NULL), ' ') || '/' || (SELECT count(*) FROM velor_fin.historico_ocorrencia) || '/' || (SELECT count(*) "
+        "FROM velor_fin.titulo_pagar_dda) FROM velor_fin.importacao_dda_item");
     PQfinish(outra);
     return r;
   };
   int ponto = 1;
   for (;; ++ponto) {
-    Exec(conn, "DELETE FROM velor_fin.importacao_dda_item; DELETE FROM velor_fin.historico_ocorrencia;"
-               "DELETE FROM velor_fin.titulo_pagar_dda; DELETE FROM velor.log_chamada_host");
+    Exec(conn,
+         "DELETE FROM velor_fin.importacao_dda_item; DELETE FROM velor_fin.historico_ocorrencia;"
+         "DELETE FROM velor_fin.titulo_pagar_dda; DELETE FROM velor.log_chamada_host");
     Itens({"100.00"}, "11222333000181", "506");  // a difference: an occurrence is due
     if (janela_) janela_->Free();
     janela_ = nullptr;

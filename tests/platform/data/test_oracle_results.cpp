@@ -18,10 +18,11 @@ class OracleResults : public datatest::DataTest {
  protected:
   void SetUp() override {
     DataTest::SetUp();
-    Exec("CREATE TEMP TABLE filtro_opcional (id numeric(10), nome varchar(20));"
-         "INSERT INTO filtro_opcional VALUES (1, 'um'), (2, 'dois'), (3, 'tres');"
-         "CREATE TEMP TABLE valores (id numeric(10), valor numeric(12,2), nome varchar(20), inteiro integer);"
-         "INSERT INTO valores VALUES (1, 1.5, '1.500', 2), (2, 1500, 'mil e quinhentos', 1500), (3, 2.25, '2,25', 3)");
+    Exec(
+        "CREATE TEMP TABLE filtro_opcional (id numeric(10), nome varchar(20));"
+        "INSERT INTO filtro_opcional VALUES (1, 'um'), (2, 'dois'), (3, 'tres');"
+        "CREATE TEMP TABLE valores (id numeric(10), valor numeric(12,2), nome varchar(20), inteiro integer);"
+        "INSERT INTO valores VALUES (1, 1.5, '1.500', 2), (2, 1500, 'mil e quinhentos', 1500), (3, 2.25, '2,25', 3)");
     NewQuery("BEGIN VELOR.SET_NLS_PARAMETERS; END;")->ExecSQL();
   }
 };
@@ -110,8 +111,8 @@ TEST_F(OracleResults, StatementsGiveOracleResults) {
       {"SELECT TO_CHAR(TO_DATE('02/01/0001', 'DD/MM/YYYY') - 1, 'DD/MM/YYYY') X FROM DUAL", std::nullopt, "01/01/0001"},
       // What the layer cannot hold or the server cannot run is refused by name.
       {"SELECT TO_DATE('01/01/0001', 'DD/MM/YYYY') - 1 X FROM DUAL", std::nullopt, nullptr, "", "before 01/01/0001"},
-      {"SELECT ID X FROM FILTRO_OPCIONAL START WITH ID = 1 CONNECT BY PRIOR ID = ID - 1", std::nullopt, nullptr,
-       "", "CONNECT BY"},
+      {"SELECT ID X FROM FILTRO_OPCIONAL START WITH ID = 1 CONNECT BY PRIOR ID = ID - 1", std::nullopt, nullptr, "",
+       "CONNECT BY"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.sql);
@@ -141,7 +142,8 @@ TEST_F(OracleResults, TextWrittenIntoANumberColumnIsReadWithTheSessionsSeparator
     std::optional<rtl::Variant> p;
     const char* stored;  // valores' (valor, nome, inteiro) of row 9 afterwards; nullptr: refused with ORA-01722
   } cases[] = {
-      {"INSERT INTO VALORES (ID, VALOR, NOME, INTEIRO) VALUES (9, '1,5', '1.500', '2,0')", std::nullopt, "1.50|1.500|2"},
+      {"INSERT INTO VALORES (ID, VALOR, NOME, INTEIRO) VALUES (9, '1,5', '1.500', '2,0')", std::nullopt,
+       "1.50|1.500|2"},
       {"INSERT INTO VALORES (ID, VALOR) VALUES (9, '1.500')", std::nullopt, nullptr},
       {"INSERT INTO VALORES (ID, VALOR) VALUES (9, '1.500,00')", std::nullopt, nullptr},
       {"INSERT INTO VALORES (ID, VALOR, NOME) VALUES (9, :P, '2,25')", rtl::Variant("2,25"), "2.25|2,25|-"},
