@@ -242,7 +242,7 @@ PGconn* Database::CheckedConnection() {
     if (!HasConnectionKeys(params_)) throw rtl::EDatabaseError("Database '" + databaseName_ + "' is not connected");
     Open();
   }
-  if (PQstatus(conn_) != CONNECTION_OK) Reconnect();
+  if (PQstatus(conn_) != CONNECTION_OK || !LeavePipeline(conn_)) Reconnect();
   else if (transactionOpen_ && !data::InTransaction(conn_)) transactionOpen_ = false;  // ended by a statement
   return conn_;
 }

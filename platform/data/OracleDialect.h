@@ -17,6 +17,8 @@
 
 namespace data {
 
+struct NumberInputs;  // the driver's (PgDriver.h)
+
 struct ParamScan {
   std::string text;                // the statement with "$1".."$n" in place of the parameters
   std::vector<std::string> names;  // names[i] is the parameter of "$<i+1>", as first written
@@ -35,6 +37,9 @@ struct PgStatement {
   // Which placeholders the server reads as text, learnt once from the server when a number with a
   // fraction is first bound to this statement (shared by the copies of the translation).
   mutable std::shared_ptr<std::vector<bool>> textPlaceholders;
+  // Which of its text inputs (bound strings, quoted literals) the server reads as numbers, learnt once from the
+  // server when such an input first runs (shared by the copies of the translation).
+  mutable std::shared_ptr<NumberInputs> numberInputs;
 };
 
 // A translated text: the statements run in order; the last one gives the result set, if any.

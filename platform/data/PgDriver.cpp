@@ -1,5 +1,7 @@
 #include "platform/data/PgDriver.h"
 
+#include <sys/socket.h>
+
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -13,6 +15,7 @@
 #include <utility>
 
 #include "platform/data/ServerErrors.h"
+#include "platform/data/StatementObserver.h"
 #include "platform/rtl/Exceptions.h"
 
 namespace data {
@@ -39,6 +42,13 @@ std::string SqlState(const PGresult* r) {
 }
 
 constexpr std::string_view kSqlStateNoSuchStatement = "26000";
+
+// A connection out of step with its server: closed under libpq, which then finds it lost, as it would a server that
+// went away; the next action makes it again.
+void Cut(PGconn* conn) {
+  shutdown(PQsocket(conn), SHUT_RDWR);
+  PQconsumeInput(conn);
+}
 
 // Errors an untyped value can cause that a typed one would not: the server could not choose a type,
 // a function or operator, or read the value as the type it chose.
@@ -69,34 +79,33 @@ struct Attempt {
 enum class Binding : uint8_t { Untyped, Typed, NullsInline };
 
 Attempt RunAll(PGconn* conn, const Translation& tr, const std::vector<WireValue>& values, Binding binding, char decimal);
+std::vector<Oid> UntypedTypes(const PgStatement& st, const std::vector<WireValue>& values);
 
 bool IsNullValue(const WireValue& v) { return !v.text && !v.binary; }
 
-// The statement with "$<j+1>" replaced by NULL wherever values[params[j]] is NULL; quoted text is left alone.
-std::string InlineNulls(const PgStatement& st, const std::vector<WireValue>& values) {
-  const std::string& in = st.sql;
+// The statement with its quoted parts (literals, quoted names) and its placeholders ("$n") each written as the callers
+// say (the text as it stands, the placeholder's number from 1 and its text); the rest is copied as it is.
+template <class Quoted, class Placeholder>
+std::string Rewritten(const std::string& in, Quoted quoted, Placeholder placeholder) {
   std::string out;
-  out.reserve(in.size());
+  out.reserve(in.size() + 16);
   for (size_t i = 0; i < in.size();) {
     const char c = in[i];
     if (c == '\'' || c == '"') {
       size_t e = i + 1;
       while (e < in.size() && !(in[e] == c && (e + 1 >= in.size() || in[e + 1] != c))) e += in[e] == c ? 2 : 1;
-      out.append(in, i, e + 1 - i);
+      quoted(out, i, std::string_view(in).substr(i, e + 1 - i));
       i = e + 1;
       continue;
     }
-    const bool wordBefore = i > 0 && (std::isalnum(static_cast<unsigned char>(in[i - 1])) || in[i - 1] == '_' || in[i - 1] == '$');
+    const bool wordBefore =
+        i > 0 && (std::isalnum(static_cast<unsigned char>(in[i - 1])) || in[i - 1] == '_' || in[i - 1] == '$');
     if (c == '$' && !wordBefore && i + 1 < in.size() && std::isdigit(static_cast<unsigned char>(in[i + 1]))) {
       size_t e = i + 1;
       size_t n = 0;
-      while (e < in.size() && std::isdigit(static_cast<unsigned char>(in[e]))) n = n * 10 + static_cast<size_t>(in[e++] - '0');
-      if (n >= 1 && n <= st.params.size() && IsNullValue(values.at(static_cast<size_t>(st.params[n - 1])))) {
-        out += "NULL";
-        i = e;
-        continue;
-      }
-      out.append(in, i, e - i);
+      while (e < in.size() && std::isdigit(static_cast<unsigned char>(in[e])))
+        n = n * 10 + static_cast<size_t>(in[e++] - '0');
+      placeholder(out, n, std::string_view(in).substr(i, e - i));
       i = e;
       continue;
     }
@@ -104,6 +113,17 @@ std::string InlineNulls(const PgStatement& st, const std::vector<WireValue>& val
     ++i;
   }
   return out;
+}
+
+// The statement with "$<j+1>" replaced by NULL wherever values[params[j]] is NULL; quoted text is left alone.
+std::string InlineNulls(const PgStatement& st, const std::vector<WireValue>& values) {
+  return Rewritten(
+      st.sql, [](std::string& out, size_t, std::string_view text) { out += text; },
+      [&](std::string& out, size_t n, std::string_view text) {
+        const bool null =
+            n >= 1 && n <= st.params.size() && IsNullValue(values.at(static_cast<size_t>(st.params[n - 1])));
+        out += null ? std::string_view("NULL") : text;
+      });
 }
 
 // The statements a session holds prepared, by text and parameter types: one list per session (a handle closed,
@@ -241,6 +261,10 @@ PgResult RunOne(PGconn* conn, const PgStatement& st, const std::vector<WireValue
                 bool send = false, bool* sent = nullptr, char decimal = 0, const char* prepared = nullptr) {
   const bool typed = binding == Binding::Typed;
   const bool inlined = binding == Binding::NullsInline;
+  if (send && HasPipelineHook()) {
+    PQflush(conn);
+    NotifyPipeline(PipelinePoint::Queuing, st.sql);
+  }
   const size_t n = st.params.size() + st.secretValues.size();
   // Small statements bind from the stack; a long list of parameters from the heap.
   constexpr size_t kInline = 16;
@@ -318,8 +342,17 @@ PgResult RunOne(PGconn* conn, const PgStatement& st, const std::vector<WireValue
   return run(conn, sql, static_cast<int>(n), types, vals, anyBinary ? lengths : nullptr, anyBinary ? formats : nullptr);
 }
 
-const PgStatement kSavepoint{"SAVEPOINT velor_statement", {}, {}, {}};
-const PgStatement kRelease{"RELEASE SAVEPOINT velor_statement", {}, {}, {}};
+// The sync that asks the server for a pipeline's answers; a test may end the server just before it.
+int Sync(PGconn* conn) {
+  if (HasPipelineHook()) {
+    PQflush(conn);
+    NotifyPipeline(PipelinePoint::Queuing, "SYNC");
+  }
+  return PQpipelineSync(conn);
+}
+
+const PgStatement kSavepoint{"SAVEPOINT velor_statement", {}, {}, {}, {}};
+const PgStatement kRelease{"RELEASE SAVEPOINT velor_statement", {}, {}, {}, {}};
 
 // Inside a transaction: the savepoint, the statements and the release go in one round trip (libpq's
 // pipeline). On the first failure the server skips the rest; the transaction is then in error, for
@@ -344,9 +377,9 @@ Attempt RunPipelined(PGconn* conn, const Translation& tr, const std::vector<Wire
   for (const PgStatement& st : tr.statements)
     if (ok) RunOne(conn, st, values, Binding::Untyped, true, &ok, decimal);
   if (ok) RunOne(conn, kRelease, values, Binding::Untyped, true, &ok);
-  if (!ok || PQpipelineSync(conn) != 1) {
+  if (!ok || Sync(conn) != 1) {
     // Nothing usable was queued: the connection is gone or broken.
-    PQexitPipelineMode(conn);
+    LeavePipeline(conn);
     a.failed = true;
     return a;
   }
@@ -375,7 +408,10 @@ Attempt RunPipelined(PGconn* conn, const Translation& tr, const std::vector<Wire
     PQclear(r);
     if (sync) break;
   }
-  PQexitPipelineMode(conn);
+  if (!LeavePipeline(conn)) {
+    a.failed = true;
+    a.error.reset();
+  }
   return a;
 }
 
@@ -439,6 +475,121 @@ void LearnTextPlaceholders(PGconn* conn, const PgStatement& st, const std::vecto
   if (active) PgResult done(PQexec(conn, ok ? "RELEASE SAVEPOINT velor_describe"
                                             : "ROLLBACK TO SAVEPOINT velor_describe; RELEASE SAVEPOINT velor_describe"));
   st.textPlaceholders = std::move(learnt);
+}
+
+bool IsNumberType(Oid type) {
+  return type == oid::kNumeric || type == oid::kInt4 || type == oid::kInt8 || type == oid::kInt2 ||
+         type == oid::kFloat8 || type == oid::kFloat4;
+}
+
+// Digits with an optional sign and blanks around: every reader takes them for the same number.
+bool PlainInteger(std::string_view s) {
+  size_t b = s.find_first_not_of(' '), e = s.find_last_not_of(' ');
+  if (b == std::string_view::npos) return false;
+  if (s[b] == '+' || s[b] == '-') ++b;
+  if (b > e) return false;
+  for (size_t i = b; i <= e; ++i)
+    if (!std::isdigit(static_cast<unsigned char>(s[i]))) return false;
+  return true;
+}
+
+// A string bound as text whose number, if a number column reads it, depends on the reader's decimal character.
+bool LooseText(const WireValue& v) {
+  return v.text && !v.binary && v.fallbackType == oid::kText && !PlainInteger(*v.text);
+}
+
+// The statement with the chosen literals (by position) and placeholders (by number, from 1) read by the session's
+// separators, as the adapter writes text in arithmetic.
+std::string ReadAsNumbers(const std::string& in, const std::vector<size_t>& literals, const std::vector<bool>& params) {
+  auto wrapped = [](std::string& out, bool wrap, std::string_view text) {
+    if (wrap) out += "compat_oracle.text_number(";
+    out += text;
+    if (wrap) out += ')';
+  };
+  return Rewritten(
+      in,
+      [&](std::string& out, size_t at, std::string_view text) {
+        wrapped(out, text[0] == '\'' && std::find(literals.begin(), literals.end(), at) != literals.end(), text);
+      },
+      [&](std::string& out, size_t n, std::string_view text) {
+        wrapped(out, n >= 1 && n <= params.size() && params[n - 1], text);
+      });
+}
+
+// Asks the server once which text inputs of the statement it reads as numbers: the statement described with its loose
+// literals as placeholders of no type. One it cannot describe so is left as it is (running it tells what is wrong).
+void LearnNumberInputs(PGconn* conn, const PgStatement& st, const std::vector<WireValue>& values, bool active) {
+  NumberInputs& in = *st.numberInputs;
+  std::lock_guard<std::mutex> lock(in.learning);
+  if (in.state.load(std::memory_order_relaxed) != NumberInputs::kUnknown) return;
+  if (!st.secretValues.empty()) {
+    in.state.store(NumberInputs::kUnlearnable, std::memory_order_release);
+    return;
+  }
+  std::vector<Oid> types = UntypedTypes(st, values);
+  const size_t base = types.size();
+  std::string probe;
+  size_t copied = 0;
+  for (size_t k = 0; k < in.literals.size(); ++k) {
+    probe.append(st.sql, copied, in.literals[k].first - copied);
+    probe += "$" + std::to_string(base + k + 1);
+    copied = in.literals[k].first + in.literals[k].second;
+    types.push_back(0);
+  }
+  probe.append(st.sql, copied, std::string::npos);
+  if (active) PgResult sp(PQexec(conn, "SAVEPOINT velor_describe"));
+  PgResult prepared(
+      PQprepare(conn, "", probe.c_str(), static_cast<int>(types.size()), types.empty() ? nullptr : types.data()));
+  bool ok = prepared && PQresultStatus(prepared.get()) == PGRES_COMMAND_OK;
+  PgResult described(ok ? PQdescribePrepared(conn, "") : nullptr);
+  ok = ok && described && PQresultStatus(described.get()) == PGRES_COMMAND_OK &&
+       PQnparams(described.get()) == static_cast<int>(types.size());
+  if (active)
+    PgResult done(PQexec(conn, ok ? "RELEASE SAVEPOINT velor_describe"
+                                  : "ROLLBACK TO SAVEPOINT velor_describe; RELEASE SAVEPOINT velor_describe"));
+  if (PQstatus(conn) != CONNECTION_OK) return;  // learnt when it runs again
+  if (ok) {
+    for (size_t j = 0; j < types.size(); ++j) {
+      const bool number = IsNumberType(PQparamtype(described.get(), static_cast<int>(j)));
+      (j < base ? in.numericPlaceholder : in.numericLiteral).push_back(number);
+    }
+  }
+  in.state.store(ok ? NumberInputs::kLearnt : NumberInputs::kUnlearnable, std::memory_order_release);
+}
+
+// The translation as it must run so that text meeting a number is read as Oracle reads it, with the session's
+// separators, or refused with ORA-01722: tr itself when nothing of it does, else storage holding the rewritten copy.
+const Translation& WithNumbersRead(PGconn* conn, const Translation& tr, const std::vector<WireValue>& values,
+                                   bool active, Translation& storage) {
+  bool rewritten = false;
+  for (size_t s = 0; s < tr.statements.size(); ++s) {
+    const PgStatement& st = tr.statements[s];
+    if (!st.numberInputs) st.numberInputs = std::make_shared<NumberInputs>(st.sql);
+    NumberInputs& in = *st.numberInputs;
+    bool loose = !in.literals.empty();
+    for (size_t j = 0; !loose && j < st.params.size(); ++j)
+      loose = LooseText(values.at(static_cast<size_t>(st.params[j])));
+    if (!loose) continue;
+    if (in.state.load(std::memory_order_acquire) == NumberInputs::kUnknown &&
+        PQtransactionStatus(conn) != PQTRANS_INERROR)
+      LearnNumberInputs(conn, st, values, active);
+    if (in.state.load(std::memory_order_acquire) != NumberInputs::kLearnt) continue;
+    std::vector<size_t> literals;
+    for (size_t k = 0; k < in.literals.size(); ++k)
+      if (in.numericLiteral[k]) literals.push_back(in.literals[k].first);
+    std::vector<bool> params(st.params.size(), false);
+    bool any = !literals.empty();
+    for (size_t j = 0; j < st.params.size(); ++j)
+      any |= params[j] = in.numericPlaceholder[j] && LooseText(values.at(static_cast<size_t>(st.params[j])));
+    if (!any) continue;
+    if (!rewritten) storage = tr;
+    rewritten = true;
+    PgStatement& copy = storage.statements[s];
+    copy.sql = ReadAsNumbers(st.sql, literals, params);
+    copy.textPlaceholders.reset();
+    copy.numberInputs.reset();
+  }
+  return rewritten ? storage : tr;
 }
 
 // The session's NLS decimal character when a number with a fraction goes to a placeholder read as
@@ -547,12 +698,81 @@ bool PrepareOnce(PGconn* conn, const Translation& tr, const std::vector<std::vec
 
 }  // namespace
 
+// Quoted literals outside comments and quoted names; none when the text holds a dollar quote, which this scan does
+// not follow. Typed ("DATE '...'") and prefixed (E'...') literals are the server's own.
+NumberInputs::NumberInputs(std::string_view sql) {
+  auto typedBefore = [&](size_t i) {
+    auto wordChar = [&](size_t k) { return std::isalnum(static_cast<unsigned char>(sql[k])) || sql[k] == '_'; };
+    if (i > 0 && (wordChar(i - 1) || sql[i - 1] == '&')) return true;
+    size_t e = i;
+    while (e > 0 && std::isspace(static_cast<unsigned char>(sql[e - 1]))) --e;
+    size_t b = e;
+    while (b > 0 && wordChar(b - 1)) --b;
+    std::string word(sql.substr(b, e - b));
+    for (char& c : word) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return word == "DATE" || word == "TIME" || word == "TIMESTAMP" || word == "INTERVAL";
+  };
+  for (size_t i = 0; i < sql.size();) {
+    const char c = sql[i];
+    if (c == '-' && i + 1 < sql.size() && sql[i + 1] == '-') {
+      i = std::min(sql.size(), sql.find('\n', i));
+    } else if (c == '/' && i + 1 < sql.size() && sql[i + 1] == '*') {
+      const size_t e = sql.find("*/", i + 2);
+      i = e == std::string_view::npos ? sql.size() : e + 2;
+    } else if (c == '$' && i + 1 < sql.size() && !std::isdigit(static_cast<unsigned char>(sql[i + 1])) &&
+               (i == 0 || !(std::isalnum(static_cast<unsigned char>(sql[i - 1])) || sql[i - 1] == '_'))) {
+      literals.clear();
+      return;
+    } else if (c == '\'' || c == '"') {
+      size_t e = i + 1;
+      while (e < sql.size() && !(sql[e] == c && (e + 1 >= sql.size() || sql[e + 1] != c))) e += sql[e] == c ? 2 : 1;
+      std::string body;
+      for (size_t k = i + 1; k < e; ++k) {
+        body += sql[k];
+        if (sql[k] == c) ++k;  // doubled
+      }
+      if (c == '\'' && e < sql.size() && !body.empty() && !PlainInteger(body) && !typedBefore(i))
+        literals.emplace_back(i, e + 1 - i);
+      i = e + 1;
+    } else {
+      ++i;
+    }
+  }
+}
+
+void AttachNumberInputs(Translation& translation) {
+  for (PgStatement& st : translation.statements) st.numberInputs = std::make_shared<NumberInputs>(st.sql);
+}
+
 void ForgetPreparedStatements(PGconn* conn) { Statements().Drop(conn); }
+
+bool LeavePipeline(PGconn* conn) {
+  if (PQpipelineStatus(conn) == PQ_PIPELINE_OFF || PQexitPipelineMode(conn) == 1)
+    return PQstatus(conn) == CONNECTION_OK;
+  // Answers still owed: a sync makes the server send all of them, and they are read and dropped.
+  if (PQstatus(conn) == CONNECTION_OK && PQpipelineSync(conn) != 1) Cut(conn);
+  for (int nothing = 0; PQexitPipelineMode(conn) != 1;) {
+    if (PQstatus(conn) != CONNECTION_OK) return false;
+    if (nothing == 2) {
+      Cut(conn);
+      return false;
+    }
+    PGresult* r = PQgetResult(conn);
+    nothing = r ? 0 : nothing + 1;
+    PQclear(r);
+  }
+  return PQstatus(conn) == CONNECTION_OK;
+}
 
 bool ExecuteRows(PGconn* conn, const Translation& tr, const std::vector<std::vector<WireValue>>& rows) {
   if (!tr.unsupported.empty() || tr.statements.empty() || TransactionControl(tr) || rows.empty()) return false;
   if (!InTransaction(conn) || PQtransactionStatus(conn) == PQTRANS_INERROR) return false;
   if (PQpipelineStatus(conn) != PQ_PIPELINE_OFF) return false;
+  // A row whose text meets a number runs with its own statement: one at a time then.
+  for (const std::vector<WireValue>& values : rows) {
+    Translation storage;
+    if (&WithNumbersRead(conn, tr, values, true, storage) != &tr) return false;
+  }
   char decimal = 0;
   bool decimalKnown = false;
   for (const std::vector<WireValue>& values : rows)
@@ -572,14 +792,13 @@ bool ExecuteRows(PGconn* conn, const Translation& tr, const std::vector<std::vec
     for (size_t i = from; ok && i < to; ++i, ++queued)
       for (const PgStatement& st : tr.statements)
         if (ok) RunOne(conn, st, rows[i], Binding::Untyped, true, &ok, decimal, prepared ? "" : nullptr);
-    if (!ok || PQpipelineSync(conn) != 1) {
+    if (!ok || Sync(conn) != 1) {
       ok = false;
       break;
     }
     ok = ReadSegment(conn, (from == 0 && prepared ? 1 : 0), queued, tr.statements.size());
   }
-  PQexitPipelineMode(conn);
-  if (PQstatus(conn) != CONNECTION_OK) return false;
+  if (!LeavePipeline(conn)) return false;
   if (!ok) {
     PgResult undo(PQexec(conn, "ROLLBACK TO SAVEPOINT velor_rows; RELEASE SAVEPOINT velor_rows"));
     return false;
@@ -596,7 +815,9 @@ PipelineOutcome ExecutePipeline(PGconn* conn, const std::vector<PipelineStatemen
     const PipelineStatement& ps = statements[i];
     if (!ps.translation) continue;
     // What a pipeline cannot carry runs one statement at a time, as ever.
-    if (!ps.translation->unsupported.empty() || TransactionControl(*ps.translation)) {
+    Translation storage;
+    if (!ps.translation->unsupported.empty() || TransactionControl(*ps.translation) ||
+        &WithNumbersRead(conn, *ps.translation, *ps.values, active, storage) != ps.translation) {
       out.failed = 0;
       out.retryable = true;
       return out;
@@ -607,7 +828,7 @@ PipelineOutcome ExecutePipeline(PGconn* conn, const std::vector<PipelineStatemen
   }
   if (PQpipelineStatus(conn) != PQ_PIPELINE_OFF || PQenterPipelineMode(conn) != 1) {
     out.failed = 0;
-    out.retryable = true;
+    out.retryable = PQstatus(conn) == CONNECTION_OK;  // a connection found lost is told so, not made again
     return out;
   }
   static const std::vector<WireValue> kNone;
@@ -622,7 +843,7 @@ PipelineOutcome ExecutePipeline(PGconn* conn, const std::vector<PipelineStatemen
   for (size_t i = 0; ok && i < statements.size(); ++i) {
     const PipelineStatement& ps = statements[i];
     if (ps.control) {
-      RunOne(conn, PgStatement{ps.control, {}, {}, {}}, kNone, Binding::Untyped, true, &ok);
+      RunOne(conn, PgStatement{ps.control, {}, {}, {}, {}}, kNone, Binding::Untyped, true, &ok);
       queued.push_back(1);
       continue;
     }
@@ -652,11 +873,10 @@ PipelineOutcome ExecutePipeline(PGconn* conn, const std::vector<PipelineStatemen
     results += i == last;
     queued.push_back(results);
   }
-  if (!ok || PQpipelineSync(conn) != 1) {
-    PQexitPipelineMode(conn);
+  if (!ok || Sync(conn) != 1) {
+    out.retryable = LeavePipeline(conn);
     forgetFailedPrepares();
     out.failed = 0;
-    out.retryable = PQstatus(conn) == CONNECTION_OK;
     return out;
   }
   for (size_t i = 0; i < queued.size(); ++i) {
@@ -684,13 +904,24 @@ PipelineOutcome ExecutePipeline(PGconn* conn, const std::vector<PipelineStatemen
       one.result = std::move(r);
     }
     if (out.failed < 0) out.outcomes.push_back(std::move(one));
+    if (HasPipelineHook()) {
+      const PipelineStatement& ps = statements[i];
+      std::string text = ps.control ? ps.control : "";
+      if (ps.translation && !ps.translation->statements.empty()) text = ps.translation->statements.front().sql;
+      NotifyPipeline(PipelinePoint::Answered, text);
+    }
   }
   while (PGresult* r = PQgetResult(conn)) {
     const bool sync = PQresultStatus(r) == PGRES_PIPELINE_SYNC;
     PQclear(r);
     if (sync) break;
   }
-  PQexitPipelineMode(conn);
+  if (!LeavePipeline(conn)) {
+    // What the server did of it is not known: the connection is lost for all of it.
+    out.failed = std::max(out.failed, 0);
+    out.error.reset();
+    out.outcomes.resize(static_cast<size_t>(out.failed));
+  }
   forgetFailedPrepares();
   if (out.failed < 0) return out;
   if (!statements[static_cast<size_t>(out.failed)].translation || PQstatus(conn) != CONNECTION_OK ||
@@ -779,10 +1010,12 @@ void CheckCommitted(PGresult* commit) {
 
 void CommitTransaction(PGconn* conn) { CheckCommitted(ExecInternal(conn, "COMMIT").get()); }
 
-ExecOutcome ExecuteTranslation(PGconn* conn, const Translation& tr, const std::vector<WireValue>& values) {
-  if (!tr.unsupported.empty()) throw rtl::EDatabaseError(tr.unsupported);
-  if (tr.statements.empty()) return {};
+ExecOutcome ExecuteTranslation(PGconn* conn, const Translation& given, const std::vector<WireValue>& values) {
+  if (!given.unsupported.empty()) throw rtl::EDatabaseError(given.unsupported);
+  if (given.statements.empty()) return {};
   const bool active = InTransaction(conn);
+  Translation storage;
+  const Translation& tr = WithNumbersRead(conn, given, values, active, storage);
   const bool own = !active && tr.statements.size() > 1;
   const char decimal = NlsDecimalFor(conn, tr, values, active);
   auto fail = [&](Attempt& a) { RaiseServerError(conn, a.error.get(), Secrets(tr)); };

@@ -4,7 +4,9 @@
 
 #include <libpq-fe.h>
 
+#include <atomic>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -44,6 +46,21 @@ struct ExecOutcome {
 
 bool InTransaction(PGconn* conn);
 
+// The text inputs of one statement that a number column could read otherwise than Oracle: its quoted literals that are
+// neither typed nor plain integers, and, once learnt from the server, which of them and of its placeholders the server
+// reads as numbers.
+struct NumberInputs {
+  explicit NumberInputs(std::string_view sql);
+  enum State : int { kUnknown, kLearnt, kUnlearnable };
+  std::vector<std::pair<size_t, size_t>> literals;  // position and length in the statement
+  std::atomic<int> state{kUnknown};
+  std::vector<bool> numericLiteral, numericPlaceholder;  // once learnt
+  std::mutex learning;
+};
+
+// Gives each statement of a translation its number inputs, shared by the translation's copies.
+void AttachNumberInputs(Translation& translation);
+
 // Runs a translated text in order. Inside a transaction it runs under one savepoint, released on
 // success and rolled back alone on error, so the transaction goes on as Oracle's would. Several
 // statements outside a transaction run inside one of their own. Raises EDBEngineError.
@@ -73,6 +90,11 @@ struct PipelineOutcome {
 // first). When a text fails they are all undone and failed names the first of them, retryable; a failing BEGIN or
 // COMMIT ends the transaction. Nothing is raised: the caller reports the failure.
 PipelineOutcome ExecutePipeline(PGconn* conn, const std::vector<PipelineStatement>& statements);
+
+// Back to libpq's ordinary mode, the answers still owed read and dropped. A connection that cannot leave pipeline mode
+// is cut, so that it counts as lost (the lost-connection text; the next action makes it again): false then, and when
+// the connection was lost already.
+bool LeavePipeline(PGconn* conn);
 
 // The session of conn ends (closed or reset): the statements pipelines prepared on it are gone with it.
 void ForgetPreparedStatements(PGconn* conn);

@@ -34,6 +34,7 @@ Translation TranslationOf(const ParamScan& scan, const PackageRegistry& packages
   std::lock_guard<std::mutex> lock(guard);
   if (auto it = made.find(key); it != made.end()) return it->second;
   Translation t = Translate(scan, packages);
+  AttachNumberInputs(t);
   if (made.size() >= 2000) made.clear();
   made.emplace(std::move(key), t);
   return t;

@@ -7,7 +7,23 @@ StatementObserver& Current() {
   static StatementObserver observer;
   return observer;
 }
+PipelineHook& CurrentHook() {
+  static PipelineHook hook;
+  return hook;
+}
 }  // namespace
+
+PipelineHook SetPipelineHook(PipelineHook hook) {
+  PipelineHook previous = std::move(CurrentHook());
+  CurrentHook() = std::move(hook);
+  return previous;
+}
+
+bool HasPipelineHook() { return static_cast<bool>(CurrentHook()); }
+
+void NotifyPipeline(PipelinePoint point, const std::string& statement) {
+  if (CurrentHook()) CurrentHook()(point, statement);
+}
 
 StatementObserver SetStatementObserver(StatementObserver observer) {
   StatementObserver previous = std::move(Current());

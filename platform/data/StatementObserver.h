@@ -26,8 +26,20 @@ using StatementObserver = std::function<void(const StatementEvent&)>;
 // Installs the observer (an empty one removes it) and returns the previous one.
 StatementObserver SetStatementObserver(StatementObserver observer);
 
+// Where a pipeline stands as it goes, for tests that end the server at a chosen point: before a statement of it is
+// queued (what was queued before it already sent), with the statement's text as PostgreSQL runs it ("COMMIT",
+// "RELEASE SAVEPOINT velor_statement"; "SYNC" for the sync that asks for the answers), and after the answer to one was
+// read, with the same text.
+enum class PipelinePoint { Queuing, Answered };
+using PipelineHook = std::function<void(PipelinePoint, const std::string& statement)>;
+
+// Installs the hook (an empty one removes it) and returns the previous one.
+PipelineHook SetPipelineHook(PipelineHook hook);
+
 // Used by the layer.
 bool HasStatementObserver();
 void NotifyStatement(const StatementEvent& event);
+bool HasPipelineHook();
+void NotifyPipeline(PipelinePoint point, const std::string& statement);
 
 }  // namespace data

@@ -4,13 +4,13 @@
 // in their order.
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <QCoreApplication>
 #include <QGuiApplication>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +18,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "dda/GeradorRetornoDDA.h"
@@ -29,10 +30,11 @@
 #include "frame/U_Library.h"
 #include "payables/AbreAnexo.h"
 #include "payables/U_PesquisaTitulosComSimilaridade.h"
-#include "platform/data/Database.h"
-#include "platform/data/ServerErrors.h"
 #include "payables/U_Titulo_Pagar.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
+#include "platform/data/Database.h"
+#include "platform/data/ServerErrors.h"
+#include "platform/data/StatementObserver.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ComControls.h"
 #include "platform/ui/ExtControls.h"
@@ -414,6 +416,100 @@ TEST_F(VinculoDDA, AConnectionLostDuringATickIsToldInOneText) {
   janela_ = nullptr;
   Marca(1);
   EXPECT_EQ(Item("sequencial_titulo_pagar || '/' || atualizado || '/' || (id_historico_ocorrencia IS NOT NULL)"), "506/1/true");
+}
+
+// Wherever the server process ends in a tick's save (as each statement of its two round trips goes, at each release, at
+// the COMMIT, at each sync, after each answer read), the clerk reads the one lost-connection text, or none when the
+// save had committed; a save lost before its COMMIT was sent leaves nothing; ticking all again in the same window
+// saves the row on a new session.
+TEST_F(VinculoDDA, WhereverATicksConnectionIsLostTheSameWindowSavesAgain) {
+  const std::string perdida = data::ConnectionLostMessage();
+  app.CreateForm(frame::F_Erro);
+  app.OnException = [](rtl::Component* s, const rtl::Exception& e) { frame::F_Erro->Translate(s, e); };
+  std::vector<std::string> lidos;  // what the clerk read
+  presenter.OnMessage = [&](const ui::MessageRequest& m) -> std::optional<ui::ModalResult> {
+    lidos.push_back(m.Text);
+    return ui::mrOk;
+  };
+  presenter.OnModal = [&](ui::Form& f) {
+    if (f.Name() != "F_Erro") return false;
+    lidos.push_back(frame::F_Erro->Memo1->Text());
+    user.Click(*frame::F_Erro->SpeedButton1);
+    return true;
+  };
+  const std::string salvo = "506/1/true/1/1";
+  // Read on a session of its own: the window's may be the one just ended.
+  auto item = [&] {
+    PGconn* outra = Db().Connect();
+    const std::string r = Scalar(
+        outra,
+        "SELECT string_agg(sequencial_titulo_pagar || '/' || atualizado || '/' || (id_historico_ocorrencia IS NOT "
+        "NULL), ' ') || '/' || (SELECT count(*) FROM velor_fin.historico_ocorrencia) || '/' || (SELECT count(*) "
+        "FROM velor_fin.titulo_pagar_dda) FROM velor_fin.importacao_dda_item");
+    PQfinish(outra);
+    return r;
+  };
+  int ponto = 1;
+  for (;; ++ponto) {
+    Exec(conn,
+         "DELETE FROM velor_fin.importacao_dda_item; DELETE FROM velor_fin.historico_ocorrencia;"
+         "DELETE FROM velor_fin.titulo_pagar_dda; DELETE FROM velor.log_chamada_host");
+    Itens({"100.00"}, "11222333000181", "506");  // a difference: an occurrence is due
+    if (janela_) janela_->Free();
+    janela_ = nullptr;
+    TF_IntegracaoDDA& j = Janela();
+    const int pid = PQbackendPID(conn);
+    int eventos = 0;
+    std::string onde;
+    bool commitEnviado = false;  // the server may have committed before it ended
+    data::SetPipelineHook([&](data::PipelinePoint p, const std::string& texto) {
+      if (++eventos > ponto) return;
+      if (eventos < ponto) {
+        commitEnviado |= texto == "COMMIT";
+        return;
+      }
+      onde = (p == data::PipelinePoint::Queuing ? "sending " : "answered ") + texto;
+      PGconn* outra = Db().Connect();
+      // At a sync, once the server has run all it was sent: it ends between the statements and their answers.
+      while (texto == "SYNC" && Scalar(outra, "SELECT wait_event FROM pg_stat_activity WHERE pid = " +
+                                                  std::to_string(pid)) != "ClientRead")
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      Exec(outra, "SELECT pg_terminate_backend(" + std::to_string(pid) + ", 5000)");
+      PQfinish(outra);
+    });
+    lidos.clear();
+    grids.ToggleCell(*j.cxGridDDA, 1, "ATUALIZADO");
+    data::SetPipelineHook({});
+    if (eventos < ponto) {
+      // The save ran whole before this point: every point of it was tried.
+      EXPECT_EQ(item(), salvo);
+      EXPECT_TRUE(lidos.empty());
+      break;
+    }
+    SCOPED_TRACE(onde);
+    const std::string depois = item();
+    if (lidos.empty()) {
+      EXPECT_EQ(depois, salvo) << "a save that tells nothing committed";
+    } else {
+      EXPECT_EQ(lidos.size(), 1u);
+      EXPECT_NE(lidos.front().find(perdida), std::string::npos) << lidos.front();
+      EXPECT_TRUE(depois == "506/0/false/0/0" || (commitEnviado && depois == salvo)) << depois;
+    }
+    // Saving again through the same window: the first action after an untold loss tells it, the next saves.
+    const bool contada = !lidos.empty();
+    lidos.clear();
+    user.Click(*j.b_SelecionarTodosEtqOV);
+    if (!contada && !lidos.empty()) {
+      EXPECT_NE(lidos.front().find(perdida), std::string::npos) << lidos.front();
+      lidos.clear();
+      user.Click(*j.b_SelecionarTodosEtqOV);
+    }
+    for (const std::string& l : lidos) EXPECT_EQ(l.find("pipeline"), std::string::npos) << l;
+    EXPECT_EQ(item(), salvo);
+    EXPECT_EQ(j.Q_IntegracaoDDA->FieldByName("ATUALIZADO").AsString(), "1");
+    EXPECT_NE(PQbackendPID(conn), pid);
+  }
+  EXPECT_GT(ponto, 12) << "the save's statements, releases, syncs and answers";
 }
 
 // The host's binding fails after the tick's occurrence was recorded: the occurrence goes with the

@@ -308,6 +308,31 @@ TEST_F(Pesquisa, Dialog5AFailingSearchReachesTheErrorDialogAndTheDialogStaysOpen
   f->Free();
 }
 
+// A number typed for a number column is read as the session writes numbers: "1.250", the group separator there, is no
+// number the server takes ("ORA-01722: número inválido", the dialog stays open), and "10,5" finds 10,50.
+TEST_F(Pesquisa, Dialog5ReadsANumberTypedForANumberColumnWithTheSessionsSeparators) {
+  Exec(conn, "CALL velor.set_nls_parameters()");
+  ComErro();
+  auto* f = ui::CreateForm<forms::TF_PesquisaGlobal5>(&app);
+  std::string erro;
+  presenter.ExpectModal("F_PesquisaGlobal5", [&](ui::Form&) {
+    user.Choose(*f->ComboBox2, "=");
+    user.Click(*f->RadioIdentico);
+    user.Type(*f->Word_Search, "1.250");
+    presenter.ExpectModal("F_Erro", [&](ui::Form&) {
+      erro = frame::F_Erro->Memo1->Text();
+      user.Click(*frame::F_Erro->SpeedButton1);
+    });
+    user.Key(*f->Word_Search, "Enter");
+    EXPECT_NE(erro.find("ORA-01722: número inválido"), std::string::npos) << erro;
+    EXPECT_TRUE(f->Visible());
+    user.Type(*f->Word_Search, "10,5");
+    user.Key(*f->Word_Search, "Enter");
+  });
+  EXPECT_EQ(f->Open(kItens, 1, 3, 1, forms::pgWordSearch, "").AsString(), "1");
+  f->Free();
+}
+
 TEST_F(Pesquisa, Dialog5ABadStatementFailsBeforeShowing) {
   auto* f = ui::CreateForm<forms::TF_PesquisaGlobal5>(&app);
   EXPECT_THROW(f->Open("SELECT NADA FROM PESQ_ITEM", 1, 1, 1, forms::pgWordSearch, ""), rtl::EDatabaseError);

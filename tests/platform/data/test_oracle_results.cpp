@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
 
 #include "platform/data/Field.h"
 #include "platform/data/Param.h"
@@ -17,11 +18,21 @@ class OracleResults : public datatest::DataTest {
  protected:
   void SetUp() override {
     DataTest::SetUp();
-    Exec("CREATE TEMP TABLE filtro_opcional (id numeric(10), nome varchar(20));"
-         "INSERT INTO filtro_opcional VALUES (1, 'um'), (2, 'dois'), (3, 'tres')");
+    Exec(
+        "CREATE TEMP TABLE filtro_opcional (id numeric(10), nome varchar(20));"
+        "INSERT INTO filtro_opcional VALUES (1, 'um'), (2, 'dois'), (3, 'tres');"
+        "CREATE TEMP TABLE valores (id numeric(10), valor numeric(12,2), nome varchar(20), inteiro integer);"
+        "INSERT INTO valores VALUES (1, 1.5, '1.500', 2), (2, 1500, 'mil e quinhentos', 1500), (3, 2.25, '2,25', 3)");
     NewQuery("BEGIN VELOR.SET_NLS_PARAMETERS; END;")->ExecSQL();
   }
 };
+
+// A number's text as the session writes it, as text cast to a number must be.
+std::string ComVirgula(std::string n) {
+  for (char& c : n)
+    if (c == '.') c = ',';
+  return n;
+}
 
 struct Case {
   const char* sql;
@@ -67,11 +78,41 @@ TEST_F(OracleResults, StatementsGiveOracleResults) {
       {"SELECT TO_NUMBER('1,2,3') X FROM DUAL", std::nullopt, nullptr, "", "ORA-01722"},
       {"SELECT TO_NUMBER(' ') X FROM DUAL", std::nullopt, nullptr, "", "ORA-01722"},
       {"SELECT MAX(NOME) * 1 X FROM FILTRO_OPCIONAL", std::nullopt, nullptr, "", "ORA-01722"},
+      // Text compared with a number column is read as TO_NUMBER reads it, a literal or a bound string alike; a
+      // number column never reads the group separator or the other decimal character as its own.
+      {"SELECT COUNT(*) X FROM VALORES WHERE VALOR = '1,5'", std::nullopt, "1"},
+      {"SELECT COUNT(*) X FROM VALORES WHERE VALOR = ' 1,50 '", std::nullopt, "1"},
+      {"SELECT COUNT(*) X FROM VALORES WHERE VALOR = '1500'", std::nullopt, "1"},
+      {"SELECT COUNT(*) X FROM VALORES WHERE VALOR = '1.500'", std::nullopt, nullptr, "", "ORA-01722: número inválido"},
+      {"SELECT COUNT(*) X FROM VALORES WHERE VALOR = '1.500,00'", std::nullopt, nullptr, "", "ORA-01722"},
+      {"SELECT COUNT(*) X FROM VALORES WHERE VALOR = 'dez'", std::nullopt, nullptr, "", "ORA-01722"},
+      {"SELECT COUNT(*) X FROM VALORES WHERE '2,25' = VALOR", std::nullopt, "1"},
+      {"SELECT COUNT(*) X FROM VALORES WHERE VALOR > '1,5' AND INTEIRO < '2,5E3'", std::nullopt, "2"},
+      {"SELECT COUNT(*) X FROM VALORES WHERE INTEIRO = '2,0'", std::nullopt, "1"},
+      {"SELECT COUNT(*) X FROM VALORES WHERE INTEIRO = '2,5'", std::nullopt, "0"},
+      {"SELECT COUNT(*) X FROM VALORES WHERE VALOR IN ('1,5', '2,25', '7')", std::nullopt, "2"},
+      {"SELECT COUNT(*) X FROM VALORES WHERE VALOR IN ('1,5', '1.500')", std::nullopt, nullptr, "", "ORA-01722"},
+      {"SELECT COUNT(*) X FROM VALORES WHERE VALOR BETWEEN '1,4' AND '2,3'", std::nullopt, "2"},
+      {"SELECT COUNT(*) X FROM VALORES WHERE VALOR BETWEEN '1.4' AND 2", std::nullopt, nullptr, "", "ORA-01722"},
+      {"SELECT COUNT(*) X FROM VALORES WHERE VALOR = :P", rtl::Variant("1,5"), "1"},
+      {"SELECT COUNT(*) X FROM VALORES WHERE VALOR = :P", rtl::Variant("1.500"), nullptr, "", "ORA-01722"},
+      {"SELECT COUNT(*) X FROM VALORES WHERE VALOR = :P", rtl::Variant("dez"), nullptr, "", "ORA-01722"},
+      {"SELECT COUNT(*) X FROM VALORES WHERE VALOR IN (:P, 1500)", rtl::Variant("2,25"), "2"},
+      {"SELECT COUNT(*) X FROM VALORES WHERE VALOR BETWEEN :P AND 2", rtl::Variant("1.4"), nullptr, "", "ORA-01722"},
+      // ... text compared with text stays text; numbers the layer binds are canonical and stay numbers.
+      {"SELECT COUNT(*) X FROM VALORES WHERE NOME = '1.500'", std::nullopt, "1"},
+      {"SELECT COUNT(*) X FROM VALORES WHERE NOME = :P", rtl::Variant("2,25"), "1"},
+      {"SELECT COUNT(*) X FROM VALORES WHERE NOME LIKE '1.5%' AND TO_CHAR(VALOR, 'FM0D00') = '1,50'", std::nullopt,
+       "1"},
+      {"SELECT COUNT(*) X FROM VALORES WHERE VALOR = :P", rtl::Variant(1.5), "1"},
+      {"SELECT COUNT(*) X FROM VALORES WHERE VALOR = :P", rtl::Variant("1500"), "1"},
+      {"SELECT COUNT(*) X FROM VALORES WHERE VALOR = NVL(:P, 2.25)", rtl::Variant::Null(), "1"},
+      {"SELECT TO_CHAR(TO_DATE('01.02.2026', 'DD.MM.YYYY'), 'DD/MM/YYYY') X FROM DUAL", std::nullopt, "01/02/2026"},
       {"SELECT TO_CHAR(TO_DATE('02/01/0001', 'DD/MM/YYYY') - 1, 'DD/MM/YYYY') X FROM DUAL", std::nullopt, "01/01/0001"},
       // What the layer cannot hold or the server cannot run is refused by name.
       {"SELECT TO_DATE('01/01/0001', 'DD/MM/YYYY') - 1 X FROM DUAL", std::nullopt, nullptr, "", "before 01/01/0001"},
-      {"SELECT ID X FROM FILTRO_OPCIONAL START WITH ID = 1 CONNECT BY PRIOR ID = ID - 1", std::nullopt, nullptr,
-       "", "CONNECT BY"},
+      {"SELECT ID X FROM FILTRO_OPCIONAL START WITH ID = 1 CONNECT BY PRIOR ID = ID - 1", std::nullopt, nullptr, "",
+       "CONNECT BY"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.sql);
@@ -90,6 +131,58 @@ TEST_F(OracleResults, StatementsGiveOracleResults) {
     data::Field& f = *q->Fields(0);
     f.SetDisplayFormat(c.format);
     EXPECT_EQ(f.DisplayText(), c.shown);
+  }
+}
+
+// Text written into a number column is read as TO_NUMBER reads it, in a statement of its own and inside the caller's
+// transaction: stored as that number, or refused with nothing stored and the transaction going on.
+TEST_F(OracleResults, TextWrittenIntoANumberColumnIsReadWithTheSessionsSeparators) {
+  const struct {
+    const char* sql;
+    std::optional<rtl::Variant> p;
+    const char* stored;  // valores' (valor, nome, inteiro) of row 9 afterwards; nullptr: refused with ORA-01722
+  } cases[] = {
+      {"INSERT INTO VALORES (ID, VALOR, NOME, INTEIRO) VALUES (9, '1,5', '1.500', '2,0')", std::nullopt,
+       "1.50|1.500|2"},
+      {"INSERT INTO VALORES (ID, VALOR) VALUES (9, '1.500')", std::nullopt, nullptr},
+      {"INSERT INTO VALORES (ID, VALOR) VALUES (9, '1.500,00')", std::nullopt, nullptr},
+      {"INSERT INTO VALORES (ID, VALOR, NOME) VALUES (9, :P, '2,25')", rtl::Variant("2,25"), "2.25|2,25|-"},
+      {"INSERT INTO VALORES (ID, VALOR) VALUES (9, :P)", rtl::Variant("1.500"), nullptr},
+      {"INSERT INTO VALORES (ID, VALOR) SELECT 9, :P FROM DUAL", rtl::Variant("7,5"), "7.50|-|-"},
+      {"INSERT INTO VALORES (ID, VALOR) VALUES (9, :P)", rtl::Variant(1500.25), "1500.25|-|-"},
+      {"UPDATE VALORES SET VALOR = '3,5', NOME = '3.5' WHERE ID = 9", std::nullopt, "3.50|3.5|-"},
+      {"UPDATE VALORES SET VALOR = '3.5' WHERE ID = 9", std::nullopt, nullptr},
+      {"UPDATE VALORES SET VALOR = :P WHERE ID = 9", rtl::Variant("4,75"), "4.75|-|-"},
+      {"UPDATE VALORES SET INTEIRO = :P WHERE ID = 9", rtl::Variant("1.500"), nullptr},
+  };
+  for (bool inTransaction : {false, true}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(inTransaction ? "in a transaction: " : "") + c.sql);
+      Exec("DELETE FROM valores WHERE id = 9");
+      if (std::string(c.sql).rfind("UPDATE", 0) == 0) Exec("INSERT INTO valores (id, valor) VALUES (9, 0)");
+      const std::string before = Scalar("SELECT count(*) || '|' || sum(valor) FROM valores");
+      if (inTransaction) db->StartTransaction();
+      auto q = NewQuery(c.sql);
+      if (c.p) q->ParamByName("P").SetValue(*c.p);
+      if (c.stored) {
+        EXPECT_NO_THROW(q->ExecSQL());
+      } else {
+        try {
+          q->ExecSQL();
+          ADD_FAILURE() << "stored";
+        } catch (const rtl::EDBEngineError& e) {
+          EXPECT_EQ(e.Message(), "ORA-01722: número inválido");
+        }
+      }
+      if (inTransaction) db->Commit();
+      if (c.stored) {
+        EXPECT_EQ(Scalar("SELECT coalesce(valor::text, '-') || '|' || coalesce(nome, '-') || '|' || "
+                         "coalesce(inteiro::text, '-') FROM valores WHERE id = 9"),
+                  c.stored);
+      } else {
+        EXPECT_EQ(Scalar("SELECT count(*) || '|' || sum(valor) FROM valores"), before) << "nothing stored";
+      }
+    }
   }
 }
 
@@ -114,7 +207,7 @@ TEST_F(OracleResults, LongNumbersPassOnThroughValueExactly) {
     read->Open();
     auto back = NewQuery("SELECT CASE WHEN :N = CAST(:T AS NUMERIC) THEN 'igual' ELSE 'outro' END X FROM DUAL");
     back->ParamByName("N").SetValue(read->FieldByName("N").Value());
-    back->ParamByName("T").SetAsString(n);
+    back->ParamByName("T").SetAsString(ComVirgula(n));
     back->Open();
     EXPECT_EQ(back->FieldByName("X").AsString(), "igual");
     EXPECT_EQ(*read->FieldByName("N").Value().ToWireText(), n);
@@ -155,7 +248,7 @@ TEST_F(OracleResults, ANumberTypedWithManyDigitsKeepsThemInValue) {
     upd->ExecSQL();
     q->Cancel();
     auto back = NewQuery("SELECT CASE WHEN VALOR = CAST(:T AS NUMERIC) THEN 'igual' ELSE 'outro' END X FROM VALOR_LONGO");
-    back->ParamByName("T").SetAsString(c.wire);
+    back->ParamByName("T").SetAsString(ComVirgula(c.wire));
     back->Open();
     EXPECT_EQ(back->FieldByName("X").AsString(), "igual");
   }

@@ -4,12 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/data/Pipeline.h"
+#include "platform/data/ServerErrors.h"
 #include "platform/data/StatementObserver.h"
+#include "platform/data/TransactionGuard.h"
 #include "platform/rtl/Exceptions.h"
 #include "tests/platform/data/DataFixture.h"
 
@@ -23,6 +27,7 @@ class Pipelines : public datatest::DataTest {
   }
   void TearDown() override {
     data::SetStatementObserver({});
+    data::SetPipelineHook({});
     DataTest::TearDown();
   }
   data::Query& Insert(int id, const char* table = "pl_t", const char* value = ":ID") {
@@ -195,6 +200,116 @@ TEST_F(Pipelines, ThePreparedStatementsGoWithTheSession) {
     }
     EXPECT_EQ(conta(3), 4);
     EXPECT_EQ(conta(4), 5);
+  }
+}
+
+// Wherever the server process ends in a desk's save (two round trips: the BEGIN with a write and a read, then a write
+// with the COMMIT), as each statement goes, at each savepoint's release, at the COMMIT or while the answers are read,
+// the save ends with the one lost-connection text, leaves all of it or none of it, and the next save through the same
+// database reconnects and works: libpq is never left in pipeline mode.
+TEST_F(Pipelines, WhereverTheConnectionIsLostTheNextSaveReconnectsAndWorks) {
+  // A table of the host's, not a temporary one: it outlives the session that is ended.
+  const std::string tabela = "velor.host_controle";
+  const std::string insert = "insert into " + tabela + " (nome) values ($1)";
+  const std::string insertMais = "insert into " + tabela + " (nome) values ($1 + 0)";
+  const std::string select = "select count(*) n from " + tabela;
+  const std::string release = "RELEASE SAVEPOINT velor_statement";
+  struct Caso {
+    const char* nome;
+    data::PipelinePoint ponto;
+    std::string texto;  // the statement, as PostgreSQL runs it, at which the server process ends
+    int vez;            // at its first or second sending
+  };
+  using P = data::PipelinePoint;
+  const Caso casos[] = {
+      {"the BEGIN", P::Queuing, "BEGIN", 1},
+      {"the first write", P::Queuing, insert, 1},
+      {"the read", P::Queuing, select, 1},
+      {"the first round trip's release", P::Queuing, release, 1},
+      {"the second write", P::Queuing, insertMais, 1},
+      {"the second round trip's release", P::Queuing, release, 2},
+      {"the COMMIT", P::Queuing, "COMMIT", 1},
+      {"the first round trip's sync", P::Queuing, "SYNC", 1},
+      {"the sync after the COMMIT", P::Queuing, "SYNC", 2},
+      {"the BEGIN's answer read", P::Answered, "BEGIN", 1},
+      {"the first write's answer read", P::Answered, insert, 1},
+      {"the read's answer read", P::Answered, select, 1},
+      {"the second write's answer read", P::Answered, insertMais, 1},
+      {"the COMMIT's answer read", P::Answered, "COMMIT", 1},
+  };
+  Exec("insert into velor.host_controle (nome) values ('1')");
+  auto insere = [&](int n, const char* valor) -> data::Query& {
+    data::Query& q = Select("insert into " + tabela + " (nome) values (" + valor + ")");
+    q.ParamByName("ID").SetAsInteger(n);
+    return q;
+  };
+  auto ids = [&] {
+    return Scalar("select string_agg(nome, ',' order by nome::int) from " + tabela + " where nome ~ '^[0-9]+$'");
+  };
+  int id = 10;
+  auto grava = [&](int n) {
+    data::Pipeline p(*db);
+    data::TransactionGuard tx(db.get(), p);
+    p.ExecSQL(insere(n, ":ID"));
+    data::Query& conta = Select("select count(*) n from " + tabela);
+    p.Open(conta);
+    p.Run();
+    p.ExecSQL(insere(n + 1, ":ID + 0"));
+    tx.CommitWith(p);
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    const int antes = PQbackendPID(conn);
+    const std::string guardados = ids();
+    int vistos = 0;
+    data::SetPipelineHook([&](P ponto, const std::string& texto) {
+      if (ponto != c.ponto || texto != c.texto || ++vistos != c.vez) return;
+      PGconn* outra = Db().Connect();
+      // At the sync, once the server has run all it was sent: it ends between the statements and their answers.
+      while (texto == "SYNC" && testsupport::Scalar(outra, "SELECT wait_event FROM pg_stat_activity WHERE pid = " +
+                                                               std::to_string(antes)) != "ClientRead")
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      testsupport::Exec(outra, "SELECT pg_terminate_backend(" + std::to_string(antes) + ", 5000)");
+      PQfinish(outra);
+    });
+    id += 10;
+    bool perdida = false;
+    try {
+      grava(id);
+    } catch (const rtl::EDBEngineError& e) {
+      perdida = true;
+      EXPECT_EQ(e.Message(), data::ConnectionLostMessage()) << e.Details();
+    }
+    data::SetPipelineHook({});
+    EXPECT_EQ(vistos, c.vez);
+    EXPECT_TRUE(PQpipelineStatus(conn) == PQ_PIPELINE_OFF || PQstatus(conn) != CONNECTION_OK)
+        << "out of pipeline mode, or reset by the next action";
+    EXPECT_FALSE(db->InTransaction());
+    // Only answers read after the server committed may leave the loss untold; then the next action tells it.
+    const bool depoisDoCommit =
+        (c.ponto == P::Answered && (c.texto == insertMais || c.texto == "COMMIT")) || (c.texto == "SYNC" && c.vez == 2);
+    EXPECT_TRUE(perdida || depoisDoCommit);
+    if (!perdida) {
+      try {
+        grava(id + 2);
+        ADD_FAILURE() << "the loss after the save is told by the next one";
+      } catch (const rtl::EDBEngineError& e) {
+        EXPECT_EQ(e.Message(), data::ConnectionLostMessage()) << e.Details();
+      }
+    }
+    EXPECT_NO_THROW(grava(id + 5)) << "the next save reconnects and works";
+    EXPECT_NE(PQbackendPID(conn), antes);
+    auto com = [&](std::string lista, std::initializer_list<int> mais) {
+      for (int n : mais) lista += "," + std::to_string(n);
+      return lista;
+    };
+    const std::string depois = ids();
+    if (!depoisDoCommit) {
+      EXPECT_EQ(depois, com(guardados, {id + 5, id + 6})) << "nothing of the lost save";
+    } else {
+      EXPECT_TRUE(depois == com(guardados, {id + 5, id + 6}) || depois == com(guardados, {id, id + 1, id + 5, id + 6}))
+          << depois;
+    }
   }
 }
 
