@@ -50,6 +50,13 @@ void Cut(PGconn* conn) {
   PQconsumeInput(conn);
 }
 
+// A test's hook may end the server just before a statement of a pipeline is queued: what was queued before it is sent.
+void BeforeQueuing(PGconn* conn, std::string_view statement) {
+  if (!HasPipelineHook()) return;
+  PQflush(conn);
+  NotifyPipeline(PipelinePoint::Queuing, std::string(statement));
+}
+
 // Errors an untyped value can cause that a typed one would not: the server could not choose a type,
 // a function or operator, or read the value as the type it chose.
 bool Retryable(const PGresult* r) {
@@ -261,10 +268,7 @@ PgResult RunOne(PGconn* conn, const PgStatement& st, const std::vector<WireValue
                 bool send = false, bool* sent = nullptr, char decimal = 0, const char* prepared = nullptr) {
   const bool typed = binding == Binding::Typed;
   const bool inlined = binding == Binding::NullsInline;
-  if (send && HasPipelineHook()) {
-    PQflush(conn);
-    NotifyPipeline(PipelinePoint::Queuing, st.sql);
-  }
+  if (send) BeforeQueuing(conn, st.sql);
   const size_t n = st.params.size() + st.secretValues.size();
   // Small statements bind from the stack; a long list of parameters from the heap.
   constexpr size_t kInline = 16;
@@ -344,10 +348,7 @@ PgResult RunOne(PGconn* conn, const PgStatement& st, const std::vector<WireValue
 
 // The sync that asks the server for a pipeline's answers; a test may end the server just before it.
 int Sync(PGconn* conn) {
-  if (HasPipelineHook()) {
-    PQflush(conn);
-    NotifyPipeline(PipelinePoint::Queuing, "SYNC");
-  }
+  BeforeQueuing(conn, "SYNC");
   return PQpipelineSync(conn);
 }
 
