@@ -12,6 +12,11 @@ bool Cabe(const Pedaco& p, size_t tamanhoEntrada) {
   return *p.posicao - 1 + *p.tamanho <= static_cast<int64_t>(tamanhoEntrada);
 }
 
+std::optional<int64_t> UltimaPosicao(const Pedaco& p) {
+  if (!p.posicao || !p.tamanho) return std::nullopt;
+  return *p.posicao + *p.tamanho - 1;
+}
+
 Corte Corta(std::string_view entrada, std::span<const Pedaco> pedacos) {
   Corte c;
   for (const Pedaco& p : pedacos) {
@@ -35,11 +40,10 @@ std::string NomeDaLinha(const LinhaConfigBoleto& l) {
 }
 
 std::optional<std::string> RecusaAlemDoCodigo(const LinhaConfigBoleto& l, int64_t tipo) {
-  const Pedaco& p = l.pedaco;
-  if (!p.posicao || !p.tamanho) return std::nullopt;
-  const int64_t fim = *p.posicao + *p.tamanho - 1, codigo = TamanhoDoCodigo(tipo);
-  if (fim <= codigo) return std::nullopt;
-  return "Atenção! O campo " + NomeDaLinha(l) + " vai até a posição " + std::to_string(fim) + " e " +
+  const std::optional<int64_t> fim = UltimaPosicao(l.pedaco);
+  const int64_t codigo = TamanhoDoCodigo(tipo);
+  if (!fim || *fim <= codigo) return std::nullopt;
+  return "Atenção! O campo " + NomeDaLinha(l) + " vai até a posição " + std::to_string(*fim) + " e " +
          (tipo == 1 ? "a linha digitável" : "o código de barras") + " possui apenas " + std::to_string(codigo) +
          " posições!\rVerifique a posição e o tamanho do campo.";
 }
@@ -59,8 +63,7 @@ std::vector<const LinhaConfigBoleto*> LeiauteBoleto::LinhasDoCampo(std::string_v
 
 int64_t LeiauteBoleto::PosicaoFinal() const {
   int64_t fim = 0;
-  for (const LinhaConfigBoleto& l : linhas_)
-    if (l.pedaco.posicao && l.pedaco.tamanho) fim = std::max(fim, *l.pedaco.posicao + *l.pedaco.tamanho - 1);
+  for (const LinhaConfigBoleto& l : linhas_) fim = std::max(fim, UltimaPosicao(l.pedaco).value_or(0));
   return fim;
 }
 

@@ -26,6 +26,8 @@ struct Pedaco {
 // Whether the piece lies inside an input of that many characters: a position from 1, a size not
 // negative, its last character within the input.
 bool Cabe(const Pedaco& p, size_t tamanhoEntrada);
+// The position of the piece's last character, when the row gives both its position and its size.
+std::optional<int64_t> UltimaPosicao(const Pedaco& p);
 
 // The pieces joined, or the first piece that does not fit (and no text).
 struct Corte {

@@ -1,6 +1,7 @@
 #include "epayments/U_Parametro_Pagamento_Eletronico_Detalhe.h"
 
 #include "epayments/U_Parametro_Pagamento_Eletronico.h"
+#include "frame/U_VELOR.h"
 #include "platform/data/Field.h"
 #include "platform/data/Query.h"
 #include "platform/rtl/Strings.h"
@@ -36,27 +37,24 @@ namespace {
 // The account of that name among those the pick list offers, as the catalogue writes it; Null when
 // there is none.
 rtl::Variant ContaDoBanco(const std::string& nome) {
-  data::Query q(nullptr);
-  q.SetDatabaseName("Data_Base");
-  q.SetSQL(SqlContasComPapel("UPPER(U.NAME) = :NOME"));
-  q.ParamByName("NOME").SetAsString(rtl::AnsiUpperCase(nome));
-  q.ParamByName("WordSearch").SetAsString("%");  // every account; the name narrows it
-  q.Open();
-  return q.IsEmpty() ? rtl::Variant::Null() : q.Fields(0)->Value();
+  auto q = frame::Consulta(SqlContasComPapel("UPPER(U.NAME) = :NOME"));
+  q->ParamByName("NOME").SetAsString(rtl::AnsiUpperCase(nome));
+  q->ParamByName("WordSearch").SetAsString("%");  // every account; the name narrows it
+  q->Open();
+  return q->IsEmpty() ? rtl::Variant::Null() : q->Fields(0)->Value();
 }
 
 // Whether another row of electronic payment holds that account already, in whatever letter case.
 bool OutraLinhaDaConta(const data::DataSet& DataSet, const std::string& conta) {
-  data::Query q(nullptr);
-  q.SetDatabaseName("Data_Base");
-  q.SetSQL(
+  auto q = frame::Consulta(
       "SELECT 1 FROM VELOR_FIN.USUARIO_PAGAMENTO_ELETRONICO\r\n"
       " WHERE UPPER(NOME) = UPPER(:NOME)\r\n"
       "   AND SEQUENCIAL_USUARIO_ELETRONICO <> :SEQUENCIAL_USUARIO_ELETRONICO");
-  q.ParamByName("NOME").SetAsString(conta);
-  q.ParamByName("SEQUENCIAL_USUARIO_ELETRONICO").SetValue(DataSet.FieldByName("SEQUENCIAL_USUARIO_ELETRONICO").Value());
-  q.Open();
-  return !q.IsEmpty();
+  q->ParamByName("NOME").SetAsString(conta);
+  q->ParamByName("SEQUENCIAL_USUARIO_ELETRONICO")
+      .SetValue(DataSet.FieldByName("SEQUENCIAL_USUARIO_ELETRONICO").Value());
+  q->Open();
+  return !q->IsEmpty();
 }
 
 }  // namespace

@@ -120,7 +120,7 @@ std::string CamposAlemDoTexto(const bank::LeiauteBoleto& leiaute, size_t tamanho
   int n = 0;
   for (const bank::LinhaConfigBoleto& l : leiaute.Linhas()) {
     const bank::Pedaco& p = l.pedaco;
-    if (!p.posicao || !p.tamanho || *p.posicao + *p.tamanho - 1 <= static_cast<int64_t>(tamanho)) continue;
+    if (bank::UltimaPosicao(p).value_or(0) <= static_cast<int64_t>(tamanho)) continue;
     nomes += (n++ ? "; " : "") + bank::NomeDaLinha(l) + ", posição " + std::to_string(*p.posicao) + " e tamanho " +
              std::to_string(*p.tamanho);
   }
