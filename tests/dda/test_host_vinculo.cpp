@@ -63,6 +63,16 @@ constexpr const char* kItemDoTitulo501 =
     "INSERT INTO velor_fin.importacao_dda_item (id_importacao_dda, codigo_fornecedor, cnpj_fornecedor, nome_fornecedor,"
     " data_vencimento, valor_doc, sequencial_titulo_pagar) VALUES (900, 1001, '11222333000181', 'IPIRANGA', '2026-12-20', 100, 501);";
 
+// Title 501 of an incoming invoice, listed on the desk, with the side rows given; what its tables hold.
+std::string TituloDaVista(PGconn* conn, const char* lados = nullptr) {
+  testsupport::Exec(conn, kFixtureDDA);
+  testsupport::Exec(conn, kItemDoTitulo501);
+  testsupport::Exec(conn, "DELETE FROM velor.log_chamada_host");
+  testsupport::Exec(conn, kTituloDaNotaSemCusto);
+  if (lados) testsupport::Exec(conn, lados);
+  return testsupport::Scalar(conn, kTabelasDoTitulo);
+}
+
 TEST(HostVinculoDDA, LinkTickUntickAndBatchEndToEnd) {
   testsupport::TestDatabase db;
   PGconn* conn = db.Connect();
@@ -197,11 +207,7 @@ TEST(HostVinculoDDA, TheLinkedTitleOpensForViewingOnly) {
 TEST(HostVinculoDDA, EveryPageOfTheViewWritesNothing) {
   testsupport::TestDatabase db;
   PGconn* conn = db.Connect();
-  testsupport::Exec(conn, kFixtureDDA);
-  testsupport::Exec(conn, kItemDoTitulo501);
-  testsupport::Exec(conn, "DELETE FROM velor.log_chamada_host");
-  testsupport::Exec(conn, kTituloDaNotaSemCusto);
-  const std::string antes = testsupport::Scalar(conn, kTabelasDoTitulo);
+  const std::string antes = TituloDaVista(conn);
   std::string script =
       "window F_IntegracaoDDA\n"
       "click F_IntegracaoDDA.b_detalhe\n"
@@ -231,12 +237,7 @@ TEST(HostVinculoDDA, EveryPageOfTheViewWritesNothing) {
 TEST(HostVinculoDDA, NoButtonOrKeyOfTheViewWritesToATitleWithEverySideRow) {
   testsupport::TestDatabase db;
   PGconn* conn = db.Connect();
-  testsupport::Exec(conn, kFixtureDDA);
-  testsupport::Exec(conn, kItemDoTitulo501);
-  testsupport::Exec(conn, "DELETE FROM velor.log_chamada_host");
-  testsupport::Exec(conn, kTituloDaNotaSemCusto);
-  testsupport::Exec(conn, kLadosDoTitulo501);
-  const std::string antes = testsupport::Scalar(conn, kTabelasDoTitulo);
+  const std::string antes = TituloDaVista(conn, kLadosDoTitulo501);
   std::string script =
       "window F_IntegracaoDDA\n"
       "click F_IntegracaoDDA.b_detalhe\n"
