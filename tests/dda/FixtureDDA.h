@@ -3,6 +3,12 @@
 // head office and a branch, and open, settled and other companies' titles of the same value and
 // original due date, one of them with a payment modality. Earlier imports are removed.
 
+#include <unistd.h>
+
+#include <string>
+
+#include "tests/support/TestDb.h"
+
 inline const char* const kFixtureDDA =
          "DELETE FROM velor_fin.importacao_dda_item; DELETE FROM velor_fin.importacao_dda;"
     "DELETE FROM velor_fin.titulo_pagar_modalidade; DELETE FROM velor_fin.titulo_pagar;"
@@ -103,3 +109,16 @@ inline const char* const kParametroComOcorrencias =
     " (62, 'ACRESCIMO DDA') ON CONFLICT DO NOTHING;"
     "INSERT INTO velor_fin.parametro_eletronico_dda (utiliza_dda, tipo_banco, layout, utiliza_similaridade,"
     " ocorrencia_desconto, ocorrencia_acrescimo) VALUES (1, 'BR', 'CNAB240', 0, 61, 62);";
+
+// Whether, within 30 s, a session of this database came to wait for a lock of that type ("relation":
+// a table; "transactionid": another transaction's rows).
+inline bool AlguemEsperaTrava(PGconn* conn, const std::string& tipo) {
+  for (int i = 0; i < 1500; ++i) {
+    if (testsupport::Scalar(conn, "SELECT count(*) FROM pg_locks l JOIN pg_stat_activity a ON a.pid = l.pid"
+                                  " WHERE l.locktype = '" + tipo + "' AND NOT l.granted"
+                                  " AND a.datname = current_database()") != "0")
+      return true;
+    usleep(20000);
+  }
+  return false;
+}

@@ -331,13 +331,7 @@ TEST_P(ArquivoMesasDDA, ADeskThatWaitsForAnotherDesksImportWaitsUntilItEndsOrGiv
                  "click F_IntegracaoDDA.B_Sair\nclosed F_IntegracaoDDA\n");
   ASSERT_TRUE(primeira.AllAtGate(60));
   primeira.Open();
-  bool presa = false;
-  for (int i = 0; i < 1500 && !presa; ++i) {
-    presa = Q("SELECT count(*) FROM pg_locks l JOIN pg_stat_activity a ON a.pid = l.pid WHERE l.locktype = 'relation'"
-              " AND NOT l.granted AND a.datname = current_database()") != "0";
-    if (!presa) usleep(20000);
-  }
-  ASSERT_TRUE(presa);
+  ASSERT_TRUE(AlguemEsperaTrava(conn, "relation"));
   const std::string aguardar = "click F_IntegracaoDDA.b_imprime\nfile \"" + arquivo_ + "\"\n" +
                                Pergunta(dda::kMsgImportacaoEmCurso, "message ") + "\nanswer Yes\nwindow F_Aguarda\n";
   testsupport::Desks mesas(VELOR_HOST_EXE, FINPAYABLES_SO, Db().Conninfo());
@@ -400,13 +394,7 @@ TEST_P(UmaMesaDDA, OverwrittenWhileAnotherDeskTicksOneOfItsItems) {
   ASSERT_TRUE(mesa.AllAtGate(60));
   mesa.Open();
   // The tick commits only once the overwrite waits for it.
-  bool esperou = false;
-  for (int i = 0; i < 1500 && !esperou; ++i) {
-    esperou = Q("SELECT count(*) FROM pg_locks l JOIN pg_stat_activity a ON a.pid = l.pid"
-                " WHERE l.locktype = 'transactionid' AND NOT l.granted AND a.datname = current_database()") != "0";
-    if (!esperou) usleep(20000);
-  }
-  EXPECT_TRUE(esperou);
+  EXPECT_TRUE(AlguemEsperaTrava(conn, "transactionid"));
   Exec(outra, "COMMIT");
   PQfinish(outra);
   EXPECT_EQ(Completas(mesa.Finish(120), {}), 1);

@@ -45,6 +45,14 @@ std::pair<int, std::string> Roda(const testsupport::TestDatabase& db, const std:
   return {run.code, run.output};
 }
 
+// The steps that close the title's view and then the desk, checking between them that `tabelas` still
+// reads `antes` and that `sql` reads `esperado`.
+std::string SaiDaVista(const std::string& tabelas, const std::string& antes, const std::string& sql,
+                       const std::string& esperado) {
+  return "click F_Titulo_Pagar_Detalhe.B_Sair\nclosed F_Titulo_Pagar_Detalhe\nsql \"" + tabelas + "\" \"" + antes +
+         "\"\nsql \"" + sql + "\" \"" + esperado + "\"\nclick F_IntegracaoDDA.B_Sair\nclosed F_IntegracaoDDA\n";
+}
+
 constexpr const char* kBinding = "velor_fin.pkg_importacao_dda_item.atualiza_titulo_dda";
 
 // The desk in use and one import whose only bill is title 501's.
@@ -54,6 +62,16 @@ constexpr const char* kItemDoTitulo501 =
     " data_importacao, data_arquivo) VALUES (900, 1, 237, 1, localtimestamp, localtimestamp);"
     "INSERT INTO velor_fin.importacao_dda_item (id_importacao_dda, codigo_fornecedor, cnpj_fornecedor, nome_fornecedor,"
     " data_vencimento, valor_doc, sequencial_titulo_pagar) VALUES (900, 1001, '11222333000181', 'IPIRANGA', '2026-12-20', 100, 501);";
+
+// Title 501 of an incoming invoice, listed on the desk, with the side rows given; what its tables hold.
+std::string TituloDaVista(PGconn* conn, const char* lados = nullptr) {
+  testsupport::Exec(conn, kFixtureDDA);
+  testsupport::Exec(conn, kItemDoTitulo501);
+  testsupport::Exec(conn, "DELETE FROM velor.log_chamada_host");
+  testsupport::Exec(conn, kTituloDaNotaSemCusto);
+  if (lados) testsupport::Exec(conn, lados);
+  return testsupport::Scalar(conn, kTabelasDoTitulo);
+}
 
 TEST(HostVinculoDDA, LinkTickUntickAndBatchEndToEnd) {
   testsupport::TestDatabase db;
@@ -174,13 +192,8 @@ TEST(HostVinculoDDA, TheLinkedTitleOpensForViewingOnly) {
     script += std::string("expect F_Titulo_Pagar_Detalhe.") + c + ".Enabled \"False\"\n";
   script +=
       "expect F_Titulo_Pagar_Detalhe.Grava1.Visible \"False\"\n"
-      "expect F_Titulo_Pagar_Detalhe.Adiciona1.Enabled \"False\"\n"
-      "click F_Titulo_Pagar_Detalhe.B_Sair\n"
-      "closed F_Titulo_Pagar_Detalhe\n"
-      "sql \"" + linha + "\" \"" + antes + "\"\n"
-      "sql \"SELECT count(*) FROM velor_fin.historico_ocorrencia\" \"0\"\n"
-      "click F_IntegracaoDDA.B_Sair\n"
-      "closed F_IntegracaoDDA\n";
+      "expect F_Titulo_Pagar_Detalhe.Adiciona1.Enabled \"False\"\n" +
+      SaiDaVista(linha, antes, "SELECT count(*) FROM velor_fin.historico_ocorrencia", "0");
   const std::string base = testsupport::TestFile("dda-titulo");
   const auto r = Roda(db, base + ".txt", script);
   EXPECT_EQ(r.first, 0) << r.second;
@@ -194,11 +207,7 @@ TEST(HostVinculoDDA, TheLinkedTitleOpensForViewingOnly) {
 TEST(HostVinculoDDA, EveryPageOfTheViewWritesNothing) {
   testsupport::TestDatabase db;
   PGconn* conn = db.Connect();
-  testsupport::Exec(conn, kFixtureDDA);
-  testsupport::Exec(conn, kItemDoTitulo501);
-  testsupport::Exec(conn, "DELETE FROM velor.log_chamada_host");
-  testsupport::Exec(conn, kTituloDaNotaSemCusto);
-  const std::string antes = testsupport::Scalar(conn, kTabelasDoTitulo);
+  const std::string antes = TituloDaVista(conn);
   std::string script =
       "window F_IntegracaoDDA\n"
       "click F_IntegracaoDDA.b_detalhe\n"
@@ -213,13 +222,8 @@ TEST(HostVinculoDDA, EveryPageOfTheViewWritesNothing) {
     script += std::string("click F_Titulo_Pagar_Detalhe.") + aba + "\nexpect F_Titulo_Pagar_Detalhe." + paginas +
               ".ActivePage \"" + aba + "\"\n";
   script +=
-      "key F_Titulo_Pagar_Detalhe Ctrl+S\n"
-      "click F_Titulo_Pagar_Detalhe.B_Sair\n"
-      "closed F_Titulo_Pagar_Detalhe\n"
-      "sql \"" + std::string(kTabelasDoTitulo) + "\" \"" + antes + "\"\n"
-      "sql \"SELECT count(*) FROM velor_fin.custo_titulo_pagar\" \"0\"\n"
-      "click F_IntegracaoDDA.B_Sair\n"
-      "closed F_IntegracaoDDA\n";
+      "key F_Titulo_Pagar_Detalhe Ctrl+S\n" +
+      SaiDaVista(kTabelasDoTitulo, antes, "SELECT count(*) FROM velor_fin.custo_titulo_pagar", "0");
   const std::filesystem::path pasta = testsupport::TestFolder();
   const auto r = Roda(db, (pasta / "vista.txt").string(), script);
   EXPECT_EQ(r.first, 0) << r.second;
@@ -233,12 +237,7 @@ TEST(HostVinculoDDA, EveryPageOfTheViewWritesNothing) {
 TEST(HostVinculoDDA, NoButtonOrKeyOfTheViewWritesToATitleWithEverySideRow) {
   testsupport::TestDatabase db;
   PGconn* conn = db.Connect();
-  testsupport::Exec(conn, kFixtureDDA);
-  testsupport::Exec(conn, kItemDoTitulo501);
-  testsupport::Exec(conn, "DELETE FROM velor.log_chamada_host");
-  testsupport::Exec(conn, kTituloDaNotaSemCusto);
-  testsupport::Exec(conn, kLadosDoTitulo501);
-  const std::string antes = testsupport::Scalar(conn, kTabelasDoTitulo);
+  const std::string antes = TituloDaVista(conn, kLadosDoTitulo501);
   std::string script =
       "window F_IntegracaoDDA\n"
       "click F_IntegracaoDDA.b_detalhe\n"
@@ -264,13 +263,8 @@ TEST(HostVinculoDDA, NoButtonOrKeyOfTheViewWritesToATitleWithEverySideRow) {
     for (const char* tecla : {"Ins", "Enter", "Alt+Enter", "Ctrl+Del", "Ctrl+S"})
       script += std::string("key F_Titulo_Pagar_Detalhe.") + p.grade + " " + tecla + "\n";
   }
-  script +=
-      "click F_Titulo_Pagar_Detalhe.B_Sair\n"
-      "closed F_Titulo_Pagar_Detalhe\n"
-      "sql \"" + std::string(kTabelasDoTitulo) + "\" \"" + antes + "\"\n"
-      "sql \"SELECT count(*) || '/' || min(nome_arquivo) FROM velor_fin.titulo_pagar_anexos\" \"1/boleto.pdf\"\n"
-      "click F_IntegracaoDDA.B_Sair\n"
-      "closed F_IntegracaoDDA\n";
+  script += SaiDaVista(kTabelasDoTitulo, antes,
+                       "SELECT count(*) || '/' || min(nome_arquivo) FROM velor_fin.titulo_pagar_anexos", "1/boleto.pdf");
   const std::filesystem::path pasta = testsupport::TestFolder();
   const auto r = Roda(db, (pasta / "lados.txt").string(), script);
   EXPECT_EQ(r.first, 0) << r.second;

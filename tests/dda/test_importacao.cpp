@@ -228,13 +228,7 @@ TEST_F(ImportacaoDDA, AnotherDeskImportingTheSameFile) {
     ASSERT_TRUE(outra.AllAtGate(60));
     outra.Open();
     // Held at the table, with the file's turn taken.
-    bool presa = false;
-    for (int i = 0; i < 1500 && !presa; ++i) {
-      presa = Q("SELECT count(*) FROM pg_locks l JOIN pg_stat_activity a ON a.pid = l.pid WHERE l.locktype = 'relation'"
-                " AND NOT l.granted AND a.datname = current_database()") != "0";
-      if (!presa) usleep(20000);
-    }
-    ASSERT_TRUE(presa);
+    ASSERT_TRUE(AlguemEsperaTrava(conn, "relation"));
     const std::string antes = Q("SELECT string_agg(id_importacao_dda::text, ',') FROM velor_fin.importacao_dda");
 
     std::vector<std::string> vistas;

@@ -115,6 +115,19 @@ class VinculoDDA : public formstest::FormsTest {
     Exec(dono, sql);
     PQfinish(dono);
   }
+  // The host's binding fails while velor.host_controle holds FALHA_VINCULO.
+  void VinculoFalhaQuandoPedido() {
+    ComoDono("CREATE FUNCTION velor_fin.falha_vinculo() RETURNS trigger LANGUAGE plpgsql AS $$"
+             " BEGIN IF EXISTS (SELECT 1 FROM velor.host_controle WHERE nome = 'FALHA_VINCULO') THEN"
+             " RAISE EXCEPTION 'vínculo recusado pelo host'; END IF; RETURN NEW; END $$;"
+             "CREATE TRIGGER falha_vinculo BEFORE INSERT ON velor_fin.titulo_pagar_dda"
+             " FOR EACH ROW EXECUTE FUNCTION velor_fin.falha_vinculo()");
+  }
+  // What a handler does not handle reaches the person as the module's error window shows it.
+  void ErrosNaJanelaDeErro() {
+    app.CreateForm(frame::F_Erro);
+    app.OnException = [](rtl::Component* s, const rtl::Exception& e) { frame::F_Erro->Translate(s, e); };
+  }
   std::string Item(const std::string& colunas = "coalesce(sequencial_titulo_pagar::text,'-') || '/' || atualizado || '/' ||"
                                                 " coalesce(id_historico_ocorrencia::text,'-')") {
     return Q("SELECT string_agg(" + colunas + ", ' ' ORDER BY id_importacao_dda_item) FROM velor_fin.importacao_dda_item");
@@ -375,8 +388,7 @@ TEST_F(VinculoDDA, AConnectionLostDuringATickIsToldInOneText) {
     derruba += std::string("CREATE TRIGGER derruba BEFORE INSERT ON velor_fin.") + t +
                " FOR EACH ROW EXECUTE FUNCTION velor_fin.derruba_sessao();";
   ASSERT_NO_FATAL_FAILURE(ComoDono(derruba));
-  app.CreateForm(frame::F_Erro);
-  app.OnException = [](rtl::Component* s, const rtl::Exception& e) { frame::F_Erro->Translate(s, e); };
+  ErrosNaJanelaDeErro();
   for (const Caso& c : casos) {
     Exec(conn, "DELETE FROM velor_fin.importacao_dda_item; DELETE FROM velor_fin.historico_ocorrencia;"
                "DELETE FROM velor_fin.titulo_pagar_dda; DELETE FROM velor.log_chamada_host");
@@ -424,8 +436,7 @@ TEST_F(VinculoDDA, AConnectionLostDuringATickIsToldInOneText) {
 // saves the row on a new session.
 TEST_F(VinculoDDA, WhereverATicksConnectionIsLostTheSameWindowSavesAgain) {
   const std::string perdida = data::ConnectionLostMessage();
-  app.CreateForm(frame::F_Erro);
-  app.OnException = [](rtl::Component* s, const rtl::Exception& e) { frame::F_Erro->Translate(s, e); };
+  ErrosNaJanelaDeErro();
   std::vector<std::string> lidos;  // what the clerk read
   presenter.OnMessage = [&](const ui::MessageRequest& m) -> std::optional<ui::ModalResult> {
     lidos.push_back(m.Text);
@@ -515,14 +526,8 @@ TEST_F(VinculoDDA, WhereverATicksConnectionIsLostTheSameWindowSavesAgain) {
 // The host's binding fails after the tick's occurrence was recorded: the occurrence goes with the
 // rollback, so the row must not keep its key; the next save of the row records a new one.
 TEST_F(VinculoDDA, ABindingThatFailsAfterTheOccurrenceLeavesTheRowWithoutItsKey) {
-  ASSERT_NO_FATAL_FAILURE(
-      ComoDono("CREATE FUNCTION velor_fin.falha_vinculo() RETURNS trigger LANGUAGE plpgsql AS $$"
-               " BEGIN IF EXISTS (SELECT 1 FROM velor.host_controle WHERE nome = 'FALHA_VINCULO') THEN"
-               " RAISE EXCEPTION 'vínculo recusado pelo host'; END IF; RETURN NEW; END $$;"
-               "CREATE TRIGGER falha_vinculo BEFORE INSERT ON velor_fin.titulo_pagar_dda"
-               " FOR EACH ROW EXECUTE FUNCTION velor_fin.falha_vinculo()"));
-  app.CreateForm(frame::F_Erro);
-  app.OnException = [](rtl::Component* s, const rtl::Exception& e) { frame::F_Erro->Translate(s, e); };
+  ASSERT_NO_FATAL_FAILURE(VinculoFalhaQuandoPedido());
+  ErrosNaJanelaDeErro();
   Itens({"100.00"}, "11222333000181", "506");  // a discount of 200
   Exec(conn, "INSERT INTO velor.host_controle VALUES ('FALHA_VINCULO', '1')");
   TF_IntegracaoDDA& j = Janela();
@@ -1389,14 +1394,8 @@ TEST_F(VinculoDDA, TheDatabaseRefusesASecondBindingAndAMissingOccurrence) {
 // another row ticked: that save writes every change the list holds, the earlier tick with it, so the list and the
 // database agree.
 TEST_F(VinculoDDA, ASaveAppliesEveryChangePendingInTheListNotOnlyItsOwnRow) {
-  ASSERT_NO_FATAL_FAILURE(
-      ComoDono("CREATE FUNCTION velor_fin.falha_vinculo() RETURNS trigger LANGUAGE plpgsql AS $$"
-               " BEGIN IF EXISTS (SELECT 1 FROM velor.host_controle WHERE nome = 'FALHA_VINCULO') THEN"
-               " RAISE EXCEPTION 'vínculo recusado pelo host'; END IF; RETURN NEW; END $$;"
-               "CREATE TRIGGER falha_vinculo BEFORE INSERT ON velor_fin.titulo_pagar_dda"
-               " FOR EACH ROW EXECUTE FUNCTION velor_fin.falha_vinculo()"));
-  app.CreateForm(frame::F_Erro);
-  app.OnException = [](rtl::Component* s, const rtl::Exception& e) { frame::F_Erro->Translate(s, e); };
+  ASSERT_NO_FATAL_FAILURE(VinculoFalhaQuandoPedido());
+  ErrosNaJanelaDeErro();
   Itens({"100.00"}, "11222333000181", "501");
   Itens({"100.00"}, "11222333000181", "502");
   Exec(conn, "INSERT INTO velor.host_controle VALUES ('FALHA_VINCULO', '1')");

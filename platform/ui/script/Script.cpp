@@ -259,15 +259,15 @@ struct ScriptRunner::Impl {
       Mismatch(&s, "not shown (shown: " + ShownNames() + ")");
       return;
     }
+    auto up = [&] { return f && f->IsShowing() && f->ModalResult() == ui::mrNone; };
     const auto fim = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (f && f->IsShowing() && f->ModalResult() == ui::mrNone) {
+    while (up()) {
       if (std::chrono::steady_clock::now() > fim) {
         Mismatch(&s, "still shown after 60 s");
         return;
       }
       presenter.FireTimers();
-      if (f && f->IsShowing() && f->ModalResult() == ui::mrNone)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      if (up()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
   }
 
