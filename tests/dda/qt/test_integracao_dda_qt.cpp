@@ -66,9 +66,8 @@ TEST_F(IntegracaoDDAQt, TheDeskOpensOnItsFirstColumnUnderTheWholeDdaCaption) {
 
 // Caption pixels a navy or a near-black text paints.
 int CaptionPixels(QWidget* w) {
-  return testsupport::PixelsLike(w->grab().toImage(), [](QColor c) {
-    return c.lightness() < 80 || (c.blue() > 90 && c.blue() - c.red() > 60);
-  });
+  return testsupport::PixelsLike(
+      w->grab().toImage(), [](QColor c) { return c.lightness() < 80 || (c.blue() > 90 && c.blue() - c.red() > 60); });
 }
 
 TEST_F(IntegracaoDDAQt, TheTitleItOpensDrawsItsDisabledButtonsDisabled) {
