@@ -374,7 +374,6 @@ void GridWidget::Show(GridShown s, bool reload) {
   header->setSortIndicator(sortSection, sortOrder);
   noData_->setText(now.noData);
   noData_->setVisible(now.rowCount == 0 && !now.noData.isEmpty());
-  noData_->setGeometry(0, 4, table_->viewport()->width(), 18);
   if (reload) {
     // Group rows span the table; only a grouped view has any.
     if (!spans_.empty()) table_->clearSpans();
@@ -559,7 +558,6 @@ void GridWidget::PlaceBands() {
 
 void GridWidget::resizeEvent(QResizeEvent* e) {
   QFrame::resizeEvent(e);
-  noData_->setGeometry(0, 4, table_->viewport()->width(), 18);
   PlaceBands();
   PlaceFooter();
   PlaceEditor();

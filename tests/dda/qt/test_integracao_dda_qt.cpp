@@ -16,6 +16,7 @@
 #include "platform/ui/User.h"
 #include "platform/ui/qt/QtGrid.h"
 #include "tests/frame_qt/FrameQtTest.h"
+#include "tests/support/QtShow.h"
 #include "tests/support/TestFiles.h"
 
 namespace {
@@ -65,14 +66,8 @@ TEST_F(IntegracaoDDAQt, TheDeskOpensOnItsFirstColumnUnderTheWholeDdaCaption) {
 
 // Caption pixels a navy or a near-black text paints.
 int CaptionPixels(QWidget* w) {
-  const QImage img = w->grab().toImage();
-  int n = 0;
-  for (int y = 0; y < img.height(); ++y)
-    for (int x = 0; x < img.width(); ++x) {
-      const QColor c(img.pixel(x, y));
-      if (c.lightness() < 80 || (c.blue() > 90 && c.blue() - c.red() > 60)) ++n;
-    }
-  return n;
+  return testsupport::PixelsLike(
+      w->grab().toImage(), [](QColor c) { return c.lightness() < 80 || (c.blue() > 90 && c.blue() - c.red() > 60); });
 }
 
 TEST_F(IntegracaoDDAQt, TheTitleItOpensDrawsItsDisabledButtonsDisabled) {

@@ -9,14 +9,7 @@
 namespace uiqttest {
 namespace {
 
-// Pixels of the image that a text of the colour would paint (antialiasing only lightens them).
-int PixelsLike(const QImage& img, const std::function<bool(QColor)>& like) {
-  int n = 0;
-  for (int y = 0; y < img.height(); ++y)
-    for (int x = 0; x < img.width(); ++x)
-      if (like(QColor(img.pixel(x, y)))) ++n;
-  return n;
-}
+using testsupport::PixelsLike;
 
 const QColor kGrayText(128, 128, 128);  // clGrayText
 
