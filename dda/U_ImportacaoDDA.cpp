@@ -708,11 +708,11 @@ constexpr int kTravaArquivoDDA = 0x0DDA;
 // The file's turn: at once when no other desk imports it; otherwise the person is told so and
 // either waits until that import ends or gives up (a silent abort, nothing written), asked once.
 std::unique_ptr<data::AdvisoryLock> VezDoArquivo(data::Database& db, const std::string& identidade) {
-  std::unique_ptr<data::AdvisoryLock> vez = data::AdvisoryLock::Try(db, kTravaArquivoDDA, identidade, 0);
+  std::unique_ptr<data::AdvisoryLock> vez = data::AdvisoryLock::Try(db, kTravaArquivoDDA, identidade);
   if (vez) return vez;
   if (MessageDlg(kMsgImportacaoEmCurso, MsgDlgType::Confirmation, ui::mbYesNo) != ui::mrYes) throw rtl::EAbort();
   const bool chegou = forms::Aguarda(kMsgAguardandoImportacao, [&] {
-    vez = data::AdvisoryLock::Try(db, kTravaArquivoDDA, identidade, 0);
+    vez = data::AdvisoryLock::Try(db, kTravaArquivoDDA, identidade);
     return vez != nullptr;
   });
   if (!chegou) throw rtl::EAbort();

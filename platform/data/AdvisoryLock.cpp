@@ -1,8 +1,5 @@
 #include "platform/data/AdvisoryLock.h"
 
-#include <chrono>
-#include <thread>
-
 #include "platform/data/Database.h"
 #include "platform/data/PgDriver.h"
 
@@ -18,19 +15,13 @@ AdvisoryLock::AdvisoryLock(Database& db, int kind, const std::string& key)
 AdvisoryLock::AdvisoryLock(Database& db, int kind, const std::string& key, Taken)
     : db_(db), kind_(std::to_string(kind)), key_(key), held_(true) {}
 
-// Asked again and again rather than waited for on the server: a session blocked in a lock wait
-// could not be called back to the person who is waiting.
-std::unique_ptr<AdvisoryLock> AdvisoryLock::Try(Database& db, int kind, const std::string& key, double seconds) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  const std::string k = std::to_string(kind);
-  for (;;) {
-    const PgResult r =
-        ExecInternalParams(db.CheckedConnection(), "SELECT pg_try_advisory_lock($1::int4, hashtext($2::text))", {k, key});
-    if (std::string(PQgetvalue(r.get(), 0, 0)) == "t")
-      return std::unique_ptr<AdvisoryLock>(new AdvisoryLock(db, kind, key, Taken{}));
-    if (std::chrono::steady_clock::now() >= until) return nullptr;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
+// Never waits on the server: a session blocked in a lock wait could not be called back to the person who is
+// waiting, so the caller asks again on its own clock.
+std::unique_ptr<AdvisoryLock> AdvisoryLock::Try(Database& db, int kind, const std::string& key) {
+  const PgResult r = ExecInternalParams(
+      db.CheckedConnection(), "SELECT pg_try_advisory_lock($1::int4, hashtext($2::text))", {std::to_string(kind), key});
+  if (std::string(PQgetvalue(r.get(), 0, 0)) != "t") return nullptr;
+  return std::unique_ptr<AdvisoryLock>(new AdvisoryLock(db, kind, key, Taken{}));
 }
 
 void AdvisoryLock::Release() noexcept {

@@ -19,9 +19,8 @@ class AdvisoryLock {
   AdvisoryLock(const AdvisoryLock&) = delete;
   AdvisoryLock& operator=(const AdvisoryLock&) = delete;
 
-  // The lock when it comes free within `seconds` (0: only when it is free now); null while another
-  // session still holds it. Raises EDBEngineError.
-  static std::unique_ptr<AdvisoryLock> Try(Database& db, int kind, const std::string& key, double seconds);
+  // The lock when it is free now; null while another session holds it. Raises EDBEngineError.
+  static std::unique_ptr<AdvisoryLock> Try(Database& db, int kind, const std::string& key);
 
   // Lets the next session in, before the object goes (a message that waits for the person).
   void Release() noexcept;
