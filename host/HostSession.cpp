@@ -8,6 +8,15 @@
 
 namespace host {
 
+void PrepareHostSession(PGconn* conn) {
+  PGresult* r = PQexec(conn, "CALL velor.set_nls_parameters()");
+  const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+  std::string e = PQresultErrorMessage(r);
+  PQclear(r);
+  while (!e.empty() && e.back() == '\n') e.pop_back();
+  if (!ok) throw EHostFailure("cannot set the session's national-language settings: " + e);
+}
+
 HostConnection::HostConnection(const std::string& conninfo) {
   conn_ = PQconnectdb(conninfo.c_str());
   if (PQstatus(conn_) != CONNECTION_OK) {
@@ -19,6 +28,13 @@ HostConnection::HostConnection(const std::string& conninfo) {
   }
   handle_.session_name = "Default";
   handle_.conn = conn_;
+  try {
+    PrepareHostSession(conn_);
+  } catch (...) {
+    PQfinish(conn_);
+    conn_ = nullptr;
+    throw;
+  }
 }
 
 HostConnection::~HostConnection() {
@@ -42,8 +58,8 @@ void HostConnection::LeaveSessionParams(const std::vector<std::pair<std::string,
     const std::string nome = "*BDE*" + name;
     const std::string ordem = std::to_string(++n);
     const char* values[3] = {nome.c_str(), ordem.c_str(), value.c_str()};
-    PGresult* r = PQexecParams(conn_, "INSERT INTO velor.velor_session (name, n_value, c_value) VALUES ($1, $2, $3)",
-                               3, nullptr, values, nullptr, nullptr, 0);
+    PGresult* r = PQexecParams(conn_, "INSERT INTO velor.velor_session (name, n_value, c_value) VALUES ($1, $2, $3)", 3,
+                               nullptr, values, nullptr, nullptr, 0);
     const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
     std::string e = PQresultErrorMessage(r);
     PQclear(r);
@@ -58,7 +74,8 @@ void HostConnection::SetClockOffset(long seconds) {
   localtime_r(&now, &local);
   const long off = local.tm_gmtoff;
   char zone[32];
-  std::snprintf(zone, sizeof zone, "%c%02ld:%02ld", off < 0 ? '-' : '+', std::labs(off) / 3600, std::labs(off) % 3600 / 60);
+  std::snprintf(zone, sizeof zone, "%c%02ld:%02ld", off < 0 ? '-' : '+', std::labs(off) / 3600,
+                std::labs(off) % 3600 / 60);
   Exec(std::string("SET TIME ZONE INTERVAL '") + zone + "' HOUR TO MINUTE");
   Exec("SET compat.clock_offset = '" + std::to_string(seconds) + "'");
 }

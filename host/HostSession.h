@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/ui/script/VelorHostAttach.h"
 #include "platform/data/HostHandle.h"
+#include "platform/ui/script/VelorHostAttach.h"
 
 namespace host {
 
@@ -27,7 +27,12 @@ class EHostReported : public EHostFailure {
   using EHostFailure::EHostFailure;
 };
 
-// The connection the host hands to the module.
+// What the host runs on every connection it opens, before any module sees it: the installation's
+// national-language settings (numbers written and read with ',' and '.', dates day first). A module
+// bound to such a handle runs no NLS procedure of its own. Raises EHostFailure.
+void PrepareHostSession(PGconn* conn);
+
+// The connection the host hands to the module; prepared as above.
 class HostConnection {
  public:
   explicit HostConnection(const std::string& conninfo);  // raises EHostFailure

@@ -24,7 +24,9 @@ std::vector<Database*>& Registry() {
 constexpr const char* kSessionSettings =
     "SELECT name, setting FROM pg_catalog.pg_settings WHERE source = 'session' "
     "AND name NOT IN ('search_path', 'DateStyle', 'IntervalStyle') "
-    "UNION ALL SELECT n, current_setting(n, true) FROM unnest(ARRAY['compat.clock_offset', 'velor.empresa']) n "
+    "UNION ALL SELECT n, current_setting(n, true) FROM unnest(ARRAY['compat.clock_offset', 'velor.empresa', "
+    "'velor.nls_numeric_characters', 'velor.nls_language', 'velor.nls_territory', 'velor.nls_sort', "
+    "'orafce.nls_date_format']) n "
     "WHERE coalesce(current_setting(n, true), '') <> ''";
 
 uint64_t NextGeneration() {

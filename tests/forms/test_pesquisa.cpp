@@ -13,6 +13,7 @@
 #include "forms/C_PesquisaGlobal5.h"
 #include "forms/C_PesquisaGlobalComum.h"
 #include "frame/U_Erro.h"
+#include "host/HostSession.h"
 #include "platform/data/Field.h"
 #include "tests/forms/FormsTest.h"
 
@@ -311,7 +312,7 @@ TEST_F(Pesquisa, Dialog5AFailingSearchReachesTheErrorDialogAndTheDialogStaysOpen
 // A number typed for a number column is read as the session writes numbers: "1.250", the group separator there, is no
 // number the server takes ("ORA-01722: número inválido", the dialog stays open), and "10,5" finds 10,50.
 TEST_F(Pesquisa, Dialog5ReadsANumberTypedForANumberColumnWithTheSessionsSeparators) {
-  Exec(conn, "CALL velor.set_nls_parameters()");
+  host::PrepareHostSession(conn);  // the session as the host opens it
   ComErro();
   auto* f = ui::CreateForm<forms::TF_PesquisaGlobal5>(&app);
   std::string erro;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "frame/U_VELOR.h"
+#include "host/HostSession.h"
 #include "platform/data/Database.h"
 #include "platform/data/Field.h"
 #include "platform/data/HostHandle.h"
@@ -236,7 +237,7 @@ TEST_F(UVelor, RetornaValorCampoStatementAndTypedResult) {
 
 TEST_F(UVelor, RetornaValorCampoSendsKeysInCanonicalForm) {
   ASSERT_EQ(rtl::Formats().DecimalSeparator, ',');
-  Exec(conn, "CALL velor.set_nls_parameters()");
+  host::PrepareHostSession(conn);  // the session as the host opens it
   Exec(conn, "INSERT INTO velor.clausula_in (chave, numero, data) VALUES (7, 1234.5, '2024-03-05 10:11:12')");
   struct Caso {
     const char* chave;
@@ -461,7 +462,7 @@ TEST_F(UVelor, InsereClausulaInStoresEachKindInItsColumnExactly) {
   ASSERT_EQ(rtl::Formats().DecimalSeparator, ',');
   // The host's NLS settings read typed dates day first: a date in the workstation's format would be
   // swapped or refused, the canonical one is not.
-  Exec(conn, "CALL velor.set_nls_parameters()");
+  host::PrepareHostSession(conn);  // the session as the host opens it
   const rtl::TDateTime quando = rtl::EncodeDate(2024, 3, 5) + rtl::EncodeTime(10, 11, 12, 0);
   struct Caso {
     const char* nome;

@@ -86,7 +86,7 @@ std::string CustoDoTitulo() {
          "closed F_Titulo_Pagar_Detalhe\n"
          "sql \"SELECT string_agg(c.valor || '/' || c.codigo_empenho || '/' || c.codigo_objeto_custo, ' ' ORDER BY "
          "c.id_custo_titulo_pagar) FROM velor_fin.custo_titulo_pagar c JOIN velor_fin.titulo_pagar t USING "
-         "(sequencial_titulo_pagar) WHERE t.numero_titulo = '000123/1'\" \"1000.00/7/3 520.00/9/4\"\n"
+         "(sequencial_titulo_pagar) WHERE t.numero_titulo = '000123/1'\" \"1000/7/3 520/9/4\"\n"
          "click F_Titulo_Pagar.B_Sair\n"
          "closed F_Titulo_Pagar\n";
 }

@@ -75,7 +75,7 @@ TEST_F(HostEntradas, ATitleOfNoValueOrOfAnInvoiceAlreadyEnteredIsRefused) {
       "answer No\n"
       "closed F_Titulo_Pagar_Detalhe\n"
       "sql \"SELECT count(*) || '/' || sum(valor) FROM velor_fin.titulo_pagar WHERE numero_titulo = 'NF 77001'\" "
-      "\"1/870.00\"\n"
+      "\"1/870\"\n"
       "click F_Titulo_Pagar.B_Sair\n"
       "closed F_Titulo_Pagar\n");
   EXPECT_EQ(code, 0) << out;
@@ -243,7 +243,7 @@ TEST_F(HostEntradas, AnOccurrenceComplementOfTheWrongKindIsRefusedAndAStoredOneL
       "closed F_Titulo_Pagar_Detalhe\n"
       "sql \"SELECT string_agg(complemento || '/' || t.abatimento, ' ') FROM velor_fin.historico_ocorrencia h"
       " JOIN velor_fin.titulo_pagar t USING (sequencial_titulo_pagar) WHERE t.sequencial_titulo_pagar = " + kTitulo +
-      "\" \"1.500/1500.00\"\n"
+      "\" \"1.500/1500\"\n"
       "click F_Titulo_Pagar.B_Sair\n"
       "closed F_Titulo_Pagar\n");
   EXPECT_EQ(code, 0) << out;

@@ -67,7 +67,7 @@ TEST_F(HostHistoricoPagamento, ATitlesPaymentHistoryIsPrintedFromItsPage) {
       "expect F_Titulo_Pagar_Detalhe.DBText10.Caption \"500,00\"\n"
       "sql \"SELECT string_agg(p.valor_pago || '/' || p.estorno || '/' || m.documento, ' ' ORDER BY p.data_pagamento) "
       "FROM velor_fin.pagamento_titulo p JOIN velor_fin.movimento_bancario m USING (sequencial_movimento_bancario) "
-      "WHERE p.sequencial_titulo_pagar = " + titulo + "\" \"500.00/0/CH-901 300.00/0/TED-17 300.00/1/TED-17\"\n"
+      "WHERE p.sequencial_titulo_pagar = " + titulo + "\" \"500/0/CH-901 300/0/TED-17 300/1/TED-17\"\n"
       "click F_Titulo_Pagar_Detalhe.b_imprimir\n"
       "window F_Preview\n"
       "click F_Preview.B_Imprime\n"

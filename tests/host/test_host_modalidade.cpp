@@ -108,8 +108,8 @@ TEST_F(HostModalidade, ThreeBanksAndKindsArePaidThroughThePaymentWindow) {
       "closed F_Titulo_Pagar_Detalhe_Modalidade\n"
       "expect F_Titulo_Pagar_Detalhe.SpeedButton1.Enabled \"False\"\n"
       "sql \"" + Linhas("codigo_banco_modalidade || '/' || modalidade_pagamento || '/' || descricao_modalidade || '/' || valor") +
-      "\" \"237/03/DOC - Documento Ordem de Crédito/400.00 | 399/03/DOC - Documento de Crédito/300.00 | "
-      "341/45/PIX TRANSFERÊNCIA/820.00\"\n"
+      "\" \"237/03/DOC - Documento Ordem de Crédito/400 | 399/03/DOC - Documento de Crédito/300 | "
+      "341/45/PIX TRANSFERÊNCIA/820\"\n"
       "sql \"" + Linhas(Nulos({"codigo_banco_fornecedor", "codigo_agencia_fornecedor", "conta_corrente_fornecedor",
                                "tipo_chave", "chave_pix"})) +
       "\" \"237/1234/98765/null/null | 237/1234/98765/null/null | null/null/null/02/FINANCEIRO@IPIRANGA.COM.BR\"\n"
@@ -139,7 +139,7 @@ TEST_F(HostModalidade, ABankSlipIsTypedByItsLineThenChangedByItsBarcode) {
       "key F_Titulo_Pagar_Detalhe_Modalidade.edtCodBarBB Tab\n"
       "click F_Titulo_Pagar_Detalhe_Modalidade.B_Grava\n"
       "closed F_Titulo_Pagar_Detalhe_Modalidade\n"
-      "sql \"" + pedacos + "\" \"237/9/3/2000/1520.00/0912345678900000123450001/" + tipoBradesco_ + "/1520.00\"\n"
+      "sql \"" + pedacos + "\" \"237/9/3/2000/1520/0912345678900000123450001/" + tipoBradesco_ + "/1520\"\n"
       "# the same row, its slip replaced by the barcode of another\n"
       "click F_Titulo_Pagar_Detalhe.SpeedButton2\n"
       "window F_Titulo_Pagar_Detalhe_Modalidade\n"
@@ -148,7 +148,7 @@ TEST_F(HostModalidade, ABankSlipIsTypedByItsLineThenChangedByItsBarcode) {
       "key F_Titulo_Pagar_Detalhe_Modalidade.edtCodBarBB Enter\n"
       "click F_Titulo_Pagar_Detalhe_Modalidade.B_Grava\n"
       "closed F_Titulo_Pagar_Detalhe_Modalidade\n"
-      "sql \"" + pedacos + "\" \"237/9/2/2000/1520.00/0912345678900000678900001/" + tipoBradesco_ + "/1520.00\"\n"
+      "sql \"" + pedacos + "\" \"237/9/2/2000/1520/0912345678900000678900001/" + tipoBradesco_ + "/1520\"\n"
       "sql \"" + Linhas("codigo_banco_modalidade || '/' || modalidade_pagamento || '/' || finalidade_doc || '/' || "
                         "coalesce(codigo_barra_boleto, '-') || '/' || coalesce(linha_digitavel_boleto, '-')") +
       "\" \"1/31/98/-/-\"\n" +
@@ -180,7 +180,7 @@ TEST_F(HostModalidade, AFieldLinePastTheFifthPanelIsReachedByTheKeysAndSaved) {
       "expect F_Titulo_Pagar_Detalhe_Modalidade.Q_Grid.NOME_CAMPO \"DIGITO_CODIGO_BARRA\"\n"
       "click F_Titulo_Pagar_Detalhe_Modalidade.B_Grava\n"
       "closed F_Titulo_Pagar_Detalhe_Modalidade\n"
-      "sql \"" + Linhas("fator_vencimento || '/' || valor_documento") + "\" \"2100/1520.00\"\n" +
+      "sql \"" + Linhas("fator_vencimento || '/' || valor_documento") + "\" \"2100/1520\"\n" +
       kFecha);
   EXPECT_EQ(code, 0) << out;
 }

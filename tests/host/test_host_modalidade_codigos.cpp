@@ -79,7 +79,7 @@ TEST_F(HostModalidadeCodigos, ATypedLineWhoseGeneralDigitDisagreesIsRefusedAndTh
       "click " + kW + ".B_Grava\n"
       "closed " + kW + "\n"
       "sql \"SELECT string_agg(modalidade_pagamento || '/' || digito_codigo_barra || '/' || fator_vencimento || '/' || "
-      "valor_documento || '/' || campo_livre, ',')" + kDoTitulo + "\" \"31/8/1673/1520.00/2914177763170669074391500\"\n"
+      "valor_documento || '/' || campo_livre, ',')" + kDoTitulo + "\" \"31/8/1673/1520/2914177763170669074391500\"\n"
       "click F_Titulo_Pagar_Detalhe.B_Grava\n"
       "closed F_Titulo_Pagar_Detalhe\n"
       "click F_Titulo_Pagar.B_Sair\n"

@@ -58,7 +58,7 @@ TEST_F(HostTabelaRateio, ATableFoundByF3IsAppliedToTheTitlesCostSplit) {
       "expect F_Titulo_Pagar_Detalhe.DBText37.Caption \"0,00\"\n"
       "sql \"SELECT string_agg(valor || '/' || codigo_empenho || '/' || coalesce(codigo_objeto_custo::text, '-'), ' ' "
       "ORDER BY id_custo_titulo_pagar) FROM velor_fin.custo_titulo_pagar WHERE sequencial_titulo_pagar = " + titulo +
-      "\" \"1064.00/7/3 456.00/8/-\"\n"
+      "\" \"1064/7/3 456/8/-\"\n"
       "sql \"SELECT count(*) FROM velor_fin.custo_titulo_pagar\" \"2\"\n"
       "click F_Titulo_Pagar_Detalhe.B_Grava\n"
       "closed F_Titulo_Pagar_Detalhe\n"

@@ -100,7 +100,7 @@ TEST_F(HostTituloLados, APaymentRowACostLineAnOccurrenceAndAnAttachmentAreAddedA
       "click F_Titulo_Pagar_Detalhe.B_Grava\n"
       "closed F_Titulo_Pagar_Detalhe\n"
       "sql \"SELECT string_agg(valor || '/' || codigo_empenho || '/' || codigo_objeto_custo, ' ') FROM "
-      "velor_fin.custo_titulo_pagar WHERE sequencial_titulo_pagar = " + titulo + "\" \"1520.00/7/3\"\n"
+      "velor_fin.custo_titulo_pagar WHERE sequencial_titulo_pagar = " + titulo + "\" \"1520/7/3\"\n"
       "sql \"SELECT string_agg(id_ocorrencia_pagar || '/' || complemento || '/' || observacao || '/' || usuario, ' ') "
       "FROM velor_fin.historico_ocorrencia WHERE sequencial_titulo_pagar = " + titulo +
       "\" \"5/./Conferido com o pedido/VELOR_APP\"\n"
@@ -109,7 +109,7 @@ TEST_F(HostTituloLados, APaymentRowACostLineAnOccurrenceAndAnAttachmentAreAddedA
       "/conteúdo do anexo\"\n"
       "sql \"SELECT string_agg(codigo_banco_modalidade || '/' || modalidade_pagamento || '/' || descricao_modalidade || "
       "'/' || valor, ' ') FROM velor_fin.titulo_pagar_modalidade WHERE sequencial_titulo_pagar = " + titulo +
-      "\" \"237/03/DOC - Documento Ordem de Crédito/1520.00\"\n"
+      "\" \"237/03/DOC - Documento Ordem de Crédito/1520\"\n"
       "sql \"SELECT (SELECT count(*) FROM velor_fin.titulo_pagar_modalidade) || '/' || (SELECT count(*) FROM "
       "velor_fin.custo_titulo_pagar) || '/' || (SELECT count(*) FROM velor_fin.historico_ocorrencia) || '/' || "
       "(SELECT count(*) FROM velor_fin.titulo_pagar_anexos)\" \"1/1/1/1\"\n"

@@ -138,7 +138,7 @@ TEST_F(HostTitulos, ATitleIsTypedSavedAndReopenedAsTyped) {
       "key F_Titulo_Pagar_Detalhe.DBEdit1 Tab\n"
       "click F_Titulo_Pagar_Detalhe.B_Grava\n"
       "closed F_Titulo_Pagar_Detalhe\n"
-      "sql \"" + novo + "\" \"N. AGUA-1|1003|1234.56|" + DiaDaqui(30) + "|D|1|Frete de novembro\"\n"
+      "sql \"" + novo + "\" \"N. AGUA-1|1003|1234,56|" + DiaDaqui(30) + "|D|1|Frete de novembro\"\n"
       "# change: the notes and the expenses (the list being shown, its keys stay locked)\n"
       "type F_Titulo_Pagar.Word_Search \"n. agua\"\n"
       "click F_Titulo_Pagar.B_Pesquisa\n"
@@ -154,7 +154,7 @@ TEST_F(HostTitulos, ATitleIsTypedSavedAndReopenedAsTyped) {
       "click F_Titulo_Pagar_Detalhe.B_Grava\n"
       "closed F_Titulo_Pagar_Detalhe\n"
       "sql \"SELECT valor || '|' || despesas || '|' || observacao FROM velor_fin.titulo_pagar "
-      "WHERE numero_titulo = 'N. AGUA-1'\" \"1234.56|12.50|Frete de novembro, revisto\"\n"
+      "WHERE numero_titulo = 'N. AGUA-1'\" \"1234,56|12,5|Frete de novembro, revisto\"\n"
       "# consultation: an approved title of a company that locks approved titles\n"
       + testsupport::AbreTituloDaLista("CT-4410") +
       "expect F_Titulo_Pagar_Detalhe.DBEdit7.Enabled \"False\"\n"
@@ -162,7 +162,7 @@ TEST_F(HostTitulos, ATitleIsTypedSavedAndReopenedAsTyped) {
       "click F_Titulo_Pagar_Detalhe.B_Sair\n"
       "closed F_Titulo_Pagar_Detalhe\n"
       "sql \"SELECT count(*) || '|' || sum(valor) FROM velor_fin.titulo_pagar WHERE numero_titulo IN ('CT-4410', "
-      "'N. AGUA-1')\" \"2|4434.56\"\n"
+      "'N. AGUA-1')\" \"2|4434,56\"\n"
       "click F_Titulo_Pagar.B_Sair\n"
       "closed F_Titulo_Pagar\n");
   EXPECT_EQ(code, 0) << out;
