@@ -5,6 +5,7 @@
 #include "epayments/U_Parametro_Pagamento_Eletronico.h"
 #include "frame/U_VELOR.h"
 #include "platform/data/Field.h"
+#include "platform/rtl/Strings.h"
 
 namespace epayments {
 
@@ -139,20 +140,23 @@ void TF_Parametro_Pagamento_Eletronico_Detalhe_Banco::DBEdit2Exit(rtl::Component
 
 void TF_Parametro_Pagamento_Eletronico_Detalhe_Banco::DBEdit3Exit(rtl::Component*) {
   data::DataSet* d = Parametro();
-  if (!d || !Editando(*d)) return;
-  const data::Field& numero = d->FieldByName("NUMERO_CONTA");
-  if (numero.IsNull()) return;
+  if (!d || !Editando(*d) || d->FieldByName("NUMERO_CONTA").IsNull()) return;
+  ProcuraConta(*d);
+}
+
+bool TF_Parametro_Pagamento_Eletronico_Detalhe_Banco::ProcuraConta(data::DataSet& d) {
   auto q = std::make_unique<data::Query>();
   q->SetDatabaseName("Data_Base");
   q->SQL().SetText(kSqlConta);
-  q->ParamByName("NUMERO_CONTA").SetAsString(numero.AsString());
-  q->ParamByName("CODIGO_BANCO").SetValue(d->FieldByName("CODIGO_BANCO").Value());
+  q->ParamByName("NUMERO_CONTA").SetAsString(d.FieldByName("NUMERO_CONTA").AsString());
+  q->ParamByName("CODIGO_BANCO").SetValue(d.FieldByName("CODIGO_BANCO").Value());
   q->Open();
   // Not found: the name and the key both go, so the row cannot be saved with another account's key.
   const bool achou = !q->IsEmpty();
-  EscreveCampo(*d, "NOME_CONTA", achou ? q->FieldByName("NOME").Value() : rtl::Variant::Null());
-  EscreveCampo(*d, "SEQUENCIAL_CONTA_CORRENTE",
+  EscreveCampo(d, "NOME_CONTA", achou ? q->FieldByName("NOME").Value() : rtl::Variant::Null());
+  EscreveCampo(d, "SEQUENCIAL_CONTA_CORRENTE",
                achou ? q->FieldByName("SEQUENCIAL_CONTA_CORRENTE").Value() : rtl::Variant::Null());
+  return achou;
 }
 
 void TF_Parametro_Pagamento_Eletronico_Detalhe_Banco::DBEdit5Exit(rtl::Component*) {
@@ -174,6 +178,38 @@ void TF_Parametro_Pagamento_Eletronico_Detalhe_Banco::DBEdit7Exit(rtl::Component
   if (!d || !Editando(*d)) return;
   Descreve("VELOR_FIN.ESPECIE_MOVIMENTO", "TIPO", "CODIGO_ESPECIE_MOVIMENTO",
            rtl::Variant(d->FieldByName("CODIGO_ESPECIE_MOVIMENTO").AsString()), "TIPO_ESPECIE");
+}
+
+// ------------------------------------------------------------------ the codes on save
+
+namespace {
+
+// Whether the field holds what the stored row held; a new row holds nothing stored.
+bool ComoGuardado(const data::Field& f) { return f.Value() == f.OldValue(); }
+
+}  // namespace
+
+void TF_Parametro_Pagamento_Eletronico_Detalhe_Banco::ConfereCodigos(data::DataSet& DataSet) {
+  auto recusa = [](ui::Label& rotulo, ui::DBEdit& edit) {
+    RecusaNoEdit(rtl::ReplaceAll(rtl::ReplaceAll(kMsgCodigoNaoEncontrado, "%1", rotulo.Caption()), "%2", edit.Text()),
+                 &edit);
+  };
+  // A code in its table's column of the same name, in the order of the boxes.
+  auto confere = [&](ui::Label& rotulo, ui::DBEdit& edit, const char* tabela, const char* coluna) {
+    const data::Field& f = DataSet.FieldByName(coluna);
+    if (f.IsNull() || ComoGuardado(f)) return;
+    if (frame::RetornaValorCampo(tabela, coluna, coluna, "", f.Value()).IsNull()) recusa(rotulo, edit);
+  };
+  confere(*lbBanco, *DBEdit2, "VELOR_FIN.BANCO", "CODIGO_BANCO");
+  // The account is found again whenever its number or its bank changed, so the key stored is the
+  // one of the number shown under the bank shown.
+  const data::Field& numero = DataSet.FieldByName("NUMERO_CONTA");
+  if (!numero.IsNull() && !(ComoGuardado(numero) && ComoGuardado(DataSet.FieldByName("CODIGO_BANCO"))) &&
+      !ProcuraConta(DataSet))
+    recusa(*lbConta, *DBEdit3);
+  confere(*lbTipoBaixa, *DBEdit5, "VELOR_FIN.TIPO_BAIXA", "CODIGO_TIPO_BAIXA");
+  confere(*lbHistorico, *DBEdit6, "VELOR_FIN.HISTORICO_BANCARIO", "CODIGO_HISTORICO_BANCARIO");
+  confere(*lbEspecie, *DBEdit7, "VELOR_FIN.ESPECIE_MOVIMENTO", "CODIGO_ESPECIE_MOVIMENTO");
 }
 
 // ------------------------------------------------------------------ the two flags
