@@ -5,6 +5,7 @@
 #include "epayments/U_Parametro_Pagamento_Eletronico.h"
 #include "frame/U_VELOR.h"
 #include "platform/data/Field.h"
+#include "platform/data/Query.h"
 #include "platform/rtl/Strings.h"
 
 namespace epayments {
@@ -187,6 +188,19 @@ namespace {
 // Whether the field holds what the stored row held; a new row holds nothing stored.
 bool ComoGuardado(const data::Field& f) { return f.Value() == f.OldValue(); }
 
+// Whether a stored row has the parameters of that account of that bank.
+bool ContaJaTemParametro(const rtl::Variant& banco, const rtl::Variant& conta) {
+  data::Query q(nullptr);
+  q.SetDatabaseName("Data_Base");
+  q.SetSQL(
+      "SELECT 1 FROM VELOR_FIN.PARAMETRO_PAGAMENTO_ELETRONICO\r\n"
+      " WHERE CODIGO_BANCO = :CODIGO_BANCO AND SEQUENCIAL_CONTA_CORRENTE = :SEQUENCIAL_CONTA_CORRENTE");
+  q.ParamByName("CODIGO_BANCO").SetValue(banco);
+  q.ParamByName("SEQUENCIAL_CONTA_CORRENTE").SetValue(conta);
+  q.Open();
+  return !q.IsEmpty();
+}
+
 }  // namespace
 
 void TF_Parametro_Pagamento_Eletronico_Detalhe_Banco::ConfereCodigos(data::DataSet& DataSet) {
@@ -203,10 +217,17 @@ void TF_Parametro_Pagamento_Eletronico_Detalhe_Banco::ConfereCodigos(data::DataS
   confere(*lbBanco, *DBEdit2, "VELOR_FIN.BANCO", "CODIGO_BANCO");
   // The account is found again whenever its number or its bank changed, so the key stored is the
   // one of the number shown under the bank shown.
+  // Without a bank there is no account to look for: the bank is the box to fill.
+  const data::Field& banco = DataSet.FieldByName("CODIGO_BANCO");
   const data::Field& numero = DataSet.FieldByName("NUMERO_CONTA");
-  if (!numero.IsNull() && !(ComoGuardado(numero) && ComoGuardado(DataSet.FieldByName("CODIGO_BANCO"))) &&
-      !ProcuraConta(DataSet))
-    recusa(*lbConta, *DBEdit3);
+  if (!banco.IsNull() && !numero.IsNull() && !(ComoGuardado(numero) && ComoGuardado(banco))) {
+    if (!ProcuraConta(DataSet)) recusa(*lbConta, *DBEdit3);
+    // Told here with the account as typed: the database would name it by its key.
+    const data::Field& conta = DataSet.FieldByName("SEQUENCIAL_CONTA_CORRENTE");
+    if (!(ComoGuardado(banco) && ComoGuardado(conta)) && ContaJaTemParametro(banco.Value(), conta.Value()))
+      RecusaNoEdit(rtl::ReplaceAll(rtl::ReplaceAll(kMsgContaCadastrada, "%1", DBEdit3->Text()), "%2", DBEdit2->Text()),
+                   DBEdit3);
+  }
   confere(*lbTipoBaixa, *DBEdit5, "VELOR_FIN.TIPO_BAIXA", "CODIGO_TIPO_BAIXA");
   confere(*lbHistorico, *DBEdit6, "VELOR_FIN.HISTORICO_BANCARIO", "CODIGO_HISTORICO_BANCARIO");
   confere(*lbEspecie, *DBEdit7, "VELOR_FIN.ESPECIE_MOVIMENTO", "CODIGO_ESPECIE_MOVIMENTO");

@@ -19,6 +19,8 @@ class TF_Parametro_Pagamento_Eletronico;
 // %1 the box's caption, %2 its text.
 inline constexpr const char* kMsgCodigoNaoEncontrado =
     "O valor \"%2\" do campo \"%1\" não foi encontrado! Escolha-o na lista.";
+// %1 the account's number, %2 the bank, as typed.
+inline constexpr const char* kMsgContaCadastrada = "A \"Conta Corrente\" %1 do \"Banco\" %2 já está cadastrada!";
 
 class TF_Parametro_Pagamento_Eletronico_Detalhe_Banco : public forms::TF_DetailGrid2, public stored_forms::U_Parametro_Pagamento_Eletronico_Detalhe_Banco::Members {
  public:
@@ -41,9 +43,9 @@ class TF_Parametro_Pagamento_Eletronico_Detalhe_Banco : public forms::TF_DetailG
   void EditKeyDown(rtl::Component* Sender, ui::Word& Key, ui::ShiftState Shift);
 
   // Before the row is posted: every code the row takes anew (a new row, or a value changed from the
-  // stored one) is one its pick list holds, the account one of the row's bank; else the clerk is
-  // told the box and the value typed, put back on that box, and the save stops with it kept. An
-  // empty box is the database's to refuse as required.
+  // stored one) is one its pick list holds, the account one of the row's bank that no other row
+  // has; else the clerk is told the box and the value typed, put back on that box, and the save
+  // stops with it kept. An empty box is the database's to refuse as required.
   void ConfereCodigos(data::DataSet& DataSet);
 
   // "Permite Títulos Vencidos" only while "Filtrar Data Pagamento" is unticked; disabling it clears

@@ -203,7 +203,9 @@ TEST_F(ParametroDetalhes, AUserIsAnAccountThePickListOffersStoredOnceAsItWritesI
       user.Click(*d.B_Grava);
       EXPECT_TRUE(f.Visible()) << "the dialog stays open";
       EXPECT_TRUE(d.DBEdit1->Focused());
-      if (!rtl::Trim(c.nome).empty()) EXPECT_EQ(d.DBEdit1->Text(), c.nome);
+      if (!rtl::Trim(c.nome).empty()) {
+        EXPECT_EQ(d.DBEdit1->Text(), c.nome);
+      }
       EXPECT_EQ(d.DBCheckBox4->Checked(), marcada);
       presenter.ExpectMessage(ui::MsgDlgType::Confirmation, "Dados alterados. Deseja gravar o registro?", ui::mrNo);
       user.Click(*d.B_Sair);
@@ -339,22 +341,28 @@ TEST_F(ParametroDetalhes, PickListsFillCodeAndDescriptionAndTheRowIsSaved) {
 // A code typed that its pick list does not hold is refused on save naming the box and the value as
 // typed, with the clerk put back on that box and the row kept as typed; nothing is stored. The
 // account is one of the row's bank, looked for again when only the bank changed.
+// An account another row has is refused the same way, with the number and the bank as typed (the
+// database would name the account by its key).
 TEST_F(ParametroDetalhes, ACodeThePickListDoesNotHoldIsRefusedNamingTheBoxAndWhatWasTyped) {
+  auto naoAchado = [](const std::string& rotulo, const std::string& valor) {
+    return "O valor \"" + valor + "\" do campo \"" + rotulo + "\" não foi encontrado! Escolha-o na lista.";
+  };
   const struct {
     const char* what;
     std::vector<std::pair<const char*, const char*>> digitado;  // edit, text
-    const char* rotulo;
-    const char* edit;  // refused here, showing the value
-    const char* valor;
+    const char* edit;                                           // refused here
+    std::string mensagem;
   } casos[] = {
-      {"a bank", {{"DBEdit2", "999"}}, "Banco", "DBEdit2", "999"},
-      {"an account no bank has", {{"DBEdit3", "9999"}}, "Conta Corrente", "DBEdit3", "9999"},
-      {"another bank's account", {{"DBEdit3", "3333"}}, "Conta Corrente", "DBEdit3", "3333"},
-      {"a bank without the account", {{"DBEdit2", "104"}}, "Conta Corrente", "DBEdit3", "1111"},
-      {"a settlement type", {{"DBEdit5", "77"}}, "Tipo Baixa", "DBEdit5", "77"},
-      {"a bank history", {{"DBEdit6", "99"}}, "Histórico Bancário", "DBEdit6", "99"},
-      {"a kind of movement", {{"DBEdit7", "ZZ"}}, "Espécie Movimento", "DBEdit7", "ZZ"},
-      {"the first box refused first", {{"DBEdit7", "ZZ"}, {"DBEdit5", "77"}}, "Tipo Baixa", "DBEdit5", "77"},
+      {"a bank", {{"DBEdit2", "999"}}, "DBEdit2", naoAchado("Banco", "999")},
+      {"an account no bank has", {{"DBEdit3", "9999"}}, "DBEdit3", naoAchado("Conta Corrente", "9999")},
+      {"another bank's account", {{"DBEdit3", "3333"}}, "DBEdit3", naoAchado("Conta Corrente", "3333")},
+      {"a bank without the account", {{"DBEdit2", "104"}}, "DBEdit3", naoAchado("Conta Corrente", "1111")},
+      {"a settlement type", {{"DBEdit5", "77"}}, "DBEdit5", naoAchado("Tipo Baixa", "77")},
+      {"a bank history", {{"DBEdit6", "99"}}, "DBEdit6", naoAchado("Histórico Bancário", "99")},
+      {"a kind of movement", {{"DBEdit7", "ZZ"}}, "DBEdit7", naoAchado("Espécie Movimento", "ZZ")},
+      {"the first box refused first", {{"DBEdit7", "ZZ"}, {"DBEdit5", "77"}}, "DBEdit5", naoAchado("Tipo Baixa", "77")},
+      {"an account another row has", {{"DBEdit2", "341"}, {"DBEdit3", "3333"}}, "DBEdit3",
+       "A \"Conta Corrente\" 3333 do \"Banco\" 341 já está cadastrada!"},
   };
   const char* kLinhas =
       "SELECT string_agg(concat(codigo_banco, '/', sequencial_conta_corrente, ':', codigo_tipo_baixa, ':', "
@@ -370,8 +378,7 @@ TEST_F(ParametroDetalhes, ACodeThePickListDoesNotHoldIsRefusedNamingTheBoxAndWha
         user.Key(edit, "Tab");
       }
       auto& edit = static_cast<ui::DBEdit&>(ui::User::FindControl(d, c.edit));
-      presenter.ExpectMessage(ui::MsgDlgType::Error, std::string("O valor \"") + c.valor + "\" do campo \"" +
-                                                         c.rotulo + "\" não foi encontrado! Escolha-o na lista.");
+      presenter.ExpectMessage(ui::MsgDlgType::Error, c.mensagem);
       user.Click(*d.B_Grava);
       EXPECT_TRUE(d.Visible()) << "the dialog stays open";
       EXPECT_TRUE(edit.Focused());
@@ -381,6 +388,49 @@ TEST_F(ParametroDetalhes, ACodeThePickListDoesNotHoldIsRefusedNamingTheBoxAndWha
       user.Click(*d.B_Sair);
     });
     EXPECT_EQ(Sql(kLinhas), antes) << "nothing was stored";
+  }
+}
+
+// A new row with its bank or its account left empty: the database refuses the box left empty, named
+// as the dialog shows it, and the dialog keeps the row.
+TEST_F(ParametroDetalhes, ABankOrAnAccountLeftEmptyIsRefusedAsRequired) {
+  app.CreateForm(frame::F_Erro);
+  app.OnException = [](rtl::Component* s, const rtl::Exception& e) { frame::F_Erro->Translate(s, e); };
+  const struct {
+    const char* what;
+    const char* banco;
+    const char* conta;
+    const char* memo;
+  } casos[] = {
+      {"no bank", "", "1111", "Erro: O campo \"Banco\" é obrigatório."},
+      {"no account", "237", "", "Erro: O campo \"Conta Corrente\" é obrigatório."},
+  };
+  user.Click(*w->TabSheet2);
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.what);
+    std::string memo;
+    presenter.ExpectModal("F_Parametro_Pagamento_Eletronico_Detalhe_Banco", [&](ui::Form&) {
+      auto& d = *w->F_Detalhe_Banco;
+      for (auto [edit, texto] : {std::pair{d.DBEdit2, c.banco}, {d.DBEdit3, c.conta}}) {
+        user.Type(*edit, texto);
+        user.Key(*edit, "Tab");
+      }
+      presenter.ExpectModal("F_Erro", [&](ui::Form&) {
+        memo = frame::F_Erro->Memo1->Text();
+        user.Click(*frame::F_Erro->SpeedButton1);
+      });
+      user.Click(*d.B_Grava);
+      EXPECT_TRUE(d.Visible()) << "the dialog stays open";
+      EXPECT_EQ(d.DBEdit2->Text(), c.banco);
+      EXPECT_EQ(d.DBEdit3->Text(), c.conta);
+      presenter.ExpectMessage(ui::MsgDlgType::Confirmation, "Dados alterados. Deseja gravar o registro?", ui::mrNo);
+      user.Click(*d.B_Sair);
+    });
+    user.Click(*w->SpeedButton1);
+    EXPECT_EQ(memo, c.memo);
+    EXPECT_EQ(Sql("SELECT string_agg(sequencial_conta_corrente::text, ',' ORDER BY 1) "
+                  "FROM velor_fin.parametro_pagamento_eletronico"),
+              "9001,9003");
   }
 }
 
@@ -532,7 +582,9 @@ TEST_F(ParametroDetalhes, AnInssCodeThatIsNoNumberIsTakenOrHasNoDescriptionIsRef
       presenter.ExpectMessage(ui::MsgDlgType::Error, c.mensagem);
       user.Click(*inss.B_Grava);
       EXPECT_TRUE(d.Visible()) << "the dialog stays open";
-      if (std::string(c.codigo).find(' ') == std::string::npos) EXPECT_EQ(inss.DBEdit1->Text(), c.codigo);
+      if (std::string(c.codigo).find(' ') == std::string::npos) {
+        EXPECT_EQ(inss.DBEdit1->Text(), c.codigo);
+      }
       EXPECT_TRUE((c.focoNoCodigo ? inss.DBEdit1 : inss.DBEdit2)->Focused());
       presenter.ExpectMessage(ui::MsgDlgType::Confirmation, "Dados alterados. Deseja gravar o registro?", ui::mrNo);
       user.Click(*inss.B_Sair);
