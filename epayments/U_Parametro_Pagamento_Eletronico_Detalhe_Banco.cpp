@@ -216,8 +216,8 @@ void TF_Parametro_Pagamento_Eletronico_Detalhe_Banco::ConfereCodigos(data::DataS
   };
   confere(*lbBanco, *DBEdit2, "VELOR_FIN.BANCO", "CODIGO_BANCO");
   // The account is found again whenever its number or its bank changed, so the key stored is the
-  // one of the number shown under the bank shown.
-  // Without a bank there is no account to look for: the bank is the box to fill.
+  // one of the number shown under the bank shown. Without a bank there is no account to look for:
+  // the bank is the box to fill.
   const data::Field& banco = DataSet.FieldByName("CODIGO_BANCO");
   const data::Field& numero = DataSet.FieldByName("NUMERO_CONTA");
   if (!banco.IsNull() && !numero.IsNull() && !(ComoGuardado(numero) && ComoGuardado(banco))) {
