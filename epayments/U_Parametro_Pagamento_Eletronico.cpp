@@ -202,6 +202,10 @@ void TF_Parametro_Pagamento_Eletronico::Q_ParametroAfterInsert(data::DataSet& Da
     DataSet.FieldByName(f).SetAsInteger(0);
 }
 
+void TF_Parametro_Pagamento_Eletronico::Q_ParametroBeforePost(data::DataSet& DataSet) {
+  if (F_Detalhe_Banco) F_Detalhe_Banco->ConfereCodigos(DataSet);
+}
+
 void TF_Parametro_Pagamento_Eletronico::Q_ParametroAfterPost(data::DataSet& DataSet) {
   // The row and the other accounts' flags are stored together: with the caller's transaction when
   // there is one (its commit stores both), else in one of their own.

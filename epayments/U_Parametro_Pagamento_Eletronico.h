@@ -63,6 +63,7 @@ class TF_Parametro_Pagamento_Eletronico : public forms::TF_Single_Form, public s
   void Q_Usuario_PagamentoAfterInsert(data::DataSet& DataSet);
   void Q_Usuario_PagamentoBeforePost(data::DataSet& DataSet);
   void Q_ParametroAfterInsert(data::DataSet& DataSet);
+  void Q_ParametroBeforePost(data::DataSet& DataSet);
   void Q_ParametroAfterPost(data::DataSet& DataSet);
   void Q_ParametroPagamentoINSSAfterInsert(data::DataSet& DataSet);
   void Q_ParametroPagamentoINSSBeforePost(data::DataSet& DataSet);

@@ -62,6 +62,13 @@ bool OutraLinhaDaConta(const data::DataSet& DataSet, const std::string& conta) {
 void TF_Parametro_Pagamento_Eletronico_Detalhe::ConfereUsuario(data::DataSet& DataSet) {
   const std::string nome = rtl::Trim(DataSet.FieldByName("NOME").AsString());
   if (nome.empty()) RecusaNoEdit(kMsgUsuarioVazio, DBEdit1);
+  // A stored row whose name stays as it is may change its rights, whatever that name is: the name
+  // is checked when it is written, not each time the row is saved.
+  const rtl::Variant guardado = DataSet.FieldByName("NOME").OldValue();
+  if (!guardado.IsNull() && rtl::Trim(guardado.AsString()) == nome) {
+    EscreveCampo(DataSet, "NOME", guardado);
+    return;
+  }
   const rtl::Variant conta = ContaDoBanco(nome);
   if (conta.IsNull()) RecusaNoEdit(rtl::ReplaceAll(kMsgUsuarioNaoEConta, "%1", nome), DBEdit1);
   if (OutraLinhaDaConta(DataSet, conta.AsString()))

@@ -30,10 +30,11 @@ class TF_Parametro_Pagamento_Eletronico_Detalhe : public forms::TF_DetailGrid2, 
   void b_usuarioClick(rtl::Component* Sender);
   void EditKeyDown(rtl::Component* Sender, ui::Word& Key, ui::ShiftState Shift);
 
-  // Before the row is posted: the name must be an account the pick list offers, matched as the
-  // pick list matches a typed name (letter case aside), and stored as the pick list writes it; an
-  // account another row holds already, in whatever case, is refused. A refusal tells the clerk,
-  // puts the focus back on the name and stops the save with what was typed kept.
+  // Before the row is posted: a new row's name, or a stored row's changed name, must be an account
+  // the pick list offers, matched as the pick list matches a typed name (letter case aside), and is
+  // stored as the pick list writes it; an account another row holds already, in whatever case, is
+  // refused. A stored row keeping its name is saved as it is. A refusal tells the clerk, puts the
+  // focus back on the name and stops the save with what was typed kept.
   void ConfereUsuario(data::DataSet& DataSet);
 
  private:

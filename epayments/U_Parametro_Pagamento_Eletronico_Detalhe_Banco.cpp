@@ -5,6 +5,8 @@
 #include "epayments/U_Parametro_Pagamento_Eletronico.h"
 #include "frame/U_VELOR.h"
 #include "platform/data/Field.h"
+#include "platform/data/Query.h"
+#include "platform/rtl/Strings.h"
 
 namespace epayments {
 
@@ -139,20 +141,23 @@ void TF_Parametro_Pagamento_Eletronico_Detalhe_Banco::DBEdit2Exit(rtl::Component
 
 void TF_Parametro_Pagamento_Eletronico_Detalhe_Banco::DBEdit3Exit(rtl::Component*) {
   data::DataSet* d = Parametro();
-  if (!d || !Editando(*d)) return;
-  const data::Field& numero = d->FieldByName("NUMERO_CONTA");
-  if (numero.IsNull()) return;
+  if (!d || !Editando(*d) || d->FieldByName("NUMERO_CONTA").IsNull()) return;
+  ProcuraConta(*d);
+}
+
+bool TF_Parametro_Pagamento_Eletronico_Detalhe_Banco::ProcuraConta(data::DataSet& d) {
   auto q = std::make_unique<data::Query>();
   q->SetDatabaseName("Data_Base");
   q->SQL().SetText(kSqlConta);
-  q->ParamByName("NUMERO_CONTA").SetAsString(numero.AsString());
-  q->ParamByName("CODIGO_BANCO").SetValue(d->FieldByName("CODIGO_BANCO").Value());
+  q->ParamByName("NUMERO_CONTA").SetAsString(d.FieldByName("NUMERO_CONTA").AsString());
+  q->ParamByName("CODIGO_BANCO").SetValue(d.FieldByName("CODIGO_BANCO").Value());
   q->Open();
   // Not found: the name and the key both go, so the row cannot be saved with another account's key.
   const bool achou = !q->IsEmpty();
-  EscreveCampo(*d, "NOME_CONTA", achou ? q->FieldByName("NOME").Value() : rtl::Variant::Null());
-  EscreveCampo(*d, "SEQUENCIAL_CONTA_CORRENTE",
+  EscreveCampo(d, "NOME_CONTA", achou ? q->FieldByName("NOME").Value() : rtl::Variant::Null());
+  EscreveCampo(d, "SEQUENCIAL_CONTA_CORRENTE",
                achou ? q->FieldByName("SEQUENCIAL_CONTA_CORRENTE").Value() : rtl::Variant::Null());
+  return achou;
 }
 
 void TF_Parametro_Pagamento_Eletronico_Detalhe_Banco::DBEdit5Exit(rtl::Component*) {
@@ -174,6 +179,58 @@ void TF_Parametro_Pagamento_Eletronico_Detalhe_Banco::DBEdit7Exit(rtl::Component
   if (!d || !Editando(*d)) return;
   Descreve("VELOR_FIN.ESPECIE_MOVIMENTO", "TIPO", "CODIGO_ESPECIE_MOVIMENTO",
            rtl::Variant(d->FieldByName("CODIGO_ESPECIE_MOVIMENTO").AsString()), "TIPO_ESPECIE");
+}
+
+// ------------------------------------------------------------------ the codes on save
+
+namespace {
+
+// Whether the field holds what the stored row held; a new row holds nothing stored.
+bool ComoGuardado(const data::Field& f) { return f.Value() == f.OldValue(); }
+
+// Whether a stored row has the parameters of that account of that bank.
+bool ContaJaTemParametro(const rtl::Variant& banco, const rtl::Variant& conta) {
+  data::Query q(nullptr);
+  q.SetDatabaseName("Data_Base");
+  q.SetSQL(
+      "SELECT 1 FROM VELOR_FIN.PARAMETRO_PAGAMENTO_ELETRONICO\r\n"
+      " WHERE CODIGO_BANCO = :CODIGO_BANCO AND SEQUENCIAL_CONTA_CORRENTE = :SEQUENCIAL_CONTA_CORRENTE");
+  q.ParamByName("CODIGO_BANCO").SetValue(banco);
+  q.ParamByName("SEQUENCIAL_CONTA_CORRENTE").SetValue(conta);
+  q.Open();
+  return !q.IsEmpty();
+}
+
+}  // namespace
+
+void TF_Parametro_Pagamento_Eletronico_Detalhe_Banco::ConfereCodigos(data::DataSet& DataSet) {
+  auto recusa = [](ui::Label& rotulo, ui::DBEdit& edit) {
+    RecusaNoEdit(rtl::ReplaceAll(rtl::ReplaceAll(kMsgCodigoNaoEncontrado, "%1", rotulo.Caption()), "%2", edit.Text()),
+                 &edit);
+  };
+  // A code in its table's column of the same name, in the order of the boxes.
+  auto confere = [&](ui::Label& rotulo, ui::DBEdit& edit, const char* tabela, const char* coluna) {
+    const data::Field& f = DataSet.FieldByName(coluna);
+    if (f.IsNull() || ComoGuardado(f)) return;
+    if (frame::RetornaValorCampo(tabela, coluna, coluna, "", f.Value()).IsNull()) recusa(rotulo, edit);
+  };
+  confere(*lbBanco, *DBEdit2, "VELOR_FIN.BANCO", "CODIGO_BANCO");
+  // The account is found again whenever its number or its bank changed, so the key stored is the
+  // one of the number shown under the bank shown. Without a bank there is no account to look for:
+  // the bank is the box to fill.
+  const data::Field& banco = DataSet.FieldByName("CODIGO_BANCO");
+  const data::Field& numero = DataSet.FieldByName("NUMERO_CONTA");
+  if (!banco.IsNull() && !numero.IsNull() && !(ComoGuardado(numero) && ComoGuardado(banco))) {
+    if (!ProcuraConta(DataSet)) recusa(*lbConta, *DBEdit3);
+    // Told here with the account as typed: the database would name it by its key.
+    const data::Field& conta = DataSet.FieldByName("SEQUENCIAL_CONTA_CORRENTE");
+    if (!(ComoGuardado(banco) && ComoGuardado(conta)) && ContaJaTemParametro(banco.Value(), conta.Value()))
+      RecusaNoEdit(rtl::ReplaceAll(rtl::ReplaceAll(kMsgContaCadastrada, "%1", DBEdit3->Text()), "%2", DBEdit2->Text()),
+                   DBEdit3);
+  }
+  confere(*lbTipoBaixa, *DBEdit5, "VELOR_FIN.TIPO_BAIXA", "CODIGO_TIPO_BAIXA");
+  confere(*lbHistorico, *DBEdit6, "VELOR_FIN.HISTORICO_BANCARIO", "CODIGO_HISTORICO_BANCARIO");
+  confere(*lbEspecie, *DBEdit7, "VELOR_FIN.ESPECIE_MOVIMENTO", "CODIGO_ESPECIE_MOVIMENTO");
 }
 
 // ------------------------------------------------------------------ the two flags

@@ -16,6 +16,12 @@ namespace epayments {
 
 class TF_Parametro_Pagamento_Eletronico;
 
+// %1 the box's caption, %2 its text.
+inline constexpr const char* kMsgCodigoNaoEncontrado =
+    "O valor \"%2\" do campo \"%1\" não foi encontrado! Escolha-o na lista.";
+// %1 the account's number, %2 the bank, as typed.
+inline constexpr const char* kMsgContaCadastrada = "A \"Conta Corrente\" %1 do \"Banco\" %2 já está cadastrada!";
+
 class TF_Parametro_Pagamento_Eletronico_Detalhe_Banco : public forms::TF_DetailGrid2, public stored_forms::U_Parametro_Pagamento_Eletronico_Detalhe_Banco::Members {
  public:
   // owner: the parameter window, whose DS_Parametro the controls edit.
@@ -36,6 +42,12 @@ class TF_Parametro_Pagamento_Eletronico_Detalhe_Banco : public forms::TF_DetailG
   void DBCheckBox1Click(rtl::Component* Sender);
   void EditKeyDown(rtl::Component* Sender, ui::Word& Key, ui::ShiftState Shift);
 
+  // Before the row is posted: every code the row takes anew (a new row, or a value changed from the
+  // stored one) is one its pick list holds, the account one of the row's bank that no other row
+  // has; else the clerk is told the box and the value typed, put back on that box, and the save
+  // stops with it kept. An empty box is the database's to refuse as required.
+  void ConfereCodigos(data::DataSet& DataSet);
+
   // "Permite Títulos Vencidos" only while "Filtrar Data Pagamento" is unticked; disabling it clears
   // the row's flag, so a row shown here never keeps both.
   void AjustaTitulosVencidos();
@@ -49,6 +61,10 @@ class TF_Parametro_Pagamento_Eletronico_Detalhe_Banco : public forms::TF_DetailG
   // The description of a code: one column of the table's row, Null without one.
   void Descreve(const char* tabela, const char* coluna, const char* chave, const rtl::Variant& codigo,
                 const char* campo);
+
+  // The account of the row's number under the row's bank into NOME_CONTA and
+  // SEQUENCIAL_CONTA_CORRENTE; both Null without one. Whether there is one.
+  bool ProcuraConta(data::DataSet& d);
 
   TF_Parametro_Pagamento_Eletronico* janela_;
   TeclaPesquisa f3_;

@@ -22,6 +22,17 @@ bool SoNoves(std::string_view t) {
   return true;
 }
 
+// The key of columns 132-144 (trimmed) as the item's number column compares it: the leading zeros
+// go, and a number read from what is left takes blanks before its digits. Any other blank makes no
+// number: that text stays as it is, and no item has it.
+std::string ChaveDoItem(std::string_view colunas) {
+  const std::string semZeros = RemoveZerosEsquerda(colunas);
+  const std::string numero = rtl::TrimLeft(semZeros);
+  if (semZeros.empty() || !rtl::IsDigits(numero)) return semZeros;
+  const std::string chave = RemoveZerosEsquerda(numero);
+  return chave.empty() ? "0" : chave;
+}
+
 }  // namespace
 
 std::string ParaUtf8(std::string_view ansi) {
@@ -79,7 +90,8 @@ PedidoLinha LePedido(std::string_view linha) {
   const std::string inicio = rtl::Trim(Colunas(linha, 1, 47));
   if (inicio.empty() || SoNoves(inicio)) return p;
   p.detalhe = true;
-  p.chave = RemoveZerosEsquerda(rtl::Trim(Colunas(linha, 132, 144)));
+  p.chaveArquivo = rtl::Trim(Colunas(linha, 132, 144));
+  p.chave = ChaveDoItem(p.chaveArquivo);
   if (p.chave.empty()) p.codigoBarra = rtl::Trim(Colunas(linha, 1, 53));
   return p;
 }
@@ -94,9 +106,11 @@ std::optional<std::string> ProcessaLinhas(const std::vector<std::string>& linhas
     const std::string nLinha = std::to_string(i + 1);
     std::string chave = std::move(p.chave);
     if (!chave.empty()) {
-      // A damaged key is a key that is not there, not a conversion error of the database.
+      // A damaged key is a key that is not there, not a conversion error of the database. A key the
+      // file writes other than in plain digits is named as the file writes it, so the clerk finds it.
       if (!rtl::IsDigits(chave) || !consultas.ItemExiste(chave))
-        return "Item da custódia não encontrado: " + ParaUtf8(chave) + ". Linha: " + nLinha;
+        return "Item da custódia não encontrado: " +
+               ParaUtf8(rtl::IsDigits(p.chaveArquivo) ? chave : p.chaveArquivo) + ". Linha: " + nLinha;
     } else {
       std::optional<std::string> item = consultas.ItemPorCodigoBarra(p.codigoBarra);
       if (!item) return "Cheque não encontrado: " + ParaUtf8(p.codigoBarra) + ". Linha: " + nLinha;

@@ -38,8 +38,12 @@ class ConsultasRetorno {
 // returns the cheque of its barcode columns.
 struct PedidoLinha {
   bool detalhe = false;
-  std::string chave;        // without leading zeros; "" when the line names its cheque by barcode
-  std::string codigoBarra;  // columns 1-53, trimmed, when the key is blank
+  // The item's key as a number reads it: digits without leading zeros (blanks between those zeros
+  // and the digits go with them); not all digits when the file's key is damaged; "" when the line
+  // names its cheque by barcode.
+  std::string chave;
+  std::string chaveArquivo;  // columns 132-144, trimmed, as the file writes them
+  std::string codigoBarra;   // columns 1-53, trimmed, when the key is blank
 };
 PedidoLinha LePedido(std::string_view linha);
 

@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include "epayments/U_PagamentoEletronico.h"
 #include "epayments/U_Parametro_Pagamento_Eletronico.h"
@@ -145,28 +147,39 @@ TEST_F(ParametroDetalhes, ANewUserFromThePickListWithOneRightIsStored) {
   EXPECT_EQ(w->Q_Usuario_Pagamento->FieldByName("DESCRICAO_APROVA_PAGAMENTO").AsString(), "Não");
 }
 
-// A user typed, not picked: only an account the pick list offers, matched as the pick list matches
-// (letter case aside) and stored as the pick list writes it; each refusal keeps the clerk in the
-// dialog on the name with the rights ticked, and stores nothing. "ANA", stored before the check,
-// is no account either. Then the same account in another case is refused as taken, and the stored
-// row's own rights still change.
+// A user typed, not picked: a new row's name, or a stored row's new name, must be an account the
+// pick list offers, matched as the pick list matches (letter case and blanks around aside) and
+// stored as the pick list writes it; each refusal keeps the clerk in the dialog on the name with the
+// rights ticked, and stores nothing. "ANA", stored before the check, is no account: the row keeps
+// its name and takes a change of its rights, but no row takes that name anew. An account stored
+// once, in whatever case, is refused as taken however it is typed.
 TEST_F(ParametroDetalhes, AUserIsAnAccountThePickListOffersStoredOnceAsItWritesIt) {
   const char* const kNaoEConta = "O usuário %1 não é uma conta do banco de dados! Escolha-o na lista de usuários.";
+  const char* const kTomada = "O usuário VELOR_APP já está cadastrado!";
   auto naoEConta = [&](const std::string& nome) { return rtl::ReplaceAll(kNaoEConta, "%1", nome); };
   const struct {
     const char* what;
     ui::SpeedButton* botao;
     const char* nome;
     std::string mensagem;  // empty: stored
+    const char* linhas;    // the rows afterwards
   } casos[] = {
-      {"no account", w->b_adiciona, "FULANO", naoEConta("FULANO")},
-      {"an account that holds no role", w->b_adiciona, "velor_user", naoEConta("velor_user")},
-      {"a pattern is no name", w->b_adiciona, "VELOR%", naoEConta("VELOR%")},
-      {"no name", w->b_adiciona, "  ", epayments::kMsgUsuarioVazio},
-      {"a row stored before the check", w->b_modifica, "ANA", naoEConta("ANA")},
-      {"typed in small letters, stored as the pick list writes it", w->b_adiciona, " velor_app ", ""},
-      {"the same account in another case", w->b_adiciona, "Velor_App", "O usuário VELOR_APP já está cadastrado!"},
-      {"the same account typed again", w->b_adiciona, "VELOR_APP", "O usuário VELOR_APP já está cadastrado!"},
+      {"no account", w->b_adiciona, "FULANO", naoEConta("FULANO"), "ANA:0"},
+      {"an account that holds no role", w->b_adiciona, "velor_user", naoEConta("velor_user"), "ANA:0"},
+      {"a pattern is no name", w->b_adiciona, "VELOR%", naoEConta("VELOR%"), "ANA:0"},
+      {"no name", w->b_adiciona, "  ", epayments::kMsgUsuarioVazio, "ANA:0"},
+      {"a stored row renamed to no account", w->b_modifica, "BEATRIZ", naoEConta("BEATRIZ"), "ANA:0"},
+      {"a stored row's name that is no account, on a new row", w->b_adiciona, "ANA", naoEConta("ANA"), "ANA:0"},
+      {"a stored row keeping its name changes its rights", w->b_modifica, "ANA", "", "ANA:1"},
+      {"its name typed with blanks around is still its name", w->b_modifica, " ANA ", "", "ANA:0"},
+      {"typed in small letters, stored as the pick list writes it", w->b_adiciona, " velor_app ", "",
+       "ANA:0,VELOR_APP:1"},
+      {"the same account in another case", w->b_adiciona, "Velor_App", kTomada, "ANA:0,VELOR_APP:1"},
+      {"the same account typed again", w->b_adiciona, "VELOR_APP", kTomada, "ANA:0,VELOR_APP:1"},
+      {"the same account in small letters with blanks around", w->b_adiciona, " velor_app ", kTomada,
+       "ANA:0,VELOR_APP:1"},
+      {"a stored row renamed to an account another row holds", w->b_modifica, "velor_app", kTomada,
+       "ANA:0,VELOR_APP:1"},
   };
   auto rows = [&] {
     return Sql(
@@ -175,7 +188,6 @@ TEST_F(ParametroDetalhes, AUserIsAnAccountThePickListOffersStoredOnceAsItWritesI
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.what);
-    const std::string antes = rows();
     ASSERT_TRUE(w->Q_Usuario_Pagamento->Locate("NOME", rtl::Variant("ANA")));
     presenter.ExpectModal("F_Parametro_Pagamento_Eletronico_Detalhe", [&](ui::Form& f) {
       auto& d = *w->F_Detalhe;
@@ -186,27 +198,43 @@ TEST_F(ParametroDetalhes, AUserIsAnAccountThePickListOffersStoredOnceAsItWritesI
         EXPECT_FALSE(f.Visible());
         return;
       }
+      const bool marcada = d.DBCheckBox4->Checked();
       presenter.ExpectMessage(ui::MsgDlgType::Error, c.mensagem);
       user.Click(*d.B_Grava);
       EXPECT_TRUE(f.Visible()) << "the dialog stays open";
       EXPECT_TRUE(d.DBEdit1->Focused());
-      if (!rtl::Trim(c.nome).empty()) EXPECT_EQ(d.DBEdit1->Text(), c.nome);
-      EXPECT_TRUE(d.DBCheckBox4->Checked());
+      if (!rtl::Trim(c.nome).empty()) {
+        EXPECT_EQ(d.DBEdit1->Text(), c.nome);
+      }
+      EXPECT_EQ(d.DBCheckBox4->Checked(), marcada);
       presenter.ExpectMessage(ui::MsgDlgType::Confirmation, "Dados alterados. Deseja gravar o registro?", ui::mrNo);
       user.Click(*d.B_Sair);
     });
     user.Click(*c.botao);
-    if (!c.mensagem.empty()) EXPECT_EQ(rows(), antes) << "nothing was stored";
+    EXPECT_EQ(rows(), c.linhas);
   }
-  EXPECT_EQ(rows(), "ANA:0,VELOR_APP:1");
-  // The stored account's own row takes a change of its rights.
+  // The stored account's own row takes a change of its rights, and of its name's case.
   ASSERT_TRUE(w->Q_Usuario_Pagamento->Locate("NOME", rtl::Variant("VELOR_APP")));
   presenter.ExpectModal("F_Parametro_Pagamento_Eletronico_Detalhe", [&](ui::Form&) {
+    user.Type(*w->F_Detalhe->DBEdit1, "velor_App");
     user.Click(*w->F_Detalhe->DBCheckBox4);
     user.Click(*w->F_Detalhe->B_Grava);
   });
   user.Click(*w->b_modifica);
   EXPECT_EQ(rows(), "ANA:0,VELOR_APP:0");
+  // An account stored in small letters before the check is taken all the same.
+  testsupport::Exec(conn, "UPDATE velor_fin.usuario_pagamento_eletronico SET nome = 'velor_app' WHERE nome = 'VELOR_APP'");
+  w->Q_Usuario_Pagamento->Close();
+  w->Q_Usuario_Pagamento->Open();
+  presenter.ExpectModal("F_Parametro_Pagamento_Eletronico_Detalhe", [&](ui::Form&) {
+    user.Type(*w->F_Detalhe->DBEdit1, "VELOR_APP");
+    presenter.ExpectMessage(ui::MsgDlgType::Error, kTomada);
+    user.Click(*w->F_Detalhe->B_Grava);
+    presenter.ExpectMessage(ui::MsgDlgType::Confirmation, "Dados alterados. Deseja gravar o registro?", ui::mrNo);
+    user.Click(*w->F_Detalhe->B_Sair);
+  });
+  user.Click(*w->b_adiciona);
+  EXPECT_EQ(rows(), "ANA:0,velor_app:0");
 }
 
 // Each code typed and left: the description (and for the account its key) the row then holds.
@@ -310,30 +338,136 @@ TEST_F(ParametroDetalhes, PickListsFillCodeAndDescriptionAndTheRowIsSaved) {
             "9003=1,9004=1");
 }
 
-// An account number that the row's bank has not leaves the row without its account's key: the
-// server's refusal names the "Conta Corrente" the clerk typed, and the dialog keeps the row.
-TEST_F(ParametroDetalhes, AnUnknownAccountIsRefusedNamingTheAccountAsTheClerkTypedIt) {
+// A code typed that its pick list does not hold is refused on save naming the box and the value as
+// typed, with the clerk put back on that box and the row kept as typed; nothing is stored. The
+// account is one of the row's bank, looked for again when only the bank changed.
+// An account another row has is refused the same way, with the number and the bank as typed (the
+// database would name the account by its key).
+TEST_F(ParametroDetalhes, ACodeThePickListDoesNotHoldIsRefusedNamingTheBoxAndWhatWasTyped) {
+  auto naoAchado = [](const std::string& rotulo, const std::string& valor) {
+    return "O valor \"" + valor + "\" do campo \"" + rotulo + "\" não foi encontrado! Escolha-o na lista.";
+  };
+  const struct {
+    const char* what;
+    std::vector<std::pair<const char*, const char*>> digitado;  // edit, text
+    const char* edit;                                           // refused here
+    std::string mensagem;
+  } casos[] = {
+      {"a bank", {{"DBEdit2", "999"}}, "DBEdit2", naoAchado("Banco", "999")},
+      {"an account no bank has", {{"DBEdit3", "9999"}}, "DBEdit3", naoAchado("Conta Corrente", "9999")},
+      {"another bank's account", {{"DBEdit3", "3333"}}, "DBEdit3", naoAchado("Conta Corrente", "3333")},
+      {"a bank without the account", {{"DBEdit2", "104"}}, "DBEdit3", naoAchado("Conta Corrente", "1111")},
+      {"a settlement type", {{"DBEdit5", "77"}}, "DBEdit5", naoAchado("Tipo Baixa", "77")},
+      {"a bank history", {{"DBEdit6", "99"}}, "DBEdit6", naoAchado("Histórico Bancário", "99")},
+      {"a kind of movement", {{"DBEdit7", "ZZ"}}, "DBEdit7", naoAchado("Espécie Movimento", "ZZ")},
+      {"the first box refused first", {{"DBEdit7", "ZZ"}, {"DBEdit5", "77"}}, "DBEdit5", naoAchado("Tipo Baixa", "77")},
+      {"an account another row has", {{"DBEdit2", "341"}, {"DBEdit3", "3333"}}, "DBEdit3",
+       "A \"Conta Corrente\" 3333 do \"Banco\" 341 já está cadastrada!"},
+  };
+  const char* kLinhas =
+      "SELECT string_agg(concat(codigo_banco, '/', sequencial_conta_corrente, ':', codigo_tipo_baixa, ':', "
+      "codigo_historico_bancario, ':', codigo_especie_movimento), ',' ORDER BY sequencial_conta_corrente) "
+      "FROM velor_fin.parametro_pagamento_eletronico";
+  const std::string antes = Sql(kLinhas);
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.what);
+    ModificaConta(9001, [&](epayments::TF_Parametro_Pagamento_Eletronico_Detalhe_Banco& d) {
+      for (const auto& [nome, texto] : c.digitado) {
+        auto& edit = static_cast<ui::DBEdit&>(ui::User::FindControl(d, nome));
+        user.Type(edit, texto);
+        user.Key(edit, "Tab");
+      }
+      auto& edit = static_cast<ui::DBEdit&>(ui::User::FindControl(d, c.edit));
+      presenter.ExpectMessage(ui::MsgDlgType::Error, c.mensagem);
+      user.Click(*d.B_Grava);
+      EXPECT_TRUE(d.Visible()) << "the dialog stays open";
+      EXPECT_TRUE(edit.Focused());
+      for (const auto& [nome, texto] : c.digitado)
+        EXPECT_EQ(static_cast<ui::DBEdit&>(ui::User::FindControl(d, nome)).Text(), texto);
+      presenter.ExpectMessage(ui::MsgDlgType::Confirmation, "Dados alterados. Deseja gravar o registro?", ui::mrNo);
+      user.Click(*d.B_Sair);
+    });
+    EXPECT_EQ(Sql(kLinhas), antes) << "nothing was stored";
+  }
+}
+
+// A new row with its bank or its account left empty: the database refuses the box left empty, named
+// as the dialog shows it, and the dialog keeps the row.
+TEST_F(ParametroDetalhes, ABankOrAnAccountLeftEmptyIsRefusedAsRequired) {
   app.CreateForm(frame::F_Erro);
   app.OnException = [](rtl::Component* s, const rtl::Exception& e) { frame::F_Erro->Translate(s, e); };
-  std::string memo;
-  ModificaConta(9001, [&](epayments::TF_Parametro_Pagamento_Eletronico_Detalhe_Banco& d) {
-    user.Type(*d.DBEdit3, "9999");
-    user.Key(*d.DBEdit3, "Tab");
-    EXPECT_EQ(Campo("SEQUENCIAL_CONTA_CORRENTE"), "");
-    presenter.ExpectModal("F_Erro", [&](ui::Form&) {
-      memo = frame::F_Erro->Memo1->Text();
-      user.Click(*frame::F_Erro->SpeedButton1);
+  const struct {
+    const char* what;
+    const char* banco;
+    const char* conta;
+    const char* memo;
+  } casos[] = {
+      {"no bank", "", "1111", "Erro: O campo \"Banco\" é obrigatório."},
+      {"no account", "237", "", "Erro: O campo \"Conta Corrente\" é obrigatório."},
+  };
+  user.Click(*w->TabSheet2);
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.what);
+    std::string memo;
+    presenter.ExpectModal("F_Parametro_Pagamento_Eletronico_Detalhe_Banco", [&](ui::Form&) {
+      auto& d = *w->F_Detalhe_Banco;
+      for (auto [edit, texto] : {std::pair{d.DBEdit2, c.banco}, {d.DBEdit3, c.conta}}) {
+        user.Type(*edit, texto);
+        user.Key(*edit, "Tab");
+      }
+      presenter.ExpectModal("F_Erro", [&](ui::Form&) {
+        memo = frame::F_Erro->Memo1->Text();
+        user.Click(*frame::F_Erro->SpeedButton1);
+      });
+      user.Click(*d.B_Grava);
+      EXPECT_TRUE(d.Visible()) << "the dialog stays open";
+      EXPECT_EQ(d.DBEdit2->Text(), c.banco);
+      EXPECT_EQ(d.DBEdit3->Text(), c.conta);
+      presenter.ExpectMessage(ui::MsgDlgType::Confirmation, "Dados alterados. Deseja gravar o registro?", ui::mrNo);
+      user.Click(*d.B_Sair);
     });
+    user.Click(*w->SpeedButton1);
+    EXPECT_EQ(memo, c.memo);
+    EXPECT_EQ(Sql("SELECT string_agg(sequencial_conta_corrente::text, ',' ORDER BY 1) "
+                  "FROM velor_fin.parametro_pagamento_eletronico"),
+              "9001,9003");
+  }
+}
+
+// What the row held before is not asked again: a stored code its table no longer has stays while
+// other boxes change; a bank changed alone takes that bank's account of the same number; a new row
+// of known codes is stored.
+TEST_F(ParametroDetalhes, CodesTheRowHeldBeforeAndCodesFoundAreStored) {
+  testsupport::Exec(conn, "UPDATE velor_fin.parametro_pagamento_eletronico SET codigo_tipo_baixa = 77, "
+                          "codigo_especie_movimento = 'ZZ' WHERE sequencial_conta_corrente = 9001");
+  w->Q_Parametro->Close();
+  w->Q_Parametro->Open();
+  ModificaConta(9001, [&](epayments::TF_Parametro_Pagamento_Eletronico_Detalhe_Banco& d) {
+    user.Type(*d.DBEdit1, "4");
     user.Click(*d.B_Grava);
-    EXPECT_TRUE(d.Visible()) << "the dialog stays open";
-    EXPECT_EQ(d.DBEdit3->Text(), "9999");
-    presenter.ExpectMessage(ui::MsgDlgType::Confirmation, "Dados alterados. Deseja gravar o registro?", ui::mrNo);
-    user.Click(*d.B_Sair);
+    EXPECT_FALSE(d.Visible());
   });
-  EXPECT_EQ(memo, "Erro: O campo \"Conta Corrente\" é obrigatório.");
-  EXPECT_EQ(Sql("SELECT string_agg(sequencial_conta_corrente::text, ',' ORDER BY 1) "
-                "FROM velor_fin.parametro_pagamento_eletronico"),
-            "9001,9003");
+  ModificaConta(9001, [&](epayments::TF_Parametro_Pagamento_Eletronico_Detalhe_Banco& d) {
+    user.Type(*d.DBEdit2, "341");
+    user.Key(*d.DBEdit2, "Tab");
+    user.Click(*d.B_Grava);
+    EXPECT_FALSE(d.Visible());
+  });
+  presenter.ExpectModal("F_Parametro_Pagamento_Eletronico_Detalhe_Banco", [&](ui::Form&) {
+    auto& d = *w->F_Detalhe_Banco;
+    for (auto [edit, texto] : {std::pair{d.DBEdit2, "237"}, {d.DBEdit3, "2222"}, {d.DBEdit5, "1"}, {d.DBEdit6, "5"},
+                               {d.DBEdit7, "DB"}}) {
+      user.Type(*edit, texto);
+      user.Key(*edit, "Tab");
+    }
+    user.Click(*d.B_Grava);
+    EXPECT_FALSE(d.Visible());
+  });
+  user.Click(*w->SpeedButton1);
+  EXPECT_EQ(Sql("SELECT string_agg(concat(codigo_banco, '/', sequencial_conta_corrente, ':', quantidade_aprovacao, ':', "
+                "codigo_tipo_baixa, ':', codigo_historico_bancario, ':', codigo_especie_movimento), ',' "
+                "ORDER BY sequencial_conta_corrente) FROM velor_fin.parametro_pagamento_eletronico"),
+            "237/9002::1:5:DB,341/9003::::,341/9004:4:77::ZZ");
 }
 
 TEST_F(ParametroDetalhes, FilteringByPaymentDateClearsAndLocksOverdueTitles) {
@@ -448,7 +582,9 @@ TEST_F(ParametroDetalhes, AnInssCodeThatIsNoNumberIsTakenOrHasNoDescriptionIsRef
       presenter.ExpectMessage(ui::MsgDlgType::Error, c.mensagem);
       user.Click(*inss.B_Grava);
       EXPECT_TRUE(d.Visible()) << "the dialog stays open";
-      if (std::string(c.codigo).find(' ') == std::string::npos) EXPECT_EQ(inss.DBEdit1->Text(), c.codigo);
+      if (std::string(c.codigo).find(' ') == std::string::npos) {
+        EXPECT_EQ(inss.DBEdit1->Text(), c.codigo);
+      }
       EXPECT_TRUE((c.focoNoCodigo ? inss.DBEdit1 : inss.DBEdit2)->Focused());
       presenter.ExpectMessage(ui::MsgDlgType::Confirmation, "Dados alterados. Deseja gravar o registro?", ui::mrNo);
       user.Click(*inss.B_Sair);

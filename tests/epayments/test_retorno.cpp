@@ -126,8 +126,21 @@ TEST_F(Retorno, FilesAndWhatTheyBecome) {
        {kCabecalho, Cheque(kCheque100, "0000000000000")}, {}, "", {"2001"}},
       {"an item that is not there", "", {kCabecalho, Cheque(kCheque100, "0000000000999")}, ui::MsgDlgType::Error,
        kImport + "Item da custódia não encontrado: 999. Linha: 2", {}},
+      // A key the file writes other than in plain digits is named as the file writes it.
       {"a damaged key", "", {kCabecalho, Cheque(kCheque100, "00000000012A4")}, ui::MsgDlgType::Error,
-       kImport + "Item da custódia não encontrado: 12A4. Linha: 2", {}},
+       kImport + "Item da custódia não encontrado: 00000000012A4. Linha: 2", {}},
+      // The key is compared as a number: a number read from text takes blanks before its digits, so
+      // blanks between the leading zeros and the digits leave the key the item's.
+      {"blanks between the key's leading zeros and its digits", "",
+       {kCabecalho, Cheque(kCheque100, "000000 001001"), Cheque(kCheque101, "000000   1002")}, {}, "",
+       {"1001", "1002"}},
+      {"blanks between the key's leading zeros make no number", "", {kCabecalho, Cheque(kCheque100, "0 0 000001001")},
+       ui::MsgDlgType::Error, kImport + "Item da custódia não encontrado: 0 0 000001001. Linha: 2", {}},
+      {"blanks around the key", "", {kCabecalho, Cheque(kCheque102, "  0001003")}, {}, "", {"1003"}},
+      {"blanks between the key's digits make no number", "", {kCabecalho, Cheque(kCheque100, "000000100 1")},
+       ui::MsgDlgType::Error, kImport + "Item da custódia não encontrado: 000000100 1. Linha: 2", {}},
+      {"zeros and blanks only", "", {kCabecalho, Cheque(kCheque100, "000000 000000")}, ui::MsgDlgType::Error,
+       kImport + "Item da custódia não encontrado: 000000 000000. Linha: 2", {}},
       {"a cheque that is not there", "",
        {kCabecalho, Cheque("237123450180009995700004567893", "0000000000000")}, ui::MsgDlgType::Error,
        kImport + "Cheque não encontrado: 0182371234500000045678970009993                   5. Linha: 2", {}},

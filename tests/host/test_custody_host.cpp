@@ -168,6 +168,33 @@ TEST_F(CustodyHost, ReturnFileIntoAStoredHeaderCommittedByTheHost) {
   EXPECT_EQ(testsupport::Scalar(conn, count), "2");
 }
 
+// Item keys with blanks inside: blanks among the leading zeros still write the item's number, and
+// the item is returned; blanks between the digits make no number, and the refusal names the key and
+// the line as the file holds them.
+TEST_F(CustodyHost, AReturnKeyWithBlanksInsideIsReadAsTheFileWritesIt) {
+  const std::string header = Line({{48, "0123"}, {56, "0000004567"}, {78, "COMPE"}});
+  const char* items =
+      "SELECT coalesce(string_agg(id_custodia_cheque_item::text, ',' ORDER BY id_custodia_cheque_item), 'nenhum') "
+      "FROM VELOR_FIN.CUSTODIA_CHEQUE_RETORNO_ITEM WHERE ID_CUSTODIA_CHEQUE_RETORNO = 7";
+  Write(Path("RET1.TXT"), header + Line({{1, "018237123450000004567897000123300"}, {132, "000000 001001"}}) +
+                              Line({{1, std::string(47, '9')}}));
+  auto [code, out] = Host("ex_retorno_custodia_cheque_bradesco", {"--return", "7", "--file", Path("RET1.TXT")},
+                          std::string("sql \"") + items + "\" \"1001\"\n");
+  EXPECT_EQ(code, 0) << out;
+  EXPECT_EQ(testsupport::Scalar(conn, items), "1001");
+
+  Write(Path("RET2.TXT"), header + Line({{1, std::string(47, '9')}}) +
+                              Line({{1, "01800100012000000999888900077770"}, {51, "1"}, {132, "000000100 3"}}));
+  auto [refused, out2] =
+      Host("ex_retorno_custodia_cheque_bradesco", {"--return", "7", "--file", Path("RET2.TXT")},
+           "message error \"Não foi possível importar os dados do arquivo selecionado! Item da custódia não "
+           "encontrado: 000000100 3. Linha: 3\"\n"
+           "answer OK\n" +
+               std::string("sql \"") + items + "\" \"1001\"\n");
+  EXPECT_EQ(refused, 0) << out2;
+  EXPECT_EQ(testsupport::Scalar(conn, items), "1001");
+}
+
 TEST_F(CustodyHost, ParameterWindowChangesTheDdaRowAndClosesWritingExactlyThat) {
   testsupport::Exec(conn,
                     "DELETE FROM velor_fin.parametro_dda_usuario; DELETE FROM velor_fin.parametro_eletronico_dda;"
@@ -253,11 +280,14 @@ TEST_F(CustodyHost, ParameterWindowThroughItsDialogsStoresExactlyTheVisit) {
 
 // A user typed into the users dialog: a name that is no database account is refused, the account
 // typed in small letters is stored as the pick list writes it, and the same account in another case
-// is refused as taken.
+// or with blanks around is refused as taken. A row stored before under a name that is no account
+// keeps its name and takes a change of its rights.
 TEST_F(CustodyHost, TheUsersDialogStoresOnlyAnAccountOfTheDatabaseAndOnlyOnce) {
   testsupport::Exec(conn,
                     "DELETE FROM velor_fin.parametro_dda_usuario; DELETE FROM velor_fin.parametro_eletronico_dda;"
-                    "DELETE FROM velor_fin.usuario_pagamento_eletronico;");
+                    "DELETE FROM velor_fin.usuario_pagamento_eletronico;"
+                    "INSERT INTO velor_fin.usuario_pagamento_eletronico (sequencial_usuario_eletronico, nome) "
+                    "VALUES (901, 'ANA');");
   const std::string kLinhas =
       "sql \"SELECT coalesce(string_agg(concat(nome, ':', aprova_pagamento), ',' ORDER BY nome), 'nenhuma') "
       "FROM velor_fin.usuario_pagamento_eletronico\" ";
@@ -279,23 +309,33 @@ TEST_F(CustodyHost, TheUsersDialogStoresOnlyAnAccountOfTheDatabaseAndOnlyOnce) {
       "closed F_Parametro_Pagamento_Eletronico_Detalhe\n";
   auto [code, out] =
       Host("ex_parametro_pagamento_eletronico", {},
-           "window F_Parametro_Pagamento_Eletronico\n" + novo("FULANO") +
+           "window F_Parametro_Pagamento_Eletronico\n"
+           "click F_Parametro_Pagamento_Eletronico.b_modifica\n"
+           "window F_Parametro_Pagamento_Eletronico_Detalhe\n"
+           "click F_Parametro_Pagamento_Eletronico_Detalhe.DBCheckBox2\n"
+           "click F_Parametro_Pagamento_Eletronico_Detalhe.B_Grava\n"
+           "closed F_Parametro_Pagamento_Eletronico_Detalhe\n" +
+               kLinhas + "\"ANA:1\"\n" + novo("FULANO") +
                "message error \"O usuário FULANO não é uma conta do banco de dados! Escolha-o na lista de usuários.\"\n"
                "answer OK\n" +
-               recusado + kLinhas + "\"nenhuma\"\n" + novo("velor_app") +
-               "closed F_Parametro_Pagamento_Eletronico_Detalhe\n" + kLinhas + "\"VELOR_APP:1\"\n" + novo("VELOR_app") +
+               recusado + kLinhas + "\"ANA:1\"\n" + novo("velor_app") +
+               "closed F_Parametro_Pagamento_Eletronico_Detalhe\n" + kLinhas + "\"ANA:1,VELOR_APP:1\"\n" +
+               novo("VELOR_app") +
                "message error \"O usuário VELOR_APP já está cadastrado!\"\n"
                "answer OK\n" +
-               recusado + kLinhas + "\"VELOR_APP:1\"\n" +
+               recusado + novo(" velor_app ") +
+               "message error \"O usuário VELOR_APP já está cadastrado!\"\n"
+               "answer OK\n" +
+               recusado + kLinhas + "\"ANA:1,VELOR_APP:1\"\n" +
                "click F_Parametro_Pagamento_Eletronico.B_Sair\n"
                "closed F_Parametro_Pagamento_Eletronico\n");
   EXPECT_EQ(code, 0) << out;
-  EXPECT_EQ(testsupport::Scalar(conn, "SELECT string_agg(nome, ',') FROM velor_fin.usuario_pagamento_eletronico"),
-            "VELOR_APP");
+  EXPECT_EQ(testsupport::Scalar(conn, "SELECT string_agg(nome, ',' ORDER BY nome) FROM velor_fin.usuario_pagamento_eletronico"),
+            "ANA,VELOR_APP");
 }
 
-// An account number the row's bank has not: the error window names the "Conta Corrente" the clerk
-// typed, the dialog keeps the number typed, and the row stays as stored.
+// An account number the row's bank has not, then a settlement type no table row has: each refusal
+// names the box and the value the clerk typed, the dialog keeps it, and the row stays as stored.
 TEST_F(CustodyHost, AnUnknownAccountInTheBankDialogIsRefusedNamingWhatTheClerkTyped) {
   testsupport::Exec(conn,
                     "DELETE FROM velor_fin.parametro_dda_usuario; DELETE FROM velor_fin.parametro_eletronico_dda;"
@@ -313,11 +353,19 @@ TEST_F(CustodyHost, AnUnknownAccountInTheBankDialogIsRefusedNamingWhatTheClerkTy
                           "type F_Parametro_Pagamento_Eletronico_Detalhe_Banco.DBEdit3 \"9999\"\n"
                           "key F_Parametro_Pagamento_Eletronico_Detalhe_Banco.DBEdit3 Tab\n"
                           "click F_Parametro_Pagamento_Eletronico_Detalhe_Banco.B_Grava\n"
-                          "window F_Erro\n"
-                          "expect F_Erro.Memo1.Text \"Erro: O campo \\\"Conta Corrente\\\" é obrigatório.\"\n"
-                          "click F_Erro.SpeedButton1\n"
-                          "closed F_Erro\n"
+                          "message error \"O valor \\\"9999\\\" do campo \\\"Conta Corrente\\\" não foi "
+                          "encontrado! Escolha-o na lista.\"\n"
+                          "answer OK\n"
                           "expect F_Parametro_Pagamento_Eletronico_Detalhe_Banco.DBEdit3.Text \"9999\"\n" +
+                              linha +
+                              "type F_Parametro_Pagamento_Eletronico_Detalhe_Banco.DBEdit3 \"4567\"\n"
+                              "key F_Parametro_Pagamento_Eletronico_Detalhe_Banco.DBEdit3 Tab\n"
+                              "type F_Parametro_Pagamento_Eletronico_Detalhe_Banco.DBEdit5 \"77\"\n"
+                              "click F_Parametro_Pagamento_Eletronico_Detalhe_Banco.B_Grava\n"
+                              "message error \"O valor \\\"77\\\" do campo \\\"Tipo Baixa\\\" não foi "
+                              "encontrado! Escolha-o na lista.\"\n"
+                              "answer OK\n"
+                              "expect F_Parametro_Pagamento_Eletronico_Detalhe_Banco.DBEdit5.Text \"77\"\n" +
                               linha +
                               "click F_Parametro_Pagamento_Eletronico_Detalhe_Banco.B_Sair\n"
                               "message confirmation \"Dados alterados. Deseja gravar o registro?\"\n"
