@@ -42,6 +42,8 @@ QPixmap PictureOf(const Image& img, const QWidget& w) {
 }
 
 bool ApplyImage(Impl&, Node& n, Prop what) {
+  // An image paints its picture and nothing else: what lies under it shows through the rest.
+  if (what == Prop::Color) return true;
   if (what != Prop::Picture) return false;
   auto& img = static_cast<Image&>(*n.control);
   auto* l = static_cast<QLabel*>(n.widget.data());
