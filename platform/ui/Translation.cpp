@@ -6,6 +6,7 @@
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Properties.h"
+#include "platform/ui/ToolkitLanguage.h"
 
 namespace ui {
 
@@ -56,6 +57,7 @@ void LangDispatcher::SetActiveLanguage(int language) {
   std::vector<rtl::Guarded<Translator>> alive(translators_.begin(), translators_.end());
   for (auto& t : alive)
     if (t) t->Apply(active_);
+  ToolkitLanguageChanged(active_);
   if (OnLanguageChanged) OnLanguageChanged(this);
 }
 

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -70,6 +71,7 @@ TEST_F(ErroQt, TheRealDialogShowsTheHostsMessageCopiesFiveLinesAndClosesWithOK) 
     ASSERT_NE(ok, nullptr);
     EXPECT_EQ(memo->toPlainText().toStdString(), esperada) << "the widget shows the host's message";
     EXPECT_TRUE(memo->isReadOnly());
+    EXPECT_EQ(memo->frameShape(), QFrame::NoFrame) << "a borderless memo";
     EXPECT_EQ(ok->text().toStdString(), "&OK");
     EXPECT_EQ(e.MensagemTecnica(), texto);
 
@@ -83,6 +85,21 @@ TEST_F(ErroQt, TheRealDialogShowsTheHostsMessageCopiesFiveLinesAndClosesWithOK) 
     EXPECT_GT(PaintedPixels(img, memoArea, QColor(Qt::white)), 50) << "the message's text is painted";
     EXPECT_EQ(QColor(img.pixel(memoArea.right() - 4, memoArea.bottom() - 4)), QColor(Qt::white))
         << "the memo's white background";
+    // White all over, the system's error icon beside the message.
+    for (QPoint corner : {QPoint(3, 3), QPoint(img.width() - 4, 3), QPoint(3, img.height() - 4),
+                          QPoint(img.width() - 4, img.height() - 4)})
+      EXPECT_EQ(QColor(img.pixel(corner)), QColor(Qt::white)) << "the window's background at " << corner.x() << "," << corner.y();
+    const QRect whole(QPoint(0, 0), img.size());
+    EXPECT_GT(whole.width() * whole.height() - PaintedPixels(img, whole, QColor(Qt::white)),
+              whole.width() * whole.height() * 8 / 10) << "a white window";
+    auto* icon = qobject_cast<QLabel*>(presenter.WidgetOf(*e.Image2));
+    ASSERT_NE(icon, nullptr);
+    EXPECT_FALSE(icon->pixmap().isNull()) << "an icon of the toolkit";
+    const QRect iconArea(icon->mapTo(top, QPoint(0, 0)), icon->size());
+    EXPECT_LT(iconArea.right(), memoArea.left()) << "left of the message";
+    EXPECT_TRUE(iconArea.top() < memoArea.bottom() && memoArea.top() < iconArea.bottom()) << "beside it";
+    EXPECT_GT(PaintedPixels(img, iconArea, QColor(Qt::white)), iconArea.width() * iconArea.height() / 3)
+        << "the icon is painted";
 
     // The memo's context menu, as a right click opens it; a click on its copy item.
     When([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; },

@@ -4,6 +4,8 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPixmap>
+#include <QStyle>
+#include <utility>
 
 #include "platform/ui/ExtControls.h"
 #include "platform/ui/qt/QtPresenterImpl.h"
@@ -19,15 +21,33 @@ bool ApplyBevel(Impl&, Node& n, Prop what) {
   return true;
 }
 
+// The system's standard icons by their resource names, drawn with the style's own icons.
+constexpr std::pair<const char*, QStyle::StandardPixmap> kStockIcons[] = {
+    {"IDI_ERROR", QStyle::SP_MessageBoxCritical},      {"IDI_HAND", QStyle::SP_MessageBoxCritical},
+    {"IDI_WARNING", QStyle::SP_MessageBoxWarning},     {"IDI_EXCLAMATION", QStyle::SP_MessageBoxWarning},
+    {"IDI_INFORMATION", QStyle::SP_MessageBoxInformation}, {"IDI_ASTERISK", QStyle::SP_MessageBoxInformation},
+    {"IDI_QUESTION", QStyle::SP_MessageBoxQuestion},
+};
+
+QPixmap PictureOf(const Image& img, const QWidget& w) {
+  QPixmap pm;
+  if (!img.PictureData().empty()) {
+    pm.loadFromData(reinterpret_cast<const uchar*>(img.PictureData().data()), static_cast<uint>(img.PictureData().size()));
+    return pm;
+  }
+  for (const auto& [name, icon] : kStockIcons)
+    if (img.Picture() == name) return w.style()->standardIcon(icon, nullptr, &w).pixmap(img.Width(), img.Height());
+  if (!img.Picture().empty() && QFile::exists(Q(img.Picture()))) pm.load(Q(img.Picture()));
+  return pm;
+}
+
 bool ApplyImage(Impl&, Node& n, Prop what) {
+  // An image paints its picture and nothing else: what lies under it shows through the rest.
+  if (what == Prop::Color) return true;
   if (what != Prop::Picture) return false;
   auto& img = static_cast<Image&>(*n.control);
   auto* l = static_cast<QLabel*>(n.widget.data());
-  QPixmap pm;
-  if (!img.PictureData().empty())
-    pm.loadFromData(reinterpret_cast<const uchar*>(img.PictureData().data()), static_cast<uint>(img.PictureData().size()));
-  else if (!img.Picture().empty() && QFile::exists(Q(img.Picture())))
-    pm.load(Q(img.Picture()));
+  const QPixmap pm = PictureOf(img, *l);
   l->setScaledContents(img.Stretch());
   l->setAlignment(img.Center() ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignTop));
   if (pm.isNull()) l->clear();

@@ -179,6 +179,7 @@ bool ApplyMemo(Impl& p, Node& n, Prop what) {
       bool v = m.ScrollBars() == ScrollStyle::Vertical || m.ScrollBars() == ScrollStyle::Both;
       pe->setHorizontalScrollBarPolicy(h ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
       pe->setVerticalScrollBarPolicy(v ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+      pe->setFrameShape(m.GetBorderStyle() == BorderStyle::None ? QFrame::NoFrame : QFrame::StyledPanel);
       return true;
     }
     case Prop::Caption: {

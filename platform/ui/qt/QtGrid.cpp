@@ -2,7 +2,12 @@
 
 #include <algorithm>
 
+#include <QApplication>
 #include <QBrush>
+#include <QIcon>
+#include <QPainter>
+#include <QStyle>
+#include <QStyledItemDelegate>
 #include <QPalette>
 #include <QColor>
 #include <QHeaderView>
@@ -58,6 +63,30 @@ auto Quietly(F&& f) -> decltype(f()) {
     return {};
   }
 }
+
+// A cell with a glyph: its background as any cell's, the glyph in the middle of it (the classic
+// grid's handlers draw it about there, over the text).
+class GlyphDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    const QVariant glyph = index.data(Qt::DecorationRole);
+    if (glyph.typeId() != QMetaType::QPixmap) {
+      QStyledItemDelegate::paint(painter, option, index);
+      return;
+    }
+    QStyleOptionViewItem cell(option);
+    initStyleOption(&cell, index);
+    cell.features &= ~(QStyleOptionViewItem::HasDisplay | QStyleOptionViewItem::HasDecoration);
+    cell.text.clear();
+    cell.icon = QIcon();
+    const QWidget* w = option.widget;
+    (w ? w->style() : QApplication::style())->drawControl(QStyle::CE_ItemViewItem, &cell, painter, w);
+    const QPixmap pm = glyph.value<QPixmap>();
+    const QSize size = pm.deviceIndependentSize().toSize();
+    painter->drawPixmap(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, option.rect), pm);
+  }
+};
 
 }  // namespace
 
@@ -209,6 +238,8 @@ QVariant GridTableModel::data(const QModelIndex& index, int role) const {
   switch (role) {
     case Qt::DisplayRole: {
       if (col.check && !IsGroup(row)) return QString();
+      // The picture a draw-cell handler puts over a cell covers its text: one form of the value.
+      if (!IsGroup(row) && Drawn(row, index.column(), Qt::DecorationRole).isValid()) return QString();
       QString text = CellText(row, index.column());
       if (col.button && !IsGroup(row)) text += QStringLiteral("  \u2026");
       return text;
@@ -257,6 +288,7 @@ GridWidget::GridWidget(QWidget* parent, GridControl& grid) : QFrame(parent), gri
   table_ = new QTableView(this);
   model_ = new GridTableModel(this, grid);
   table_->setModel(model_);
+  table_->setItemDelegate(new GlyphDelegate(table_));
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);  // the model edits; the widget shows
   table_->setSelectionBehavior(QAbstractItemView::SelectRows);
   table_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -589,8 +621,12 @@ bool GridWidget::eventFilter(QObject* o, QEvent* e) {
   if (o != table_->viewport()) return false;
   switch (e->type()) {
     case QEvent::Paint: model_->Painted(); return false;
-    // The viewport takes its size after the grid's own resize: the empty view's line follows it here.
-    case QEvent::Resize: noData_->setGeometry(0, 4, table_->viewport()->width(), 18); return false;
+    // The viewport takes its size after the grid's own resize: the empty view's line and the band
+    // captions, cut at the viewport's right edge, follow it here.
+    case QEvent::Resize:
+      noData_->setGeometry(0, 4, table_->viewport()->width(), 18);
+      PlaceBands();
+      return false;
     case QEvent::MouseButtonPress:
     case QEvent::MouseMove: return static_cast<QMouseEvent*>(e)->buttons() & Qt::LeftButton;  // selection is the model's
     case QEvent::MouseButtonRelease: {

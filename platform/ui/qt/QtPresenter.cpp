@@ -19,10 +19,13 @@
 #include <unordered_map>
 #include <utility>
 
+#include "platform/rtl/Messages.h"
 #include "platform/ui/HeadlessPresenter.h"
 #include "platform/ui/KindCast.h"
 #include "platform/ui/PrintDialogs.h"
+#include "platform/ui/ToolkitLanguage.h"
 #include "platform/ui/qt/QtDialogs.h"
+#include "platform/ui/qt/QtLanguage.h"
 #include "platform/ui/qt/QtPresenterImpl.h"
 
 namespace ui::qt {
@@ -384,6 +387,9 @@ void QtPresenter::Impl::Unanswered(const Request& r, const std::string& what) {
 // ================================================================ QtPresenter// ================================================================ QtPresenter
 
 QtPresenter::QtPresenter() : d_(std::make_unique<Impl>(*this)) {
+  // Qt's own dialogs and buttons speak the module's language, now and after each switch.
+  FollowLanguage(rtl::MessageLanguage());
+  SetLanguageFollower(this, [](int language) { FollowLanguage(language); });
   SetPrintDialogShower(this, [this](const PrintDialogRequest& request) {
     if (d_->shot.unattended) {
       d_->Unanswered(request, DialogText(request));
@@ -394,7 +400,10 @@ QtPresenter::QtPresenter() : d_(std::make_unique<Impl>(*this)) {
   });
 }
 
-QtPresenter::~QtPresenter() { SetPrintDialogShower(this, nullptr); }
+QtPresenter::~QtPresenter() {
+  SetPrintDialogShower(this, nullptr);
+  SetLanguageFollower(this, nullptr);
+}
 
 void QtPresenter::ShowForm(Form& form) {
   if (std::exchange(d_->openLarge, false)) {

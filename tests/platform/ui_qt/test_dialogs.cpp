@@ -5,6 +5,8 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFileDialog>
+#include <QGroupBox>
+#include <QLabel>
 #include <QImage>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -13,10 +15,12 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 
 #include "QtUiTest.h"
 #include "platform/ui/PrintDialogs.h"
+#include "platform/ui/Translation.h"
 #include "platform/ui/qt/QtDialogs.h"
 #include "tests/support/TestFiles.h"
 
@@ -198,6 +202,59 @@ TEST_F(QtUiTest, PrintDialogGivesTheCopiesChosenAndCancelGivesNothing) {
   const std::string path = testsupport::TestFile("print_dialog.png");
   ASSERT_TRUE(ui::qt::SnapshotPrintDialog(nullptr, ui::PrintDialogRequest{"", 2}, path));
   EXPECT_FALSE(QImage(QString::fromStdString(path)).isNull());
+}
+
+// Qt's own dialogs and buttons speak the module's language, and follow the dispatcher when it switches.
+TEST_F(QtUiTest, QtsOwnDialogsSpeakTheModulesLanguage) {
+  auto textos = [](QWidget* w) {
+    std::vector<std::string> t;
+    for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) t.push_back(b->text().toStdString());
+    for (QLabel* l : w->findChildren<QLabel*>()) t.push_back(l->text().toStdString());
+    for (QGroupBox* g : w->findChildren<QGroupBox*>()) t.push_back(g->title().toStdString());
+    return t;
+  };
+  auto tem = [](const std::vector<std::string>& t, const std::string& s) {
+    return std::find(t.begin(), t.end(), s) != t.end();
+  };
+  auto lista = [](const std::vector<std::string>& t) {
+    std::string all;
+    for (const std::string& s : t) all += " [" + s + "]";
+    return all;
+  };
+  const struct {
+    int language;
+    std::vector<std::string> print, file;
+  } cases[] = {
+      {3, {"&Print", "Cancel", "P&roperties", "Printer", "&Options >>"}, {"&Open", "Cancel"}},
+      {1, {"&Imprimir", "Cancelar", "P&ropriedades", "Impressora", "&Opções >>"}, {"&Abrir", "Cancelar"}},
+      {2, {"Im&primir", "Cancelar", "P&ropiedades", "Impresora", "&Opciones >>"},
+       {"&Abrir", "Cancelar", "&Nombre de fichero:"}},
+  };
+  ui::LangDispatcher* dispatcher = new ui::LangDispatcher(&app);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language);
+    dispatcher->SetActiveLanguage(c.language);
+    std::unique_ptr<QPrintDialog> print = ui::qt::BuildPrintDialog(ui::PrintDialogRequest{"", 1}, nullptr);
+    print->show();
+    QApplication::processEvents();
+    const std::vector<std::string> p = textos(print.get());
+    for (const std::string& s : c.print) EXPECT_TRUE(tem(p, s)) << s << " among" << lista(p);
+    if (c.language == 1) {
+      EXPECT_TRUE(ui::qt::SnapshotPrintDialog(nullptr, ui::PrintDialogRequest{"", 1},
+                                              testsupport::TestFile("print_dialog_pt.png")));
+    }
+    print->hide();
+    ui::FileDialogRequest open;
+    open.Filters = {{"Texto", "*.txt"}};
+    std::unique_ptr<QFileDialog> file = ui::qt::BuildFileDialog(open, nullptr);
+    file->show();
+    QApplication::processEvents();
+    const std::vector<std::string> f = textos(file.get());
+    for (const std::string& s : c.file) EXPECT_TRUE(tem(f, s)) << s << " among" << lista(f);
+    file->hide();
+  }
+  dispatcher->SetActiveLanguage(1);
+  delete dispatcher;
 }
 
 TEST_F(QtUiTest, ClipboardCursorAndTimersGoThroughQt) {

@@ -18,6 +18,7 @@
 #include "platform/data/DataSource.h"
 #include "platform/data/Query.h"
 #include "platform/data/UpdateSQL.h"
+#include "platform/ui/ExtControls.h"
 #include "platform/ui/data/DBControls.h"
 #include "platform/ui/data/Grid.h"
 #include "platform/ui/data/GridCommon.h"
@@ -511,6 +512,125 @@ TEST_F(QtGrid, AColumnFocusedBeforeTheWindowShowsBringsItsBandIntoView) {
   EXPECT_EQ(t->currentIndex().column(), 4);
   f->Free();
   EXPECT_TRUE(errors.empty());
+}
+
+// Each band's caption spans the columns it covers, whether the view has rows or none: an empty list
+// is laid out as a full one.
+TEST_F(QtGrid, EachBandSpansItsColumnsWithRowsAndWithout) {
+  const struct {
+    const char* sql;
+    int rows;
+  } cases[] = {{"select codigo, nome, valor, ativo, tipo, uf from qt_pedido", 5},
+               {"select codigo, nome, valor, ativo, tipo, uf from qt_pedido where codigo < 0", 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sql);
+    auto* f = ui::CreateForm<ui::Form>(&app);
+    f->SetBounds(40, 40, 760, 300);
+    auto* q = new data::Query(f);
+    q->SetDatabaseName("Data_Base");
+    q->SetSQL(c.sql);
+    auto* ds = new data::DataSource(f);
+    ds->SetDataSet(q);
+    auto* g = new ui::cxGrid(f);
+    g->SetParent(f);
+    g->SetAlign(ui::Align::Client);
+    auto* v = g->CreateView<ui::cxGridDBBandedTableView>("Bandas");
+    v->DataController().SetDataSource(ds);
+    v->Bands() = {{"Pedido", 0, true, 12049371}, {"Conferência", 0, true, 16701876}};
+    const struct {
+      const char* field;
+      int width, band;
+    } columns[] = {{"CODIGO", 60, 0}, {"NOME", 180, 0}, {"VALOR", 90, 0}, {"ATIVO", 70, 1}, {"UF", 50, 1}};
+    for (const auto& col : columns) {
+      ui::cxGridDBColumn& added = v->AddColumn(col.field, col.field);
+      added.SetWidth(col.width);
+      added.SetBandIndex(col.band);
+    }
+    q->Open();
+    ASSERT_NE(testsupport::ShowAndWait(presenter, *f), nullptr);
+    auto* w = dynamic_cast<ui::qt::GridWidget*>(presenter.WidgetOf(*g));
+    ASSERT_NE(w, nullptr);
+    QTableView* t = w->Table();
+    ASSERT_EQ(t->model()->rowCount(), c.rows);
+    QHeaderView* h = t->horizontalHeader();
+    EXPECT_TRUE(h->isVisible());
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(h->sectionSize(i), columns[i].width) << "header of " << columns[i].field;
+    const struct {
+      QString caption;
+      int first, last;
+    } bands[] = {{"Pedido", 0, 2}, {QString::fromUtf8("Conferência"), 3, 4}};
+    for (const auto& b : bands) {
+      QLabel* label = nullptr;
+      for (QLabel* l : w->findChildren<QLabel*>())
+        if (l->text() == b.caption) label = l;
+      ASSERT_NE(label, nullptr) << b.caption.toStdString();
+      EXPECT_TRUE(label->isVisible());
+      const int left = t->frameWidth() + h->sectionViewportPosition(b.first);
+      const int right = t->frameWidth() + h->sectionViewportPosition(b.last) + h->sectionSize(b.last);
+      EXPECT_EQ(label->x(), left) << b.caption.toStdString();
+      EXPECT_EQ(label->width(), right - left) << b.caption.toStdString();
+    }
+    if (c.rows == 0) {
+      EXPECT_TRUE(presenter.SaveScreenshot(*f, testsupport::TestFile("grade_bandas_vazia.png")));
+    }
+    f->Free();
+    QApplication::processEvents();
+  }
+  EXPECT_TRUE(errors.empty());
+}
+
+// A picture a draw-cell handler puts over a cell takes the place of the cell's text, in the middle of
+// the cell; the other cells keep their texts.
+TEST_F(QtGrid, AGlyphDrawnOverACellTakesThePlaceOfItsText) {
+  auto* f = ui::CreateForm<ui::Form>(&app);
+  f->SetBounds(40, 40, 500, 200);
+  auto* img = new ui::Image(f);
+  img->SetVisible(false);
+  img->SetPictureData(R"(/* XPM */ static char* g[] = {"8 8 1 1","# c #FF0000","########","########","########","########","########","########","########","########"};)");
+  auto* g = new ui::DBGrid(f);
+  g->SetParent(f);
+  g->SetAlign(ui::Align::Client);
+  g->SetDataSource(form->DS_Dados);
+  for (const char* campo : {"CODIGO", "ATIVO", "NOME"}) g->AddColumn(campo).SetWidth(campo[0] == 'A' ? 40 : 120);
+  g->Columns(1).SetAlignment(ui::Alignment::Center);
+  // Rows whose ATIVO is "S" get the picture; the others show their text.
+  g->OnDrawColumnCell = [img](ui::DBGridCellDrawing& c) {
+    if (c.Column->Index() != 1 || c.Value("ATIVO").AsString() != "S") return;
+    c.Glyph = img;
+    c.GlyphLeft = 14;
+    c.GlyphTop = 2;
+  };
+  ASSERT_NE(testsupport::ShowAndWait(presenter, *f), nullptr);
+  auto* w = dynamic_cast<ui::qt::GridWidget*>(presenter.WidgetOf(*g));
+  ASSERT_NE(w, nullptr);
+  QTableView* t = w->Table();
+  ASSERT_EQ(t->model()->rowCount(), 5);
+  const QImage shot = t->viewport()->grab().toImage();
+  auto red = [](QColor c) { return c.red() > 200 && c.green() < 60 && c.blue() < 60; };
+  auto ink = [](QColor c) { return c.lightness() < 100; };
+  const bool ativos[] = {true, false, true, false, true};  // the rows' ATIVO, by code
+  for (int r = 0; r < 5; ++r) {
+    SCOPED_TRACE(r);
+    const QModelIndex cell = t->model()->index(r, 1);
+    const bool marked = ativos[r];
+    EXPECT_EQ(t->model()->index(r, 0).data().toString().toInt(), r + 1) << "the other columns keep their texts";
+    const QRect at = t->visualRect(cell);
+    const QImage inside = shot.copy(at.adjusted(1, 1, -1, -1));
+    if (marked) {
+      EXPECT_EQ(cell.data().toString(), QString()) << "no text beside the picture";
+      EXPECT_EQ(cell.data(Qt::DecorationRole).typeId(), QMetaType::QPixmap);
+      EXPECT_TRUE(red(QColor(shot.pixel(at.center())))) << "the picture in the middle of the cell";
+      EXPECT_EQ(testsupport::PixelsLike(inside, red), 64) << "the whole picture, once";
+      EXPECT_EQ(testsupport::PixelsLike(inside, ink), 0) << "and no text";
+    } else {
+      EXPECT_EQ(cell.data().toString(), "N");
+      EXPECT_EQ(testsupport::PixelsLike(inside, red), 0);
+      EXPECT_GT(testsupport::PixelsLike(inside, ink), 0) << "its text is drawn";
+    }
+  }
+  EXPECT_TRUE(presenter.SaveScreenshot(*f, testsupport::TestFile("grade_figura.png")));
+  EXPECT_TRUE(errors.empty());
+  f->Free();
 }
 
 }  // namespace
