@@ -192,13 +192,59 @@ void TF_GerarParcelasContasPagar::Edit1Exit(rtl::Component*) {
   Label7->SetVisible(true);
 }
 
+int64_t TF_GerarParcelasContasPagar::Quantidade() const {
+  const std::string contagem = rtl::Trim(Edit1->Text());
+  int64_t n = 0;
+  if (contagem.empty()) Recusa("Digite a quantidade de parcelas !", ui::MsgDlgType::Error, Edit1);
+  if (!rtl::TryStrToInt(contagem, n))
+    Recusa("A quantidade de \"Parcelas\" deve ser um número inteiro (informado: \"" + contagem +
+               "\")! Por favor, verifique!",
+           ui::MsgDlgType::Error, Edit1);
+  if (n < 1) Recusa("Digite a quantidade de parcelas !", ui::MsgDlgType::Error, Edit1);
+  return n;
+}
+
+int64_t TF_GerarParcelasContasPagar::Intervalo() const {
+  const std::string texto = rtl::Trim(Edit2->Text());
+  int64_t dias = 0;
+  if (!rtl::TryStrToInt(texto, dias))
+    Recusa("O intervalo de \"Projeção Dias\" deve ser um número inteiro de dias (informado: \"" + texto +
+               "\")! Por favor, verifique!",
+           ui::MsgDlgType::Error, Edit2);
+  // Below a day the instalments would fall on or before the title's own due date.
+  if (dias < 1)
+    Recusa("O intervalo de \"Projeção Dias\" deve ser de pelo menos 1 dia (informado: \"" + texto +
+               "\")! Por favor, verifique!",
+           ui::MsgDlgType::Error, Edit2);
+  return dias;
+}
+
+// The last instalment's due date must be one the date boxes take (up to 31/12/9999); counted before
+// anything is created, without the database.
+void TF_GerarParcelasContasPagar::VerificaUltimoVencimento(int64_t n) const {
+  const std::optional<rtl::TDateTime> inicio = cxDateEdit1->Date();
+  if (!inicio) throw rtl::EConvertError("Informe uma data válida !");
+  const rtl::TDateTime ultimaData = rtl::EncodeDate(9999, 12, 31);
+  bool passa = false;
+  if (ZivudiRadioGroup1->ItemIndex() == kProjecaoDias) {
+    passa = std::floor(double(*inicio)) + static_cast<long double>(n) * Intervalo() > double(ultimaData);
+  } else if (ZivudiRadioGroup1->ItemIndex() == kDiaFixo) {
+    int ano = 0, mes = 0, dia = 0;
+    rtl::DecodeDate(*inicio, ano, mes, dia);
+    passa = (static_cast<long double>(ano) * 12 + (mes - 1) + n) / 12 >= 10000;
+  }
+  if (passa)
+    Recusa("O vencimento da última parcela passaria de " + rtl::DateToStr(ultimaData) +
+               ", a última data aceita! Por favor, verifique a quantidade de parcelas e o intervalo!",
+           ui::MsgDlgType::Error, Edit1);
+}
+
 rtl::TDateTime TF_GerarParcelasContasPagar::Vencimento(int parcela, rtl::TDateTime anterior) const {
   const std::optional<rtl::TDateTime> inicio = cxDateEdit1->Date();
   if (!inicio) throw rtl::EConvertError("Informe uma data válida !");
   switch (ZivudiRadioGroup1->ItemIndex()) {
     case kProjecaoDias:
-      return rtl::TDateTime(std::floor(parcela == 1 ? double(*inicio) : double(anterior)) +
-                            rtl::StrToInt(rtl::Trim(Edit2->Text())));
+      return rtl::TDateTime(std::floor(parcela == 1 ? double(*inicio) : double(anterior)) + Intervalo());
     case kDiaFixo: {
       // The database's month addition keeps a month's last day on the last day.
       auto q = Consulta(
@@ -293,6 +339,9 @@ void TF_GerarParcelasContasPagar::CriaParcela(double chave, rtl::TDateTime venci
 }
 
 void TF_GerarParcelasContasPagar::B_OKClick(rtl::Component*) {
+  // What the question acts on is checked before it is asked.
+  const int64_t n = Quantidade();
+  VerificaUltimoVencimento(n);
   if (ui::MessageDlg("Confirma a criação das parcelas?", ui::MsgDlgType::Confirmation, ui::mbYesNo) != ui::mrYes)
     return;
   TF_Titulo_Pagar_Detalhe& d = *edicao_;
@@ -300,10 +349,6 @@ void TF_GerarParcelasContasPagar::B_OKClick(rtl::Component*) {
   const bool editando = m.State() == data::DataSetState::Edit || m.State() == data::DataSetState::Insert;
   if (d.AtivaOuDesativa && m.FieldByName("DATA_BAIXA").IsNull() && editando) d.Gravar(m);
 
-  const std::string contagem = rtl::Trim(Edit1->Text());
-  if (contagem.empty() || rtl::StrToInt(contagem) < 1)
-    Recusa("Digite a quantidade de parcelas !", ui::MsgDlgType::Error, Edit1);
-  const int64_t n = rtl::StrToInt(contagem);
   rtl::Currency valor = Moeda(m.FieldByName("VALOR"));
   const NumeracaoParcelas numeracao = LeNumeroOrigem(m.FieldByName("NUMERO_TITULO").AsString());
   // Every number is checked before the first instalment is written: a collision found half-way would

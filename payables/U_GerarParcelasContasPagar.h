@@ -54,6 +54,10 @@ class TF_GerarParcelasContasPagar : public forms::TF_Single_Form,
 
  private:
   bool Previsao() const { return cxRadioGroup1->ItemIndex() == 1; }
+  // The count and the interval as typed, refused unless whole and at least 1.
+  int64_t Quantidade() const;
+  int64_t Intervalo() const;
+  void VerificaUltimoVencimento(int64_t n) const;
   rtl::TDateTime Vencimento(int parcela, rtl::TDateTime anterior) const;
   rtl::Currency RestoDaNota(rtl::Currency valor) const;
   bool NumeroJaExiste(const std::string& numero) const;

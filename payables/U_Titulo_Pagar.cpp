@@ -722,12 +722,12 @@ bool TituloComMesmoNumero(const std::string& numero, const rtl::Variant& empresa
   vez->Open();
   auto q = Consulta(
       "select /*PRG #4043*/ count(*) from velor_fin.titulo_pagar\n"
-      " where numero_titulo = :numero\n"
+      " where trim(numero_titulo) = :numero\n"
       "   and codigo_empresa = :empresa\n"
       "   and sequencial_especie_titulo = :especie\n"
       "   and codigo_fornecedor = :fornecedor\n"
       "   and sequencial_titulo_pagar <> nvl(:propria, -1)");
-  q->ParamByName("numero").SetAsString(numero);
+  q->ParamByName("numero").SetAsString(rtl::Trim(numero));
   q->ParamByName("empresa").SetValue(empresa);
   q->ParamByName("especie").SetValue(especie);
   q->ParamByName("fornecedor").SetValue(fornecedor);
@@ -749,10 +749,14 @@ void TF_Titulo_Pagar::AntesDeGravarValorENumero(data::DataSet& d) {
   const data::Field& valor = d.FieldByName("VALOR");
   if (mudou("VALOR") && (valor.IsNull() || valor.AsCurrency() <= rtl::Currency()))
     Recusa(kMsgValorTitulo, ui::MsgDlgType::Error, det ? det->DBEdit7 : nullptr);
-  const std::string numero = d.FieldByName("NUMERO_TITULO").AsString();
+  // Set without the box's exit it still loses its blanks around; a number stored with blanks has not
+  // changed when only they go.
+  data::Field& campoNumero = d.FieldByName("NUMERO_TITULO");
+  const std::string numero = rtl::Trim(campoNumero.AsString());
+  const bool numeroMudou = nova || numero != rtl::Trim(campoNumero.OldValue().AsString());
+  if (numero != campoNumero.AsString()) campoNumero.SetAsString(numero);
   if (numero.empty()) return;
-  if (!mudou("NUMERO_TITULO") && !mudou("CODIGO_EMPRESA") && !mudou("SEQUENCIAL_ESPECIE_TITULO") &&
-      !mudou("CODIGO_FORNECEDOR"))
+  if (!numeroMudou && !mudou("CODIGO_EMPRESA") && !mudou("SEQUENCIAL_ESPECIE_TITULO") && !mudou("CODIGO_FORNECEDOR"))
     return;
   if (TituloComMesmoNumero(numero, d.FieldByName("CODIGO_EMPRESA").Value(),
                            d.FieldByName("SEQUENCIAL_ESPECIE_TITULO").Value(), d.FieldByName("CODIGO_FORNECEDOR").Value(),

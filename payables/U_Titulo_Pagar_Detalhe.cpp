@@ -94,7 +94,8 @@ std::string NumeroTituloPermitido(const std::string& numero) {
     }
     if (!trocou) out += numero[i++];
   }
-  return out;
+  // A number pasted with a blank around it is the same invoice's number.
+  return rtl::Trim(out);
 }
 
 // A configuration value "equals 1" when it compares equal with the integer 1; null does not.
@@ -492,7 +493,7 @@ void TF_Titulo_Pagar_Detalhe::habilita_origem_previsao() {
 void TF_Titulo_Pagar_Detalhe::B_GravaClick(rtl::Component* Sender) {
   if (aprovacao) return;
   data::DataSet& m = *MainTable;
-  if (m.FieldByName("NUMERO_TITULO").AsString().empty()) {
+  if (rtl::Trim(m.FieldByName("NUMERO_TITULO").AsString()).empty()) {
     ui::MessageDlg("Numero do Titulo Precisa Ser Preenchido !", ui::MsgDlgType::Error, ui::mbOK);
     rtl::Abort();
   }

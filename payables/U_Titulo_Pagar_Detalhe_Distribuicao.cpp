@@ -288,6 +288,12 @@ void TF_Titulo_Pagar_Detalhe::Q_Total_CustoAfterOpen(data::DataSet& totais) {
     t->SetDataSource(semTotais ? fonte_ : DS_Total_Custo);
     t->SetDataField(semTotais ? "VALOR" : "A_DISTRIBUIR");
   }
+  // Nothing distributed yet is an amount too, shown as the others are.
+  for (ui::DBText* t : {DBText36, F_Titulo_Pagar_Detalhe_Custo ? F_Titulo_Pagar_Detalhe_Custo->DBText13 : nullptr}) {
+    if (!t) continue;
+    t->SetDataSource(semTotais ? nullptr : DS_Total_Custo);
+    if (semTotais) t->SetText(rtl::FormatFloat(mascara.empty() ? "##,###,##0.00" : mascara, 0));
+  }
 }
 
 // Whether the title's split belongs to its incoming invoice (entered from a configured date on).

@@ -233,7 +233,9 @@ void TF_Titulo_Pagar_Detalhe::Q_BaixaAfterOpen(data::DataSet& DataSet) {
 }
 
 void TF_Titulo_Pagar_Detalhe::Q_ResumoAfterOpen(data::DataSet& DataSet) {
-  for (const char* c : {"valor_liquidado_n", "valor_liquidado1_e", "valor_liquidado2_e"})
+  // The foreign lines' national amounts too: one line, one form.
+  for (const char* c :
+       {"valor_liquidado_n", "valor_liquidado1_e", "valor_liquidado2_e", "valor_liquidado1_n", "valor_liquidado2_n"})
     DataSet.FieldByName(c).SetDisplayFormat(",0.00");
 }
 

@@ -56,15 +56,42 @@ bool DataCompleta(std::string texto) {
   return rtl::TryStrToDate(texto, data);
 }
 
+// A number in the form of the reader but with more whole digits than it takes (twelve).
+bool NumeroGrandeDemais(std::string_view texto) {
+  const rtl::FormatSettings& f = rtl::Formats();
+  const std::string d = std::string("[") + f.DecimalSeparator + "]";
+  const std::string g = std::string("[") + f.ThousandSeparator + "]";
+  const std::regex forma("^ *[+-]?([0-9]{13,}|[0-9]{1,3}(" + g + "[0-9]{3}){4,})(" + d + "[0-9]{0,4})? *$");
+  return std::regex_match(texto.begin(), texto.end(), forma);
+}
+
+std::string Dinheiro(rtl::Currency v) { return rtl::FormatCurr("##,###,###,##0.00", v); }
+
 }  // namespace
 
 std::string RecusaDoComplemento(std::string_view tipoComplemento, std::string_view descricao,
                                 std::string_view complemento) {
   const std::string inicio = "O Complemento da ocorrência \"" + std::string(descricao) + "\" ";
+  if (tipoComplemento == "N" && NumeroGrandeDemais(complemento))
+    return "O Complemento \"" + std::string(complemento) + "\" da ocorrência \"" + std::string(descricao) +
+           "\" é grande demais: ele aceita até 12 dígitos inteiros! Por favor, verifique!";
   if (tipoComplemento == "N" && !ComplementoNumerico(complemento))
     return inicio + "deve ser um número! Por favor, verifique!";
   if (tipoComplemento == "D" && !DataCompleta(rtl::Trim(complemento)))
     return inicio + "deve ser uma data válida (dd/mm/aaaa)! Por favor, verifique!";
+  return {};
+}
+
+std::string RecusaDoAbatimento(std::string_view descricao, rtl::Currency complemento, rtl::Currency outras,
+                               rtl::Currency valorTitulo) {
+  const std::string inicio = "O Complemento da ocorrência \"" + std::string(descricao) + "\" ";
+  if (complemento <= rtl::Currency()) return inicio + "deve ser maior que zero! Por favor, verifique!";
+  // The rebate keeps cents: 0,001 would be stored as nothing.
+  if (complemento.Raw() % 100 != 0) return inicio + "deve ter no máximo 2 casas decimais! Por favor, verifique!";
+  const rtl::Currency abatimento = outras + complemento;
+  if (abatimento > valorTitulo)
+    return "O Abatimento do título ficaria em " + Dinheiro(abatimento) + ", maior que o Valor do título (" +
+           Dinheiro(valorTitulo) + ")! Por favor, verifique!";
   return {};
 }
 

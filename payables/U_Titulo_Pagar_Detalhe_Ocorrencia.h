@@ -25,10 +25,16 @@ std::optional<rtl::Currency> ComplementoNumerico(std::string_view texto);
 // for the statements that read complements themselves.
 std::string PadraoComplementoNumerico();
 
-// The refusal of a complement that does not fit its type's kind ("N" a number, "D" a real date),
-// empty when it fits or the kind asks nothing of its form.
+// The refusal of a complement that does not fit its type's kind ("N" a number the reader takes, "D"
+// a real date), empty when it fits or the kind asks nothing of its form.
 std::string RecusaDoComplemento(std::string_view tipoComplemento, std::string_view descricao,
                                 std::string_view complemento);
+
+// The refusal of a number complement that adds to the title's rebate: not above zero, finer than a
+// cent, or making the rebate (outras: what the title's other occurrences add) exceed the title's
+// value; empty when it may be saved.
+std::string RecusaDoAbatimento(std::string_view descricao, rtl::Currency complemento, rtl::Currency outras,
+                               rtl::Currency valorTitulo);
 
 class TF_Titulo_Pagar_Detalhe_Ocorrencia : public forms::TF_DetailGrid2,
                                            public stored_forms::U_Titulo_Pagar_Detalhe_Ocorrencia::Members {

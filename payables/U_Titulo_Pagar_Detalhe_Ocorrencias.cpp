@@ -30,12 +30,37 @@ using frame::Recusa;
 std::unique_ptr<data::Query> TipoOcorrencia(const rtl::Variant& id) {
   auto q = Consulta(
       "SELECT /*PRG #4044*/ O.DESCRICAO, O.ATUALIZA_TITULO, O.COMPLEMENTO, O.TIPO_COMPLEMENTO,\n"
+      "       O.CAMPO_MODIFICACAO, O.TIPO_MODIFICACAO,\n"
       "       VELOR_FIN.PKG_OCORRENCIA_PAGAR.PERMISSAO_USUARIO(O.ID_OCORRENCIA_PAGAR) PERMISSAO\n"
       "  FROM VELOR_FIN.OCORRENCIA_PAGAR O WHERE O.ID_OCORRENCIA_PAGAR = :ID_OCORRENCIA_PAGAR");
   q->ParamByName("ID_OCORRENCIA_PAGAR").SetDataType(data::FieldType::Float);
   q->ParamByName("ID_OCORRENCIA_PAGAR").SetValue(id);
   q->Open();
   return q;
+}
+
+// A type whose number complement the title's save sums into its rebate.
+bool SomaAoAbatimento(data::DataSet& tipo) {
+  return tipo.FieldByName("TIPO_COMPLEMENTO").AsString() == "N" &&
+         tipo.FieldByName("CAMPO_MODIFICACAO").AsString() == "A" &&
+         tipo.FieldByName("TIPO_MODIFICACAO").AsString() == "A" && Numero(tipo.FieldByName("ATUALIZA_TITULO")) == 1;
+}
+
+// What the title's other stored rebate occurrences add, read as the title's save reads them.
+rtl::Currency AbatimentoDasOutras(const rtl::Variant& titulo, const rtl::Variant& propria) {
+  auto q = Consulta(
+      "SELECT /*PRG #4044*/ H.COMPLEMENTO FROM VELOR_FIN.HISTORICO_OCORRENCIA H, VELOR_FIN.OCORRENCIA_PAGAR O\n"
+      " WHERE H.ID_OCORRENCIA_PAGAR = O.ID_OCORRENCIA_PAGAR AND H.SEQUENCIAL_TITULO_PAGAR = :TITULO\n"
+      "   AND H.ID_HISTORICO_OCORRENCIA <> :PROPRIA AND O.TIPO_COMPLEMENTO = 'N' AND O.CAMPO_MODIFICACAO = 'A'\n"
+      "   AND O.TIPO_MODIFICACAO = 'A' AND O.ATUALIZA_TITULO = 1");
+  q->ParamByName("TITULO").SetValue(titulo);
+  q->ParamByName("PROPRIA").SetDataType(data::FieldType::Float);
+  q->ParamByName("PROPRIA").SetValue(propria);
+  q->Open();
+  rtl::Currency soma;
+  for (q->First(); !q->Eof(); q->Next())
+    if (auto v = ComplementoNumerico(q->Fields(0)->AsString())) soma += *v;
+  return soma;
 }
 
 void FocaTipo() {
@@ -131,9 +156,20 @@ void TF_Titulo_Pagar_Detalhe::Q_HistoricoOcorrenciaBeforePost(data::DataSet& h) 
   }
   // A complement of the wrong kind would be stored and then break every later save of the title.
   if (Numero(t->FieldByName("COMPLEMENTO")) == 1) {
-    const std::string recusa = RecusaDoComplemento(t->FieldByName("TIPO_COMPLEMENTO").AsString(),
-                                                   t->FieldByName("DESCRICAO").AsString(),
-                                                   h.FieldByName("COMPLEMENTO").AsString());
+    const std::string tipo = t->FieldByName("TIPO_COMPLEMENTO").AsString();
+    const std::string descricao = t->FieldByName("DESCRICAO").AsString();
+    data::Field& complemento = h.FieldByName("COMPLEMENTO");
+    if (tipo == "N" && rtl::Trim(complemento.AsString()) != complemento.AsString())
+      complemento.SetAsString(rtl::Trim(complemento.AsString()));
+    std::string recusa = RecusaDoComplemento(tipo, descricao, complemento.AsString());
+    if (recusa.empty() && SomaAoAbatimento(*t)) {
+      const data::Field& valor = MainTable->FieldByName("VALOR");
+      recusa = RecusaDoAbatimento(
+          descricao, *ComplementoNumerico(complemento.AsString()),
+          AbatimentoDasOutras(h.FieldByName("SEQUENCIAL_TITULO_PAGAR").Value(),
+                              h.FieldByName("ID_HISTORICO_OCORRENCIA").Value()),
+          valor.IsNull() ? rtl::Currency() : valor.AsCurrency());
+    }
     if (!recusa.empty()) {
       TF_Titulo_Pagar_Detalhe_Ocorrencia* o = F_Titulo_Pagar_Detalhe_Ocorrencia.get();
       Recusa(recusa, ui::MsgDlgType::Warning, o ? o->ZivudiMaskEdit1 : nullptr);

@@ -23,12 +23,12 @@ const std::string kAbreTitulo = "window F_Titulo_Pagar\n" + testsupport::AbreTit
 std::string DiaDaqui(int dias) { return rtl::DateToStr(rtl::IncDay(rtl::Date(), dias)); }
 
 // From the list: a new title of supplier 1001 for invoice "NF 77001", due in 30 days, its value not yet typed.
-std::string NotaNova() {
+std::string NotaNova(const std::string& numero = "NF 77001") {
   return "click F_Titulo_Pagar.B_Novo\n"
          "window F_Titulo_Pagar_Detalhe\n"
          "type F_Titulo_Pagar_Detalhe.DBEdit2 \"1001\"\n"
          "key F_Titulo_Pagar_Detalhe.DBEdit2 Tab\n"
-         "type F_Titulo_Pagar_Detalhe.DBEdit1 \"NF 77001\"\n"
+         "type F_Titulo_Pagar_Detalhe.DBEdit1 \"" + numero + "\"\n"
          "key F_Titulo_Pagar_Detalhe.DBEdit1 Tab\n"
          "type F_Titulo_Pagar_Detalhe.DBDateEdit2 \"" + DiaDaqui(30) + "\"\n"
          "key F_Titulo_Pagar_Detalhe.DBDateEdit2 Tab\n";
@@ -76,6 +76,82 @@ TEST_F(HostEntradas, ATitleOfNoValueOrOfAnInvoiceAlreadyEnteredIsRefused) {
       "closed F_Titulo_Pagar_Detalhe\n"
       "sql \"SELECT count(*) || '/' || sum(valor) FROM velor_fin.titulo_pagar WHERE numero_titulo = 'NF 77001'\" "
       "\"1/870\"\n"
+      "click F_Titulo_Pagar.B_Sair\n"
+      "closed F_Titulo_Pagar\n");
+  EXPECT_EQ(code, 0) << out;
+}
+
+// A number typed with blanks around is stored without them, and is the same invoice as the number
+// without them, also as one stored with blanks before.
+TEST_F(HostEntradas, ANumberWithBlanksAroundIsTheSameInvoice) {
+  PGconn* c = db.Connect();
+  testsupport::Exec(c, "INSERT INTO velor_fin.titulo_pagar (sequencial_titulo_pagar, codigo_fornecedor, data_emissao, "
+                       "data_vencimento_original, data_vencimento, valor, numero_titulo, sequencial_especie_titulo, "
+                       "origem, codigo_empresa, codigo_indice, codigo_empresa_local, usuario_criacao) "
+                       "SELECT nextval('velor_fin.sq_titulo_pagar'), codigo_fornecedor, data_emissao, data_vencimento, "
+                       "data_vencimento, 10, ' NF 77009  ', sequencial_especie_titulo, origem, codigo_empresa, "
+                       "codigo_indice, codigo_empresa_local, usuario_criacao FROM velor_fin.titulo_pagar "
+                       "WHERE numero_titulo = '000123/1'");
+  PQfinish(c);
+  const std::string duplicado =
+      "click F_Titulo_Pagar_Detalhe.B_Grava\n"
+      "message warning \"Operação não permitida! Já existe um título a pagar com este mesmo número, fornecedor, "
+      "espécie e empresa!\"\n"
+      "answer OK\n"
+      "click F_Titulo_Pagar_Detalhe.B_Sair\n"
+      "message confirmation \"Dados alterados. Deseja gravar o registro?\"\n"
+      "answer No\n"
+      "closed F_Titulo_Pagar_Detalhe\n";
+  auto [code, out] = Roda(
+      "window F_Titulo_Pagar\n"
+      + NotaNova() + Valor("870,00") +
+      "click F_Titulo_Pagar_Detalhe.B_Grava\n"
+      "closed F_Titulo_Pagar_Detalhe\n"
+      "# the same number pasted with blanks around, and one stored with blanks before\n"
+      + NotaNova(" NF 77001 ") + Valor("870,00") + duplicado + NotaNova("NF 77009") + Valor("870,00") + duplicado +
+      "# a new number with blanks: stored without them\n"
+      + NotaNova("  NF 77002 ") + Valor("870,00") +
+      "click F_Titulo_Pagar_Detalhe.B_Grava\n"
+      "closed F_Titulo_Pagar_Detalhe\n"
+      "sql \"SELECT string_agg('[' || numero_titulo || ']', ' ' ORDER BY numero_titulo) FROM velor_fin.titulo_pagar "
+      "WHERE numero_titulo LIKE '%NF 770%'\" \"[ NF 77009  ] [NF 77001] [NF 77002]\"\n"
+      "click F_Titulo_Pagar.B_Sair\n"
+      "closed F_Titulo_Pagar\n");
+  EXPECT_EQ(code, 0) << out;
+}
+
+// A rebate complement above nothing, in cents, within the title's value (R$ 1.520,00), without its
+// blanks: what is refused is not stored, and the title's rebate is what was saved.
+TEST_F(HostEntradas, ARebateComplementPastTheTitlesValueOrNotAboveZeroIsNotStored) {
+  auto recusa = [](const std::string& complemento, const std::string& mensagem) {
+    return "type F_Titulo_Pagar_Detalhe_Ocorrencia.ZivudiMaskEdit1 \"" + complemento + "\"\n"
+           "click F_Titulo_Pagar_Detalhe_Ocorrencia.B_Grava\n"
+           "message warning \"" + mensagem + "\"\n"
+           "answer OK\n";
+  };
+  const std::string tipo = "O Complemento da ocorrência \\\"ABATIMENTO CONCEDIDO\\\" ";
+  auto [code, out] = Roda(kAbreTitulo +
+      "click F_Titulo_Pagar_Detalhe.TabSheet5\n"
+      "click F_Titulo_Pagar_Detalhe.b_add_ocorrencia\n"
+      "window F_Titulo_Pagar_Detalhe_Ocorrencia\n"
+      "type F_Titulo_Pagar_Detalhe_Ocorrencia.DBEdit1 \"1\"\n"
+      "key F_Titulo_Pagar_Detalhe_Ocorrencia.DBEdit1 Tab\n"
+      + recusa("-5,00", tipo + "deve ser maior que zero! Por favor, verifique!")
+      + recusa("0,001", tipo + "deve ter no máximo 2 casas decimais! Por favor, verifique!")
+      + recusa("1.234.567,89", "O Abatimento do título ficaria em 1.234.567,89, maior que o Valor do título "
+                               "(1.520,00)! Por favor, verifique!")
+      + recusa("12345678901234", "O Complemento \\\"12345678901234\\\" da ocorrência \\\"ABATIMENTO CONCEDIDO\\\" "
+                                 "é grande demais: ele aceita até 12 dígitos inteiros! Por favor, verifique!") +
+      "sql \"SELECT count(*) FROM velor_fin.historico_ocorrencia WHERE sequencial_titulo_pagar = " + kTitulo +
+      "\" \"0\"\n"
+      "type F_Titulo_Pagar_Detalhe_Ocorrencia.ZivudiMaskEdit1 \" 12 \"\n"
+      "click F_Titulo_Pagar_Detalhe_Ocorrencia.B_Grava\n"
+      "closed F_Titulo_Pagar_Detalhe_Ocorrencia\n"
+      "click F_Titulo_Pagar_Detalhe.B_Grava\n"
+      "closed F_Titulo_Pagar_Detalhe\n"
+      "sql \"SELECT string_agg('[' || complemento || ']/' || t.abatimento, ' ') FROM velor_fin.historico_ocorrencia h"
+      " JOIN velor_fin.titulo_pagar t USING (sequencial_titulo_pagar) WHERE t.sequencial_titulo_pagar = " + kTitulo +
+      "\" \"[12]/12.00\"\n"
       "click F_Titulo_Pagar.B_Sair\n"
       "closed F_Titulo_Pagar\n");
   EXPECT_EQ(code, 0) << out;

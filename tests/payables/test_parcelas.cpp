@@ -314,16 +314,25 @@ TEST_F(Parcelas, TheLastInstalmentTakesTheInvoicesRemainder) {
 }
 
 TEST_F(Parcelas, RefusalsCreateNothingAndACollisionStopsTheRunBeforeItsFirstInstalment) {
-  // "No", an empty count and a count below one create nothing.
+  // "No" creates nothing; an empty count, one below one or one that is no whole number is refused
+  // before the question is asked.
   Gera([&](TF_GerarParcelasContasPagar& g) {
     presenter.ExpectMessage(ui::MsgDlgType::Confirmation, "Confirma a criação das parcelas?", ui::mrNo);
     user.Click(*g.B_OK);
-    for (const char* contagem : {"", "0", "-2"}) {
+    const std::pair<const char*, std::string> contagens[] = {
+        {"", "Digite a quantidade de parcelas !"},
+        {"0", "Digite a quantidade de parcelas !"},
+        {"-2", "Digite a quantidade de parcelas !"},
+        {"1,5", "A quantidade de \"Parcelas\" deve ser um número inteiro (informado: \"1,5\")! Por favor, verifique!"},
+        {"dez", "A quantidade de \"Parcelas\" deve ser um número inteiro (informado: \"dez\")! Por favor, verifique!"},
+    };
+    for (const auto& [contagem, mensagem] : contagens) {
       SCOPED_TRACE(contagem);
       g.Edit1->SetText(contagem);
-      presenter.ExpectMessage(ui::MsgDlgType::Confirmation, "Confirma a criação das parcelas?", ui::mrYes);
-      presenter.ExpectMessage(ui::MsgDlgType::Error, "Digite a quantidade de parcelas !");
+      presenter.ExpectMessage(ui::MsgDlgType::Error, mensagem);
       user.Click(*g.B_OK);
+      EXPECT_TRUE(presenter.Verify());
+      EXPECT_EQ(g.ActiveControl(), g.Edit1);
       EXPECT_EQ(g.v_new_sequencial, 0);
     }
   });
@@ -347,6 +356,65 @@ TEST_F(Parcelas, RefusalsCreateNothingAndACollisionStopsTheRunBeforeItsFirstInst
   EXPECT_EQ(Custos(), "");
   EXPECT_EQ(chave, 0) << "no title was created";
   EXPECT_EQ(f->Q_TituloPagar->Active() ? 1 : 0, 1);
+}
+
+// "Projeção Dias" takes an interval of whole days, at least one, and no instalment may fall after
+// the last date the date boxes take (31/12/9999, also by "Dia Fixo"'s months): each is refused before
+// the question, naming the box and the value as typed. The box of another mode is not read.
+TEST_F(Parcelas, AnIntervalBelowADayOrADatePastTheLastOneIsRefusedBeforeTheQuestion) {
+  auto intervalo = [](const char* texto, const char* regra) {
+    return std::string("O intervalo de \"Projeção Dias\" deve ") + regra + " (informado: \"" + texto +
+           "\")! Por favor, verifique!";
+  };
+  const std::string ultima =
+      "O vencimento da última parcela passaria de 31/12/9999, a última data aceita! Por favor, verifique a quantidade "
+      "de parcelas e o intervalo!";
+  const struct {
+    const char* modo;
+    const char* parcelas;
+    const char* dias;
+    std::string mensagem;  // empty: asked, then created
+  } casos[] = {
+      {"Projeção Dias", "2", "-30", intervalo("-30", "ser de pelo menos 1 dia")},
+      {"Projeção Dias", "2", "0", intervalo("0", "ser de pelo menos 1 dia")},
+      {"Projeção Dias", "2", "", intervalo("", "ser um número inteiro de dias")},
+      {"Projeção Dias", "2", "1,5", intervalo("1,5", "ser um número inteiro de dias")},
+      {"Projeção Dias", "30", "99999", ultima},
+      {"Dia Fixo", "96000", "-30", ultima},
+      {"Dia Fixo", "1", "-30", ""},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::string(c.modo) + " " + c.parcelas + " x \"" + c.dias + "\"");
+    Exec(conn, "DELETE FROM velor_fin.titulo_pagar WHERE sequencial_titulo_pagar > 500; "
+               "SELECT setval('velor_fin.sq_titulo_pagar', 500)");
+    Gera([&](TF_GerarParcelasContasPagar& g) {
+      user.Type(*g.Edit1, c.parcelas);
+      user.Choose(*g.ZivudiRadioGroup1, c.modo);
+      g.Edit2->SetText(c.dias);
+      if (c.mensagem.empty()) {
+        presenter.ExpectMessage(ui::MsgDlgType::Confirmation, "Confirma a criação das parcelas?", ui::mrYes);
+        presenter.ExpectMessage(ui::MsgDlgType::Information, "Parcelas geradas com sucesso !");
+      } else {
+        presenter.ExpectMessage(ui::MsgDlgType::Error, c.mensagem);
+      }
+      user.Click(*g.B_OK);
+      EXPECT_TRUE(presenter.Verify());
+    });
+    if (!c.mensagem.empty()) {
+      EXPECT_EQ(Criadas(), "");
+    }
+  }
+  // The last two: a day apart from the title's 31/01/2025, and a month on.
+  EXPECT_EQ(Criadas(), "501 77-2/3 28/02/2025 300.00 D");
+  Exec(conn, "DELETE FROM velor_fin.titulo_pagar WHERE sequencial_titulo_pagar > 500; "
+             "SELECT setval('velor_fin.sq_titulo_pagar', 500)");
+  Gera([&](TF_GerarParcelasContasPagar& g) {
+    Confirma(g, "2", "Projeção Dias");
+    g.Edit2->SetText(" 1 ");
+    presenter.ExpectMessage(ui::MsgDlgType::Information, "Parcelas geradas com sucesso !");
+    user.Click(*g.B_OK);
+  });
+  EXPECT_EQ(Criadas(), "501 77-2/3 01/02/2025 300.00 D; 502 77-3/3 02/02/2025 300.00 D");
 }
 
 // An instalment whose cost split cannot be written leaves neither the title nor part of its split.

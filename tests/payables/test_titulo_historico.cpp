@@ -349,9 +349,13 @@ TEST_F(HistoricoPagamento, TheHistoryAndItsTotalsTakeTheirFormatsAndTheOpenValue
       EXPECT_EQ(b.FieldByName(c).DisplayFormat(), "##,###,##0.00") << c;
     b.First();
     EXPECT_EQ(b.FieldByName("VALOR_LIQUIDO").DisplayText(), "605,00");
-    for (const char* c : {"valor_liquidado_n", "valor_liquidado1_e", "valor_liquidado2_e"})
+    for (const char* c : {"valor_liquidado_n", "valor_liquidado1_e", "valor_liquidado2_e", "valor_liquidado1_n",
+                          "valor_liquidado2_n"})
       EXPECT_EQ(d->Q_Resumo->FieldByName(c).DisplayFormat(), ",0.00") << c;
     EXPECT_EQ(d->DBText10->Caption(), "700,00");
+    // A foreign line shows its two amounts in one form.
+    for (ui::DBText* t : {d->DBText27, d->DBText41, d->DBText15, d->DBText43})
+      EXPECT_EQ(t->Caption(), "0,00") << t->Name();
     EXPECT_EQ(d->DBText11->DataSource(), d->DSQ_Baixa);
     EXPECT_EQ(d->DBText11->DataField(), "VALOR_ABERTO");
   });

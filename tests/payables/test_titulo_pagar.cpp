@@ -368,6 +368,66 @@ TEST_F(TituloPagar, ANewTitleIsRefusedWithTheRuleThatFailsAndNothingIsWritten) {
             "D/00/1/./0.00");
 }
 
+// A title number loses its blanks around as it is typed, and is compared without them with the
+// supplier's other titles of the species and company, also with numbers stored with blanks before:
+// a number pasted with a trailing blank does not book the invoice twice.
+TEST_F(TituloPagar, ATitleNumberLosesItsBlanksAndAnInvoiceIsNotBookedTwice) {
+  f->Show();
+  auto* d = payables::F_Titulo_Pagar_Detalhe.get();
+  ASSERT_NE(d, nullptr);
+  Exec(conn, "INSERT INTO velor_fin.titulo_pagar (sequencial_titulo_pagar, codigo_fornecedor, data_vencimento, valor, "
+             "numero_titulo, sequencial_especie_titulo, codigo_empresa, codigo_indice, codigo_empresa_local, origem) "
+             "VALUES (9001, 10, current_date + 30, 10, 'NF 79103', 1, 1, 1, 1, 'D'), "
+             "(9002, 10, current_date + 30, 10, '  NF 79200 ', 1, 1, 1, 1, 'D')");
+  const struct Caso {
+    const char* digitado;
+    bool peloCampo;          // set on the field, without the box's exit
+    const char* mostrado;    // the box after its exit
+    const char* mensagem;    // nullptr: saved
+  } casos[] = {
+      {" NF 79103 ", false, "NF 79103", payables::kMsgTituloMesmoNumero},
+      {"NF 79103 ", false, "NF 79103", payables::kMsgTituloMesmoNumero},
+      {"  NF 79103", true, nullptr, payables::kMsgTituloMesmoNumero},
+      {"NF 79200", false, "NF 79200", payables::kMsgTituloMesmoNumero},  // stored with blanks
+      {"   ", false, "", "Numero do Titulo Precisa Ser Preenchido !"},
+      {" NF 79300 ", false, "NF 79300", nullptr},
+      {" NF 79301  ", true, nullptr, nullptr},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::string("\"") + c.digitado + "\"");
+    presenter.ExpectModal("F_Titulo_Pagar_Detalhe", [&](ui::Form&) {
+      data::Query& q = *f->Q_TituloPagar;
+      q.FieldByName("CODIGO_FORNECEDOR").SetAsInteger(10);
+      q.FieldByName("RAZAO_SOCIAL_FORNECEDOR").SetAsString("Aços Paulista Ltda");
+      q.FieldByName("DATA_VENCIMENTO").SetAsDateTime(rtl::Date() + 30);
+      q.FieldByName("VALOR").SetAsInteger(500);
+      if (c.peloCampo) {
+        q.FieldByName("NUMERO_TITULO").SetAsString(c.digitado);
+      } else {
+        user.Type(*d->DBEdit1, c.digitado);
+        user.Key(*d->DBEdit1, "Tab");
+        EXPECT_EQ(q.FieldByName("NUMERO_TITULO").AsString(), c.mostrado);
+      }
+      if (!c.mensagem) {
+        user.Click(*d->B_Grava);
+        EXPECT_TRUE(presenter.Verify());
+        return;
+      }
+      presenter.ExpectMessage(c.mensagem == payables::kMsgTituloMesmoNumero ? ui::MsgDlgType::Warning
+                                                                            : ui::MsgDlgType::Error,
+                              c.mensagem);
+      user.Click(*d->B_Grava);
+      EXPECT_EQ(q.State(), data::DataSetState::Insert) << "the record stays in edit";
+      presenter.ExpectMessage(ui::MsgDlgType::Confirmation, "Dados alterados. Deseja gravar o registro?", ui::mrNo);
+      d->SetModalResult(ui::mrCancel);
+    });
+    user.Click(*f->B_Novo);
+  }
+  EXPECT_EQ(OtherSessionScalar("SELECT string_agg('[' || numero_titulo || ']', ' ' ORDER BY trim(numero_titulo)) "
+                               "FROM velor_fin.titulo_pagar WHERE codigo_fornecedor = 10 AND numero_titulo LIKE '%NF%'"),
+            "[NF 79103] [  NF 79200 ] [NF 79300] [NF 79301]");
+}
+
 // The save asks for the user's right to the title's company and, apart from it, to its local
 // company: either one the user may not use refuses the title.
 TEST_F(TituloPagar, TheSaveChecksTheRightToTheCompanyAndToTheLocalCompany) {

@@ -88,6 +88,9 @@ class Custo : public formstest::DireitosTest {
     presenter.ExpectModal("F_Titulo_Pagar_Detalhe_Custo", [&](ui::Form&) {
       auto& c = *F_Titulo_Pagar_Detalhe_Custo;
       EXPECT_EQ(c.DBEdit1->Text(), valorProposto);
+      if (d->Q_Total_Custo->IsEmpty()) {
+        EXPECT_EQ(c.DBText13->Caption(), "0,00") << "nothing distributed yet";
+      }
       EXPECT_FALSE(c.Panelhistorico->Visible()) << "no history setting";
       EXPECT_EQ(c.Label3->Caption(), "Empenho");
       user.Type(*c.DBEdit1, valor);
@@ -109,7 +112,11 @@ TEST_F(Custo, ANewLineProposesWhatIsLeftAndTheTotalsFollow) {
   Altera(401, [&] {
     user.Click(*d->TabSheet2);
     EXPECT_EQ(d->DBText37->DataField(), "VALOR") << "no line yet: the whole value";
+    EXPECT_EQ(d->DBText37->Caption(), "1.000,00");
+    EXPECT_EQ(d->DBText36->Caption(), "0,00") << "nothing distributed is an amount too";
     NovaLinha("1.000,00", "7", "3", "600");
+    EXPECT_EQ(d->DBText36->Caption(), "600,00");
+    EXPECT_EQ(F_Titulo_Pagar_Detalhe_Custo->DBText13->Caption(), "600,00");
     EXPECT_EQ(d->Q_Custo_Titulo_Pagar->RecordCount(), 1);
     EXPECT_EQ(d->Q_Custo_Titulo_Pagar->FieldByName("DESCRICAO_EMPENHO").AsString(), "(7) Material");
     EXPECT_EQ(d->Q_Custo_Titulo_Pagar->FieldByName("DESCRICAO_OBJETO_CUSTO").AsString(), "Obra");
@@ -278,7 +285,9 @@ TEST_F(Custo, TheUnifiedChartTakesTheLedgerAccountAndItsObjects) {
           EXPECT_EQ(l.b_objeto->Enabled(), c.objetoLivre);
           EXPECT_EQ(l.DBEdit2->ReadOnly(), !c.objetoLivre);
           EXPECT_EQ(d->Q_Custo_Titulo_Pagar->FieldByName("CODIGO_OBJETO_CUSTO").AsString(), c.objetoDaConta);
-          if (*c.objetoDaConta) EXPECT_EQ(d->Q_Custo_Titulo_Pagar->FieldByName("DESCRICAO_OBJETO_CUSTO").AsString(), "Obra");
+          if (*c.objetoDaConta) {
+            EXPECT_EQ(d->Q_Custo_Titulo_Pagar->FieldByName("DESCRICAO_OBJETO_CUSTO").AsString(), "Obra");
+          }
         }
         if (*c.objeto) {
           user.Type(*l.DBEdit2, c.objeto);

@@ -239,8 +239,8 @@ TEST_F(Lados, DeletingOccurrencesFollowsTheRightsAndTheOrderOfCreation) {
 
 // A complement is checked by its type's kind when the occurrence is saved: a number as the amount
 // edits read it, with the session's separators, and a real date. What is refused stays in the dialog
-// and stores nothing; what is saved is stored as typed and summed into the title's rebate at its
-// next save. One stored earlier that the reader cannot read neither locks the title's saves nor its
+// and stores nothing; what is saved is stored as typed (a number without its blanks around) and
+// summed into the title's rebate at its next save. One stored earlier that the reader cannot read neither locks the title's saves nor its
 // own deletion, nor counts as another number: each save names it.
 TEST_F(Lados, AComplementIsCheckedByItsKindAndAStoredBadOneNeverLocksTheTitle) {
   Exec(conn, R"SQL(
@@ -248,16 +248,21 @@ TEST_F(Lados, AComplementIsCheckedByItsKindAndAStoredBadOneNeverLocksTheTitle) {
         campo_modificacao, tipo_modificacao, atualiza_titulo)
     VALUES (8, 'ABATIMENTO CONCEDIDO', 1, 'N', 'A', 'A', 1), (9, 'ALTERAÇÃO DE VENCIMENTO', 1, 'D', 'V', 'A', 0);
   )SQL");
+  // A title large enough for every rebate below.
+  Exec(conn, "UPDATE velor_fin.titulo_pagar SET valor = 3000000 WHERE sequencial_titulo_pagar = 501");
   const std::string numero = "O Complemento da ocorrência \"ABATIMENTO CONCEDIDO\" deve ser um número! Por favor, verifique!";
   const std::string data =
       "O Complemento da ocorrência \"ALTERAÇÃO DE VENCIMENTO\" deve ser uma data válida (dd/mm/aaaa)! Por favor, verifique!";
+  const std::string positivo =
+      "O Complemento da ocorrência \"ABATIMENTO CONCEDIDO\" deve ser maior que zero! Por favor, verifique!";
   const struct {
     const char* tipo;
     const char* complemento;
     bool aceito;
+    const std::string* recusa = nullptr;  // the kind's message when not given
   } casos[] = {
       {"8", "1.500", true},       // one thousand five hundred, as a clerk writes it
-      {"8", "1.500,00", true},    {"8", "1,5", true},         {"8", " 12,50 ", true},     {"8", "-3,25", true},
+      {"8", "1.500,00", true},    {"8", "1,5", true},         {"8", " 12,50 ", true},     {"8", "-3,25", false, &positivo},
       {"8", "2.000.000,5", true}, {"8", ",25", true},
       {"8", "dez", false},        {"8", "10.50", false},      {"8", "1.5", false},        {"8", "1,500.00", false},
       {"8", "1.500.", false},     {"8", "1..500", false},     {"8", "1,2,3", false},      {"8", "1 500", false},
@@ -277,7 +282,8 @@ TEST_F(Lados, AComplementIsCheckedByItsKindAndAStoredBadOneNeverLocksTheTitle) {
           user.Click(*o.B_Grava);
           return;
         }
-        presenter.ExpectMessage(ui::MsgDlgType::Warning, std::string(c.tipo) == "8" ? numero : data);
+        presenter.ExpectMessage(ui::MsgDlgType::Warning,
+                                c.recusa ? *c.recusa : std::string(c.tipo) == "8" ? numero : data);
         user.Click(*o.B_Grava);
         EXPECT_TRUE(o.IsShowing()) << "the dialog stays open with the entry";
         EXPECT_EQ(o.ActiveControl(), o.ZivudiMaskEdit1);
@@ -291,10 +297,10 @@ TEST_F(Lados, AComplementIsCheckedByItsKindAndAStoredBadOneNeverLocksTheTitle) {
   });
   EXPECT_EQ(OtherSessionScalar("SELECT string_agg(id_ocorrencia_pagar || '=' || complemento, ' ' ORDER BY "
                                "id_historico_ocorrencia) FROM velor_fin.historico_ocorrencia"),
-            "8=1.500 8=1.500,00 8=1,5 8= 12,50  8=-3,25 8=2.000.000,5 8=,25 9=28/02/2027");
-  // 1500 + 1500 + 1,5 + 12,5 - 3,25 + 2000000,5 + 0,25
+            "8=1.500 8=1.500,00 8=1,5 8=12,50 8=2.000.000,5 8=,25 9=28/02/2027");
+  // 1500 + 1500 + 1,5 + 12,5 + 2000000,5 + 0,25
   EXPECT_EQ(OtherSessionScalar("SELECT abatimento FROM velor_fin.titulo_pagar WHERE sequencial_titulo_pagar = 501"),
-            "2003011.50");
+            "2003014.75");
   // Rebates stored before the check: a word, and a point where the session writes a comma. The
   // title still saves, the rebate counts only what the reader reads, and each save names the others.
   Exec(conn, "DELETE FROM velor_fin.historico_ocorrencia;"
@@ -331,6 +337,81 @@ TEST_F(Lados, AComplementIsCheckedByItsKindAndAStoredBadOneNeverLocksTheTitle) {
             "7.00");
 }
 
+// A number complement that adds to the title's rebate is more than nothing, keeps to cents and
+// leaves the rebate within the title's value (1.234,56 here); one of a type that does not touch the
+// rebate keeps its sign. Too many digits are too large, not "not a number". Each refusal keeps the
+// dialog open and stores nothing; the title's rebate is what was saved.
+TEST_F(Lados, ARebateComplementIsAboveZeroInCentsAndWithinTheTitlesValue) {
+  Exec(conn, R"SQL(
+    UPDATE velor_fin.titulo_pagar SET valor = 1234.56 WHERE sequencial_titulo_pagar = 501;
+    INSERT INTO velor_fin.ocorrencia_pagar (id_ocorrencia_pagar, descricao, complemento, tipo_complemento,
+        campo_modificacao, tipo_modificacao, atualiza_titulo)
+    VALUES (8, 'ABATIMENTO CONCEDIDO', 1, 'N', 'A', 'A', 1), (10, 'QUANTIDADE', 1, 'N', NULL, NULL, 0);
+  )SQL");
+  const std::string inicio = "O Complemento da ocorrência \"ABATIMENTO CONCEDIDO\" ";
+  const std::string positivo = inicio + "deve ser maior que zero! Por favor, verifique!";
+  const std::string centavos = inicio + "deve ter no máximo 2 casas decimais! Por favor, verifique!";
+  auto passa = [](const char* abatimento) {
+    return std::string("O Abatimento do título ficaria em ") + abatimento +
+           ", maior que o Valor do título (1.234,56)! Por favor, verifique!";
+  };
+  auto grande = [](const char* tipo, const char* texto) {
+    return std::string("O Complemento \"") + texto + "\" da ocorrência \"" + tipo +
+           "\" é grande demais: ele aceita até 12 dígitos inteiros! Por favor, verifique!";
+  };
+  const struct {
+    const char* tipo;
+    const char* complemento;
+    std::string recusa;  // empty: saved
+  } casos[] = {
+      {"8", "0", positivo},
+      {"8", "0,00", positivo},
+      {"8", "-5,00", positivo},
+      {"8", "0,001", centavos},
+      {"8", "1,5001", centavos},
+      {"8", "1.500", passa("1.500,00")},
+      {"8", "1.234.567,89", passa("1.234.567,89")},  // three groups of digits, read as one number
+      {"8", "12345678901234", grande("ABATIMENTO CONCEDIDO", "12345678901234")},
+      {"8", "1.234.567.890.123", grande("ABATIMENTO CONCEDIDO", "1.234.567.890.123")},
+      {"10", "12345678901234", grande("QUANTIDADE", "12345678901234")},
+      {"8", " 12 ", ""},
+      {"8", "1.222,56", ""},  // the rebate reaches the value: allowed
+      {"8", "0,01", passa("1.234,57")},
+      {"10", "-5,00", ""},
+      {"10", " 7 ", ""},
+  };
+  Altera([&] {
+    user.Click(*d->TabSheet5);
+    for (const auto& c : casos) {
+      SCOPED_TRACE(std::string(c.tipo) + ": \"" + c.complemento + "\"");
+      presenter.ExpectModal("F_Titulo_Pagar_Detalhe_Ocorrencia", [&](ui::Form&) {
+        auto& o = *F_Titulo_Pagar_Detalhe_Ocorrencia;
+        user.Type(*o.DBEdit1, c.tipo);
+        user.Key(*o.DBEdit1, "Tab");
+        user.Type(*o.ZivudiMaskEdit1, c.complemento);
+        if (c.recusa.empty()) {
+          user.Click(*o.B_Grava);
+          return;
+        }
+        presenter.ExpectMessage(ui::MsgDlgType::Warning, c.recusa);
+        user.Click(*o.B_Grava);
+        EXPECT_TRUE(o.IsShowing()) << "the dialog stays open with the entry";
+        EXPECT_EQ(o.ActiveControl(), o.ZivudiMaskEdit1);
+        presenter.ExpectMessage(ui::MsgDlgType::Confirmation, "Dados alterados. Deseja gravar o registro?", ui::mrNo);
+        o.SetModalResult(ui::mrCancel);
+      });
+      user.Click(*d->b_add_ocorrencia);
+      EXPECT_TRUE(presenter.Verify());
+    }
+    user.Click(*d->B_Grava);
+  });
+  EXPECT_EQ(OtherSessionScalar("SELECT string_agg(id_ocorrencia_pagar || '=[' || complemento || ']', ' ' ORDER BY "
+                               "id_historico_ocorrencia) FROM velor_fin.historico_ocorrencia"),
+            "8=[12] 8=[1.222,56] 10=[-5,00] 10=[7]");
+  EXPECT_EQ(OtherSessionScalar("SELECT abatimento FROM velor_fin.titulo_pagar WHERE sequencial_titulo_pagar = 501"),
+            "1234.56");
+}
+
 // The one reader, on its own: what each form of a complement is, under the session's separators
 // and under a session that writes numbers the other way; the receipts' statements get its pattern.
 TEST(ComplementoNumerico, TheSessionsSeparatorsAsTheAmountEditsReadThem) {
@@ -340,6 +421,8 @@ TEST(ComplementoNumerico, TheSessionsSeparatorsAsTheAmountEditsReadThem) {
   } casos[] = {
       {"1.500", "1500"},   {"1.500,00", "1500"}, {"1,5", "1.5"},       {" -3,25 ", "-3.25"}, {"+7", "7"},
       {",25", "0.25"},     {"5,", "5"},          {"123.456.789,1234", "123456789.1234"},  {"000012", "12"},
+      {"1.234.567,89", "1234567.89"},  {"1.234.567.890,12", "1234567890.12"}, {"-1.234.567,89", "-1234567.89"},
+      {"123456789012", "123456789012"}, {"1.234.567.890.123", nullptr}, {"1234567890123", nullptr},
       {"10.50", nullptr},  {"1.5", nullptr},     {"1,500.00", nullptr}, {"1.500.", nullptr}, {".5", nullptr},
       {"", nullptr},       {" ", nullptr},       {"-", nullptr},        {"1e3", nullptr},    {"1,23456", nullptr},
       {"1\t", nullptr},    {"1.0000", nullptr},  {"1234.567", nullptr}, {"dez", nullptr},

@@ -83,6 +83,9 @@ TEST_F(TituloPaginasQt, TheCostPageWithATableTheConversionAndTheInvoicePages) {
          mostrou = true;
          // The table as the apply button leaves it: its lines stored, the page reopened.
          w.PageControl1->SetActivePage(w.TabSheet2);
+         // No line yet: nothing distributed, shown as an amount.
+         EXPECT_EQ(w.DBText36->Caption(), "0,00");
+         FotoDaPagina(w, "F_Titulo_Pagar_Detalhe_Pagina_Sem_Custo");
          w.Edit2->SetText("5");
          w.Edit2Exit(w.Edit2);
          testsupport::Exec(conn, "CALL velor_ger__pkg_tabela_rateio_item.incluir_custo_titulo_pagar(5, 7201)");
