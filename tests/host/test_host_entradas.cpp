@@ -151,7 +151,7 @@ TEST_F(HostEntradas, ARebateComplementPastTheTitlesValueOrNotAboveZeroIsNotStore
       "closed F_Titulo_Pagar_Detalhe\n"
       "sql \"SELECT string_agg('[' || complemento || ']/' || t.abatimento, ' ') FROM velor_fin.historico_ocorrencia h"
       " JOIN velor_fin.titulo_pagar t USING (sequencial_titulo_pagar) WHERE t.sequencial_titulo_pagar = " + kTitulo +
-      "\" \"[12]/12.00\"\n"
+      "\" \"[12]/12\"\n"
       "click F_Titulo_Pagar.B_Sair\n"
       "closed F_Titulo_Pagar\n");
   EXPECT_EQ(code, 0) << out;
