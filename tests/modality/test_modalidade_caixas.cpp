@@ -224,32 +224,37 @@ TEST_F(Caixas, AScannedCodeFollowsTheRowsKindThroughThePort) {
 namespace {
 
 // Leaving the slip box and Enter cut the code on every kind of the bank, also on a kind whose page
-// is not the slip page (a credit kind, or Bradesco CNAB 240's kind 20, which leaves the slip page on
-// screen); the row is saved with the fields the code gave.
+// is not the slip page: Bradesco CNAB 240's kinds without a page of their own leave the slip page of
+// the kind picked before on screen, and the clerk types there. The row is saved with the fields the
+// code gave.
 TEST_F(Caixas, LeavingTheSlipBoxOrEnterCutsTheCodeWhateverTheKind) {
   const struct {
-    Tipo tipo;
+    const char* tipo;
     bool linhaDigitavel;  // else a barcode, with Enter
   } casos[] = {
-      {{1, nullptr, "Crédito em Conta Corrente"}, true},
-      {{1, nullptr, "Crédito em Conta Corrente"}, false},
-      {{1, nullptr, "DOC/TED - Documento de Crédito"}, true},
-      {{237, "CNAB 240", "Pagamento com Autenticação\t"}, true},
-      {{237, "CNAB 240", "Pagamento com Autenticação\t"}, false},
+      {"Pagamento com Autenticação\t", true},
+      {"Pagamento com Autenticação\t", false},
+      {"Débito em Conta Corrente\t", true},
+      {"Cadastro de favorecidos \t", false},
   };
   for (const auto& c : casos) {
-    SCOPED_TRACE(Nome(c.tipo) + " " + c.tipo.tipo + (c.linhaDigitavel ? " typed line" : " barcode"));
+    SCOPED_TRACE(std::string(c.tipo) + (c.linhaDigitavel ? " typed line" : " barcode"));
     Exec(conn, "DELETE FROM velor_fin.titulo_pagar_modalidade");
-    NovaDoBanco(c.tipo, [&] {
+    std::string codigo;
+    NovaDoBanco({237, "CNAB 240", "Pagamento de Títulos de Outros Bancos"}, [&] {
+      user.Choose(Ctl(registro->seletor), c.tipo);
+      codigo = Texto("MODALIDADE_PAGAMENTO");
+      const char* doTipo = modality::PaginaDoCodigo(*registro, codigo);
+      ASSERT_NE(doTipo ? doTipo : "", PaginaDaCaixa()) << "a kind whose page is not the slip page";
+      ASSERT_TRUE(Ctl(Pagina().edit).IsShowing()) << "the slip page stays on screen";
       Campo("CODIGO_BANCO_FORNECEDOR").SetAsString("1");
       Campo("ID_TIPO_CODBAR").SetAsString(tipoBB);
-      const char* doTipo = modality::PaginaDoCodigo(*registro, Texto("MODALIDADE_PAGAMENTO"));
-      ASSERT_NE(doTipo ? doTipo : "", PaginaDaCaixa()) << "a kind whose page is not the slip page";
       if (c.linhaDigitavel) {
         user.Choose(Ctl(Pagina().radio), "Linha Digitável");
         user.Type(Ctl(Pagina().edit), kLinhaCerta);
         user.Key(Ctl(Pagina().edit), "Tab");
       } else {
+        user.Choose(Ctl(Pagina().radio), "Código de Barra");
         user.Type(Ctl(Pagina().edit), kCodigoCerto);
         user.Key(Ctl(Pagina().edit), "Enter");
       }
@@ -258,7 +263,7 @@ TEST_F(Caixas, LeavingTheSlipBoxOrEnterCutsTheCodeWhateverTheKind) {
     EXPECT_FALSE(w->IsShowing());
     EXPECT_EQ(Gravada("modalidade_pagamento || '/' || digito_codigo_barra || '/' || fator_vencimento || '/' || "
                       "valor_documento || '/' || campo_livre"),
-              Texto("MODALIDADE_PAGAMENTO") + "/8/1673/1520.00/2914177763170669074391500");
+              codigo + "/8/1673/1520.00/2914177763170669074391500");
   }
   EXPECT_TRUE(presenter.Verify()) << ::testing::PrintToString(presenter.Failures());
 }
@@ -319,28 +324,32 @@ TEST_F(Caixas, ALayoutRowOutsideTheCodeIsNamedAndTheCodeRefused) {
 
 // The page a code box stands on is the page of the row's kind. A bill-payment kind ("11") of a bank
 // whose kinds come from its record shows its bills page, not its slip page; a credit kind shows its
-// account page. The slip box keeps the code of the row saved before (nothing empties it between
-// rows): such a row saves without a word and gets no slip fields from it.
+// account page. The slip box keeps its code while the window lives: a stored row of such a kind,
+// shown for change after a slip row was cut and saved, saves without a word and gets no slip fields
+// from it, though it has a favoured bank and a barcode type to cut by.
 TEST_F(Caixas, ACodeLeftInTheSlipBoxOfAnotherKindsRowIsNotCutAtTheSave) {
   Exec(conn, "INSERT INTO velor_fin.modalidade_pagamento_banco (codigo_banco, modalidade_pagamento, "
              "descricao_modalidade) VALUES (41, '11', 'Contas com Código de Barras'), "
              "(637, '11', 'Contas com Código de Barras')");
   const struct {
-    Tipo boleto, outro;
-    const char* paginaDoOutro;
+    Tipo boleto;
+    const char* codigo;
+    const char* descricao;
+    const char* pagina;  // the page the kind shows
   } casos[] = {
-      {{41, nullptr, "Títulos do Próprio Banco"}, {41, nullptr, "Contas com Código de Barras"},
+      {{41, nullptr, "Títulos do Próprio Banco"}, "11", "Contas com Código de Barras",
        "tabBanrisulContasTributosComCodigoBarras"},
-      {{637, nullptr, "Títulos do Próprio Banco"}, {637, nullptr, "Contas com Código de Barras"},
+      {{637, nullptr, "Títulos do Próprio Banco"}, "11", "Contas com Código de Barras",
        "tabSofisaContasTributosComCodigoBarras"},
-      {{41, nullptr, "Títulos do Próprio Banco"}, {41, nullptr, "DOC"}, "tabBanrisulContaCorrente"},
-      {{422, nullptr, "Cobrança de Outros Bancos"}, {422, nullptr, "DOC"}, "tabSafraContaCorrente"},
-      {{637, nullptr, "Títulos do Próprio Banco"}, {637, nullptr, "DOC"}, "tabSofisaContaCorrente"},
-      {{756, nullptr, "Títulos de Outros Bancos"}, {756, nullptr, "DOC"}, "TbSCreditoCCSicoob"},
+      {{41, nullptr, "Títulos do Próprio Banco"}, "03", "DOC", "tabBanrisulContaCorrente"},
+      {{422, nullptr, "Cobrança de Outros Bancos"}, "DOC", "DOC", "tabSafraContaCorrente"},
+      {{637, nullptr, "Títulos do Próprio Banco"}, "03", "DOC", "tabSofisaContaCorrente"},
+      {{756, nullptr, "Títulos de Outros Bancos"}, "03", "DOC", "TbSCreditoCCSicoob"},
   };
   for (const auto& c : casos) {
-    SCOPED_TRACE(Nome(c.outro) + " " + c.outro.tipo);
+    SCOPED_TRACE(Nome(c.boleto) + " " + c.codigo);
     Exec(conn, "DELETE FROM velor_fin.titulo_pagar_modalidade");
+    Linha(7, c.boleto.banco, c.codigo, c.descricao, "codigo_banco_fornecedor = 1, id_tipo_codbar = " + tipoBB);
     NovaDoBanco(c.boleto, [&] {
       Campo("CODIGO_BANCO_FORNECEDOR").SetAsString("1");
       Campo("ID_TIPO_CODBAR").SetAsString(tipoBB);
@@ -348,21 +357,22 @@ TEST_F(Caixas, ACodeLeftInTheSlipBoxOfAnotherKindsRowIsNotCutAtTheSave) {
       user.Key(Ctl(Pagina().edit), "Tab");
       Campo("VALOR").SetAsString("520");
     }, true);
-    ASSERT_EQ(Gravada("campo_livre"), "2914177763170669074391500");
-    const std::string primeiro = Gravada("modalidade_pagamento");
-    std::string codigo;
-    NovaDoBanco(c.outro, [&] {
-      codigo = Texto("MODALIDADE_PAGAMENTO");
+    ASSERT_EQ(Gravada("count(*) FILTER (WHERE campo_livre = '2914177763170669074391500')"), "1");
+    AbreTitulo(101);
+    data::Query& m = *d->Q_Titulo_Modalidade;
+    ASSERT_TRUE(m.Locate("ID_TITULO_PAGAR_MODALIDADE", rtl::Variant(7)));
+    presenter.ExpectModal("F_Titulo_Pagar_Detalhe_Modalidade", [&](ui::Form&) {
       EXPECT_EQ(Ctl(Pagina().edit).Text(), kCodigoCerto) << "the code of the row before";
-      EXPECT_EQ(modality::PaginaDoCodigo(*registro, codigo), std::string(c.paginaDoOutro));
-      EXPECT_TRUE(Aba(c.paginaDoOutro).TabVisible());
+      EXPECT_EQ(modality::PaginaDoCodigo(*registro, c.codigo), std::string(c.pagina));
+      EXPECT_TRUE(Aba(c.pagina).TabVisible());
       EXPECT_FALSE(Aba(PaginaDaCaixa().c_str()).TabVisible()) << "the slip page is not the kind's";
-      Campo("VALOR").SetAsString("1000");
-    }, true);
+      user.Click(*w->B_Grava);
+    });
+    w->AlteraRegistro(m);
     EXPECT_FALSE(w->IsShowing()) << "saved without a word about the slip box";
-    EXPECT_EQ(Scalar(conn, "SELECT string_agg(modalidade_pagamento || ':' || " + std::string(kPedacos) +
-                               ", ',' ORDER BY id_titulo_pagar_modalidade) FROM velor_fin.titulo_pagar_modalidade"),
-              primeiro + ":9816731520.002914177763170669074391500," + codigo + ":");
+    EXPECT_EQ(Scalar(conn, "SELECT modalidade_pagamento || ':' || " + std::string(kPedacos) +
+                               " FROM velor_fin.titulo_pagar_modalidade WHERE id_titulo_pagar_modalidade = 7"),
+              std::string(c.codigo) + ":");
   }
   EXPECT_TRUE(presenter.Verify()) << ::testing::PrintToString(presenter.Failures());
 }
