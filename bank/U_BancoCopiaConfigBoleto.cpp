@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "bank/LeiauteBoleto.h"
-
 #include "forms/C_PesquisaGlobal5.h"
 #include "frame/U_Library.h"
 #include "frame/U_VELOR.h"

@@ -181,7 +181,7 @@ Corte CortaCodigo(std::string_view texto, TipoLeiaute tipo, const bank::LeiauteB
       corte.valores.push_back({campo->nome, campo->numerico, {}});
       it = std::prev(corte.valores.end());
     }
-    if (!bank::Cabe(l.pedaco, texto.size())) continue;  // not met: every row was found inside the text
+    if (!bank::Cabe(l.pedaco, texto.size())) continue;  // never met: every row was found inside the text
     const std::string_view pedaco =
         texto.substr(static_cast<size_t>(*l.pedaco.posicao - 1), static_cast<size_t>(*l.pedaco.tamanho));
     if (it->valor.empty()) it->valor = Primeiro(*campo, pedaco);
