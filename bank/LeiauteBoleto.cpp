@@ -2,7 +2,9 @@
 #include "bank/LeiauteBoleto.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "platform/rtl/Formats.h"
 #include "platform/rtl/Strings.h"
 
 namespace bank {
@@ -47,6 +49,40 @@ std::optional<std::string> RecusaAlemDoCodigo(const LinhaConfigBoleto& l, int64_
          (tipo == 1 ? "a linha digitável" : "o código de barras") + " possui apenas " + std::to_string(codigo) +
          " posições!\rVerifique a posição e o tamanho do campo.";
 }
+
+namespace {
+
+constexpr const char* kVerifique = "!\rVerifique a posição e o tamanho do campo.";
+
+// A number as the clerk typed it, in the session's writing ("2,5").
+std::string Escrito(double v) { return rtl::FormatFloat("0.##########", v); }
+
+std::optional<std::string> RecusaDoNumero(const char* oQue, const LinhaConfigBoleto& l, std::optional<double> v) {
+  if (v && *v >= 1 && std::floor(*v) == *v) return std::nullopt;
+  const std::string inicio = std::string("Atenção! ") + oQue + " do campo " + NomeDaLinha(l);
+  if (!v) return inicio + " deve ser informad" + (oQue[0] == 'A' ? "a" : "o") + ": um número inteiro a partir de 1" +
+                 kVerifique;
+  return inicio + " deve ser um número inteiro a partir de 1, e não " + Escrito(*v) + kVerifique;
+}
+
+}  // namespace
+
+std::optional<RecusaDoPedaco> RecusaDoPedacoDigitado(const LinhaConfigBoleto& l, const PedacoDigitado& p,
+                                                     int64_t tipo) {
+  if (auto m = RecusaDoNumero("A posição", l, p.posicao)) return RecusaDoPedaco{*m, CaixaDoPedaco::Posicao};
+  if (auto m = RecusaDoNumero("O tamanho", l, p.tamanho)) return RecusaDoPedaco{*m, CaixaDoPedaco::Tamanho};
+  LinhaConfigBoleto inteira = l;
+  inteira.pedaco = {static_cast<int64_t>(*p.posicao), static_cast<int64_t>(*p.tamanho)};
+  if (auto m = RecusaAlemDoCodigo(inteira, tipo)) return RecusaDoPedaco{*m, CaixaDoPedaco::Posicao};
+  return std::nullopt;
+}
+
+std::optional<RecusaDoPedaco> RecusaDaLinha(const LinhaConfigBoleto& l, int64_t tipo) {
+  auto real = [](std::optional<int64_t> v) { return v ? std::optional<double>(static_cast<double>(*v)) : std::nullopt; };
+  return RecusaDoPedacoDigitado(l, {real(l.pedaco.posicao), real(l.pedaco.tamanho)}, tipo);
+}
+
+bool ForaDoInicio(const Pedaco& p) { return !p.posicao || !p.tamanho || *p.posicao < 1 || *p.tamanho < 1; }
 
 LeiauteBoleto::LeiauteBoleto(std::vector<LinhaConfigBoleto> linhas) : linhas_(std::move(linhas)) {
   std::stable_sort(linhas_.begin(), linhas_.end(),

@@ -51,6 +51,26 @@ std::string NomeDaLinha(const LinhaConfigBoleto& l);
 // The refusal of a row whose piece runs past the code of its kind; nullopt when it ends inside it.
 std::optional<std::string> RecusaAlemDoCodigo(const LinhaConfigBoleto& l, int64_t tipo);
 
+// A row's position and size as typed (a box left empty is nullopt), before any column rounds them.
+struct PedacoDigitado {
+  std::optional<double> posicao, tamanho;
+};
+// The box of the row dialog a refusal sends the clerk back to.
+enum class CaixaDoPedaco { Posicao, Tamanho };
+struct RecusaDoPedaco {
+  std::string mensagem;
+  CaixaDoPedaco caixa;
+};
+// The refusal of a row no reader can cut whole: a position or a size that is not a whole number
+// from 1, or a piece that runs past the code of its kind; nullopt for a row that lies inside it.
+std::optional<RecusaDoPedaco> RecusaDoPedacoDigitado(const LinhaConfigBoleto& l, const PedacoDigitado& p,
+                                                     int64_t tipo);
+// ... the same for a stored row, whose numbers are whole already.
+std::optional<RecusaDoPedaco> RecusaDaLinha(const LinhaConfigBoleto& l, int64_t tipo);
+// A stored row whose piece does not start inside the code or gives no character: a reader would
+// cut a field shorter or shifted by it.
+bool ForaDoInicio(const Pedaco& p);
+
 // The rows of an open dataset of CONFIG_BOLETO or V_CONFIG_BOLETO (ORDEM, NOME_CAMPO, POSICAO,
 // TAMANHO, ID_TIPO_CODBAR and, when selected, DESCRICAO), from its first row; the dataset is left on
 // its last row.

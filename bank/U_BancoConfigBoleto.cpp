@@ -35,9 +35,10 @@ void TF_BancoConfigBoleto::RecusaNomeCampo() {
   FocaCampo();
 }
 
-void TF_BancoConfigBoleto::RecusaPosicao(const std::string& mensagem) {
+void TF_BancoConfigBoleto::RecusaPosicao(const std::string& mensagem, CaixaDoPedaco caixa) {
   ui::MessageDlg(mensagem, ui::MsgDlgType::Error, ui::mbOK);
-  if (DBEdit4->CanFocus()) DBEdit4->SetFocus();
+  ui::WinControl* box = caixa == CaixaDoPedaco::Tamanho ? static_cast<ui::WinControl*>(DBEdit5) : DBEdit4;
+  if (box->CanFocus()) box->SetFocus();
 }
 
 void TF_BancoConfigBoleto::FormClose(rtl::Component* Sender, ui::CloseAction& Action) {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "bank/LeiauteBoleto.h"
 #include "forms/C_DetailGrid5.h"
 #include "platform/ui/StdControls.h"
 #include "platform/ui/data/DBControls.h"
@@ -25,8 +26,8 @@ class TF_BancoConfigBoleto : public forms::TF_DetailGrid5, public stored_forms::
   // A save refused for the field name: the message (unless leaving the field has just shown it
   // for this name) and the focus on the field.
   void RecusaNomeCampo();
-  // A save refused for where the field lies: the message and the focus on its position.
-  void RecusaPosicao(const std::string& mensagem);
+  // A save refused for where the field lies: the message and the focus on the box it names.
+  void RecusaPosicao(const std::string& mensagem, CaixaDoPedaco caixa);
 
   void FormClose(rtl::Component* Sender, ui::CloseAction& Action);
   void DBEdit2Exit(rtl::Component* Sender);

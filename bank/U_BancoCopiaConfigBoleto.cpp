@@ -1,8 +1,15 @@
 #include "bank/U_BancoCopiaConfigBoleto.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <iterator>
 #include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
 
+#include "bank/LeiauteBoleto.h"
 #include "forms/C_PesquisaGlobal5.h"
 #include "frame/U_Library.h"
 #include "frame/U_VELOR.h"
@@ -38,6 +45,45 @@ int64_t Conta(int64_t banco, int tipo) {
   q->ParamByName("tipo").SetValue(rtl::Variant(tipo));
   q->Open();
   return q->Fields(0)->Value().AsInt64();
+}
+
+// The columns a copied row takes from its source, in this order.
+constexpr const char* kColunasCopiadas[] = {"ORDEM", "NOME_CAMPO", "POSICAO", "TAMANHO", "DESCRICAO", "TIPO"};
+
+// The source's rows of the kinds: the values of those whose piece lies whole inside the code of
+// their kind, and the names of those the registry would refuse for it.
+struct Copiaveis {
+  std::vector<std::array<rtl::Variant, std::size(kColunasCopiadas)>> linhas;
+  std::string deixadas;
+};
+
+Copiaveis CopiaveisDe(int64_t banco, int tipo) {
+  auto q = Consulta(
+      "select * from VELOR_FIN.CONFIG_BOLETO\r\n"
+      "where Codigo_Banco = :codigo_banco\r\n"
+      "and Tipo = decode(:tipo,99,tipo,:tipo)");
+  q->ParamByName("codigo_banco").SetValue(rtl::Variant(static_cast<double>(banco)));
+  q->ParamByName("tipo").SetValue(rtl::Variant(tipo));
+  q->Open();
+  Copiaveis c;
+  // Named as the grid lists them, by kind and order.
+  std::vector<std::pair<std::pair<int64_t, int64_t>, std::string>> deixadas;
+  for (q->First(); !q->Eof(); q->Next()) {
+    const LinhaConfigBoleto l = LeLinhaConfigBoleto(*q);
+    const int64_t doTipo = q->FieldByName("TIPO").IsNull() ? 0 : q->FieldByName("TIPO").Value().AsInt64();
+    if (RecusaDaLinha(l, doTipo)) {
+      auto numero = [](const std::optional<int64_t>& v) { return v ? std::to_string(*v) : std::string("vazio"); };
+      deixadas.push_back({{doTipo, l.ordem},
+                          NomeDaLinha(l) + " (" + (doTipo == 1 ? "Linha Digitável" : "Código Barra") + "), posição " +
+                              numero(l.pedaco.posicao) + " e tamanho " + numero(l.pedaco.tamanho)});
+      continue;
+    }
+    auto& valores = c.linhas.emplace_back();
+    for (size_t i = 0; i < std::size(kColunasCopiadas); ++i) valores[i] = q->FieldByName(kColunasCopiadas[i]).Value();
+  }
+  std::stable_sort(deixadas.begin(), deixadas.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& d : deixadas) c.deixadas += (c.deixadas.empty() ? "" : "; ") + d.second;
+  return c;
 }
 
 }  // namespace
@@ -86,6 +132,12 @@ void TF_BancoCopiaConfigBoleto::B_OkClick(rtl::Component*) {
   if (!CheckBox1->Checked() && !CheckBox2->Checked()) Para(kMsgNenhumTipo, ui::MsgDlgType::Warning);
   const int tipo = CheckBox1->Checked() && CheckBox2->Checked() ? kTodosOsTipos : CheckBox1->Checked() ? 0 : 1;
 
+  // Rows whose piece the registry would refuse are not carried to another bank: a reader would cut
+  // its codes shorter, shifted or not at all.
+  const Copiaveis origem = CopiaveisDe(origem_, tipo);
+  if (origem.linhas.empty() && !origem.deixadas.empty())
+    Para((kMsgNadaCopiavel + origem.deixadas + ".").c_str(), ui::MsgDlgType::Warning);
+
   const bool regrava = Conta(destino, tipo) > 0;
   if (regrava &&
       ui::MessageDlg(kMsgDestinoComConfiguracoes, ui::MsgDlgType::Confirmation, ui::mbYesNo) != ui::mrYes)
@@ -103,21 +155,14 @@ void TF_BancoCopiaConfigBoleto::B_OkClick(rtl::Component*) {
       del->ParamByName("tipo").SetValue(rtl::Variant(tipo));
       del->ExecSQL();
     }
-    auto Q_Config = Consulta(
-        "select * from VELOR_FIN.CONFIG_BOLETO\r\n"
-        "where Codigo_Banco = :codigo_banco\r\n"
-        "and Tipo = decode(:tipo,99,tipo,:tipo)");
-    Q_Config->ParamByName("codigo_banco").SetValue(rtl::Variant(static_cast<double>(origem_)));
-    Q_Config->ParamByName("tipo").SetValue(rtl::Variant(tipo));
-    Q_Config->Open();
     auto ins = Consulta(
         "insert into VELOR_FIN.CONFIG_BOLETO\r\n"
         "  (SEQUENCIAL_CONFIG_BOLETO, ORDEM, CODIGO_BANCO, NOME_CAMPO, POSICAO, TAMANHO, DESCRICAO, TIPO)\r\n"
         "values (VELOR_FIN.SQ_CONFIG_BOLETO.NEXTVAL, :ORDEM, :CODIGO_BANCO, :NOME_CAMPO, :POSICAO, :TAMANHO,\r\n"
         "        :DESCRICAO, :TIPO)");
-    for (Q_Config->First(); !Q_Config->Eof(); Q_Config->Next()) {
-      for (const char* campo : {"ORDEM", "NOME_CAMPO", "POSICAO", "TAMANHO", "DESCRICAO", "TIPO"})
-        ins->ParamByName(campo).SetValue(Q_Config->FieldByName(campo).Value());
+    for (const auto& valores : origem.linhas) {
+      for (size_t i = 0; i < std::size(kColunasCopiadas); ++i)
+        ins->ParamByName(kColunasCopiadas[i]).SetValue(valores[i]);
       ins->ParamByName("CODIGO_BANCO").SetValue(rtl::Variant(static_cast<double>(destino)));
       ins->ExecSQL();
     }
@@ -126,7 +171,10 @@ void TF_BancoCopiaConfigBoleto::B_OkClick(rtl::Component*) {
     tx.Rollback();
     throw;
   }
-  ui::MessageDlg(kMsgCopiaEfetuada, ui::MsgDlgType::Information, ui::mbOK);
+  const std::string feito =
+      origem.deixadas.empty() ? std::string(kMsgCopiaEfetuada)
+                              : std::string(kMsgCopiaEfetuada) + "\r" + kMsgLinhasDeixadas + origem.deixadas + ".";
+  ui::MessageDlg(feito, ui::MsgDlgType::Information, ui::mbOK);
 }
 
 void TF_BancoCopiaConfigBoleto::B_CancelClick(rtl::Component*) { Close(); }

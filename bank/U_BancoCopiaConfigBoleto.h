@@ -25,6 +25,11 @@ inline constexpr const char* kMsgOrigemSemLinhaDigitavel =
 inline constexpr const char* kMsgDestinoComConfiguracoes =
     "O Banco Destino já possui configurações! Deseja regravá-las?";
 inline constexpr const char* kMsgCopiaEfetuada = "Copia Efetuada!";
+// Rows of the source that the registry would refuse are left: named after the success, or the
+// copy stops when no row is left to copy.
+inline constexpr const char* kMsgLinhasDeixadas = "Não foram copiadas as linhas que o cadastro recusaria: ";
+inline constexpr const char* kMsgNadaCopiavel =
+    "Nenhuma linha do Banco Origem pode ser copiada: o cadastro recusaria todas elas! Corrija-as no Banco Origem: ";
 
 class TF_BancoCopiaConfigBoleto : public ui::Form, public stored_forms::U_BancoCopiaConfigBoleto::Members {
  public:

@@ -171,17 +171,23 @@ void TF_BancoDetalhe::Q_Config_BoletoAfterInsert(data::DataSet& DataSet) {
 }
 
 // A row whose field name is not a column of the title is refused: the readers take the name as
-// the column their characters go to. So is a row whose piece runs past the code of its kind: every
-// code of the bank would be refused as too short for it.
+// the column their characters go to. So is a row whose piece is not whole inside the code of its
+// kind: the column would round a fraction, a piece before the first position would be cut shorter,
+// and one past the code would make every code of the bank too short for it.
 void TF_BancoDetalhe::Q_Config_BoletoBeforePost(data::DataSet& DataSet) {
   if (!NomeDaColuna(DataSet.FieldByName("NOME_CAMPO").AsString(), ColunasTituloPagar())) {
     if (F_BancoConfigBoleto) F_BancoConfigBoleto->RecusaNomeCampo();
     throw rtl::EAbort();
   }
+  auto digitado = [&](const char* campo) -> std::optional<double> {
+    const data::Field& f = DataSet.FieldByName(campo);
+    if (f.IsNull()) return std::nullopt;
+    return f.AsFloat();
+  };
   const data::Field& tipo = DataSet.FieldByName("TIPO");
-  if (const auto recusa =
-          RecusaAlemDoCodigo(LeLinhaConfigBoleto(DataSet), tipo.IsNull() ? 0 : tipo.Value().AsInt64())) {
-    if (F_BancoConfigBoleto) F_BancoConfigBoleto->RecusaPosicao(*recusa);
+  if (const auto recusa = RecusaDoPedacoDigitado(LeLinhaConfigBoleto(DataSet), {digitado("POSICAO"), digitado("TAMANHO")},
+                                                 tipo.IsNull() ? 0 : tipo.Value().AsInt64())) {
+    if (F_BancoConfigBoleto) F_BancoConfigBoleto->RecusaPosicao(recusa->mensagem, recusa->caixa);
     throw rtl::EAbort();
   }
 }

@@ -114,20 +114,39 @@ std::string Primeiro(const CampoDaLinha& campo, std::string_view pedaco) {
   return NumeroCanonico(pedaco);
 }
 
-// The rows that run past the text, named so that the clerk finds them in the bank registry.
-std::string CamposAlemDoTexto(const bank::LeiauteBoleto& leiaute, size_t tamanho) {
+// The rows that pass the test, named so that the clerk finds them in the bank registry; the count.
+template <class Teste>
+std::pair<std::string, int> LinhasQue(const bank::LeiauteBoleto& leiaute, Teste teste) {
+  auto numero = [](const std::optional<int64_t>& v) { return v ? std::to_string(*v) : std::string("vazio"); };
   std::string nomes;
   int n = 0;
-  for (const bank::LinhaConfigBoleto& l : leiaute.Linhas()) {
-    const bank::Pedaco& p = l.pedaco;
-    if (bank::UltimaPosicao(p).value_or(0) <= static_cast<int64_t>(tamanho)) continue;
-    nomes += (n++ ? "; " : "") + bank::NomeDaLinha(l) + ", posição " + std::to_string(*p.posicao) + " e tamanho " +
-             std::to_string(*p.tamanho);
-  }
+  for (const bank::LinhaConfigBoleto& l : leiaute.Linhas())
+    if (teste(l.pedaco))
+      nomes += (n++ ? "; " : "") + bank::NomeDaLinha(l) + ", posição " + numero(l.pedaco.posicao) + " e tamanho " +
+               numero(l.pedaco.tamanho);
+  return {nomes, n};
+}
+
+// The rows stored past the code of the kind (which the registry refuses now): no code of that kind
+// can ever fit them. A layout that fits the kind's code says nothing more than the count.
+std::string CamposAlemDoCodigo(const bank::LeiauteBoleto& leiaute, TipoLeiaute tipo) {
+  const int64_t codigo = bank::TamanhoDoCodigo(static_cast<int64_t>(tipo));
+  const auto [nomes, n] =
+      LinhasQue(leiaute, [&](const bank::Pedaco& p) { return bank::UltimaPosicao(p).value_or(0) > codigo; });
   if (n == 0) return {};
   return std::string(n == 1 ? "\rCampo parametrizado além do código informado: "
                             : "\rCampos parametrizados além do código informado: ") +
          nomes + ".";
+}
+
+// Rows stored before the registry refused them, starting before the code or giving no character:
+// the cut would leave their fields shorter or shifted.
+std::optional<std::string> RecusaForaDoInicio(const bank::LeiauteBoleto& leiaute) {
+  const auto [nomes, n] = LinhasQue(leiaute, bank::ForaDoInicio);
+  if (n == 0) return std::nullopt;
+  return std::string("Atenção! O leiaute deste tipo de código de barras tem ") +
+         (n == 1 ? "um campo que não fica" : "campos que não ficam") + " dentro do código informado: " + nomes +
+         "!\rO código não pode ser cortado. Corrija a posição e o tamanho no cadastro de bancos.";
 }
 
 }  // namespace
@@ -140,13 +159,17 @@ Corte CortaCodigo(std::string_view texto, TipoLeiaute tipo, const bank::LeiauteB
     corte.mensagem = tipo == TipoLeiaute::LinhaDigitavel ? kMsgDacLinhaDigitavel : kMsgDvCodigoBarra;
     return corte;
   }
+  if (auto recusa = RecusaForaDoInicio(leiaute)) {
+    corte.mensagem = std::move(recusa);
+    return corte;
+  }
   const int64_t maxima = leiaute.PosicaoFinal();
   if (static_cast<int64_t>(texto.size()) < maxima) {
     corte.mensagem =
         "Atenção! Quantidade de dígitos do Código de Barra é insuficiente para a parametrização desse banco!\r"
         "Existem campos parametrizados que vão até a posição " +
         std::to_string(maxima) + " e o código de barras informado possui apenas " + std::to_string(texto.size()) +
-        " posições." + CamposAlemDoTexto(leiaute, texto.size());
+        " posições." + CamposAlemDoCodigo(leiaute, tipo);
     return corte;
   }
   for (const bank::LinhaConfigBoleto& l : leiaute.Linhas()) {
@@ -158,8 +181,7 @@ Corte CortaCodigo(std::string_view texto, TipoLeiaute tipo, const bank::LeiauteB
       corte.valores.push_back({campo->nome, campo->numerico, {}});
       it = std::prev(corte.valores.end());
     }
-    // A row with no position or a negative size gives nothing; its field is still emptied.
-    if (!bank::Cabe(l.pedaco, texto.size())) continue;
+    if (!bank::Cabe(l.pedaco, texto.size())) continue;  // never met: every row was found inside the text
     const std::string_view pedaco =
         texto.substr(static_cast<size_t>(*l.pedaco.posicao - 1), static_cast<size_t>(*l.pedaco.tamanho));
     if (it->valor.empty()) it->valor = Primeiro(*campo, pedaco);

@@ -71,8 +71,9 @@ struct Corte {
 // The cut: every named field of the row starts empty; each layout row in ORDEM order gives its piece;
 // the first piece of a field sets it ("VALOR_DOCUMENTO" in cents), a later one is appended (a number
 // first written with at most two decimals). Names the row does not have are skipped. Refuses a text
-// with a character other than a digit (the layout kind's check-digit message) and a text shorter than
-// the layout's highest position.
+// with a character other than a digit (the layout kind's check-digit message), a layout with a row
+// that starts before the code or gives no character (named), and a text shorter than the layout's
+// highest position (naming the rows stored past the code of the kind, if any).
 Corte CortaCodigo(std::string_view texto, TipoLeiaute tipo, const bank::LeiauteBoleto& leiaute,
                   std::span<const CampoDaLinha> campos);
 

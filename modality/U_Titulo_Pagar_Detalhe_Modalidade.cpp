@@ -337,6 +337,12 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow(rtl::Component* Sender) {
   MainTable = detalhe_.Q_Titulo_Modalidade;
   dbmObservacaoPagFor->SetDataSource(payables::F_Titulo_Pagar->DS_TituloPagar);
   B_Novo->SetEnabled(true);
+  // A kind, the supplier's account, the reader or a pick may set the favoured bank without passing
+  // through its edit: its name follows it while the row is on screen.
+  r.FieldByName("CODIGO_BANCO_FORNECEDOR").OnChange = [eu = rtl::Guarded<TF_Titulo_Pagar_Detalhe_Modalidade>(this)](
+                                                         data::Field&) {
+    if (auto* w = eu.get(); w && w->Visible()) w->NomeDoBancoFavorecido();
+  };
   if (r.State() == data::DataSetState::Edit) leiaute_pagfor = r.FieldByName("LEIAUTE_PAGFOR").AsString();
   pnlPagadorItau->SetVisible(false);
   MostraTabBanco();
@@ -388,6 +394,24 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ContaDoFornecedor() {
       // A supplier without that datum leaves the field empty.
     }
   }
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::NomeDoBancoFavorecido() {
+  data::Query& r = Linha();
+  const data::Field& banco = r.FieldByName("CODIGO_BANCO_FORNECEDOR");
+  // An emptied bank leaves the name to its edit's exit, which knows whether to clear it.
+  if (banco.IsNull() || !EmEdicaoOuInsercao()) return;
+  std::string nome;
+  try {
+    nome = NomeBanco(banco.Value());
+  } catch (const rtl::Exception&) {
+    return;  // the name is only shown: a look-up that fails changes nothing
+  }
+  data::Field& credito = r.FieldByName("BANCO_CREDITO");
+  if (credito.AsString() != nome && !credito.ReadOnly()) credito.SetAsString(nome);
+  const RegistroBanco* b = RegistroDaLinha();
+  if (b && b->boleto.rotuloBanco)
+    if (auto* rotulo = dynamic_cast<ui::Control*>(FindComponent(b->boleto.rotuloBanco))) rotulo->SetCaption(nome);
 }
 
 // A PIX transfer pays to the key, a QR code to the code: the account data go. Only the PIX banks

@@ -233,6 +233,8 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public forms::TF_DetailGrid2,
   bool AbaSoNaEscolha(const RegistroBanco& banco, const char* aba) const;
   void ArrumaItemProprio(const RegistroBanco& banco, const ItemProprio& item, bool escolha);
   void ContaDoFornecedor();
+  // The favoured bank's name beside its code, however the code was set.
+  void NomeDoBancoFavorecido();
   void LimpaContaPix();
   void TravaFavorecido();
   void ValidaPix(const PixNaGravacao& pix, const char* memo);
@@ -248,8 +250,9 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public forms::TF_DetailGrid2,
   // exit step, so that a save never stores a row without the code the clerk gave.
   void CortaCodigoPendente();
   // The slip page's code box is one the row's kind uses: the kind shows the page the box stands on.
-  // A code in the box of another kind's page (a scan routed by the bank alone) is neither checked
-  // nor cut.
+  // A code the reader puts in the box of another kind's page (it routes by the bank alone), or one
+  // left there when the row is saved, is neither checked nor cut; leaving the box or Enter cut it
+  // whatever the kind.
   bool CaixaDoTipo(const PaginaBoleto& p) const;
 
   payables::TF_Titulo_Pagar_Detalhe& detalhe_;

@@ -144,7 +144,7 @@ bool TF_Titulo_Pagar_Detalhe_Modalidade::CaixaDoTipo(const PaginaBoleto& p) cons
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::SetarCodBarraBoleto() {
   const PaginaBoleto* p = PaginaDoBanco(BancoDaLinha(), leiaute_pagfor);
-  if (!p || !CaixaDoTipo(*p)) return;
+  if (!p) return;
   std::string texto = TextoDe(Componente(p->edit));
   if (p->aparaNoEnter) texto = rtl::Trim(texto);
   if (texto.empty() || texto == "!") return;
@@ -272,7 +272,6 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CodBarBoletoExit(rtl::Component* Sender
   // Read as printed on the slip: by its digits, before any count.
   const std::string texto = DigitosDoCodigo(TextoDe(edit));
   if (auto* e = dynamic_cast<ui::CustomEdit*>(edit); e && e->Text() != texto) e->SetText(texto);
-  if (!CaixaDoTipo(*p)) return;
   if (p->exigeBancoFavorecido && rtl::Trim(TextoDe(Componente(p->bancoFavorecido))).empty() &&
       !rtl::Trim(texto).empty()) {
     ui::MessageBox(kMsgBancoFavorecido, kAdvertencia, ui::MsgDlgType::Warning, ui::mbOK);
@@ -467,6 +466,9 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ComDataPacketLeitorPacket(rtl::Componen
   auto* edit = dynamic_cast<ui::WinControl*>(Componente(nome));
   if (!edit) return;
   edit->SetText(texto);
+  // The reader routes by the bank alone: a slip box the row's kind does not use keeps the code
+  // unchecked and uncut, and the row gets no slip fields from it.
+  if (const PaginaBoleto* p = PaginaDoComponente(edit); p && !CaixaDoTipo(*p)) return;
   // A scanned code is checked and cut as a typed one is when its box is left.
   try {
     RodaSaida(*edit);

@@ -205,6 +205,59 @@ TEST_F(ConfigBoleto, AFieldMustEndInsideTheCodeOfItsKind) {
   EXPECT_TRUE(presenter.Verify()) << ::testing::PrintToString(presenter.Failures());
 }
 
+// A position or a size that is not a whole number from 1 is refused on saving, naming the field; the
+// dialog keeps what was typed, with the focus on the box at fault, and nothing is stored (the column
+// would round "2,5" to 3, and a piece before position 1 would be cut shorter).
+TEST_F(ConfigBoleto, APositionAndASizeAreWholeNumbersFromOne) {
+  const std::string posicao = "Atenção! A posição do campo CAMPO LIVRE (CAMPO_LIVRE) deve ser ";
+  const std::string tamanho = "Atenção! O tamanho do campo CAMPO LIVRE (CAMPO_LIVRE) deve ser ";
+  const std::string verifique = "!\rVerifique a posição e o tamanho do campo.";
+  const struct {
+    const char* posicao;
+    const char* tamanho;
+    std::string mensagem;  // empty: stored
+    bool focoNoTamanho = false;
+  } casos[] = {
+      {"1", "44", ""},
+      {"0", "5", posicao + "um número inteiro a partir de 1, e não 0" + verifique},
+      {"-3", "5", posicao + "um número inteiro a partir de 1, e não -3" + verifique},
+      {"2,5", "5", posicao + "um número inteiro a partir de 1, e não 2,5" + verifique},
+      {"", "5", posicao + "informada: um número inteiro a partir de 1" + verifique},
+      {"20", "0", tamanho + "um número inteiro a partir de 1, e não 0" + verifique, true},
+      {"20", "-5", tamanho + "um número inteiro a partir de 1, e não -5" + verifique, true},
+      {"20", "2,5", tamanho + "um número inteiro a partir de 1, e não 2,5" + verifique, true},
+      {"20", "", tamanho + "informado: um número inteiro a partir de 1" + verifique, true},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::string(c.posicao) + "/" + c.tamanho);
+    testsupport::Exec(conn, "DELETE FROM velor_fin.config_boleto WHERE codigo_banco = 748");
+    NoBanco(748, [&](bank::TF_BancoDetalhe& d) {
+      presenter.ExpectModal("F_BancoConfigBoleto", [&](ui::Form&) {
+        bank::TF_BancoConfigBoleto& r = *F_BancoConfigBoleto;
+        user.Type(*r.DBEdit2, "CAMPO_LIVRE");
+        user.Type(*r.DBEdit3, "campo livre");
+        user.Type(*r.DBEdit4, c.posicao);
+        user.Type(*r.DBEdit5, c.tamanho);
+        if (!c.mensagem.empty()) presenter.ExpectMessage(ui::MsgDlgType::Error, c.mensagem);
+        user.Click(*r.B_Grava);
+        EXPECT_EQ(r.Visible(), !c.mensagem.empty());
+        if (c.mensagem.empty()) return;
+        EXPECT_TRUE((c.focoNoTamanho ? r.DBEdit5 : r.DBEdit4)->Focused());
+        EXPECT_EQ(d.Q_Config_Boleto->State(), data::DataSetState::Insert);
+        EXPECT_EQ(r.DBEdit4->Text(), c.posicao) << "the row keeps what was typed";
+        EXPECT_EQ(r.DBEdit5->Text(), c.tamanho);
+        presenter.ExpectMessage(ui::MsgDlgType::Confirmation, "Dados alterados. Deseja gravar o registro?", ui::mrNo);
+        user.Click(*r.B_Sair);
+      });
+      user.Click(*d.B_Adiciona);
+    });
+    EXPECT_EQ(Linhas(748), c.mensagem.empty() ? "0:" + Sql("SELECT max(ordem) FROM velor_fin.config_boleto") +
+                                                    ":CAMPO_LIVRE:" + c.posicao + ":" + c.tamanho
+                                              : "");
+  }
+  EXPECT_TRUE(presenter.Verify()) << ::testing::PrintToString(presenter.Failures());
+}
+
 TEST_F(ConfigBoleto, ThePickListOffersTheTitlesColumns) {
   NoBanco(237, [&](bank::TF_BancoDetalhe& d) {
     d.Q_Config_Boleto->First();
@@ -330,6 +383,60 @@ INSTANTIATE_TEST_SUITE_P(
                     ui::mrOk}},
                   ""}),
     [](const ::testing::TestParamInfo<CasoCopia>& i) { return "Caso" + std::to_string(i.index); });
+
+// Rows stored before the registry refused them are not carried to another bank: the copy names
+// them after its success, and stops without a change when no row of the kinds could be copied.
+TEST_F(ConfigBoleto, TheCopyLeavesTheRowsTheRegistryWouldRefuseAndNamesThem) {
+  const char* const kRegravaPergunta = "O Banco Destino já possui configurações! Deseja regravá-las?";
+  testsupport::Exec(conn, R"SQL(
+    DELETE FROM velor_fin.config_boleto WHERE codigo_banco IN (341, 748);
+    UPDATE velor_fin.config_boleto SET posicao = 0 WHERE codigo_banco = 237 AND tipo = 1 AND descricao = 'CAMPO LIVRE 1';
+    INSERT INTO velor_fin.config_boleto (ordem, codigo_banco, nome_campo, posicao, tamanho, descricao, tipo) VALUES
+      (900, 237, 'NOSSO_NUMERO', 40, 8, 'NOSSO NÚMERO', 0), (901, 237, 'CARTEIRA', 24, -5, NULL, 0), (903, 748, 'MOEDA', 4, 0, NULL, 0), (904, 748, 'MOEDA', 4, 1, NULL, 1);
+  )SQL");
+  const std::string bons = Sql(
+      "SELECT string_agg(tipo || ':' || ordem || ':' || nome_campo || ':' || posicao || ':' || tamanho, ',' "
+      "ORDER BY tipo, ordem, nome_campo) FROM velor_fin.config_boleto WHERE codigo_banco = 237 AND ordem < 900 "
+      "AND posicao > 0");
+  const std::string antes748 = Linhas(748);
+  auto copia = [&](int origem, const char* destino, bool barras, bool digitavel, const std::vector<Pergunta>& perguntas) {
+    NoBanco(origem, [&](bank::TF_BancoDetalhe& d) {
+      presenter.ExpectModal("F_BancoCopiaConfigBoleto", [&](ui::Form&) {
+        bank::TF_BancoCopiaConfigBoleto& k = *F_BancoCopiaConfigBoleto;
+        user.Type(*k.NumEdit1, destino);
+        user.Key(*k.NumEdit1, "Tab");
+        if (!barras) user.Click(*k.CheckBox1);
+        if (!digitavel) user.Click(*k.CheckBox2);
+        for (const Pergunta& p : perguntas) presenter.ExpectMessage(p.tipo, p.texto, p.resposta);
+        user.Click(*k.B_Ok);
+        user.Click(*k.B_Cancel);
+      });
+      user.Click(*d.B_Copia);
+    });
+  };
+  copia(237, "341", true, true,
+        {{Information,
+          "Copia Efetuada!\rNão foram copiadas as linhas que o cadastro recusaria: NOSSO NÚMERO (NOSSO_NUMERO) "
+          "(Código Barra), posição 40 e tamanho 8; CARTEIRA (Código Barra), posição 24 e tamanho -5; CAMPO LIVRE 1 "
+          "(CAMPO_LIVRE) (Linha Digitável), posição 0 e tamanho 5.",
+          ui::mrOk}});
+  EXPECT_EQ(Linhas(341), bons);
+  // Only the typed line of 748, whose one barcode row is refused: that copy goes on; the barcode
+  // alone stops, and the destination keeps its rows.
+  copia(748, "341", true, false,
+        {{Warning,
+          "Nenhuma linha do Banco Origem pode ser copiada: o cadastro recusaria todas elas! Corrija-as no Banco "
+          "Origem: MOEDA (Código Barra), posição 4 e tamanho 0.",
+          ui::mrOk}});
+  EXPECT_EQ(Linhas(341), bons);
+  copia(748, "341", false, true,
+        {{Confirmation, kRegravaPergunta, ui::mrYes}, {Information, "Copia Efetuada!", ui::mrOk}});
+  EXPECT_EQ(Linhas(341), Sql("SELECT string_agg(tipo || ':' || ordem || ':' || nome_campo || ':' || posicao || ':' || "
+                             "tamanho, ',' ORDER BY tipo, ordem, nome_campo) FROM velor_fin.config_boleto WHERE "
+                             "(codigo_banco = 237 AND tipo = 0 AND ordem < 900) OR (codigo_banco = 748 AND tipo = 1)"));
+  EXPECT_EQ(Linhas(748), antes748);
+  EXPECT_TRUE(presenter.Verify()) << ::testing::PrintToString(presenter.Failures());
+}
 
 TEST_F(ConfigBoleto, TheDestinationsNameShowsOnLeavingItsNumber) {
   NoBanco(237, [&](bank::TF_BancoDetalhe& d) {

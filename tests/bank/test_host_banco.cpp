@@ -128,6 +128,65 @@ TEST_F(HostBanco, ASlipLayoutRowPastTheCodeOfItsKindIsRefusedNamingTheField) {
   EXPECT_EQ(code, 0) << out;
 }
 
+// A slip-layout row's position and size are whole numbers from 1: zero, a negative number and a
+// fraction are refused naming the field, and the sql steps see nothing stored; the copy to another
+// bank leaves a row stored before the registry refused it, and names it.
+TEST_F(HostBanco, ASlipLayoutRowsPositionAndSizeAreWholeNumbersFromOneAndTheCopyLeavesTheOthers) {
+  PGconn* c = db.Connect();
+  testsupport::Exec(c, "INSERT INTO velor_fin.config_boleto (ordem, codigo_banco, nome_campo, posicao, tamanho, "
+                       "descricao, tipo) VALUES (900, 1, 'NOSSO_NUMERO', 0, 8, 'NOSSO NÚMERO', 0)");
+  PQfinish(c);
+  const std::string w = "F_BancoConfigBoleto";
+  const std::string verifique = "!\\rVerifique a posição e o tamanho do campo.\"\n";
+  auto recusa = [&](const char* caixa, const char* valor, const std::string& mensagem) {
+    return "type " + w + "." + caixa + " \"" + valor + "\"\n"
+           "click " + w + ".B_Grava\n"
+           "message error \"" + mensagem + verifique +
+           "answer OK\n"
+           "window " + w + "\n"
+           "expect " + w + "." + caixa + ".Text \"" + valor + "\"\n"
+           "sql \"SELECT count(*) FROM velor_fin.config_boleto WHERE codigo_banco = 1 AND nome_campo = 'CARTEIRA'\" \"0\"\n";
+  };
+  const std::string posicao = "Atenção! A posição do campo CARTEIRA deve ser um número inteiro a partir de 1, e não ";
+  const std::string tamanho = "Atenção! O tamanho do campo CARTEIRA deve ser um número inteiro a partir de 1, e não ";
+  auto [code, out] = Roda(
+      "window F_Banco\n"
+      "select F_Banco.DBGrid1 1\n"
+      "expect F_Banco.DBGrid1.CODIGO_BANCO \"1\"\n"
+      "click F_Banco.B_Altera\n"
+      "window F_BancoDetalhe\n"
+      "click F_BancoDetalhe.B_Adiciona\n"
+      "window " + w + "\n"
+      "type " + w + ".DBEdit2 \"CARTEIRA\"\n"
+      "type " + w + ".DBEdit5 \"2\"\n" +
+      recusa("DBEdit4", "0", posicao + "0") + recusa("DBEdit4", "-3", posicao + "-3") +
+      recusa("DBEdit4", "2,5", posicao + "2,5") +
+      "type " + w + ".DBEdit4 \"24\"\n" +
+      recusa("DBEdit5", "0", tamanho + "0") + recusa("DBEdit5", "-5", tamanho + "-5") +
+      recusa("DBEdit5", "2,5", tamanho + "2,5") +
+      "type " + w + ".DBEdit5 \"2\"\n"
+      "click " + w + ".B_Grava\n"
+      "closed " + w + "\n"
+      "sql \"SELECT posicao || ':' || tamanho FROM velor_fin.config_boleto WHERE codigo_banco = 1 AND nome_campo = 'CARTEIRA'\" \"24:2\"\n"
+      "click F_BancoDetalhe.B_Copia\n"
+      "window F_BancoCopiaConfigBoleto\n"
+      "type F_BancoCopiaConfigBoleto.NumEdit1 \"748\"\n"
+      "key F_BancoCopiaConfigBoleto.NumEdit1 Tab\n"
+      "click F_BancoCopiaConfigBoleto.B_Ok\n"
+      "message information \"Copia Efetuada!\\rNão foram copiadas as linhas que o cadastro recusaria: NOSSO NÚMERO "
+      "(NOSSO_NUMERO) (Código Barra), posição 0 e tamanho 8.\"\n"
+      "answer OK\n"
+      "click F_BancoCopiaConfigBoleto.B_Cancel\n"
+      "closed F_BancoCopiaConfigBoleto\n"
+      "sql \"SELECT count(*) || '/' || count(*) FILTER (WHERE nome_campo = 'CARTEIRA') || '/' || count(*) FILTER "
+      "(WHERE posicao < 1) FROM velor_fin.config_boleto WHERE codigo_banco = 748\" \"15/1/0\"\n"
+      "click F_BancoDetalhe.B_Sair\n"
+      "closed F_BancoDetalhe\n"
+      "click F_Banco.B_Sair\n"
+      "closed F_Banco\n");
+  EXPECT_EQ(code, 0) << out;
+}
+
 // A clerk's mistakes, said in Portuguese: a number already taken, then by the error window a number too
 // large for the field (typed with the thousands separator it would be shown with); the dialog keeps
 // the name typed and saves once the number is right.

@@ -123,6 +123,32 @@ TEST_F(HostModalidade, ThreeBanksAndKindsArePaidThroughThePaymentWindow) {
   EXPECT_EQ(code, 0) << out;
 }
 
+// The favoured bank's name beside its code follows the code on every row: the supplier's bank on a
+// Bradesco account credit, then Banco do Brasil's own bank, which its account-credit kind sets.
+TEST_F(HostModalidade, TheFavouredBanksNameFollowsItsCodeOnEveryRow) {
+  const std::string w = "F_Titulo_Pagar_Detalhe_Modalidade";
+  auto [code, out] = Roda(
+      kAbreTitulo + NovaLinha("237") +
+      "choose " + w + ".DBComboBox1 \"Crédito Conta Corrente\"\n"
+      "expect " + w + ".DBEdit19.Text \"237\"\n"
+      "expect " + w + ".dbtBancoCreditoPagFor.Caption \"Banco Bradesco S.A.\"\n"
+      "type " + w + ".DBEdit1 \"500,00\"\n"
+      "click " + w + ".B_Grava\n"
+      "closed " + w + "\n" +
+      NovaLinha("1") +
+      "expect " + w + ".dbtBancoCreditoBB.Caption \"Banco Bradesco S.A.\"\n"
+      "choose " + w + ".dbFormaLancamento \"Crédito em Conta Corrente\"\n"
+      "expect " + w + ".dbeCodBancoForn.Text \"1\"\n"
+      "expect " + w + ".dbtBancoCreditoBB.Caption \"Banco do Brasil S.A.\"\n"
+      "click " + w + ".B_Grava\n"
+      "closed " + w + "\n"
+      "sql \"" + Linhas("codigo_banco_modalidade || '/' || modalidade_pagamento || '/' || codigo_banco_fornecedor || '/' || "
+                        "(SELECT nome FROM velor_fin.banco b WHERE b.codigo_banco = codigo_banco_fornecedor)") +
+      "\" \"237/01/237/Banco Bradesco S.A. | 1/01/1/Banco do Brasil S.A.\"\n" +
+      kFecha);
+  EXPECT_EQ(code, 0) << out;
+}
+
 TEST_F(HostModalidade, ABankSlipIsTypedByItsLineThenChangedByItsBarcode) {
   const std::string pedacos =
       Linhas("codigo_banco || '/' || moeda || '/' || digito_codigo_barra || '/' || fator_vencimento || '/' || "

@@ -104,4 +104,22 @@ TEST_F(HostModalidadeCodigos, ALayoutRowStoredPastTheTypedLineIsNamedByTheRefusa
   EXPECT_EQ(code, 0) << out;
 }
 
+// A row stored before the registry refused such rows, starting before the typed line (Banco do
+// Brasil's first piece of the free field at position 0): the slip's refusal names it, and no row is
+// stored with a free field cut shorter.
+TEST_F(HostModalidadeCodigos, ALayoutRowStoredBeforeTheCodeIsNamedAndTheCodeRefused) {
+  PGconn* c = db.Connect();
+  testsupport::Exec(c, "UPDATE velor_fin.config_boleto SET posicao = 0 WHERE codigo_banco = 1 AND tipo = 1 AND "
+                       "descricao = 'CAMPO LIVRE 1'");
+  PQfinish(c);
+  const std::string recusa =
+      "Atenção! O leiaute deste tipo de código de barras tem um campo que não fica dentro do código informado: "
+      "CAMPO LIVRE 1 (CAMPO_LIVRE), posição 0 e tamanho 5!\\rO código não pode ser cortado. Corrija a posição e o "
+      "tamanho no cadastro de bancos.";
+  auto [code, out] = Roda(
+      NovaLinhaDigitavel() + Recusada(kLinhaCerta, recusa) + Desiste() +
+      "sql \"SELECT count(*)" + kDoTitulo + "\" \"0\"\n");
+  EXPECT_EQ(code, 0) << out;
+}
+
 }  // namespace

@@ -21,6 +21,11 @@ bank::LinhaConfigBoleto L(int64_t ordem, const char* campo, int64_t posicao, int
   return {ordem, campo, {posicao, tamanho}, std::string("1"), descricao};
 }
 
+bank::LinhaConfigBoleto SemPosicao(bank::LinhaConfigBoleto l) {
+  l.pedaco.posicao.reset();
+  return l;
+}
+
 // The host's standard rows, barcode kind.
 bank::LeiauteBoleto Barra() {
   return bank::LeiauteBoleto({L(1, "CODIGO_BANCO", 1, 3, "BANCO"), L(2, "MOEDA", 4, 1, "MOEDA"),
@@ -91,10 +96,6 @@ TEST(CorteBoleto, ACodeIsCutIntoTheRowsFieldsByItsLayout) {
        bank::LeiauteBoleto({L(1, "CODIGO_BANCO", 1, 3), L(2, "X'); DELETE FROM T; --", 4, 1), L(3, " moeda ", 4, 1),
                             L(4, "", 5, 1)}),
        {{"CODIGO_BANCO", "1"}, {"MOEDA", "9"}}},
-      // A row without a piece inside the code empties its field and gives nothing.
-      {"a row without a position", kCodigoBB, TipoLeiaute::CodigoBarra,
-       bank::LeiauteBoleto({L(1, "MOEDA", 0, 1), L(2, "CARTEIRA", 2, -1), L(3, "CODIGO_BANCO", 1, 3)}),
-       {{"MOEDA", ""}, {"CARTEIRA", ""}, {"CODIGO_BANCO", "1"}}},
       {"a type without rows", kCodigoBB, TipoLeiaute::CodigoBarra, bank::LeiauteBoleto(), {}},
   };
   for (const Case& c : cases) {
@@ -118,13 +119,25 @@ TEST(CorteBoleto, ACodeThatDoesNotFitOrIsNotDigitsIsRefusedWhole) {
        "Atenção! Quantidade de dígitos do Código de Barra é insuficiente para a parametrização desse banco!\r"
        "Existem campos parametrizados que vão até a posição 47 e o código de barras informado possui apenas 44 "
        "posições.\rCampo parametrizado além do código informado: VALOR_DOCUMENTO, posição 38 e tamanho 10."},
+      // A sound layout and a code that is only short: the count says it all.
       {"empty text", "", TipoLeiaute::CodigoBarra, Barra(),
        "Atenção! Quantidade de dígitos do Código de Barra é insuficiente para a parametrização desse banco!\r"
        "Existem campos parametrizados que vão até a posição 44 e o código de barras informado possui apenas 0 "
-       "posições.\rCampos parametrizados além do código informado: BANCO (CODIGO_BANCO), posição 1 e tamanho 3; "
-       "MOEDA, posição 4 e tamanho 1; DV (DIGITO_CODIGO_BARRA), posição 5 e tamanho 1; FATOR (FATOR_VENCIMENTO), "
-       "posição 6 e tamanho 4; VALOR (VALOR_DOCUMENTO), posição 10 e tamanho 10; CAMPO LIVRE (CAMPO_LIVRE), "
-       "posição 20 e tamanho 25."},
+       "posições."},
+      {"a barcode one digit short", std::string(kCodigoBB).substr(0, 43), TipoLeiaute::CodigoBarra, Barra(),
+       "Atenção! Quantidade de dígitos do Código de Barra é insuficiente para a parametrização desse banco!\r"
+       "Existem campos parametrizados que vão até a posição 44 e o código de barras informado possui apenas 43 "
+       "posições."},
+      {"a typed line one digit short", std::string(kLinhaBB).substr(0, 46), TipoLeiaute::LinhaDigitavel, Linha(),
+       "Atenção! Quantidade de dígitos do Código de Barra é insuficiente para a parametrização desse banco!\r"
+       "Existem campos parametrizados que vão até a posição 47 e o código de barras informado possui apenas 46 "
+       "posições."},
+      // Only the rows past the kind's code are named, not those past the short text.
+      {"a short barcode and a row past 44", std::string(kCodigoBB).substr(0, 40), TipoLeiaute::CodigoBarra,
+       bank::LeiauteBoleto({L(1, "CODIGO_BANCO", 1, 3), L(2, "CAMPO_LIVRE", 20, 25), L(3, "NOSSO_NUMERO", 40, 8)}),
+       "Atenção! Quantidade de dígitos do Código de Barra é insuficiente para a parametrização desse banco!\r"
+       "Existem campos parametrizados que vão até a posição 47 e o código de barras informado possui apenas 40 "
+       "posições.\rCampo parametrizado além do código informado: NOSSO_NUMERO, posição 40 e tamanho 8."},
       // A row stored before the registry refused it, running past the typed line: named by its caption.
       {"a row past the typed line", kLinhaBB, TipoLeiaute::LinhaDigitavel,
        bank::LeiauteBoleto({L(1, "CODIGO_BANCO", 1, 3, "BANCO"), L(2, "CAMPO_LIVRE", 5, 50, "CAMPO LIVRE 1")}),
@@ -132,6 +145,29 @@ TEST(CorteBoleto, ACodeThatDoesNotFitOrIsNotDigitsIsRefusedWhole) {
        "Existem campos parametrizados que vão até a posição 54 e o código de barras informado possui apenas 47 "
        "posições.\rCampo parametrizado além do código informado: CAMPO LIVRE 1 (CAMPO_LIVRE), posição 5 e tamanho "
        "50."},
+      // Rows stored before the registry refused them, starting before the code or giving no
+      // character: refused by name, never cut shorter or shifted.
+      {"Banco do Brasil's first free-field piece at position 0", kLinhaBB, TipoLeiaute::LinhaDigitavel,
+       bank::LeiauteBoleto({L(10, "CODIGO_BANCO", 1, 3, "BANCO"), L(11, "CAMPO_LIVRE", 0, 5, "CAMPO LIVRE 1"),
+                            L(12, "CAMPO_LIVRE", 11, 10, "CAMPO LIVRE 2"), L(13, "CAMPO_LIVRE", 22, 10, "CAMPO LIVRE 3")}),
+       "Atenção! O leiaute deste tipo de código de barras tem um campo que não fica dentro do código informado: "
+       "CAMPO LIVRE 1 (CAMPO_LIVRE), posição 0 e tamanho 5!\rO código não pode ser cortado. Corrija a posição e o "
+       "tamanho no cadastro de bancos."},
+      {"a negative position", kCodigoBB, TipoLeiaute::CodigoBarra,
+       bank::LeiauteBoleto({L(1, "CODIGO_BANCO", 1, 3), L(2, "MOEDA", -3, 1)}),
+       "Atenção! O leiaute deste tipo de código de barras tem um campo que não fica dentro do código informado: "
+       "MOEDA, posição -3 e tamanho 1!\rO código não pode ser cortado. Corrija a posição e o tamanho no cadastro de "
+       "bancos."},
+      {"sizes zero and negative", kCodigoBB, TipoLeiaute::CodigoBarra,
+       bank::LeiauteBoleto({L(1, "CODIGO_BANCO", 1, 0, "BANCO"), L(2, "MOEDA", 4, 1), L(3, "CARTEIRA", 2, -5)}),
+       "Atenção! O leiaute deste tipo de código de barras tem campos que não ficam dentro do código informado: "
+       "BANCO (CODIGO_BANCO), posição 1 e tamanho 0; CARTEIRA, posição 2 e tamanho -5!\rO código não pode ser "
+       "cortado. Corrija a posição e o tamanho no cadastro de bancos."},
+      {"a row without a position", kCodigoBB, TipoLeiaute::CodigoBarra,
+       bank::LeiauteBoleto({SemPosicao(L(1, "MOEDA", 4, 1))}),
+       "Atenção! O leiaute deste tipo de código de barras tem um campo que não fica dentro do código informado: "
+       "MOEDA, posição vazio e tamanho 1!\rO código não pode ser cortado. Corrija a posição e o tamanho no cadastro "
+       "de bancos."},
       {"a letter in the barcode", std::string(kCodigoBB).replace(20, 1, "A"), TipoLeiaute::CodigoBarra, Barra(),
        kMsgDvCodigoBarra},
       {"a blank in the typed line", std::string(kLinhaBB).replace(5, 1, " "), TipoLeiaute::LinhaDigitavel, Linha(),

@@ -84,6 +84,12 @@ class Caixas : public modalidadetest::Modalidade {
     }, grava);
   }
   const modality::PaginaBoleto& Pagina() const { return registro->boleto; }
+  // The page the slip box stands on.
+  std::string PaginaDaCaixa() {
+    for (auto* c = dynamic_cast<ui::Control*>(w->FindComponent(Pagina().edit)); c; c = c->Parent())
+      if (dynamic_cast<ui::TabSheet*>(c)) return c->Name();
+    return {};
+  }
   int Gravadas() { return std::stoi(Scalar(conn, "SELECT count(*) FROM velor_fin.titulo_pagar_modalidade")); }
   std::string Gravada(const std::string& colunas) {
     return Scalar(conn, "SELECT " + colunas + " FROM velor_fin.titulo_pagar_modalidade");
@@ -210,6 +216,164 @@ TEST_F(Caixas, AScannedCodeFollowsTheRowsKindThroughThePort) {
   EXPECT_EQ(Scalar(conn, "SELECT string_agg(modalidade_pagamento || ':' || coalesce(campo_livre, '-'), ',' ORDER BY "
                          "id_titulo_pagar_modalidade) FROM velor_fin.titulo_pagar_modalidade"),
             "03:-,31:2914177763170669074391500");
+  EXPECT_TRUE(presenter.Verify()) << ::testing::PrintToString(presenter.Failures());
+}
+
+}  // namespace
+
+namespace {
+
+// Leaving the slip box and Enter cut the code on every kind of the bank, also on a kind whose page
+// is not the slip page: Bradesco CNAB 240's kinds without a page of their own leave the slip page of
+// the kind picked before on screen, and the clerk types there. The row is saved with the fields the
+// code gave.
+TEST_F(Caixas, LeavingTheSlipBoxOrEnterCutsTheCodeWhateverTheKind) {
+  const struct {
+    const char* tipo;
+    bool linhaDigitavel;  // else a barcode, with Enter
+  } casos[] = {
+      {"Pagamento com Autenticação\t", true},
+      {"Pagamento com Autenticação\t", false},
+      {"Débito em Conta Corrente\t", true},
+      {"Cadastro de favorecidos \t", false},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::string(c.tipo) + (c.linhaDigitavel ? " typed line" : " barcode"));
+    Exec(conn, "DELETE FROM velor_fin.titulo_pagar_modalidade");
+    std::string codigo;
+    NovaDoBanco({237, "CNAB 240", "Pagamento de Títulos de Outros Bancos"}, [&] {
+      user.Choose(Ctl(registro->seletor), c.tipo);
+      codigo = Texto("MODALIDADE_PAGAMENTO");
+      const char* doTipo = modality::PaginaDoCodigo(*registro, codigo);
+      ASSERT_NE(doTipo ? doTipo : "", PaginaDaCaixa()) << "a kind whose page is not the slip page";
+      ASSERT_TRUE(Ctl(Pagina().edit).IsShowing()) << "the slip page stays on screen";
+      Campo("CODIGO_BANCO_FORNECEDOR").SetAsString("1");
+      Campo("ID_TIPO_CODBAR").SetAsString(tipoBB);
+      if (c.linhaDigitavel) {
+        user.Choose(Ctl(Pagina().radio), "Linha Digitável");
+        user.Type(Ctl(Pagina().edit), kLinhaCerta);
+        user.Key(Ctl(Pagina().edit), "Tab");
+      } else {
+        user.Choose(Ctl(Pagina().radio), "Código de Barra");
+        user.Type(Ctl(Pagina().edit), kCodigoCerto);
+        user.Key(Ctl(Pagina().edit), "Enter");
+      }
+      EXPECT_EQ(Texto("CAMPO_LIVRE"), "2914177763170669074391500");
+    }, true);
+    EXPECT_FALSE(w->IsShowing());
+    EXPECT_EQ(Gravada("modalidade_pagamento || '/' || digito_codigo_barra || '/' || fator_vencimento || '/' || "
+                      "valor_documento || '/' || campo_livre"),
+              codigo + "/8/1673/1520.00/2914177763170669074391500");
+  }
+  EXPECT_TRUE(presenter.Verify()) << ::testing::PrintToString(presenter.Failures());
+}
+
+// A layout row stored before the registry refused it, starting before the code or giving no
+// character (Banco do Brasil's first piece of the free field), makes the slip entry refuse the code
+// by the row's name: the free field is never stored shorter or shifted. A code that is only short
+// of a sound layout is told by its count alone.
+TEST_F(Caixas, ALayoutRowOutsideTheCodeIsNamedAndTheCodeRefused) {
+  const std::string livre1 = "tipo = 1 AND descricao = 'CAMPO LIVRE 1' AND id_tipo_codbar = " + tipoBB;
+  const struct {
+    const char* posicao;
+    const char* tamanho;
+  } casos[] = {{"0", "5"}, {"-3", "5"}, {"5", "0"}, {"5", "-5"}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::string(c.posicao) + "/" + c.tamanho);
+    Exec(conn, std::string("UPDATE velor_fin.config_boleto SET posicao = ") + c.posicao + ", tamanho = " + c.tamanho +
+                   " WHERE " + livre1);
+    const std::string mensagem =
+        std::string("Atenção! O leiaute deste tipo de código de barras tem um campo que não fica dentro do código "
+                    "informado: CAMPO LIVRE 1 (CAMPO_LIVRE), posição ") +
+        c.posicao + " e tamanho " + c.tamanho +
+        "!\rO código não pode ser cortado. Corrija a posição e o tamanho no cadastro de bancos.";
+    NovaDoBanco({1, nullptr, "Pagamento de Títulos de outros Bancos"}, [&] {
+      Campo("CODIGO_BANCO_FORNECEDOR").SetAsString("1");
+      Campo("ID_TIPO_CODBAR").SetAsString(tipoBB);
+      Campo("VALOR").SetAsString("1520");
+      user.Choose(Ctl(Pagina().radio), "Linha Digitável");
+      user.Type(Ctl(Pagina().edit), kLinhaCerta);
+      presenter.ExpectMessage(ui::MsgDlgType::Error, mensagem);
+      user.Key(Ctl(Pagina().edit), "Tab");
+      EXPECT_TRUE(Campo("CAMPO_LIVRE").IsNull());
+      EXPECT_TRUE(Campo("FATOR_VENCIMENTO").IsNull());
+      presenter.ExpectMessage(ui::MsgDlgType::Error, mensagem);
+      user.Click(*w->B_Grava);
+      EXPECT_TRUE(w->IsShowing());
+    });
+    EXPECT_EQ(Gravadas(), 0);
+  }
+  Exec(conn, "UPDATE velor_fin.config_boleto SET posicao = 5, tamanho = 5 WHERE " + livre1);
+  NovaDoBanco({1, nullptr, "Pagamento de Títulos de outros Bancos"}, [&] {
+    Campo("CODIGO_BANCO_FORNECEDOR").SetAsString("1");
+    Campo("ID_TIPO_CODBAR").SetAsString(tipoBB);
+    user.Choose(Ctl(Pagina().radio), "Linha Digitável");
+    user.Type(Ctl(Pagina().edit), std::string(kLinhaCerta).substr(0, 46));
+    presenter.ExpectMessage(ui::MsgDlgType::Error,
+                            "Atenção! Quantidade de dígitos do Código de Barra é insuficiente para a parametrização "
+                            "desse banco!\rExistem campos parametrizados que vão até a posição 47 e o código de barras "
+                            "informado possui apenas 46 posições.");
+    user.Key(Ctl(Pagina().edit), "Enter");
+    EXPECT_TRUE(Campo("CAMPO_LIVRE").IsNull());
+    user.Type(Ctl(Pagina().edit), kLinhaCerta);
+    user.Key(Ctl(Pagina().edit), "Tab");
+  }, true);
+  EXPECT_EQ(Gravada("campo_livre"), "2914177763170669074391500");
+  EXPECT_TRUE(presenter.Verify()) << ::testing::PrintToString(presenter.Failures());
+}
+
+// The page a code box stands on is the page of the row's kind. A bill-payment kind ("11") of a bank
+// whose kinds come from its record shows its bills page, not its slip page; a credit kind shows its
+// account page. The slip box keeps its code while the window lives: a stored row of such a kind,
+// shown for change after a slip row was cut and saved, saves without a word and gets no slip fields
+// from it, though it has a favoured bank and a barcode type to cut by.
+TEST_F(Caixas, ACodeLeftInTheSlipBoxOfAnotherKindsRowIsNotCutAtTheSave) {
+  Exec(conn, "INSERT INTO velor_fin.modalidade_pagamento_banco (codigo_banco, modalidade_pagamento, "
+             "descricao_modalidade) VALUES (41, '11', 'Contas com Código de Barras'), "
+             "(637, '11', 'Contas com Código de Barras')");
+  const struct {
+    Tipo boleto;
+    const char* codigo;
+    const char* descricao;
+    const char* pagina;  // the page the kind shows
+  } casos[] = {
+      {{41, nullptr, "Títulos do Próprio Banco"}, "11", "Contas com Código de Barras",
+       "tabBanrisulContasTributosComCodigoBarras"},
+      {{637, nullptr, "Títulos do Próprio Banco"}, "11", "Contas com Código de Barras",
+       "tabSofisaContasTributosComCodigoBarras"},
+      {{41, nullptr, "Títulos do Próprio Banco"}, "03", "DOC", "tabBanrisulContaCorrente"},
+      {{422, nullptr, "Cobrança de Outros Bancos"}, "DOC", "DOC", "tabSafraContaCorrente"},
+      {{637, nullptr, "Títulos do Próprio Banco"}, "03", "DOC", "tabSofisaContaCorrente"},
+      {{756, nullptr, "Títulos de Outros Bancos"}, "03", "DOC", "TbSCreditoCCSicoob"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(Nome(c.boleto) + " " + c.codigo);
+    Exec(conn, "DELETE FROM velor_fin.titulo_pagar_modalidade");
+    Linha(7, c.boleto.banco, c.codigo, c.descricao, "codigo_banco_fornecedor = 1, id_tipo_codbar = " + tipoBB);
+    NovaDoBanco(c.boleto, [&] {
+      Campo("CODIGO_BANCO_FORNECEDOR").SetAsString("1");
+      Campo("ID_TIPO_CODBAR").SetAsString(tipoBB);
+      user.Type(Ctl(Pagina().edit), kCodigoCerto);
+      user.Key(Ctl(Pagina().edit), "Tab");
+      Campo("VALOR").SetAsString("520");
+    }, true);
+    ASSERT_EQ(Gravada("count(*) FILTER (WHERE campo_livre = '2914177763170669074391500')"), "1");
+    AbreTitulo(101);
+    data::Query& m = *d->Q_Titulo_Modalidade;
+    ASSERT_TRUE(m.Locate("ID_TITULO_PAGAR_MODALIDADE", rtl::Variant(7)));
+    presenter.ExpectModal("F_Titulo_Pagar_Detalhe_Modalidade", [&](ui::Form&) {
+      EXPECT_EQ(Ctl(Pagina().edit).Text(), kCodigoCerto) << "the code of the row before";
+      EXPECT_EQ(modality::PaginaDoCodigo(*registro, c.codigo), std::string(c.pagina));
+      EXPECT_TRUE(Aba(c.pagina).TabVisible());
+      EXPECT_FALSE(Aba(PaginaDaCaixa().c_str()).TabVisible()) << "the slip page is not the kind's";
+      user.Click(*w->B_Grava);
+    });
+    w->AlteraRegistro(m);
+    EXPECT_FALSE(w->IsShowing()) << "saved without a word about the slip box";
+    EXPECT_EQ(Scalar(conn, "SELECT modalidade_pagamento || ':' || " + std::string(kPedacos) +
+                               " FROM velor_fin.titulo_pagar_modalidade WHERE id_titulo_pagar_modalidade = 7"),
+              std::string(c.codigo) + ":");
+  }
   EXPECT_TRUE(presenter.Verify()) << ::testing::PrintToString(presenter.Failures());
 }
 

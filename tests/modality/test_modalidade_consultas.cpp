@@ -95,6 +95,44 @@ TEST_F(Consultas, LeavingACreditBankWritesItsNameOrSaysItIsNotThere) {
   }
 }
 
+// The favoured bank's name follows its code however the code is set: by the kind (Banco do Brasil's
+// account credit pays within bank 1), by the supplier's account on the next new row, by a pick; on
+// every row, beside the code, at once.
+TEST_F(Consultas, TheFavouredBanksNameFollowsItsCodeOnEveryRow) {
+  Exec(conn, "UPDATE velor_mat.fornecedor SET codigo_banco = 237 WHERE codigo_fornecedor = 10");
+  NovaLinha([&] {
+    Banco("1");
+    EXPECT_EQ(Texto("BANCO_CREDITO"), "BRADESCO") << "the supplier's bank";
+    user.Choose(*w->dbFormaLancamento, "Crédito em Conta Corrente");
+    EXPECT_EQ(Texto("CODIGO_BANCO_FORNECEDOR"), "1");
+    EXPECT_EQ(Ctl("dbtBancoCreditoBB").Caption(), "BANCO DO BRASIL");
+    Campo("VALOR").SetAsString("60");
+    user.Click(*w->B_Novo);
+    ASSERT_EQ(d->Q_Titulo_Modalidade->State(), data::DataSetState::Insert) << "the next new row";
+    // The next row takes the supplier's bank when the window shows it.
+    EXPECT_EQ(Texto("CODIGO_BANCO_FORNECEDOR"), "237");
+    EXPECT_EQ(Texto("BANCO_CREDITO"), "BRADESCO");
+    Banco("1");
+    user.Choose(*w->dbFormaLancamento, "DOC/TED - Documento de Crédito");
+    EXPECT_EQ(Ctl("dbtBancoCreditoBB").Caption(), "BRADESCO");
+    // A pick from the search.
+    presenter.ExpectModal("F_PesquisaGlobal", [&](ui::Form&) {
+      user.Click(*Pesquisa().B_Pesquisa);
+      ASSERT_TRUE(Pesquisa().Query->Locate("Código", rtl::Variant(104)));
+      user.Click(*Pesquisa().B_OK);
+    });
+    user.Click(Ctl("psqBancoBB1"));
+    EXPECT_EQ(Ctl("dbtBancoCreditoBB").Caption(), "CAIXA");
+    Campo("VALOR").SetAsString("40");
+  }, true);
+  // The rows hold the codes whose names were shown.
+  EXPECT_EQ(Scalar(conn, "SELECT string_agg(m.modalidade_pagamento || ':' || m.codigo_banco_fornecedor || ':' || b.nome, "
+                         "',' ORDER BY m.id_titulo_pagar_modalidade) FROM velor_fin.titulo_pagar_modalidade m JOIN "
+                         "velor_fin.banco b ON b.codigo_banco = m.codigo_banco_fornecedor"),
+            "01:1:BANCO DO BRASIL,03:104:CAIXA");
+  EXPECT_TRUE(presenter.Verify()) << ::testing::PrintToString(presenter.Failures());
+}
+
 // The DDA tracking page: the favoured bank's panel shows for a bank other than Bradesco itself.
 TEST_F(Consultas, TheDdaPagesBankShowsItsPanelForAnotherBank) {
   Exec(conn, "UPDATE velor_fin.banco SET leiaute_pagfor = 'PAGFOR' WHERE codigo_banco = 237");
