@@ -89,9 +89,6 @@ inline constexpr const char* kMsgRegistrosNaoConfirmados =
     "verifique!";
 std::string MsgRegistrosNaoGravados(const std::vector<RecusaDDA>& recusas);
 
-// The connection went away after a commit was sent, before its answer: the work may have been saved.
-bool CommitSemResposta(const std::exception& e);
-
 // The title's open value as of today; nullopt when there is no such title.
 std::optional<rtl::Currency> ValorAbertoTitulo(const std::string& chave);
 
@@ -119,6 +116,10 @@ class GravacaoItemDDA {
   // After the row is posted into the list's cache: the occurrence, the host's binding or its undo and
   // the item's update, committed together.
   void DepoisDeGravar(const TiposOcorrencia& tipos);
+
+  // Whether the save that raised `e` may have been committed: the connection went away once its commit was sent,
+  // before the answer came.
+  bool TalvezGravada(const std::exception& e) const;
 
   // Whether the row counts as updated: its title shows a payment modality, or it was saved ticked.
   static bool JaAtualizado(const data::DataSet& lista);
@@ -159,6 +160,7 @@ class GravacaoItemDDA {
   bool desligada_ = false;
   bool emLote_ = false;
   bool ocorrenciaNova_ = false;  // this save recorded the row's occurrence
+  bool commitPendente_ = false;  // this save's commit went to the server and has not been answered
 };
 
 }  // namespace dda

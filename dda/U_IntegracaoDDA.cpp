@@ -353,12 +353,14 @@ void TF_IntegracaoDDA::MarcaLinhas(Marca marca, const std::vector<std::string>& 
     if (!feitas.insert(chave).second || !vaiPara(chave)) continue;
     // Whatever stops the run on this row, its checks' queries as much as its save, is told with the
     // rows it did not reach; a row another desk changed meanwhile is left as stored and the run goes on.
+    bool gravando = false;
     try {
-      MarcaLinha(marca);
+      MarcaLinha(marca, gravando);
     } catch (const RecusaDDA& r) {
       deixadas.push_back(r);
     } catch (const std::exception& e) {
-      deixadas.push_back(Parada(CommitSemResposta(e) ? MotivoRecusa::Incerta : MotivoRecusa::Parada, chaves, i, feitas));
+      const bool talvez = gravando && gravacao_->TalvezGravada(e);
+      deixadas.push_back(Parada(talvez ? MotivoRecusa::Incerta : MotivoRecusa::Parada, chaves, i, feitas));
       throw;
     } catch (...) {
       deixadas.push_back(Parada(MotivoRecusa::Parada, chaves, i, feitas));
@@ -367,13 +369,14 @@ void TF_IntegracaoDDA::MarcaLinhas(Marca marca, const std::vector<std::string>& 
   }
 }
 
-void TF_IntegracaoDDA::MarcaLinha(Marca marca) {
+void TF_IntegracaoDDA::MarcaLinha(Marca marca, bool& gravando) {
   data::Query& l = *Q_IntegracaoDDA;
   std::string novo = marca == Marca::Todas ? "1" : "0";
   if (marca == Marca::Inverte) novo = l.FieldByName("ATUALIZADO").AsString() == "1" ? "0" : "1";
   if (novo == "1" && !PodeMarcar(false)) return;
   l.Edit();
   l.FieldByName("ATUALIZADO").SetAsString(novo);
+  gravando = true;
   l.Post();
 }
 

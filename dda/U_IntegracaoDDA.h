@@ -64,8 +64,8 @@ class TF_IntegracaoDDA : public forms::TF_Consult_Form5, public stored_forms::U_
   // it is listed. The rows another desk's work refused go into `deixadas`; a failure stops the run
   // and is raised, with the row it stopped at added to `deixadas`.
   void MarcaLinhas(Marca marca, const std::vector<std::string>& chaves, std::vector<RecusaDDA>& deixadas);
-  // The current row with the mark, when it may have it.
-  void MarcaLinha(Marca marca);
+  // The current row with the mark, when it may have it; `gravando` once its save has begun.
+  void MarcaLinha(Marca marca, bool& gravando);
   // The row the run stopped at (the key at `aqui`), with the rows after it that it did not reach.
   RecusaDDA Parada(MotivoRecusa motivo, const std::vector<std::string>& chaves, size_t aqui,
                    const std::set<std::string>& feitas) const;

@@ -383,8 +383,8 @@ TEST_F(VinculoDDA, AConnectionLostDuringATickIsToldInOneText) {
   } casos[] = {
       {"before the save", "", "", "Erro: " + perdida},
       {"before the save, the host's error package unreachable", "", "", "Erro: " + perdida, true},
-      {"the occurrence", "historico_ocorrencia",
-       "Falha ao processar a Ocorrência para o Título (Chave: 506). Todo o processo será abortado!\r\nErro: " + perdida, ""},
+      // Sent with the commit: the desk cannot know the insert failed, so it does not say so.
+      {"the occurrence", "historico_ocorrencia", "", "Erro: " + perdida},
       {"the host's binding", "titulo_pagar_dda", "", "Erro: " + perdida},
   };
   std::string derruba =
