@@ -1,5 +1,6 @@
 #include "dda/GravacaoItemDDA.h"
 
+#include <algorithm>
 #include <map>
 
 #include "frame/U_VELOR.h"
@@ -7,6 +8,7 @@
 #include "platform/data/Field.h"
 #include "platform/data/MemDataSet.h"
 #include "platform/data/Pipeline.h"
+#include "platform/data/ServerErrors.h"
 #include "platform/data/TransactionGuard.h"
 #include "platform/data/UpdateSQL.h"
 #include "platform/rtl/Exceptions.h"
@@ -76,6 +78,12 @@ bool TituloJaVinculado(const std::exception& e) {
   return erro && erro->SqlState() == "23505";
 }
 
+// The layer's word for a connection that went away after a commit was sent, before its answer.
+bool CommitSemResposta(const std::exception& e) {
+  const auto* erro = dynamic_cast<const rtl::EDBEngineError*>(&e);
+  return erro && erro->SqlState() == "08007";
+}
+
 // A number field as an exact amount; nullopt for null, so that null equals only null.
 std::optional<rtl::Currency> Numero(const rtl::Variant& v, const std::string& exato) {
   if (v.IsNullOrEmpty()) return std::nullopt;
@@ -105,7 +113,10 @@ std::string DescricaoItemDDA(const data::DataSet& lista, const std::string& iden
 }
 
 RecusaDDA RecusaDaLinha(MotivoRecusa motivo, const data::DataSet& lista, const std::string& chave) {
-  RecusaDDA r{motivo, chave, DescricaoItemDDA(lista)};
+  RecusaDDA r;
+  r.motivo = motivo;
+  r.chave = chave;
+  r.item = DescricaoItemDDA(lista);
   const data::Field& numero = lista.FieldByName("NUMERO_PAGAMENTO");
   if (!numero.IsNull() && !rtl::Trim(numero.AsString()).empty())
     r.porNumero = DescricaoItemDDA(lista, "Número Pagamento: " + rtl::Trim(numero.AsString()));
@@ -128,12 +139,20 @@ std::string MsgTituloVinculadoOutroItem(const std::string& chave, const std::str
          " não foi gravado. Por favor, verifique!";
 }
 
+std::string NomeDaRecusa(const RecusaDDA& r) {
+  if (!r.porNumero.empty()) return r.porNumero;
+  return r.porChave.empty() ? r.item : r.porChave;
+}
+
+std::string NomeDaLinha(const data::DataSet& lista) { return NomeDaRecusa(RecusaDaLinha(MotivoRecusa::Parada, lista)); }
+
 std::string MsgRecusa(const RecusaDDA& r) {
   switch (r.motivo) {
-    case MotivoRecusa::ItemAlterado: return MsgItemAlteradoOutroUsuario(r.item);
-    case MotivoRecusa::ItemExcluido: return MsgItemExcluidoOutroUsuario(r.item);
-    case MotivoRecusa::TituloVinculado: return MsgTituloVinculadoOutroItem(r.chave, r.item);
-    case MotivoRecusa::Parada: break;
+    case MotivoRecusa::ItemAlterado: return MsgItemAlteradoOutroUsuario(NomeDaRecusa(r));
+    case MotivoRecusa::ItemExcluido: return MsgItemExcluidoOutroUsuario(NomeDaRecusa(r));
+    case MotivoRecusa::TituloVinculado: return MsgTituloVinculadoOutroItem(r.chave, NomeDaRecusa(r));
+    case MotivoRecusa::Parada:
+    case MotivoRecusa::Incerta: break;
   }
   return MsgRegistrosNaoGravados({r});
 }
@@ -146,9 +165,12 @@ std::string Acontecido(const RecusaDDA& r) {
       return "alterado por outro usuário depois de listado; a linha mostra o que está gravado agora";
     case MotivoRecusa::ItemExcluido: return "excluído por outro usuário depois de listado";
     case MotivoRecusa::TituloVinculado: return "o Título (Chave: " + r.chave + ") já está vinculado a outro DDA";
-    case MotivoRecusa::Parada: break;
+    case MotivoRecusa::Parada:
+    case MotivoRecusa::Incerta: break;
   }
-  const std::string parou = "a operação parou neste registro, que não foi gravado";
+  const std::string parou = r.motivo == MotivoRecusa::Incerta
+                                ? "a operação parou neste registro, que pode ter sido gravado ou não: liste novamente para ver"
+                                : "a operação parou neste registro, que não foi gravado";
   if (r.seguintes <= 0) return parou;
   return parou + "; " +
          (r.seguintes == 1 ? std::string("o registro seguinte também não foi gravado")
@@ -161,10 +183,12 @@ std::string MsgRegistrosNaoGravados(const std::vector<RecusaDDA>& recusas) {
   auto porNumero = [](const RecusaDDA& r) { return r.porNumero.empty() ? r.porChave : r.porNumero; };
   std::map<std::string, int> vezes;
   for (const RecusaDDA& r : recusas) ++vezes[porNumero(r)];
-  std::string s = kMsgRegistrosNaoGravados;
+  const bool incerta =
+      std::any_of(recusas.begin(), recusas.end(), [](const RecusaDDA& r) { return r.motivo == MotivoRecusa::Incerta; });
+  std::string s = incerta ? kMsgRegistrosNaoConfirmados : kMsgRegistrosNaoGravados;
   for (const RecusaDDA& r : recusas) {
     // Two bills of one number (the same bill in two files) are told apart by their items.
-    std::string nome = vezes[porNumero(r)] > 1 ? r.porChave : porNumero(r);
+    const std::string nome = vezes[porNumero(r)] > 1 ? r.porChave : porNumero(r);
     s += "\r\n" + (nome.empty() ? r.item : nome) + ": " + Acontecido(r);
   }
   return s;
@@ -322,7 +346,7 @@ void GravacaoItemDDA::Le(data::Pipeline& p, const TiposOcorrencia& tipos) {
     p.Run();
   } catch (const rtl::EDBEngineError& e) {
     // Last in the queue, so all before it stands: the failure counts only when an occurrence is due.
-    if (p.Failed() != &q.sequencial) throw;
+    if (p.Failed() != &q.sequencial || data::ConnectionLostState(e.SqlState())) throw;
     q.semSequencial = frame::MotivoFalhaSequencial(kSequenciaOcorrencia, e);
   }
 }
@@ -440,14 +464,24 @@ void GravacaoItemDDA::Escreve(data::Pipeline& p, data::TransactionGuard& tx) {
   if (!soEsta) {
     p.Run();
     lista_.ApplyUpdates();
+    commitPendente_ = true;
     tx.Commit();
+    commitPendente_ = false;
     return;
   }
   // The item's row is locked by this save and was found: its update writes that one row, so it rides with the commit
   // instead of waiting for its count first.
   upd->SetParams(data::UpdateKind::Modify);
   p.ExecSQL(upd->Query(data::UpdateKind::Modify));
+  commitPendente_ = true;
   tx.CommitWith(p);
+  commitPendente_ = false;
+}
+
+bool GravacaoItemDDA::TalvezGravada(const std::exception& e) const {
+  if (CommitSemResposta(e)) return true;
+  const auto* erro = dynamic_cast<const rtl::EDBEngineError*>(&e);
+  return commitPendente_ && erro && data::ConnectionLostState(erro->SqlState());
 }
 
 void GravacaoItemDDA::Desfaz(data::TransactionGuard& tx) {
@@ -485,6 +519,7 @@ void GravacaoItemDDA::DepoisDeGravar(const TiposOcorrencia& tipos) {
   data::Pipeline p(*db);
   data::TransactionGuard tx(db, p);
   ocorrenciaNova_ = false;
+  commitPendente_ = false;
   try {
     Le(p, tipos);
     Confere();
@@ -495,7 +530,8 @@ void GravacaoItemDDA::DepoisDeGravar(const TiposOcorrencia& tipos) {
   } catch (const RecusaDDA& r) {
     Recusada(tx, r);
   } catch (const std::exception& e) {
-    if (p.Failed() == &q_->insere)
+    // Once the commit was sent, the save may have been committed: no failure of the occurrence.
+    if (p.Failed() == &q_->insere && !TalvezGravada(e))
       FalhaNaOcorrencia(tx, MsgFalhaOcorrencia(Canonico(lista_.FieldByName("CHAVE_TIT")), Motivo(e)));
     // A binding another path made while this save ran, which only the constraint saw.
     if (!TituloJaVinculado(e) || lista_.FieldByName("CHAVE_TIT").IsNull()) {

@@ -55,28 +55,38 @@ std::string MsgItemAlteradoOutroUsuario(const std::string& item);
 std::string MsgItemExcluidoOutroUsuario(const std::string& item);
 std::string MsgTituloVinculadoOutroItem(const std::string& chave, const std::string& item);
 
-// Why a row of a run over many rows was not saved: another desk's work, or the run stopped there.
-enum class MotivoRecusa { ItemAlterado, ItemExcluido, TituloVinculado, Parada };
+// Why a row of a run over many rows was not saved: another desk's work, or the run stopped there;
+// Incerta: it stopped there after the row's commit was sent, and its answer never came, so the row
+// may have been saved.
+enum class MotivoRecusa { ItemAlterado, ItemExcluido, TituloVinculado, Parada, Incerta };
 // A save refused because of another desk: what stopped it, the title it wanted, the item as
 // DescricaoItemDDA names it. A batch catches it to go on with the next row or title. The summary
 // at the end of a run names the row by its bill's payment number, or by the item's key where the
 // bill has none or another row of the summary has the same (porNumero, porChave; "": by item).
-// A run's stop (Parada) tells in `seguintes` how many rows after this one it did not reach.
+// A run's stop (Parada, Incerta) tells in `seguintes` how many rows after this one it did not reach.
 struct RecusaDDA {
-  MotivoRecusa motivo;
-  std::string chave;
-  std::string item;
-  std::string porNumero, porChave;
+  MotivoRecusa motivo = MotivoRecusa::Parada;
+  std::string chave{};
+  std::string item{};
+  std::string porNumero{}, porChave{};
   int seguintes = 0;
 };
 // The refusal of the list's current row.
 RecusaDDA RecusaDaLinha(MotivoRecusa motivo, const data::DataSet& lista, const std::string& chave = "");
+// The row as a message of one row names it: as the summary does, by the bill's payment number or,
+// without one, by the item.
+std::string NomeDaRecusa(const RecusaDDA& r);
+std::string NomeDaLinha(const data::DataSet& lista);
 // The message of one refused save.
 std::string MsgRecusa(const RecusaDDA& r);
 // The one message at the end of a run over many rows: this heading, then a line for each row it
 // left, naming the row and what became of it.
 inline constexpr const char* kMsgRegistrosNaoGravados =
     "Os registros abaixo não foram gravados! Cada linha diz o que aconteceu com o registro. Por favor, verifique!";
+// The heading instead, when a row among them may have been saved.
+inline constexpr const char* kMsgRegistrosNaoConfirmados =
+    "A gravação dos registros abaixo não foi confirmada! Cada linha diz o que aconteceu com o registro. Por favor, "
+    "verifique!";
 std::string MsgRegistrosNaoGravados(const std::vector<RecusaDDA>& recusas);
 
 // The title's open value as of today; nullopt when there is no such title.
@@ -106,6 +116,10 @@ class GravacaoItemDDA {
   // After the row is posted into the list's cache: the occurrence, the host's binding or its undo and
   // the item's update, committed together.
   void DepoisDeGravar(const TiposOcorrencia& tipos);
+
+  // Whether the save that raised `e` may have been committed: the connection went away once its commit was sent,
+  // before the answer came.
+  bool TalvezGravada(const std::exception& e) const;
 
   // Whether the row counts as updated: its title shows a payment modality, or it was saved ticked.
   static bool JaAtualizado(const data::DataSet& lista);
@@ -146,6 +160,7 @@ class GravacaoItemDDA {
   bool desligada_ = false;
   bool emLote_ = false;
   bool ocorrenciaNova_ = false;  // this save recorded the row's occurrence
+  bool commitPendente_ = false;  // this save's commit went to the server and has not been answered
 };
 
 }  // namespace dda

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -30,6 +31,7 @@ rtl::Guarded<TF_IntegracaoDDA> F_IntegracaoDDA;
 namespace {
 
 constexpr int kLimiteMarcacao = 1000;
+constexpr size_t kDigitosChave = 18;
 
 constexpr const char* kCamposValor[] = {"VALOR_DOC", "VALOR_DESCONTO",   "VALOR_ACRESCIMO",  "VALOR_PAGAMENTO",
                                         "VALOR_TIT", "VALOR_ABERTO_TIT", "VALOR_TOTAL_NOTA", "VALOR_MODALIDADE"};
@@ -83,16 +85,26 @@ std::string Exato(const data::Field& f) {
   return f.IsNull() ? "0" : ValorExato(f).ToCanonical();
 }
 
-// The key a person typed, read as a number; not a number raises the conversion error.
-std::string ChaveDigitada(const std::string& texto) {
-  const double v = rtl::StrToFloat(rtl::Trim(texto));
-  return rtl::Currency::FromDouble(v).ToCanonical();
+// The key a person typed: a title's key is a whole number, written with digits alone (blanks around
+// them aside). Anything else cannot be a title's key: nullopt.
+std::optional<std::string> ChaveDigitada(const std::string& texto) {
+  std::string t = rtl::Trim(texto);
+  if (t.empty() || !std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; })) return std::nullopt;
+  t.erase(0, std::min(t.find_first_not_of('0'), t.size()));
+  // Zero is no title; a key longer than any the title sequence gives is no title either.
+  if (t.empty() || t.size() > kDigitosChave) return std::nullopt;
+  return t;
 }
 
 }  // namespace
 
 std::string MsgTituloNaoEncontrado(const std::string& fornecedor) {
   return "Título do Fornecedor \"" + fornecedor + "\" não encontrado !";
+}
+
+std::string MsgChaveInvalida(const std::string& digitado) {
+  return "A Chave \"" + digitado + "\" não é a chave de um título! Informe só os números da chave do título a pagar. "
+         "Por favor, verifique!";
 }
 
 std::string MsgTituloNaoExibido(const std::string& chave) {
@@ -339,25 +351,43 @@ void TF_IntegracaoDDA::MarcaLinhas(Marca marca, const std::vector<std::string>& 
   for (size_t i = 0; i < chaves.size(); ++i) {
     const std::string& chave = chaves[i];
     if (!feitas.insert(chave).second || !vaiPara(chave)) continue;
-    std::string novo = marca == Marca::Todas ? "1" : "0";
-    if (marca == Marca::Inverte) novo = l.FieldByName("ATUALIZADO").AsString() == "1" ? "0" : "1";
-    if (novo == "1" && !PodeMarcar(false)) continue;
-    l.Edit();
-    l.FieldByName("ATUALIZADO").SetAsString(novo);
-    // A row another desk changed meanwhile is left as stored; the run goes on with the next one.
+    // Whatever stops the run on this row, its checks' queries as much as its save, is told with the
+    // rows it did not reach; a row another desk changed meanwhile is left as stored and the run goes on.
+    bool gravando = false;
     try {
-      l.Post();
+      MarcaLinha(marca, gravando);
     } catch (const RecusaDDA& r) {
       deixadas.push_back(r);
+    } catch (const std::exception& e) {
+      const bool talvez = gravando && gravacao_->TalvezGravada(e);
+      deixadas.push_back(Parada(talvez ? MotivoRecusa::Incerta : MotivoRecusa::Parada, chaves, i, feitas));
+      throw;
     } catch (...) {
-      RecusaDDA parou = RecusaDaLinha(MotivoRecusa::Parada, l);
-      std::set<std::string> seguintes(chaves.begin() + static_cast<std::ptrdiff_t>(i) + 1, chaves.end());
-      for (const std::string& f : feitas) seguintes.erase(f);
-      parou.seguintes = static_cast<int>(seguintes.size());
-      deixadas.push_back(std::move(parou));
+      deixadas.push_back(Parada(MotivoRecusa::Parada, chaves, i, feitas));
       throw;
     }
   }
+}
+
+void TF_IntegracaoDDA::MarcaLinha(Marca marca, bool& gravando) {
+  data::Query& l = *Q_IntegracaoDDA;
+  std::string novo = marca == Marca::Todas ? "1" : "0";
+  if (marca == Marca::Inverte) novo = l.FieldByName("ATUALIZADO").AsString() == "1" ? "0" : "1";
+  if (novo == "1" && !PodeMarcar(false)) return;
+  l.Edit();
+  l.FieldByName("ATUALIZADO").SetAsString(novo);
+  gravando = true;
+  l.Post();
+}
+
+RecusaDDA TF_IntegracaoDDA::Parada(MotivoRecusa motivo, const std::vector<std::string>& chaves, size_t aqui,
+                                    const std::set<std::string>& feitas) const {
+  RecusaDDA parou = RecusaDaLinha(motivo, *Q_IntegracaoDDA);
+  // An item listed again further on was already saved, or stopped at, through its earlier listing.
+  std::set<std::string> seguintes(chaves.begin() + static_cast<std::ptrdiff_t>(aqui) + 1, chaves.end());
+  for (const std::string& f : feitas) seguintes.erase(f);
+  parou.seguintes = static_cast<int>(seguintes.size());
+  return parou;
 }
 
 // ------------------------------------------------------------------------------ linking
@@ -401,7 +431,7 @@ void TF_IntegracaoDDA::ConfereTitulo(const std::string& chave) {
     // A title another item holds is said to be bound, not missing: the clerk then knows to look
     // for another one.
     const std::string mensagem = TituloDeOutroItem(chave, Exato(l.FieldByName("ID_IMPORTACAO_DDA_ITEM")))
-                                     ? MsgTituloVinculadoOutroItem(chave, DescricaoItemDDA(l))
+                                     ? MsgTituloVinculadoOutroItem(chave, NomeDaLinha(l))
                                      : MsgTituloNaoEncontrado(l.FieldByName("NOME_FORNECEDOR").AsString());
     ui::MessageDlg(mensagem, ui::MsgDlgType::Warning, ui::mbOK);
     throw rtl::EAbort();
@@ -418,9 +448,13 @@ void TF_IntegracaoDDA::cxGridCHAVE_TITPropertiesValidate(ui::cxGridDBColumn&, st
     throw rtl::EAbort();
   }
   if (!rtl::Trim(DisplayValue).empty()) {
+    const std::optional<std::string> chave = ChaveDigitada(DisplayValue);
+    if (!chave) {
+      ui::MessageDlg(MsgChaveInvalida(DisplayValue), ui::MsgDlgType::Warning, ui::mbOK);
+      throw rtl::EAbort();
+    }
     MontaGrupoDoItem();
-    const std::string chave = ChaveDigitada(DisplayValue);
-    ConfereTitulo(chave);
+    ConfereTitulo(*chave);
     DisplayValue = l.FieldByName("CHAVE_TIT").Text();
     l.Post();
     return;

@@ -7,6 +7,7 @@
 // through GravacaoItemDDA.
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,11 @@ class TF_IntegracaoDDA : public forms::TF_Consult_Form5, public stored_forms::U_
   // it is listed. The rows another desk's work refused go into `deixadas`; a failure stops the run
   // and is raised, with the row it stopped at added to `deixadas`.
   void MarcaLinhas(Marca marca, const std::vector<std::string>& chaves, std::vector<RecusaDDA>& deixadas);
+  // The current row with the mark, when it may have it; `gravando` once its save has begun.
+  void MarcaLinha(Marca marca, bool& gravando);
+  // The row the run stopped at (the key at `aqui`), with the rows after it that it did not reach.
+  RecusaDDA Parada(MotivoRecusa motivo, const std::vector<std::string>& chaves, size_t aqui,
+                   const std::set<std::string>& feitas) const;
   // A row that is to be ticked passes the refusals of a single tick; shows their message when asked.
   bool PodeMarcar(bool avisa);
   // The chosen company's code (0: all), as exact text.
@@ -125,6 +131,8 @@ inline constexpr const char* kMsgSemPermissaoSimilar =
 
 // "Título do Fornecedor "<name>" não encontrado !"
 std::string MsgTituloNaoEncontrado(const std::string& fornecedor);
+// A key typed that cannot be a title's key (not a whole number above zero), as typed.
+std::string MsgChaveInvalida(const std::string& digitado);
 // The linked title that the title list does not show to this user.
 std::string MsgTituloNaoExibido(const std::string& chave);
 

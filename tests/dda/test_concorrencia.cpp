@@ -28,7 +28,10 @@ using testsupport::DeskResult;
 using testsupport::Exec;
 using testsupport::Scalar;
 
-constexpr const char* kItem = "DDA do Fornecedor \"IPIRANGA\" (Vencimento: 20/12/2026, Valor: 100,00)";
+// A bill of Itens() as a message of one row names it: by its item, the bills having no payment number.
+std::string Item(const std::string& id) {
+  return "DDA do Fornecedor \"IPIRANGA\" (Item: " + id + ", Vencimento: 20/12/2026, Valor: 100,00)";
+}
 
 std::string Aviso(const std::string& texto) { return "warning \"" + texto + "\""; }
 // A warning that begins with this text and goes on.
@@ -43,6 +46,17 @@ class MesasDDA : public testsupport::DbTest, public testing::WithParamInterface<
     Exec(conn, kParametroComOcorrencias);
   }
   int N() const { return GetParam(); }
+  // The warnings `mensagem` gives for each item listed.
+  std::set<std::string> Avisos(const std::function<std::string(const std::string& item)>& mensagem) {
+    std::set<std::string> avisos;
+    const std::string ids = Q("SELECT string_agg(id_importacao_dda_item::text, ' ') FROM velor_fin.importacao_dda_item");
+    for (size_t de = 0; de < ids.size();) {
+      const size_t ate = std::min(ids.find(' ', de), ids.size());
+      avisos.insert(Aviso(mensagem(ids.substr(de, ate - de))));
+      de = ate + 1;
+    }
+    return avisos;
+  }
   std::string Q(const std::string& sql) { return Scalar(conn, sql); }
 
   // Open titles of supplier 1001 from key `de` on, one per item to come, of the given value.
@@ -116,15 +130,16 @@ TEST_P(MesasDDA, OneTitleTypedIntoTheirOwnItems) {
   EXPECT_EQ(Q("SELECT count(*) FROM velor_fin.importacao_dda_item WHERE sequencial_titulo_pagar = 501"), "1");
   // Who came after the winner's commit finds the title bound by the title check; who came at once,
   // by the save: either way bound, never not found.
-  EXPECT_EQ(Completas(r, {Aviso(dda::MsgTituloVinculadoOutroItem("501", kItem)), Aviso(dda::MsgItemAlteradoOutroUsuario(kItem))}),
-            1);
+  std::set<std::string> recusas = Avisos([](const std::string& i) { return dda::MsgTituloVinculadoOutroItem("501", Item(i)); });
+  recusas.merge(Avisos([](const std::string& i) { return dda::MsgItemAlteradoOutroUsuario(Item(i)); }));
+  EXPECT_EQ(Completas(r, recusas), 1);
 }
 
 TEST_P(MesasDDA, DifferentTitlesTypedIntoOneItem) {
   Titulos(601, N(), "100.00");
   Itens(1);
   const auto r = Mesas(N(), [](int i) { return "cell F_IntegracaoDDA.cxGridDDA 1 CHAVE_TIT \"" + std::to_string(601 + i) + "\"\n"; });
-  ASSERT_EQ(Completas(r, {Aviso(dda::MsgItemAlteradoOutroUsuario(kItem))}), 1);
+  ASSERT_EQ(Completas(r, Avisos([](const std::string& i) { return dda::MsgItemAlteradoOutroUsuario(Item(i)); })), 1);
   // The item holds the title of the desk that was told nothing.
   int vencedora = 0;
   while (r[static_cast<size_t>(vencedora)].code != 0) ++vencedora;

@@ -108,10 +108,12 @@ TEST_F(HostMesasDDA, AnImportThatWaitedAndFindsTheEarlierImportGoneAsksNothingAg
   testsupport::Desks mesas(VELOR_HOST_EXE, FINPAYABLES_SO, Db().Conninfo());
   Inicia(mesas, importa + Mensagem("confirmation", dda::kMsgJaImportado, "Yes") +
                     Mensagem("confirmation", dda::kMsgImportacaoEmCurso, "Yes") +
-                    "window F_Aguarda\nwait F_Aguarda\n" + concluida);
-  // Past the question about the earlier import: the desk waits for the file's turn, asking nothing.
-  ASSERT_TRUE(Espera("pg_stat_activity WHERE query LIKE '%pg_try_advisory_lock%' AND pid <> pg_backend_pid()"));
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                    "window F_Aguarda\n"
+                    // Its session says so where this test sees it.
+                    "sql \"SELECT set_config('application_name', 'esperando a vez', false)\" \"esperando a vez\"\n"
+                    "wait F_Aguarda\n" + concluida);
+  // Past the question about the earlier import: the desk waits for the file's turn in its window, asking nothing.
+  ASSERT_TRUE(Espera("pg_stat_activity WHERE application_name = 'esperando a vez'"));
   Exec(outra, "DELETE FROM velor_fin.importacao_dda_item WHERE id_importacao_dda = " + primeira +
                   "; DELETE FROM velor_fin.importacao_dda WHERE id_importacao_dda = " + primeira);
   Exec(outra, "SELECT pg_advisory_unlock_all()");

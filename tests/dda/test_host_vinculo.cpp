@@ -15,6 +15,7 @@
 
 #include "dda/GeradorRetornoDDA.h"
 #include "dda/GravacaoItemDDA.h"
+#include "dda/U_IntegracaoDDA.h"
 #include "tests/dda/FixtureDDA.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestFiles.h"
@@ -310,6 +311,44 @@ TEST(HostVinculoDDA, TickAllGoesOnPastARowChangedSinceTheListing) {
       "sql \"SELECT string_agg(coalesce(sequencial_titulo_pagar::text, '-') || '/' || atualizado, ' ' ORDER BY numero_pagamento)"
       " FROM velor_fin.importacao_dda_item\" \"501/1 -/0 -/0\"\n"
       "sql \"SELECT count(*) FROM velor_fin.titulo_pagar_dda\" \"1\"\n"
+      "click F_IntegracaoDDA.B_Sair\nclosed F_IntegracaoDDA\n");
+  EXPECT_EQ(r.first, 0) << r.second;
+  PQfinish(conn);
+}
+
+// One bill at a time through the host: a key that is no title's key is refused in words and the next one typed links,
+// and a tick refused because the bill changed since the listing names the bill by its payment number, as the
+// tick-all summary does.
+TEST(HostVinculoDDA, OneRowMessagesNameTheBillAsTheSummaryDoes) {
+  testsupport::TestDatabase db;
+  PGconn* conn = db.Connect();
+  testsupport::Exec(conn, kFixtureDDA);
+  testsupport::Exec(conn, kParametroComOcorrencias);
+  testsupport::Exec(
+      conn,
+      "INSERT INTO velor_fin.importacao_dda (id_importacao_dda, codigo_empresa, codigo_banco, numero_retorno_banco,"
+      " data_importacao, data_arquivo) VALUES (900, 1, 237, 1, localtimestamp, localtimestamp);"
+      "INSERT INTO velor_fin.importacao_dda_item (id_importacao_dda, codigo_fornecedor, cnpj_fornecedor,"
+      " nome_fornecedor, data_vencimento, valor_doc, sequencial_titulo_pagar, numero_pagamento) VALUES"
+      " (900, 1001, '11222333000181', 'IPIRANGA', '2026-12-20', 100.00, 501, 'NP-1'),"
+      " (900, 1001, '11222333000181', 'IPIRANGA', '2026-12-21', 100.00, NULL, 'NP-2')");
+  const std::string pasta = testsupport::TestFolder();
+  const std::string alterado = dda::MsgItemAlteradoOutroUsuario(
+      "DDA do Fornecedor \"IPIRANGA\" (Número Pagamento: NP-1, Vencimento: 20/12/2026, Valor: 100,00)");
+  const auto r = Roda(db, pasta + "/script.txt",
+      "window F_IntegracaoDDA\n"
+      // another desk's tick of the first bill, after the listing
+      "sql \"UPDATE velor_fin.importacao_dda_item SET atualizado = 1 WHERE numero_pagamento = 'NP-1' RETURNING 'feito'\""
+      " \"feito\"\n"
+      "toggle F_IntegracaoDDA.cxGridDDA 1 ATUALIZADO\n"
+      "message warning \"" + Escapado(alterado) + "\"\nanswer OK\n"
+      "expect F_IntegracaoDDA.Q_IntegracaoDDA.ATUALIZADO \"1\"\n"
+      "sql \"SELECT count(*) FROM velor_fin.titulo_pagar_dda\" \"0\"\n"
+      "cell F_IntegracaoDDA.cxGridDDA 2 CHAVE_TIT \"502\"\n"
+      "sql \"SELECT sequencial_titulo_pagar FROM velor_fin.importacao_dda_item WHERE numero_pagamento = 'NP-2'\" \"502\"\n"
+      "cell F_IntegracaoDDA.cxGridDDA 2 CHAVE_TIT \"abc\"\n"
+      "message warning \"" + Escapado(dda::MsgChaveInvalida("abc")) + "\"\nanswer OK\n"
+      "sql \"SELECT sequencial_titulo_pagar FROM velor_fin.importacao_dda_item WHERE numero_pagamento = 'NP-2'\" \"502\"\n"
       "click F_IntegracaoDDA.B_Sair\nclosed F_IntegracaoDDA\n");
   EXPECT_EQ(r.first, 0) << r.second;
   PQfinish(conn);

@@ -14,6 +14,8 @@
 #include "dda/U_ImportacaoDDA.h"
 #include "dda/U_IntegracaoDDA.h"
 #include "forms/C_Aguarda.h"
+#include "platform/data/Database.h"
+#include "platform/data/ServerErrors.h"
 #include "platform/rtl/TextFile.h"
 #include "tests/dda/FixtureDDA.h"
 #include "tests/forms/FormsTest.h"
@@ -277,6 +279,63 @@ TEST_F(ImportacaoDDA, AnotherDeskImportingTheSameFile) {
     EXPECT_EQ(Q("SELECT count(*) || '/' || bool_and(id_importacao_dda <> " + primeiro + ") FROM velor_fin.importacao_dda"), "1/true");
     EXPECT_EQ(Q("SELECT count(*) FROM velor_fin.importacao_dda_item"), "4");
   }
+}
+
+// As above, this desk waits for the other desk's import of the same file; its own session ends meanwhile and the
+// server takes no new one. Checking whether the file's turn has come then fails: the clerk is shown that error, not a
+// wait given up, and nothing is written; once the server takes sessions again, the other desk's import goes in.
+TEST_F(ImportacaoDDA, AnErrorWhileWaitingForTheOtherDesksImportIsShownAsAnError) {
+  const std::string arquivo = Arquivo(Arquivo240());
+  Importa(arquivo, {{MsgDlgType::Information, kMsgConcluida}});
+  const std::string primeiro = Q("SELECT id_importacao_dda FROM velor_fin.importacao_dda");
+  PGconn* trava = Db().Connect();
+  Exec(trava, "BEGIN; LOCK TABLE velor_fin.importacao_dda IN SHARE MODE");
+  testsupport::Desks outra(VELOR_HOST_EXE, FINPAYABLES_SO, Db().Conninfo());
+  outra.Start("window F_IntegracaoDDA\n" + outra.GateStep() + "click F_IntegracaoDDA.b_imprime\nfile \"" + arquivo +
+              "\"\nmessage confirmation \"" + kMsgJaImportado + "\"\nanswer Yes\n"
+              "message information \"" + kMsgConcluida + "\"\nanswer OK\nclick F_IntegracaoDDA.B_Sair\nclosed F_IntegracaoDDA\n");
+  ASSERT_TRUE(outra.AllAtGate(60));
+  outra.Open();
+  ASSERT_TRUE(AlguemEsperaTrava(conn, "relation"));
+  // The database's owner closes it to new sessions and opens it again, from another database.
+  PGconn* dono = PQconnectdb((Db().Conninfo() + " user=velor_admin dbname=postgres").c_str());
+  ASSERT_EQ(PQstatus(dono), CONNECTION_OK) << PQerrorMessage(dono);
+  const std::string banco = PQdb(conn);
+  TF_IntegracaoDDA& j = Janela();
+  std::vector<std::string> vistas;
+  presenter.ExpectFile(arquivo);
+  presenter.OnMessage = [&](const ui::MessageRequest& m) -> std::optional<ui::ModalResult> {
+    vistas.push_back(m.Text);
+    return m.Type == MsgDlgType::Confirmation ? ui::mrYes : ui::mrOk;
+  };
+  presenter.ExpectModal("F_Aguarda", [&](ui::Form& f) {
+    presenter.FireTimers();
+    EXPECT_EQ(f.ModalResult(), ui::mrNone);
+    Exec(dono, "ALTER DATABASE " + banco + " ALLOW_CONNECTIONS false");
+    Exec(dono, "SELECT pg_terminate_backend(" + std::to_string(PQbackendPID(conn)) + ", 5000)");
+    for (int i = 0; i < 100 && f.ModalResult() == ui::mrNone; ++i) presenter.FireTimers();
+    EXPECT_NE(f.ModalResult(), ui::mrNone);
+    Exec(dono, "ALTER DATABASE " + banco + " ALLOW_CONNECTIONS true");
+  });
+  user.Click(*j.b_imprime);
+  presenter.OnMessage = nullptr;
+  EXPECT_EQ(presenter.PendingExpectations(), 0u);
+  ASSERT_EQ(vistas.size(), 3u);
+  EXPECT_EQ(vistas[0], kMsgJaImportado);
+  EXPECT_EQ(vistas[1], kMsgImportacaoEmCurso);
+  // The session found gone, or a new one refused: either way told.
+  EXPECT_TRUE(vistas[2].find(data::ConnectionLostMessage()) != std::string::npos ||
+              vistas[2].find(data::ReconnectFailedMessage()) != std::string::npos)
+      << vistas[2];
+  // The layer's next statement makes the session again.
+  j.Q_IntegracaoDDA->Database()->CheckedConnection();
+  EXPECT_EQ(Q("SELECT string_agg(id_importacao_dda::text, ',') FROM velor_fin.importacao_dda"), primeiro);
+  Exec(trava, "ROLLBACK");
+  PQfinish(trava);
+  PQfinish(dono);
+  for (const testsupport::DeskResult& d : outra.Finish(60)) EXPECT_EQ(d.code, 0) << d.output;
+  EXPECT_EQ(Q("SELECT count(*) || '/' || bool_and(id_importacao_dda <> " + primeiro + ") FROM velor_fin.importacao_dda"), "1/true");
+  EXPECT_EQ(Q("SELECT count(*) FROM velor_fin.importacao_dda_item"), "4");
 }
 
 // A file of more bills than the import reads before it writes: the bills after the first run take

@@ -95,6 +95,14 @@ class VinculoDDA : public formstest::FormsTest {
     }
     return *janela_;
   }
+  // The bill of the window's row as a message of one row names it: by its item, the bills of Itens() having no payment
+  // number.
+  std::string NomeDoItem(int linha = 1) {
+    TF_IntegracaoDDA& j = Janela();
+    return "DDA do Fornecedor \"IPIRANGA\" (Item: " +
+           j.cxGridDDADBBandedTableView1->ViewData().DisplayText(linha - 1, *j.cxGridID_IMPORTACAO_DDA_ITEM) +
+           ", Vencimento: 20/12/2026, Valor: 100,00)";
+  }
   void Digita(int linha, const std::string& chave, std::vector<std::pair<MsgDlgType, std::string>> mensagens = {}) {
     for (const auto& [t, m] : mensagens) presenter.ExpectMessage(t, m);
     grids.Cell(*Janela().cxGridDDA, linha, "CHAVE_TIT", chave);
@@ -237,8 +245,7 @@ TEST_F(VinculoDDA, TheTitleCheckOfATypedKey) {
   Itens({"100.00"});
   janela_->Free();
   janela_ = nullptr;
-  Digita(2, "501", {{MsgDlgType::Warning,
-                     MsgTituloVinculadoOutroItem("501", "DDA do Fornecedor \"IPIRANGA\" (Vencimento: 20/12/2026, Valor: 100,00)")}});
+  Digita(2, "501", {{MsgDlgType::Warning, MsgTituloVinculadoOutroItem("501", NomeDoItem(2))}});
   EXPECT_EQ(Item("coalesce(sequencial_titulo_pagar::text,'-')"), "501 -");
 }
 
@@ -376,8 +383,8 @@ TEST_F(VinculoDDA, AConnectionLostDuringATickIsToldInOneText) {
   } casos[] = {
       {"before the save", "", "", "Erro: " + perdida},
       {"before the save, the host's error package unreachable", "", "", "Erro: " + perdida, true},
-      {"the occurrence", "historico_ocorrencia",
-       "Falha ao processar a Ocorrência para o Título (Chave: 506). Todo o processo será abortado!\r\nErro: " + perdida, ""},
+      // Sent with the commit: the desk cannot know the insert failed, so it does not say so.
+      {"the occurrence", "historico_ocorrencia", "", "Erro: " + perdida},
       {"the host's binding", "titulo_pagar_dda", "", "Erro: " + perdida},
   };
   std::string derruba =
@@ -1176,6 +1183,12 @@ constexpr const char* kDescricaoItem = "DDA do Fornecedor \"IPIRANGA\" (Vencimen
 TEST_F(VinculoDuasMesas, TheRefusalsNameTheItem) {
   Itens({"100.00"});
   EXPECT_EQ(DescricaoItemDDA(*Janela().Q_IntegracaoDDA), kDescricaoItem);
+  // A message of one row names it as the summary does: by its bill's payment number, or by its item without one.
+  EXPECT_EQ(NomeDaLinha(*Janela().Q_IntegracaoDDA), NomeDoItem());
+  Exec(conn, "UPDATE velor_fin.importacao_dda_item SET numero_pagamento = ' NP-1 '");
+  user.Click(*Janela().B_Localiza);
+  EXPECT_EQ(NomeDaLinha(*Janela().Q_IntegracaoDDA),
+            "DDA do Fornecedor \"IPIRANGA\" (Número Pagamento: NP-1, Vencimento: 20/12/2026, Valor: 100,00)");
   EXPECT_EQ(MsgItemAlteradoOutroUsuario(kDescricaoItem),
             "O DDA do Fornecedor \"IPIRANGA\" (Vencimento: 20/12/2026, Valor: 100,00) foi alterado por outro usuário depois"
             " de listado e não foi gravado! A linha mostra o que está gravado agora. Por favor, verifique!");
@@ -1187,8 +1200,8 @@ TEST_F(VinculoDuasMesas, TheRefusalsNameTheItem) {
 // The list was read before another desk saved the item and is used afterwards: the save is refused,
 // the row shows what is stored, and nothing more is written.
 TEST_F(VinculoDuasMesas, AListReadBeforeAnotherDeskSavedTheItem) {
-  const std::string alterado = MsgItemAlteradoOutroUsuario(kDescricaoItem);
-  const auto marca = [&] { Marca(1, {{MsgDlgType::Warning, alterado}}); };
+  const auto alterado = [&] { return MsgItemAlteradoOutroUsuario(NomeDoItem()); };
+  const auto marca = [&] { Marca(1, {{MsgDlgType::Warning, alterado()}}); };
   struct Caso {
     const char* porque;
     const char* titulo;                              // the item's title before either desk
@@ -1201,12 +1214,12 @@ TEST_F(VinculoDuasMesas, AListReadBeforeAnotherDeskSavedTheItem) {
       {"ticked there, ticked here", "506", nullptr, "toggle F_IntegracaoDDA.cxGridDDA 1 ATUALIZADO\n", marca,
        "506/1/true", 1},
       {"ticked there, another title typed here", "506", nullptr, "toggle F_IntegracaoDDA.cxGridDDA 1 ATUALIZADO\n",
-       [&] { Digita(1, "501", {{MsgDlgType::Warning, alterado}}); }, "506/1/true", 1},
+       [&] { Digita(1, "501", {{MsgDlgType::Warning, alterado()}}); }, "506/1/true", 1},
       {"unticked and ticked again there, unticked here", "506", [&] { Marca(1); },
        "toggle F_IntegracaoDDA.cxGridDDA 1 ATUALIZADO\ntoggle F_IntegracaoDDA.cxGridDDA 1 ATUALIZADO\n", marca,
        "506/1/true", 2},
       {"a title typed there, another typed here", "NULL", nullptr, "cell F_IntegracaoDDA.cxGridDDA 1 CHAVE_TIT \"501\"\n",
-       [&] { Digita(1, "502", {{MsgDlgType::Warning, alterado}}); }, "501/0/false", 0},
+       [&] { Digita(1, "502", {{MsgDlgType::Warning, alterado()}}); }, "501/0/false", 0},
   };
   for (const Caso& c : casos) {
     Exec(conn, "DELETE FROM velor_fin.importacao_dda_item; DELETE FROM velor_fin.historico_ocorrencia;"
@@ -1288,11 +1301,21 @@ TEST(ResumoDDA, EachLineSaysWhatBecameOfItsRow) {
       {{recusa(MotivoRecusa::Parada, "", "", "10", 3)},
        "\r\nDDA do Fornecedor \"X\" (Item: 10, Valor: 1,00): a operação parou neste registro, que não foi gravado; os 3"
        " registros seguintes também não foram gravados"},
+      // A run that stopped where the row's commit went without an answer: the row may have been saved.
+      {{recusa(MotivoRecusa::ItemAlterado, "", "N1", "7"), recusa(MotivoRecusa::Incerta, "", "N3", "10", 2)},
+       "\r\nDDA do Fornecedor \"X\" (Número Pagamento: N1, Valor: 1,00): alterado por outro usuário depois de listado; a linha"
+       " mostra o que está gravado agora"
+       "\r\nDDA do Fornecedor \"X\" (Número Pagamento: N3, Valor: 1,00): a operação parou neste registro, que pode ter sido"
+       " gravado ou não: liste novamente para ver; os 2 registros seguintes também não foram gravados"},
       // A refusal named by its item alone.
       {{RecusaDDA{MotivoRecusa::ItemExcluido, "", "A"}}, "\r\nA: excluído por outro usuário depois de listado"},
   };
-  for (const Caso& c : casos)
-    EXPECT_EQ(MsgRegistrosNaoGravados(c.recusas), std::string(kMsgRegistrosNaoGravados) + c.linhas);
+  for (const Caso& c : casos) {
+    const bool incerta = std::any_of(c.recusas.begin(), c.recusas.end(),
+                                     [](const RecusaDDA& r) { return r.motivo == MotivoRecusa::Incerta; });
+    EXPECT_EQ(MsgRegistrosNaoGravados(c.recusas),
+              std::string(incerta ? kMsgRegistrosNaoConfirmados : kMsgRegistrosNaoGravados) + c.linhas);
+  }
 }
 
 // Another desk binds the title while this save runs: it waits for that desk's commit at the
@@ -1307,7 +1330,7 @@ TEST_F(VinculoDuasMesas, ATitleBoundByAnotherDeskWhileTheSaveRuns) {
               "UPDATE velor_fin.importacao_dda_item SET sequencial_titulo_pagar = 501 WHERE id_importacao_dda_item <> " + item);
   ASSERT_EQ(PQsendQuery(outra, "SELECT pg_sleep(1); COMMIT"), 1);
   // The title check reads what is committed: 501 is free. The save then waits for the other desk.
-  Digita(1, "501", {{MsgDlgType::Warning, MsgTituloVinculadoOutroItem("501", kDescricaoItem)}});
+  Digita(1, "501", {{MsgDlgType::Warning, MsgTituloVinculadoOutroItem("501", NomeDoItem())}});
   while (PGresult* r = PQgetResult(outra)) PQclear(r);
   PQfinish(outra);
   EXPECT_EQ(Q("SELECT coalesce(sequencial_titulo_pagar::text, '-') FROM velor_fin.importacao_dda_item WHERE id_importacao_dda_item = " + item), "-");
@@ -1361,11 +1384,11 @@ TEST_F(VinculoDuasMesas, ALinkBeingSavedKeepsItsTitleFromAnImportAtTheSameTime) 
 // An item that another desk removed (an import overwritten) is not saved.
 TEST_F(VinculoDuasMesas, AnItemRemovedByAnotherDesk) {
   Itens({"100.00"}, "11222333000181", "501");
-  Janela();
+  const std::string nome = NomeDoItem();
   PGconn* outra = Db().Connect();
   Exec(outra, "DELETE FROM velor_fin.importacao_dda_item");
   PQfinish(outra);
-  Marca(1, {{MsgDlgType::Warning, MsgItemExcluidoOutroUsuario(kDescricaoItem)}});
+  Marca(1, {{MsgDlgType::Warning, MsgItemExcluidoOutroUsuario(nome)}});
   EXPECT_EQ(Chamadas(), "");
   EXPECT_EQ(Q("SELECT count(*) FROM velor_fin.historico_ocorrencia"), "0");
 }
@@ -1410,3 +1433,274 @@ TEST_F(VinculoDDA, ASaveAppliesEveryChangePendingInTheListNotOnlyItsOwnRow) {
   EXPECT_EQ(Item("sequencial_titulo_pagar || '/' || atualizado"), "501/1 502/1");
   EXPECT_FALSE(j.Q_IntegracaoDDA->UpdatesPending());
 }
+
+// ------------------------------------------------------------------------------ lost connections and listings
+
+namespace {
+
+// Three bills of 100.00 with payment numbers, linked to 506 (a discount of 200: an occurrence is due), 501 and 502.
+class MarcacaoDDA : public VinculoDDA {
+ protected:
+  void TresItens() {
+    Exec(conn, "DELETE FROM velor_fin.importacao_dda_item; DELETE FROM velor_fin.historico_ocorrencia;"
+               "DELETE FROM velor_fin.titulo_pagar_dda; DELETE FROM velor.log_chamada_host");
+    for (const std::string& t : titulos) Itens({"100.00"}, "11222333000181", t);
+    Exec(conn, "UPDATE velor_fin.importacao_dda_item SET numero_pagamento = 'NP-' || sequencial_titulo_pagar");
+    if (janela_) janela_->Free();
+    janela_ = nullptr;
+  }
+  // Every text the clerk reads, messages and the module's error window alike.
+  void LeTudo() {
+    ErrosNaJanelaDeErro();
+    presenter.OnMessage = [&](const ui::MessageRequest& m) -> std::optional<ui::ModalResult> {
+      lidos.push_back(m.Text);
+      return ui::mrOk;
+    };
+    presenter.OnModal = [&](ui::Form& f) {
+      if (f.Name() != "F_Erro") return false;
+      lidos.push_back(frame::F_Erro->Memo1->Text());
+      user.Click(*frame::F_Erro->SpeedButton1);
+      return true;
+    };
+  }
+  // The marks as stored, in the items' order, read on a session of its own (the window's may be the one just ended).
+  std::string Marcas() {
+    PGconn* outra = Db().Connect();
+    const std::string r = Scalar(outra, "SELECT string_agg(atualizado::text, '' ORDER BY id_importacao_dda_item) FROM"
+                                        " velor_fin.importacao_dda_item");
+    PQfinish(outra);
+    return r;
+  }
+  // Ends the window's server process from a session of its own.
+  void Derruba(int pid) {
+    PGconn* outra = Db().Connect();
+    Exec(outra, "SELECT pg_terminate_backend(" + std::to_string(pid) + ", 5000)");
+    PQfinish(outra);
+  }
+  std::string Linha(size_t i) const {
+    return "\r\nDDA do Fornecedor \"IPIRANGA\" (Número Pagamento: NP-" + titulos[i] +
+           ", Vencimento: 20/12/2026, Valor: 100,00): ";
+  }
+  static std::string Seguintes(size_t n) {
+    if (n == 0) return "";
+    if (n == 1) return "; o registro seguinte também não foi gravado";
+    return "; os " + std::to_string(n) + " registros seguintes também não foram gravados";
+  }
+  // Tick all again in the same window: the first action after a loss nobody was told of tells it, the next saves.
+  void MarcaTodasDeNovo() {
+    lidos.clear();
+    user.Click(*Janela().b_SelecionarTodosEtqOV);
+    if (lidos.size() == 1 && lidos.front().find(data::ConnectionLostMessage()) != std::string::npos) {
+      lidos.clear();
+      user.Click(*Janela().b_SelecionarTodosEtqOV);
+    }
+    for (const std::string& l : lidos) {
+      EXPECT_EQ(l.find("alterado por outro usuário"), std::string::npos) << l;
+    }
+    EXPECT_TRUE(lidos.empty()) << (lidos.empty() ? "" : lidos.front());
+    EXPECT_EQ(Marcas(), "111");
+  }
+
+  const std::vector<std::string> titulos{"506", "501", "502"};
+  std::vector<std::string> lidos;
+};
+
+// Wherever the server process ends while tick all saves the first row and starts the next (as each statement of the
+// round trips goes, at each sync, after each answer read, the COMMIT's included), the clerk reads the lost-connection
+// text and then one summary that tells the truth of every row: a row named as not saved is not saved, a row whose
+// COMMIT went without an answer is named as maybe saved, a row whose COMMIT was answered is never named, and the rows
+// after the stop are counted and left. Ticking all again never calls the desk's own save another user's.
+TEST_F(MarcacaoDDA, WhereverATickAllLosesItsConnectionTheSummaryTellsWhatBecameOfEachRow) {
+  const std::string perdida = data::ConnectionLostMessage();
+  LeTudo();
+  int depoisDoCommit = -1;  // points tried after the first row's COMMIT was answered
+  for (int ponto = 1; depoisDoCommit < 4 && ponto < 200; ++ponto) {
+    TresItens();
+    TF_IntegracaoDDA& j = Janela();
+    const int pid = PQbackendPID(conn);
+    int eventos = 0;
+    bool respondido = false;  // the first COMMIT's answer was read, at the point or before it
+    std::string onde;
+    data::SetPipelineHook([&](data::PipelinePoint p, const std::string& texto) {
+      if (++eventos > ponto) return;
+      if (eventos < ponto) {
+        respondido |= p == data::PipelinePoint::Answered && texto == "COMMIT";
+        return;
+      }
+      onde = (p == data::PipelinePoint::Queuing ? "sending " : "answered ") + texto;
+      respondido |= p == data::PipelinePoint::Answered && texto == "COMMIT";
+      Derruba(pid);
+    });
+    lidos.clear();
+    user.Click(*j.b_SelecionarTodosEtqOV);
+    data::SetPipelineHook({});
+    ASSERT_GE(eventos, ponto);
+    if (respondido) ++depoisDoCommit;
+    SCOPED_TRACE(onde + " (point " + std::to_string(ponto) + ")");
+    const std::string marcas = Marcas();
+    bool incerta = false;
+    if (lidos.empty()) {
+      EXPECT_EQ(marcas, "111") << "a run that tells nothing saved every row";
+    } else {
+      ASSERT_EQ(lidos.size(), 2u) << lidos.front();
+      EXPECT_NE(lidos[0].find(perdida), std::string::npos) << lidos[0];
+      const std::string& resumo = lidos[1];
+      size_t s = 0;
+      while (s < titulos.size() && resumo.find(Linha(s)) == std::string::npos) ++s;
+      ASSERT_LT(s, titulos.size()) << resumo;
+      incerta = resumo.rfind(kMsgRegistrosNaoConfirmados, 0) == 0;
+      EXPECT_EQ(resumo, std::string(incerta ? kMsgRegistrosNaoConfirmados : kMsgRegistrosNaoGravados) + Linha(s) +
+                            (incerta ? "a operação parou neste registro, que pode ter sido gravado ou não: liste "
+                                       "novamente para ver"
+                                     : "a operação parou neste registro, que não foi gravado") +
+                            Seguintes(titulos.size() - 1 - s));
+      EXPECT_EQ(marcas.substr(0, s), std::string(s, '1')) << "the rows before the stop are saved";
+      EXPECT_EQ(marcas.substr(s + 1), std::string(titulos.size() - 1 - s, '0')) << "the rows after it are left";
+      if (!incerta) {
+        EXPECT_EQ(marcas[s], '0') << "the row named as not saved";
+      }
+      if (respondido) {
+        EXPECT_GT(s, 0u) << "the row whose COMMIT was answered is saved";
+      }
+    }
+    if (incerta) user.Click(*j.B_Localiza);
+    MarcaTodasDeNovo();
+  }
+  EXPECT_EQ(depoisDoCommit, 4) << "the points after the first row's COMMIT was answered";
+}
+
+// With similarity on, each row's check reads its title's open value before the row is saved: the server process ending
+// inside that query, as much as inside the save's own reading of it, ends the run with the lost-connection text and
+// the summary of the rows it left.
+TEST_F(MarcacaoDDA, ATickAllThatLosesItsConnectionInAnOpenValueQueryEndsWithTheSummary) {
+  const std::string perdida = data::ConnectionLostMessage();
+  Parametro(1, 10);
+  LeTudo();
+  const std::string valorAberto = "valor_aberto(t.sequencial_titulo_pagar, trunc(sysdate)) Valor";
+  // Each row reads it twice: its check, then its save. The first row's bill differs from its title: the check refuses it
+  // without a word, and its save never comes.
+  struct Caso {
+    int consulta;  // the open-value query the server ends in
+    size_t linha;  // the row the run stops at
+  } casos[] = {{1, 0}, {2, 1}, {3, 1}, {4, 2}, {5, 2}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE("open-value query " + std::to_string(c.consulta));
+    TresItens();
+    TF_IntegracaoDDA& j = Janela();
+    const int pid = PQbackendPID(conn);
+    int vistas = 0;
+    data::SetStatementObserver([&](const data::StatementEvent& e) {
+      if (e.systemText.find(valorAberto) != std::string::npos && ++vistas == c.consulta) Derruba(pid);
+    });
+    lidos.clear();
+    user.Click(*j.b_SelecionarTodosEtqOV);
+    data::SetStatementObserver({});
+    ASSERT_EQ(lidos.size(), 2u) << (lidos.empty() ? "" : lidos.front());
+    EXPECT_NE(lidos[0].find(perdida), std::string::npos) << lidos[0];
+    EXPECT_EQ(lidos[1], kMsgRegistrosNaoGravados + Linha(c.linha) + "a operação parou neste registro, que não foi gravado" +
+                            Seguintes(titulos.size() - 1 - c.linha));
+    EXPECT_EQ(Marcas(), std::string("0") + std::string(c.linha > 1 ? "1" : "0") + "0");
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Each row shown: title=mark and "o" for an occurrence, "-" for none, in the order shown.
+std::string Mostrado(TF_IntegracaoDDA& j) {
+  const ui::ViewData& d = j.cxGridDDADBBandedTableView1->ViewData();
+  const int ocorrencia = j.Q_IntegracaoDDA->FieldByName("ID_HISTORICO_OCORRENCIA").Index();
+  std::string s;
+  for (int r = 0; r < d.RowCount(); ++r)
+    s += (r ? " " : "") + d.DisplayText(r, *j.cxGridCHAVE_TIT) + "=" + d.Value(r, *j.cxGridATUALIZADO).AsString() +
+         (j.Q_IntegracaoDDA->ValueAt(d.Rows(r).RecNo, ocorrencia).IsNullOrEmpty() ? "-" : "o");
+  return s;
+}
+
+// An item listed three times (its title paid by three modality rows). Its second listing holds a tick that the host
+// refused, waiting in the list; then another desk records an occurrence on the item. A tick through the first listing
+// is refused, naming the row as the summary would: the first and the third listings show what is stored, the second
+// keeps its own pending tick.
+TEST_F(VinculoDDA, ARefusedSaveShowsTheStoredItemOnEveryListingButOneWithAnEditOfItsOwn) {
+  ASSERT_NO_FATAL_FAILURE(VinculoFalhaQuandoPedido());
+  ErrosNaJanelaDeErro();
+  Itens({"100.00"}, "11222333000181", "506");
+  Exec(conn, "INSERT INTO velor_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, sequencial_titulo_pagar,"
+             " descricao_modalidade, valor) VALUES (2, 506, 'DOC', 60), (3, 506, 'TED', 40), (4, 506, 'PIX', 0)");
+  Exec(conn, "INSERT INTO velor.host_controle VALUES ('FALHA_VINCULO', '1')");
+  TF_IntegracaoDDA& j = Janela();
+  ASSERT_EQ(j.Q_IntegracaoDDA->RecordCount(), 3);
+  presenter.ExpectModal("F_Erro", [&](ui::Form&) { user.Click(*frame::F_Erro->SpeedButton1); });
+  grids.ToggleCell(*j.cxGridDDA, 2, "ATUALIZADO");
+  ASSERT_EQ(presenter.PendingExpectations(), 0u);
+  j.Q_IntegracaoDDA->Cancel();
+  ASSERT_EQ(Mostrado(j), "506=0- 506=1- 506=0-");
+  Exec(conn, "DELETE FROM velor.host_controle WHERE nome = 'FALHA_VINCULO';"
+             "INSERT INTO velor_fin.historico_ocorrencia (id_historico_ocorrencia, id_ocorrencia_pagar, sequencial_titulo_pagar,"
+             " complemento, observacao) VALUES (9001, 61, 506, '200', 'OUTRA MESA');"
+             "UPDATE velor_fin.importacao_dda_item SET id_historico_ocorrencia = 9001");
+  const std::string item = Q("SELECT id_importacao_dda_item FROM velor_fin.importacao_dda_item");
+  Marca(1, {{MsgDlgType::Warning, MsgItemAlteradoOutroUsuario("DDA do Fornecedor \"IPIRANGA\" (Item: " + item +
+                                                              ", Vencimento: 20/12/2026, Valor: 100,00)")}});
+  EXPECT_EQ(Mostrado(j), "506=0o 506=1- 506=0o");
+  EXPECT_TRUE(j.Q_IntegracaoDDA->UpdatesPending()) << "the second listing's tick still waits";
+  EXPECT_EQ(Item(), "506/0/9001");
+  EXPECT_EQ(Q("SELECT count(*) FROM velor_fin.titulo_pagar_dda"), "0");
+}
+
+// With the grid sorted by modality, an item's two listings stand apart and the run stops between them: the rows it did
+// not reach are counted without the listing of the item it had already saved.
+TEST_F(VinculoDDA, ATickAllThatStopsDoesNotCountAnItemSavedThroughAnEarlierListingAsNotReached) {
+  Itens({"100.00"}, "11222333000181", "501");  // listed twice
+  Itens({"100.00"}, "11222333000181", "506");  // a difference: the occurrence type does not exist
+  Itens({"100.00"}, "11222333000181", "502");
+  Exec(conn, "INSERT INTO velor_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, sequencial_titulo_pagar,"
+             " descricao_modalidade, valor) VALUES (2, 501, 'DOC', 60), (3, 501, 'TED', 40), (4, 506, 'ESPECIE', 300),"
+             " (5, 502, 'PIX', 100)");
+  Parametro(0, 0, 999, 999);
+  TF_IntegracaoDDA& j = Janela();
+  grids.ClickHeader(*j.cxGridDDA, "MODALIDADE_PAGAMENTO_TIT");
+  ASSERT_EQ(Mostrado(j), "501=0- 506=0- 502=0- 501=0-");
+  std::vector<std::string> vistas;
+  presenter.OnMessage = [&](const ui::MessageRequest& m) -> std::optional<ui::ModalResult> {
+    vistas.push_back(m.Text);
+    return ui::mrOk;
+  };
+  user.Click(*j.b_SelecionarTodosEtqOV);
+  presenter.OnMessage = nullptr;
+  ASSERT_EQ(vistas.size(), 2u);
+  EXPECT_EQ(vistas[0].rfind("Falha ao processar a Ocorrência para o Título (Chave: 506).", 0), 0u) << vistas[0];
+  EXPECT_EQ(vistas[1], std::string(kMsgRegistrosNaoGravados) + "\r\nDDA do Fornecedor \"IPIRANGA\" (Item: " +
+                           Q("SELECT id_importacao_dda_item FROM velor_fin.importacao_dda_item WHERE sequencial_titulo_pagar = 506") +
+                           ", Vencimento: 20/12/2026, Valor: 100,00): a operação parou neste registro, que não foi gravado;"
+                           " o registro seguinte também não foi gravado");
+  EXPECT_EQ(Item("sequencial_titulo_pagar || '/' || atualizado"), "501/1 506/0 502/0");
+  EXPECT_EQ(Mostrado(j), "501=1- 506=0- 502=0- 501=1-");
+}
+
+// A key the desk cannot read as a title's key (not a whole number above zero, in digits alone) is refused in words,
+// naming it as typed; nothing is stored and the cell keeps what was typed. Blanks around the digits are no fault.
+TEST_F(VinculoDDA, AKeyThatIsNoTitlesKeyIsRefusedInWords) {
+  Itens({"100.00"});
+  TF_IntegracaoDDA& j = Janela();
+  ui::cxGridDBBandedTableView& v = *j.cxGridDDADBBandedTableView1;
+  for (const char* digitado : {"abc", "0", "000", "-501", "501,5", "501.0", "1.501", "5 01", "1e3", "+501",
+                               "5019999999999999999"}) {
+    SCOPED_TRACE(digitado);
+    presenter.ExpectMessage(MsgDlgType::Warning, MsgChaveInvalida(digitado));
+    grids.Cell(*j.cxGridDDA, 1, "CHAVE_TIT", digitado);
+    EXPECT_EQ(presenter.PendingExpectations(), 0u);
+    EXPECT_TRUE(v.Editing());
+    EXPECT_EQ(v.EditText(), digitado);
+    v.CancelEditor();
+    j.Q_IntegracaoDDA->Cancel();
+    EXPECT_EQ(Item(), "-/0/-");
+    EXPECT_TRUE(j.Q_IntegracaoDDA->FieldByName("CHAVE_TIT").IsNull());
+  }
+  Digita(1, " 0501 ");
+  EXPECT_EQ(Item(), "501/0/-");
+  EXPECT_EQ(j.Q_IntegracaoDDA->FieldByName("CHAVE_TIT").AsString(), "501");
+}
+
+}  // namespace
