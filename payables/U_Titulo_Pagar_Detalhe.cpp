@@ -10,6 +10,7 @@
 #include "payables/U_Titulo_Pagar_Detalhe_Anexos.h"
 #include "payables/U_Titulo_Pagar_Detalhe_Custo.h"
 #include "payables/U_Titulo_Pagar_Detalhe_Ocorrencia.h"
+#include "platform/ui/data/DBControls.h"
 #include "platform/data/Field.h"
 #include "platform/data/TransactionGuard.h"
 #include "platform/rtl/Exceptions.h"
@@ -143,6 +144,7 @@ bool ListaVisivel() { return Lista() && Lista()->IsShowing(); }
 TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(rtl::Component* owner, data::DataSource* source)
     : TF_DetailGrid2(owner), fonte_(source) {
   stored_forms::U_Titulo_Pagar_Detalhe::Load(*this, source);
+  ui::MarkEntries(*this, {{"CODIGO_BANCO", data::EntryMark::Code, 3}, {"CODIGO_INDICE", data::EntryMark::Code}});
   FirstTabField = DBEdit1;
 }
 

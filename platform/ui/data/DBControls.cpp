@@ -5,6 +5,7 @@
 
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
+#include "platform/data/FieldCaption.h"
 #include "platform/rtl/Formats.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/data/FieldCaptions.h"
@@ -238,8 +239,11 @@ void DataText<Base>::ShowField(bool focused) {
 template <class Base>
 void DataText<Base>::WriteField() {
   data::Field* f = link_.Field();
-  bool keepBlanks = IsMemo() || (f && f->DataType() == data::FieldType::String);
-  WriteText(link_, keepBlanks ? this->Text() : rtl::Trim(this->Text()), IsMemo());
+  if (IsMemo() || !f) return WriteText(link_, IsMemo() ? this->Text() : rtl::Trim(this->Text()), IsMemo());
+  if (!link_.IsModified()) return;
+  std::string caption = CaptionOfControl(*this);
+  if (caption.empty()) caption = data::CaptionOf(*f);
+  WriteText(link_, data::ReadEntry(*f, this->Text(), Entry(), caption, EntryDigits()), false);
 }
 
 template <class Base>
@@ -280,6 +284,26 @@ void DBEdit::KeyDown(Word& key, ShiftState shift) {
     return;
   }
   CustomEdit::KeyDown(key, shift);
+}
+
+// Blanks around never count against the field's length: a text past it loses them before it is cut.
+// Only then: a person typing key by key sends the whole text each time, blanks between words too.
+void DBEdit::TypeText(const std::string& s) {
+  int length = 0;
+  for (const char ch : s) length += (static_cast<unsigned char>(ch) & 0xC0) != 0x80;
+  CustomEdit::TypeText(MaxLength() > 0 && length > MaxLength() ? rtl::Trim(s) : s);
+}
+
+void MarkEntries(rtl::Component& owner, std::initializer_list<EntryOf> table) {
+  for (int i = 0; i < owner.ComponentCount(); ++i) {
+    rtl::Component* c = owner.Components(i);
+    auto* marked = dynamic_cast<EntryMarked*>(c);
+    auto* bound = dynamic_cast<DataBound*>(c);
+    if (marked && bound)
+      for (const EntryOf& e : table)
+        if (rtl::SameText(bound->DataField(), e.field)) marked->SetEntry(e.mark, e.maxDigits);
+    MarkEntries(*c, table);
+  }
 }
 
 void DBMemo::SetReadOnly(bool v) {
