@@ -4,10 +4,10 @@
 #include "bank/U_BancoDetalhe.h"
 #include "forms/C_PesquisaGlobal5.h"
 #include "frame/U_Library.h"
-#include "platform/ui/data/DBControls.h"
 #include "platform/data/Field.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/data/EntryMarks.h"
 
 namespace bank {
 

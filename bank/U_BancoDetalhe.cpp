@@ -11,11 +11,11 @@
 #include "forms/C_PesquisaGlobal5.h"
 #include "frame/U_Library.h"
 #include "frame/U_VELOR.h"
-#include "platform/ui/data/DBControls.h"
 #include "platform/data/Field.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/data/EntryMarks.h"
 
 namespace bank {
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/ui/data/DBControls.h"
+#include "platform/ui/data/EntryMarks.h"
 
 namespace bank {
 

@@ -4,8 +4,8 @@
 
 #include "epayments/U_Parametro_Pagamento_Eletronico.h"
 #include "frame/U_VELOR.h"
-#include "platform/ui/data/DBControls.h"
 #include "platform/data/Field.h"
+#include "platform/ui/data/EntryMarks.h"
 
 namespace epayments {
 

@@ -7,6 +7,7 @@
 
 #include "platform/data/DataSet.h"
 #include "platform/data/FieldCaption.h"
+#include "platform/data/FieldEntry.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Formats.h"
 #include "platform/rtl/Messages.h"
@@ -143,6 +144,21 @@ std::string CanonicalDecimal(std::string_view text) {
   if (whole.empty()) whole = "0";
   std::string out = whole + (fraction.empty() ? "" : "." + fraction);
   return out == "0" ? out : sign + out;
+}
+
+// A typed number as the field's column of declared precision and scale keeps it; raises when its
+// whole part has more digits than the column takes.
+std::string AtColumnScale(const Field& f, const std::string& canonical) {
+  std::string rounded = RoundCanonical(canonical, f.Scale());
+  if (f.Precision() > 0 && WholeDigits(rounded) > f.Precision() - f.Scale())
+    Refuse(kTooManyDigits, CaptionOf(f), std::to_string(f.Precision() - f.Scale()));
+  return rounded;
+}
+
+rtl::Currency AtColumnScale(const Field& f, rtl::Currency value) {
+  if (f.Precision() <= 0 || f.Scale() <= 0) return value;
+  const std::string rounded = AtColumnScale(f, value.ToCanonical());
+  return rtl::Currency::ParseCanonical(rounded).value_or(value);
 }
 
 }  // namespace
@@ -282,7 +298,7 @@ void Field::SetAsString(std::string_view text) {
       // A column of declared scale keeps the value rounded to it: the field holds that value already,
       // so what a window checks is what is stored ("0,001" is 0,00 to a check for more than zero).
       if (precision_ > 0 && scale_ > 0 && !exact.empty()) {
-        exact = AtColumnScale(exact);
+        exact = AtColumnScale(*this, exact);
         if (auto rounded = rtl::ParseCanonicalFloat(exact)) v = *rounded;
       }
       Datum c = Convert(rtl::Variant(v));
@@ -304,7 +320,7 @@ void Field::SetAsString(std::string_view text) {
     case FieldType::BCD: {
       rtl::Currency v;
       if (!rtl::TryStrToCurr(t, v)) refuse(rtl::Conversion::Number);
-      if (type_ == FieldType::BCD) v = AtColumnScale(v);
+      if (type_ == FieldType::BCD) v = AtColumnScale(*this, v);
       return SetValue(rtl::Variant(v));
     }
     case FieldType::Date:
@@ -358,19 +374,6 @@ std::string ReadEntry(const Field& field, std::string_view typed, EntryMark mark
   for (const char ch : t)
     if (ch != rtl::Formats().ThousandSeparator && ch != '+') digits += ch;
   return digits;
-}
-
-std::string Field::AtColumnScale(const std::string& canonical) const {
-  std::string rounded = RoundCanonical(canonical, scale_);
-  if (precision_ > 0 && WholeDigits(rounded) > precision_ - scale_)
-    Refuse(kTooManyDigits, CaptionOf(*this), std::to_string(precision_ - scale_));
-  return rounded;
-}
-
-rtl::Currency Field::AtColumnScale(rtl::Currency value) const {
-  if (precision_ <= 0 || scale_ <= 0) return value;
-  const std::string rounded = AtColumnScale(value.ToCanonical());
-  return rtl::Currency::ParseCanonical(rounded).value_or(value);
 }
 
 std::string Field::AsString() const { return FormatValue(CurrentCell(), TextMode::Plain); }

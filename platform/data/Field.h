@@ -30,25 +30,6 @@ struct FieldDef {
   bool required = false;
 };
 
-// What a box over a field takes beyond what the field's type takes. Windows mark the boxes of codes,
-// counts and check digits; a text column may hold a number (the payment rows keep agencies as text).
-enum class EntryMark {
-  Text,    // the field's type decides; blanks around are dropped
-  Whole,   // a whole number, sign allowed
-  Count,   // a whole number, not negative
-  Code,    // a whole number from 1: banks, agencies, accounts, lines, widths, where 0 means nothing
-  Digit,   // a check digit: digits or the letter the bank uses, never a sign
-  Amount,  // an amount, not negative
-};
-
-class Field;
-
-// What is stored for the text typed into a box of the field under its mark: blanks around dropped,
-// a whole number as its digits without separators. Raises EConvertError naming the box (caption)
-// and showing the text as typed; maxDigits, when given, bounds a whole number's digits.
-std::string ReadEntry(const Field& field, std::string_view typed, EntryMark mark, std::string_view caption,
-                      int maxDigits = 0);
-
 class Field {
  public:
   Field(data::DataSet* dataSet, std::string name, FieldType type, int size = 0);
@@ -138,10 +119,6 @@ class Field {
   void Store(Datum cell);
   enum class TextMode { Plain, Display, Edit };
   std::string FormatValue(const Datum& c, TextMode mode) const;
-  // A typed number as the column of declared precision and scale keeps it; raises when its whole
-  // part has more digits than the column takes.
-  std::string AtColumnScale(const std::string& canonical) const;
-  rtl::Currency AtColumnScale(rtl::Currency value) const;
 
   data::DataSet* dataSet_;
   std::string name_;

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <type_traits>
+#include <vector>
 
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
 #include "platform/data/FieldCaption.h"
+#include "platform/data/FieldEntry.h"
 #include "platform/rtl/Formats.h"
 #include "platform/rtl/Strings.h"
+#include "platform/ui/data/EntryMarks.h"
 #include "platform/ui/data/FieldCaptions.h"
 
 namespace ui {
@@ -212,6 +215,51 @@ void WithoutClick(C& c, F&& f) {
 
 }  // namespace
 
+// ---------------------------------------------------------------- entry marks
+
+namespace {
+
+struct Marked {
+  rtl::Guarded<rtl::Component> box;  // null once the box is gone
+  data::EntryMark mark;
+  int maxDigits;
+};
+
+std::vector<Marked>& Marks() {
+  static std::vector<Marked> marks;
+  return marks;
+}
+
+void SetMark(rtl::Component& box, data::EntryMark mark, int maxDigits) {
+  std::vector<Marked>& marks = Marks();
+  std::erase_if(marks, [&](const Marked& m) { return !m.box || m.box.get() == &box; });
+  marks.push_back({&box, mark, maxDigits});
+}
+
+}  // namespace
+
+void MarkEntries(rtl::Component& owner, std::initializer_list<EntryOf> table) {
+  for (int i = 0; i < owner.ComponentCount(); ++i) {
+    rtl::Component* c = owner.Components(i);
+    const auto* bound = dynamic_cast<const DataBound*>(c);
+    const bool text = dynamic_cast<CustomEdit*>(c) || dynamic_cast<CustomTextEditor*>(c);
+    if (bound && text)
+      for (const EntryOf& e : table)
+        if (rtl::SameText(bound->DataField(), e.field)) SetMark(*c, e.mark, e.maxDigits);
+    MarkEntries(*c, table);
+  }
+}
+
+data::EntryMark EntryMarkOf(const rtl::Component& box, int* maxDigits) {
+  for (const Marked& m : Marks())
+    if (m.box.get() == &box) {
+      if (maxDigits) *maxDigits = m.maxDigits;
+      return m.mark;
+    }
+  if (maxDigits) *maxDigits = 0;
+  return data::EntryMark::Text;
+}
+
 // ---------------------------------------------------------------- text controls
 
 template <class Base>
@@ -243,7 +291,9 @@ void DataText<Base>::WriteField() {
   if (!link_.IsModified()) return;
   std::string caption = CaptionOfControl(*this);
   if (caption.empty()) caption = data::CaptionOf(*f);
-  WriteText(link_, data::ReadEntry(*f, this->Text(), Entry(), caption, EntryDigits()), false);
+  int digits = 0;
+  const data::EntryMark mark = EntryMarkOf(*this, &digits);
+  WriteText(link_, data::ReadEntry(*f, this->Text(), mark, caption, digits), false);
 }
 
 template <class Base>
@@ -284,26 +334,6 @@ void DBEdit::KeyDown(Word& key, ShiftState shift) {
     return;
   }
   CustomEdit::KeyDown(key, shift);
-}
-
-// Blanks around never count against the field's length: a text past it loses them before it is cut.
-// Only then: a person typing key by key sends the whole text each time, blanks between words too.
-void DBEdit::TypeText(const std::string& s) {
-  int length = 0;
-  for (const char ch : s) length += (static_cast<unsigned char>(ch) & 0xC0) != 0x80;
-  CustomEdit::TypeText(MaxLength() > 0 && length > MaxLength() ? rtl::Trim(s) : s);
-}
-
-void MarkEntries(rtl::Component& owner, std::initializer_list<EntryOf> table) {
-  for (int i = 0; i < owner.ComponentCount(); ++i) {
-    rtl::Component* c = owner.Components(i);
-    auto* marked = dynamic_cast<EntryMarked*>(c);
-    auto* bound = dynamic_cast<DataBound*>(c);
-    if (marked && bound)
-      for (const EntryOf& e : table)
-        if (rtl::SameText(bound->DataField(), e.field)) marked->SetEntry(e.mark, e.maxDigits);
-    MarkEntries(*c, table);
-  }
 }
 
 void DBMemo::SetReadOnly(bool v) {

@@ -14,7 +14,6 @@
 #include <string>
 
 #include "platform/data/DataSource.h"
-#include "platform/data/Field.h"
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/Variant.h"
 #include "platform/ui/Editors.h"
@@ -86,40 +85,10 @@ class DataBound {
 
 // ---------------------------------------------------------------- text controls
 
-// What a data-aware text box takes beyond its field's type (data::ReadEntry): Text drops the blanks
-// around; the window marks the boxes of codes, counts, check digits and amounts that are never
-// negative. maxDigits bounds a whole number kept in a text column.
-class EntryMarked {
- public:
-  data::EntryMark Entry() const { return entry_; }
-  int EntryDigits() const { return entryDigits_; }
-  void SetEntry(data::EntryMark mark, int maxDigits = 0) {
-    entry_ = mark;
-    entryDigits_ = maxDigits;
-  }
-
- protected:
-  EntryMarked() = default;
-  ~EntryMarked() = default;
-
- private:
-  data::EntryMark entry_ = data::EntryMark::Text;
-  int entryDigits_ = 0;
-};
-
-// One line of a window's table of marked boxes: every box over the field gets the mark.
-struct EntryOf {
-  const char* field;
-  data::EntryMark mark;
-  int maxDigits = 0;
-};
-// Marks the data-aware text boxes the owner holds, at any depth, bound to a field of the table.
-void MarkEntries(rtl::Component& owner, std::initializer_list<EntryOf> table);
-
 // What every data-aware text control does over its base class (a custom edit or one of the pack's
 // text editors): show the field, edit on typing, write on leaving and when the dataset posts.
 template <class Base>
-class DataText : public Base, public DataBound, public EntryMarked {
+class DataText : public Base, public DataBound {
  public:
   explicit DataText(rtl::Component* owner);
   bool DoExit() override;
@@ -145,8 +114,6 @@ class DBEdit : public DataText<CustomEdit> {
   // ReadOnly is the link's (and the edit's own, which the control-state routines set).
   void SetReadOnly(bool v) override;
   void KeyDown(Word& key, ShiftState shift) override;  // Esc undoes the typing of the record
-  // A text typed past the field's length loses its blanks around before the length cuts it.
-  void TypeText(const std::string& s) override;
 };
 
 class DBMemo : public DataText<CustomMemo> {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/data/Field.h"
+#include "platform/data/FieldEntry.h"
 #include "platform/data/UpdateSQL.h"
 #include "platform/rtl/Exceptions.h"
 #include "tests/platform/data/DataFixture.h"

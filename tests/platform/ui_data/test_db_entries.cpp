@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/ui/data/DBControls.h"
+#include "platform/ui/data/EntryMarks.h"
 #include "tests/platform/ui_data/UiDataTest.h"
 
 namespace {
@@ -100,7 +101,7 @@ TEST_F(DataEntries, AMarkedBoxRefusesWhatNoReaderOfTheRowCanUse) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
     ui::MarkEntries(*form, {{"UF", c.mark, c.digits}});
-    EXPECT_EQ(E_Codigo->Entry(), c.mark);
+    EXPECT_EQ(ui::EntryMarkOf(*E_Codigo), c.mark);
     EXPECT_EQ(Enter(*E_Codigo, c.typed), c.refused);
     if (!*c.refused) EXPECT_EQ(F("UF").AsString(), c.held);
     else EXPECT_EQ(F("UF").AsString(), "SP") << "a refused text leaves the field as it was";
