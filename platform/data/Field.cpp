@@ -368,7 +368,15 @@ std::string ReadEntry(const Field& field, std::string_view typed, EntryMark mark
     Refuse(kTooManyDigits, caption, std::to_string(maxDigits));
   if (mark == EntryMark::Code && v < 1) Refuse(kBelowOne, t, caption);
   if (mark == EntryMark::Count && v < 0) Refuse(kNegative, t, caption);
-  if (field.DataType() != FieldType::String) return t;
+  switch (field.DataType()) {
+    case FieldType::SmallInt:
+    case FieldType::Integer:
+    case FieldType::LargeInt:
+    case FieldType::Float:
+    case FieldType::Currency:
+    case FieldType::BCD: return t;  // the field's own reader takes the separators
+    default: break;
+  }
   // A text column keeps the digits as typed, leading zeros included, without separators.
   std::string digits;
   for (const char ch : t)

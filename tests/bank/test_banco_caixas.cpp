@@ -36,6 +36,20 @@ std::string Negativo(const std::string& v, const std::string& caixa) {
 
 class BancoCaixas : public BancoTest {
  protected:
+  // The suites share the database: bank 237's cheque layout and bank 748's slip layout as found.
+  void SetUp() override {
+    BancoTest::SetUp();
+    cheque237 = Sql("SELECT concat(quantidade_linhas, ',', largura) FROM velor_fin.banco WHERE codigo_banco = 237");
+  }
+  void TearDown() override {
+    testsupport::Exec(conn, "DELETE FROM velor_fin.config_boleto WHERE codigo_banco = 748");
+    const size_t v = cheque237.find(',');
+    auto valor = [](const std::string& s) { return s.empty() ? std::string("NULL") : s; };
+    testsupport::Exec(conn, "UPDATE velor_fin.banco SET quantidade_linhas = " + valor(cheque237.substr(0, v)) +
+                                ", largura = " + valor(cheque237.substr(v + 1)) + " WHERE codigo_banco = 237");
+    BancoTest::TearDown();
+  }
+  std::string cheque237;
   // Each text typed and left; a refused one is taken back as the box's Esc does.
   void Confere(ui::Form& janela, const std::vector<Caso>& casos) {
     for (const Caso& c : casos) {

@@ -57,11 +57,7 @@ class ParametroCaixas : public formstest::FormsTest {
     w = F_Parametro_Pagamento_Eletronico.get();
   }
   void TearDown() override {
-    if (w && w->Visible()) {
-      presenter.ExpectMessage(ui::MsgDlgType::Confirmation, "Deseja gravar os dados alterados na aba \"DDA\"?",
-                              ui::mrNo);
-      user.Click(*w->B_Sair);
-    }
+    if (w && w->Visible()) user.Click(*w->B_Sair);
     FormsTest::TearDown();
   }
   std::string Sql(const std::string& s) { return testsupport::Scalar(conn, s); }

@@ -258,12 +258,20 @@ TEST_F(CaixasDaLinha, TheAccountBoxesTakeWholeNumbersFromOneAndDigitsOrLetters) 
             {"DBEdit32", "   ", "RAZAO_SOCIAL_FAVORECIDO", "", ""},
             {"DBEdit32", " Aços Paulista ", "RAZAO_SOCIAL_FAVORECIDO", "Aços Paulista", ""},
         });
+        user.Type(*w->DBEdit1, "0,001");
+        user.Key(*w->DBEdit1, "Tab");
+        EXPECT_EQ(Texto("VALOR"), "0") << "held as the column will store it";
+        presenter.ExpectMessage(ui::MsgDlgType::Warning, payables::kMsgValorModalidade);
+        user.Click(*w->B_Grava);
+        EXPECT_EQ(Linhas(), "nenhuma") << "a row under a cent is a row of nothing";
+        user.Type(*w->DBEdit1, "10,00");
+        user.Key(*w->DBEdit1, "Tab");
       },
       true);
   EXPECT_EQ(Scalar(conn, "SELECT concat_ws('|', codigo_banco_fornecedor, codigo_agencia_fornecedor, "
                          "digito_agencia_fornecedor, conta_corrente_fornecedor, digito_conta_fornecedor, "
-                         "razao_social_favorecido) FROM velor_fin.titulo_pagar_modalidade"),
-            "341|1234|5|98765|X|Aços Paulista");
+                         "razao_social_favorecido, valor) FROM velor_fin.titulo_pagar_modalidade"),
+            "341|1234|5|98765|X|Aços Paulista|10.00");
   EXPECT_TRUE(presenter.Verify()) << ::testing::PrintToString(presenter.Failures());
 }
 
@@ -279,6 +287,8 @@ TEST_F(CaixasDaLinha, TheTaxBoxesRefuseNegativesAndKeepEveryDigit) {
         {"dbeReceitaTributoBB", "100,00", "VALOR_RECEITA_BRUTA_ACUMULADA", "100", ""},
         {"dbeValorOutrasEntidadesBB", "-5,00", "VALOR_OUTRAS_ENTIDADES", "",
          Negativo("-5,00", data::CaptionOf(Campo("VALOR_OUTRAS_ENTIDADES")))},
+        {"dbeExercicioBB", "-2026", "EXERCICIO", "", AbaixoDeUm("-2026", data::CaptionOf(Campo("EXERCICIO")))},
+        {"dbeExercicioBB", " 122026 ", "EXERCICIO", "122026", ""},
     });
   });
   AbreTitulo(101);
@@ -286,28 +296,17 @@ TEST_F(CaixasDaLinha, TheTaxBoxesRefuseNegativesAndKeepEveryDigit) {
       [&] {
         Banco("341");
         user.Choose(*w->dbFormaLancamentoItau, "IPVA");
-        const std::string exercicio = data::CaptionOf(Campo("EXERCICIO"));
         const std::string municipio = data::CaptionOf(Campo("CODIGO_MUNICIPIO"));
         Confere({
             {"dbeRenavamItau", " 12345678901 ", "RENAVAM", "12345678901", ""},
             {"dbePlacaItau", " ABC1D23 ", "PLACA", "ABC1D23", ""},
-            {"dbeExercicioItau", "-2026", "EXERCICIO", "", AbaixoDeUm("-2026", exercicio)},
-            {"dbeExercicioItau", " 2026 ", "EXERCICIO", "2026", ""},
             {"dbeMunicipioItau", "-1", "CODIGO_MUNICIPIO", "", AbaixoDeUm("-1", municipio)},
             {"dbeMunicipioItau", " 3550308 ", "CODIGO_MUNICIPIO", "3550308", ""},
         });
-        user.Type(*w->DBEdit1, "0,001");
-        user.Key(*w->DBEdit1, "Tab");
-        EXPECT_EQ(Texto("VALOR"), "0") << "held as the column will store it";
-        presenter.ExpectMessage(ui::MsgDlgType::Warning, payables::kMsgValorModalidade);
-        user.Click(*w->B_Grava);
-        EXPECT_EQ(Linhas(), "nenhuma") << "a row under a cent is a row of nothing";
-        user.Type(*w->DBEdit1, "10,00");
-        user.Key(*w->DBEdit1, "Tab");
       },
       true);
-  EXPECT_EQ(Scalar(conn, "SELECT concat_ws('|', renavam, placa, exercicio, codigo_municipio, valor) "
+  EXPECT_EQ(Scalar(conn, "SELECT concat_ws('|', renavam, placa, codigo_municipio, valor) "
                          "FROM velor_fin.titulo_pagar_modalidade"),
-            "12345678901|ABC1D23|2026|3550308|10.00");
+            "12345678901|ABC1D23|3550308|100.00");
   EXPECT_TRUE(presenter.Verify()) << ::testing::PrintToString(presenter.Failures());
 }
