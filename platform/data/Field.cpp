@@ -356,6 +356,7 @@ std::string ReadEntry(const Field& field, std::string_view typed, EntryMark mark
       if (!std::isalnum(static_cast<unsigned char>(ch))) Refuse(kNoDigit, t, caption);
     return rtl::UpperCase(t);
   }
+  if (mark == EntryMark::Rate) return t;
   if (mark == EntryMark::Amount) {
     // Text that is no number is left to the field's own reader and its message.
     const std::string exact = CanonicalDecimal(t);

@@ -16,6 +16,7 @@ enum class EntryMark {
   Code,    // a whole number from 1: banks, agencies, accounts, lines, widths, where 0 means nothing
   Digit,   // a check digit: digits or the letter the bank uses, never a sign
   Amount,  // an amount, not negative
+  Rate,    // a percentage kept with the places typed until the row is stored, as the rules use it
 };
 
 // What is stored for the text typed into a box of the field under its mark: blanks around dropped,

@@ -244,6 +244,7 @@ TEST_F(CaixasDaLinha, TheAccountBoxesTakeWholeNumbersFromOneAndDigitsOrLetters) 
             {"dbeAgenciaPagFor", "12.34", "CODIGO_AGENCIA_FORNECEDOR", "", NaoInteiro("12.34", "Agência")},
             {"dbeAgenciaPagFor", "1.2.3", "CODIGO_AGENCIA_FORNECEDOR", "", NaoInteiro("1.2.3", "Agência")},
             {"dbeAgenciaPagFor", "12,5", "CODIGO_AGENCIA_FORNECEDOR", "", NaoInteiro("12,5", "Agência")},
+            {"dbeAgenciaPagFor", "12A4", "CODIGO_AGENCIA_FORNECEDOR", "", NaoInteiro("12A4", "Agência")},
             {"dbeAgenciaPagFor", "0", "CODIGO_AGENCIA_FORNECEDOR", "", AbaixoDeUm("0", "Agência")},
             {"dbeAgenciaPagFor", "-1234", "CODIGO_AGENCIA_FORNECEDOR", "", AbaixoDeUm("-1234", "Agência")},
             {"dbeAgenciaPagFor", "123.456", "CODIGO_AGENCIA_FORNECEDOR", "", Digitos("Agência", 5)},

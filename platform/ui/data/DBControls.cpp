@@ -293,7 +293,15 @@ void DataText<Base>::WriteField() {
   if (caption.empty()) caption = data::CaptionOf(*f);
   int digits = 0;
   const data::EntryMark mark = EntryMarkOf(*this, &digits);
-  WriteText(link_, data::ReadEntry(*f, this->Text(), mark, caption, digits), false);
+  const std::string text = data::ReadEntry(*f, this->Text(), mark, caption, digits);
+  rtl::Currency rate;
+  if (mark == data::EntryMark::Rate && !text.empty() && rtl::TryStrToCurr(text, rate)) {
+    link_.BeginChange();
+    f->SetValue(rtl::Variant(rate));
+    link_.Reset();
+    return;
+  }
+  WriteText(link_, text, false);
 }
 
 template <class Base>

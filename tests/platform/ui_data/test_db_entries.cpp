@@ -103,8 +103,8 @@ TEST_F(DataEntries, AMarkedBoxRefusesWhatNoReaderOfTheRowCanUse) {
     ui::MarkEntries(*form, {{"UF", c.mark, c.digits}});
     EXPECT_EQ(ui::EntryMarkOf(*E_Codigo), c.mark);
     EXPECT_EQ(Enter(*E_Codigo, c.typed), c.refused);
-    if (!*c.refused) EXPECT_EQ(F("UF").AsString(), c.held);
-    else EXPECT_EQ(F("UF").AsString(), "SP") << "a refused text leaves the field as it was";
+    const std::string esperado = *c.refused ? "SP" : c.held;  // a refused text leaves the field as it was
+    EXPECT_EQ(F("UF").AsString(), esperado);
   }
   ui::MarkEntries(*form, {{"VALOR", EntryMark::Amount}});
   EXPECT_EQ(Enter(*form->E_Valor, "-5,00"),
