@@ -1,11 +1,13 @@
 #include "platform/data/Field.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 
 #include "platform/data/DataSet.h"
 #include "platform/data/FieldCaption.h"
+#include "platform/data/FieldEntry.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Formats.h"
 #include "platform/rtl/Messages.h"
@@ -39,6 +41,55 @@ namespace {
 
 constexpr rtl::Texts kReadOnlyField = {"O campo \"%1\" não pode ser alterado.", "El campo \"%1\" no puede ser modificado.",
                                        "The field \"%1\" cannot be changed."};
+constexpr rtl::Texts kTooManyDigits = {
+    "Valor numérico grande demais para o campo \"%1\": ele aceita até %2 dígitos antes da vírgula.",
+    "Valor numérico demasiado grande para el campo \"%1\": acepta hasta %2 dígitos antes de la coma.",
+    "Numeric value too large for the field \"%1\": it takes up to %2 digits before the decimal separator."};
+constexpr rtl::Texts kNegative = {"'%1' não é um valor válido para o campo \"%2\": ele não aceita valores negativos",
+                                  "'%1' no es un valor válido para el campo \"%2\": no acepta valores negativos",
+                                  "'%1' is not a valid value for the field \"%2\": it takes no negative values"};
+constexpr rtl::Texts kBelowOne = {"'%1' não é um valor válido para o campo \"%2\": ele aceita só números a partir de 1",
+                                  "'%1' no es un valor válido para el campo \"%2\": acepta solo números a partir de 1",
+                                  "'%1' is not a valid value for the field \"%2\": it takes numbers from 1 only"};
+constexpr rtl::Texts kNoDigit = {"'%1' não é um dígito válido para o campo \"%2\": ele aceita só algarismos e letras",
+                                 "'%1' no es un dígito válido para el campo \"%2\": acepta solo cifras y letras",
+                                 "'%1' is not a valid check digit for the field \"%2\": it takes digits and letters only"};
+
+[[noreturn]] void Refuse(const rtl::Texts& texts, std::string_view first, std::string_view second) {
+  throw rtl::EConvertError(rtl::Localize(texts, {first, second}));
+}
+
+// The digits before the decimal point of a canonical decimal ("-1234.5" has 4).
+int WholeDigits(std::string_view canonical) {
+  if (!canonical.empty() && canonical[0] == '-') canonical.remove_prefix(1);
+  const size_t dot = canonical.find('.');
+  const std::string_view whole = canonical.substr(0, dot);
+  return whole == "0" ? 0 : static_cast<int>(whole.size());
+}
+
+// A canonical decimal rounded to 'scale' places, half away from zero as the server rounds a column of
+// declared scale ("0.005" at 2 is "0.01", "-0.004" is "0").
+std::string RoundCanonical(const std::string& canonical, int scale) {
+  const size_t dot = canonical.find('.');
+  if (dot == std::string::npos || canonical.size() - dot - 1 <= static_cast<size_t>(scale)) return canonical;
+  const bool negative = canonical[0] == '-';
+  std::string digits = canonical.substr(negative ? 1 : 0, dot - (negative ? 1 : 0)) +
+                       canonical.substr(dot + 1, static_cast<size_t>(scale));
+  const bool up = canonical[dot + 1 + static_cast<size_t>(scale)] >= '5';
+  if (up) {
+    int i = static_cast<int>(digits.size()) - 1;
+    for (; i >= 0 && digits[static_cast<size_t>(i)] == '9'; --i) digits[static_cast<size_t>(i)] = '0';
+    if (i < 0) digits.insert(0, "1");
+    else ++digits[static_cast<size_t>(i)];
+  }
+  std::string whole = digits.substr(0, digits.size() - static_cast<size_t>(scale));
+  std::string fraction = digits.substr(digits.size() - static_cast<size_t>(scale));
+  while (whole.size() > 1 && whole[0] == '0') whole.erase(0, 1);
+  if (whole.empty()) whole = "0";
+  while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
+  std::string out = whole + (fraction.empty() ? "" : "." + fraction);
+  return out == "0" || !negative ? out : "-" + out;
+}
 
 // "12.50" as the workstation writes a float ("12,5"): the exact digits, without trailing zeros.
 std::string LocalizeExact(const std::string& exact) {
@@ -93,6 +144,21 @@ std::string CanonicalDecimal(std::string_view text) {
   if (whole.empty()) whole = "0";
   std::string out = whole + (fraction.empty() ? "" : "." + fraction);
   return out == "0" ? out : sign + out;
+}
+
+// A typed number as the field's column of declared precision and scale keeps it; raises when its
+// whole part has more digits than the column takes.
+std::string AtColumnScale(const Field& f, const std::string& canonical) {
+  std::string rounded = RoundCanonical(canonical, f.Scale());
+  if (f.Precision() > 0 && WholeDigits(rounded) > f.Precision() - f.Scale())
+    Refuse(kTooManyDigits, CaptionOf(f), std::to_string(f.Precision() - f.Scale()));
+  return rounded;
+}
+
+rtl::Currency AtColumnScale(const Field& f, rtl::Currency value) {
+  if (f.Precision() <= 0 || f.Scale() <= 0) return value;
+  const std::string rounded = AtColumnScale(f, value.ToCanonical());
+  return rtl::Currency::ParseCanonical(rounded).value_or(value);
 }
 
 }  // namespace
@@ -212,13 +278,32 @@ void Field::SetAsString(std::string_view text) {
       return SetValue(rtl::Variant(v));
     }
     case FieldType::Float: {
+      // A number column without decimals (NUMBER(3)) is an integer field to the person typing: a
+      // decimal part is refused, never rounded away by the column.
+      if (precision_ > 0 && scale_ == 0) {
+        int64_t whole = 0;
+        if (!rtl::TryEntryToInt(t, whole)) refuse(rtl::Conversion::Integer);
+        const std::string digits = rtl::IntToStr(whole);
+        if (WholeDigits(digits) > precision_) Refuse(kTooManyDigits, CaptionOf(*this), std::to_string(precision_));
+        Datum c = Convert(rtl::Variant(whole));
+        if (std::fabs(c.value.AsDouble()) >= 9007199254740992.0) {
+          c.value = rtl::Variant(whole);
+          c.exact = digits;
+        }
+        return Store(std::move(c));
+      }
       double v = 0;
-      // A number column without decimals (NUMBER(3)) is an integer field to the person typing.
-      if (!rtl::TryStrToFloat(t, v)) refuse(precision_ > 0 && scale_ == 0 ? rtl::Conversion::Integer : rtl::Conversion::Number);
+      if (!rtl::TryStrToFloat(t, v)) refuse(rtl::Conversion::Number);
+      std::string exact = CanonicalDecimal(t);
+      // A column of declared scale keeps the value rounded to it: the field holds that value already,
+      // so what a window checks is what is stored ("0,001" is 0,00 to a check for more than zero).
+      if (precision_ > 0 && scale_ > 0 && !exact.empty()) {
+        exact = AtColumnScale(*this, exact);
+        if (auto rounded = rtl::ParseCanonicalFloat(exact)) v = *rounded;
+      }
       Datum c = Convert(rtl::Variant(v));
       // Digits a double cannot carry (an editor writing back "1234567890,123456789") are kept as
       // typed, as a fetched number keeps the server's.
-      const std::string exact = CanonicalDecimal(t);
       if (!exact.empty() && exact != rtl::FloatToCanonical(c.value.AsDouble())) {
         c.exact = exact;
         int64_t whole = 0;
@@ -235,6 +320,7 @@ void Field::SetAsString(std::string_view text) {
     case FieldType::BCD: {
       rtl::Currency v;
       if (!rtl::TryStrToCurr(t, v)) refuse(rtl::Conversion::Number);
+      if (type_ == FieldType::BCD) v = AtColumnScale(*this, v);
       return SetValue(rtl::Variant(v));
     }
     case FieldType::Date:
@@ -259,6 +345,44 @@ void Field::SetAsString(std::string_view text) {
     default:
       return SetValue(rtl::Variant(text));
   }
+}
+
+std::string ReadEntry(const Field& field, std::string_view typed, EntryMark mark, std::string_view caption,
+                      int maxDigits) {
+  const std::string t = rtl::Trim(typed);
+  if (t.empty() || mark == EntryMark::Text) return t;
+  if (mark == EntryMark::Digit) {
+    for (const char ch : t)
+      if (!std::isalnum(static_cast<unsigned char>(ch))) Refuse(kNoDigit, t, caption);
+    return rtl::UpperCase(t);
+  }
+  if (mark == EntryMark::Rate) return t;
+  if (mark == EntryMark::Amount) {
+    // Text that is no number is left to the field's own reader and its message.
+    const std::string exact = CanonicalDecimal(t);
+    if (!exact.empty() && exact[0] == '-') Refuse(kNegative, t, caption);
+    return t;
+  }
+  int64_t v = 0;
+  if (!rtl::TryEntryToInt(t, v)) rtl::RaiseConversion(rtl::Conversion::Integer, t, caption);
+  if (maxDigits > 0 && WholeDigits(rtl::IntToStr(v)) > maxDigits)
+    Refuse(kTooManyDigits, caption, std::to_string(maxDigits));
+  if (mark == EntryMark::Code && v < 1) Refuse(kBelowOne, t, caption);
+  if (mark == EntryMark::Count && v < 0) Refuse(kNegative, t, caption);
+  switch (field.DataType()) {
+    case FieldType::SmallInt:
+    case FieldType::Integer:
+    case FieldType::LargeInt:
+    case FieldType::Float:
+    case FieldType::Currency:
+    case FieldType::BCD: return t;  // the field's own reader takes the separators
+    default: break;
+  }
+  // A text column keeps the digits as typed, leading zeros included, without separators.
+  std::string digits;
+  for (const char ch : t)
+    if (ch != rtl::Formats().ThousandSeparator && ch != '+') digits += ch;
+  return digits;
 }
 
 std::string Field::AsString() const { return FormatValue(CurrentCell(), TextMode::Plain); }

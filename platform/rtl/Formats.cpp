@@ -743,7 +743,11 @@ int64_t StrToInt(std::string_view text) {
 
 bool TryEntryToInt(std::string_view text, int64_t& out) {
   auto plain = WithoutThousands(TrimView(text));
-  return plain && TryStrToInt(*plain, out);
+  if (!plain) return false;
+  std::string_view digits = *plain;
+  if (!digits.empty() && (digits[0] == '-' || digits[0] == '+')) digits.remove_prefix(1);
+  if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos) return false;
+  return TryStrToInt(*plain, out);
 }
 
 int64_t StrToIntDef(std::string_view text, int64_t def) {

@@ -44,7 +44,9 @@ std::string IntToStr(int64_t value);
 int64_t StrToInt(std::string_view text);                  // raises EConvertError
 int64_t StrToIntDef(std::string_view text, int64_t def);
 bool TryStrToInt(std::string_view text, int64_t& out);
-// An integer as a person types it: also with the thousands separators it is shown with ("1.234").
+// A whole number as a person types it, blanks around ignored: an optional sign, digits, and the
+// thousands separators only where a number is shown with them ("1.234"; "12.34", "1.2.3" and "12,5"
+// are no whole numbers). No decimal part, exponent or hexadecimal prefix.
 bool TryEntryToInt(std::string_view text, int64_t& out);
 
 // Floats and currencies: the decimal separator of the settings; thousands separators are accepted

@@ -217,6 +217,10 @@ bool CustomEdit::CanType() const {
 void CustomEdit::TypeText(const std::string& s) {
   if (!CanType()) throw EInvalidOperation(Name() + " does not accept typing");
   if (OnPasteText) ReplaceRange(0, Utf8Length(Text()), Utf8ToU32(OnPasteText(s)), false);
+  // Blanks around never count against the length: a text past it loses them before it is cut. Only
+  // then, since a person typing key by key sends the whole text each time, blanks between words too.
+  else if (maxLength_ > 0 && Utf8Length(s) > maxLength_ && passwordChar_ == 0)
+    ReplaceRange(0, Utf8Length(Text()), Utf8ToU32(rtl::Trim(s)));
   else ReplaceRange(0, Utf8Length(Text()), Utf8ToU32(s));
   modified_ = true;
 }

@@ -71,7 +71,7 @@ TEST_F(BancoMensagens, ABankWithoutNumberOrNameOrUnderATakenNumberIsRefused) {
       presenter.ExpectMessage(ui::MsgDlgType::Error, c.mensagem);
       user.Click(*d.B_Grava);
       EXPECT_TRUE(d.Visible()) << "the dialog stays open";
-      EXPECT_EQ(d.DBEdit2->Text(), rtl::UpperCase(c.nome));
+      EXPECT_EQ(d.DBEdit2->Text(), rtl::UpperCase(rtl::Trim(c.nome))) << "a name of blanks is an empty name";
       EXPECT_TRUE((c.focoNoNumero ? d.DBEdit1 : d.DBEdit2)->Focused());
       presenter.ExpectMessage(ui::MsgDlgType::Confirmation, "Dados alterados. Deseja gravar o registro?", ui::mrNo);
       user.Click(*d.B_Sair);
@@ -127,8 +127,8 @@ TEST_F(BancoMensagens, TheSessionsLanguageComesFromTheDispatcher) {
   std::string memo, tecnica;
   presenter.ExpectModal("F_BancoDetalhe", [&](ui::Form&) {
     TF_BancoDetalhe& d = Detalhe();
-    user.Type(*d.DBEdit1, "1.234");
     user.Type(*d.DBEdit2, "otro");
+    user.Type(*d.DBEdit1, "1.234");
     EsperaErro(memo, tecnica);
     user.Click(*d.B_Grava);
     user.Type(*d.DBEdit1, "424");
@@ -137,7 +137,7 @@ TEST_F(BancoMensagens, TheSessionsLanguageComesFromTheDispatcher) {
   user.Click(*f.B_Novo);
   EXPECT_EQ(memo,
             "Erro: Valor numérico demasiado grande para el campo \"Banco\": acepta hasta 3 dígitos antes de la coma.");
-  EXPECT_NE(tecnica.find("numeric field overflow"), std::string::npos) << tecnica;
+  // Refused by the field before the server sees it: the digits the column takes are known.
   EXPECT_EQ(Sql("SELECT nome FROM velor_fin.banco WHERE codigo_banco = 424"), "OTRO");
 }
 

@@ -303,9 +303,6 @@ TEST_F(Consultas, TheSupplierUpdateWritesTheAccountOrTheKeyOnlyWhenTheRowHasOne)
       // The kind carries no account: no nulls over the supplier's.
       {"sem conta", "1", "dbFormaLancamento", "OP à disposição", {}, ui::mrYes,
        {{ui::MsgDlgType::Warning, "Não foi possível atualizar os dados no cad. do forncedor!"}}, conta, chave},
-      {"agência que não é número", "1", "dbFormaLancamento", "Crédito em Conta Corrente",
-       {{"dbeCodBancoForn", "104"}, {"dbAgFornBB", "12A4"}, {"dbCcFornBB", "555"}}, ui::mrYes,
-       {{ui::MsgDlgType::Warning, "Não foi possível atualizar os dados no cad. do forncedor!"}}, conta, chave},
       {"pix", "341", "dbFormaLancamentoItau", "PIX TRANSFERÊNCIA", {{"memoChave", "pagamentos@acos.com.br"}},
        ui::mrYes, {}, conta, "02|PAGAMENTOS@ACOS.COM.BR"},
       // A QR-code row has had its key cleared: the supplier's key stays.

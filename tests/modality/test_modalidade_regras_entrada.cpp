@@ -5,14 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "frame/Rotinas.h"
 #include "modality/ChavePix.h"
 #include "modality/U_Titulo_Pagar_Detalhe_Modalidade.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
 #include "platform/data/Field.h"
+#include "platform/data/FieldCaption.h"
 #include "platform/rtl/Formats.h"
+#include "platform/ui/data/DBControls.h"
 #include "tests/modality/ModalidadeTest.h"
 
 namespace {
@@ -159,5 +163,151 @@ TEST_F(RegrasEntrada, APhoneKeyPastedGetsItsCountryCodeAndALandlineIsAWholeKey) 
       if (c.guardada) EXPECT_EQ(Texto("CHAVE_PIX"), c.guardada);
     }
   });
+  EXPECT_TRUE(presenter.Verify()) << ::testing::PrintToString(presenter.Failures());
+}
+
+namespace {
+
+// A box of the row as the person leaves it: "" when taken, else the refusal shown.
+class CaixasDaLinha : public RegrasEntrada {
+ protected:
+  std::string Entra(const char* caixa, const char* texto, const char* campo) {
+    std::string recusa;
+    presenter.OnMessage = [&](const ui::MessageRequest& r) -> std::optional<ui::ModalResult> {
+      recusa = r.Text;
+      return ui::mrOk;
+    };
+    auto& edit = dynamic_cast<ui::CustomEdit&>(Ctl(caixa));
+    user.Type(edit, texto);
+    user.Key(edit, "Tab");
+    presenter.OnMessage = nullptr;
+    if (!recusa.empty()) {
+      EXPECT_EQ(w->ActiveControl(), &edit) << caixa << ": the person stays on the box";
+      // Taken back, as the box's Esc does.
+      edit.SetText(Campo(campo).Text());
+      dynamic_cast<ui::DBEdit&>(edit).DataLink().Reset();
+    }
+    return recusa;
+  }
+  struct Caso {
+    const char* caixa;
+    const char* texto;
+    const char* campo;
+    const char* guardado;  // the field after a taken text
+    std::string recusa;    // "" when taken
+  };
+  void Confere(const std::vector<Caso>& casos) {
+    for (const Caso& c : casos) {
+      SCOPED_TRACE(std::string(c.caixa) + " \"" + c.texto + "\"");
+      const std::string antes = Texto(c.campo);
+      EXPECT_EQ(Entra(c.caixa, c.texto, c.campo), c.recusa);
+      EXPECT_EQ(Texto(c.campo), c.recusa.empty() ? std::string(c.guardado) : antes);
+    }
+  }
+};
+
+std::string NaoInteiro(const std::string& v, const std::string& caixa) {
+  return "'" + v + "' não é um número inteiro válido: o campo \"" + caixa + "\" aceita só números inteiros.";
+}
+std::string AbaixoDeUm(const std::string& v, const std::string& caixa) {
+  return "'" + v + "' não é um valor válido para o campo \"" + caixa + "\": ele aceita só números a partir de 1.";
+}
+std::string Negativo(const std::string& v, const std::string& caixa) {
+  return "'" + v + "' não é um valor válido para o campo \"" + caixa + "\": ele não aceita valores negativos.";
+}
+std::string NaoDigito(const std::string& v, const std::string& caixa) {
+  return "'" + v + "' não é um dígito válido para o campo \"" + caixa + "\": ele aceita só algarismos e letras.";
+}
+std::string Digitos(const std::string& caixa, int n) {
+  return "Valor numérico grande demais para o campo \"" + caixa + "\": ele aceita até " + std::to_string(n) +
+         " dígitos antes da vírgula.";
+}
+
+}  // namespace
+
+// The favoured party's bank, agency and account are whole numbers read with the session's separators,
+// from 1 and within the columns' digits; their check digits are digits or letters; text boxes lose
+// their blanks around. What is taken is what is stored.
+TEST_F(CaixasDaLinha, TheAccountBoxesTakeWholeNumbersFromOneAndDigitsOrLetters) {
+  NovaLinha(
+      [&] {
+        Banco("237");
+        user.Choose(*w->DBComboBox1, "DOC - Documento Ordem de Crédito");
+        const std::string dig = data::CaptionOf(Campo("DIGITO_AGENCIA_FORNECEDOR"));
+        const std::string digConta = data::CaptionOf(Campo("DIGITO_CONTA_FORNECEDOR"));
+        Confere({
+            {"DBEdit19", "0", "CODIGO_BANCO_FORNECEDOR", "", AbaixoDeUm("0", "Banco")},
+            {"DBEdit19", "-1", "CODIGO_BANCO_FORNECEDOR", "", AbaixoDeUm("-1", "Banco")},
+            {"DBEdit19", "1,5", "CODIGO_BANCO_FORNECEDOR", "", NaoInteiro("1,5", "Banco")},
+            {"DBEdit19", "1.234", "CODIGO_BANCO_FORNECEDOR", "", Digitos("Banco", 3)},
+            {"DBEdit19", " 341 ", "CODIGO_BANCO_FORNECEDOR", "341", ""},
+            {"dbeAgenciaPagFor", "12.34", "CODIGO_AGENCIA_FORNECEDOR", "", NaoInteiro("12.34", "Agência")},
+            {"dbeAgenciaPagFor", "1.2.3", "CODIGO_AGENCIA_FORNECEDOR", "", NaoInteiro("1.2.3", "Agência")},
+            {"dbeAgenciaPagFor", "12,5", "CODIGO_AGENCIA_FORNECEDOR", "", NaoInteiro("12,5", "Agência")},
+            {"dbeAgenciaPagFor", "12A4", "CODIGO_AGENCIA_FORNECEDOR", "", NaoInteiro("12A4", "Agência")},
+            {"dbeAgenciaPagFor", "0", "CODIGO_AGENCIA_FORNECEDOR", "", AbaixoDeUm("0", "Agência")},
+            {"dbeAgenciaPagFor", "-1234", "CODIGO_AGENCIA_FORNECEDOR", "", AbaixoDeUm("-1234", "Agência")},
+            {"dbeAgenciaPagFor", "123.456", "CODIGO_AGENCIA_FORNECEDOR", "", Digitos("Agência", 5)},
+            {"dbeAgenciaPagFor", " 1.234 ", "CODIGO_AGENCIA_FORNECEDOR", "1234", ""},
+            {"dbeContaPagFor", "98765,5", "CONTA_CORRENTE_FORNECEDOR", "", NaoInteiro("98765,5", "Conta Corrente")},
+            {"dbeContaPagFor", "-98765", "CONTA_CORRENTE_FORNECEDOR", "", AbaixoDeUm("-98765", "Conta Corrente")},
+            {"dbeContaPagFor", "98.765", "CONTA_CORRENTE_FORNECEDOR", "98765", ""},
+            {"dbeDigAgenciaPagFor", "-1", "DIGITO_AGENCIA_FORNECEDOR", "", NaoDigito("-1", dig)},
+            {"dbeDigAgenciaPagFor", " 5 ", "DIGITO_AGENCIA_FORNECEDOR", "5", ""},
+            {"dbeDigContaPagFor", "-4", "DIGITO_CONTA_FORNECEDOR", "", NaoDigito("-4", digConta)},
+            {"dbeDigContaPagFor", " x ", "DIGITO_CONTA_FORNECEDOR", "X", ""},
+            {"DBEdit32", "   ", "RAZAO_SOCIAL_FAVORECIDO", "", ""},
+            {"DBEdit32", " Aços Paulista ", "RAZAO_SOCIAL_FAVORECIDO", "Aços Paulista", ""},
+        });
+        user.Type(*w->DBEdit1, "0,001");
+        user.Key(*w->DBEdit1, "Tab");
+        EXPECT_EQ(Texto("VALOR"), "0") << "held as the column will store it";
+        presenter.ExpectMessage(ui::MsgDlgType::Warning, payables::kMsgValorModalidade);
+        user.Click(*w->B_Grava);
+        EXPECT_EQ(Linhas(), "nenhuma") << "a row under a cent is a row of nothing";
+        user.Type(*w->DBEdit1, "10,00");
+        user.Key(*w->DBEdit1, "Tab");
+      },
+      true);
+  EXPECT_EQ(Scalar(conn, "SELECT concat_ws('|', codigo_banco_fornecedor, codigo_agencia_fornecedor, "
+                         "digito_agencia_fornecedor, conta_corrente_fornecedor, digito_conta_fornecedor, "
+                         "razao_social_favorecido, valor) FROM velor_fin.titulo_pagar_modalidade"),
+            "341|1234|5|98765|X|Aços Paulista|10.00");
+  EXPECT_TRUE(presenter.Verify()) << ::testing::PrintToString(presenter.Failures());
+}
+
+// The tax pages' money boxes refuse negatives; their codes are whole numbers from 1; a Renavam of
+// eleven digits typed with blanks around keeps all eleven.
+TEST_F(CaixasDaLinha, TheTaxBoxesRefuseNegativesAndKeepEveryDigit) {
+  NovaLinha([&] {
+    Banco("1");
+    user.Choose(Ctl("dbFormaLancamento"), "Tributo - DARF Simples");
+    Confere({
+        {"dbeReceitaTributoBB", "-100,00", "VALOR_RECEITA_BRUTA_ACUMULADA", "",
+         Negativo("-100,00", data::CaptionOf(Campo("VALOR_RECEITA_BRUTA_ACUMULADA")))},
+        {"dbeReceitaTributoBB", "100,00", "VALOR_RECEITA_BRUTA_ACUMULADA", "100", ""},
+        {"dbeValorOutrasEntidadesBB", "-5,00", "VALOR_OUTRAS_ENTIDADES", "",
+         Negativo("-5,00", data::CaptionOf(Campo("VALOR_OUTRAS_ENTIDADES")))},
+        {"dbeExercicioBB", "-2026", "EXERCICIO", "", AbaixoDeUm("-2026", data::CaptionOf(Campo("EXERCICIO")))},
+        {"dbeExercicioBB", " 122026 ", "EXERCICIO", "122026", ""},
+    });
+  });
+  AbreTitulo(101);
+  NovaLinha(
+      [&] {
+        Banco("341");
+        user.Choose(*w->dbFormaLancamentoItau, "IPVA");
+        const std::string municipio = data::CaptionOf(Campo("CODIGO_MUNICIPIO"));
+        Confere({
+            {"dbeRenavamItau", " 12345678901 ", "RENAVAM", "12345678901", ""},
+            {"dbePlacaItau", " ABC1D23 ", "PLACA", "ABC1D23", ""},
+            {"dbeMunicipioItau", "-1", "CODIGO_MUNICIPIO", "", AbaixoDeUm("-1", municipio)},
+            {"dbeMunicipioItau", " 3550308 ", "CODIGO_MUNICIPIO", "3550308", ""},
+        });
+      },
+      true);
+  EXPECT_EQ(Scalar(conn, "SELECT concat_ws('|', renavam, placa, codigo_municipio, valor) "
+                         "FROM velor_fin.titulo_pagar_modalidade"),
+            "12345678901|ABC1D23|3550308|100.00");
   EXPECT_TRUE(presenter.Verify()) << ::testing::PrintToString(presenter.Failures());
 }

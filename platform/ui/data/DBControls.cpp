@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <type_traits>
+#include <vector>
 
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
+#include "platform/data/FieldCaption.h"
+#include "platform/data/FieldEntry.h"
 #include "platform/rtl/Formats.h"
 #include "platform/rtl/Strings.h"
+#include "platform/ui/data/EntryMarks.h"
 #include "platform/ui/data/FieldCaptions.h"
 
 namespace ui {
@@ -211,6 +215,51 @@ void WithoutClick(C& c, F&& f) {
 
 }  // namespace
 
+// ---------------------------------------------------------------- entry marks
+
+namespace {
+
+struct Marked {
+  rtl::Guarded<rtl::Component> box;  // null once the box is gone
+  data::EntryMark mark;
+  int maxDigits;
+};
+
+std::vector<Marked>& Marks() {
+  static std::vector<Marked> marks;
+  return marks;
+}
+
+void SetMark(rtl::Component& box, data::EntryMark mark, int maxDigits) {
+  std::vector<Marked>& marks = Marks();
+  std::erase_if(marks, [&](const Marked& m) { return !m.box || m.box.get() == &box; });
+  marks.push_back({&box, mark, maxDigits});
+}
+
+}  // namespace
+
+void MarkEntries(rtl::Component& owner, std::initializer_list<EntryOf> table) {
+  for (int i = 0; i < owner.ComponentCount(); ++i) {
+    rtl::Component* c = owner.Components(i);
+    const auto* bound = dynamic_cast<const DataBound*>(c);
+    const bool text = dynamic_cast<CustomEdit*>(c) || dynamic_cast<CustomTextEditor*>(c);
+    if (bound && text)
+      for (const EntryOf& e : table)
+        if (rtl::SameText(bound->DataField(), e.field)) SetMark(*c, e.mark, e.maxDigits);
+    MarkEntries(*c, table);
+  }
+}
+
+data::EntryMark EntryMarkOf(const rtl::Component& box, int* maxDigits) {
+  for (const Marked& m : Marks())
+    if (m.box.get() == &box) {
+      if (maxDigits) *maxDigits = m.maxDigits;
+      return m.mark;
+    }
+  if (maxDigits) *maxDigits = 0;
+  return data::EntryMark::Text;
+}
+
 // ---------------------------------------------------------------- text controls
 
 template <class Base>
@@ -238,8 +287,21 @@ void DataText<Base>::ShowField(bool focused) {
 template <class Base>
 void DataText<Base>::WriteField() {
   data::Field* f = link_.Field();
-  bool keepBlanks = IsMemo() || (f && f->DataType() == data::FieldType::String);
-  WriteText(link_, keepBlanks ? this->Text() : rtl::Trim(this->Text()), IsMemo());
+  if (IsMemo() || !f) return WriteText(link_, IsMemo() ? this->Text() : rtl::Trim(this->Text()), IsMemo());
+  if (!link_.IsModified()) return;
+  std::string caption = CaptionOfControl(*this);
+  if (caption.empty()) caption = data::CaptionOf(*f);
+  int digits = 0;
+  const data::EntryMark mark = EntryMarkOf(*this, &digits);
+  const std::string text = data::ReadEntry(*f, this->Text(), mark, caption, digits);
+  rtl::Currency rate;
+  if (mark == data::EntryMark::Rate && !text.empty() && rtl::TryStrToCurr(text, rate)) {
+    link_.BeginChange();
+    f->SetValue(rtl::Variant(rate));
+    link_.Reset();
+    return;
+  }
+  WriteText(link_, text, false);
 }
 
 template <class Base>
