@@ -33,9 +33,6 @@ std::string NaoInteiro(const std::string& v, const std::string& caixa) {
 std::string AbaixoDeUm(const std::string& v, const std::string& caixa) {
   return Escapa("'" + v + "' não é um valor válido para o campo \"" + caixa + "\": ele aceita só números a partir de 1");
 }
-std::string NaoDigito(const std::string& v, const std::string& caixa) {
-  return Escapa("'" + v + "' não é um dígito válido para o campo \"" + caixa + "\": ele aceita só algarismos e letras");
-}
 // Typed into the box and left with Tab.
 std::string Digita(const std::string& caixa, const std::string& texto) {
   return "type " + caixa + " \"" + texto + "\"\nkey " + caixa + " Tab\n";

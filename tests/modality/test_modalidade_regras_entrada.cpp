@@ -160,7 +160,9 @@ TEST_F(RegrasEntrada, APhoneKeyPastedGetsItsCountryCodeAndALandlineIsAWholeKey) 
         memo.SetText("");
       }
       Sai("memoChave");
-      if (c.guardada) EXPECT_EQ(Texto("CHAVE_PIX"), c.guardada);
+      if (c.guardada) {
+        EXPECT_EQ(Texto("CHAVE_PIX"), c.guardada);
+      }
     }
   });
   EXPECT_TRUE(presenter.Verify()) << ::testing::PrintToString(presenter.Failures());

@@ -77,7 +77,9 @@ TEST_F(Bulk, AColumnOfValuesReadsBackThroughUnnestAsSent) {
     const auto& v = valores[static_cast<size_t>(i)];
     SCOPED_TRACE(v ? *v : "(null)");
     EXPECT_EQ(r.IsNull(i, 0), !v);
-    if (v) EXPECT_EQ(r.Text(i, 0), *v);
+    if (v) {
+      EXPECT_EQ(r.Text(i, 0), *v);
+    }
   }
 }
 

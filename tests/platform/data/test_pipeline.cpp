@@ -160,7 +160,9 @@ TEST_F(Pipelines, WhatThePipelineCannotRunGoesAloneAndIsReportedOnce) {
     EXPECT_EQ(p.Failed(), nullptr);
     EXPECT_FALSE(db->InTransaction());
     EXPECT_EQ(Ids(), "1,2,9");
-    if (meio.Active()) EXPECT_EQ(meio.FieldByName("N").AsInteger(), 1);
+    if (meio.Active()) {
+      EXPECT_EQ(meio.FieldByName("N").AsInteger(), 1);
+    }
     EXPECT_EQ(heard_, c.ouvido);
     Exec("DELETE FROM pl_t WHERE id <> 9");
   }
