@@ -115,6 +115,25 @@ void ppViewer::ShowBars() {
   }
 }
 
+void ppViewer::Paint() {
+  if (!target_ || !HasDocument()) return;
+  const int pct = ZoomPercentage();
+  auto chave = std::make_pair(page_, pct);
+  auto it = cache_.find(chave);
+  if (it == cache_.end()) {
+    if (cache_.size() > 8) cache_.clear();
+    it = cache_.emplace(chave, report::Picture::RenderPage(doc_, page_, 96.0 * pct / 100.0)).first;
+  }
+  target_->SetPictureData(
+      it->second->PngOnArea(AreaWidth(), AreaHeight(), kEspaco - hpos_, kEspaco - vpos_, 0xFF808080u));
+}
+
+void ppViewer::SetStatus(const std::string& s) {
+  if (s == status_) return;
+  status_ = s;
+  if (OnStatusChange) OnStatusChange();
+}
+
 // ---------------------------------------------------------------- the window
 
 namespace {

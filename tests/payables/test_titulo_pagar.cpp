@@ -278,7 +278,9 @@ TEST_F(TituloPagar, TheListingCutsLongNamesAndPrintsLargeAmountsWhole) {
     for (size_t i = 0; i < l.size(); ++i) {
       SCOPED_TRACE(l[i]->item + " \"" + l[i]->text + "\"");
       EXPECT_LE(medida.Width(l[i]->text, l[i]->font), l[i]->rect.width + 1e-6) << "the text stays inside its column";
-      if (i + 1 < l.size()) EXPECT_GE(l[i + 1]->rect.left - l[i]->rect.Right(), 1.0) << "a gap before the next";
+      if (i + 1 < l.size()) {
+        EXPECT_GE(l[i + 1]->rect.left - l[i]->rect.Right(), 1.0) << "a gap before the next";
+      }
       if (l[i]->item == "ppDBVALOR" && l[i]->text == "9.999.999.999.999,99") viuValor = true;
     }
   }
