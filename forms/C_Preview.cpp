@@ -21,7 +21,7 @@ void ppViewer::SetDocument(report::Document doc) {
   cache_.clear();
   page_ = 0;
   hpos_ = vpos_ = 0;
-  Paint();
+  Layout();
   if (OnPageChange) OnPageChange();
   SetStatus(HasDocument() ? "Página 1 de " + std::to_string(PageCount()) : "Nenhuma página");
 }
@@ -32,15 +32,15 @@ void ppViewer::GotoPage(int number) {
   if (alvo != page_) {
     page_ = alvo;
     hpos_ = vpos_ = 0;
-    Paint();
+    Layout();
     SetStatus("Página " + std::to_string(AbsolutePageNo()) + " de " + std::to_string(PageCount()));
   }
   // The page box shows the real page also after a number outside the report.
   if (OnPageChange) OnPageChange();
 }
 
-int ppViewer::AreaWidth() const { return area_ && area_->Width() > 0 ? area_->Width() : 760; }
-int ppViewer::AreaHeight() const { return area_ && area_->Height() > 0 ? area_->Height() : 480; }
+int ppViewer::AreaWidth() const { return target_ && target_->Width() > 0 ? target_->Width() : 760; }
+int ppViewer::AreaHeight() const { return target_ && target_->Height() > 0 ? target_->Height() : 480; }
 
 int ppViewer::ZoomPercentage() const {
   if (!HasDocument() || zoom_ == ZoomSetting::Percentage) return percentage_;
@@ -53,8 +53,7 @@ int ppViewer::ZoomPercentage() const {
 void ppViewer::SetZoom(ZoomSetting z, int percentage) {
   zoom_ = z;
   percentage_ = percentage;
-  ScrollTo(hpos_, vpos_);
-  Paint();
+  Layout();
 }
 
 ppViewer::Pixels ppViewer::PageSize() const {
@@ -74,7 +73,46 @@ void ppViewer::ScrollTo(int h, int v) {
   if (nh == hpos_ && nv == vpos_) return;
   hpos_ = nh;
   vpos_ = nv;
+  if (horz_) horz_->SetPosition(hpos_);
+  if (vert_) vert_->SetPosition(vpos_);
   Paint();
+}
+
+void ppViewer::Layout() {
+  if (layingOut_) return;  // showing a bar resizes the view, which comes back here
+  layingOut_ = true;
+  try {
+    ShowBars();
+  } catch (...) {
+    layingOut_ = false;
+    throw;
+  }
+  layingOut_ = false;
+  hpos_ = std::clamp(hpos_, 0, HorzRange());
+  vpos_ = std::clamp(vpos_, 0, VertRange());
+  auto set = [](ui::ScrollBar* bar, int position, int range, int view) {
+    if (!bar) return;
+    bar->SetPageSize(view);
+    bar->SetSmallChange(kPasso);
+    bar->SetLargeChange(std::max(kPasso, view - kPasso));
+    bar->SetParams(position, 0, range);
+  };
+  set(horz_, hpos_, HorzRange(), AreaWidth());
+  set(vert_, vpos_, VertRange(), AreaHeight());
+  Paint();
+}
+
+// A bar shows where the page is larger than the view. Showing one narrows the view, which may call
+// for the other (or, at page width, make the page smaller): from the second round on a bar once
+// shown stays, so that the rounds settle.
+void ppViewer::ShowBars() {
+  if (!horz_ || !vert_) return;
+  for (int round = 0; round < 3; ++round) {
+    const bool v = VertRange() > 0, h = HorzRange() > 0;
+    if (v == vert_->Visible() && h == horz_->Visible()) return;
+    vert_->SetVisible(v || (round > 0 && vert_->Visible()));
+    horz_->SetVisible(h || (round > 0 && horz_->Visible()));
+  }
 }
 
 void ppViewer::Paint() {
@@ -104,7 +142,7 @@ using T = TF_Preview;
 
 TF_Preview::TF_Preview(rtl::Component* owner) : Form(owner) {
   stored_forms::C_Preview::Load(*this);
-  Viewer.SetTarget(Image_Pagina, ppViewer1);
+  Viewer.SetTarget(Image_Pagina, SB_Horizontal, SB_Vertical);
   Viewer.OnPageChange = [this] { NumEdit1->SetValue(Viewer.AbsolutePageNo()); };
   Viewer.OnStatusChange = [this] { L_Status->SetCaption(Viewer.Status()); };
 }
@@ -182,6 +220,16 @@ void TF_Preview::ZivudiComboBox1Change(rtl::Component*) {
   else if (i >= 3 && i <= 8) Viewer.SetZoom(ppViewer::ZoomSetting::Percentage, percentuais[i - 3]);
   if (NumEdit1->CanFocus()) NumEdit1->SetFocus();
 }
+
+void TF_Preview::SB_HorizontalChange(rtl::Component*) {
+  Viewer.ScrollTo(SB_Horizontal->Position(), Viewer.VertPosition());
+}
+
+void TF_Preview::SB_VerticalChange(rtl::Component*) {
+  Viewer.ScrollTo(Viewer.HorzPosition(), SB_Vertical->Position());
+}
+
+void TF_Preview::Image_PaginaResize(rtl::Component*) { Viewer.Resized(); }
 
 void TF_Preview::B_SairClick(rtl::Component*) { Close(); }
 

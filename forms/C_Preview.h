@@ -28,7 +28,14 @@ class ppViewer {
   static constexpr int kEspaco = 30;   // pixels of background around the page
   static constexpr int kPasso = 16;    // one scroll step, in pixels
 
-  void SetTarget(ui::Image* target, ui::Control* area) { target_ = target; area_ = area; }
+  // The view the page is painted into and the bars that scroll it (shown only where needed).
+  void SetTarget(ui::Image* target, ui::ScrollBar* horz = nullptr, ui::ScrollBar* vert = nullptr) {
+    target_ = target;
+    horz_ = horz;
+    vert_ = vert;
+  }
+  // The view changed size: the zoom that follows it, the bars and the picture follow.
+  void Resized() { Layout(); }
   void SetDocument(report::Document doc);
   const report::Document& Document() const { return doc_; }
   bool HasDocument() const { return !doc_.pages.empty(); }
@@ -64,6 +71,8 @@ class ppViewer {
     int width, height;
   };
   Pixels PageSize() const;  // at the current zoom
+  void Layout();            // the bars for the view, then the picture
+  void ShowBars();
   void Paint();
   void SetStatus(const std::string& s);
 
@@ -74,7 +83,9 @@ class ppViewer {
   int hpos_ = 0, vpos_ = 0;
   std::string status_;
   ui::Image* target_ = nullptr;
-  ui::Control* area_ = nullptr;
+  ui::ScrollBar* horz_ = nullptr;
+  ui::ScrollBar* vert_ = nullptr;
+  bool layingOut_ = false;
   std::map<std::pair<int, int>, std::unique_ptr<report::Picture>> cache_;  // (page, percentage) -> picture
 };
 
@@ -105,6 +116,9 @@ class TF_Preview : public ui::Form, public stored_forms::C_Preview::Members {
   void ZivudiComboBox1Change(rtl::Component* Sender);
   void IrParaPagina1Click(rtl::Component* Sender);
   void Zoom1Click(rtl::Component* Sender);
+  void SB_HorizontalChange(rtl::Component* Sender);
+  void SB_VerticalChange(rtl::Component* Sender);
+  void Image_PaginaResize(rtl::Component* Sender);
 
  private:
   void VaiParaPaginaDigitada();

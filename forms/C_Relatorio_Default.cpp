@@ -38,8 +38,10 @@ TF_Relatorio_Default::TF_Relatorio_Default(bool cinco) {
   QRShape2 = &QRBand4->AddLine("QRShape2", 0, 0, largura, Pontos(2));
   auto rodape = [&](report::TextItem& t) { t.font.size = 10; };
   QRLabel4 = &QRBand4->AddLabel("QRLabel4", 0, Pontos(4), Pontos(250), Pontos(16), "Velor ERP - Financeiro");
-  QRLabel5 = &QRBand4->AddLabel("QRLabel5", Pontos(430), Pontos(4), Pontos(52), Pontos(16), "Emissão:");
-  QRSysData1 = &QRBand4->AddSystemVar("QRSysData1", Pontos(484), Pontos(4), Pontos(120), Pontos(16),
+  // Wide enough for the caption and the date and time in the faces that stand in for the forms' fonts.
+  QRLabel5 = &QRBand4->AddLabel("QRLabel5", Pontos(400), Pontos(4), Pontos(82), Pontos(16), "Emissão:");
+  QRLabel5->align = report::HAlign::Right;
+  QRSysData1 = &QRBand4->AddSystemVar("QRSysData1", Pontos(484), Pontos(4), Pontos(134), Pontos(16),
                                       report::SystemVarKind::PrintDateTime);
   QRLabel6 = &QRBand4->AddLabel("QRLabel6", Pontos(620), Pontos(4), Pontos(48), Pontos(16), "Página:");
   QRSysData2 = &QRBand4->AddSystemVar("QRSysData2", Pontos(668), Pontos(4), Pontos(50), Pontos(16),

@@ -79,7 +79,8 @@ void SolicitaCheque(TF_Titulo_Pagar& lista) {
   data::Query& q = *lista.Q_TituloPagar;
   if (!q.Active() || q.IsEmpty()) return;
   report::PrintChoice escolha;
-  if (!ui::ExecutePrintDialog(escolha.printer, escolha.copies)) return;
+  escolha.file = report::PrinterPdfFile();
+  if (!ui::ExecutePrintDialog(escolha.printer, escolha.copies, escolha.file.empty() ? nullptr : &escolha.file)) return;
   const std::string chaves = ChavesSelecionadas(lista);
   if (chaves.empty()) return;
   bool impresso = false;

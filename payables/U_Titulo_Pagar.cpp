@@ -105,21 +105,22 @@ struct ColunaListagem {
   double largura;  // mm
   bool valor;      // an amount: right-aligned, "##,##0.00", summed
 };
+// Eleven columns across a portrait A4 page; an amount wider than its column prints smaller.
 const ColunaListagem kColunasListagem[] = {
     {"Emp.", "CODIGO_EMPRESA", 8, false},
-    {"Chave", "SEQUENCIAL_TITULO_PAGAR", 12, false},
+    {"Chave", "SEQUENCIAL_TITULO_PAGAR", 11, false},
     {"Esp.", "CODIGO_ESPECIE", 8, false},
-    {"Número", "NUMERO_TITULO", 18, false},
-    {"Favorecido", "RAZAO_SOCIAL_FORNECEDOR", 38, false},
-    {"Emissão", "DATA_EMISSAO", 16, false},
-    {"Vencimento", "DATA_VENCIMENTO", 18, false},
+    {"Número", "NUMERO_TITULO", 16, false},
+    {"Favorecido", "RAZAO_SOCIAL_FORNECEDOR", 33, false},
+    {"Emissão", "DATA_EMISSAO", 15, false},
+    {"Vencimento", "DATA_VENCIMENTO", 16, false},
     {"Vr. Original", "VALOR", 19, true},
     {"Vr. Aberto", "VALOR_ABERTO", 18, true},
     {"Vr. Atualizado", "VALOR_ATUALIZADO", 21, true},
     {"Vr.Pago", "VALOR_PAGO", 17, true},
 };
 constexpr const char* kFormatoValor = "##,##0.00";
-constexpr double kEspaco = 0.2;  // mm between columns
+constexpr double kEspaco = 1.2;  // mm between columns, so that a text cut at its edge stays apart from the next
 
 }  // namespace
 
@@ -180,6 +181,7 @@ TF_Titulo_Pagar::Listagem::Listagem(TF_Titulo_Pagar& j) : ppBDEPipeline1(j.DS_Ti
       Label& soma = resumo.AddLabel(std::string("ppTotal") + c.campo, x, 1.5, c.largura, 4, "");
       soma.font = negrito;
       soma.align = HAlign::Right;
+      soma.shrinkToFit = true;
     }
     x += c.largura + kEspaco;
   }
@@ -197,7 +199,7 @@ TF_Titulo_Pagar::Listagem::Listagem(TF_Titulo_Pagar& j) : ppBDEPipeline1(j.DS_Ti
   rodape.AddLine("ppLine4", 0, 1, w, 0);
   rodape.AddLabel("ppLabelProduto", 0, 2.5, 50, 4, "Velor ERP - Financeiro").font = normal;
   rodape.AddLabel("ppLabelEmissao", 52, 2.5, 13, 4, "Emissão:").font = negrito;
-  rodape.AddSystemVar("ppSystemVariable1", 65, 2.5, 30, 4, SystemVarKind::PrintDateTime, "mm/dd/yyyy h:nn:ss").font =
+  rodape.AddSystemVar("ppSystemVariable1", 65, 2.5, 30, 4, SystemVarKind::PrintDateTime).font =
       normal;
   rodape.AddSystemVar("ppSystemVariable2", 97, 2.5, 35, 4, SystemVarKind::PageOfPages).font = normal;
   Label& usuario = rodape.AddLabel("ppLabelUsuario", 134, 2.5, w - 134, 4, "");

@@ -12,15 +12,20 @@
 
 namespace report {
 
+std::string PrinterPdfFile() {
+  const char* pdf = std::getenv("VELOR_PRINTER_PDF");
+  return pdf ? pdf : "";
+}
+
 PrintDeviceFactory& PrintDevice() {
   static PrintDeviceFactory factory = []() -> std::unique_ptr<PrintTarget> {
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     printer->setPageSize(QPageSize(QPageSize::A4));
     printer->setPageOrientation(QPageLayout::Portrait);
     // A workstation without a printer (the host's end-to-end runs) prints into that PDF file.
-    if (const char* pdf = std::getenv("VELOR_PRINTER_PDF"); pdf && *pdf) {
+    if (const std::string pdf = PrinterPdfFile(); !pdf.empty()) {
       printer->setOutputFormat(QPrinter::PdfFormat);
-      printer->setOutputFileName(QString::fromLocal8Bit(pdf));
+      printer->setOutputFileName(QString::fromLocal8Bit(pdf.c_str()));
     }
     return std::make_unique<QtPrintTarget>(std::move(printer));
   };
@@ -38,7 +43,7 @@ namespace {
 
 // The target's device; a target of no device of ours prints nothing.
 QPagedPaintDevice* NewDevice(std::unique_ptr<PrintTarget>& target, const std::string& jobName,
-                             const std::string& printerName = "") {
+                             const std::string& printerName = "", const std::string& file = "") {
   target = PrintDevice() ? PrintDevice()() : nullptr;
   auto* qt = dynamic_cast<QtPrintTarget*>(target.get());
   if (!qt) return nullptr;
@@ -47,6 +52,9 @@ QPagedPaintDevice* NewDevice(std::unique_ptr<PrintTarget>& target, const std::st
     // A file that stands in for the printer stays that file, whatever printer was chosen.
     if (!printerName.empty() && printer->outputFormat() == QPrinter::NativeFormat)
       printer->setPrinterName(QString::fromStdString(printerName));
+    // ... and is the file the print dialog named.
+    if (!file.empty() && printer->outputFormat() == QPrinter::PdfFormat)
+      printer->setOutputFileName(QString::fromLocal8Bit(file.c_str()));
   }
   return &qt->Device();
 }
@@ -62,7 +70,7 @@ bool PrintOnPrinter(const Document& doc, const std::string& jobName) {
 bool PrintOnPrinter(Report& report, const std::string& jobName, const PrintChoice& choice) {
   // No device, no layout: the report's events do not run for nothing.
   std::unique_ptr<PrintTarget> target;
-  QPagedPaintDevice* device = NewDevice(target, jobName, choice.printer);
+  QPagedPaintDevice* device = NewDevice(target, jobName, choice.printer, choice.file);
   if (!device) return false;
   // The copies are pages of the job, so that a printer that cannot count copies, or a file in
   // its place, gets them all.

@@ -25,16 +25,19 @@ std::unique_ptr<PrintTarget> PdfPrintTarget(const std::string& path);  // high r
 // print job and freed after it; a factory may return none (nothing is printed).
 using PrintDeviceFactory = std::function<std::unique_ptr<PrintTarget>()>;
 PrintDeviceFactory& PrintDevice();
+// The PDF file that VELOR_PRINTER_PDF puts in the printer's place ("" when there is none).
+std::string PrinterPdfFile();
 
 // Prints the document on a new device of PrintDevice(); on a printer the job is named 'jobName'.
 // False when there is no device or nothing to print; raises rtl::EInOutError as PrintDocument.
 bool PrintOnPrinter(const Document& doc, const std::string& jobName = "");
 
 // What a print dialog chose: the printer ("" the default one) and the number of copies, each a
-// whole run of the pages, one after the other.
+// whole run of the pages, one after the other; and where a PDF file stands in for the printer, which.
 struct PrintChoice {
   std::string printer;
   int copies = 1;
+  std::string file;  // the PDF file written in the printer's place, as chosen ("" the device's own)
 };
 // Lays the report out, then as above, on the printer and in the copies chosen.
 bool PrintOnPrinter(Report& report, const std::string& jobName, const PrintChoice& choice = {});

@@ -556,14 +556,18 @@ class Engine {
   }
 
   // ---- one band
-  std::string TextOfItem(TextItem& item, int& patch) {
+  // number: the text is a number's (a data text of a numeric value).
+  std::string TextOfItem(TextItem& item, int& patch, bool& number) {
     patch = -1;
+    number = false;
     switch (item.Kind()) {
       case ItemKind::Label: return static_cast<Label&>(item).text;
       case ItemKind::DataText: {
         auto& d = static_cast<DataText&>(item);
         if (d.field.empty() || !src_) return "";
-        return d.displayFormat.empty() ? TextOf(d.field) : FormatValue(ValueOf(d.field), d.displayFormat);
+        const rtl::Variant value = ValueOf(d.field);
+        number = value.IsNumeric();
+        return d.displayFormat.empty() ? TextOf(d.field) : FormatValue(value, d.displayFormat);
       }
       case ItemKind::Memo: {
         auto& mm = static_cast<Memo&>(item);
@@ -575,10 +579,14 @@ class Engine {
       case ItemKind::SystemVar: {
         auto& s = static_cast<SystemVar&>(item);
         switch (s.variable) {
-          case SystemVarKind::PrintDate: return rtl::FormatDateTime(s.format.empty() ? "dd/mm/yyyy" : s.format, printTime_);
-          case SystemVarKind::PrintTime: return rtl::FormatDateTime(s.format.empty() ? "hh:nn:ss" : s.format, printTime_);
+          case SystemVarKind::PrintDate:
+            return rtl::FormatDateTime(s.format.empty() ? rtl::Formats().ShortDateFormat : s.format, printTime_);
+          case SystemVarKind::PrintTime:
+            return rtl::FormatDateTime(s.format.empty() ? rtl::Formats().LongTimeFormat : s.format, printTime_);
           case SystemVarKind::PrintDateTime:
-            return rtl::FormatDateTime(s.format.empty() ? "dd/mm/yyyy hh:nn:ss" : s.format, printTime_);
+            return rtl::FormatDateTime(
+                s.format.empty() ? rtl::Formats().ShortDateFormat + " " + rtl::Formats().LongTimeFormat : s.format,
+                printTime_);
           case SystemVarKind::PageNumber: return PageText(s.variable, s.format, r_.pageNumber_, 0);
           case SystemVarKind::PageCount:
           case SystemVarKind::PageOfPages:
@@ -604,6 +612,7 @@ class Engine {
       std::vector<std::string> lines;
       double left, width, height, lineHeight;
       int patch;
+      Font font;
     };
     std::vector<TextPlan> texts;
     std::vector<Item*> printed;
@@ -615,9 +624,11 @@ class Engine {
       printed.push_back(item);
       auto* ti = dynamic_cast<TextItem*>(item);
       if (!ti) continue;
-      TextPlan plan{ti, {}, ti->left, ti->width, ti->height, m_.LineHeight(ti->font), -1};
-      std::string text = TextOfItem(*ti, plan.patch);
+      TextPlan plan{ti, {}, ti->left, ti->width, ti->height, m_.LineHeight(ti->font), -1, ti->font};
+      bool number = false;
+      std::string text = TextOfItem(*ti, plan.patch, number);
       plan.lines = BreakLines(text, ti->width, ti->font, m_, ti->wordWrap);
+      if (!ti->autoSize) FitWidth(plan.lines, plan.font, plan.width, ti->shrinkToFit || number);
       if (plan.lines.empty() && plan.patch >= 0) plan.lines.emplace_back();
       if (ti->autoSize && !ti->wordWrap && !plan.lines.empty()) {
         double w = 0;
@@ -704,7 +715,7 @@ class Engine {
             TextRun run;
             run.text = std::move(plan.lines[i]);
             run.rect = {plan.left, top + static_cast<double>(i) * plan.lineHeight, plan.width, plan.lineHeight};
-            run.font = ti.font;
+            run.font = plan.font;
             run.align = ti.align;
             run.color = ti.color;
             run.item = ti.Name();
@@ -716,6 +727,48 @@ class Engine {
       }
     }
     return box;
+  }
+
+  // Lines wider than their box: the font made smaller until every line fits (to a floor where
+  // nothing would be legible), else each line cut at the box's edge.
+  void FitWidth(std::vector<std::string>& lines, Font& font, double width, bool shrink) const {
+    constexpr double kMinSize = 4, kSizeStep = 0.25;
+    auto widest = [&](const Font& f) {
+      double w = 0;
+      for (const std::string& l : lines) w = std::max(w, m_.Width(l, f));
+      return w;
+    };
+    double w = widest(font);
+    if (w <= width + kEps || width <= 0) return;
+    if (shrink) {
+      Font smaller = font;
+      smaller.size = std::max(kMinSize, std::floor(font.size * width / w / kSizeStep) * kSizeStep);
+      while (smaller.size > kMinSize && widest(smaller) > width + kEps)
+        smaller.size = std::max(kMinSize, smaller.size - kSizeStep);
+      font = smaller;
+      if (widest(font) <= width + kEps) return;
+    }
+    for (std::string& l : lines) l = CutToWidth(l, font, width);
+  }
+
+  // The longest start of the line, whole characters, that fits the width.
+  std::string CutToWidth(const std::string& line, const Font& font, double width) const {
+    if (m_.Width(line, font) <= width + kEps) return line;
+    std::vector<size_t> ends;  // byte offsets after each code point
+    for (size_t i = 0; i < line.size();) {
+      ++i;
+      while (i < line.size() && (static_cast<unsigned char>(line[i]) & 0xC0) == 0x80) ++i;
+      ends.push_back(i);
+    }
+    size_t lo = 0, hi = ends.size();  // lo characters fit, hi do not
+    while (hi - lo > 1) {
+      const size_t mid = (lo + hi) / 2;
+      if (m_.Width(std::string_view(line).substr(0, ends[mid - 1]), font) <= width + kEps) lo = mid;
+      else hi = mid;
+    }
+    std::string cut = lo == 0 ? std::string() : line.substr(0, ends[lo - 1]);
+    while (!cut.empty() && cut.back() == ' ') cut.pop_back();
+    return cut;
   }
 
   // How far each printed item moves down: by the growth of every pushing text wholly above it. The

@@ -69,6 +69,10 @@ class TextItem : public Item {
   // With stretch: what stands wholly below the item in its band moves down by what it grew, and the
   // band grows by that as well (a list of varying length with lines following it).
   bool pushesBelow = false;
+  // A line wider than the box is cut at the box's edge, so that it never runs into its neighbour.
+  // With this, and always for a data text whose value is a number, it is printed smaller until it
+  // fits instead: an amount cut short would read as another amount.
+  bool shrinkToFit = false;
 
  protected:
   explicit TextItem(std::string name) : Item(std::move(name)) {}
@@ -112,8 +116,8 @@ class Memo : public TextItem {
 
 enum class SystemVarKind { PrintDate, PrintTime, PrintDateTime, PageNumber, PageCount, PageOfPages };
 
-// format: a FormatDateTime pattern for the date and time kinds (defaults "dd/mm/yyyy", "hh:nn:ss",
-// "dd/mm/yyyy hh:nn:ss"), a FormatFloat pattern for the page numbers (default "0"), and for
+// format: a FormatDateTime pattern for the date and time kinds (by default the session's short date,
+// long time, and both apart by a space), a FormatFloat pattern for the page numbers (default "0"), and for
 // PageOfPages a text where {page} and {pages} are replaced (default "Página {page} de {pages}").
 class SystemVar : public TextItem {
  public:

@@ -93,6 +93,7 @@ void Control::SetBounds(int left, int top, int width, int height) {
   // An aligned control keeps only what its alignment leaves it (its height at the top, ...).
   if (align_ != ui::Align::None && visible_ && parent_) parent_->Realign();
   if (resized && IsWindowed()) static_cast<WinControl*>(this)->Realign();
+  if (resized && OnResize) OnResize(this);
 }
 
 void Control::SetAlign(ui::Align a) {

@@ -100,6 +100,8 @@ class Control : public rtl::Component {
 
   NotifyEvent OnClick;
   NotifyEvent OnDblClick;
+  // The control's size changed (its own bounds or its alignment's), after its children realigned.
+  NotifyEvent OnResize;
 
   // A person chose an item of a list ui::User::Choose does not know (kinds of other libraries:
   // lookup combos, the editor pack's radio groups); they check and act themselves. False: the

@@ -35,7 +35,7 @@ HeadlessPresenter::HeadlessPresenter() {
     log_.push_back("print dialog");
     if (std::optional<PrintDialogResult> a = PrintDialogsOf(*this).Answer(r)) return *a;
     Fail("unexpected print dialog");
-    return PrintDialogResult{false, r.Printer, r.Copies};
+    return PrintDialogResult{false, r.Printer, r.Copies, ""};
   });
 }
 

@@ -27,14 +27,15 @@ void SetPrintDialogShower(const Presenter* presenter, PrintDialogShower shower) 
   else Showers().erase(presenter);
 }
 
-bool ExecutePrintDialog(std::string& printer, int& copies) {
+bool ExecutePrintDialog(std::string& printer, int& copies, std::string* outputFile) {
   auto it = Showers().find(CurrentPresenter());
   if (it == Showers().end()) return true;
   PrintDialogShower shower = it->second;  // the dialog may outlive the entry
-  const PrintDialogResult result = shower({printer, std::max(1, copies)});
+  const PrintDialogResult result = shower({printer, std::max(1, copies), outputFile ? *outputFile : ""});
   if (!result.Accepted) return false;
   printer = result.Printer;
   copies = std::max(1, result.Copies);
+  if (outputFile && !result.OutputFile.empty()) *outputFile = result.OutputFile;
   return true;
 }
 
@@ -53,7 +54,7 @@ std::optional<PrintDialogResult> HeadlessPrintDialogs::Answer(const PrintDialogR
   if (!expected_.empty()) {
     const int copies = expected_.front();
     expected_.erase(expected_.begin());
-    return PrintDialogResult{copies > 0, r.Printer, copies > 0 ? copies : r.Copies};
+    return PrintDialogResult{copies > 0, r.Printer, copies > 0 ? copies : r.Copies, r.OutputFile};
   }
   if (OnPrintDialog) return OnPrintDialog(r);
   return std::nullopt;

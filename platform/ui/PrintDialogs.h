@@ -18,12 +18,14 @@ class Presenter;
 struct PrintDialogRequest {
   std::string Printer;  // the one offered ("" the workstation's default)
   int Copies = 1;
+  std::string OutputFile;  // the PDF file that printing writes in place of a printer ("" none)
 };
 
 struct PrintDialogResult {
   bool Accepted = false;
   std::string Printer;  // "" the workstation's default
   int Copies = 1;
+  std::string OutputFile;  // the PDF file as chosen ("" as offered)
 };
 
 using PrintDialogShower = std::function<PrintDialogResult(const PrintDialogRequest&)>;
@@ -33,7 +35,9 @@ void SetPrintDialogShower(const Presenter* presenter, PrintDialogShower shower);
 
 // Shows the print dialog offering 'printer' and 'copies'; true when the person chose to print,
 // with both as chosen (copies at least 1). A presenter without a print dialog prints as offered.
-bool ExecutePrintDialog(std::string& printer, int& copies);
+// With outputFile naming the PDF file that stands in for the printer, the dialog names it too,
+// and it comes back as the person left it.
+bool ExecutePrintDialog(std::string& printer, int& copies, std::string* outputFile = nullptr);
 
 // The answers of a headless presenter's print dialogs.
 class HeadlessPrintDialogs {

@@ -189,7 +189,8 @@ const ClassTable::Property kControlProperties[] = {
     {"ShowHint", SETTER(Control, x.SetShowHint(ParseBool(v)))},
     {"Cursor", SETTER(Control, x.SetCursor(ParseCursor(v))), GETTER(Control, std::to_string(x.GetCursor()))},
 };
-const ClassTable::Event kControlEvents[] = {EVENT(Control, OnClick), EVENT(Control, OnDblClick)};
+const ClassTable::Event kControlEvents[] = {EVENT(Control, OnClick), EVENT(Control, OnDblClick),
+                                            EVENT(Control, OnResize)};
 const ClassTable::Reference kControlReferences[] = {REFERENCE(Control, "PopupMenu", PopupMenu, x.SetPopupMenu(k))};
 
 const ClassTable::Property kWinControlProperties[] = {
@@ -383,6 +384,18 @@ const ClassTable::Property kCustomListBoxProperties[] = {
     {"ItemIndex", SETTER(CustomListBox, x.SetItemIndex(ParseInt(v))),
      GETTER(CustomListBox, std::to_string(x.ItemIndex()))},
 };
+
+const ClassTable::Property kScrollBarProperties[] = {
+    {"Kind", SETTER(ScrollBar, x.SetKind(ParseEnum<ScrollBarKind>(
+                                  v, {{"sbHorizontal", ScrollBarKind::Horizontal}, {"sbVertical", ScrollBarKind::Vertical}})))},
+    {"Min", SETTER(ScrollBar, x.SetParams(x.Position(), ParseInt(v), x.Max())), GETTER(ScrollBar, std::to_string(x.Min()))},
+    {"Max", SETTER(ScrollBar, x.SetParams(x.Position(), x.Min(), ParseInt(v))), GETTER(ScrollBar, std::to_string(x.Max()))},
+    {"Position", SETTER(ScrollBar, x.SetPosition(ParseInt(v))), GETTER(ScrollBar, std::to_string(x.Position()))},
+    {"PageSize", SETTER(ScrollBar, x.SetPageSize(ParseInt(v))), GETTER(ScrollBar, std::to_string(x.PageSize()))},
+    {"SmallChange", SETTER(ScrollBar, x.SetSmallChange(ParseInt(v)))},
+    {"LargeChange", SETTER(ScrollBar, x.SetLargeChange(ParseInt(v)))},
+};
+const ClassTable::Event kScrollBarEvents[] = {EVENT(ScrollBar, OnChange)};
 
 const ClassTable::Property kImageProperties[] = {
     {"Stretch", SETTER(Image, x.SetStretch(ParseBool(v)))},
@@ -578,6 +591,13 @@ const ListedClass kSplitterClass{WindowClasses(),
                                   .properties = kSplitterProperties,
                                   .formName = "TSplitter",
                                   .make = MakeA<Splitter>}};
+const ListedClass kScrollBarClass{WindowClasses(),
+                                  {.is = IsA<ScrollBar>,
+                                   .base = &kWinControlClass,
+                                   .properties = kScrollBarProperties,
+                                   .events = kScrollBarEvents,
+                                   .formName = "TScrollBar",
+                                   .make = MakeA<ScrollBar>}};
 const ListedClass kScrollBoxClass{WindowClasses(), Made<ScrollBox>("TScrollBox", kWinControlClass)};
 const ListedClass kTabSheetClass{WindowClasses(),
                                  {.is = IsA<TabSheet>,

@@ -782,4 +782,42 @@ void CustomGroupBox::AlignArea(int& left, int& top, int& width, int& height) con
   height = Height() - 17;
 }
 
+ScrollBar::ScrollBar(rtl::Component* owner) : WinControl(owner) { SetTabStop(false); }
+
+void ScrollBar::SetKind(ScrollBarKind k) {
+  if (k == kind_) return;
+  kind_ = k;
+  Changed(Prop::Style);
+}
+
+void ScrollBar::SetParams(int position, int min, int max) {
+  max = std::max(min, max);
+  position = std::clamp(position, min, max);
+  if (position == position_ && min == min_ && max == max_) return;
+  const bool moved = position != position_;
+  min_ = min;
+  max_ = max;
+  position_ = position;
+  Changed(Prop::Position);
+  if (moved && OnChange) OnChange(this);
+}
+
+void ScrollBar::SetPageSize(int size) {
+  if (size == pageSize_) return;
+  pageSize_ = std::max(0, size);
+  Changed(Prop::Position);
+}
+
+void ScrollBar::SetSmallChange(int step) {
+  if (step == smallChange_) return;
+  smallChange_ = std::max(1, step);
+  Changed(Prop::Position);
+}
+
+void ScrollBar::SetLargeChange(int step) {
+  if (step == largeChange_) return;
+  largeChange_ = std::max(1, step);
+  Changed(Prop::Position);
+}
+
 }  // namespace ui

@@ -459,4 +459,36 @@ class ListBox : public CustomListBox {
   std::string ClassName() const override { return "TListBox"; }
 };
 
+enum class ScrollBarKind { Horizontal, Vertical };
+
+// A scroll bar over something larger than its view: Position runs from Min to Max (the largest
+// position, not the length of what scrolls); PageSize, the part in view, sizes the thumb; the
+// arrows move SmallChange, the track LargeChange. OnChange runs whenever Position changes. It never
+// takes the focus: the keys stay with the control that scrolls.
+class ScrollBar : public WinControl {
+ public:
+  explicit ScrollBar(rtl::Component* owner);
+  std::string ClassName() const override { return "TScrollBar"; }
+  bool AcceptsFocus() const override { return false; }
+  ScrollBarKind Kind() const { return kind_; }
+  void SetKind(ScrollBarKind k);
+  int Min() const { return min_; }
+  int Max() const { return max_; }
+  int Position() const { return position_; }
+  int PageSize() const { return pageSize_; }
+  int SmallChange() const { return smallChange_; }
+  int LargeChange() const { return largeChange_; }
+  // The position is kept within the range.
+  void SetParams(int position, int min, int max);
+  void SetPosition(int position) { SetParams(position, min_, max_); }
+  void SetPageSize(int size);
+  void SetSmallChange(int step);
+  void SetLargeChange(int step);
+  NotifyEvent OnChange;
+
+ private:
+  ScrollBarKind kind_ = ScrollBarKind::Horizontal;
+  int min_ = 0, max_ = 100, position_ = 0, pageSize_ = 0, smallChange_ = 1, largeChange_ = 1;
+};
+
 }  // namespace ui

@@ -237,6 +237,16 @@ void User::Focus(WinControl& control) {
   Finish();
 }
 
+void User::Scroll(ScrollBar& bar, int position) {
+  CheckReachable(bar, "scroll");
+  Form& f = WindowOf(bar);
+  App().Protect(&bar, [&] {
+    App().Screen().SetActiveForm(&f);
+    bar.SetPosition(position);
+  });
+  Finish();
+}
+
 void User::Choose(Control& control, const std::string& item) {
   CheckReachable(control, "choose in");
   Form& f = WindowOf(control);

@@ -23,6 +23,7 @@ class Control;
 class WinControl;
 class Form;
 class MenuItem;
+class ScrollBar;
 
 class EUserAction : public rtl::Exception {
  public:
@@ -53,6 +54,8 @@ class User {
   // or an item of a kind that takes the choice itself (Control::ChooseItem: lookup combos, the
   // editor pack's radio groups).
   void Choose(Control& control, const std::string& item);
+  // Drags a scroll bar's thumb to a position (kept within its range); the focus stays where it is.
+  void Scroll(ScrollBar& bar, int position);
   // The window's close box.
   void CloseWindow(Form& form);
   // A click on another window: it becomes the active one (OnDeactivate of the one that was, its

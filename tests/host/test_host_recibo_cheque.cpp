@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <regex>
 #include <string>
 
 #include "tests/support/TestDb.h"
@@ -73,6 +74,39 @@ TEST_F(HostReciboCheque, TheReceiptCoversTheTitlesPickedWithCtrl) {
   for (const char* esperado : {"RECIBO", "QZR-1", "QZR-3", "(cem reais)", "(trezentos reais)"})
     EXPECT_NE(t.find(esperado), std::string::npos) << esperado << "\n" << t;
   EXPECT_EQ(t.find("QZR-2"), std::string::npos) << "the title not picked has no receipt\n" << t;
+}
+
+// What the listing and the receipt print, read back from the PDFs: dates, times and amounts in the
+// session's formats (day first, ',' for decimals, '.' for thousands), a 13-digit amount whole.
+TEST_F(HostReciboCheque, TheListingAndTheReceiptPrintInTheSessionsFormats) {
+  PGconn* c = db.Connect();
+  testsupport::Exec(c, "UPDATE velor_fin.titulo_pagar SET valor = 1234567890123.45, data_emissao = DATE '2026-01-05' "
+                       "WHERE numero_titulo = 'QZR-3'");
+  const std::string hoje = testsupport::Scalar(c, "SELECT to_char(current_date, 'DD/MM/YYYY')");
+  PQfinish(c);
+  const testsupport::CommandRun listagem = Lista("listagem.pdf",
+                                                 "click F_Titulo_Pagar.B_Print\n"
+                                                 "window F_Preview\n"
+                                                 "click F_Preview.B_Imprime\n"
+                                                 "click F_Preview.B_Sair\n"
+                                                 "closed F_Preview\n");
+  ASSERT_EQ(listagem.code, 0) << listagem.output;
+  const std::string l = Texto(Pdf("listagem.pdf"));
+  EXPECT_TRUE(std::regex_search(l, std::regex("Emissão: +" + hoje + " \\d\\d:\\d\\d:\\d\\d"))) << hoje << "\n" << l;
+  EXPECT_TRUE(std::regex_search(l, std::regex("QZR-3 .* 05/01/2026 .* 1\\.234\\.567\\.890\\.123,45 "))) << l;
+  EXPECT_TRUE(std::regex_search(l, std::regex("QZR-1 .* 100,00 "))) << l;
+
+  const testsupport::CommandRun recibo = Lista("recibo.pdf",
+                                               "select F_Titulo_Pagar.DBGrid1 1\n"
+                                               "click F_Titulo_Pagar.B_Recibo\n"
+                                               "window F_Preview\n"
+                                               "click F_Preview.B_Imprime\n"
+                                               "click F_Preview.B_Sair\n"
+                                               "closed F_Preview\n");
+  ASSERT_EQ(recibo.code, 0) << recibo.output;
+  const std::string r = Texto(Pdf("recibo.pdf"));
+  EXPECT_TRUE(std::regex_search(r, std::regex("VALOR \\.+ +R\\$ +100,00"))) << r;
+  EXPECT_EQ(r.find("100.00"), std::string::npos) << r;
 }
 
 TEST_F(HostReciboCheque, TheChequeRequestAsksForCopiesAndMarksThePickedTitles) {

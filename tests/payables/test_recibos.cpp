@@ -606,3 +606,22 @@ TEST_F(Recibos, TheChequeRequestMarksThePrintedTitlesOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+// Where a PDF file stands in for the printer, the cheque request's print dialog names that file, and
+// the request is written there.
+TEST_F(Recibos, TheChequeRequestsDialogNamesThePdfThatStandsForThePrinter) {
+  const std::string pdf = (testsupport::TestFolder() / "impressora.pdf").string();
+  ASSERT_EQ(setenv("VELOR_PRINTER_PDF", pdf.c_str(), 1), 0);
+  Seleciona({101, 102});
+  ui::PrintDialogsOf(presenter).Expect();
+  payables::SolicitaCheque(*f);
+  unsetenv("VELOR_PRINTER_PDF");
+  ASSERT_EQ(ui::PrintDialogsOf(presenter).Seen().size(), 1u);
+  EXPECT_EQ(ui::PrintDialogsOf(presenter).Seen()[0].OutputFile, pdf);
+  const testsupport::CommandRun lido = testsupport::RunCommand("pdftotext -layout '" + pdf + "' -");
+  EXPECT_NE(lido.output.find("Solicitação de Cheque"), std::string::npos) << lido.output;
+}
+
+}  // namespace

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <regex>
 #include <set>
@@ -22,6 +24,7 @@
 #include "payables/U_Titulo_Pagar_Vencimentos_Notas_Entrada.h"
 #include "platform/data/Field.h"
 #include "platform/report/Render.h"
+#include "platform/report/TextMeasure.h"
 #include "platform/rtl/Formats.h"
 #include "platform/ui/data/GridUser.h"
 #include "platform/ui/forms/StoredForm.h"
@@ -229,10 +232,72 @@ TEST_F(TituloPagar, ImprimeShowsTheListingOfTheTitlesFound) {
   const std::string totais = "Total +440,50 +" + report::FormatValue(rtl::Variant(aberto), "##,##0.00") + " +" +
                              report::FormatValue(rtl::Variant(atualizado), "##,##0.00") + " +12,25";
   EXPECT_TRUE(std::regex_search(t, std::regex(totais))) << totais << "\n" << t;
-  // The print time, month first.
+  // The print time in the session's formats: day first, as every date of the module.
   std::smatch quando;
-  ASSERT_TRUE(std::regex_search(t, quando, std::regex("Emissão: +(\\d\\d/\\d\\d/\\d{4}) \\d{1,2}:\\d\\d:\\d\\d"))) << t;
-  EXPECT_EQ(quando[1].str(), rtl::FormatDateTime("mm/dd/yyyy", rtl::Date()));
+  ASSERT_TRUE(std::regex_search(t, quando, std::regex("Emissão: +(\\d\\d/\\d\\d/\\d{4}) \\d\\d:\\d\\d:\\d\\d"))) << t;
+  EXPECT_EQ(quando[1].str(), rtl::DateToStr(rtl::Date()));
+  EXPECT_EQ(quando[1].str(), rtl::FormatDateTime("dd/mm/yyyy", rtl::Date()));
+  if (!getenv("VELOR_KEEP_TEST_FILES")) std::filesystem::remove(pdf);
+}
+
+// A listing line never runs into its neighbour: a long name is cut at its column's edge, clear of
+// the next column, and a 13-digit amount (the largest the title holds) prints whole, smaller, inside
+// its column, its total as well.
+TEST_F(TituloPagar, TheListingCutsLongNamesAndPrintsLargeAmountsWhole) {
+  GuiApp();
+  Exec(conn, "UPDATE velor_mat.fornecedor SET razao_social = 'Metalúrgica Ipiranga Ltda - Filial Centro Industrial' "
+             "WHERE codigo_fornecedor = (SELECT codigo_fornecedor FROM velor_fin.titulo_pagar "
+             "WHERE sequencial_titulo_pagar = 102)");
+  Exec(conn, "UPDATE velor_fin.titulo_pagar SET valor = 9999999999999.99, data_emissao = DATE '2024-12-05' "
+             "WHERE sequencial_titulo_pagar = 102");
+  f->Show();
+  ui::GridUser().Choose(*f->Combo_Empresa, "( 01) Matriz");
+  user.Click(*f->CheckBox3);
+  user.Click(*f->B_Pesquisa);
+  report::Document doc;
+  presenter.ExpectModal("F_Preview", [&](ui::Form& w) {
+    doc = static_cast<forms::TF_Preview&>(w).Viewer.Document();
+    user.Key(w, "Esc");
+  });
+  user.Click(*f->B_Print);
+  ASSERT_TRUE(presenter.Verify());
+  ASSERT_EQ(doc.PageCount(), 1);
+  const report::TextMeasurer& medida = report::QtMeasurer();
+  std::vector<std::vector<const report::TextRun*>> linhas;  // the detail and summary lines, left to right
+  for (const report::TextRun& r : doc.pages[0].texts) {
+    if (r.band != report::BandKind::Detail && r.band != report::BandKind::Summary) continue;
+    auto linha = std::find_if(linhas.begin(), linhas.end(),
+                              [&](const auto& l) { return std::abs(l.front()->rect.top - r.rect.top) < 0.5; });
+    if (linha == linhas.end()) linhas.push_back({&r});
+    else linha->push_back(&r);
+  }
+  ASSERT_GE(linhas.size(), 2u);
+  bool viuValor = false;
+  for (auto& l : linhas) {
+    std::sort(l.begin(), l.end(), [](auto* a, auto* b) { return a->rect.left < b->rect.left; });
+    for (size_t i = 0; i < l.size(); ++i) {
+      SCOPED_TRACE(l[i]->item + " \"" + l[i]->text + "\"");
+      EXPECT_LE(medida.Width(l[i]->text, l[i]->font), l[i]->rect.width + 1e-6) << "the text stays inside its column";
+      if (i + 1 < l.size()) {
+        EXPECT_GE(l[i + 1]->rect.left - l[i]->rect.Right(), 1.0) << "a gap before the next";
+      }
+      if (l[i]->item == "ppDBVALOR" && l[i]->text == "9.999.999.999.999,99") viuValor = true;
+    }
+  }
+  EXPECT_TRUE(viuValor) << "the 13-digit amount prints whole";
+  const report::TextRun* nome = nullptr;
+  for (const report::TextRun* r : doc.pages[0].RunsOf("ppDBRAZAO_SOCIAL_FORNECEDOR"))
+    if (r->text.rfind("Metalúrgica", 0) == 0) nome = r;
+  ASSERT_NE(nome, nullptr);
+  EXPECT_LT(nome->text.size(), std::string("Metalúrgica Ipiranga Ltda - Filial Centro Industrial").size()) << nome->text;
+
+  EXPECT_TRUE(report::RenderPageImage(doc, 0, 150).save(QString::fromStdString(testsupport::TestFile("titulos_largos.png"))));
+  const std::string pdf = testsupport::TestFile("titulos_largos.pdf");
+  ASSERT_TRUE(report::SavePdf(doc, pdf));
+  const testsupport::CommandRun lido = testsupport::RunCommand("pdftotext -layout '" + pdf + "' -");
+  ASSERT_EQ(lido.code, 0) << lido.output;
+  EXPECT_TRUE(std::regex_search(lido.output, std::regex(nome->text + " +05/12/2024 +\\S+ +9\\.999\\.999\\.999\\.999,99 ")))
+      << lido.output;
   if (!getenv("VELOR_KEEP_TEST_FILES")) std::filesystem::remove(pdf);
 }
 

@@ -18,7 +18,8 @@
 
 namespace ui::qt {
 
-extern const KindOps kSpinEditKind;  // KindSpin.cpp
+extern const KindOps kSpinEditKind;    // KindSpin.cpp
+extern const KindOps kScrollBarKind;  // KindScroll.cpp
 
 namespace {
 
@@ -68,6 +69,7 @@ const Row kRows[] = {
     {Is<CustomGroupBox>, &kGroupBoxKind},
     {Is<CustomComboBox>, &kComboKind},
     {Is<CustomListBox>, &kListBoxKind},
+    {Is<ScrollBar>, &kScrollBarKind},
     {Is<CustomPanel>, &kPanelKind},
     {Is<WinControl>, &kContainerKind},
 };

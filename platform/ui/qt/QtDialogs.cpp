@@ -175,6 +175,11 @@ class OwnPrintDialog : public QPrintDialog {
 std::unique_ptr<QPrintDialog> BuildPrintDialog(const PrintDialogRequest& r, QWidget* parent) {
   auto printer = std::make_unique<QPrinter>();
   if (!r.Printer.empty()) printer->setPrinterName(Q(r.Printer));
+  // A file standing in for the printer: the dialog offers printing to that file, named.
+  if (!r.OutputFile.empty()) {
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(Q(r.OutputFile));
+  }
   printer->setCopyCount(std::max(1, r.Copies));
   auto dialog = std::make_unique<OwnPrintDialog>(std::move(printer), parent);
   // The pages are the report's to choose; the dialog asks for a printer and copies.
@@ -194,6 +199,7 @@ PrintDialogResult RunPrintDialog(const PrintDialogRequest& r, QWidget* parent) {
   result.Accepted = true;
   result.Printer = printer->outputFormat() == QPrinter::NativeFormat ? S(printer->printerName()) : std::string();
   result.Copies = std::max(1, printer->copyCount());
+  if (printer->outputFormat() == QPrinter::PdfFormat) result.OutputFile = S(printer->outputFileName());
   return result;
 }
 

@@ -393,7 +393,7 @@ QtPresenter::QtPresenter() : d_(std::make_unique<Impl>(*this)) {
   SetPrintDialogShower(this, [this](const PrintDialogRequest& request) {
     if (d_->shot.unattended) {
       d_->Unanswered(request, DialogText(request));
-      return PrintDialogResult{false, request.Printer, request.Copies};
+      return PrintDialogResult{false, request.Printer, request.Copies, ""};
     }
     Impl::Depth depth(*d_);
     return RunPrintDialog(request, d_->ActiveTop());
@@ -429,6 +429,11 @@ void QtPresenter::ShowForm(Form& form) {
     if (QGuiApplication::platformName() != QLatin1String("offscreen")) top->raise();
     top->activateWindow();
   }
+  // Some platforms maximise at once, while the presenter mirrors the model; others later, through
+  // the window manager's resize.
+  rtl::Guarded<Form> g(&form);
+  if (top->isMaximized()) d_->TakeClientSize(form);
+  if (!g) return;
   d_->SyncFocus(form);
   d_->TakeScreenshot(form);
 }

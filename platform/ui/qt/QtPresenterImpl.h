@@ -215,6 +215,9 @@ struct QtPresenter::Impl : QObject {
   // ---- windows (Window.cpp)
   void ApplyFormGeometry(Win& w);
   void ApplyFormStyle(Win& w);
+  // The size Qt gave the window (a person's resize, a maximised show) becomes the model's, then the
+  // aligned controls follow.
+  void TakeClientSize(Form& form);
 
   // ---- layout (QtPresenter.cpp)
   void Layout(Node& n, bool deep = false);

@@ -44,16 +44,10 @@ Win* QtPresenter::Impl::EnsureWindow(Form& form) {
     Person([&] { user.CloseWindow(*g); });
   };
   top->OnResized = [this, g, w](bool spontaneous) {
-    if (!g || !w->top) return;
-    Node* fn = Find(g.get());
-    if (!fn) return;
-    QSize client = w->top->Client()->size();
-    // A person resized the window: the model takes the new size, then the aligned controls follow.
-    if (spontaneous && syncing == 0 && (client.width() != g->Width() || client.height() != g->Height()))
-      Person([&] {
-        App().Protect(g.get(), [&] { g->SetBounds(g->Left(), g->Top(), client.width(), client.height()); });
-      });
-    if (g && (fn = Find(g.get()))) Layout(*fn);
+    if (!g || !w->top || !Find(g.get())) return;
+    // A person resized the window, or the window manager maximised it.
+    if ((spontaneous || w->top->isMaximized()) && syncing == 0) TakeClientSize(*g);
+    else if (Node* fn = Find(g.get())) Layout(*fn);
   };
   top->OnActivated = [this, g] {
     if (!g || syncing) return;
@@ -61,6 +55,17 @@ Win* QtPresenter::Impl::EnsureWindow(Form& form) {
     if (g) SyncFocus(*g);
   };
   return w;
+}
+
+void QtPresenter::Impl::TakeClientSize(Form& form) {
+  Win* w = WinOf(form);
+  if (!w || !w->top) return;
+  rtl::Guarded<Form> g(&form);
+  const QSize client = w->top->Client()->size();
+  if (client.width() != form.Width() || client.height() != form.Height())
+    Person([&] { App().Protect(&form, [&] { form.SetBounds(form.Left(), form.Top(), client.width(), client.height()); }); });
+  if (g)
+    if (Node* n = Find(g.get())) Layout(*n);
 }
 
 void QtPresenter::Impl::ApplyFormGeometry(Win& w) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "platform/report/Report.h"
 #include "platform/rtl/Exceptions.h"
@@ -566,4 +567,107 @@ TEST(ReportLayout, MissingFieldRaises) {
   report.AddBand(BandKind::Detail, 5).AddDataText("dt", 0, 0, 10, 5, "B");
   report.SetSource(&source);
   EXPECT_THROW(report.Prepare(&kMono), rtl::EDatabaseError);
+}
+
+namespace {
+
+// Widths that follow the font's size, so that a smaller size is seen to fit: at 10 pt a character
+// is 2 mm wide.
+class SizedMeasurer : public TextMeasurer {
+ public:
+  double Width(std::string_view utf8, const Font& font) const override {
+    return kMono.Width(utf8, font) * font.size / 10.0;
+  }
+  double LineHeight(const Font&) const override { return 4.0; }
+};
+const SizedMeasurer kSized;
+
+}  // namespace
+
+// A text never runs into its neighbour: it is cut at its box's edge, whole characters; a number
+// (and a text that asks for it) prints in a smaller size that fits instead, since an amount cut
+// short would read as another amount.
+TEST(ReportLayout, TextsWiderThanTheirBoxAreCutAndNumbersPrintSmaller) {
+  struct Case {
+    const char* what;
+    std::function<TextItem&(Band&)> add;
+    std::string shown;
+    double size;  // points
+  };
+  const std::string amount = "1.234.567.890.123,45";  // 20 characters: 40 mm at 10 pt
+  auto dataText = [](const char* field, const char* format) {
+    return [=](Band& b) -> TextItem& { return b.AddDataText("t", 10, 0, 20, 4, field, format); };
+  };
+  auto label = [](std::string text, HAlign align, bool shrink, bool autoSize = false) {
+    return [=](Band& b) -> TextItem& {
+      Label& l = b.AddLabel("t", 10, 0, 20, 4, text);
+      l.align = align;
+      l.shrinkToFit = shrink;
+      l.autoSize = autoSize;
+      return l;
+    };
+  };
+  const Case cases[] = {
+      {"a text that fits prints whole", label("Aços Ltda", HAlign::Left, false), "Aços Ltda", 10},
+      {"a longer one is cut at the edge", label("Metalúrgica Ipiranga", HAlign::Left, false), "Metalúrgic", 10},
+      {"also when aligned right", label("Metalúrgica Ipiranga", HAlign::Right, false), "Metalúrgic", 10},
+      {"no blank is left at the cut", label("Metalúrgi Ipiranga", HAlign::Left, false), "Metalúrgi", 10},
+      {"an auto-sized text takes its width", label("Metalúrgica Ipiranga", HAlign::Left, false, true),
+       "Metalúrgica Ipiranga", 10},
+      {"a 13-digit amount prints whole, smaller", dataText("VALOR", "##,##0.00"), amount, 5},
+      {"a number without a format as well", dataText("CHAVE", ""), "123456789012345678", 5.5},
+      {"a text of digits is a text: cut", dataText("NUMERO", ""), "1234567890", 10},
+      {"a label that asks to shrink", label(amount, HAlign::Right, true), amount, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Report report;
+    MemorySource source({"VALOR", "CHAVE", "NUMERO"});
+    source.AddRow({rtl::Variant(rtl::Currency::FromDouble(1234567890123.45)),
+                   rtl::Variant(static_cast<int64_t>(123456789012345678)), rtl::Variant("123456789012345678901")});
+    report.SetSource(&source);
+    Band& band = report.AddBand(BandKind::Detail, 5);
+    band.AddLabel("vizinho", 31, 0, 20, 4, "next");
+    c.add(band);
+    const Document doc = report.Prepare(&kSized);
+    const TextRun& run = *doc.pages.at(0).RunsOf("t").at(0);
+    EXPECT_EQ(run.text, c.shown);
+    EXPECT_DOUBLE_EQ(run.font.size, c.size);
+    if (run.rect.width <= 20 + 1e-9) {  // an auto-sized text has a box of its own width
+      EXPECT_LE(run.rect.left + kSized.Width(run.text, run.font), 10 + 10 + 20 + 1e-9) << "ends inside its box";
+    } else {
+      EXPECT_DOUBLE_EQ(run.rect.width, kSized.Width(run.text, run.font));
+    }
+  }
+}
+
+// The print date and time follow the session's formats unless the report gives its own.
+TEST(ReportLayout, PrintDateAndTimeFollowTheSessionsFormats) {
+  struct Case {
+    const char* shortDate;
+    const char* longTime;
+    char dateSeparator;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"dd/mm/yyyy", "hh:nn:ss", '/', "14/03/2024 09:30:05"},
+      {"yyyy-mm-dd", "hh:nn", '-', "2024-03-14 09:30"},
+      {"mm/dd/yyyy", "h:nn:ss", '/', "03/14/2024 9:30:05"},
+  };
+  const rtl::FormatSettings kept = rtl::Formats();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    rtl::Formats().ShortDateFormat = c.shortDate;
+    rtl::Formats().LongTimeFormat = c.longTime;
+    rtl::Formats().DateSeparator = c.dateSeparator;
+    Fixture f;
+    f.header.AddSystemVar("sv", 100, 0, 80, 5, SystemVarKind::PrintDateTime);
+    f.header.AddSystemVar("svDado", 100, 5, 80, 5, SystemVarKind::PrintDateTime, "dd/mm/yyyy");
+    f.Rows(1);
+    const Document doc = f.Prepare();
+    rtl::Formats() = kept;
+    EXPECT_EQ(doc.pages[0].RunsOf("sv").at(0)->text, c.shown);
+    EXPECT_EQ(doc.pages[0].RunsOf("svDado").at(0)->text.substr(0, 6), std::string("14") + c.dateSeparator + "03" + c.dateSeparator)
+        << "a format of the report's own is kept";
+  }
 }

@@ -200,7 +200,7 @@ TEST_F(QtUiTest, PrintDialogGivesTheCopiesChosenAndCancelGivesNothing) {
   EXPECT_EQ(copies, 3) << "a cancelled dialog changes nothing";
 
   const std::string path = testsupport::TestFile("print_dialog.png");
-  ASSERT_TRUE(ui::qt::SnapshotPrintDialog(nullptr, ui::PrintDialogRequest{"", 2}, path));
+  ASSERT_TRUE(ui::qt::SnapshotPrintDialog(nullptr, ui::PrintDialogRequest{"", 2, ""}, path));
   EXPECT_FALSE(QImage(QString::fromStdString(path)).isNull());
 }
 
@@ -234,13 +234,13 @@ TEST_F(QtUiTest, QtsOwnDialogsSpeakTheModulesLanguage) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.language);
     dispatcher->SetActiveLanguage(c.language);
-    std::unique_ptr<QPrintDialog> print = ui::qt::BuildPrintDialog(ui::PrintDialogRequest{"", 1}, nullptr);
+    std::unique_ptr<QPrintDialog> print = ui::qt::BuildPrintDialog(ui::PrintDialogRequest{"", 1, ""}, nullptr);
     print->show();
     QApplication::processEvents();
     const std::vector<std::string> p = textos(print.get());
     for (const std::string& s : c.print) EXPECT_TRUE(tem(p, s)) << s << " among" << lista(p);
     if (c.language == 1) {
-      EXPECT_TRUE(ui::qt::SnapshotPrintDialog(nullptr, ui::PrintDialogRequest{"", 1},
+      EXPECT_TRUE(ui::qt::SnapshotPrintDialog(nullptr, ui::PrintDialogRequest{"", 1, ""},
                                               testsupport::TestFile("print_dialog_pt.png")));
     }
     print->hide();
@@ -255,6 +255,41 @@ TEST_F(QtUiTest, QtsOwnDialogsSpeakTheModulesLanguage) {
   }
   dispatcher->SetActiveLanguage(1);
   delete dispatcher;
+}
+
+// A PDF file standing in for the printer: the dialog offers printing to that file and names it in its
+// own file line; the file the person leaves there is the one printing writes.
+TEST_F(QtUiTest, PrintDialogNamesThePdfFileThatStandsForThePrinter) {
+  const std::string pdf = testsupport::TestFile("impressora.pdf");
+  const std::string outro = testsupport::TestFile("outro.pdf");
+  auto linhaDoArquivo = [](QPrintDialog* d, const std::string& nome) -> QLineEdit* {
+    for (QLineEdit* e : d->findChildren<QLineEdit*>())
+      if (e->isVisible() && e->text() == QString::fromStdString(nome)) return e;
+    return nullptr;
+  };
+  struct Caso {
+    const char* what;
+    std::string typed;  // "" leaves the file as offered
+    std::string written;
+  };
+  const Caso casos[] = {{"as offered", "", pdf}, {"another file typed", outro, outro}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.what);
+    bool named = false;
+    WhenShown<QPrintDialog>([&](QPrintDialog* d) {
+      QLineEdit* linha = linhaDoArquivo(d, pdf);
+      named = linha != nullptr;
+      if (linha && !c.typed.empty()) linha->setText(QString::fromStdString(c.typed));
+      QMetaObject::invokeMethod(d, "accept");
+    });
+    std::string printer, file = pdf;
+    int copies = 1;
+    ASSERT_TRUE(ui::ExecutePrintDialog(printer, copies, &file));
+    EXPECT_TRUE(named) << "the dialog's file line names " << pdf;
+    EXPECT_EQ(file, c.written);
+  }
+  const std::string path = testsupport::TestFile("print_dialog_pdf.png");
+  ASSERT_TRUE(ui::qt::SnapshotPrintDialog(nullptr, ui::PrintDialogRequest{"", 1, pdf}, path));
 }
 
 TEST_F(QtUiTest, ClipboardCursorAndTimersGoThroughQt) {

@@ -29,6 +29,7 @@ constexpr CppClass kClasses[] = {
     {"TGroupBox", "ui::GroupBox", kStd},
     {"TComboBox", "ui::ComboBox", kStd},
     {"TListBox", "ui::ListBox", kStd},
+    {"TScrollBar", "ui::ScrollBar", kStd},
     {"TSpeedButton", "ui::SpeedButton", kExt},
     {"TPanel", "ui::Panel", kExt},
     {"TBevel", "ui::Bevel", kExt},
