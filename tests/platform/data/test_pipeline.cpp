@@ -367,6 +367,8 @@ TEST_F(Pipelines, ALostConnectionTellsWhetherTheCommitMayHaveRun) {
        Fim::Silencioso, Caso::Gravado, nullptr, true},
       {"the COMMIT run, the connection cut before its answer", true, P::Queuing, "SYNC", 2, Fim::Cortado,
        Caso::Gravado, data::kCommitUnknownState, true},
+      {"the COMMIT waiting, the server process ended", true, P::Queuing, "SYNC", 2, Fim::Silencioso,
+       Caso::CommitEsperando, data::kCommitUnknownState, false},
       {"the connection found closed before the COMMIT", true, P::Queuing, "COMMIT", 1, Fim::Visto, Caso::Logo, "08006",
        false},
       {"Database::Commit sent, the connection cut before its answer", false, P::Sent, "COMMIT", 1, Fim::Cortado,
@@ -397,6 +399,7 @@ TEST_F(Pipelines, ALostConnectionTellsWhetherTheCommitMayHaveRun) {
     p.Open(Select("select count(*) n from velor.host_controle"));
     p.Run();
     p.ExecSQL(escreve(n + 1, ":ID + 0"));
+    if (comFalha && c.quando == Caso::CommitEsperando) p.ExecSQL(Select("insert into pl_espera values (1)"));
     tx.CommitWith(p);
   };
   auto gravados = [&](int n) {
@@ -410,8 +413,9 @@ TEST_F(Pipelines, ALostConnectionTellsWhetherTheCommitMayHaveRun) {
     int vistos = 0;
     PGconn* trava = nullptr;
     if (c.quando == Caso::CommitEsperando) {
-      Exec("CREATE TEMP TABLE pl_espera (id int);"
-           "CREATE FUNCTION pg_temp.espera() RETURNS trigger LANGUAGE plpgsql AS"
+      Exec("CREATE TEMP TABLE IF NOT EXISTS pl_espera (id int);"
+           "DROP TRIGGER IF EXISTS espera ON pl_espera;"
+           "CREATE OR REPLACE FUNCTION pg_temp.espera() RETURNS trigger LANGUAGE plpgsql AS"
            " $$BEGIN PERFORM pg_advisory_xact_lock_shared(4242); RETURN NULL; END$$;"
            "CREATE CONSTRAINT TRIGGER espera AFTER INSERT ON pl_espera DEFERRABLE INITIALLY DEFERRED"
            " FOR EACH ROW EXECUTE FUNCTION pg_temp.espera()");
