@@ -871,6 +871,7 @@ PipelineOutcome ExecutePipeline(PGconn* conn, const std::vector<PipelineStatemen
   bool ok = true;
   std::vector<size_t> queued;
   bool commitSent = false;
+  size_t commitAt = statements.size();
   // The names this pipeline prepares, by the result that answers each, until it passes: one whose prepare failed or
   // never ran is not on the session.
   std::vector<std::pair<std::pair<size_t, size_t>, std::string>> prepares;  // (statement, result), name
@@ -881,7 +882,10 @@ PipelineOutcome ExecutePipeline(PGconn* conn, const std::vector<PipelineStatemen
     const PipelineStatement& ps = statements[i];
     if (ps.control) {
       RunOne(conn, PgStatement{ps.control, {}, {}, {}, {}}, kNone, Binding::Untyped, true, &ok);
-      commitSent = commitSent || (ok && std::strcmp(ps.control, "COMMIT") == 0);
+      if (ok && std::strcmp(ps.control, "COMMIT") == 0) {
+        commitSent = true;
+        commitAt = i;
+      }
       queued.push_back(1);
       continue;
     }
@@ -920,6 +924,9 @@ PipelineOutcome ExecutePipeline(PGconn* conn, const std::vector<PipelineStatemen
     return out;
   }
   bool answered = true;  // the first failure is the server's answer, not the connection's loss
+  // The server said it ends the session in place of an answer: the statements after that one never ran (what it ran
+  // before it ended it answers first).
+  bool endedBefore = false;
   for (size_t i = 0; i < queued.size(); ++i) {
     ExecOutcome one;
     for (size_t k = 0; k < queued[i]; ++k) {
@@ -934,6 +941,7 @@ PipelineOutcome ExecutePipeline(PGconn* conn, const std::vector<PipelineStatemen
       if (!Succeeded(r.get())) {
         out.failed = static_cast<int>(i);
         answered = ServerAnswer(r.get());
+        endedBefore = r && !SqlState(r.get()).empty() && !answered && i < commitAt;
         // A prepared statement the session no longer holds (dropped by the host's own statements): the list is
         // stale.
         if (r && SqlState(r.get()) == kSqlStateNoSuchStatement) Statements().Drop(conn);
@@ -966,7 +974,7 @@ PipelineOutcome ExecutePipeline(PGconn* conn, const std::vector<PipelineStatemen
     return out;
   }
   // A COMMIT among what the server had not answered when the connection went: it may have run.
-  out.commitUnknown = commitSent && !answered;
+  out.commitUnknown = commitSent && !answered && !endedBefore;
   if (!left) {
     // The loss is what the caller is told, not what the server answered before it.
     out.error.reset();

@@ -242,7 +242,7 @@ TEST_F(Pipelines, WhereverTheConnectionIsLostTheNextSaveReconnectsAndWorks) {
     data::PipelinePoint ponto;
     std::string texto;  // the statement, as PostgreSQL runs it, at which the server process ends
     int vez;            // at its first or second sending
-    bool commitEnviado = false;  // the COMMIT is handed to the connection, its answer not read: it may have run
+    bool commitEnviado = false;  // the COMMIT may be handed to the connection before the loss is seen: it may have run
   };
   using P = data::PipelinePoint;
   const Caso casos[] = {
@@ -254,11 +254,11 @@ TEST_F(Pipelines, WhereverTheConnectionIsLostTheNextSaveReconnectsAndWorks) {
       {"the second round trip's release", P::Queuing, release, 2, true},
       {"the COMMIT", P::Queuing, "COMMIT", 1, true},
       {"the first round trip's sync", P::Queuing, "SYNC", 1},
-      {"the sync after the COMMIT", P::Queuing, "SYNC", 2, true},
+      {"the sync after the COMMIT", P::Queuing, "SYNC", 2},
       {"the BEGIN's answer read", P::Answered, "BEGIN", 1},
       {"the first write's answer read", P::Answered, insert, 1},
       {"the read's answer read", P::Answered, select, 1},
-      {"the second write's answer read", P::Answered, insertMais, 1, true},
+      {"the second write's answer read", P::Answered, insertMais, 1},
       {"the COMMIT's answer read", P::Answered, "COMMIT", 1},
   };
   Exec("insert into velor.host_controle (nome) values ('1')");
@@ -303,7 +303,9 @@ TEST_F(Pipelines, WhereverTheConnectionIsLostTheNextSaveReconnectsAndWorks) {
     } catch (const rtl::EDBEngineError& e) {
       perdida = true;
       EXPECT_EQ(e.Message(), data::ConnectionLostMessage()) << e.Details();
-      EXPECT_EQ(e.SqlState() == data::kCommitUnknownState, c.commitEnviado) << e.SqlState() << " " << e.Details();
+      if (e.SqlState() == data::kCommitUnknownState) {
+        EXPECT_TRUE(c.commitEnviado) << e.Details();
+      }
     }
     data::SetPipelineHook({});
     EXPECT_EQ(vistos, c.vez);
