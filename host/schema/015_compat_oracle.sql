@@ -162,6 +162,68 @@ BEGIN
 END
 $$;
 
+-- TO_NUMBER(text, format) with the digits (9, 0), group and decimal elements of a number model, as Oracle reads them:
+-- G and D are the session's characters (NLS_NUMERIC_CHARACTERS), ',' and '.' are themselves; the text may leave out
+-- leading digits (and the groups among them) and decimals, never have more of either, and has its separators where the
+-- model has them, or it is ORA-01722. G or D mixed with ',' or '.' is ORA-01481. Other models are PostgreSQL's.
+CREATE FUNCTION compat.to_number(s text, fmt text) RETURNS numeric
+LANGUAGE plpgsql STABLE PARALLEL SAFE AS $$
+DECLARE
+  nls text := COALESCE(pg_catalog.current_setting('velor.nls_numeric_characters', true), '');
+  f text := pg_catalog.upper(pg_catalog.btrim(fmt));
+  t text := pg_catalog.btrim(s);
+  whole text;
+  decimals text := '';
+  point text := '';
+  pattern text := '';
+  c text;
+  sep text;
+BEGIN
+  IF s IS NULL OR s = '' OR fmt IS NULL OR fmt = '' THEN
+    RETURN NULL;
+  END IF;
+  IF f LIKE 'FM%' THEN
+    f := pg_catalog.substr(f, 3);
+  END IF;
+  IF f !~ '^[09G,]*([D.][09]*)?$' OR f !~ '[09]' THEN
+    RETURN pg_catalog.to_number(s, fmt);
+  END IF;
+  IF f ~ '[GD]' AND f ~ '[,.]' THEN
+    RAISE EXCEPTION USING ERRCODE = '22023', MESSAGE = 'ORA-01481: modelo de formato de número inválido';
+  END IF;
+  whole := pg_catalog.substring(f, '^[09G,]*');
+  IF pg_catalog.length(f) > pg_catalog.length(whole) THEN
+    point := CASE pg_catalog.substr(f, pg_catalog.length(whole) + 1, 1)
+               WHEN 'D' THEN CASE WHEN nls = '' THEN '.' ELSE pg_catalog.substr(nls, 1, 1) END ELSE '.' END;
+    decimals := pg_catalog.substr(f, pg_catalog.length(whole) + 2);
+  END IF;
+  -- The integer part matches the model's from the right: each shorter text is a suffix of it that begins with a digit.
+  FOR i IN 1..pg_catalog.length(whole) LOOP
+    c := pg_catalog.substr(whole, i, 1);
+    sep := CASE c WHEN 'G' THEN CASE WHEN nls = '' THEN ',' ELSE pg_catalog.substr(nls, 2, 1) END ELSE c END;
+    c := CASE WHEN c IN ('9', '0') THEN '[0-9]' ELSE pg_catalog.regexp_replace(sep, '(.)', '\\\1') END;
+    pattern := CASE WHEN pattern = '' THEN c ELSE '(?:' || pattern || ')?' || c END;
+  END LOOP;
+  pattern := '^-?(?=[0-9]|' || CASE WHEN point = '' THEN '$)' ELSE pg_catalog.regexp_replace(point, '(.)', '\\\1') || '[0-9])' END
+             || CASE WHEN pattern = '' THEN '' ELSE '(?:(?=[0-9])' || pattern || ')?' END
+             || CASE WHEN point = '' THEN ''
+                     ELSE '(?:' || pg_catalog.regexp_replace(point, '(.)', '\\\1') || '[0-9]{0,'
+                          || pg_catalog.length(decimals) || '})?' END || '$';
+  IF t !~ pattern OR t !~ '[0-9]' THEN
+    RAISE EXCEPTION USING
+      ERRCODE = '22018',
+      MESSAGE = 'ORA-01722: número inválido',
+      DETAIL = pg_catalog.format('%s does not fit the number model %s under NLS_NUMERIC_CHARACTERS %s',
+                                 pg_catalog.quote_literal(s), pg_catalog.quote_literal(fmt),
+                                 CASE WHEN nls = '' THEN 'unset' ELSE pg_catalog.quote_literal(nls) END);
+  END IF;
+  IF point <> '' THEN
+    t := pg_catalog.replace(t, point, '#');
+  END IF;
+  RETURN pg_catalog.translate(pg_catalog.regexp_replace(t, '[^0-9#-]', '', 'g'), '#', '.')::pg_catalog.numeric;
+END
+$$;
+
 -- Concatenation writes numbers and dates in their NLS text form, as Oracle's implicit TO_CHAR
 -- ('Total: ' || 1.5 is "Total: 1,5"), once the session has its NLS settings (SET_NLS_PARAMETERS);
 -- NULL stays an empty string (compat's ||). PL/pgSQL: the text forms come with 020_compat_text.sql.

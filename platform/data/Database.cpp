@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <utility>
 
 #include "platform/data/DataSet.h"
 #include "platform/data/ServerErrors.h"
@@ -221,6 +222,7 @@ void Database::ForgetConnection() {
   handle_ = nullptr;
   ownConnection_ = false;
   transactionOpen_ = false;
+  lostUntold_ = false;
   extraTypes_.clear();
 }
 
@@ -244,6 +246,8 @@ PGconn* Database::CheckedConnection() {
     if (!HasConnectionKeys(params_)) throw rtl::EDatabaseError("Database '" + databaseName_ + "' is not connected");
     Open();
   }
+  if (std::exchange(lostUntold_, false))
+    throw rtl::EDBEngineError(ConnectionLostMessage(), "08006", "the connection was lost after the last action's answers");
   if (PQstatus(conn_) != CONNECTION_OK || !LeavePipeline(conn_)) Reconnect();
   else if (transactionOpen_ && !data::InTransaction(conn_)) transactionOpen_ = false;  // ended by a statement
   return conn_;
@@ -296,7 +300,7 @@ void Database::Begun() {
 void Database::Commit() {
   if (conn_ && PQstatus(conn_) != CONNECTION_OK) {
     transactionOpen_ = false;
-    throw rtl::EDBEngineError(ConnectionLostMessage(), "08006", "the connection was lost before the commit");
+    throw rtl::EDBEngineError(ConnectionLostMessage(), "08006", "the connection was lost before the commit was sent");
   }
   if (!InTransaction()) throw rtl::EDatabaseError("No transaction is active");
   transactionOpen_ = false;

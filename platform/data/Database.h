@@ -106,6 +106,7 @@ class Database : public rtl::Component {
   bool ownConnection_ = false;
   bool reconnecting_ = false;
   bool transactionOpen_ = false;  // StartTransaction's, until Commit or Rollback
+  bool lostUntold_ = false;       // found lost after an action had all its answers: the next action is told
   uint64_t transactionSerial_ = 0;
   std::vector<std::pair<std::string, std::string>> sessionSettings_;
   std::vector<data::DataSet*> dataSets_;

@@ -57,6 +57,13 @@ void BeforeQueuing(PGconn* conn, std::string_view statement) {
   NotifyPipeline(PipelinePoint::Queuing, std::string(statement));
 }
 
+// A result the server gave for the statement, not libpq's word that the connection failed nor the server's that it
+// ends the session.
+bool ServerAnswer(const PGresult* r) {
+  const std::string state = SqlState(r);
+  return r && !state.empty() && !ConnectionLostState(state);
+}
+
 // Errors an untyped value can cause that a typed one would not: the server could not choose a type,
 // a function or operator, or read the value as the type it chose.
 bool Retryable(const PGresult* r) {
@@ -453,28 +460,51 @@ std::vector<std::string> Secrets(const Translation& tr) {
 
 bool IsTextType(Oid type) { return type == oid::kText || type == oid::kVarchar || type == oid::kBpchar; }
 
-// Learns which placeholders of the statement the server reads as text, by describing it once
-// (unnamed, with the types the values go with). A statement the server refuses here is left
-// unknown: running it reports its error. Inside a transaction the describe runs under a savepoint
-// of its own, so a refusal does not abort the caller's work.
+// The placeholder ("$n", from 1) that the server could not type where it stands; 0 for any other refusal.
+size_t UntypedPlaceholder(const PGresult* r) {
+  if (SqlState(r) != "42P18") return 0;
+  const char* message = PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY);
+  const char* dollar = message ? std::strchr(message, '$') : nullptr;
+  return dollar ? static_cast<size_t>(std::strtoul(dollar + 1, nullptr, 10)) : 0;
+}
+
+// The statement described unnamed with the given types. A placeholder the server cannot type where it stands (":P IS
+// NULL", "'a' IS NOT NULL" with the literal as a placeholder) has no number or text meaning: it is typed text and the
+// describe tried again, so that the others are learnt all the same. Inside a transaction it runs under a savepoint of
+// its own, so that a refusal does not abort the caller's work. Null when the server refuses the statement.
+PgResult Described(PGconn* conn, const std::string& sql, std::vector<Oid>& types, bool active) {
+  if (active) PgResult sp(PQexec(conn, "SAVEPOINT velor_describe"));
+  PgResult described;
+  for (size_t tries = 0; tries <= types.size() && PQstatus(conn) == CONNECTION_OK; ++tries) {
+    PgResult prepared(
+        PQprepare(conn, "", sql.c_str(), static_cast<int>(types.size()), types.empty() ? nullptr : types.data()));
+    if (prepared && PQresultStatus(prepared.get()) == PGRES_COMMAND_OK) {
+      described.reset(PQdescribePrepared(conn, ""));
+      if (described && PQresultStatus(described.get()) != PGRES_COMMAND_OK) described.reset();
+      break;
+    }
+    const size_t n = UntypedPlaceholder(prepared.get());
+    if (n == 0 || n > types.size() || types[n - 1] != 0) break;
+    types[n - 1] = oid::kText;
+    if (active) PgResult back(PQexec(conn, "ROLLBACK TO SAVEPOINT velor_describe"));
+  }
+  if (active)
+    PgResult done(PQexec(conn, described ? "RELEASE SAVEPOINT velor_describe"
+                                         : "ROLLBACK TO SAVEPOINT velor_describe; RELEASE SAVEPOINT velor_describe"));
+  return described;
+}
+
+// Learns which placeholders of the statement the server reads as text, by describing it once (with the types the
+// values go with). A statement the server refuses here is left unknown: running it reports its error.
 void LearnTextPlaceholders(PGconn* conn, const PgStatement& st, const std::vector<WireValue>& values, bool active) {
   auto learnt = std::make_shared<std::vector<bool>>(st.params.size() + st.secretValues.size(), false);
-  std::vector<Oid> types(learnt->size(), 0);
-  for (size_t j = 0; j < st.params.size(); ++j) {
-    const WireValue& v = values.at(static_cast<size_t>(st.params[j]));
-    types[j] = v.binary ? oid::kBytea : (v.fallbackType == oid::kTimestamp && v.text) ? v.fallbackType : 0;
-  }
-  if (active) PgResult sp(PQexec(conn, "SAVEPOINT velor_describe"));
-  PgResult prepared(PQprepare(conn, "", st.sql.c_str(), static_cast<int>(types.size()), types.empty() ? nullptr : types.data()));
-  const bool ok = prepared && PQresultStatus(prepared.get()) == PGRES_COMMAND_OK;
-  if (ok) {
-    PgResult described(PQdescribePrepared(conn, ""));
-    if (described && PQresultStatus(described.get()) == PGRES_COMMAND_OK)
-      for (int j = 0, n = std::min(PQnparams(described.get()), static_cast<int>(learnt->size())); j < n; ++j)
-        (*learnt)[static_cast<size_t>(j)] = IsTextType(PQparamtype(described.get(), j));
-  }
-  if (active) PgResult done(PQexec(conn, ok ? "RELEASE SAVEPOINT velor_describe"
-                                            : "ROLLBACK TO SAVEPOINT velor_describe; RELEASE SAVEPOINT velor_describe"));
+  const std::vector<Oid> given = UntypedTypes(st, values);
+  std::vector<Oid> types = given;
+  if (PgResult described = Described(conn, st.sql, types, active))
+    for (int j = 0, n = std::min(PQnparams(described.get()), static_cast<int>(learnt->size())); j < n; ++j)
+      // Text the describe chose itself, not one it was given because the server could not type it.
+      (*learnt)[static_cast<size_t>(j)] =
+          given[static_cast<size_t>(j)] == types[static_cast<size_t>(j)] && IsTextType(PQparamtype(described.get(), j));
   st.textPlaceholders = std::move(learnt);
 }
 
@@ -503,6 +533,8 @@ bool LooseText(const WireValue& v) {
 // separators, as the adapter writes text in arithmetic.
 std::string ReadAsNumbers(const std::string& in, const std::vector<size_t>& literals, const std::vector<bool>& params) {
   auto wrapped = [](std::string& out, bool wrap, std::string_view text) {
+    // Written against a key word ("OR'1,5'"), the call must not join it.
+    if (wrap && !out.empty() && (std::isalnum(static_cast<unsigned char>(out.back())) || out.back() == '_')) out += ' ';
     if (wrap) out += "compat_oracle.text_number(";
     out += text;
     if (wrap) out += ')';
@@ -533,21 +565,15 @@ void LearnNumberInputs(PGconn* conn, const PgStatement& st, const std::vector<Wi
   size_t copied = 0;
   for (size_t k = 0; k < in.literals.size(); ++k) {
     probe.append(st.sql, copied, in.literals[k].first - copied);
+    // Against a key word ("OR'1,5'") a placeholder would join it as one name.
+    if (!probe.empty() && (std::isalnum(static_cast<unsigned char>(probe.back())) || probe.back() == '_')) probe += ' ';
     probe += "$" + std::to_string(base + k + 1);
     copied = in.literals[k].first + in.literals[k].second;
     types.push_back(0);
   }
   probe.append(st.sql, copied, std::string::npos);
-  if (active) PgResult sp(PQexec(conn, "SAVEPOINT velor_describe"));
-  PgResult prepared(
-      PQprepare(conn, "", probe.c_str(), static_cast<int>(types.size()), types.empty() ? nullptr : types.data()));
-  bool ok = prepared && PQresultStatus(prepared.get()) == PGRES_COMMAND_OK;
-  PgResult described(ok ? PQdescribePrepared(conn, "") : nullptr);
-  ok = ok && described && PQresultStatus(described.get()) == PGRES_COMMAND_OK &&
-       PQnparams(described.get()) == static_cast<int>(types.size());
-  if (active)
-    PgResult done(PQexec(conn, ok ? "RELEASE SAVEPOINT velor_describe"
-                                  : "ROLLBACK TO SAVEPOINT velor_describe; RELEASE SAVEPOINT velor_describe"));
+  PgResult described = Described(conn, probe, types, active);
+  const bool ok = described && PQnparams(described.get()) == static_cast<int>(types.size());
   if (PQstatus(conn) != CONNECTION_OK) return;  // learnt when it runs again
   if (ok) {
     for (size_t j = 0; j < types.size(); ++j) {
@@ -704,13 +730,21 @@ bool PrepareOnce(PGconn* conn, const Translation& tr, const std::vector<std::vec
 NumberInputs::NumberInputs(std::string_view sql) {
   auto typedBefore = [&](size_t i) {
     auto wordChar = [&](size_t k) { return std::isalnum(static_cast<unsigned char>(sql[k])) || sql[k] == '_'; };
-    if (i > 0 && (wordChar(i - 1) || sql[i - 1] == '&')) return true;
+    auto wordBefore = [&](size_t e) {
+      size_t b = e;
+      while (b > 0 && wordChar(b - 1)) --b;
+      std::string word(sql.substr(b, e - b));
+      for (char& c : word) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      return word;
+    };
+    // A prefix is one letter written against the quote (E'', X'', U&''); any other word there is a key word
+    // ("OR'1,5'").
+    if (i > 1 && sql[i - 1] == '&' && wordBefore(i - 1) == "U") return true;
+    const std::string prefix = wordBefore(i);
+    if (prefix == "E" || prefix == "N" || prefix == "X" || prefix == "B" || prefix == "Q") return true;
     size_t e = i;
     while (e > 0 && std::isspace(static_cast<unsigned char>(sql[e - 1]))) --e;
-    size_t b = e;
-    while (b > 0 && wordChar(b - 1)) --b;
-    std::string word(sql.substr(b, e - b));
-    for (char& c : word) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::string word = wordBefore(e);
     return word == "DATE" || word == "TIME" || word == "TIMESTAMP" || word == "INTERVAL";
   };
   for (size_t i = 0; i < sql.size();) {
@@ -827,7 +861,8 @@ PipelineOutcome ExecutePipeline(PGconn* conn, const std::vector<PipelineStatemen
     first = std::min(first, i);
     last = i;
   }
-  if (PQpipelineStatus(conn) != PQ_PIPELINE_OFF || PQenterPipelineMode(conn) != 1) {
+  // The look-ups above may have found the connection lost.
+  if (PQstatus(conn) != CONNECTION_OK || PQpipelineStatus(conn) != PQ_PIPELINE_OFF || PQenterPipelineMode(conn) != 1) {
     out.failed = 0;
     out.retryable = PQstatus(conn) == CONNECTION_OK;  // a connection found lost is told so, not made again
     return out;
@@ -835,6 +870,8 @@ PipelineOutcome ExecutePipeline(PGconn* conn, const std::vector<PipelineStatemen
   static const std::vector<WireValue> kNone;
   bool ok = true;
   std::vector<size_t> queued;
+  bool commitSent = false;
+  size_t commitAt = statements.size();
   // The names this pipeline prepares, by the result that answers each, until it passes: one whose prepare failed or
   // never ran is not on the session.
   std::vector<std::pair<std::pair<size_t, size_t>, std::string>> prepares;  // (statement, result), name
@@ -845,6 +882,10 @@ PipelineOutcome ExecutePipeline(PGconn* conn, const std::vector<PipelineStatemen
     const PipelineStatement& ps = statements[i];
     if (ps.control) {
       RunOne(conn, PgStatement{ps.control, {}, {}, {}, {}}, kNone, Binding::Untyped, true, &ok);
+      if (ok && std::strcmp(ps.control, "COMMIT") == 0) {
+        commitSent = true;
+        commitAt = i;
+      }
       queued.push_back(1);
       continue;
     }
@@ -876,10 +917,16 @@ PipelineOutcome ExecutePipeline(PGconn* conn, const std::vector<PipelineStatemen
   }
   if (!ok || Sync(conn) != 1) {
     out.retryable = LeavePipeline(conn);
+    // Bytes handed to a connection that then failed may have reached the server.
+    out.commitUnknown = commitSent && !out.retryable;
     forgetFailedPrepares();
     out.failed = 0;
     return out;
   }
+  bool answered = true;  // the first failure is the server's answer, not the connection's loss
+  // The server said it ends the session in place of an answer: the statements after that one never ran (what it ran
+  // before it ended it answers first).
+  bool endedBefore = false;
   for (size_t i = 0; i < queued.size(); ++i) {
     ExecOutcome one;
     for (size_t k = 0; k < queued[i]; ++k) {
@@ -893,6 +940,8 @@ PipelineOutcome ExecutePipeline(PGconn* conn, const std::vector<PipelineStatemen
       if (out.failed >= 0) continue;
       if (!Succeeded(r.get())) {
         out.failed = static_cast<int>(i);
+        answered = ServerAnswer(r.get());
+        endedBefore = r && !SqlState(r.get()).empty() && !answered && i < commitAt;
         // A prepared statement the session no longer holds (dropped by the host's own statements): the list is
         // stale.
         if (r && SqlState(r.get()) == kSqlStateNoSuchStatement) Statements().Drop(conn);
@@ -917,14 +966,20 @@ PipelineOutcome ExecutePipeline(PGconn* conn, const std::vector<PipelineStatemen
     PQclear(r);
     if (sync) break;
   }
-  if (!LeavePipeline(conn)) {
-    // What the server did of it is not known: the connection is lost for all of it.
-    out.failed = std::max(out.failed, 0);
-    out.error.reset();
-    out.outcomes.resize(static_cast<size_t>(out.failed));
-  }
+  const bool left = LeavePipeline(conn);
   forgetFailedPrepares();
-  if (out.failed < 0) return out;
+  // Every answer came, the COMMIT's too: the work stands, and the next action finds the connection lost.
+  if (out.failed < 0) {
+    out.lostAfter = !left;
+    return out;
+  }
+  // A COMMIT among what the server had not answered when the connection went: it may have run.
+  out.commitUnknown = commitSent && !answered && !endedBefore;
+  if (!left) {
+    // The loss is what the caller is told, not what the server answered before it.
+    out.error.reset();
+    return out;
+  }
   if (!statements[static_cast<size_t>(out.failed)].translation || PQstatus(conn) != CONNECTION_OK ||
       !InTransaction(conn))
     return out;
@@ -1009,7 +1064,23 @@ void CheckCommitted(PGresult* commit) {
     throw rtl::EDBEngineError(TransactionRolledBackMessage(), "40000", "COMMIT answered ROLLBACK");
 }
 
-void CommitTransaction(PGconn* conn) { CheckCommitted(ExecInternal(conn, "COMMIT").get()); }
+void CommitTransaction(PGconn* conn) {
+  if (PQsendQuery(conn, "COMMIT") != 1) RaiseServerError(conn, nullptr, {});  // not sent
+  if (HasPipelineHook()) {
+    PQflush(conn);
+    NotifyPipeline(PipelinePoint::Sent, "COMMIT");
+  }
+  PgResult r;
+  while (PGresult* next = PQgetResult(conn)) r.reset(next);
+  if (!Succeeded(r.get())) {
+    if (ServerAnswer(r.get())) RaiseServerError(conn, r.get(), {});
+    std::string reason = PQerrorMessage(conn);
+    while (!reason.empty() && (reason.back() == '\n' || reason.back() == ' ')) reason.pop_back();
+    throw rtl::EDBEngineError(ConnectionLostMessage(), kCommitUnknownState,
+                              "the connection was lost after the COMMIT was sent, before its answer came: " + reason);
+  }
+  CheckCommitted(r.get());
+}
 
 ExecOutcome ExecuteTranslation(PGconn* conn, const Translation& given, const std::vector<WireValue>& values) {
   if (!given.unsupported.empty()) throw rtl::EDatabaseError(given.unsupported);

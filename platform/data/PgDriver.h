@@ -84,6 +84,8 @@ struct PipelineOutcome {
   int failed = -1;                    // the one that failed; those after it did not run
   PgResult error;                     // its result (null: the connection failed)
   bool retryable = false;             // nothing of it stands: run it and the rest again one at a time
+  bool commitUnknown = false;         // the COMMIT was sent and its answer did not come: the work may stand
+  bool lostAfter = false;             // every answer came, and then the connection was found lost
 };
 
 // Runs the statements in one round trip, in order, the texts under one savepoint (the transaction is open or begun

@@ -5,6 +5,7 @@
 #include "platform/data/Database.h"
 #include "platform/data/PgDriver.h"
 #include "platform/data/Query.h"
+#include "platform/data/ServerErrors.h"
 #include "platform/rtl/Exceptions.h"
 
 namespace data {
@@ -55,6 +56,12 @@ void Pipeline::Run() {
   if (commit_) statements.push_back({nullptr, nullptr, "COMMIT"});
 
   PipelineOutcome out = ExecutePipeline(conn, statements);
+  if (out.commitUnknown) {
+    // Neither saved nor failed as far as anyone here knows: no statement is named as the one that failed.
+    db_.transactionOpen_ = false;
+    throw rtl::EDBEngineError(ConnectionLostMessage(), kCommitUnknownState,
+                              "the connection was lost after the COMMIT was sent, before its answer came");
+  }
   const size_t first = begin_ ? 1 : 0;
   const size_t ran = out.failed < 0 ? statements.size() : static_cast<size_t>(out.failed);
   if (begin_ && ran == 0 && out.retryable) return RunEachAlone(0, true, true);
@@ -76,9 +83,10 @@ void Pipeline::Run() {
     }
   }
   if (out.failed < 0) {
-    if (!commit_) return;
-    db_.transactionOpen_ = false;
-    CheckCommitted(out.outcomes.back().result.get());
+    if (commit_) db_.transactionOpen_ = false;
+    // Told by the next action, which then makes the connection again; a transaction still open tells it itself.
+    if (out.lostAfter && !db_.transactionOpen_) db_.lostUntold_ = true;
+    if (commit_) CheckCommitted(out.outcomes.back().result.get());
     return;
   }
   const bool item = ran >= first && ran - first < items_.size();

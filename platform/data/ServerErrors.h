@@ -41,6 +41,13 @@ bool ConnectionLostState(const std::string& state);
 
 // The messages of a lost connection: the one of a save or query, and the one of a reconnection that
 // failed.
+//
+// A lost connection raises rtl::EDBEngineError with ConnectionLostMessage() and a class-08 SQLSTATE. It is
+// kCommitUnknownState ("08007", transaction resolution unknown) only when a COMMIT was sent (in a pipeline or by
+// Database::Commit) and its answer did not come: the work may have been saved, and only reading it again tells. Any
+// other loss ("08006" and the like) saved nothing of the transaction; a COMMIT whose answer came counts as saved even
+// when the connection is found lost right after (the next action is told the loss and makes the connection again).
+inline constexpr const char* kCommitUnknownState = "08007";
 std::string ConnectionLostMessage();
 std::string ReconnectFailedMessage();
 // A commit the server answered with a rollback.

@@ -29,8 +29,9 @@ StatementObserver SetStatementObserver(StatementObserver observer);
 // Where a pipeline stands as it goes, for tests that end the server at a chosen point: before a statement of it is
 // queued (what was queued before it already sent), with the statement's text as PostgreSQL runs it ("COMMIT",
 // "RELEASE SAVEPOINT velor_statement"; "SYNC" for the sync that asks for the answers), and after the answer to one was
-// read, with the same text.
-enum class PipelinePoint { Queuing, Answered };
+// read, with the same text. A COMMIT sent on its own (Database::Commit) is told as Sent once it went, before its
+// answer is read.
+enum class PipelinePoint { Queuing, Answered, Sent };
 using PipelineHook = std::function<void(PipelinePoint, const std::string& statement)>;
 
 // Installs the hook (an empty one removes it) and returns the previous one.

@@ -8,6 +8,7 @@
 
 #include "platform/data/Field.h"
 #include "platform/data/Param.h"
+#include "platform/data/UpdateSQL.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Variant.h"
 #include "tests/platform/data/DataFixture.h"
@@ -109,6 +110,39 @@ TEST_F(OracleResults, StatementsGiveOracleResults) {
       {"SELECT COUNT(*) X FROM VALORES WHERE VALOR = NVL(:P, 2.25)", rtl::Variant::Null(), "1"},
       {"SELECT TO_CHAR(TO_DATE('01.02.2026', 'DD.MM.YYYY'), 'DD/MM/YYYY') X FROM DUAL", std::nullopt, "01/02/2026"},
       {"SELECT TO_CHAR(TO_DATE('02/01/0001', 'DD/MM/YYYY') - 1, 'DD/MM/YYYY') X FROM DUAL", std::nullopt, "01/01/0001"},
+      // ... in a statement the server cannot describe as written (a text or a parameter under IS [NOT] NULL has no type
+      // there), with a typed literal beside it, and with a literal written against a key word.
+      {"SELECT COUNT(*) X FROM VALORES WHERE VALOR = :P AND 'a' IS NOT NULL", rtl::Variant("1,5"), "1"},
+      {"SELECT COUNT(*) X FROM VALORES WHERE VALOR = :P AND 'a' IS NOT NULL", rtl::Variant("1.500"), nullptr, "",
+       "ORA-01722"},
+      {"SELECT COUNT(*) X FROM VALORES WHERE (:P IS NULL OR ID = 1) AND VALOR = '1.5'", rtl::Variant::Null(), nullptr,
+       "", "ORA-01722"},
+      {"SELECT COUNT(*) X FROM VALORES WHERE (:P IS NULL OR ID = 1) AND VALOR = '1,5'", rtl::Variant::Null(), "1"},
+      {"SELECT COUNT(*) X FROM VALORES WHERE VALOR = :P AND DATE '2026-01-01' < SYSDATE", rtl::Variant("2,25"), "1"},
+      {"SELECT COUNT(*) X FROM VALORES WHERE VALOR = :P AND DATE '2026-01-01' < SYSDATE", rtl::Variant("2.25"), nullptr,
+       "", "ORA-01722"},
+      {"SELECT COUNT(*) X FROM VALORES WHERE VALOR = '2.25' AND DATE '2026-01-01' < SYSDATE", std::nullopt, nullptr, "",
+       "ORA-01722"},
+      {"SELECT COUNT(*) X FROM VALORES WHERE VALOR = 10 OR'1,50'= VALOR", std::nullopt, "1"},
+      {"SELECT COUNT(*) X FROM VALORES WHERE VALOR = 10 OR'1.50'= VALOR", std::nullopt, nullptr, "", "ORA-01722"},
+      {"SELECT COUNT(*) X FROM VALORES WHERE VALOR = 10 OR(VALOR ='2.25')", std::nullopt, nullptr, "", "ORA-01722"},
+      {"SELECT COUNT(*) X FROM VALORES WHERE NOME = E'1.500' OR NOME = '2,25'", std::nullopt, "2"},
+      // TO_NUMBER with a number model: G and D are the session's group and decimal characters, ',' and '.' are
+      // themselves; leading digits and decimals may be left out, never more of either than the model has.
+      {"SELECT TO_NUMBER('1.500', '9G999') X FROM DUAL", std::nullopt, "1500"},
+      {"SELECT TO_NUMBER('1.500,25', '9G999D99') X FROM DUAL", std::nullopt, "1500,25"},
+      {"SELECT TO_NUMBER('10,50', '99D99') X FROM DUAL", std::nullopt, "10,5"},
+      {"SELECT TO_NUMBER('-1.234,5', '9G999D99') X FROM DUAL", std::nullopt, "-1234,5"},
+      {"SELECT TO_NUMBER('0,00', '9D99') X FROM DUAL", std::nullopt, "0"},
+      {"SELECT TO_NUMBER('5', '9G999D99') X FROM DUAL", std::nullopt, "5"},
+      {"SELECT TO_NUMBER(' 1.500', 'FM9G999') X FROM DUAL", std::nullopt, "1500"},
+      {"SELECT TO_NUMBER('1,500.25', '9,999.99') X FROM DUAL", std::nullopt, "1500,25"},
+      {"SELECT NVL(TO_NUMBER(:P, '9G999'), 7) X FROM DUAL", rtl::Variant::Null(), "7"},
+      {"SELECT TO_NUMBER('10.50', '99D99') X FROM DUAL", std::nullopt, nullptr, "", "ORA-01722"},
+      {"SELECT TO_NUMBER('1,505', '9D99') X FROM DUAL", std::nullopt, nullptr, "", "ORA-01722"},
+      {"SELECT TO_NUMBER('12.345', '9G999') X FROM DUAL", std::nullopt, nullptr, "", "ORA-01722"},
+      {"SELECT TO_NUMBER('15.00', '9G999') X FROM DUAL", std::nullopt, nullptr, "", "ORA-01722"},
+      {"SELECT TO_NUMBER('1.500,25', '9G999.99') X FROM DUAL", std::nullopt, nullptr, "", "ORA-01481"},
       // What the layer cannot hold or the server cannot run is refused by name.
       {"SELECT TO_DATE('01/01/0001', 'DD/MM/YYYY') - 1 X FROM DUAL", std::nullopt, nullptr, "", "before 01/01/0001"},
       {"SELECT ID X FROM FILTRO_OPCIONAL START WITH ID = 1 CONNECT BY PRIOR ID = ID - 1", std::nullopt, nullptr, "",
@@ -154,6 +188,16 @@ TEST_F(OracleResults, TextWrittenIntoANumberColumnIsReadWithTheSessionsSeparator
       {"UPDATE VALORES SET VALOR = '3.5' WHERE ID = 9", std::nullopt, nullptr},
       {"UPDATE VALORES SET VALOR = :P WHERE ID = 9", rtl::Variant("4,75"), "4.75|-|-"},
       {"UPDATE VALORES SET INTEIRO = :P WHERE ID = 9", rtl::Variant("1.500"), nullptr},
+      // ... where the server cannot describe the statement as written, or a typed literal stands beside the text.
+      {"UPDATE VALORES SET VALOR = :P WHERE ID = 9 AND 'a' IS NOT NULL", rtl::Variant("1.500"), nullptr},
+      {"UPDATE VALORES SET VALOR = :P WHERE ID = 9 AND 'a' IS NOT NULL", rtl::Variant("1,5"), "1.50|-|-"},
+      {"UPDATE VALORES SET VALOR = '10.50' WHERE (:P IS NULL OR ID = 9)", rtl::Variant::Null(), nullptr},
+      {"UPDATE VALORES SET VALOR = '10,5' WHERE (:P IS NULL OR ID = 9)", rtl::Variant::Null(), "10.50|-|-"},
+      {"UPDATE VALORES SET VALOR = :P, NOME = 'b' WHERE ID = 9 AND DATE '2026-01-01' < SYSDATE", rtl::Variant("2.500"),
+       nullptr},
+      {"UPDATE VALORES SET VALOR = :P, NOME = 'b' WHERE ID = 9 AND DATE '2026-01-01' < SYSDATE", rtl::Variant("2,5"),
+       "2.50|b|-"},
+      {"UPDATE VALORES SET VALOR = 1 WHERE ID = 9 AND(VALOR ='0.00')", std::nullopt, nullptr},
   };
   for (bool inTransaction : {false, true}) {
     for (const auto& c : cases) {
@@ -183,6 +227,69 @@ TEST_F(OracleResults, TextWrittenIntoANumberColumnIsReadWithTheSessionsSeparator
         EXPECT_EQ(Scalar("SELECT count(*) || '|' || sum(valor) FROM valores"), before) << "nothing stored";
       }
     }
+  }
+}
+
+// Text from a record written into a number column by an update object is read as a statement of its own reads it, one
+// record applied or many (sent together as one batch): stored as the number, or refused with nothing stored and the
+// cache kept.
+TEST_F(OracleResults, AnUpdateObjectReadsTextIntoANumberColumnWithTheSessionsSeparators) {
+  Exec("CREATE TEMP TABLE nomes_valor (id int primary key, nome varchar(20), valor numeric(12,2));"
+       "INSERT INTO nomes_valor SELECT g, 'n', 0 FROM generate_series(1, 20) g");
+  const char* kPlain = "UPDATE NOMES_VALOR SET VALOR = :NOME WHERE ID = :OLD_ID";
+  const char* kIsNotNull = "UPDATE NOMES_VALOR SET VALOR = :NOME WHERE ID = :OLD_ID AND 'a' IS NOT NULL";
+  const char* kDate = "UPDATE NOMES_VALOR SET VALOR = :NOME WHERE ID = :OLD_ID AND DATE '2026-01-01' < SYSDATE";
+  const struct {
+    const char* modify;
+    int records;       // the first records changed: enough of them go to the server together
+    const char* name;  // written to each of them and from there into VALOR
+    const char* last;  // the last one's, when it differs
+    const char* sum;   // of VALOR afterwards; nullptr: refused with ORA-01722
+  } cases[] = {
+      {kPlain, 1, "2,5", nullptr, "2.50"},
+      {kPlain, 1, "2.500", nullptr, nullptr},
+      {kIsNotNull, 1, "2,5", nullptr, "2.50"},
+      {kIsNotNull, 1, "2.500", nullptr, nullptr},
+      {kDate, 1, "2.500", nullptr, nullptr},
+      {kPlain, 20, "2,5", nullptr, "50.00"},
+      {kPlain, 20, "2,5", "-0,25", "47.25"},
+      {kPlain, 20, "2.500", nullptr, nullptr},
+      {kPlain, 20, "2,5", "1.500", nullptr},
+      {kIsNotNull, 20, "2,5", nullptr, "50.00"},
+      {kIsNotNull, 20, "2.500", nullptr, nullptr},
+      {kDate, 20, "2,5", nullptr, "50.00"},
+      {kDate, 20, "2.500", nullptr, nullptr},
+  };
+  const char* kSum = "SELECT sum(valor) FROM nomes_valor";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.modify) + ", " + std::to_string(c.records) + " x " + c.name + " " +
+                 (c.last ? c.last : ""));
+    Exec("UPDATE nomes_valor SET nome = 'n', valor = 0");
+    data::UpdateSQL upd(nullptr);
+    upd.ModifySQL().SetText(c.modify);
+    auto q = NewQuery("SELECT ID, NOME, VALOR FROM NOMES_VALOR ORDER BY ID");
+    q->SetCachedUpdates(true);
+    q->SetUpdateObject(&upd);
+    q->Open();
+    for (int i = 1; i <= c.records; ++i) {
+      q->Edit();
+      q->FieldByName("NOME").SetAsString(i == c.records && c.last ? c.last : c.name);
+      q->Post();
+      q->Next();
+    }
+    if (c.sum) {
+      EXPECT_NO_THROW(q->ApplyUpdates());
+      EXPECT_EQ(Scalar(kSum), c.sum);
+      continue;
+    }
+    try {
+      q->ApplyUpdates();
+      ADD_FAILURE() << "applied";
+    } catch (const rtl::EDBEngineError& e) {
+      EXPECT_EQ(e.Message(), "ORA-01722: número inválido");
+    }
+    EXPECT_EQ(Scalar(kSum), "0.00") << "nothing stored";
+    EXPECT_TRUE(q->UpdatesPending()) << "the cache kept for another try";
   }
 }
 

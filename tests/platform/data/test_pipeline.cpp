@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+
 #include <chrono>
 #include <memory>
 #include <string>
@@ -50,6 +52,25 @@ class Pipelines : public datatest::DataTest {
       heard_.push_back((e.withPrevious ? "+" : "") + text);
     });
   }
+
+  // How the session's server process ends, from another connection: libpq not knowing yet, or having read all the
+  // server sent as it ended (what it had not yet sent included) and found the connection closed; or the connection is
+  // cut first, so that nothing more of the server reaches libpq.
+  enum class Fim { Silencioso, Visto, Cortado };
+  void EndServerProcess(bool seen) { EndServerProcess(seen ? Fim::Visto : Fim::Silencioso); }
+  void EndServerProcess(Fim fim) {
+    const bool seen = fim != Fim::Silencioso;
+    if (fim == Fim::Cortado) shutdown(PQsocket(conn), SHUT_RDWR);
+    PGconn* outra = Db().Connect();
+    testsupport::Exec(outra, "SELECT pg_terminate_backend(" + std::to_string(PQbackendPID(conn)) + ", 5000)");
+    PQfinish(outra);
+    for (int tries = 0; seen && PQstatus(conn) == CONNECTION_OK && tries < 1000; ++tries) PQconsumeInput(conn);
+    if (seen) {
+      EXPECT_NE(PQstatus(conn), CONNECTION_OK);
+    }
+  }
+  // What another session sees of a table: what was committed.
+  static std::string Committed(const std::string& sql) { return testsupport::DbTest::OtherSessionScalar(sql); }
 
   std::vector<std::unique_ptr<data::Query>> queries_;
   std::vector<std::string> heard_;
@@ -221,6 +242,7 @@ TEST_F(Pipelines, WhereverTheConnectionIsLostTheNextSaveReconnectsAndWorks) {
     data::PipelinePoint ponto;
     std::string texto;  // the statement, as PostgreSQL runs it, at which the server process ends
     int vez;            // at its first or second sending
+    bool commitEnviado = false;  // the COMMIT may be handed to the connection before the loss is seen: it may have run
   };
   using P = data::PipelinePoint;
   const Caso casos[] = {
@@ -228,9 +250,9 @@ TEST_F(Pipelines, WhereverTheConnectionIsLostTheNextSaveReconnectsAndWorks) {
       {"the first write", P::Queuing, insert, 1},
       {"the read", P::Queuing, select, 1},
       {"the first round trip's release", P::Queuing, release, 1},
-      {"the second write", P::Queuing, insertMais, 1},
-      {"the second round trip's release", P::Queuing, release, 2},
-      {"the COMMIT", P::Queuing, "COMMIT", 1},
+      {"the second write", P::Queuing, insertMais, 1, true},
+      {"the second round trip's release", P::Queuing, release, 2, true},
+      {"the COMMIT", P::Queuing, "COMMIT", 1, true},
       {"the first round trip's sync", P::Queuing, "SYNC", 1},
       {"the sync after the COMMIT", P::Queuing, "SYNC", 2},
       {"the BEGIN's answer read", P::Answered, "BEGIN", 1},
@@ -281,6 +303,9 @@ TEST_F(Pipelines, WhereverTheConnectionIsLostTheNextSaveReconnectsAndWorks) {
     } catch (const rtl::EDBEngineError& e) {
       perdida = true;
       EXPECT_EQ(e.Message(), data::ConnectionLostMessage()) << e.Details();
+      if (e.SqlState() == data::kCommitUnknownState) {
+        EXPECT_TRUE(c.commitEnviado) << e.Details();
+      }
     }
     data::SetPipelineHook({});
     EXPECT_EQ(vistos, c.vez);
@@ -313,6 +338,230 @@ TEST_F(Pipelines, WhereverTheConnectionIsLostTheNextSaveReconnectsAndWorks) {
           << depois;
     }
   }
+}
+
+// A save whose COMMIT's answer was read is saved, whatever the connection does afterwards: the save passes and the next
+// action is told the loss. One whose COMMIT was sent and got no answer raises the lost-connection text with "08007"
+// (it may have been saved); a loss before the COMMIT was sent raises it with another state and saves nothing. Pipelined
+// (the desk's save: BEGIN, a write and a read, then a write and the COMMIT) and through Database::Commit alike.
+TEST_F(Pipelines, ALostConnectionTellsWhetherTheCommitMayHaveRun) {
+  using P = data::PipelinePoint;
+  const std::string insertMais = "insert into velor.host_controle (nome) values ($1 + 0)";
+  struct Caso {
+    const char* nome;
+    bool pipeline;      // the save's own pipelines, or a transaction ended by Database::Commit
+    P ponto;            // where the server process ends
+    std::string texto;  // at the statement of the pipeline, as PostgreSQL runs it
+    int vez;
+    Fim fim;
+    // It ends once the save is committed, as another session sees it; or while the COMMIT waits on a lock that another
+    // session holds (a deferred check of the save's own).
+    enum { Logo, Gravado, CommitEsperando } quando;
+    const char* estado; // what the save raises; nullptr: it passes
+    bool gravado;
+  };
+  const Caso casos[] = {
+      {"every answer in, the connection found closed after the last write's was read", true, P::Answered, insertMais, 1,
+       Fim::Visto, Caso::Logo, nullptr, true},
+      {"the COMMIT's answer read, the connection found closed", true, P::Answered, "COMMIT", 1, Fim::Visto, Caso::Logo,
+       nullptr, true},
+      {"the COMMIT run, the server process ended before the answers were asked for", true, P::Queuing, "SYNC", 2,
+       Fim::Silencioso, Caso::Gravado, nullptr, true},
+      {"the COMMIT run, the connection cut before its answer", true, P::Queuing, "SYNC", 2, Fim::Cortado,
+       Caso::Gravado, data::kCommitUnknownState, true},
+      {"the COMMIT waiting, the server process ended", true, P::Queuing, "SYNC", 2, Fim::Silencioso,
+       Caso::CommitEsperando, data::kCommitUnknownState, false},
+      {"the connection found closed before the COMMIT", true, P::Queuing, "COMMIT", 1, Fim::Visto, Caso::Logo, "08006",
+       false},
+      {"Database::Commit sent, the connection cut before its answer", false, P::Sent, "COMMIT", 1, Fim::Cortado,
+       Caso::CommitEsperando, data::kCommitUnknownState, false},
+      {"the connection found closed before Database::Commit", false, P::Queuing, "COMMIT", 1, Fim::Visto, Caso::Logo,
+       "08006", false},
+  };
+  int id = 1000;  // keys no other test of the suite writes
+  // A save writes the keys n and n + 1.
+  auto grava = [&](const Caso& c, int n, bool comFalha) {
+    auto escreve = [&](int chave, const std::string& valor) -> data::Query& {
+      data::Query& q = Select("insert into velor.host_controle (nome) values (" + valor + ")");
+      q.ParamByName("ID").SetAsInteger(chave);
+      return q;
+    };
+    if (!c.pipeline) {
+      db->StartTransaction();
+      escreve(n, ":ID").ExecSQL();
+      escreve(n + 1, ":ID + 0").ExecSQL();
+      if (comFalha && c.quando == Caso::CommitEsperando) Select("insert into pl_espera values (1)").ExecSQL();
+      if (comFalha && c.ponto == P::Queuing) EndServerProcess(true);
+      db->Commit();
+      return;
+    }
+    data::Pipeline p(*db);
+    data::TransactionGuard tx(db.get(), p);
+    p.ExecSQL(escreve(n, ":ID"));
+    p.Open(Select("select count(*) n from velor.host_controle"));
+    p.Run();
+    p.ExecSQL(escreve(n + 1, ":ID + 0"));
+    if (comFalha && c.quando == Caso::CommitEsperando) p.ExecSQL(Select("insert into pl_espera values (1)"));
+    tx.CommitWith(p);
+  };
+  auto gravados = [&](int n) {
+    return Committed("select count(*) from velor.host_controle where nome in ('" + std::to_string(n) + "', '" +
+                     std::to_string(n + 1) + "')");
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    id += 10;
+    const int antes = PQbackendPID(conn);
+    int vistos = 0;
+    PGconn* trava = nullptr;
+    if (c.quando == Caso::CommitEsperando) {
+      Exec("CREATE TEMP TABLE IF NOT EXISTS pl_espera (id int);"
+           "DROP TRIGGER IF EXISTS espera ON pl_espera;"
+           "CREATE OR REPLACE FUNCTION pg_temp.espera() RETURNS trigger LANGUAGE plpgsql AS"
+           " $$BEGIN PERFORM pg_advisory_xact_lock_shared(4242); RETURN NULL; END$$;"
+           "CREATE CONSTRAINT TRIGGER espera AFTER INSERT ON pl_espera DEFERRABLE INITIALLY DEFERRED"
+           " FOR EACH ROW EXECUTE FUNCTION pg_temp.espera()");
+      trava = Db().Connect();
+      testsupport::Exec(trava, "SELECT pg_advisory_lock(4242)");
+    }
+    data::SetPipelineHook([&](P ponto, const std::string& texto) {
+      if (ponto != c.ponto || texto != c.texto || ++vistos != c.vez) return;
+      const std::string espera = "SELECT wait_event_type FROM pg_stat_activity WHERE pid = " + std::to_string(antes);
+      for (auto ate = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+           std::chrono::steady_clock::now() < ate &&
+           ((c.quando == Caso::Gravado && gravados(id) != "2") ||
+            (c.quando == Caso::CommitEsperando && Committed(espera) != "Lock"));)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      EndServerProcess(c.fim);
+    });
+    try {
+      grava(c, id, true);
+      EXPECT_EQ(c.estado, nullptr) << "the save passes";
+    } catch (const rtl::EDBEngineError& e) {
+      ASSERT_NE(c.estado, nullptr) << e.Message() << " " << e.Details();
+      EXPECT_EQ(e.Message(), data::ConnectionLostMessage());
+      EXPECT_EQ(e.SqlState(), c.estado) << e.Details();
+    }
+    data::SetPipelineHook({});
+    if (trava) PQfinish(trava);
+    EXPECT_EQ(vistos, c.pipeline || c.ponto == P::Sent ? c.vez : 0);
+    EXPECT_FALSE(db->InTransaction());
+    EXPECT_EQ(gravados(id), c.gravado ? "2" : "0");
+    if (!c.estado) {
+      try {
+        grava(c, id + 3, false);
+        ADD_FAILURE() << "the loss after the save is told by the next action";
+      } catch (const rtl::EDBEngineError& e) {
+        EXPECT_EQ(e.Message(), data::ConnectionLostMessage()) << e.Details();
+        EXPECT_NE(e.SqlState(), data::kCommitUnknownState) << "nothing of it was sent";
+      }
+      EXPECT_EQ(gravados(id + 3), "0");
+    }
+    EXPECT_NO_THROW(grava(c, id + 6, false)) << "the next save reconnects and works";
+    EXPECT_NE(PQbackendPID(conn), antes);
+    EXPECT_EQ(gravados(id + 6), "2");
+  }
+}
+
+// A connection found lost as a pipeline starts (by the look-up that learns a statement's inputs, or as its first
+// statement is queued) is told as lost: nothing of the pipeline runs again on a connection made for it in silence.
+TEST_F(Pipelines, AConnectionFoundLostAsAPipelineStartsIsTold) {
+  using P = data::PipelinePoint;
+  struct Caso {
+    const char* nome;
+    bool noInicio;  // the server process ends before the pipeline runs; otherwise as its BEGIN is queued
+  };
+  int n = 0;
+  for (const Caso c : {Caso{"found by the look-up before the pipeline", true}, Caso{"found as the BEGIN goes", false}}) {
+    SCOPED_TRACE(c.nome);
+    const std::string chave = std::string("inicio perdido ") + std::to_string(++n);
+    const int antes = PQbackendPID(conn);
+    auto grava = [&] {
+      data::Pipeline p(*db);
+      data::TransactionGuard tx(db.get(), p);
+      // A text literal: the statement's inputs are looked up on the server before the pipeline is sent.
+      p.ExecSQL(Select("insert into velor.host_controle (nome, valor) values ('" + chave + "', 'x')"));
+      tx.CommitWith(p);
+    };
+    if (c.noInicio) {
+      EndServerProcess(false);
+    } else {
+      data::SetPipelineHook([&](P ponto, const std::string& texto) {
+        if (ponto == P::Queuing && texto == "BEGIN") EndServerProcess(true);
+      });
+    }
+    try {
+      grava();
+      ADD_FAILURE() << "saved on a connection made again in silence";
+    } catch (const rtl::EDBEngineError& e) {
+      EXPECT_EQ(e.Message(), data::ConnectionLostMessage()) << e.Details();
+      EXPECT_NE(e.SqlState(), data::kCommitUnknownState);
+    }
+    data::SetPipelineHook({});
+    EXPECT_FALSE(db->InTransaction());
+    EXPECT_EQ(Committed("select count(*) from velor.host_controle where nome = '" + chave + "'"), "0");
+    EXPECT_NO_THROW(grava()) << "the next action reconnects";
+    EXPECT_NE(PQbackendPID(conn), antes);
+    EXPECT_EQ(Committed("select count(*) from velor.host_controle where nome = '" + chave + "'"), "1");
+  }
+}
+
+// A connection left in pipeline mode with answers still owed (the host's handle, used by the host's own code) is taken
+// back to ordinary mode by the next action, the answers read and dropped: the session is the same one.
+TEST_F(Pipelines, LeavingPipelineModeWithAnswersOwedKeepsTheSession) {
+  for (const bool sync : {false, true}) {
+    SCOPED_TRACE(sync ? "the answers asked for" : "nothing asked for yet");
+    const int antes = PQbackendPID(conn);
+    ASSERT_EQ(PQenterPipelineMode(conn), 1);
+    ASSERT_EQ(PQsendQueryParams(conn, "SELECT 1", 0, nullptr, nullptr, nullptr, nullptr, 0), 1);
+    ASSERT_EQ(PQsendQueryParams(conn, "SELECT 2", 0, nullptr, nullptr, nullptr, nullptr, 0), 1);
+    if (sync) {
+      ASSERT_EQ(PQpipelineSync(conn), 1);
+    }
+    data::Query& conta = Select("select count(*) n from pl_t");
+    ASSERT_NO_THROW(conta.Open());
+    EXPECT_EQ(conta.FieldByName("N").AsInteger(), 1) << "the session's own temporary table is still there";
+    EXPECT_EQ(PQbackendPID(conn), antes) << "the connection was kept";
+    EXPECT_EQ(PQpipelineStatus(conn), PQ_PIPELINE_OFF);
+  }
+}
+
+// A pipeline whose first statement after its BEGIN fails leaves the transaction open for the guard to roll back; a
+// connection lost before that rollback is told to the next statement, never made again for it outside the transaction.
+TEST_F(Pipelines, AFailureRightAfterTheBeginLeavesTheTransactionForTheGuard) {
+  Exec("insert into velor.host_controle (nome) values ('tomado')");
+  auto escreve = [&](const char* nome) -> data::Query& {
+    data::Query& q = Select("insert into velor.host_controle (nome) values (:NOME)");
+    q.ParamByName("NOME").SetAsString(nome);
+    return q;
+  };
+  const int antes = PQbackendPID(conn);
+  {
+    data::Pipeline p(*db);
+    data::TransactionGuard tx(db.get(), p);
+    p.ExecSQL(escreve("tomado"));
+    p.ExecSQL(escreve("depois"));
+    try {
+      p.Run();
+      ADD_FAILURE() << "a taken key";
+    } catch (const rtl::EDBEngineError& e) {
+      EXPECT_EQ(e.SqlState(), "23505");
+    }
+    EndServerProcess(true);
+    EXPECT_TRUE(db->InTransaction()) << "recorded as open, for the guard";
+    try {
+      escreve("seguinte").ExecSQL();
+      ADD_FAILURE() << "run on a connection made again, outside the transaction";
+    } catch (const rtl::EDBEngineError& e) {
+      EXPECT_EQ(e.Message(), data::ConnectionLostMessage()) << e.Details();
+    }
+  }
+  EXPECT_FALSE(db->InTransaction()) << "the guard ended it";
+  EXPECT_NO_THROW(escreve("nova").ExecSQL()) << "the next action reconnects";
+  EXPECT_NE(PQbackendPID(conn), antes);
+  EXPECT_EQ(Committed("select string_agg(nome, ',' order by nome) from velor.host_controle where nome in ('tomado', "
+                      "'depois', 'seguinte', 'nova')"),
+            "nova,tomado");
 }
 
 }  // namespace
