@@ -32,17 +32,17 @@ struct ColunaHistorico {
 const ColunaHistorico kColunas[] = {
     {"Conc.", "CONCILIADO", 8, ""},
     {"Data", "DATA_PAGAMENTO", 15, "dd/mm/yyyy"},
-    {"Tipo", "TIPO", 19, ""},
+    {"Tipo", "TIPO", 21, ""},
     {"Moeda", "MOEDA", 9, ""},
-    {"Bruto", "VALOR_BRUTO", 16, kFormatoValor},
+    {"Bruto", "VALOR_BRUTO", 15, kFormatoValor},
     {"Acréscimos", "ACRESCIMOS", 16, kFormatoValor},
     {"Descontos", "DESCONTOS", 15, kFormatoValor},
-    {"Líquido", "VALOR_LIQUIDO", 16, kFormatoValor},
+    {"Líquido", "VALOR_LIQUIDO", 15, kFormatoValor},
     {"Banco", "CODIGO_BANCO", 9, ""},
     {"Agência", "CODIGO_AGENCIA", 11, ""},
     {"Conta", "NUMERO_CONTA", 14, ""},
-    {"Documento", "DOCUMENTO", 19, ""},
-    {"Usuário", "USUARIO", 14, ""},
+    {"Documento", "DOCUMENTO", 17, ""},
+    {"Usuário", "USUARIO", 16, ""},
 };
 
 // The summary's lines as designed, top to bottom; the print moves them by which totals the window

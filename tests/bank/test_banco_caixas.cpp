@@ -118,7 +118,7 @@ TEST_F(BancoCaixas, TheChequeLayoutsLinesAndWidthAreWholeNumbersFromOne) {
             "1234/80");
 }
 
-TEST_F(BancoCaixas, ASlipLayoutRowsOrderIsAWholeNumberFromZero) {
+TEST_F(BancoCaixas, ASlipLayoutRowsOrderIsAWholeNumberFromZeroAndItsPositionAndSizeWholeNumbers) {
   testsupport::Exec(conn, "DELETE FROM velor_fin.config_boleto WHERE codigo_banco = 748");
   bank::TF_Banco& f = Abre();
   VaiPara(f, 748);
@@ -134,6 +134,8 @@ TEST_F(BancoCaixas, ASlipLayoutRowsOrderIsAWholeNumberFromZero) {
                           {r.DBEdit1, "1,5", NaoInteiro("1,5", "Ordem")},
                           {r.DBEdit1, "-1", Negativo("-1", "Ordem")},
                           {r.DBEdit1, "0", ""},
+                          {r.DBEdit4, "2,5", NaoInteiro("2,5", "Posição")},
+                          {r.DBEdit5, "2,5", NaoInteiro("2,5", "Tamanho")},
                       });
       user.Click(*r.B_Grava);
     });

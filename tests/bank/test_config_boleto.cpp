@@ -221,11 +221,9 @@ TEST_F(ConfigBoleto, APositionAndASizeAreWholeNumbersFromOne) {
       {"1", "44", ""},
       {"0", "5", posicao + "um número inteiro a partir de 1, e não 0" + verifique},
       {"-3", "5", posicao + "um número inteiro a partir de 1, e não -3" + verifique},
-      {"2,5", "5", posicao + "um número inteiro a partir de 1, e não 2,5" + verifique},
       {"", "5", posicao + "informada: um número inteiro a partir de 1" + verifique},
       {"20", "0", tamanho + "um número inteiro a partir de 1, e não 0" + verifique, true},
       {"20", "-5", tamanho + "um número inteiro a partir de 1, e não -5" + verifique, true},
-      {"20", "2,5", tamanho + "um número inteiro a partir de 1, e não 2,5" + verifique, true},
       {"20", "", tamanho + "informado: um número inteiro a partir de 1" + verifique, true},
   };
   for (const auto& c : casos) {

@@ -147,6 +147,19 @@ TEST_F(HostBanco, ASlipLayoutRowsPositionAndSizeAreWholeNumbersFromOneAndTheCopy
            "expect " + w + "." + caixa + ".Text \"" + valor + "\"\n"
            "sql \"SELECT count(*) FROM velor_fin.config_boleto WHERE codigo_banco = 1 AND nome_campo = 'CARTEIRA'\" \"0\"\n";
   };
+  // A decimal part is refused by the box itself, as every box of a whole-number column refuses it.
+  auto naoInteiro = [&](const char* caixa, const char* rotulo) {
+    return "type " + w + "." + caixa + " \"2,5\"\n"
+           "click " + w + ".B_Grava\n"
+           "window F_Erro\n"
+           "expect F_Erro.Memo1.Text \"Erro: '2,5' não é um número inteiro válido: o campo \\\"" + rotulo +
+           "\\\" aceita só números inteiros\"\n"
+           "click F_Erro.SpeedButton1\n"
+           "closed F_Erro\n"
+           "window " + w + "\n"
+           "expect " + w + "." + caixa + ".Text \"2,5\"\n"
+           "sql \"SELECT count(*) FROM velor_fin.config_boleto WHERE codigo_banco = 1 AND nome_campo = 'CARTEIRA'\" \"0\"\n";
+  };
   const std::string posicao = "Atenção! A posição do campo CARTEIRA deve ser um número inteiro a partir de 1, e não ";
   const std::string tamanho = "Atenção! O tamanho do campo CARTEIRA deve ser um número inteiro a partir de 1, e não ";
   auto [code, out] = Roda(
@@ -160,10 +173,10 @@ TEST_F(HostBanco, ASlipLayoutRowsPositionAndSizeAreWholeNumbersFromOneAndTheCopy
       "type " + w + ".DBEdit2 \"CARTEIRA\"\n"
       "type " + w + ".DBEdit5 \"2\"\n" +
       recusa("DBEdit4", "0", posicao + "0") + recusa("DBEdit4", "-3", posicao + "-3") +
-      recusa("DBEdit4", "2,5", posicao + "2,5") +
+      naoInteiro("DBEdit4", "Posição") +
       "type " + w + ".DBEdit4 \"24\"\n" +
       recusa("DBEdit5", "0", tamanho + "0") + recusa("DBEdit5", "-5", tamanho + "-5") +
-      recusa("DBEdit5", "2,5", tamanho + "2,5") +
+      naoInteiro("DBEdit5", "Tamanho") +
       "type " + w + ".DBEdit5 \"2\"\n"
       "click " + w + ".B_Grava\n"
       "closed " + w + "\n"

@@ -204,7 +204,7 @@ TEST_F(ParametroDetalhes, AUserIsAnAccountThePickListOffersStoredOnceAsItWritesI
       EXPECT_TRUE(f.Visible()) << "the dialog stays open";
       EXPECT_TRUE(d.DBEdit1->Focused());
       if (!rtl::Trim(c.nome).empty()) {
-        EXPECT_EQ(d.DBEdit1->Text(), c.nome);
+        EXPECT_EQ(d.DBEdit1->Text(), rtl::Trim(c.nome)) << "the box keeps the name, without its blanks around";
       }
       EXPECT_EQ(d.DBCheckBox4->Checked(), marcada);
       presenter.ExpectMessage(ui::MsgDlgType::Confirmation, "Dados alterados. Deseja gravar o registro?", ui::mrNo);
