@@ -13,26 +13,16 @@
 #include "bank/U_BancoDetalheCheque.h"
 #include "platform/ui/data/DBControls.h"
 #include "tests/bank/BancoTest.h"
+#include "tests/forms/EntryCases.h"
 
 namespace {
 
 using banktest::BancoTest;
+using formstest::AbaixoDeUm;
+using formstest::Negativo;
+using formstest::NaoInteiro;
 
-struct Caso {
-  ui::DBEdit* caixa;
-  const char* texto;
-  std::string recusa;  // "" when taken
-};
 
-std::string NaoInteiro(const std::string& v, const std::string& caixa) {
-  return "'" + v + "' não é um número inteiro válido: o campo \"" + caixa + "\" aceita só números inteiros.";
-}
-std::string AbaixoDeUm(const std::string& v, const std::string& caixa) {
-  return "'" + v + "' não é um valor válido para o campo \"" + caixa + "\": ele aceita só números a partir de 1.";
-}
-std::string Negativo(const std::string& v, const std::string& caixa) {
-  return "'" + v + "' não é um valor válido para o campo \"" + caixa + "\": ele não aceita valores negativos.";
-}
 
 class BancoCaixas : public BancoTest {
  protected:
@@ -51,23 +41,8 @@ class BancoCaixas : public BancoTest {
   }
   std::string cheque237;
   // Each text typed and left; a refused one is taken back as the box's Esc does.
-  void Confere(ui::Form& janela, const std::vector<Caso>& casos) {
-    for (const Caso& c : casos) {
-      SCOPED_TRACE(c.caixa->Name() + " \"" + c.texto + "\"");
-      std::string recusa;
-      presenter.OnMessage = [&](const ui::MessageRequest& r) -> std::optional<ui::ModalResult> {
-        recusa = r.Text;
-        return ui::mrOk;
-      };
-      user.Type(*c.caixa, c.texto);
-      user.Key(*c.caixa, "Tab");
-      presenter.OnMessage = nullptr;
-      EXPECT_EQ(recusa, c.recusa);
-      if (recusa.empty()) continue;
-      EXPECT_EQ(janela.ActiveControl(), c.caixa) << "the clerk stays on the box";
-      c.caixa->SetText(c.caixa->Field()->Text());
-      c.caixa->DataLink().Reset();
-    }
+  void Confere(ui::Form& janela, const std::vector<formstest::CasoDeCaixa>& casos) {
+    formstest::ConfereCaixas(presenter, user, janela, casos);
   }
 };
 

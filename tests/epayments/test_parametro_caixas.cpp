@@ -16,12 +16,15 @@
 #include "frame/U_Library.h"
 #include "platform/data/Field.h"
 #include "platform/ui/data/DBControls.h"
+#include "tests/forms/EntryCases.h"
 #include "tests/forms/FormsTest.h"
 
 namespace {
 
 using epayments::F_Parametro_Pagamento_Eletronico;
 using epayments::TF_Parametro_Pagamento_Eletronico;
+using formstest::AbaixoDeUm;
+using formstest::NaoInteiro;
 
 constexpr const char* kFixture = R"SQL(
 DELETE FROM velor_fin.parametro_dda_usuario;
@@ -39,12 +42,6 @@ INSERT INTO velor_fin.parametro_pagamento_eletronico (codigo_banco, sequencial_c
   filtra_data_pagamento, permite_titulos_vencidos) VALUES (237, 9002, 0, 0, 0);
 )SQL";
 
-std::string NaoInteiro(const std::string& v, const std::string& caixa) {
-  return "'" + v + "' não é um número inteiro válido: o campo \"" + caixa + "\" aceita só números inteiros.";
-}
-std::string AbaixoDeUm(const std::string& v, const std::string& caixa) {
-  return "'" + v + "' não é um valor válido para o campo \"" + caixa + "\": ele aceita só números a partir de 1.";
-}
 
 class ParametroCaixas : public formstest::FormsTest {
  protected:
@@ -63,29 +60,8 @@ class ParametroCaixas : public formstest::FormsTest {
   std::string Sql(const std::string& s) { return testsupport::Scalar(conn, s); }
   std::string Campo(const char* nome) { return w->Q_Parametro->FieldByName(nome).AsString(); }
 
-  struct Caso {
-    ui::DBEdit* caixa;
-    const char* texto;
-    std::string recusa;  // "" when taken
-  };
-  // Each text typed and left; a refused one is taken back as the box's Esc does.
-  void Confere(ui::Form& janela, const std::vector<Caso>& casos) {
-    for (const Caso& c : casos) {
-      SCOPED_TRACE(c.caixa->Name() + " \"" + c.texto + "\"");
-      std::string recusa;
-      presenter.OnMessage = [&](const ui::MessageRequest& r) -> std::optional<ui::ModalResult> {
-        recusa = r.Text;
-        return ui::mrOk;
-      };
-      user.Type(*c.caixa, c.texto);
-      user.Key(*c.caixa, "Tab");
-      presenter.OnMessage = nullptr;
-      EXPECT_EQ(recusa, c.recusa);
-      if (recusa.empty()) continue;
-      EXPECT_EQ(janela.ActiveControl(), c.caixa) << "the clerk stays on the box";
-      c.caixa->SetText(c.caixa->Field()->Text());
-      c.caixa->DataLink().Reset();
-    }
+  void Confere(ui::Form& janela, const std::vector<formstest::CasoDeCaixa>& casos) {
+    formstest::ConfereCaixas(presenter, user, janela, casos);
   }
 
   TF_Parametro_Pagamento_Eletronico* w = nullptr;

@@ -17,12 +17,17 @@
 #include "platform/data/FieldCaption.h"
 #include "platform/rtl/Formats.h"
 #include "platform/ui/data/DBControls.h"
+#include "tests/forms/EntryCases.h"
 #include "tests/modality/ModalidadeTest.h"
 
 namespace {
 
 using testsupport::Exec;
 using testsupport::Scalar;
+using formstest::AbaixoDeUm;
+using formstest::Negativo;
+using formstest::NaoDigito;
+using formstest::NaoInteiro;
 
 // A Banco do Brasil slip of R$ 100,00, the title's value.
 const char* const kCodigoBB100 = "00191373700000100000500940144816060680935031";
@@ -208,18 +213,6 @@ class CaixasDaLinha : public RegrasEntrada {
   }
 };
 
-std::string NaoInteiro(const std::string& v, const std::string& caixa) {
-  return "'" + v + "' não é um número inteiro válido: o campo \"" + caixa + "\" aceita só números inteiros.";
-}
-std::string AbaixoDeUm(const std::string& v, const std::string& caixa) {
-  return "'" + v + "' não é um valor válido para o campo \"" + caixa + "\": ele aceita só números a partir de 1.";
-}
-std::string Negativo(const std::string& v, const std::string& caixa) {
-  return "'" + v + "' não é um valor válido para o campo \"" + caixa + "\": ele não aceita valores negativos.";
-}
-std::string NaoDigito(const std::string& v, const std::string& caixa) {
-  return "'" + v + "' não é um dígito válido para o campo \"" + caixa + "\": ele aceita só algarismos e letras.";
-}
 std::string Digitos(const std::string& caixa, int n) {
   return "Valor numérico grande demais para o campo \"" + caixa + "\": ele aceita até " + std::to_string(n) +
          " dígitos antes da vírgula.";
