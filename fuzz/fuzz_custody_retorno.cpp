@@ -1,6 +1,6 @@
 // The cheque-custody return file's line logic on any bytes: the lines, the header's check and the
 // walk over the details, with look-ups that answer from the key's digits. Every key handed on must
-// be digits without leading zeros, and no key twice.
+// be digits without leading zeros (0 itself as "0"), and no key twice.
 
 #include <cstddef>
 #include <cstdint>
@@ -17,7 +17,8 @@ namespace {
 class Consultas : public epayments::ConsultasRetorno {
  public:
   bool ItemExiste(const std::string& chave) override {
-    if (!rtl::IsDigits(chave) || chave[0] == '0') std::abort();
+    // Zero itself ("000000 000000" in the file) is looked up, and not found, as the number 0.
+    if (!rtl::IsDigits(chave) || (chave[0] == '0' && chave != "0")) std::abort();
     return chave.back() != '7';
   }
   std::optional<std::string> ItemPorCodigoBarra(const std::string& colunas) override {
