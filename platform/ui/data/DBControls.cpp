@@ -217,47 +217,22 @@ void WithoutClick(C& c, F&& f) {
 
 // ---------------------------------------------------------------- entry marks
 
-namespace {
-
-struct Marked {
-  rtl::Guarded<rtl::Component> box;  // null once the box is gone
-  data::EntryMark mark;
-  int maxDigits;
-};
-
-std::vector<Marked>& Marks() {
-  static std::vector<Marked> marks;
-  return marks;
-}
-
-void SetMark(rtl::Component& box, data::EntryMark mark, int maxDigits) {
-  std::vector<Marked>& marks = Marks();
-  std::erase_if(marks, [&](const Marked& m) { return !m.box || m.box.get() == &box; });
-  marks.push_back({&box, mark, maxDigits});
-}
-
-}  // namespace
-
 void MarkEntries(rtl::Component& owner, std::initializer_list<EntryOf> table) {
   for (int i = 0; i < owner.ComponentCount(); ++i) {
     rtl::Component* c = owner.Components(i);
-    const auto* bound = dynamic_cast<const DataBound*>(c);
+    auto* bound = dynamic_cast<DataBound*>(c);
     const bool text = dynamic_cast<CustomEdit*>(c) || dynamic_cast<CustomTextEditor*>(c);
     if (bound && text)
       for (const EntryOf& e : table)
-        if (rtl::SameText(bound->DataField(), e.field)) SetMark(*c, e.mark, e.maxDigits);
+        if (rtl::SameText(bound->DataField(), e.field)) bound->SetEntryMark(e.mark, e.maxDigits);
     MarkEntries(*c, table);
   }
 }
 
 data::EntryMark EntryMarkOf(const rtl::Component& box, int* maxDigits) {
-  for (const Marked& m : Marks())
-    if (m.box.get() == &box) {
-      if (maxDigits) *maxDigits = m.maxDigits;
-      return m.mark;
-    }
-  if (maxDigits) *maxDigits = 0;
-  return data::EntryMark::Text;
+  const auto* bound = dynamic_cast<const DataBound*>(&box);
+  if (maxDigits) *maxDigits = bound ? bound->EntryDigits() : 0;
+  return bound ? bound->EntryMark() : data::EntryMark::Text;
 }
 
 // ---------------------------------------------------------------- text controls
@@ -291,9 +266,8 @@ void DataText<Base>::WriteField() {
   if (!link_.IsModified()) return;
   std::string caption = CaptionOfControl(*this);
   if (caption.empty()) caption = data::CaptionOf(*f);
-  int digits = 0;
-  const data::EntryMark mark = EntryMarkOf(*this, &digits);
-  const std::string text = data::ReadEntry(*f, this->Text(), mark, caption, digits);
+  const data::EntryMark mark = EntryMark();
+  const std::string text = data::ReadEntry(*f, this->Text(), mark, caption, EntryDigits());
   rtl::Currency rate;
   if (mark == data::EntryMark::Rate && !text.empty() && rtl::TryStrToCurr(text, rate)) {
     link_.BeginChange();

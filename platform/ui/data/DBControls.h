@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/data/DataSource.h"
+#include "platform/data/FieldEntry.h"
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/Variant.h"
 #include "platform/ui/Editors.h"
@@ -76,11 +77,22 @@ class DataBound {
   data::Field* Field() const { return link_.Field(); }
   FieldDataLink& DataLink() { return link_; }
   const FieldDataLink& DataLink() const { return link_; }
+  // How a text box reads what is typed when it is left (data::ReadEntry); a window's ui::MarkEntries sets it.
+  void SetEntryMark(data::EntryMark mark, int maxDigits) {
+    entryMark_ = mark;
+    entryDigits_ = maxDigits;
+  }
+  data::EntryMark EntryMark() const { return entryMark_; }
+  int EntryDigits() const { return entryDigits_; }
 
  protected:
   DataBound() = default;
   ~DataBound() = default;
   FieldDataLink link_;
+
+ private:
+  data::EntryMark entryMark_ = data::EntryMark::Text;
+  int entryDigits_ = 0;
 };
 
 // ---------------------------------------------------------------- text controls
