@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <unordered_map>
 
 namespace data {
 
@@ -216,7 +217,9 @@ std::string Unquote(std::string_view quoted) {
 
 // A stretch of text outside string literals and quoted identifiers (comments included, where the
 // system's switched-off fragments keep their doubled colons).
-void ScanColons(std::string_view s, ParamScan& out) {
+// known: each name of out.names in upper case, with its number from 1, so that a long list of names is scanned in one
+// pass.
+void ScanColons(std::string_view s, ParamScan& out, std::unordered_map<std::string, size_t>& known) {
   size_t i = 0;
   while (i < s.size()) {
     size_t c = s.find(':', i);
@@ -234,11 +237,12 @@ void ScanColons(std::string_view s, ParamScan& out) {
       size_t e = c + 1;
       while (e < s.size() && IsIdentPart(s[e])) ++e;
       std::string_view name = s.substr(c + 1, e - c - 1);
-      auto it = std::find_if(out.names.begin(), out.names.end(),
-                             [&](const std::string& known) { return EqualsCi(known, name); });
-      if (it == out.names.end()) it = out.names.insert(out.names.end(), std::string(name));
+      std::string key(name);
+      for (char& ch : key) ch = Upper(ch);
+      auto [it, added] = known.try_emplace(std::move(key), out.names.size() + 1);
+      if (added) out.names.emplace_back(name);
       out.text += '$';
-      out.text += std::to_string(it - out.names.begin() + 1);
+      out.text += std::to_string(it->second);
       i = e;
     } else {
       out.text += ':';
@@ -1177,13 +1181,14 @@ ParamScan ScanParams(std::string_view oracleSql) {
   Lexer lex(oracleSql);
   Token t;
   size_t raw = 0;  // start of the text not yet copied
+  std::unordered_map<std::string, size_t> known;
   while (lex.Next(t)) {
     if (t.kind != Tok::String && t.kind != Tok::QuotedIdent) continue;
-    ScanColons(oracleSql.substr(raw, t.pos - raw), out);
+    ScanColons(oracleSql.substr(raw, t.pos - raw), out, known);
     out.text.append(oracleSql.substr(t.pos, t.len));
     raw = t.pos + t.len;
   }
-  ScanColons(oracleSql.substr(raw), out);
+  ScanColons(oracleSql.substr(raw), out, known);
   return out;
 }
 

@@ -85,7 +85,28 @@ struct Attempt {
   ExecOutcome outcome;
   PgResult error;  // the failing statement's result (null result: connection failure) when failed
   bool failed = false;
+  bool framed = true;    // the statement's savepoint went to the server: rolling back to it undoes the try
+  std::string refused;  // libpq would not send a statement on a live connection: its reason
 };
+
+// What libpq said when it would not send a statement, before the next call clears it.
+std::string LibpqReason(PGconn* conn) {
+  std::string reason = PQerrorMessage(conn);
+  while (!reason.empty() && (reason.back() == '\n' || reason.back() == ' ')) reason.pop_back();
+  return reason;
+}
+
+// The most parameters the protocol carries for one statement.
+constexpr size_t kMaxParameters = 65535;
+
+// A statement of the text that libpq would not send: nothing of it ran, and the caller is told why in its language.
+[[noreturn]] void RaiseNotSent(const Translation& tr, const std::string& reason) {
+  size_t tooMany = 0;
+  for (const PgStatement& st : tr.statements)
+    if (const size_t n = st.params.size() + st.secretValues.size(); n > kMaxParameters) tooMany = std::max(tooMany, n);
+  throw rtl::EDBEngineError(StatementNotSentMessage(tooMany), tooMany ? "54023" : "53200",
+                            "libpq did not send the statement: " + reason);
+}
 
 // How a try binds its values: as they are (untyped text), with their fallback types, or with each
 // NULL written into the text as a NULL of no type (Oracle's NULL fits anywhere: ":ID IS NULL OR
@@ -382,11 +403,14 @@ Attempt RunPipelined(PGconn* conn, const Translation& tr, const std::vector<Wire
   }
   bool ok = true;
   RunOne(conn, kSavepoint, values, Binding::Untyped, true, &ok);
+  a.framed = ok;
   for (const PgStatement& st : tr.statements)
     if (ok) RunOne(conn, st, values, Binding::Untyped, true, &ok, decimal);
   if (ok) RunOne(conn, kRelease, values, Binding::Untyped, true, &ok);
   if (!ok || Sync(conn) != 1) {
-    // Nothing usable was queued: the connection is gone or broken.
+    // The connection is gone, or libpq would not send a statement: what went before it runs as the pipeline is left,
+    // for the caller to undo.
+    if (PQstatus(conn) == CONNECTION_OK) a.refused = LibpqReason(conn);
     LeavePipeline(conn);
     a.failed = true;
     return a;
@@ -441,6 +465,7 @@ Attempt RunAll(PGconn* conn, const Translation& tr, const std::vector<WireValue>
     PgResult r = RunOne(conn, st, values, binding, false, nullptr, decimal);
     if (!Succeeded(r.get())) {
       a.failed = true;
+      if (!r && PQstatus(conn) == CONNECTION_OK) a.refused = LibpqReason(conn);
       a.error = std::move(r);
       return a;
     }
@@ -870,6 +895,7 @@ PipelineOutcome ExecutePipeline(PGconn* conn, const std::vector<PipelineStatemen
   static const std::vector<WireValue> kNone;
   bool ok = true;
   std::vector<size_t> queued;
+  bool begunHere = false, framed = false;  // the pipeline's own BEGIN, the texts' savepoint: handed to libpq
   bool commitSent = false;
   size_t commitAt = statements.size();
   // The names this pipeline prepares, by the result that answers each, until it passes: one whose prepare failed or
@@ -882,6 +908,7 @@ PipelineOutcome ExecutePipeline(PGconn* conn, const std::vector<PipelineStatemen
     const PipelineStatement& ps = statements[i];
     if (ps.control) {
       RunOne(conn, PgStatement{ps.control, {}, {}, {}, {}}, kNone, Binding::Untyped, true, &ok);
+      begunHere |= ok && std::strcmp(ps.control, "BEGIN") == 0;
       if (ok && std::strcmp(ps.control, "COMMIT") == 0) {
         commitSent = true;
         commitAt = i;
@@ -892,6 +919,7 @@ PipelineOutcome ExecutePipeline(PGconn* conn, const std::vector<PipelineStatemen
     size_t results = 0;  // what the server answers for it, in order
     if (i == first) {
       RunOne(conn, kSavepoint, kNone, Binding::Untyped, true, &ok);
+      framed = ok;
       ++results;
     }
     for (const PgStatement& st : ps.translation->statements) {
@@ -916,11 +944,27 @@ PipelineOutcome ExecutePipeline(PGconn* conn, const std::vector<PipelineStatemen
     queued.push_back(results);
   }
   if (!ok || Sync(conn) != 1) {
-    out.retryable = LeavePipeline(conn);
-    // Bytes handed to a connection that then failed may have reached the server.
-    out.commitUnknown = commitSent && !out.retryable;
-    forgetFailedPrepares();
     out.failed = 0;
+    // The sync that leaves the pipeline runs what was queued: libpq would not send a statement on a live connection
+    // (too many parameters, memory), and what went before it is undone before anything is run again.
+    const bool left = LeavePipeline(conn);
+    forgetFailedPrepares();
+    if (!left) {
+      // Bytes handed to a connection that then failed may have reached the server.
+      out.commitUnknown = commitSent;
+      return out;
+    }
+    if (commitSent && !InTransaction(conn)) {
+      // The COMMIT went with the sync and its answer was dropped: whether it saved is not known here.
+      out.commitUnknown = true;
+      return out;
+    }
+    const char* undo = begunHere ? "ROLLBACK"
+                       : framed  ? "ROLLBACK TO SAVEPOINT velor_statement; RELEASE SAVEPOINT velor_statement"
+                                 : nullptr;
+    PgResult undone(undo && InTransaction(conn) ? PQexec(conn, undo) : nullptr);
+    out.retryable = !undone || Succeeded(undone.get());
+    if (!out.retryable && PQstatus(conn) == CONNECTION_OK) out.error = std::move(undone);
     return out;
   }
   bool answered = true;  // the first failure is the server's answer, not the connection's loss
@@ -1039,6 +1083,8 @@ void RaiseServerError(PGconn* conn, const PGresult* result, const std::vector<st
     while (!e.primary.empty() && (e.primary.back() == '\n' || e.primary.back() == ' ')) e.primary.pop_back();
     if (e.primary.empty()) e.primary = "The database server did not answer";
   }
+  if (!result && conn && PQstatus(conn) == CONNECTION_OK)
+    throw rtl::EDBEngineError(StatementNotSentMessage(), "53200", "libpq did not send the statement: " + e.primary);
   if (e.state.empty()) e.state = (!conn || PQstatus(conn) != CONNECTION_OK) ? "08006" : "XX000";
   std::string message = ServerErrorMessage(e);
   if (message.empty()) message = e.primary;
@@ -1090,7 +1136,10 @@ ExecOutcome ExecuteTranslation(PGconn* conn, const Translation& given, const std
   const Translation& tr = WithNumbersRead(conn, given, values, active, storage);
   const bool own = !active && tr.statements.size() > 1;
   const char decimal = NlsDecimalFor(conn, tr, values, active);
-  auto fail = [&](Attempt& a) { RaiseServerError(conn, a.error.get(), Secrets(tr)); };
+  auto fail = [&](Attempt& a) {
+    if (!a.error && PQstatus(conn) == CONNECTION_OK) RaiseNotSent(tr, a.refused);
+    RaiseServerError(conn, a.error.get(), Secrets(tr));
+  };
 
   if (active && TransactionControl(tr)) {
     Attempt a = RunAll(conn, tr, values, Binding::Untyped, decimal);
@@ -1107,7 +1156,8 @@ ExecOutcome ExecuteTranslation(PGconn* conn, const Translation& given, const std
     });
     if (a.failed) {
       // Undo this statement only; the caller's transaction goes on.
-      PgResult undo(PQexec(conn, "ROLLBACK TO SAVEPOINT velor_statement; RELEASE SAVEPOINT velor_statement"));
+      if (a.framed)
+        PgResult undo(PQexec(conn, "ROLLBACK TO SAVEPOINT velor_statement; RELEASE SAVEPOINT velor_statement"));
       fail(a);
     }
     if (!released) ExecInternal(conn, "RELEASE SAVEPOINT velor_statement");

@@ -66,6 +66,14 @@ constexpr Texts kReconnectFailed = {
     "No se pudo restablecer la conexión con la base de datos. Verifique la red y el servidor e intente de nuevo.",
     "The connection to the database could not be restored. Check the network and the server and try again."};
 
+constexpr Texts kNotSent = {"O comando não pôde ser enviado ao banco de dados e não foi executado.",
+                            "El comando no pudo enviarse a la base de datos y no se ejecutó.",
+                            "The statement could not be sent to the database and did not run."};
+constexpr Texts kTooManyParameters = {
+    "O comando não foi executado: ele tem %1 parâmetros e o banco de dados aceita no máximo 65535.",
+    "El comando no se ejecutó: tiene %1 parámetros y la base de datos acepta como máximo 65535.",
+    "The statement did not run: it has %1 parameters and the database takes at most 65535."};
+
 constexpr Texts kRolledBack = {"O servidor desfez a transação: nada foi gravado.",
                                "El servidor deshizo la transacción: no se grabó nada.",
                                "The server rolled the transaction back: nothing was saved."};
@@ -238,6 +246,9 @@ std::string RequiredFieldMessage(const std::string& caption) { return Localize(k
 std::string ConnectionLostMessage() { return Localize(kLost); }
 std::string ReconnectFailedMessage() { return Localize(kReconnectFailed); }
 std::string TransactionRolledBackMessage() { return Localize(kRolledBack); }
+std::string StatementNotSentMessage(size_t tooManyParameters) {
+  return tooManyParameters ? Localize(kTooManyParameters, {std::to_string(tooManyParameters)}) : Localize(kNotSent);
+}
 
 std::string ServerErrorMessage(const ServerError& e) {
   if (ConnectionLostState(e.state)) return ConnectionLostMessage();

@@ -3,6 +3,7 @@
 // SQLSTATE class, naming the value and the field as the windows show it (data::CaptionOf), never a
 // schema, table or column. The server's own text stays with the error as its technical detail.
 
+#include <cstddef>
 #include <string>
 
 namespace rtl {
@@ -52,6 +53,9 @@ std::string ConnectionLostMessage();
 std::string ReconnectFailedMessage();
 // A commit the server answered with a rollback.
 std::string TransactionRolledBackMessage();
+// A statement libpq would not send on a live connection: nothing of it ran. One with more parameters than the
+// protocol carries (tooManyParameters, their number), or refused for another reason (memory).
+std::string StatementNotSentMessage(size_t tooManyParameters = 0);
 
 // The server's own text as kept for the technical detail: message, DETAIL and SQLSTATE.
 std::string TechnicalText(const ServerError& e);

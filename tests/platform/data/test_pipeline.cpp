@@ -526,6 +526,72 @@ TEST_F(Pipelines, LeavingPipelineModeWithAnswersOwedKeepsTheSession) {
   }
 }
 
+// A statement libpq will not send while the connection stays up (more parameters than the protocol carries): what the
+// pipeline ran before it is undone before anything runs again, so each statement runs once; the save raises the
+// refusal in the session's language, never another statement's error, and no transaction is left that nobody began.
+// Read from another session once the caller has ended its transaction.
+TEST_F(Pipelines, AStatementLibpqWillNotSendUndoesWhatRanBeforeItAndIsToldAsItself) {
+  PGconn* dono = PQconnectdb((Db().Conninfo() + " user=velor_admin").c_str());
+  ASSERT_EQ(PQstatus(dono), CONNECTION_OK) << PQerrorMessage(dono);
+  testsupport::Exec(dono, "CREATE TABLE public.pl_solta (id int); CREATE TABLE public.pl_chave (id int PRIMARY KEY);"
+                          "GRANT SELECT, INSERT, DELETE ON public.pl_solta, public.pl_chave TO PUBLIC");
+  PQfinish(dono);
+  // 65,536 placeholders: libpq refuses the statement before a byte of it goes.
+  std::string grande = "select count(*) from pl_t where id in (";
+  for (int i = 1; i <= 65536; ++i) grande += (i > 1 ? ", :P" : ":P") + std::to_string(i);
+  grande += ")";
+  const std::string recusa = "O comando não foi executado: ele tem 65536 parâmetros e o banco de dados aceita no máximo "
+                             "65535.";
+  struct Caso {
+    const char* nome;
+    const char* tabela;
+    bool propria;  // the pipeline's own BEGIN ... COMMIT; otherwise the caller's transaction, committed after
+    bool bloco;    // the refused statement inside a block after an insert of 5
+    const char* gravado;
+  };
+  const Caso casos[] = {
+      {"in the caller's transaction", "public.pl_solta", false, false, "1,2"},
+      {"on a keyed table", "public.pl_chave", false, false, "1,2"},
+      {"with the pipeline's own BEGIN and COMMIT", "public.pl_chave", true, false, "7"},
+      {"inside a block", "public.pl_chave", false, true, "1"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    Exec(std::string("DELETE FROM ") + c.tabela);
+    data::Query* recusado = nullptr;
+    if (!c.propria) db->StartTransaction();
+    {
+      data::Pipeline p(*db);
+      data::TransactionGuard tx(db.get(), p);
+      p.ExecSQL(Insert(1, c.tabela));
+      if (!c.bloco) p.ExecSQL(Insert(2, c.tabela));
+      queries_.push_back(NewQuery(c.bloco ? std::string("BEGIN insert into ") + c.tabela + " (id) values (5); " +
+                                                grande + "; END;"
+                                          : grande));
+      recusado = queries_.back().get();
+      for (int i = 0; i < recusado->Params().Count(); ++i) recusado->Params()[i].SetAsInteger(i);
+      p.ExecSQL(*recusado);
+      try {
+        if (c.propria) tx.CommitWith(p);
+        else p.Run();
+        ADD_FAILURE() << "sent";
+      } catch (const rtl::EDBEngineError& e) {
+        EXPECT_EQ(e.Message(), recusa) << e.Details();
+        EXPECT_EQ(e.SqlState(), "54023");
+      }
+      EXPECT_EQ(p.Failed(), recusado);
+      EXPECT_EQ(PQpipelineStatus(conn), PQ_PIPELINE_OFF);
+      ASSERT_TRUE(db->InTransaction()) << "what precedes the refused statement stands, for its frame to end";
+    }
+    if (!c.propria) db->Commit();
+    EXPECT_FALSE(db->InTransaction());
+    EXPECT_EQ(PQtransactionStatus(conn), PQTRANS_IDLE) << "no transaction that nobody began";
+    if (c.propria) Insert(7, c.tabela).ExecSQL();  // on its own, committed at once
+    EXPECT_EQ(Committed(std::string("select coalesce(string_agg(id::text, ',' order by id), '-') from ") + c.tabela),
+              c.gravado);
+  }
+}
+
 // A pipeline whose first statement after its BEGIN fails leaves the transaction open for the guard to roll back; a
 // connection lost before that rollback is told to the next statement, never made again for it outside the transaction.
 TEST_F(Pipelines, AFailureRightAfterTheBeginLeavesTheTransactionForTheGuard) {
