@@ -81,7 +81,12 @@ bool TituloJaVinculado(const std::exception& e) {
 // The layer's word for a connection that went away after a commit was sent, before its answer.
 bool CommitSemResposta(const std::exception& e) {
   const auto* erro = dynamic_cast<const rtl::EDBEngineError*>(&e);
-  return erro && erro->SqlState() == "08007";
+  return erro && erro->SqlState() == data::kCommitUnknownState;
+}
+
+bool PerdaDaConexao(const std::exception& e) {
+  const auto* erro = dynamic_cast<const rtl::EDBEngineError*>(&e);
+  return erro && data::ConnectionLostState(erro->SqlState());
 }
 
 // A number field as an exact amount; nullopt for null, so that null equals only null.
@@ -464,25 +469,17 @@ void GravacaoItemDDA::Escreve(data::Pipeline& p, data::TransactionGuard& tx) {
   if (!soEsta) {
     p.Run();
     lista_.ApplyUpdates();
-    commitPendente_ = true;
     tx.Commit();
-    commitPendente_ = false;
     return;
   }
   // The item's row is locked by this save and was found: its update writes that one row, so it rides with the commit
   // instead of waiting for its count first.
   upd->SetParams(data::UpdateKind::Modify);
   p.ExecSQL(upd->Query(data::UpdateKind::Modify));
-  commitPendente_ = true;
   tx.CommitWith(p);
-  commitPendente_ = false;
 }
 
-bool GravacaoItemDDA::TalvezGravada(const std::exception& e) const {
-  if (CommitSemResposta(e)) return true;
-  const auto* erro = dynamic_cast<const rtl::EDBEngineError*>(&e);
-  return commitPendente_ && erro && data::ConnectionLostState(erro->SqlState());
-}
+bool GravacaoItemDDA::TalvezGravada(const std::exception& e) const { return CommitSemResposta(e); }
 
 void GravacaoItemDDA::Desfaz(data::TransactionGuard& tx) {
   tx.Rollback();
@@ -519,7 +516,6 @@ void GravacaoItemDDA::DepoisDeGravar(const TiposOcorrencia& tipos) {
   data::Pipeline p(*db);
   data::TransactionGuard tx(db, p);
   ocorrenciaNova_ = false;
-  commitPendente_ = false;
   try {
     Le(p, tipos);
     Confere();
@@ -530,8 +526,8 @@ void GravacaoItemDDA::DepoisDeGravar(const TiposOcorrencia& tipos) {
   } catch (const RecusaDDA& r) {
     Recusada(tx, r);
   } catch (const std::exception& e) {
-    // Once the commit was sent, the save may have been committed: no failure of the occurrence.
-    if (p.Failed() == &q_->insere && !TalvezGravada(e))
+    // A lost connection is told as such, whichever statement it stopped: no failure of the occurrence.
+    if (p.Failed() == &q_->insere && !PerdaDaConexao(e))
       FalhaNaOcorrencia(tx, MsgFalhaOcorrencia(Canonico(lista_.FieldByName("CHAVE_TIT")), Motivo(e)));
     // A binding another path made while this save ran, which only the constraint saw.
     if (!TituloJaVinculado(e) || lista_.FieldByName("CHAVE_TIT").IsNull()) {

@@ -117,8 +117,8 @@ class GravacaoItemDDA {
   // the item's update, committed together.
   void DepoisDeGravar(const TiposOcorrencia& tipos);
 
-  // Whether the save that raised `e` may have been committed: the connection went away once its commit was sent,
-  // before the answer came.
+  // Whether the save that raised `e` may have been committed: the layer says its commit was sent and its answer never
+  // came. A connection lost before the commit went saved nothing.
   bool TalvezGravada(const std::exception& e) const;
 
   // Whether the row counts as updated: its title shows a payment modality, or it was saved ticked.
@@ -160,7 +160,6 @@ class GravacaoItemDDA {
   bool desligada_ = false;
   bool emLote_ = false;
   bool ocorrenciaNova_ = false;  // this save recorded the row's occurrence
-  bool commitPendente_ = false;  // this save's commit went to the server and has not been answered
 };
 
 }  // namespace dda

@@ -895,7 +895,8 @@ PipelineOutcome ExecutePipeline(PGconn* conn, const std::vector<PipelineStatemen
   static const std::vector<WireValue> kNone;
   bool ok = true;
   std::vector<size_t> queued;
-  bool begunHere = false, framed = false;  // the pipeline's own BEGIN, the texts' savepoint: handed to libpq
+  // The pipeline's own BEGIN, the texts' savepoint and its release: handed to libpq.
+  bool begunHere = false, framed = false, released = false;
   bool commitSent = false;
   size_t commitAt = statements.size();
   // The names this pipeline prepares, by the result that answers each, until it passes: one whose prepare failed or
@@ -913,14 +914,14 @@ PipelineOutcome ExecutePipeline(PGconn* conn, const std::vector<PipelineStatemen
         commitSent = true;
         commitAt = i;
       }
-      queued.push_back(1);
+      queued.push_back(ok ? 1 : 0);
       continue;
     }
-    size_t results = 0;  // what the server answers for it, in order
+    size_t results = 0;  // what the server answers for it, in order, of what was handed to libpq
     if (i == first) {
       RunOne(conn, kSavepoint, kNone, Binding::Untyped, true, &ok);
       framed = ok;
-      ++results;
+      results += ok;
     }
     for (const PgStatement& st : ps.translation->statements) {
       if (!ok) break;
@@ -934,19 +935,27 @@ PipelineOutcome ExecutePipeline(PGconn* conn, const std::vector<PipelineStatemen
         ok = PQsendPrepare(conn, name, st.sql.c_str(), static_cast<int>(types.size()),
                            types.empty() ? nullptr : types.data()) == 1;
         e->onSession = e->seen = true;
-        prepares.push_back({{i, results++}, name});
+        prepares.push_back({{i, results}, name});
+        results += ok;
       }
       if (ok) RunOne(conn, st, *ps.values, Binding::Untyped, true, &ok, decimals[i], name);
-      ++results;
+      results += ok;
     }
-    if (ok && i == last) RunOne(conn, kRelease, kNone, Binding::Untyped, true, &ok);
-    results += i == last;
+    if (ok && i == last) {
+      RunOne(conn, kRelease, kNone, Binding::Untyped, true, &ok);
+      released = ok;
+      results += ok;
+    }
     queued.push_back(results);
   }
-  if (!ok || Sync(conn) != 1) {
+  // libpq would not send a statement while the connection stays up (too many parameters, memory): what went before it
+  // is sent and answered as ever, and the statement counts as one that failed with nothing of it run.
+  const bool refused = !ok && PQstatus(conn) == CONNECTION_OK;
+  const size_t refusedAt = queued.size() - 1;
+  if ((!ok && !refused) || Sync(conn) != 1) {
     out.failed = 0;
-    // The sync that leaves the pipeline runs what was queued: libpq would not send a statement on a live connection
-    // (too many parameters, memory), and what went before it is undone before anything is run again.
+    // The sync that leaves the pipeline runs what was queued, its answers dropped: what ran is undone before anything
+    // runs again.
     const bool left = LeavePipeline(conn);
     forgetFailedPrepares();
     if (!left) {
@@ -960,10 +969,12 @@ PipelineOutcome ExecutePipeline(PGconn* conn, const std::vector<PipelineStatemen
       return out;
     }
     const char* undo = begunHere ? "ROLLBACK"
-                       : framed  ? "ROLLBACK TO SAVEPOINT velor_statement; RELEASE SAVEPOINT velor_statement"
-                                 : nullptr;
+                       : framed && !released
+                           ? "ROLLBACK TO SAVEPOINT velor_statement; RELEASE SAVEPOINT velor_statement"
+                           : nullptr;
     PgResult undone(undo && InTransaction(conn) ? PQexec(conn, undo) : nullptr);
-    out.retryable = !undone || Succeeded(undone.get());
+    // Released already, the texts stand in the caller's transaction: not run again, the failure is the caller's.
+    out.retryable = undone ? Succeeded(undone.get()) : !framed;
     if (!out.retryable && PQstatus(conn) == CONNECTION_OK) out.error = std::move(undone);
     return out;
   }
@@ -1010,6 +1021,7 @@ PipelineOutcome ExecutePipeline(PGconn* conn, const std::vector<PipelineStatemen
     PQclear(r);
     if (sync) break;
   }
+  if (refused && out.failed < 0) out.failed = static_cast<int>(refusedAt);
   const bool left = LeavePipeline(conn);
   forgetFailedPrepares();
   // Every answer came, the COMMIT's too: the work stands, and the next action finds the connection lost.
@@ -1024,9 +1036,22 @@ PipelineOutcome ExecutePipeline(PGconn* conn, const std::vector<PipelineStatemen
     out.error.reset();
     return out;
   }
+  const bool refusedHere = refused && !out.error && static_cast<size_t>(out.failed) == refusedAt;
+  if (refusedHere && !statements[refusedAt].translation) {
+    // A BEGIN or COMMIT not sent: what precedes it stands, and it runs again alone.
+    out.retryable = PQstatus(conn) == CONNECTION_OK;
+    return out;
+  }
   if (!statements[static_cast<size_t>(out.failed)].translation || PQstatus(conn) != CONNECTION_OK ||
       !InTransaction(conn))
     return out;
+  if (refusedHere && !framed) {
+    // Not even the texts' savepoint went: none of them ran.
+    out.failed = static_cast<int>(first);
+    out.outcomes.resize(first);
+    out.retryable = true;
+    return out;
+  }
   // A text failed: all the texts are undone, for the caller to run them again one at a time, which gives each
   // statement its own savepoint, its typed retry and its own error.
   if (!Succeeded(

@@ -90,6 +90,9 @@ void Pipeline::Run() {
     return;
   }
   const bool item = ran >= first && ran - first < items_.size();
+  // A COMMIT libpq would not send: every statement stands, and the commit runs alone.
+  if (!item && out.retryable && commit_ && ran == statements.size() - 1)
+    return RunEachAlone(items_.size(), false, true);
   if (!item) {
     // The BEGIN or the COMMIT failed: no transaction is left.
     db_.transactionOpen_ = false;

@@ -42,6 +42,7 @@
 #include "tests/dda/FixtureDDA.h"
 #include "tests/forms/FormsTest.h"
 #include "tests/support/Desks.h"
+#include "tests/support/RefusedSend.h"
 #include "tests/support/TestFiles.h"
 
 namespace {
@@ -1600,6 +1601,126 @@ TEST_F(MarcacaoDDA, ATickAllThatLosesItsConnectionInAnOpenValueQueryEndsWithTheS
     EXPECT_EQ(lidos[1], kMsgRegistrosNaoGravados + Linha(c.linha) + "a operação parou neste registro, que não foi gravado" +
                             Seguintes(titulos.size() - 1 - c.linha));
     EXPECT_EQ(Marcas(), std::string("0") + std::string(c.linha > 1 ? "1" : "0") + "0");
+  }
+}
+
+// The server process ends while a statement of a row's save waits on another session's lock, at each statement from the
+// item's lock to the COMMIT: tick all ends with the lost-connection text and a summary that names the row as not saved
+// wherever the COMMIT had not run, and as maybe saved only where the COMMIT was waiting for its answer.
+TEST_F(MarcacaoDDA, ASessionEndedInsideEachStatementOfASaveIsToldAsSavedOrNot) {
+  ASSERT_NO_FATAL_FAILURE(
+      ComoDono("CREATE FUNCTION velor_fin.espera_commit() RETURNS trigger LANGUAGE plpgsql AS $$"
+               " BEGIN IF current_setting('velor_teste.espera', true) = '1' THEN"
+               " PERFORM pg_advisory_xact_lock_shared(4242); END IF; RETURN NULL; END $$;"
+               "CREATE CONSTRAINT TRIGGER espera_commit AFTER UPDATE ON velor_fin.importacao_dda_item"
+               " DEFERRABLE INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION velor_fin.espera_commit()"));
+  LeTudo();
+  const struct Caso {
+    const char* passo;
+    const char* trava;  // what another session holds while the save runs
+    bool commit;        // the save waits in its COMMIT
+  } casos[] = {
+      {"the item's lock", "SELECT 1 FROM velor_fin.importacao_dda_item WHERE sequencial_titulo_pagar = 506 FOR UPDATE",
+       false},
+      {"the title's lock", "SELECT 1 FROM velor_fin.titulo_pagar WHERE sequencial_titulo_pagar = 506 FOR UPDATE", false},
+      {"the occurrence", "LOCK TABLE velor_fin.historico_ocorrencia IN SHARE MODE", false},
+      {"the host's binding", "LOCK TABLE velor_fin.titulo_pagar_dda IN SHARE MODE", false},
+      {"the item's update", "LOCK TABLE velor_fin.importacao_dda_item IN SHARE MODE", false},
+      {"the COMMIT", "SELECT pg_advisory_lock(4242)", true},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.passo);
+    TresItens();
+    TF_IntegracaoDDA& j = Janela();
+    const int pid = PQbackendPID(conn);
+    if (c.commit) Exec(conn, "SELECT set_config('velor_teste.espera', '1', false)");
+    PGconn* trava = PQconnectdb((Db().Conninfo() + " user=velor_admin").c_str());
+    ASSERT_EQ(PQstatus(trava), CONNECTION_OK) << PQerrorMessage(trava);
+    Exec(trava, std::string("BEGIN; ") + c.trava);
+    // Once the save waits on the lock, its server process is ended.
+    std::thread vigia([&] {
+      PGconn* outra = Db().Connect();
+      const std::string espera = "SELECT wait_event_type FROM pg_stat_activity WHERE pid = " + std::to_string(pid);
+      for (auto ate = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+           std::chrono::steady_clock::now() < ate && Scalar(outra, espera) != "Lock";)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      Exec(outra, "SELECT pg_terminate_backend(" + std::to_string(pid) + ", 5000)");
+      PQfinish(outra);
+    });
+    lidos.clear();
+    user.Click(*j.b_SelecionarTodosEtqOV);
+    vigia.join();
+    Exec(trava, "ROLLBACK");
+    PQfinish(trava);
+    ASSERT_EQ(lidos.size(), 2u) << (lidos.empty() ? "" : lidos.front());
+    EXPECT_NE(lidos[0].find(data::ConnectionLostMessage()), std::string::npos) << lidos[0];
+    size_t s = 0;
+    while (s < titulos.size() && lidos[1].find(Linha(s)) == std::string::npos) ++s;
+    ASSERT_LT(s, titulos.size()) << lidos[1];
+    EXPECT_EQ(lidos[1], std::string(c.commit ? kMsgRegistrosNaoConfirmados : kMsgRegistrosNaoGravados) + Linha(s) +
+                            (c.commit ? "a operação parou neste registro, que pode ter sido gravado ou não: liste "
+                                        "novamente para ver"
+                                      : "a operação parou neste registro, que não foi gravado") +
+                            Seguintes(titulos.size() - 1 - s));
+    const std::string marcas = Marcas();
+    EXPECT_EQ(marcas, std::string(s, '1') + std::string(titulos.size() - s, '0')) << "nothing of the stopped row";
+    if (c.commit) user.Click(*j.B_Localiza);
+    MarcaTodasDeNovo();
+  }
+}
+
+// libpq refuses one statement of a tick's save while the connection stays up: the save runs again what the refused
+// round trip had run, once, and saves; the host's binding is called once, one occurrence is recorded and the clerk
+// reads nothing. A statement that libpq refuses every time leaves nothing and is told in the session's language.
+TEST_F(MarcacaoDDA, AStatementLibpqRefusesOnceIsSavedOnceAndOneRefusedAlwaysIsToldInWords) {
+  LeTudo();
+  const struct Caso {
+    const char* passo;
+    std::function<bool(const std::string&)> e;  // the statement, as PostgreSQL runs it, whose send is refused
+    bool sempre = false;
+  } casos[] = {
+      {"the transaction's BEGIN", [](const std::string& t) { return t == "BEGIN"; }},
+      {"the item's lock", [](const std::string& t) { return t.find("FOR UPDATE") != std::string::npos; }},
+      {"the occurrence",
+       [](const std::string& t) { return t.find("INSERT INTO VELOR_FIN.HISTORICO_OCORRENCIA") == 0; }},
+      {"the host's binding", [](const std::string& t) { return t.find("atualiza_titulo_dda") != std::string::npos; }},
+      {"the item's update",
+       [](const std::string& t) { return t.find("UPDATE VELOR_FIN.IMPORTACAO_DDA_ITEM") == 0; }},
+      {"the COMMIT", [](const std::string& t) { return t == "COMMIT"; }},
+      {"the host's binding, every time",
+       [](const std::string& t) { return t.find("atualiza_titulo_dda") != std::string::npos; }, true},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.passo);
+    TresItens();
+    TF_IntegracaoDDA& j = Janela();
+    const int antes = testsupport::RefusedSends();
+    data::SetPipelineHook([&](data::PipelinePoint p, const std::string& texto) {
+      if (p == data::PipelinePoint::Queuing && c.e(texto) && (c.sempre || testsupport::RefusedSends() == antes))
+        testsupport::RefuseNextSends(1);
+    });
+    lidos.clear();
+    grids.ToggleCell(*j.cxGridDDA, 1, "ATUALIZADO");
+    data::SetPipelineHook({});
+    testsupport::RefuseNextSends(0);
+    EXPECT_GT(testsupport::RefusedSends(), antes) << "a send was refused";
+    if (c.sempre) {
+      ASSERT_EQ(lidos.size(), 1u);
+      EXPECT_EQ(lidos[0], "Erro: O comando não pôde ser enviado ao banco de dados e não foi executado.");
+      EXPECT_EQ(Marcas(), "000");
+      EXPECT_EQ(Chamadas(), "");
+      EXPECT_EQ(Ocorrencias(), "");
+      continue;
+    }
+    EXPECT_TRUE(lidos.empty()) << lidos.front();
+    EXPECT_EQ(Marcas(), "100");
+    EXPECT_EQ(Chamadas(),
+              "atualiza_titulo_dda(p_sequencial_titulo_pagar=506 p_id_importacao_dda=900 p_codigo_banco=237)")
+        << "the binding called once";
+    EXPECT_EQ(Ocorrencias(), "61:506:200:INTEGRAÇÃO DDA");
+    EXPECT_EQ(Item("coalesce(sequencial_titulo_pagar::text,'-') || '/' || atualizado || '/' || "
+                   "(id_historico_ocorrencia IS NOT NULL)"),
+              "506/1/true 501/0/false 502/0/false");
   }
 }
 
