@@ -42,6 +42,40 @@ TEST_F(HostSessao, TheSessionHasTheHostsNumberAndDateSettingsBeforeTheModuleLoad
   EXPECT_EQ(run.code, 0) << run.output;
 }
 
+// The host's national-language procedure fails on the session (the login may not run it, or it is not there):
+// velor-host stops with the error, exit code 2, before any module loads; no window opens on a session without them.
+TEST_F(HostSessao, WithoutTheHostsNationalLanguageSettingsNoModuleLoads) {
+  const struct {
+    const char* caso;
+    const char* sql;   // run by the schema's owner
+    const char* erro;  // part of the server's error the host reports
+  } casos[] = {
+      {"a login without the right to run it",
+       "REVOKE EXECUTE ON PROCEDURE velor.set_nls_parameters() FROM PUBLIC, velor_user", "set_nls_parameters"},
+      {"the procedure missing", "ALTER PROCEDURE velor.set_nls_parameters() RENAME TO set_nls_parameters_antiga",
+       "set_nls_parameters"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    testsupport::TestDatabase base;
+    PGconn* dono = PQconnectdb((base.Conninfo() + " user=velor_admin").c_str());
+    ASSERT_EQ(PQstatus(dono), CONNECTION_OK) << PQerrorMessage(dono);
+    testsupport::Exec(dono, c.sql);
+    PQfinish(dono);
+    const testsupport::CommandRun run = testsupport::RunHostScriptText(
+        VELOR_HOST_EXE, FINPAYABLES_SO, base, "window:F_Titulo_Pagar",
+        "window F_Titulo_Pagar\n"
+        "click F_Titulo_Pagar.B_Sair\n"
+        "closed F_Titulo_Pagar\n");
+    EXPECT_EQ(run.code, 2) << run.output;
+    EXPECT_NE(run.output.find("velor-host: cannot set the session's national-language settings: "), std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find(c.erro), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("DBSync"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("F_Titulo_Pagar"), std::string::npos) << "no step of the script ran: " << run.output;
+  }
+}
+
 // What a clerk meets: "1.250" typed for a number column of a search is no number under ',.' (the
 // error dialog says so and the dialog stays), "10,5" finds the row of 10,50, and a number joined to a
 // text is written with ','.

@@ -355,8 +355,8 @@ TEST_F(Pipelines, ALostConnectionTellsWhetherTheCommitMayHaveRun) {
     int vez;
     Fim fim;
     // It ends once the save is committed, as another session sees it; or while the COMMIT waits on a lock that another
-    // session holds (a deferred check of the save's own).
-    enum { Logo, Gravado, CommitEsperando } quando;
+    // session holds (a deferred check of the save's own); or while a statement queued before the COMMIT waits on it.
+    enum { Logo, Gravado, CommitEsperando, InsertEsperando } quando;
     const char* estado; // what the save raises; nullptr: it passes
     bool gravado;
   };
@@ -373,6 +373,8 @@ TEST_F(Pipelines, ALostConnectionTellsWhetherTheCommitMayHaveRun) {
        Caso::CommitEsperando, data::kCommitUnknownState, false},
       {"the connection found closed before the COMMIT", true, P::Queuing, "COMMIT", 1, Fim::Visto, Caso::Logo, "08006",
        false},
+      {"the server process ended while a statement before the queued COMMIT runs", true, P::Queuing, "SYNC", 2,
+       Fim::Silencioso, Caso::InsertEsperando, "08006", false},
       {"Database::Commit sent, the connection cut before its answer", false, P::Sent, "COMMIT", 1, Fim::Cortado,
        Caso::CommitEsperando, data::kCommitUnknownState, false},
       {"the connection found closed before Database::Commit", false, P::Queuing, "COMMIT", 1, Fim::Visto, Caso::Logo,
@@ -402,6 +404,7 @@ TEST_F(Pipelines, ALostConnectionTellsWhetherTheCommitMayHaveRun) {
     p.Run();
     p.ExecSQL(escreve(n + 1, ":ID + 0"));
     if (comFalha && c.quando == Caso::CommitEsperando) p.ExecSQL(Select("insert into pl_espera values (1)"));
+    if (comFalha && c.quando == Caso::InsertEsperando) p.ExecSQL(Select("insert into pl_espera_ja values (1)"));
     tx.CommitWith(p);
   };
   auto gravados = [&](int n) {
@@ -414,13 +417,16 @@ TEST_F(Pipelines, ALostConnectionTellsWhetherTheCommitMayHaveRun) {
     const int antes = PQbackendPID(conn);
     int vistos = 0;
     PGconn* trava = nullptr;
-    if (c.quando == Caso::CommitEsperando) {
+    if (c.quando == Caso::CommitEsperando || c.quando == Caso::InsertEsperando) {
       Exec("CREATE TEMP TABLE IF NOT EXISTS pl_espera (id int);"
+           "CREATE TEMP TABLE IF NOT EXISTS pl_espera_ja (id int);"
            "DROP TRIGGER IF EXISTS espera ON pl_espera;"
+           "DROP TRIGGER IF EXISTS espera ON pl_espera_ja;"
            "CREATE OR REPLACE FUNCTION pg_temp.espera() RETURNS trigger LANGUAGE plpgsql AS"
            " $$BEGIN PERFORM pg_advisory_xact_lock_shared(4242); RETURN NULL; END$$;"
            "CREATE CONSTRAINT TRIGGER espera AFTER INSERT ON pl_espera DEFERRABLE INITIALLY DEFERRED"
-           " FOR EACH ROW EXECUTE FUNCTION pg_temp.espera()");
+           " FOR EACH ROW EXECUTE FUNCTION pg_temp.espera();"
+           "CREATE TRIGGER espera AFTER INSERT ON pl_espera_ja FOR EACH ROW EXECUTE FUNCTION pg_temp.espera()");
       trava = Db().Connect();
       testsupport::Exec(trava, "SELECT pg_advisory_lock(4242)");
     }
@@ -430,7 +436,7 @@ TEST_F(Pipelines, ALostConnectionTellsWhetherTheCommitMayHaveRun) {
       for (auto ate = std::chrono::steady_clock::now() + std::chrono::seconds(30);
            std::chrono::steady_clock::now() < ate &&
            ((c.quando == Caso::Gravado && gravados(id) != "2") ||
-            (c.quando == Caso::CommitEsperando && Committed(espera) != "Lock"));)
+            ((c.quando == Caso::CommitEsperando || c.quando == Caso::InsertEsperando) && Committed(espera) != "Lock"));)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
       EndServerProcess(c.fim);
     });
