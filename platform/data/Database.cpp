@@ -2,6 +2,8 @@
 
 #include "platform/data/PgDriver.h"
 
+#include <sys/socket.h>
+
 #include <algorithm>
 #include <atomic>
 #include <utility>
@@ -21,14 +23,18 @@ std::vector<Database*>& Registry() {
 }
 
 // What a session set for itself that a reconnection must set again (time zone, the test clock).
-// pg_settings lists no placeholder setting: the host's own ones are read by name.
+// pg_settings lists no placeholder setting: the host's own ones are read by name. The national-language ones are the
+// host's procedure's (kHostNls): the one the layer reads numbers by tells that the session had them.
 constexpr const char* kSessionSettings =
     "SELECT name, setting FROM pg_catalog.pg_settings WHERE source = 'session' "
     "AND name NOT IN ('search_path', 'DateStyle', 'IntervalStyle') "
     "UNION ALL SELECT n, current_setting(n, true) FROM unnest(ARRAY['compat.clock_offset', 'velor.empresa', "
-    "'velor.nls_numeric_characters', 'velor.nls_language', 'velor.nls_territory', 'velor.nls_sort', "
-    "'orafce.nls_date_format']) n "
+    "'velor.nls_numeric_characters']) n "
     "WHERE coalesce(current_setting(n, true), '') <> ''";
+
+// The host's national-language settings, all of them whatever they are, from the procedure that gave them.
+constexpr const char* kHostNls = "CALL velor.set_nls_parameters()";
+constexpr const char* kHostNlsMark = "velor.nls_numeric_characters";
 
 uint64_t NextGeneration() {
   static std::atomic<uint64_t> counter{0};
@@ -269,6 +275,19 @@ void Database::Reconnect() {
   std::vector<std::pair<std::string, std::string>> settings = sessionSettings_;
   packagesConn_ = nullptr;
   Attach(conn_);
+  // A connection of its own sets them in AfterConnect, as it did the first time.
+  const bool hostNls =
+      std::any_of(settings.begin(), settings.end(), [](const auto& s) { return s.first == kHostNlsMark; });
+  if (hostNls && !(ownConnection_ && AfterConnect)) {
+    try {
+      ExecInternal(conn_, kHostNls);
+    } catch (const rtl::EDBEngineError& e) {
+      // Never a session without them: this one counts as lost, and the next action makes it again.
+      shutdown(PQsocket(conn_), SHUT_RDWR);
+      PQconsumeInput(conn_);
+      throw rtl::EDBEngineError(ReconnectFailedMessage(), "08001", e.Details());
+    }
+  }
   for (const auto& [name, value] : settings)
     ExecInternalParams(conn_, "SELECT pg_catalog.set_config($1, $2, false)", {name, value});
   sessionSettings_ = std::move(settings);

@@ -120,8 +120,18 @@ TEST_F(HostSessao, ANumberTypedInASearchIsReadAsTheSessionWritesNumbers) {
 }
 
 // A lost connection is made again by the module on the host's own handle: the new session keeps the
-// settings the host gave the one it lost, so numbers read the same after the loss as before.
+// settings the host gave the one it lost, so numbers read the same after the loss as before; a setting this
+// installation's procedure adds comes back with them.
 TEST_F(HostSessao, TheSettingsOfTheHostsSessionOutliveALostConnection) {
+  PGconn* dono = PQconnectdb((db.Conninfo() + " user=velor_admin").c_str());
+  ASSERT_EQ(PQstatus(dono), CONNECTION_OK) << PQerrorMessage(dono);
+  testsupport::Exec(dono,
+                    "ALTER PROCEDURE velor.set_nls_parameters() RENAME TO set_nls_parameters_base;"
+                    "CREATE PROCEDURE velor.set_nls_parameters() LANGUAGE plpgsql AS $$ BEGIN"
+                    " CALL velor.set_nls_parameters_base(); PERFORM set_config('velor.nls_currency', 'R$', false);"
+                    " END $$;"
+                    "GRANT EXECUTE ON PROCEDURE velor.set_nls_parameters() TO velor_user");
+  PQfinish(dono);
   host::HostConnection host(db.Conninfo());
   data::Database base(nullptr);
   base.SetDatabaseName("Data_Base");
@@ -141,6 +151,12 @@ TEST_F(HostSessao, TheSettingsOfTheHostsSessionOutliveALostConnection) {
   EXPECT_THROW(valor(), rtl::EDBEngineError) << "the loss is told once";
   EXPECT_EQ(valor(), "1234,5 ,.");
   EXPECT_NE(PQbackendPID(host.Conn()), antes);
+  data::Query q(nullptr);
+  q.SetDatabaseName("Data_Base");
+  q.SetSQL("SELECT current_setting('velor.nls_currency', true) || ' ' || current_setting('velor.nls_language', true) || "
+           "' ' || current_setting('orafce.nls_date_format', true) X FROM DUAL");
+  q.Open();
+  EXPECT_EQ(q.FieldByName("X").AsString(), "R$ BRAZILIAN PORTUGUESE DD/MM/YYYY") << "every setting of the procedure";
   base.SetHandle(nullptr);
 }
 
