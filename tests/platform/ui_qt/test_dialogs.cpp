@@ -4,7 +4,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QGroupBox>
 #include <QLabel>
 #include <QImage>
@@ -15,6 +17,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <QTreeView>
 #include <algorithm>
 #include <functional>
 
@@ -252,6 +255,74 @@ TEST_F(QtUiTest, QtsOwnDialogsSpeakTheModulesLanguage) {
     const std::vector<std::string> f = textos(file.get());
     for (const std::string& s : c.file) EXPECT_TRUE(tem(f, s)) << s << " among" << lista(f);
     file->hide();
+  }
+  dispatcher->SetActiveLanguage(1);
+  delete dispatcher;
+}
+
+// Qt's file list dates and sizes its files in the session's language and formats, and its headings
+// and dates show whole.
+TEST_F(QtUiTest, TheFileDialogsListSpeaksTheSessionsLanguageAndShowsItsColumnsWhole) {
+  const std::string pasta = testsupport::TestFile("arquivos/");
+  const QString arquivo = QString::fromStdString(pasta) + "retorno.ret";
+  {
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(1536, 'x'));
+    f.close();
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(QDateTime(QDate(2026, 3, 5), QTime(14, 7)), QFileDevice::FileModificationTime));
+  }
+  const struct {
+    int language;
+    const char* heading;
+    const char* date;
+    const char* size;
+  } cases[] = {
+      {1, "Data de modificação", "05/03/2026 14:07", "1,50 KiB"},
+      {2, "Última modificación", "5/3/26 14:07", "1,50 KiB"},
+      {3, "Date Modified", "3/5/26 2:07 PM", "1.50 KiB"},
+  };
+  ui::LangDispatcher* dispatcher = new ui::LangDispatcher(&app);
+  for (const auto& c : cases) {
+    for (const ui::FileDialogKind kind : {ui::FileDialogKind::Open, ui::FileDialogKind::Save}) {
+      const bool save = kind == ui::FileDialogKind::Save;
+      SCOPED_TRACE(std::to_string(c.language) + (save ? " save" : " open"));
+      dispatcher->SetActiveLanguage(c.language);
+      ui::FileDialogRequest request;
+      request.Kind = kind;
+      request.Title = save ? "Exportar" : "Importar";
+      request.InitialDir = pasta;
+      request.Filters = {{"Retorno", "*.ret"}};
+      std::unique_ptr<QFileDialog> file = ui::qt::BuildFileDialog(request, nullptr);
+      file->show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(file.get()));
+      auto* tree = file->findChild<QTreeView*>("treeView");
+      ASSERT_NE(tree, nullptr);
+      ASSERT_TRUE(QTest::qWaitFor([&] { return tree->model()->rowCount(tree->rootIndex()) == 1; }));
+      const QModelIndex linha = tree->model()->index(0, 0, tree->rootIndex());
+      EXPECT_EQ(linha.data().toString().toStdString(), "retorno.ret");
+      EXPECT_EQ(linha.siblingAtColumn(3).data().toString().toStdString(), c.date);
+      EXPECT_EQ(linha.siblingAtColumn(1).data().toString().toStdString(), c.size);
+      QHeaderView* header = tree->header();
+      EXPECT_EQ(tree->model()->headerData(3, Qt::Horizontal).toString().toStdString(), c.heading);
+      // Once the folder is read, every heading and every cell but the name shows whole, and every
+      // column is in sight.
+      auto inteiras = [&] {
+        int all = 0;
+        for (int col = 0; col < header->count(); ++col) {
+          const int texto = tree->fontMetrics().horizontalAdvance(linha.siblingAtColumn(col).data().toString());
+          if (header->sectionSize(col) < header->sectionSizeHint(col) || (col > 0 && header->sectionSize(col) < texto))
+            return false;
+          all += header->sectionSize(col);
+        }
+        return all <= tree->viewport()->width();
+      };
+      EXPECT_TRUE(QTest::qWaitFor(inteiras));
+      file->grab().save(QString::fromStdString(
+          testsupport::TestFile(std::string(save ? "salvar_" : "abrir_") + std::to_string(c.language) + ".png")));
+      file->hide();
+    }
   }
   dispatcher->SetActiveLanguage(1);
   delete dispatcher;
