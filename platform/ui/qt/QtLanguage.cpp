@@ -34,6 +34,9 @@ Installed& Current() {
 
 bool FollowLanguage(int language) {
   if (language < 1 || language > 3) language = 1;
+  // The names Qt's widgets take from the locale (months and weekdays of its calendar, the kinds of
+  // file of its file dialog) in the same language.
+  QLocale::setDefault(LanguageLocale(language));
   QCoreApplication* app = QCoreApplication::instance();
   if (!app) return false;
   Installed& now = Current();

@@ -2,6 +2,7 @@
 // real Qt dialogs a person answers.
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
@@ -13,6 +14,9 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QSpinBox>
+#include <QStyle>
+#include <QTableView>
+#include <QToolButton>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -308,10 +312,12 @@ TEST_F(QtUiTest, TheFileDialogsListSpeaksTheSessionsLanguageAndShowsItsColumnsWh
       EXPECT_EQ(tree->model()->headerData(3, Qt::Horizontal).toString().toStdString(), c.heading);
       // Once the folder is read, every heading and every cell but the name shows whole, and every
       // column is in sight.
+      const int margens = 2 * (tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree) + 1);
       auto inteiras = [&] {
         int all = 0;
         for (int col = 0; col < header->count(); ++col) {
-          const int texto = tree->fontMetrics().horizontalAdvance(linha.siblingAtColumn(col).data().toString());
+          const int texto =
+              tree->fontMetrics().horizontalAdvance(linha.siblingAtColumn(col).data().toString()) + margens;
           if (header->sectionSize(col) < header->sectionSizeHint(col) || (col > 0 && header->sectionSize(col) < texto))
             return false;
           all += header->sectionSize(col);
@@ -323,6 +329,46 @@ TEST_F(QtUiTest, TheFileDialogsListSpeaksTheSessionsLanguageAndShowsItsColumnsWh
           testsupport::TestFile(std::string(save ? "salvar_" : "abrir_") + std::to_string(c.language) + ".png")));
       file->hide();
     }
+  }
+  dispatcher->SetActiveLanguage(1);
+  delete dispatcher;
+}
+
+// The calendar of a date box names its months and weekdays in the session's language.
+TEST_F(QtUiTest, TheDateBoxsCalendarSpeaksTheSessionsLanguage) {
+  const struct {
+    int language;
+    const char* month;
+    const char* monday;
+  } cases[] = {{1, "março", "seg."}, {2, "marzo", "lun"}, {3, "March", "Mon"}};
+  ui::LangDispatcher* dispatcher = new ui::LangDispatcher(&app);
+  auto* w = ui::CreateForm<TF_Cliente>(&app, &log);
+  ShowAndWait(*w);
+  w->DE_Nascimento->SetDate(rtl::EncodeDate(2026, 3, 5));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language);
+    dispatcher->SetActiveLanguage(c.language);
+    auto* seta = presenter.WidgetOf(*w->DE_Nascimento)->findChild<QToolButton*>();
+    ASSERT_NE(seta, nullptr);
+    QTest::mouseClick(seta, Qt::LeftButton);
+    QCalendarWidget* calendario = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+      for (QWidget* t : QApplication::topLevelWidgets())
+        if (auto* k = qobject_cast<QCalendarWidget*>(t); k && k->isVisible()) calendario = k;
+      return calendario != nullptr;
+    }));
+    std::vector<std::string> textos;
+    for (QToolButton* b : calendario->findChildren<QToolButton*>()) textos.push_back(b->text().toStdString());
+    EXPECT_NE(std::find(textos.begin(), textos.end(), c.month), textos.end()) << c.month;
+    QAbstractItemModel* dias = calendario->findChild<QTableView*>()->model();
+    std::vector<std::string> semana;
+    for (int col = 0; col < dias->columnCount(); ++col) semana.push_back(dias->index(0, col).data().toString().toStdString());
+    std::string todos;
+    for (const std::string& d : semana) todos += " [" + d + "]";
+    EXPECT_NE(std::find(semana.begin(), semana.end(), c.monday), semana.end()) << c.monday << " among" << todos;
+    if (c.language == 1) calendario->grab().save(QString::fromStdString(testsupport::TestFile("calendario.png")));
+    calendario->close();
+    QApplication::processEvents();
   }
   dispatcher->SetActiveLanguage(1);
   delete dispatcher;
