@@ -8,9 +8,9 @@ VALUES (1, 'Comércio de Peças São João Ltda', 'Peças São João', '12.345.6
         'Avenida Nazaré, 455', 'Belém', 'PA', 1);
 
 INSERT INTO velor_fin.banco (codigo_banco, nome, digito_banco, leiaute_pagfor, remessa_pagamento_eletronico)
-VALUES (1, 'Banco do Brasil S.A.', '9', NULL, 'S'),
-       (33, 'Banco Santander (Brasil) S.A.', '7', NULL, 'S'),
-       (104, 'Caixa Econômica Federal', '0', NULL, 'N'),
-       (237, 'Banco Bradesco S.A.', '2', 'PAGFOR', 'S'),
-       (341, 'Itaú Unibanco S.A.', '7', NULL, 'S'),
-       (748, 'Banco Cooperativo Sicredi S.A.', 'X', NULL, 'N');
+VALUES (1, 'BANCO DO BRASIL S.A.', '9', NULL, 'S'),
+       (33, 'BANCO SANTANDER (BRASIL) S.A.', '7', NULL, 'S'),
+       (104, 'CAIXA ECONÔMICA FEDERAL', '0', NULL, 'N'),
+       (237, 'BANCO BRADESCO S.A.', '2', 'PAGFOR', 'S'),
+       (341, 'ITAÚ UNIBANCO S.A.', '7', NULL, 'S'),
+       (748, 'BANCO COOPERATIVO SICREDI S.A.', 'X', NULL, 'N');

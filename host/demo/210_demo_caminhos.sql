@@ -5,7 +5,7 @@
 UPDATE velor_fin.banco SET leiaute_pagfor = 'CNAB 240', remessa_pagamento_eletronico = 'S'
  WHERE codigo_banco IN (1, 33, 104, 341, 748);
 INSERT INTO velor_fin.banco (codigo_banco, nome, digito_banco, leiaute_pagfor, remessa_pagamento_eletronico)
-VALUES (756, 'Banco Cooperativo do Brasil - Sicoob', '0', 'CNAB 240', 'S');
+VALUES (756, 'BANCO COOPERATIVO DO BRASIL - SICOOB', '0', 'CNAB 240', 'S');
 INSERT INTO velor_fin.modalidade_pagamento_banco (codigo_banco, modalidade_pagamento, descricao_modalidade)
 VALUES (756, '01', 'Crédito em Conta Corrente'), (756, '03', 'DOC'), (756, '31', 'Títulos de Outros Bancos'),
        (756, '11', 'Contas e Tributos com Código de Barras'), (756, '16', 'DARF Normal'), (756, '17', 'GPS'),

@@ -45,7 +45,7 @@ TEST_F(HostBanco, ABankWithItsSlipLayoutAndChequeLayoutIsRegistered) {
       "click F_BancoCopiaConfigBoleto.CheckBox1\n"
       "type F_BancoCopiaConfigBoleto.NumEdit1 \"237\"\n"
       "key F_BancoCopiaConfigBoleto.NumEdit1 Tab\n"
-      "expect F_BancoCopiaConfigBoleto.Label36.Caption \"Banco Bradesco S.A.\"\n"
+      "expect F_BancoCopiaConfigBoleto.Label36.Caption \"BANCO BRADESCO S.A.\"\n"
       "click F_BancoCopiaConfigBoleto.B_Ok\n"
       "message confirmation \"O Banco Destino já possui configurações! Deseja regravá-las?\"\n"
       "answer Yes\n"
@@ -224,7 +224,7 @@ TEST_F(HostBanco, ANumberTakenOrTooLargeIsSaidInPortugueseAndTheDialogKeepsTheNa
       "type F_BancoDetalhe.DBEdit1 \"422\"\n"
       "click F_BancoDetalhe.B_Grava\n"
       "closed F_BancoDetalhe\n"
-      "sql \"SELECT string_agg(codigo_banco || ':' || nome, ' ' ORDER BY codigo_banco) FROM velor_fin.banco WHERE codigo_banco IN (237, 422)\" \"237:Banco Bradesco S.A. 422:BANCO SAFRA\"\n"
+      "sql \"SELECT string_agg(codigo_banco || ':' || nome, ' ' ORDER BY codigo_banco) FROM velor_fin.banco WHERE codigo_banco IN (237, 422)\" \"237:BANCO BRADESCO S.A. 422:BANCO SAFRA\"\n"
       "click F_Banco.B_Sair\n"
       "closed F_Banco\n");
   EXPECT_EQ(code, 0) << out;
@@ -252,7 +252,7 @@ TEST_F(HostBanco, TheRegistriesRefuseBadEntriesAndStoreNothing) {
       "click F_BancoDetalhe.B_Grava\n"
       "message error \"O banco 341 já está cadastrado!\"\n"
       "answer OK\n"
-      "sql \"SELECT count(*) || '/' || max(nome) FILTER (WHERE codigo_banco = 341) FROM velor_fin.banco\" \"6/Itaú Unibanco S.A.\"\n"
+      "sql \"SELECT count(*) || '/' || max(nome) FILTER (WHERE codigo_banco = 341) FROM velor_fin.banco\" \"6/ITAÚ UNIBANCO S.A.\"\n"
       "expect F_BancoDetalhe.DBEdit2.Text \"BANCO SAFRA\"\n"
       "type F_BancoDetalhe.DBEdit1 \"422\"\n"
       "click F_BancoDetalhe.B_Grava\n"

@@ -124,7 +124,7 @@ TEST_F(HostCaixasBanco, ANewBanksNumberFromOneAndItsNameWithoutBlanks) {
       "click F_BancoDetalhe.B_Grava\n"
       "closed F_BancoDetalhe\n"
       "sql \"SELECT string_agg(codigo_banco || ':' || nome, ',') FROM velor_fin.banco WHERE codigo_banco IN (0, 1, "
-      "2, 422) OR nome LIKE '%SAFRA%'\" \"1:Banco do Brasil S.A.,422:BANCO SAFRA\"\n"
+      "2, 422) OR nome LIKE '%SAFRA%'\" \"1:BANCO DO BRASIL S.A.,422:BANCO SAFRA\"\n"
       "click F_Banco.B_Sair\n"
       "closed F_Banco\n");
   EXPECT_EQ(code, 0) << out;

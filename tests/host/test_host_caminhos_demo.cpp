@@ -1,14 +1,19 @@
-// The README's demo paths as a new user walks them: on a database holding the whole demo of host/demo,
-// each path's command line as the README gives it (its psql command first, where it names one), a
-// script reaching the path's window with the data it needs, and sql steps checking what it stored.
+// The README's demo paths as a new user walks them: the README's own lines (the variables of its demo
+// paths and each row's commands, read from README.md) run through bash, in a folder laid out as the
+// source folder is (build/, host/, scripts/), on a database holding the whole demo of host/demo; the
+// command that opens a window gets --script, as the README allows, with a script reaching the path's
+// window with the data it needs, and sql steps checking what it stored.
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,34 +28,30 @@ namespace {
 
 using testsupport::Quote;
 
-enum class Modulo { Pagar, Pagamentos };
-
 struct Caminho {
-  std::string nome;
-  Modulo modulo;
-  const char* chamada;
-  // After the call; in them and in the steps {SRC} stands for the sources, {PASTA} for the test's
-  // folder, which holds the DDA samples of today as scripts/demo writes them.
-  std::vector<std::string> argumentos;
-  std::string antes;  // the README's psql command before the path, "" for none
+  std::string id;    // the test's name
+  std::string path;  // the README row's "path"
+  // The script; {AMOSTRA} stands for the test's copy of the file the row's "sample" names first.
   std::string passos;
-  bool leitor = false;    // ClientName=CAIXA01, COM1 a terminal of the test's own
+  bool leitor = false;    // COM1 a terminal of the test's own
   bool pdf = false;       // the workstation's printer a PDF, read back afterwards
-  std::string escreve{};  // the file the path writes into the test's folder
+  std::string escreve{};  // the file the row's command writes, from the folder it runs in
+  // A variant the row names: this text of its commands replaced by that one.
+  std::pair<std::string, std::string> troca{};
 };
 
-std::ostream& operator<<(std::ostream& o, const Caminho& c) { return o << c.nome; }
+std::ostream& operator<<(std::ostream& o, const Caminho& c) { return o << c.id; }
 
 // "&Importar" on one of the sample files scripts/demo writes dated today: its three bills stored and
 // shown beside what the window listed of its bank, each of company 1's titles they announce found.
-std::string Importa(const std::string& arquivo, int banco, int retorno, int listados) {
+std::string Importa(int banco, int retorno, int listados) {
   const std::string lote = "FROM velor_fin.importacao_dda_item i JOIN velor_fin.importacao_dda d USING (id_importacao_dda) "
                            "WHERE d.codigo_banco = " + std::to_string(banco) + " AND d.numero_retorno_banco = " +
                            std::to_string(retorno);
   return "window F_IntegracaoDDA\n"
          "expect F_IntegracaoDDA.cxGridDDA.RowCount \"" + std::to_string(listados) + "\"\n"
          "click F_IntegracaoDDA.b_imprime\n"
-         "file \"{PASTA}/" + arquivo + "\"\n"
+         "file \"{AMOSTRA}\"\n"
          "message information \"Importação do Arquivo Concluída.\"\n"
          "answer OK\n"
          "expect F_IntegracaoDDA.cxGridDDA.RowCount \"" + std::to_string(listados + 3) + "\"\n"
@@ -109,13 +110,13 @@ std::string BancosPagadores() {
     const char* codigo;
     const char* nome;
     const char* aba;
-  } bancos[] = {{"1", "Banco do Brasil S.A.", "TabBrasil"},
-                {"33", "Banco Santander (Brasil) S.A.", "TabSantander"},
-                {"104", "Caixa Econômica Federal", nullptr},
-                {"237", "Banco Bradesco S.A.", "TabBradesco"},
-                {"341", "Itaú Unibanco S.A.", "TabItau"},
-                {"748", "Banco Cooperativo Sicredi S.A.", nullptr},
-                {"756", "Banco Cooperativo do Brasil - Sicoob", "TbSSicoob"}};
+  } bancos[] = {{"1", "BANCO DO BRASIL S.A.", "TabBrasil"},
+                {"33", "BANCO SANTANDER (BRASIL) S.A.", "TabSantander"},
+                {"104", "CAIXA ECONÔMICA FEDERAL", nullptr},
+                {"237", "BANCO BRADESCO S.A.", "TabBradesco"},
+                {"341", "ITAÚ UNIBANCO S.A.", "TabItau"},
+                {"748", "BANCO COOPERATIVO SICREDI S.A.", nullptr},
+                {"756", "BANCO COOPERATIVO DO BRASIL - SICOOB", "TbSSicoob"}};
   std::string s = std::string(kAbreTitulo) + kAbreModalidade;
   for (const auto& b : bancos) {
     s += std::string("type F_Titulo_Pagar_Detalhe_Modalidade.DBEdit2 \"") + b.codigo + "\"\n"
@@ -163,75 +164,142 @@ std::string Recibo(bool pedeData) {
 }
 
 std::vector<Caminho> Caminhos() {
-  const std::string dda = "UPDATE velor_fin.parametro_eletronico_dda SET tipo_banco = ";
   std::vector<Caminho> c = {
-      {"ImportacaoBradesco240", Modulo::Pagar, "Ex_F_IntegracaoDDA", {}, "", Importa("bradesco_cnab240.ret", 237, 31, 6)},
-      {"ImportacaoSantander240", Modulo::Pagar, "Ex_F_IntegracaoDDA", {}, dda + "'SA', layout = 'CNAB240'",
-       Importa("santander_cnab240.ret", 33, 32, 0)},
-      {"ImportacaoBradesco500", Modulo::Pagar, "Ex_F_IntegracaoDDA", {}, dda + "'BR', layout = 'CNAB500'",
-       Importa("bradesco_cnab500.ret", 237, 31, 6)},
-      {"TituloERateio", Modulo::Pagar, "window:F_Titulo_Pagar", {}, "", CustoDoTitulo()},
-      {"Parcelas", Modulo::Pagar, "window:F_Titulo_Pagar", {}, "",
+      {"ImportacaoBradesco240", "DDA import, Bradesco CNAB 240", Importa(237, 31, 6)},
+      {"ImportacaoSantander240", "DDA import, Santander CNAB 240", Importa(33, 32, 0)},
+      {"ImportacaoBradesco500", "DDA import, Bradesco CNAB 500", Importa(237, 31, 6)},
+      {"TituloERateio", "titles, occurrences, cost lines", CustoDoTitulo()},
+      {"Parcelas", "instalments",
        "window F_Titulo_Pagar\n" + testsupport::AbreTituloDaLista("CT-4410") + testsupport::PedeParcelas(2) +
            testsupport::ConfirmaParcelas() + testsupport::ParcelasGeradas() +
-       "sql \"SELECT string_agg(numero_titulo, ' ' ORDER BY numero_titulo) FROM velor_fin.titulo_pagar WHERE "
-       "numero_titulo LIKE 'CT-441%'\" \"CT-4410 CT-4411 CT-4412\"\n" +
+           "sql \"SELECT string_agg(numero_titulo, ' ' ORDER BY numero_titulo) FROM velor_fin.titulo_pagar WHERE "
+           "numero_titulo LIKE 'CT-441%'\" \"CT-4410 CT-4411 CT-4412\"\n" +
            std::string(kFechaTitulo)},
-      {"ModalidadePagamento", Modulo::Pagar, "window:F_Titulo_Pagar", {}, "", BancosPagadores()},
-      {"LeitorCodigoBarras", Modulo::Pagar, "window:F_Titulo_Pagar", {}, "", Leitor(), true},
-      {"Banco", Modulo::Pagar, "window:F_Banco", {}, "",
+      {"ModalidadePagamento", "payment modality", BancosPagadores()},
+      {"LeitorCodigoBarras", "barcode reader", Leitor(), true},
+      {"Banco", "bank registry",
        "window F_Banco\n"
-       "expect F_Banco.Caption \"Banco\"\n"
        "sql \"SELECT count(*) FROM velor_fin.banco\" \"7\"\n"
        "expect F_Banco.DBGrid1.RowCount \"7\"\n"
        "click F_Banco.B_Sair\n"
        "closed F_Banco\n"},
-      {"ParametrosPagamentoEletronico", Modulo::Pagamentos, "ex_parametro_pagamento_eletronico", {}, "",
+      {"ParametrosPagamentoEletronico", "electronic-payment parameters",
        "window F_Parametro_Pagamento_Eletronico\n"
-       "expect F_Parametro_Pagamento_Eletronico.Caption \"Parâmetros Pagamento Eletrônico\"\n"
        "click F_Parametro_Pagamento_Eletronico.B_Sair\n"
        "message confirmation \"Deseja gravar os dados alterados na aba \\\"DDA\\\"?\"\n"
        "answer No\n"
        "closed F_Parametro_Pagamento_Eletronico\n"},
-      {"RemessaCustodia", Modulo::Pagamentos, "ex_remessa_custodia_cheque_bradesco", {"--batch", "42", "--folder", "{PASTA}"},
-       "", "sql \"SELECT situacao FROM velor_fin.custodia_cheque WHERE id_custodia_cheque = 42\" \"E\"\n", false, false,
-       "CUSTODIA42.TXT"},
-      {"RetornoCustodia", Modulo::Pagamentos, "ex_retorno_custodia_cheque_bradesco",
-       {"--return", "7", "--file", "{SRC}/host/demo/custodia/retorno_custodia_7.ret"}, "",
+      {"RemessaCustodia", "cheque custody remittance",
+       "sql \"SELECT situacao FROM velor_fin.custodia_cheque WHERE id_custodia_cheque = 42\" \"E\"\n", false, false,
+       "build/CUSTODIA42.TXT"},
+      {"RetornoCustodia", "cheque custody return",
        "sql \"SELECT count(*) FROM velor_fin.custodia_cheque_retorno_item WHERE id_custodia_cheque_retorno = 7\" "
        "\"3\"\n"},
   };
-  // Layouts C and D ask for the payment date first.
+  // The row gives layout C and names B to F; C and D ask for the payment date first.
   for (const char* l : {"B", "C", "D", "E", "F"}) {
     const std::string layout(l);
-    c.push_back({"Recibo" + layout, Modulo::Pagar, "window:F_Titulo_Pagar", {},
-                 "UPDATE velor.config_velor SET imprime_recibo_pagar = 'LAYOUT_" + layout + "'",
-                 Recibo(layout == "C" || layout == "D"), false, true});
+    c.push_back({"Recibo" + layout, "receipts B-F", Recibo(layout == "C" || layout == "D"), false, true, "",
+                 {"'LAYOUT_C'", "'LAYOUT_" + layout + "'"}});
   }
   return c;
+}
+
+// What README.md says of its demo paths: the lines that set their variables and, row by row, the
+// table's cells by the heading of their column.
+struct Readme {
+  std::vector<std::string> variaveis;
+  std::vector<std::map<std::string, std::string>> linhas;
+  const std::map<std::string, std::string>* Linha(const std::string& path) const {
+    for (const auto& l : linhas)
+      if (l.at("path") == path) return &l;
+    return nullptr;
+  }
+};
+
+std::vector<std::string> Celulas(const std::string& linha) {
+  std::vector<std::string> c;
+  std::stringstream in(linha.substr(1));
+  for (std::string cel; std::getline(in, cel, '|');) c.push_back(rtl::Trim(cel));
+  return c;
+}
+
+Readme LeReadme() {
+  std::ifstream in(std::string(VELOR_SOURCE_DIR) + "/README.md");
+  Readme r;
+  std::vector<std::string> titulos;
+  bool secao = false;
+  for (std::string linha; std::getline(in, linha);) {
+    if (linha.rfind("#", 0) == 0) secao = linha == "### Demo paths";
+    if (!secao) continue;
+    if (linha.rfind("    ", 0) == 0 && !rtl::Trim(linha).empty()) r.variaveis.push_back(rtl::Trim(linha));
+    if (linha.rfind("|", 0) != 0) continue;
+    const std::vector<std::string> c = Celulas(linha);
+    if (titulos.empty()) titulos = c;
+    else if (linha.rfind("|---", 0) != 0) {
+      std::map<std::string, std::string> l;
+      for (size_t i = 0; i < titulos.size() && i < c.size(); ++i) l[titulos[i]] = c[i];
+      r.linhas.push_back(l);
+    }
+  }
+  return r;
+}
+
+// The code spans of a cell, in order.
+std::vector<std::string> Codigos(const std::string& celula) {
+  std::vector<std::string> c;
+  for (size_t a = celula.find('`'); a != std::string::npos; a = celula.find('`', a + 1)) {
+    const size_t b = celula.find('`', a + 1);
+    if (b == std::string::npos) break;
+    c.push_back(celula.substr(a + 1, b - a - 1));
+    a = b;
+  }
+  return c;
+}
+
+// The first text in double quotes at the start of a cell ("" for none): the window's caption.
+std::string Janela(const std::string& celula) {
+  if (celula.empty() || celula[0] != '"') return "";
+  return celula.substr(1, celula.find('"', 1) - 1);
+}
+
+// The test's folder laid out as the source folder the README's commands run in: build/host and
+// build/modules of the build, build/demo-dda holding the samples of today as scripts/demo writes them,
+// host/ and scripts/ of the sources.
+void MontaPasta(const std::filesystem::path& pasta) {
+  namespace fs = std::filesystem;
+  fs::create_directories(pasta / "build/demo-dda");
+  fs::create_directory_symlink(fs::path(VELOR_HOST_EXE).parent_path(), pasta / "build/host");
+  fs::create_directory_symlink(fs::path(FINPAYABLES_SO).parent_path().parent_path(), pasta / "build/modules");
+  for (const char* d : {"host", "scripts"}) fs::create_directory_symlink(fs::path(VELOR_SOURCE_DIR) / d, pasta / d);
+  const testsupport::CommandRun amostras =
+      testsupport::RunCommand(Quote(VELOR_DDA_AMOSTRAS) + " " + Quote((pasta / "build/demo-dda").string()) + " " +
+                              rtl::FormatDateTime("yyyy-mm-dd", rtl::Date()));
+  ASSERT_EQ(amostras.code, 0) << amostras.output;
+}
+
+// A bash script of the README's variable lines (with DB, when given, as that connection string) and
+// then `comandos`, stopping at the first that fails.
+std::string Bash(const Readme& r, const std::string& db, const std::vector<std::string>& comandos) {
+  std::string s = "set -euo pipefail\n";
+  if (!db.empty()) s += "DB=" + Quote(db) + "\n";
+  for (const std::string& v : r.variaveis)
+    if (db.empty() || v.rfind("DB=", 0) != 0) s += v + "\n";
+  for (const std::string& c : comandos) s += c + "\n";
+  return s;
+}
+
+testsupport::CommandRun RodaBash(const std::filesystem::path& pasta, const std::string& texto) {
+  const std::string arquivo = (pasta / "readme.sh").string();
+  std::ofstream(arquivo) << texto;
+  return testsupport::RunCommand("cd " + Quote(pasta.string()) + " && bash " + Quote(arquivo));
 }
 
 class CaminhosDemo : public testing::TestWithParam<Caminho> {
  protected:
   void SetUp() override {
     testsupport::LoadDemo(db, VELOR_SOURCE_DIR);
-    const testsupport::CommandRun amostras = testsupport::RunCommand(
-        Quote(VELOR_DDA_AMOSTRAS) + " " + Quote(pasta_.string()) + " " + rtl::FormatDateTime("yyyy-mm-dd", rtl::Date()));
-    ASSERT_EQ(amostras.code, 0) << amostras.output;
-  }
-
-  // The README's command line: $H --module $P|$E --call CALL ARGS, with --script.
-  std::string Comando(const Caminho& c, const std::string& script, const std::string& env) const {
-    std::string cmd = env + Quote(VELOR_HOST_EXE);
-    const std::vector<std::string> h = {"--db", db.Conninfo(), "--modal", "--param", "LANGUAGE=1", "--param",
-                                        "DEFAULT COMPANY=1", "--module",
-                                        c.modulo == Modulo::Pagar ? FINPAYABLES_SO : FINPAYMENTS_SO, "--call", c.chamada};
-    for (const std::string& a : h) cmd += " " + Quote(a);
-    for (const std::string& a : c.argumentos) cmd += " " + Quote(Expande(a));
-    return cmd + " --script " + Quote(script);
-  }
-  std::string Expande(const std::string& s) const {
-    return rtl::ReplaceAll(rtl::ReplaceAll(s, "{SRC}", VELOR_SOURCE_DIR), "{PASTA}", pasta_.string());
+    MontaPasta(pasta_);
   }
 
   testsupport::TestDatabase db;
@@ -240,23 +308,39 @@ class CaminhosDemo : public testing::TestWithParam<Caminho> {
 
 TEST_P(CaminhosDemo, TheReadmeCommandReachesItsWindowWithItsData) {
   const Caminho& c = GetParam();
-  if (!c.antes.empty()) {
-    PGconn* conn = db.Connect();
-    testsupport::Exec(conn, c.antes);
-    PQfinish(conn);
+  const Readme readme = LeReadme();
+  const auto* linha = readme.Linha(c.path);
+  ASSERT_NE(linha, nullptr) << "README.md has no demo path \"" << c.path << "\"";
+  ASSERT_TRUE(linha->count("command") && linha->count("window") && linha->count("sample"));
+  std::string passos = c.passos;
+  const std::vector<std::string> amostras = Codigos(linha->at("sample"));
+  if (!amostras.empty()) passos = rtl::ReplaceAll(passos, "{AMOSTRA}", (pasta_ / amostras.front()).string());
+  // The window the row names is the one the script reaches first.
+  if (const std::string caption = Janela(linha->at("window")); !caption.empty()) {
+    const size_t fim = passos.find('\n');
+    ASSERT_EQ(passos.rfind("window ", 0), 0u) << passos;
+    passos.insert(fim + 1, "expect " + passos.substr(7, fim - 7) + ".Caption \"" + caption + "\"\n");
   }
-  std::string env;
+  const std::string script = (pasta_ / "passos.txt").string();
+  std::ofstream(script) << passos;
+
+  std::vector<std::string> comandos;
   int terminal = -1;
   if (c.leitor) {
     terminal = posix_openpt(O_RDWR | O_NOCTTY);
     ASSERT_TRUE(terminal >= 0 && grantpt(terminal) == 0 && unlockpt(terminal) == 0);
-    env = "ClientName=CAIXA01 VELOR_SERIAL_COM1=" + Quote(ptsname(terminal)) + " ";
+    comandos.push_back("export VELOR_SERIAL_COM1=" + Quote(ptsname(terminal)));
   }
   const std::string pdf = (pasta_ / "recibo.pdf").string();
-  if (c.pdf) env += "VELOR_PRINTER_PDF=" + Quote(pdf) + " ";
-  const std::string script = (pasta_ / "passos.txt").string();
-  std::ofstream(script) << Expande(c.passos);
-  const testsupport::CommandRun run = testsupport::RunCommand(Comando(c, script, env));
+  if (c.pdf) comandos.push_back("export VELOR_PRINTER_PDF=" + Quote(pdf));
+  const std::vector<std::string> doReadme = Codigos(linha->at("command"));
+  ASSERT_FALSE(doReadme.empty()) << linha->at("command");
+  for (std::string comando : doReadme) {
+    if (!c.troca.first.empty()) comando = rtl::ReplaceAll(comando, c.troca.first, c.troca.second);
+    if (comando.find("\"${H[@]}\"") != std::string::npos) comando += " --script " + Quote(script);
+    comandos.push_back(comando);
+  }
+  const testsupport::CommandRun run = RodaBash(pasta_, Bash(readme, db.Conninfo(), comandos));
   if (terminal >= 0) close(terminal);
   EXPECT_EQ(run.code, 0) << run.output;
   if (c.pdf) {
@@ -271,6 +355,48 @@ TEST_P(CaminhosDemo, TheReadmeCommandReachesItsWindowWithItsData) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Readme, CaminhosDemo, testing::ValuesIn(Caminhos()),
-                         [](const testing::TestParamInfo<Caminho>& p) { return p.param.nome; });
+                         [](const testing::TestParamInfo<Caminho>& p) { return p.param.id; });
+
+// A row of the README nobody walks would go unchecked.
+TEST(CaminhosDemoReadme, EveryRowOfTheReadmeIsWalked) {
+  const Readme readme = LeReadme();
+  ASSERT_FALSE(readme.linhas.empty());
+  const std::vector<Caminho> caminhos = Caminhos();
+  for (const auto& l : readme.linhas) {
+    const bool andado = std::any_of(caminhos.begin(), caminhos.end(), [&](const Caminho& c) {
+      return c.path == l.at("path");
+    });
+    EXPECT_TRUE(andado) << "the demo path \"" << l.at("path") << "\" of README.md";
+  }
+}
+
+// The README's DB line run as written: it starts the demo's server, whose connection string the
+// commands then use, and a second run of it finds that server running.
+TEST(CaminhosDemoReadme, TheReadmesDbLineGivesTheDemosServer) {
+  const std::filesystem::path pasta = testsupport::TestFolder();
+  MontaPasta(pasta);
+  const std::string estado = (pasta / "demo-pg.env").string();
+  struct Para {
+    std::string estado;
+    ~Para() { testsupport::RunCommand("VELOR_PG_STATE=" + Quote(estado) + " " + VELOR_SOURCE_DIR "/scripts/db stop"); }
+  } para{estado};
+  const Readme readme = LeReadme();
+  const auto* linha = readme.Linha("bank registry");
+  ASSERT_NE(linha, nullptr);
+  const std::string script = (pasta / "passos.txt").string();
+  std::ofstream(script) << "window F_Banco\n"
+                           "expect F_Banco.DBGrid1.RowCount \"7\"\n"
+                           "click F_Banco.B_Sair\n"
+                           "closed F_Banco\n";
+  const std::string texto = "export VELOR_PG_STATE=" + Quote(estado) + "\n" +
+                            Bash(readme, "", {Codigos(linha->at("command")).at(0) + " --script " + Quote(script),
+                                              "echo \"$DB\""});
+  const testsupport::CommandRun primeira = RodaBash(pasta, texto);
+  ASSERT_EQ(primeira.code, 0) << primeira.output;
+  EXPECT_NE(primeira.output.find("dbname=velor_demo"), std::string::npos) << primeira.output;
+  const testsupport::CommandRun segunda = RodaBash(pasta, texto);
+  ASSERT_EQ(segunda.code, 0) << segunda.output;
+  EXPECT_EQ(segunda.output, primeira.output) << "the same server, reused";
+}
 
 }  // namespace

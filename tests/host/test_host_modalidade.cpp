@@ -131,20 +131,20 @@ TEST_F(HostModalidade, TheFavouredBanksNameFollowsItsCodeOnEveryRow) {
       kAbreTitulo + NovaLinha("237") +
       "choose " + w + ".DBComboBox1 \"Crédito Conta Corrente\"\n"
       "expect " + w + ".DBEdit19.Text \"237\"\n"
-      "expect " + w + ".dbtBancoCreditoPagFor.Caption \"Banco Bradesco S.A.\"\n"
+      "expect " + w + ".dbtBancoCreditoPagFor.Caption \"BANCO BRADESCO S.A.\"\n"
       "type " + w + ".DBEdit1 \"500,00\"\n"
       "click " + w + ".B_Grava\n"
       "closed " + w + "\n" +
       NovaLinha("1") +
-      "expect " + w + ".dbtBancoCreditoBB.Caption \"Banco Bradesco S.A.\"\n"
+      "expect " + w + ".dbtBancoCreditoBB.Caption \"BANCO BRADESCO S.A.\"\n"
       "choose " + w + ".dbFormaLancamento \"Crédito em Conta Corrente\"\n"
       "expect " + w + ".dbeCodBancoForn.Text \"1\"\n"
-      "expect " + w + ".dbtBancoCreditoBB.Caption \"Banco do Brasil S.A.\"\n"
+      "expect " + w + ".dbtBancoCreditoBB.Caption \"BANCO DO BRASIL S.A.\"\n"
       "click " + w + ".B_Grava\n"
       "closed " + w + "\n"
       "sql \"" + Linhas("codigo_banco_modalidade || '/' || modalidade_pagamento || '/' || codigo_banco_fornecedor || '/' || "
                         "(SELECT nome FROM velor_fin.banco b WHERE b.codigo_banco = codigo_banco_fornecedor)") +
-      "\" \"237/01/237/Banco Bradesco S.A. | 1/01/1/Banco do Brasil S.A.\"\n" +
+      "\" \"237/01/237/BANCO BRADESCO S.A. | 1/01/1/BANCO DO BRASIL S.A.\"\n" +
       kFecha);
   EXPECT_EQ(code, 0) << out;
 }

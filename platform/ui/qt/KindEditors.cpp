@@ -2,6 +2,7 @@
 // date edit's drop button opening a calendar.
 
 #include <QCalendarWidget>
+#include <QLocale>
 #include <QDate>
 #include <QFrame>
 #include <QToolButton>
@@ -25,6 +26,7 @@ void OpenCalendar(Impl& p, Node& n) {
   if (!editor || !n.widget) return;
   rtl::Guarded<Control> g(editor);
   auto* cal = new QCalendarWidget(n.widget.data());
+  cal->setLocale(QLocale());  // the session's, which the window may have been made before
   cal->setWindowFlags(Qt::Popup);
   cal->setAttribute(Qt::WA_DeleteOnClose);
   try {

@@ -4,7 +4,10 @@
 #include <algorithm>
 
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QApplication>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QPainter>
 #include <QPixmap>
 #include <QPrintDialog>
@@ -12,11 +15,17 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTimer>
 #include <QStringList>
+#include <QTreeView>
 #include <map>
 
+#include "platform/rtl/Messages.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/qt/QtLanguage.h"
 
 namespace ui::qt {
 
@@ -120,9 +129,59 @@ QString NameFilter(const FileFilter& f) {
   return description + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
 }
 
+namespace {
+
+constexpr int kSizeColumn = 1, kDateColumn = 3;  // of Qt's file model
+
+// Qt's file model writes sizes and dates in the system's locale, whatever the session speaks: the
+// dialog's list shows them in the session's.
+class FilesInLocale : public QIdentityProxyModel {
+ public:
+  FilesInLocale(const QLocale& locale, QObject* parent) : QIdentityProxyModel(parent), locale_(locale) {}
+  QVariant data(const QModelIndex& index, int role) const override {
+    auto* files = qobject_cast<QFileSystemModel*>(sourceModel());
+    if (role != Qt::DisplayRole || !files) return QIdentityProxyModel::data(index, role);
+    const QModelIndex file = mapToSource(index);
+    if (index.column() == kDateColumn) return locale_.toString(files->lastModified(file), QLocale::ShortFormat);
+    if (index.column() == kSizeColumn && !files->isDir(file)) return locale_.formattedDataSize(files->size(file));
+    return QIdentityProxyModel::data(index, role);
+  }
+
+ private:
+  QLocale locale_;
+};
+
+// Qt sizes the list's columns for English headings and dates: each but the name is widened to its
+// heading, its widest date and what it shows, and the list kept wide enough for all of them.
+void FitColumns(QTreeView& tree, const QLocale& locale) {
+  QHeaderView* header = tree.header();
+  const int padding = 2 * tree.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &tree) + 12;
+  const QString widest = locale.toString(QDateTime(QDate(2026, 12, 28), QTime(23, 58, 58)), QLocale::ShortFormat);
+  const QAbstractItemView& view = tree;  // the view's own hint, public through its base
+  int all = header->sectionSize(0);
+  for (int c = 1; c < header->count(); ++c) {
+    int width = std::max({header->sectionSize(c), header->sectionSizeHint(c), view.sizeHintForColumn(c)});
+    if (c == kDateColumn) width = std::max(width, tree.fontMetrics().horizontalAdvance(widest) + padding);
+    header->resizeSection(c, width);
+    all += width;
+  }
+  const int needed = all + 2 * tree.frameWidth() + tree.verticalScrollBar()->sizeHint().width();
+  tree.setMinimumWidth(needed);
+  // A dialog on screen grows by what its list now lacks.
+  QWidget* window = tree.window();
+  if (window->isVisible() && tree.width() < needed)
+    window->resize(window->width() + needed - tree.width(), window->height());
+}
+
+}  // namespace
+
 std::unique_ptr<QFileDialog> BuildFileDialog(const FileDialogRequest& r, QWidget* parent, QStringList* shown) {
   auto dialog = std::make_unique<QFileDialog>(parent, Q(r.Title), Q(r.InitialDir));
   dialog->setOption(QFileDialog::DontUseNativeDialog, true);
+  const QLocale locale = LanguageLocale(rtl::MessageLanguage());
+  dialog->setLocale(locale);
+  auto* proxy = new FilesInLocale(locale, dialog.get());
+  dialog->setProxyModel(proxy);
   bool save = r.Kind == FileDialogKind::Save;
   dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   if (save) dialog->setFileMode(QFileDialog::AnyFile);
@@ -141,6 +200,12 @@ std::unique_ptr<QFileDialog> BuildFileDialog(const FileDialogRequest& r, QWidget
   if (ext.startsWith(QLatin1Char('.'))) ext.remove(0, 1);
   if (!ext.isEmpty()) dialog->setDefaultSuffix(ext);
   if (!r.FileName.empty()) dialog->selectFile(Q(r.FileName));
+  if (auto* tree = dialog->findChild<QTreeView*>(QStringLiteral("treeView"))) {
+    FitColumns(*tree, locale);
+    if (auto* files = qobject_cast<QFileSystemModel*>(proxy->sourceModel()))
+      QObject::connect(files, &QFileSystemModel::directoryLoaded, tree,
+                       [tree, locale] { QTimer::singleShot(0, tree, [tree, locale] { FitColumns(*tree, locale); }); });
+  }
   if (shown) *shown = filters;
   return dialog;
 }

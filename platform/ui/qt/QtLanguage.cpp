@@ -8,15 +8,15 @@
 
 namespace ui::qt {
 
-namespace {
-
-QLocale LocaleOf(int language) {
+QLocale LanguageLocale(int language) {
   switch (language) {
     case 2: return QLocale(QLocale::Spanish, QLocale::Spain);
     case 3: return QLocale(QLocale::English, QLocale::UnitedStates);
     default: return QLocale(QLocale::Portuguese, QLocale::Brazil);
   }
 }
+
+namespace {
 
 // The catalog in force, owned by the application object it was installed on.
 struct Installed {
@@ -34,6 +34,9 @@ Installed& Current() {
 
 bool FollowLanguage(int language) {
   if (language < 1 || language > 3) language = 1;
+  // The names Qt's widgets take from the locale (months and weekdays of its calendar, the kinds of
+  // file of its file dialog) in the same language.
+  QLocale::setDefault(LanguageLocale(language));
   QCoreApplication* app = QCoreApplication::instance();
   if (!app) return false;
   Installed& now = Current();
@@ -44,7 +47,7 @@ bool FollowLanguage(int language) {
   }
   now = Installed{app, nullptr, language};
   auto* t = new QTranslator(app);
-  if (!t->load(LocaleOf(language), QStringLiteral("qtbase"), QStringLiteral("_"),
+  if (!t->load(LanguageLocale(language), QStringLiteral("qtbase"), QStringLiteral("_"),
                QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
     delete t;
     return false;

@@ -2,19 +2,26 @@
 // real Qt dialogs a person answers.
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QClipboard>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QGroupBox>
 #include <QLabel>
 #include <QImage>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QSpinBox>
+#include <QStyle>
+#include <QTableView>
+#include <QToolButton>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <QTreeView>
 #include <algorithm>
 #include <functional>
 
@@ -252,6 +259,116 @@ TEST_F(QtUiTest, QtsOwnDialogsSpeakTheModulesLanguage) {
     const std::vector<std::string> f = textos(file.get());
     for (const std::string& s : c.file) EXPECT_TRUE(tem(f, s)) << s << " among" << lista(f);
     file->hide();
+  }
+  dispatcher->SetActiveLanguage(1);
+  delete dispatcher;
+}
+
+// Qt's file list dates and sizes its files in the session's language and formats, and its headings
+// and dates show whole.
+TEST_F(QtUiTest, TheFileDialogsListSpeaksTheSessionsLanguageAndShowsItsColumnsWhole) {
+  const std::string pasta = testsupport::TestFile("arquivos/");
+  const QString arquivo = QString::fromStdString(pasta) + "retorno.ret";
+  {
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(1536, 'x'));
+    f.close();
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(QDateTime(QDate(2026, 3, 5), QTime(14, 7)), QFileDevice::FileModificationTime));
+  }
+  const struct {
+    int language;
+    const char* heading;
+    const char* date;
+    const char* size;
+  } cases[] = {
+      {1, "Data de modificação", "05/03/2026 14:07", "1,50 KiB"},
+      {2, "Última modificación", "5/3/26 14:07", "1,50 KiB"},
+      {3, "Date Modified", "3/5/26 2:07 PM", "1.50 KiB"},
+  };
+  ui::LangDispatcher* dispatcher = new ui::LangDispatcher(&app);
+  for (const auto& c : cases) {
+    for (const ui::FileDialogKind kind : {ui::FileDialogKind::Open, ui::FileDialogKind::Save}) {
+      const bool save = kind == ui::FileDialogKind::Save;
+      SCOPED_TRACE(std::to_string(c.language) + (save ? " save" : " open"));
+      dispatcher->SetActiveLanguage(c.language);
+      ui::FileDialogRequest request;
+      request.Kind = kind;
+      request.Title = save ? "Exportar" : "Importar";
+      request.InitialDir = pasta;
+      request.Filters = {{"Retorno", "*.ret"}};
+      std::unique_ptr<QFileDialog> file = ui::qt::BuildFileDialog(request, nullptr);
+      file->show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(file.get()));
+      auto* tree = file->findChild<QTreeView*>("treeView");
+      ASSERT_NE(tree, nullptr);
+      ASSERT_TRUE(QTest::qWaitFor([&] { return tree->model()->rowCount(tree->rootIndex()) == 1; }));
+      const QModelIndex linha = tree->model()->index(0, 0, tree->rootIndex());
+      EXPECT_EQ(linha.data().toString().toStdString(), "retorno.ret");
+      EXPECT_EQ(linha.siblingAtColumn(3).data().toString().toStdString(), c.date);
+      EXPECT_EQ(linha.siblingAtColumn(1).data().toString().toStdString(), c.size);
+      QHeaderView* header = tree->header();
+      EXPECT_EQ(tree->model()->headerData(3, Qt::Horizontal).toString().toStdString(), c.heading);
+      // Once the folder is read, every heading and every cell but the name shows whole, and every
+      // column is in sight.
+      const int margens = 2 * (tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree) + 1);
+      auto inteiras = [&] {
+        int all = 0;
+        for (int col = 0; col < header->count(); ++col) {
+          const int texto =
+              tree->fontMetrics().horizontalAdvance(linha.siblingAtColumn(col).data().toString()) + margens;
+          if (header->sectionSize(col) < header->sectionSizeHint(col) || (col > 0 && header->sectionSize(col) < texto))
+            return false;
+          all += header->sectionSize(col);
+        }
+        return all <= tree->viewport()->width();
+      };
+      EXPECT_TRUE(QTest::qWaitFor(inteiras));
+      file->grab().save(QString::fromStdString(
+          testsupport::TestFile(std::string(save ? "salvar_" : "abrir_") + std::to_string(c.language) + ".png")));
+      file->hide();
+    }
+  }
+  dispatcher->SetActiveLanguage(1);
+  delete dispatcher;
+}
+
+// The calendar of a date box names its months and weekdays in the session's language.
+TEST_F(QtUiTest, TheDateBoxsCalendarSpeaksTheSessionsLanguage) {
+  const struct {
+    int language;
+    const char* month;
+    const char* monday;
+  } cases[] = {{1, "março", "seg."}, {2, "marzo", "lun"}, {3, "March", "Mon"}};
+  ui::LangDispatcher* dispatcher = new ui::LangDispatcher(&app);
+  auto* w = ui::CreateForm<TF_Cliente>(&app, &log);
+  ShowAndWait(*w);
+  w->DE_Nascimento->SetDate(rtl::EncodeDate(2026, 3, 5));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language);
+    dispatcher->SetActiveLanguage(c.language);
+    auto* seta = presenter.WidgetOf(*w->DE_Nascimento)->findChild<QToolButton*>();
+    ASSERT_NE(seta, nullptr);
+    QTest::mouseClick(seta, Qt::LeftButton);
+    QCalendarWidget* calendario = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+      for (QWidget* t : QApplication::topLevelWidgets())
+        if (auto* k = qobject_cast<QCalendarWidget*>(t); k && k->isVisible()) calendario = k;
+      return calendario != nullptr;
+    }));
+    std::vector<std::string> textos;
+    for (QToolButton* b : calendario->findChildren<QToolButton*>()) textos.push_back(b->text().toStdString());
+    EXPECT_NE(std::find(textos.begin(), textos.end(), c.month), textos.end()) << c.month;
+    QAbstractItemModel* dias = calendario->findChild<QTableView*>()->model();
+    std::vector<std::string> semana;
+    for (int col = 0; col < dias->columnCount(); ++col) semana.push_back(dias->index(0, col).data().toString().toStdString());
+    std::string todos;
+    for (const std::string& d : semana) todos += " [" + d + "]";
+    EXPECT_NE(std::find(semana.begin(), semana.end(), c.monday), semana.end()) << c.monday << " among" << todos;
+    if (c.language == 1) calendario->grab().save(QString::fromStdString(testsupport::TestFile("calendario.png")));
+    calendario->close();
+    QApplication::processEvents();
   }
   dispatcher->SetActiveLanguage(1);
   delete dispatcher;
