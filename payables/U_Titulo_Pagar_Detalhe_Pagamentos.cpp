@@ -105,7 +105,7 @@ std::string RecusaDoDigito(const data::Field& digito) {
 }
 
 // Whatever sets a check digit (a box, a paste, a copied account) meets its bank's rule.
-void ConfereDigitoAoGravar(data::Field& digito) {
+void ConfereDigitoPosto(data::Field& digito) {
   const std::string recusa = RecusaDoDigito(digito);
   if (!recusa.empty()) throw rtl::EConvertError(recusa);
 }
@@ -280,7 +280,7 @@ void TF_Titulo_Pagar_Detalhe::DBGrid3DblClick(rtl::Component*) {
 
 void TF_Titulo_Pagar_Detalhe::Q_Titulo_ModalidadeAfterOpen(data::DataSet& linhas) {
   for (const char* c : kDigitosDaConta)
-    if (data::Field* f = linhas.FindField(c)) f->OnValidate = ConfereDigitoAoGravar;
+    if (data::Field* f = linhas.FindField(c)) f->OnValidate = ConfereDigitoPosto;
   for (const char* c : {"VALOR", "VALOR_DOCUMENTO", "VALOR_RECEITA_BRUTA_ACUMULADA", "VALOR_HONORARIO",
                         "VALOR_OUTRAS_ENTIDADES"})
     if (data::Field* f = linhas.FindField(c)) f->SetDisplayFormat("##,###,##0.00");
