@@ -4,6 +4,7 @@
 #include "epayments/U_Parametro_Pagamento_Eletronico_Pesquisa.h"
 #include "platform/data/Field.h"
 #include "platform/data/Query.h"
+#include "platform/rtl/Formats.h"
 #include "platform/rtl/Strings.h"
 
 namespace epayments {
@@ -19,19 +20,13 @@ TF_Parametro_Pagamento_Eletronico_INSS::TF_Parametro_Pagamento_Eletronico_INSS(r
 
 namespace {
 
-bool SoDigitos(const std::string& s) {
-  if (s.empty()) return false;
-  for (const char c : s)
-    if (c < '0' || c > '9') return false;
-  return true;
-}
-
+// Codes stored before may carry leading zeros or blanks: "02636" is the code 2636.
 bool CodigoEmOutraLinha(const data::DataSet& DataSet, const std::string& codigo) {
   data::Query q(nullptr);
   q.SetDatabaseName("Data_Base");
   q.SetSQL(
       "SELECT 1 FROM VELOR_RH.PARAMETRO_PAGAMENTO_INSS\r\n"
-      " WHERE TRIM(CODIGO) = :CODIGO AND ID_PARAMETRO_PAGAMENTO_INSS <> :ID");
+      " WHERE LTRIM(TRIM(CODIGO), '0') = :CODIGO AND ID_PARAMETRO_PAGAMENTO_INSS <> :ID");
   q.ParamByName("CODIGO").SetAsString(codigo);
   q.ParamByName("ID").SetValue(DataSet.FieldByName("ID_PARAMETRO_PAGAMENTO_INSS").Value());
   q.Open();
@@ -41,11 +36,19 @@ bool CodigoEmOutraLinha(const data::DataSet& DataSet, const std::string& codigo)
 }  // namespace
 
 void TF_Parametro_Pagamento_Eletronico_INSS::ConfereCodigo(data::DataSet& DataSet) {
-  const std::string codigo = rtl::Trim(DataSet.FieldByName("CODIGO").AsString());
-  if (!SoDigitos(codigo)) RecusaNoEdit(kMsgCodigoINSSNumerico, DBEdit1);
+  data::Field& campo = DataSet.FieldByName("CODIGO");
+  const std::string digitado = campo.AsString();
+  const std::string t = rtl::Trim(digitado);
+  int64_t n = 0;
+  // A sign or a decimal part makes no code; thousands are read with the session's separator.
+  if (t.empty() || t[0] == '-' || t[0] == '+' || !rtl::TryEntryToInt(t, n))
+    RecusaNoEdit(rtl::ReplaceAll(kMsgCodigoINSSNumerico, "%1", digitado), DBEdit1);
+  if (n < 1) RecusaNoEdit(rtl::ReplaceAll(kMsgCodigoINSSAPartirDeUm, "%1", digitado), DBEdit1);
+  const std::string codigo = std::to_string(n);
   if (CodigoEmOutraLinha(DataSet, codigo))
     RecusaNoEdit(rtl::ReplaceAll(kMsgCodigoINSSCadastrado, "%1", codigo), DBEdit1);
   if (rtl::Trim(DataSet.FieldByName("DESCRICAO").AsString()).empty()) RecusaNoEdit(kMsgDescricaoINSS, DBEdit2);
+  if (digitado != codigo) campo.SetAsString(codigo);
 }
 
 }  // namespace epayments

@@ -11,7 +11,11 @@
 
 namespace epayments {
 
-inline constexpr const char* kMsgCodigoINSSNumerico = "O código de pagamento do INSS deve ser numérico!";
+// %1: the code as typed.
+inline constexpr const char* kMsgCodigoINSSNumerico =
+    "O código de pagamento do INSS deve ser numérico (informado: \"%1\")!";
+inline constexpr const char* kMsgCodigoINSSAPartirDeUm =
+    "O código de pagamento do INSS deve ser um número a partir de 1 (informado: \"%1\")!";
 inline constexpr const char* kMsgCodigoINSSCadastrado = "O código de pagamento do INSS %1 já está cadastrado!";
 inline constexpr const char* kMsgDescricaoINSS = "Informe a descrição do código de pagamento do INSS!";
 
@@ -21,8 +25,9 @@ class TF_Parametro_Pagamento_Eletronico_INSS : public forms::TF_DetailGrid2, pub
   explicit TF_Parametro_Pagamento_Eletronico_INSS(rtl::Component* owner);
   std::string ClassName() const override { return "TF_Parametro_Pagamento_Eletronico_INSS"; }
 
-  // Before the row is posted: a code of digits that no other row has, and a description; else the
-  // clerk is told, put back on the edit at fault and the save stops with the typed values kept.
+  // Before the row is posted: a whole number from 1 that no other row has, stored as its digits
+  // without leading zeros or separators, and a description; else the clerk is told, put back on the
+  // edit at fault and the save stops with the typed values kept.
   void ConfereCodigo(data::DataSet& DataSet);
 
 };

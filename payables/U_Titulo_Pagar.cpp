@@ -724,12 +724,13 @@ bool TituloComMesmoNumero(const std::string& numero, const rtl::Variant& empresa
   vez->Open();
   auto q = Consulta(
       "select /*PRG #4043*/ count(*) from velor_fin.titulo_pagar\n"
-      " where trim(numero_titulo) = :numero\n"
+      " where upper(trim(regexp_replace(numero_titulo, '[[:space:]]+', ' ')))\n"
+      "       = upper(trim(regexp_replace(:numero, '[[:space:]]+', ' ')))\n"
       "   and codigo_empresa = :empresa\n"
       "   and sequencial_especie_titulo = :especie\n"
       "   and codigo_fornecedor = :fornecedor\n"
       "   and sequencial_titulo_pagar <> nvl(:propria, -1)");
-  q->ParamByName("numero").SetAsString(rtl::Trim(numero));
+  q->ParamByName("numero").SetAsString(NumeroTituloGuardado(numero));
   q->ParamByName("empresa").SetValue(empresa);
   q->ParamByName("especie").SetValue(especie);
   q->ParamByName("fornecedor").SetValue(fornecedor);
@@ -751,11 +752,12 @@ void TF_Titulo_Pagar::AntesDeGravarValorENumero(data::DataSet& d) {
   const data::Field& valor = d.FieldByName("VALOR");
   if (mudou("VALOR") && (valor.IsNull() || valor.AsCurrency() <= rtl::Currency()))
     Recusa(kMsgValorTitulo, ui::MsgDlgType::Error, det ? det->DBEdit7 : nullptr);
-  // Set without the box's exit it still loses its blanks around; a number stored with blanks has not
-  // changed when only they go.
+  // Set without the box's exit it is still kept without blanks around or control characters; a
+  // stored number has not changed when only its letter case or the width of its blanks did.
   data::Field& campoNumero = d.FieldByName("NUMERO_TITULO");
-  const std::string numero = rtl::Trim(campoNumero.AsString());
-  const bool numeroMudou = nova || numero != rtl::Trim(campoNumero.OldValue().AsString());
+  const std::string numero = NumeroTituloGuardado(campoNumero.AsString());
+  const bool numeroMudou =
+      nova || NumeroTituloComparado(numero) != NumeroTituloComparado(campoNumero.OldValue().AsString());
   if (numero != campoNumero.AsString()) campoNumero.SetAsString(numero);
   if (numero.empty()) return;
   if (!numeroMudou && !mudou("CODIGO_EMPRESA") && !mudou("SEQUENCIAL_ESPECIE_TITULO") && !mudou("CODIGO_FORNECEDOR"))
@@ -895,6 +897,16 @@ void TF_Titulo_Pagar::AntesDeGravarEmpresasPermitidas(data::DataSet& d) {
 
 void TF_Titulo_Pagar::AntesDeGravarDescontoComLimite(data::DataSet& d) {
   TF_Titulo_Pagar_Detalhe* det = F_Titulo_Pagar_Detalhe.get();
+  // Whichever of the value, the discount and its type was typed last; a discount stored before is
+  // not held against a title saved for another change.
+  const bool nova = d.State() == data::DataSetState::Insert;
+  auto mudou = [&](const char* campo) {
+    const data::Field& f = d.FieldByName(campo);
+    return nova || f.Value().AsString() != f.OldValue().AsString();
+  };
+  const std::string recusa =
+      mudou("DESCONTO") || mudou("DESC_TIPO_DESCONTO") || mudou("VALOR") ? RecusaDoDesconto(d) : std::string();
+  if (!recusa.empty()) Recusa(recusa, ui::MsgDlgType::Warning, det ? det->ZivudiDBCalcEdit4 : nullptr);
   const data::Field& desc = d.FieldByName("DESCONTO");
   if (!desc.IsNull() && desc.AsFloat() != 0 && d.FieldByName("DATA_DESCONTO").IsNull())
     Recusa("Foi informado Desconto para este Título mas não foi informado a Data Limite do Desconto. Por favor, "

@@ -48,6 +48,14 @@ double ValorIndiceOuUm(bool temLinha, const rtl::Variant& cotacao);
 // The title number with the characters the banks refuse mapped: $ @ ^ ` ~ ª ´ º to ".", accented
 // vowels to the plain ones (Ç and Ñ stay).
 std::string NumeroTituloPermitido(const std::string& numero);
+// Why the title's discount cannot be, "" when it can: of type "$" above the title's value, of type
+// "%" above 100. qualquerTipo: only a discount no type would take (its type is chosen after it).
+std::string RecusaDoDesconto(const data::DataSet& titulo, bool qualquerTipo = false);
+// The number as it is kept: a control character (a tab pasted from a spreadsheet) is a blank, and
+// the blanks around go.
+std::string NumeroTituloGuardado(std::string_view numero);
+// The number as invoices are told apart: letter case and the width of inner blanks make no other.
+std::string NumeroTituloComparado(std::string_view numero);
 // The check digits of a CNPJ (14 digits) or a CPF (11 digits); dots, dashes, slashes and blanks
 // are ignored, any other character makes the document invalid.
 bool CNPJValido(std::string_view documento);

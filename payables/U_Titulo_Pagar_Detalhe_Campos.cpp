@@ -449,6 +449,8 @@ void TF_Titulo_Pagar_Detalhe::DBEdit12Exit(rtl::Component*) {
 void TF_Titulo_Pagar_Detalhe::ZivudiDBCalcEdit4Exit(rtl::Component*) {
   if (aprovacao || !Editando()) return;
   data::DataSet& m = *MainTable;
+  const std::string recusa = RecusaDoDesconto(m, true);
+  if (!recusa.empty()) frame::Recusa(recusa, ui::MsgDlgType::Warning, ZivudiDBCalcEdit4);
   if (Numero(m.FieldByName("DESCONTO")) != 0) {
     DBDateEdit4->SetEnabled(true);
     DBComboBox1->SetEnabled(true);
@@ -468,6 +470,9 @@ void TF_Titulo_Pagar_Detalhe::ZivudiDBCalcEdit4Exit(rtl::Component*) {
 void TF_Titulo_Pagar_Detalhe::DBComboBox1Exit(rtl::Component*) {
   if (aprovacao || !Editando()) return;
   data::DataSet& m = *MainTable;
+  // The discount is where the clerk mends it, whichever of the two was typed last.
+  const std::string recusa = RecusaDoDesconto(m);
+  if (!recusa.empty()) frame::Recusa(recusa, ui::MsgDlgType::Warning, ZivudiDBCalcEdit4);
   if (Numero(m.FieldByName("DESCONTO")) != 0) {
     DBDateEdit4->SetEnabled(true);
     if (DBDateEdit4->CanFocus()) DBDateEdit4->SetFocus();

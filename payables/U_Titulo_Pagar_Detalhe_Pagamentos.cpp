@@ -15,10 +15,12 @@
 #include "modality/bancos/Modalidade_rules.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
 #include "platform/data/Field.h"
+#include "platform/data/FieldCaption.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Formats.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/data/DBControls.h"
 
 namespace payables {
 
@@ -91,6 +93,23 @@ bool Vale(const modality::RegraGravacao& r, data::DataSet& linha) {
          !Entre(r.finalidadeForaDe, Codigo(linha.FieldByName("FINALIDADE_DOC")));
 }
 
+// The favoured account's check digits, whose letter is its bank's: the favoured bank, else the
+// paying bank the account is then at.
+constexpr const char* kDigitosDaConta[] = {"DIGITO_AGENCIA_FORNECEDOR", "DIGITO_CONTA_FORNECEDOR"};
+
+std::string RecusaDoDigito(const data::Field& digito) {
+  const data::DataSet& l = *digito.DataSet();
+  const int favorecido = Codigo(l.FieldByName("CODIGO_BANCO_FORNECEDOR"));
+  const int banco = favorecido > 0 ? favorecido : std::max(0, Codigo(l.FieldByName("CODIGO_BANCO_MODALIDADE")));
+  return modality::RecusaDoDigito(banco, digito.AsString(), data::CaptionOf(digito));
+}
+
+// Whatever sets a check digit (a box, a paste, a copied account) meets its bank's rule.
+void ConfereDigitoPosto(data::Field& digito) {
+  const std::string recusa = RecusaDoDigito(digito);
+  if (!recusa.empty()) throw rtl::EConvertError(recusa);
+}
+
 // A date field that holds no date ("null or zero").
 bool SemData(const data::Field& f) { return f.IsNull() || Numero(f) == 0; }
 
@@ -110,6 +129,16 @@ void ExigeBoleto(data::DataSet& l) {
   ui::MessageDlg(texto, ui::MsgDlgType::Warning, ui::mbOK);
   if (janela) (janela->*foca)();
   rtl::Abort();
+}
+
+// The modality window's box over the row's field that can take the focus, nullptr when none.
+ui::WinControl* CaixaNaJanela(ModalidadeJanela* janela, const char* campo) {
+  auto* form = dynamic_cast<ui::Form*>(janela);
+  if (!form) return nullptr;
+  for (int i = 0; i < form->ComponentCount(); ++i)
+    if (auto* e = dynamic_cast<ui::DBEdit*>(form->Components(i)))
+      if (rtl::SameText(e->DataField(), campo) && e->CanFocus()) return e;
+  return nullptr;
 }
 
 // A value at two decimals as the original obtains it: formatted with "0.00" and read back.
@@ -250,6 +279,8 @@ void TF_Titulo_Pagar_Detalhe::DBGrid3DblClick(rtl::Component*) {
 // ---------------------------------------------------------------------------------------------
 
 void TF_Titulo_Pagar_Detalhe::Q_Titulo_ModalidadeAfterOpen(data::DataSet& linhas) {
+  for (const char* c : kDigitosDaConta)
+    if (data::Field* f = linhas.FindField(c)) f->OnValidate = ConfereDigitoPosto;
   for (const char* c : {"VALOR", "VALOR_DOCUMENTO", "VALOR_RECEITA_BRUTA_ACUMULADA", "VALOR_HONORARIO",
                         "VALOR_OUTRAS_ENTIDADES"})
     if (data::Field* f = linhas.FindField(c)) f->SetDisplayFormat("##,###,##0.00");
@@ -411,6 +442,12 @@ void TF_Titulo_Pagar_Detalhe::RegrasTodaModalidade(data::DataSet& l) {
     l.FieldByName("DIGITO_AGENCIA_FORNECEDOR")
         .SetAsString(frame::CalculaDigitoAgenciaConta(l.FieldByName("CODIGO_AGENCIA_FORNECEDOR").AsString()));
     l.FieldByName("DIGITO_CONTA_FORNECEDOR").SetAsString(frame::CalculaDigitoAgenciaConta(conta));
+  }
+
+  // A bank changed after its account's digits were typed.
+  for (const char* c : kDigitosDaConta) {
+    const std::string recusa = RecusaDoDigito(l.FieldByName(c));
+    if (!recusa.empty()) Recusa(recusa, ui::MsgDlgType::Error, CaixaNaJanela(janela, c));
   }
 
   // 5. A row is paid through a bank.

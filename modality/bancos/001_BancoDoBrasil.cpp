@@ -184,8 +184,10 @@ const RegistroBanco& BancoDoBrasil() {
                      .rotuloBanco = "lblBancoForn",
                      .pesquisaBanco = "psqBancoBB"},
           .leitor = {.contas = "edtCodBarBB", .outras = "edtCodBarBB"},
+          // A check digit of ten is X.
           .gravacao = {.regras = {{.foraDe = {11, 16, 17, 18, 21, 22, 23, 24},
-                                   .checagens = {{Checa::DocumentoFavorecido}}}}},
+                                   .checagens = {{Checa::DocumentoFavorecido}}}},
+                       .letraDoDigito = 'X'},
       };
   return r;
 }

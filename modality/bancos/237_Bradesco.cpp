@@ -180,8 +180,8 @@ const RegistroBanco& BradescoPagFor() {
                      .rotuloBanco = "lbbanco",
                      .pesquisaBanco = "B_Banco_Pagfor"},
           .leitor = {.contas = "ed_Codigo_Barra", .outras = "ed_Codigo_Barra"},
-          // Bradesco as the favoured bank computes a salary credit's account digits.
-          .gravacao = {.regras = RegrasDeGravacao(), .digitosConta = "31"},
+          // Bradesco as the favoured bank computes a salary credit's account digits; a digit of ten is P.
+          .gravacao = {.regras = RegrasDeGravacao(), .digitosConta = "31", .letraDoDigito = 'P'},
       };
   return r;
 }
@@ -371,7 +371,11 @@ const RegistroBanco& BradescoCnab240() {
                    .limpaLinha = "SpeedButton13"},
       .leitor = {.contas = "edtCodBarraBradescoCtaTriComCodigoBarra", .outras = "edtCodBarBradesco"},
       // Under CNAB 240 a slip also needs its bank, barcode and dates.
-      .gravacao = {.regras = RegrasDeGravacao(), .digitosConta = "31", .bancoDoBoleto = true, .boletoExigido = "11"},
+      .gravacao = {.regras = RegrasDeGravacao(),
+                   .digitosConta = "31",
+                   .letraDoDigito = 'P',
+                   .bancoDoBoleto = true,
+                   .boletoExigido = "11"},
   };
   return r;
 }

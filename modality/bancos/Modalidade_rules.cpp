@@ -75,6 +75,23 @@ const Gravacao* GravacaoDe(int codigo, const std::string& leiautePagfor) {
   return b ? &b->gravacao : nullptr;
 }
 
+char LetraDoDigito(int banco) {
+  for (const RegistroBanco* b : TodosOsRegistros())
+    if (b->codigo == banco && b->gravacao.letraDoDigito) return b->gravacao.letraDoDigito;
+  return 0;
+}
+
+std::string RecusaDoDigito(int banco, std::string_view digito, std::string_view caixa) {
+  if (digito.empty()) return {};
+  const char letra = LetraDoDigito(banco);
+  const char c = digito[0];
+  if (digito.size() == 1 && ((c >= '0' && c <= '9') || (letra && c == letra))) return {};
+  const std::string inicio = "'" + std::string(digito) + "' não é um dígito válido para o campo \"" + std::string(caixa) + "\": ";
+  if (!banco) return inicio + "ele aceita um só algarismo.";
+  const std::string doBanco = "o banco " + std::to_string(banco) + " aceita um só algarismo";
+  return inicio + doBanco + (letra ? std::string(" ou a letra ") + letra : std::string()) + ".";
+}
+
 const RegistroBanco* RegistroDeTributos(int codigo) {
   for (const RegistroBanco* b : Registros())
     if (b->codigo == codigo && b->tributos.edit) return b;

@@ -318,6 +318,7 @@ struct Gravacao {
   std::vector<RegraGravacao> regras = {};
   bool semConferirValorBoleto = false;  // as the favoured bank: a slip's value is not held against the title's
   const char* digitosConta = nullptr;   // as the favoured bank: kinds whose agency and account digits are computed
+  char letraDoDigito = 0;               // as the favoured bank: the letter of its agency and account check digits (0: none)
   std::vector<RegraContas> contas = {};
   bool documentoFavorecido = false;
   bool bancoDoBoleto = false;           // CODIGO_BANCO takes the paying bank when empty
@@ -419,6 +420,12 @@ const RegistroBanco* RegistroDeTributos(int codigo);
 // Every bank's slip page, and every bank's collection page with barcode.
 const std::vector<const PaginaBoleto*>& PaginasBoleto();
 const std::vector<const PaginaTributos*>& PaginasTributos();
+// The letter the bank writes in an agency or account check digit, 0 when it writes only digits.
+char LetraDoDigito(int banco);
+// Why that text is no agency or account check digit at the bank, "" when it is one (or empty): one
+// character, a digit or the bank's letter. The message names the box and the text.
+std::string RecusaDoDigito(int banco, std::string_view digito, std::string_view caixa);
+
 // The record whose selector is that control, nullptr when none.
 const RegistroBanco* RegistroDoSeletor(std::string_view seletor);
 // The page rule of the code, nullptr when none lists it.

@@ -271,7 +271,7 @@ TEST_F(HostBanco, TheRegistriesRefuseBadEntriesAndStoreNothing) {
       "type F_Parametro_Pagamento_Eletronico_INSS.DBEdit1 \"21A0\"\n"
       "type F_Parametro_Pagamento_Eletronico_INSS.DBEdit2 \"Empregado\"\n"
       "click F_Parametro_Pagamento_Eletronico_INSS.B_Grava\n"
-      "message error \"O código de pagamento do INSS deve ser numérico!\"\n"
+      "message error \"O código de pagamento do INSS deve ser numérico (informado: \\\"21A0\\\")!\"\n"
       "answer OK\n"
       "type F_Parametro_Pagamento_Eletronico_INSS.DBEdit1 \"2100\"\n"
       "click F_Parametro_Pagamento_Eletronico_INSS.B_Novo\n"

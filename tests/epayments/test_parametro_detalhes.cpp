@@ -553,6 +553,14 @@ TEST_F(ParametroDetalhes, OccurrencesOfTheDdaTabByF3AndByTypingFollowTheirFilter
 
 }  // namespace
 
+namespace {
+
+std::string CodigoNaoNumerico(const std::string& digitado) {
+  return rtl::ReplaceAll(epayments::kMsgCodigoINSSNumerico, "%1", digitado);
+}
+
+}  // namespace
+
 // A code that is not a number, a code another row has and an empty description are refused with a
 // message, the clerk stays in the dialog with what was typed, and nothing is stored; the corrected
 // row is then saved.
@@ -561,12 +569,12 @@ TEST_F(ParametroDetalhes, AnInssCodeThatIsNoNumberIsTakenOrHasNoDescriptionIsRef
     const char* what;
     const char* codigo;
     const char* descricao;
-    const char* mensagem;
+    std::string mensagem;
     bool focoNoCodigo;
   } casos[] = {
-      {"letters", "21A0", "Empregado", epayments::kMsgCodigoINSSNumerico, true},
-      {"spaces only", "  ", "Empregado", epayments::kMsgCodigoINSSNumerico, true},
-      {"a sign", "-2100", "Empregado", epayments::kMsgCodigoINSSNumerico, true},
+      {"letters", "21A0", "Empregado", CodigoNaoNumerico("21A0"), true},
+      {"spaces only", "  ", "Empregado", CodigoNaoNumerico(""), true},
+      {"a sign", "-2100", "Empregado", CodigoNaoNumerico("-2100"), true},
       {"taken", "2100", "Empregado", "O código de pagamento do INSS 2100 já está cadastrado!", true},
       {"taken, with spaces", " 2100 ", "Empregado", "O código de pagamento do INSS 2100 já está cadastrado!", true},
       {"no description", "2200", "", epayments::kMsgDescricaoINSS, false},
@@ -606,4 +614,63 @@ TEST_F(ParametroDetalhes, AnInssCodeThatIsNoNumberIsTakenOrHasNoDescriptionIsRef
   user.Click(*w->SpeedButton4);
   EXPECT_EQ(Sql("SELECT string_agg(codigo || ':' || descricao, ',' ORDER BY codigo) FROM velor_rh.parametro_pagamento_inss"),
             "2100:Empregado doméstico,2208:Segurado especial");
+}
+
+// An INSS code is its number: typed with zeros before it or the session's thousands separator it is
+// stored as its digits alone, and it is the same code as one stored before with zeros; what is no
+// whole number from 1 is refused showing what was typed. Nothing refused is stored, and the row stored
+// with zeros keeps its code when it is saved again.
+TEST_F(ParametroDetalhes, AnInssCodeIsItsNumberWithoutZerosOrSeparators) {
+  testsupport::Exec(conn, "INSERT INTO velor_rh.parametro_pagamento_inss VALUES (901, '02636', 'Contribuinte')");
+  w->Q_ParametroPagamentoINSS->Close();
+  w->Q_ParametroPagamentoINSS->Open();
+  auto cadastrado = [](const char* codigo) {
+    return std::string("O código de pagamento do INSS ") + codigo + " já está cadastrado!";
+  };
+  const struct {
+    const char* codigo;
+    std::string mensagem;  // empty: stored
+  } casos[] = {
+      {"2636", cadastrado("2636")},
+      {"0002636", cadastrado("2636")},
+      {"02.636", cadastrado("2636")},
+      {"26,36", CodigoNaoNumerico("26,36")},
+      {"1.2.3", CodigoNaoNumerico("1.2.3")},
+      {"+3100", CodigoNaoNumerico("+3100")},
+      {"000", rtl::ReplaceAll(epayments::kMsgCodigoINSSAPartirDeUm, "%1", "000")},
+      {"0003100", ""},
+      {"3.100", cadastrado("3100")},
+  };
+  user.Click(*w->TabSheet3);
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.codigo);
+    presenter.ExpectModal("F_Parametro_Pagamento_Eletronico_INSS", [&](ui::Form& d) {
+      auto& inss = *w->F_INSS;
+      user.Type(*inss.DBEdit1, c.codigo);
+      user.Type(*inss.DBEdit2, "Contribuinte individual");
+      if (c.mensagem.empty()) {
+        user.Click(*inss.B_Grava);
+        return;
+      }
+      presenter.ExpectMessage(ui::MsgDlgType::Error, c.mensagem);
+      user.Click(*inss.B_Grava);
+      EXPECT_TRUE(d.Visible()) << "the dialog stays open";
+      EXPECT_EQ(inss.DBEdit1->Text(), c.codigo) << "what was typed is kept";
+      EXPECT_TRUE(inss.DBEdit1->Focused());
+      presenter.ExpectMessage(ui::MsgDlgType::Confirmation, "Dados alterados. Deseja gravar o registro?", ui::mrNo);
+      user.Click(*inss.B_Sair);
+    });
+    user.Click(*w->SpeedButton4);
+    EXPECT_TRUE(presenter.Verify()) << ::testing::PrintToString(presenter.Failures());
+  }
+  // The row stored with zeros, saved again, is its own code.
+  ASSERT_TRUE(w->Q_ParametroPagamentoINSS->Locate("ID_PARAMETRO_PAGAMENTO_INSS", rtl::Variant(901)));
+  presenter.ExpectModal("F_Parametro_Pagamento_Eletronico_INSS", [&](ui::Form&) {
+    user.Type(*w->F_INSS->DBEdit2, "Contribuinte facultativo");
+    user.Click(*w->F_INSS->B_Grava);
+  });
+  user.Click(*w->SpeedButton5);
+  EXPECT_EQ(Sql("SELECT string_agg(codigo || ':' || left(descricao, 12), ',' ORDER BY codigo) "
+                "FROM velor_rh.parametro_pagamento_inss"),
+            "2100:xxxxxxxxxxxx,2636:Contribuinte,3100:Contribuinte");
 }

@@ -268,14 +268,14 @@ TEST_F(HostModalidade, ASafraDocCreditsTheAccountTypedOnItsPage) {
            "type F_Titulo_Pagar_Detalhe_Modalidade.edtSafraAgenciaFornecedor \"4321\"\n"
            "type F_Titulo_Pagar_Detalhe_Modalidade.edtSafraDigitoAgenciaFornecedor \"7\"\n"
            "type F_Titulo_Pagar_Detalhe_Modalidade.edtSafraContaCorrenteFornecedor \"55667\"\n"
-           "type F_Titulo_Pagar_Detalhe_Modalidade.edtSafraDigitoContaCorrenteFornecedor \"X\"\n"
+           "type F_Titulo_Pagar_Detalhe_Modalidade.edtSafraDigitoContaCorrenteFornecedor \"P\"\n"
            "click F_Titulo_Pagar_Detalhe_Modalidade.B_Grava\n"
            "closed F_Titulo_Pagar_Detalhe_Modalidade\n"
            "sql \"" +
            Linhas(Nulos({"codigo_banco_modalidade", "modalidade_pagamento", "codigo_compensacao",
                          "codigo_banco_fornecedor", "codigo_agencia_fornecedor", "digito_agencia_fornecedor",
                          "conta_corrente_fornecedor", "digito_conta_fornecedor"})) +
-           "\" \"422/DOC/01/237/4321/7/55667/X\"\n" + kFecha);
+           "\" \"422/DOC/01/237/4321/7/55667/P\"\n" + kFecha);
   EXPECT_EQ(code, 0) << out;
 }
 

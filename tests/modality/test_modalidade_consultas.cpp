@@ -295,9 +295,9 @@ TEST_F(Consultas, TheSupplierUpdateWritesTheAccountOrTheKeyOnlyWhenTheRowHasOne)
     bool semFornecedor = false;  // the title names no supplier: the update finds no row
   } casos[] = {
       {"conta", "1", "dbFormaLancamento", "Crédito em Conta Corrente",
-       {{"dbeCodBancoForn", "104"}, {"dbAgFornBB", "4321"}, {"dbDigAgFornBB", "X"}, {"dbCcFornBB", "555"},
+       {{"dbeCodBancoForn", "104"}, {"dbAgFornBB", "4321"}, {"dbDigAgFornBB", "3"}, {"dbCcFornBB", "555"},
         {"dbDigCcFornBB", "7"}},
-       ui::mrYes, {{ui::MsgDlgType::Warning, "Dados atualizados!"}}, "104|4321|X|555|7", chave},
+       ui::mrYes, {{ui::MsgDlgType::Warning, "Dados atualizados!"}}, "104|4321|3|555|7", chave},
       {"não", "1", "dbFormaLancamento", "Crédito em Conta Corrente", {{"dbeCodBancoForn", "104"}}, ui::mrNo, {}, conta,
        chave},
       // The kind carries no account: no nulls over the supplier's.

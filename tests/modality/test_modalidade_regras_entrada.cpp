@@ -250,6 +250,7 @@ TEST_F(CaixasDaLinha, TheAccountBoxesTakeWholeNumbersFromOneAndDigitsOrLetters) 
             {"dbeDigAgenciaPagFor", "-1", "DIGITO_AGENCIA_FORNECEDOR", "", NaoDigito("-1", dig)},
             {"dbeDigAgenciaPagFor", " 5 ", "DIGITO_AGENCIA_FORNECEDOR", "5", ""},
             {"dbeDigContaPagFor", "-4", "DIGITO_CONTA_FORNECEDOR", "", NaoDigito("-4", digConta)},
+            {"DBEdit19", " 1 ", "CODIGO_BANCO_FORNECEDOR", "1", ""},
             {"dbeDigContaPagFor", " x ", "DIGITO_CONTA_FORNECEDOR", "X", ""},
             {"DBEdit32", "   ", "RAZAO_SOCIAL_FAVORECIDO", "", ""},
             {"DBEdit32", " Aços Paulista ", "RAZAO_SOCIAL_FAVORECIDO", "Aços Paulista", ""},
@@ -267,7 +268,7 @@ TEST_F(CaixasDaLinha, TheAccountBoxesTakeWholeNumbersFromOneAndDigitsOrLetters) 
   EXPECT_EQ(Scalar(conn, "SELECT concat_ws('|', codigo_banco_fornecedor, codigo_agencia_fornecedor, "
                          "digito_agencia_fornecedor, conta_corrente_fornecedor, digito_conta_fornecedor, "
                          "razao_social_favorecido, valor) FROM velor_fin.titulo_pagar_modalidade"),
-            "341|1234|5|98765|X|Aços Paulista|10.00");
+            "1|1234|5|98765|X|Aços Paulista|10.00");
   EXPECT_TRUE(presenter.Verify()) << ::testing::PrintToString(presenter.Failures());
 }
 
@@ -304,5 +305,60 @@ TEST_F(CaixasDaLinha, TheTaxBoxesRefuseNegativesAndKeepEveryDigit) {
   EXPECT_EQ(Scalar(conn, "SELECT concat_ws('|', renavam, placa, codigo_municipio, valor) "
                          "FROM velor_fin.titulo_pagar_modalidade"),
             "12345678901|ABC1D23|3550308|100.00");
+  EXPECT_TRUE(presenter.Verify()) << ::testing::PrintToString(presenter.Failures());
+}
+
+namespace {
+
+std::string DigitoDoBanco(const std::string& v, const std::string& caixa, const std::string& regra) {
+  return "'" + v + "' não é um dígito válido para o campo \"" + caixa + "\": o banco " + regra + ".";
+}
+
+}  // namespace
+
+// A check digit is one character: a digit, or the letter the account's bank writes for it (Bradesco
+// P, Banco do Brasil X); any other letter, or two characters, is refused naming the box and the value.
+// The save holds the digits against the bank the row has then, so a bank changed after them is met.
+TEST_F(CaixasDaLinha, ACheckDigitIsADigitOrTheLetterOfTheAccountsBank) {
+  Exec(conn, "INSERT INTO velor_fin.banco (codigo_banco, nome) VALUES (748, 'SICREDI')");
+  NovaLinha(
+      [&] {
+        Banco("237");
+        user.Choose(*w->DBComboBox1, "DOC - Documento Ordem de Crédito");
+        user.Type(*w->DBEdit1, "10,00");
+        user.Key(*w->DBEdit1, "Tab");
+        const std::string ag = data::CaptionOf(Campo("DIGITO_AGENCIA_FORNECEDOR"));
+        const std::string ct = data::CaptionOf(Campo("DIGITO_CONTA_FORNECEDOR"));
+        const std::string bradesco = "237 aceita um só algarismo ou a letra P";
+        Confere({
+            {"DBEdit19", "237", "CODIGO_BANCO_FORNECEDOR", "237", ""},
+            {"dbeDigAgenciaPagFor", "Q", "DIGITO_AGENCIA_FORNECEDOR", "", DigitoDoBanco("Q", ag, bradesco)},
+            {"dbeDigAgenciaPagFor", "K", "DIGITO_AGENCIA_FORNECEDOR", "", DigitoDoBanco("K", ag, bradesco)},
+            {"dbeDigAgenciaPagFor", "X", "DIGITO_AGENCIA_FORNECEDOR", "", DigitoDoBanco("X", ag, bradesco)},
+            {"dbeDigAgenciaPagFor", "10", "DIGITO_AGENCIA_FORNECEDOR", "", DigitoDoBanco("10", ag, bradesco)},
+            {"dbeDigAgenciaPagFor", "PX", "DIGITO_AGENCIA_FORNECEDOR", "", DigitoDoBanco("PX", ag, bradesco)},
+            {"dbeDigAgenciaPagFor", "p", "DIGITO_AGENCIA_FORNECEDOR", "P", ""},
+            {"DBEdit19", "1", "CODIGO_BANCO_FORNECEDOR", "1", ""},
+            {"dbeDigContaPagFor", "P", "DIGITO_CONTA_FORNECEDOR", "",
+             DigitoDoBanco("P", ct, "1 aceita um só algarismo ou a letra X")},
+            {"dbeDigContaPagFor", "X", "DIGITO_CONTA_FORNECEDOR", "X", ""},
+            {"DBEdit19", "104", "CODIGO_BANCO_FORNECEDOR", "104", ""},
+            {"dbeDigContaPagFor", "Q", "DIGITO_CONTA_FORNECEDOR", "X", DigitoDoBanco("Q", ct, "104 aceita um só algarismo")},
+            {"DBEdit19", "748", "CODIGO_BANCO_FORNECEDOR", "748", ""},
+            {"dbeDigContaPagFor", "Q", "DIGITO_CONTA_FORNECEDOR", "X", DigitoDoBanco("Q", ct, "748 aceita um só algarismo")},
+            {"dbeDigContaPagFor", "7", "DIGITO_CONTA_FORNECEDOR", "7", ""},
+        });
+        // Bradesco's P left on the agency of an account now at Sicredi.
+        presenter.ExpectMessage(ui::MsgDlgType::Error, DigitoDoBanco("P", ag, "748 aceita um só algarismo"));
+        user.Click(*w->B_Grava);
+        EXPECT_TRUE(presenter.Verify()) << ::testing::PrintToString(presenter.Failures());
+        EXPECT_EQ(w->ActiveControl(), &Ctl("dbeDigAgenciaPagFor"));
+        EXPECT_EQ(Linhas(), "nenhuma");
+        user.Type(dynamic_cast<ui::CustomEdit&>(Ctl("dbeDigAgenciaPagFor")), "3");
+      },
+      true);
+  EXPECT_EQ(Scalar(conn, "SELECT concat_ws('|', codigo_banco_fornecedor, digito_agencia_fornecedor, "
+                         "digito_conta_fornecedor) FROM velor_fin.titulo_pagar_modalidade"),
+            "748|3|7");
   EXPECT_TRUE(presenter.Verify()) << ::testing::PrintToString(presenter.Failures());
 }

@@ -440,4 +440,43 @@ TEST_F(Parcelas, AFailedCostCopyTakesItsInstalmentWithIt) {
   EXPECT_EQ(chave, 0);
 }
 
+// "Dia Fixo" moves the title's first due date on by whole months: from December 9999 one instalment
+// would fall in January of the year 10000, past the last date the date boxes take, and is refused
+// before the question, as every date past 31/12/9999 is; from November 9999 it falls in December.
+TEST_F(Parcelas, AFixedDayInstalmentInTheYear10000IsRefusedBeforeTheQuestion) {
+  const std::string ultima =
+      "O vencimento da última parcela passaria de 31/12/9999, a última data aceita! Por favor, verifique a quantidade "
+      "de parcelas e o intervalo!";
+  const struct {
+    const char* vencimento;  // the title's first due date
+    std::string mensagem;    // empty: asked, then created
+    const char* criadas;
+  } casos[] = {
+      {"9999-12-01", ultima, ""},
+      {"9999-12-31", ultima, ""},
+      {"9999-11-30", "", "501 77-2/3 31/12/9999 300.00 D"},  // a month's last day goes to the last day
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.vencimento);
+    Exec(conn, std::string("DELETE FROM velor_fin.titulo_pagar WHERE sequencial_titulo_pagar > 500; "
+                           "SELECT setval('velor_fin.sq_titulo_pagar', 500); "
+                           "UPDATE velor_fin.titulo_pagar SET data_vencimento_original = DATE '") +
+                   c.vencimento + "', data_vencimento = DATE '" + c.vencimento +
+                   "' WHERE sequencial_titulo_pagar = 201");
+    Gera([&](TF_GerarParcelasContasPagar& g) {
+      user.Type(*g.Edit1, "1");
+      user.Choose(*g.ZivudiRadioGroup1, "Dia Fixo");
+      if (c.mensagem.empty()) {
+        presenter.ExpectMessage(ui::MsgDlgType::Confirmation, "Confirma a criação das parcelas?", ui::mrYes);
+        presenter.ExpectMessage(ui::MsgDlgType::Information, "Parcelas geradas com sucesso !");
+      } else {
+        presenter.ExpectMessage(ui::MsgDlgType::Error, c.mensagem);
+      }
+      user.Click(*g.B_OK);
+      EXPECT_TRUE(presenter.Verify()) << ::testing::PrintToString(presenter.Failures());
+    });
+    EXPECT_EQ(Criadas(), c.criadas);
+  }
+}
+
 }  // namespace

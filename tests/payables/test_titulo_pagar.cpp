@@ -26,6 +26,7 @@
 #include "platform/report/Render.h"
 #include "platform/report/TextMeasure.h"
 #include "platform/rtl/Formats.h"
+#include "platform/rtl/Strings.h"
 #include "platform/ui/data/GridUser.h"
 #include "platform/ui/forms/StoredForm.h"
 #include "tests/forms/DireitosTest.h"
@@ -685,6 +686,191 @@ TEST_F(TituloPagar, EveryStoredFormOfTheTitleWindowsIsLoaded) {
   for (int i = 0; i < ui::velor_payables_forms.count; ++i)
     EXPECT_GT(ui::StoredFormLoads(*ui::velor_payables_forms.forms[i]), 0)
         << ui::velor_payables_forms.forms[i]->path << " was loaded by no window";
+}
+
+}  // namespace
+
+namespace {
+
+// One invoice whatever the letter case or the width of its blanks: a number typed in another case,
+// with two blanks or with a tab (a paste from a spreadsheet) where a title of the supplier, species
+// and company has one blank is refused with the duplicate message, also against a number stored so
+// before; a tab is kept as a blank, and the case and the blanks typed are kept.
+TEST_F(TituloPagar, ATitleNumberIsOneInvoiceWhateverItsCaseAndBlanksAndNoTabIsStored) {
+  f->Show();
+  auto* d = payables::F_Titulo_Pagar_Detalhe.get();
+  ASSERT_NE(d, nullptr);
+  Exec(conn, "INSERT INTO velor_fin.titulo_pagar (sequencial_titulo_pagar, codigo_fornecedor, data_vencimento, valor, "
+             "numero_titulo, sequencial_especie_titulo, codigo_empresa, codigo_indice, codigo_empresa_local, origem) "
+             "VALUES (9001, 10, current_date + 30, 10, 'NF 7T81', 1, 1, 1, 1, 'D'), "
+             "(9002, 10, current_date + 30, 10, E'nf \\t 8t82  b', 1, 1, 1, 1, 'D')");
+  const struct Caso {
+    const char* digitado;
+    bool peloCampo;        // set on the field, without the box's exit
+    const char* guardado;  // nullptr: refused as the same invoice
+  } casos[] = {
+      {"NF  7T81", false, nullptr},
+      {"NF\t7T81", false, nullptr},
+      {"nf 7t81", false, nullptr},
+      {" Nf \t 7t81 ", true, nullptr},
+      {"NF 8T82 B", false, nullptr},  // stored before in another case, with a tab and two blanks
+      {"NF 7T81", false, nullptr},
+      {"nf  8t82\tb", true, nullptr},
+      {"NF\t9T83", false, "NF 9T83"},
+      {"nf\t\t9t84 ", true, "nf  9t84"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::string("\"") + c.digitado + "\"");
+    presenter.ExpectModal("F_Titulo_Pagar_Detalhe", [&](ui::Form&) {
+      data::Query& q = *f->Q_TituloPagar;
+      q.FieldByName("CODIGO_FORNECEDOR").SetAsInteger(10);
+      q.FieldByName("RAZAO_SOCIAL_FORNECEDOR").SetAsString("Aços Paulista Ltda");
+      q.FieldByName("DATA_VENCIMENTO").SetAsDateTime(rtl::Date() + 30);
+      q.FieldByName("VALOR").SetAsInteger(500);
+      if (c.peloCampo) {
+        q.FieldByName("NUMERO_TITULO").SetAsString(c.digitado);
+      } else {
+        user.Type(*d->DBEdit1, c.digitado);
+        user.Key(*d->DBEdit1, "Tab");
+      }
+      if (c.guardado) {
+        user.Click(*d->B_Grava);
+        EXPECT_TRUE(presenter.Verify());
+        return;
+      }
+      presenter.ExpectMessage(ui::MsgDlgType::Warning, payables::kMsgTituloMesmoNumero);
+      user.Click(*d->B_Grava);
+      EXPECT_EQ(q.State(), data::DataSetState::Insert) << "the record stays in edit";
+      presenter.ExpectMessage(ui::MsgDlgType::Confirmation, "Dados alterados. Deseja gravar o registro?", ui::mrNo);
+      d->SetModalResult(ui::mrCancel);
+    });
+    user.Click(*f->B_Novo);
+  }
+  EXPECT_EQ(OtherSessionScalar("SELECT string_agg('[' || replace(numero_titulo, chr(9), '<tab>') || ']', ' ' "
+                               "ORDER BY translate(upper(numero_titulo), ' ' || chr(9), '')) FROM velor_fin.titulo_pagar WHERE codigo_fornecedor = 10 "
+                               "AND upper(numero_titulo) LIKE 'NF%'"),
+            "[NF 7T81] [nf <tab> 8t82  b] [NF 9T83] [nf  9t84]");
+}
+
+// A stored title whose number differs from another title's of the supplier, species and company only
+// by blanks around, its letter case or the width of its blanks is that title's own number: opened and
+// saved as it is or so retyped, it is not renamed and saves (without the blanks around). Renamed to
+// the other's number it is refused.
+TEST_F(TituloPagar, AStoredNumberRetypedInItsOwnCaseOrBlanksIsNoRenaming) {
+  Exec(conn, "INSERT INTO velor_fin.titulo_pagar (sequencial_titulo_pagar, codigo_fornecedor, data_vencimento, valor, "
+             "numero_titulo, sequencial_especie_titulo, codigo_empresa, codigo_indice, codigo_empresa_local, origem, "
+             "usuario_criacao) VALUES (9100, 10, current_date + 30, 10, 'NF 1', 1, 1, 1, 1, 'D', 'VELOR_APP')");
+  const struct Caso {
+    const char* guardado;  // the stored title's number
+    const char* digitado;  // nullptr: opened and saved as it is
+    const char* depois;    // nullptr: refused as the other title's number
+  } casos[] = {
+      {" NF 1 ", nullptr, "NF 1"},
+      {"nf  1", nullptr, "nf  1"},
+      {"NF 1 ", "nf 1", "nf 1"},
+      {" nf\t1", "NF  1", "NF  1"},
+      {"NF 2", "nf 1", nullptr},
+  };
+  auto* d = payables::F_Titulo_Pagar_Detalhe.get();
+  ASSERT_NE(d, nullptr);
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::string("\"") + c.guardado + "\"");
+    Exec(conn, "DELETE FROM velor_fin.titulo_pagar WHERE sequencial_titulo_pagar = 9101");
+    Exec(conn, "INSERT INTO velor_fin.titulo_pagar (sequencial_titulo_pagar, codigo_fornecedor, data_vencimento, "
+               "valor, numero_titulo, sequencial_especie_titulo, codigo_empresa, codigo_indice, codigo_empresa_local, "
+               "origem, usuario_criacao) VALUES (9101, 10, current_date + 30, 20, E'" +
+                   rtl::ReplaceAll(c.guardado, "\t", "\\t") + "', 1, 1, 1, 1, 'D', 'VELOR_APP')");
+    titulos_teste::PosicionaLista(*f, 9101);
+    presenter.ExpectModal("F_Titulo_Pagar_Detalhe", [&](ui::Form&) {
+      if (c.digitado) {
+        user.Type(*d->DBEdit1, c.digitado);
+        user.Key(*d->DBEdit1, "Tab");
+      }
+      if (c.depois) {
+        user.Click(*d->B_Grava);
+        EXPECT_TRUE(presenter.Verify());
+        return;
+      }
+      presenter.ExpectMessage(ui::MsgDlgType::Warning, payables::kMsgTituloMesmoNumero);
+      user.Click(*d->B_Grava);
+      presenter.ExpectMessage(ui::MsgDlgType::Confirmation, "Dados alterados. Deseja gravar o registro?", ui::mrNo);
+      d->SetModalResult(ui::mrCancel);
+    });
+    f->B_AlteraClick(f->B_Altera);
+    EXPECT_TRUE(presenter.Verify()) << ::testing::PrintToString(presenter.Failures());
+    EXPECT_EQ(OtherSessionScalar("SELECT numero_titulo FROM velor_fin.titulo_pagar WHERE sequencial_titulo_pagar = 9101"),
+              c.depois ? c.depois : c.guardado);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+std::string DescontoPercentual(const std::string& desconto) {
+  return "O Desconto do título (" + desconto + " %) não pode ser maior que 100 %! Por favor, verifique!";
+}
+std::string DescontoAcimaDoValor(const std::string& desconto, const std::string& valor) {
+  return "O Desconto do título (" + desconto + ") não pode ser maior que o Valor do título (" + valor +
+         ")! Por favor, verifique!";
+}
+
+// A discount of type "$" is never above the title's value, one of type "%" never above 100. Leaving
+// the discount refuses one no type takes (the type is chosen after it); leaving the type refuses one
+// its type does not take; the save refuses either, whichever of the value, the discount and its type
+// came last. Each refusal puts the clerk back on the discount, and nothing is stored until it is right.
+TEST_F(TituloPagar, ADiscountIsNeverAboveTheTitlesValueNorAHundredPercent) {
+  f->Show();
+  auto* d = payables::F_Titulo_Pagar_Detalhe.get();
+  ASSERT_NE(d, nullptr);
+  auto guardados = [&] {
+    return OtherSessionScalar("SELECT coalesce(string_agg(numero_titulo || ':' || desconto || tipo_desconto, ' '), '-') "
+                              "FROM velor_fin.titulo_pagar WHERE numero_titulo LIKE 'DESC-%'");
+  };
+  auto sai = [&](ui::WinControl& caixa, const std::string& recusa) {
+    if (!recusa.empty()) presenter.ExpectMessage(ui::MsgDlgType::Warning, recusa);
+    user.Key(caixa, "Tab");
+    EXPECT_TRUE(presenter.Verify()) << ::testing::PrintToString(presenter.Failures());
+    if (!recusa.empty()) {
+      EXPECT_EQ(d->ActiveControl(), d->ZivudiDBCalcEdit4) << recusa;
+    }
+  };
+  presenter.ExpectModal("F_Titulo_Pagar_Detalhe", [&](ui::Form&) {
+    data::Query& q = *f->Q_TituloPagar;
+    q.FieldByName("CODIGO_FORNECEDOR").SetAsInteger(10);
+    q.FieldByName("RAZAO_SOCIAL_FORNECEDOR").SetAsString("Aços Paulista Ltda");
+    q.FieldByName("NUMERO_TITULO").SetAsString("DESC-1");
+    q.FieldByName("DATA_VENCIMENTO").SetAsDateTime(rtl::Date() + 30);
+    q.FieldByName("DATA_DESCONTO").SetAsDateTime(rtl::Date() + 10);
+    user.Type(*d->DBEdit7, "1.000,00");
+    user.Key(*d->DBEdit7, "Tab");
+    user.Type(*d->ZivudiDBCalcEdit4, "1.500,00");  // of type "%", as a new title starts
+    sai(*d->ZivudiDBCalcEdit4, DescontoPercentual("1.500,00"));
+    user.Type(*d->ZivudiDBCalcEdit4, "150,00");
+    sai(*d->ZivudiDBCalcEdit4, "");
+    EXPECT_EQ(d->ActiveControl(), d->DBComboBox1) << "the type follows the discount";
+    sai(*d->DBComboBox1, DescontoPercentual("150,00"));
+    user.Choose(*d->DBComboBox1, "$");
+    sai(*d->DBComboBox1, "");
+    // The value lowered under the discount afterwards.
+    user.Type(*d->DBEdit7, "100,00");
+    user.Key(*d->DBEdit7, "Tab");
+    presenter.ExpectMessage(ui::MsgDlgType::Warning, DescontoAcimaDoValor("150,00", "100,00"));
+    user.Click(*d->B_Grava);
+    EXPECT_EQ(d->ActiveControl(), d->ZivudiDBCalcEdit4);
+    EXPECT_EQ(guardados(), "-");
+    // Set without the boxes: the save still holds the type's bound.
+    q.FieldByName("DESC_TIPO_DESCONTO").SetAsString("%");
+    q.FieldByName("DESCONTO").SetAsString("100,01");
+    presenter.ExpectMessage(ui::MsgDlgType::Warning, DescontoPercentual("100,01"));
+    user.Click(*d->B_Grava);
+    EXPECT_EQ(guardados(), "-");
+    q.FieldByName("DESCONTO").SetAsString("100,00");
+    user.Click(*d->B_Grava);
+  });
+  user.Click(*f->B_Novo);
+  EXPECT_TRUE(presenter.Verify()) << ::testing::PrintToString(presenter.Failures());
+  EXPECT_EQ(guardados(), "DESC-1:100.00P");
 }
 
 }  // namespace

@@ -282,7 +282,7 @@ TEST(TituloDetalheContas, RoundingTheIndexAndTheTitleNumber) {
   const std::pair<const char*, const char*> numeros[] = {
       {"Nº ÁGUA-Ç", "N. AGUA-Ç"}, {"$1@2^3`4~5ª6´7º", ".1.2.3.4.5.6.7."}, {"àéîõü ÀÉÎÕÜ ñÑ", "aeiou AEIOU ñÑ"},
       {"", ""}, {"NF-123/A", "NF-123/A"}, {" NF 79103 ", "NF 79103"}, {"\tNF 1\r\n", "NF 1"}, {"   ", ""},
-      {" º1 ", ".1"}};
+      {" º1 ", ".1"}, {"NF\t\t1", "NF  1"}};
   for (const auto& [de, para] : numeros) EXPECT_EQ(payables::NumeroTituloPermitido(de), para) << de;
 }
 
