@@ -485,9 +485,10 @@ std::vector<std::string> Secrets(const Translation& tr) {
 
 bool IsTextType(Oid type) { return type == oid::kText || type == oid::kVarchar || type == oid::kBpchar; }
 
-// The placeholder ("$n", from 1) that the server could not type where it stands; 0 for any other refusal.
+// The placeholder ("$n", from 1) that the server could not type where it stands, or typed two ways (":N IS NULL OR
+// NOME = :N": untyped in the first use, text in the second); 0 for any other refusal.
 size_t UntypedPlaceholder(const PGresult* r) {
-  if (SqlState(r) != "42P18") return 0;
+  if (SqlState(r) != "42P18" && SqlState(r) != "42P08") return 0;
   const char* message = PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY);
   const char* dollar = message ? std::strchr(message, '$') : nullptr;
   return dollar ? static_cast<size_t>(std::strtoul(dollar + 1, nullptr, 10)) : 0;
@@ -594,6 +595,9 @@ void LearnNumberInputs(PGconn* conn, const PgStatement& st, const std::vector<Wi
     if (!probe.empty() && (std::isalnum(static_cast<unsigned char>(probe.back())) || probe.back() == '_')) probe += ' ';
     probe += "$" + std::to_string(base + k + 1);
     copied = in.literals[k].first + in.literals[k].second;
+    // ... and a key word against its end ("'1,5'WHERE") would join the placeholder's number.
+    if (copied < st.sql.size() && (std::isalnum(static_cast<unsigned char>(st.sql[copied])) || st.sql[copied] == '_'))
+      probe += ' ';
     types.push_back(0);
   }
   probe.append(st.sql, copied, std::string::npos);

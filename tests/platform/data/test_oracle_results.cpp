@@ -41,6 +41,7 @@ struct Case {
   const char* shown;              // the first column's DisplayText; nullptr: the open must raise
   const char* format = "";        // the column's display format
   const char* error = "";         // part of the message it raises
+  std::optional<rtl::Variant> n = std::nullopt;  // the value of :N, a text compared with a text column
 };
 
 TEST_F(OracleResults, StatementsGiveOracleResults) {
@@ -127,6 +128,23 @@ TEST_F(OracleResults, StatementsGiveOracleResults) {
       {"SELECT COUNT(*) X FROM VALORES WHERE VALOR = 10 OR'1.50'= VALOR", std::nullopt, nullptr, "", "ORA-01722"},
       {"SELECT COUNT(*) X FROM VALORES WHERE VALOR = 10 OR(VALOR ='2.25')", std::nullopt, nullptr, "", "ORA-01722"},
       {"SELECT COUNT(*) X FROM VALORES WHERE NOME = E'1.500' OR NOME = '2,25'", std::nullopt, "2"},
+      // ... whichever other placeholders the statement holds and however they are used.
+      {"SELECT COUNT(*) X FROM VALORES WHERE VALOR = '1.500' AND (:N IS NULL OR NOME = :N)", std::nullopt, nullptr, "",
+       "ORA-01722", rtl::Variant::Null()},
+      {"SELECT COUNT(*) X FROM VALORES WHERE VALOR = '1.500' AND (:N IS NULL OR NOME = :N)", std::nullopt, nullptr, "",
+       "ORA-01722", rtl::Variant("1.500")},
+      {"SELECT COUNT(*) X FROM VALORES WHERE VALOR = '1,5' AND (:N IS NULL OR NOME = :N)", std::nullopt, "1", "", "",
+       rtl::Variant("1.500")},
+      {"SELECT COUNT(*) X FROM VALORES WHERE VALOR = :P AND (:N IS NULL OR NOME = :N)", rtl::Variant("1.500"), nullptr,
+       "", "ORA-01722", rtl::Variant::Null()},
+      {"SELECT COUNT(*) X FROM VALORES WHERE VALOR = :P AND (:N IS NULL OR NOME = :N)", rtl::Variant("1,5"), "1", "", "",
+       rtl::Variant::Null()},
+      {"SELECT COUNT(*) X FROM VALORES WHERE VALOR > '1.500' AND (:N IS NULL OR NOME = :N)", std::nullopt, nullptr, "",
+       "ORA-01722", rtl::Variant("Ana")},
+      {"SELECT COUNT(*) X FROM VALORES WHERE VALOR > '1,5' AND (:N IS NULL OR NOME <> :N)", std::nullopt, "2", "", "",
+       rtl::Variant("Ana")},
+      {"SELECT COUNT(*) X FROM VALORES WHERE VALOR ='1.5'AND NOME IS NOT NULL", std::nullopt, nullptr, "", "ORA-01722"},
+      {"SELECT COUNT(*) X FROM VALORES WHERE VALOR ='1,5'AND NOME IS NOT NULL", std::nullopt, "1"},
       // TO_NUMBER with a number model: G and D are the session's group and decimal characters, ',' and '.' are
       // themselves; leading digits and decimals may be left out, never more of either than the model has.
       {"SELECT TO_NUMBER('1.500', '9G999') X FROM DUAL", std::nullopt, "1500"},
@@ -152,6 +170,7 @@ TEST_F(OracleResults, StatementsGiveOracleResults) {
     SCOPED_TRACE(c.sql);
     auto q = NewQuery(c.sql);
     if (c.p) q->ParamByName("P").SetValue(*c.p);
+    if (c.n) q->ParamByName("N").SetValue(*c.n);
     if (!c.shown) {
       try {
         q->Open();
@@ -175,6 +194,7 @@ TEST_F(OracleResults, TextWrittenIntoANumberColumnIsReadWithTheSessionsSeparator
     const char* sql;
     std::optional<rtl::Variant> p;
     const char* stored;  // valores' (valor, nome, inteiro) of row 9 afterwards; nullptr: refused with ORA-01722
+    std::optional<rtl::Variant> n = std::nullopt;  // the value of :N, a text written or compared as text
   } cases[] = {
       {"INSERT INTO VALORES (ID, VALOR, NOME, INTEIRO) VALUES (9, '1,5', '1.500', '2,0')", std::nullopt,
        "1.50|1.500|2"},
@@ -198,6 +218,28 @@ TEST_F(OracleResults, TextWrittenIntoANumberColumnIsReadWithTheSessionsSeparator
       {"UPDATE VALORES SET VALOR = :P, NOME = 'b' WHERE ID = 9 AND DATE '2026-01-01' < SYSDATE", rtl::Variant("2,5"),
        "2.50|b|-"},
       {"UPDATE VALORES SET VALOR = 1 WHERE ID = 9 AND(VALOR ='0.00')", std::nullopt, nullptr},
+      // ... whichever other placeholders the statement holds and however they are used, and with a key word written
+      // against the literal's end.
+      {"UPDATE VALORES SET VALOR = '1.500' WHERE ID = 9 AND (:N IS NULL OR NOME IS NULL OR NOME = :N)", std::nullopt,
+       nullptr, rtl::Variant("Ana")},
+      {"UPDATE VALORES SET VALOR = '1.500' WHERE ID = 9 AND (:N IS NULL OR NOME = :N)", std::nullopt, nullptr,
+       rtl::Variant::Null()},
+      {"UPDATE VALORES SET VALOR = '1,5' WHERE ID = 9 AND (:N IS NULL OR NOME = :N)", std::nullopt, "1.50|-|-",
+       rtl::Variant::Null()},
+      {"UPDATE VALORES SET VALOR = '1.500', NOME = :N WHERE ID = 9 AND :N IS NOT NULL", std::nullopt, nullptr,
+       rtl::Variant("Ana")},
+      {"UPDATE VALORES SET VALOR = '1,5', NOME = :N WHERE ID = 9 AND :N IS NOT NULL", std::nullopt, "1.50|Ana|-",
+       rtl::Variant("Ana")},
+      {"UPDATE VALORES SET VALOR = :P, NOME = :N WHERE ID = 9 AND :N IS NOT NULL", rtl::Variant("1.500"), nullptr,
+       rtl::Variant("Ana")},
+      {"INSERT INTO VALORES (ID, NOME, VALOR) SELECT 9, :N, '1.500' FROM DUAL WHERE :N IS NOT NULL", std::nullopt,
+       nullptr, rtl::Variant("Ana")},
+      {"INSERT INTO VALORES (ID, NOME, VALOR) SELECT 9, :N, '10.50' FROM DUAL WHERE :N IS NOT NULL", std::nullopt,
+       nullptr, rtl::Variant("Ana")},
+      {"INSERT INTO VALORES (ID, NOME, VALOR) SELECT 9, :N, '10,5' FROM DUAL WHERE :N IS NOT NULL", std::nullopt,
+       "10.50|Ana|-", rtl::Variant("Ana")},
+      {"UPDATE VALORES SET VALOR ='1.500'WHERE ID = 9", std::nullopt, nullptr},
+      {"UPDATE VALORES SET VALOR ='1,5'WHERE ID = 9", std::nullopt, "1.50|-|-"},
   };
   for (bool inTransaction : {false, true}) {
     for (const auto& c : cases) {
@@ -208,6 +250,7 @@ TEST_F(OracleResults, TextWrittenIntoANumberColumnIsReadWithTheSessionsSeparator
       if (inTransaction) db->StartTransaction();
       auto q = NewQuery(c.sql);
       if (c.p) q->ParamByName("P").SetValue(*c.p);
+      if (c.n) q->ParamByName("N").SetValue(*c.n);
       if (c.stored) {
         EXPECT_NO_THROW(q->ExecSQL());
       } else {
