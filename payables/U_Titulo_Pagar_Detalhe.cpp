@@ -99,24 +99,6 @@ std::string NumeroTituloPermitido(const std::string& numero) {
   return NumeroTituloGuardado(out);
 }
 
-std::string RecusaDoDesconto(const data::DataSet& titulo, bool qualquerTipo) {
-  const data::Field& d = titulo.FieldByName("DESCONTO");
-  if (d.IsNull()) return {};
-  const rtl::Currency desconto = d.AsCurrency();
-  const data::Field& v = titulo.FieldByName("VALOR");
-  const rtl::Currency valor = v.IsNull() ? rtl::Currency() : v.AsCurrency();
-  const bool percentual = titulo.FieldByName("DESC_TIPO_DESCONTO").AsString() == "%";
-  // A title whose value is not typed yet bounds no discount of its own.
-  const bool acimaDoValor = valor > rtl::Currency() && desconto > valor;
-  const bool acimaDeCem = desconto > rtl::Currency::FromInt(100);
-  if (qualquerTipo ? !(acimaDoValor && acimaDeCem) : !(percentual ? acimaDeCem : acimaDoValor)) return {};
-  auto dinheiro = [](rtl::Currency c) { return rtl::FormatCurr("##,###,###,##0.00", c); };
-  if (percentual)
-    return "O Desconto do título (" + dinheiro(desconto) + " %) não pode ser maior que 100 %! Por favor, verifique!";
-  return "O Desconto do título (" + dinheiro(desconto) + ") não pode ser maior que o Valor do título (" +
-         dinheiro(valor) + ")! Por favor, verifique!";
-}
-
 std::string NumeroTituloGuardado(std::string_view numero) {
   std::string out(numero);
   for (char& c : out)
@@ -138,6 +120,24 @@ std::string NumeroTituloComparado(std::string_view numero) {
     out += c;
   }
   return rtl::AnsiUpperCase(out);
+}
+
+std::string RecusaDoDesconto(const data::DataSet& titulo, bool qualquerTipo) {
+  const data::Field& d = titulo.FieldByName("DESCONTO");
+  if (d.IsNull()) return {};
+  const rtl::Currency desconto = d.AsCurrency();
+  const data::Field& v = titulo.FieldByName("VALOR");
+  const rtl::Currency valor = v.IsNull() ? rtl::Currency() : v.AsCurrency();
+  const bool percentual = titulo.FieldByName("DESC_TIPO_DESCONTO").AsString() == "%";
+  // A title whose value is not typed yet bounds no discount of its own.
+  const bool acimaDoValor = valor > rtl::Currency() && desconto > valor;
+  const bool acimaDeCem = desconto > rtl::Currency::FromInt(100);
+  if (qualquerTipo ? !(acimaDoValor && acimaDeCem) : !(percentual ? acimaDeCem : acimaDoValor)) return {};
+  auto dinheiro = [](rtl::Currency c) { return rtl::FormatCurr("##,###,###,##0.00", c); };
+  if (percentual)
+    return "O Desconto do título (" + dinheiro(desconto) + " %) não pode ser maior que 100 %! Por favor, verifique!";
+  return "O Desconto do título (" + dinheiro(desconto) + ") não pode ser maior que o Valor do título (" +
+         dinheiro(valor) + ")! Por favor, verifique!";
 }
 
 // A configuration value "equals 1" when it compares equal with the integer 1; null does not.

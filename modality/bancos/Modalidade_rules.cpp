@@ -86,7 +86,8 @@ std::string RecusaDoDigito(int banco, std::string_view digito, std::string_view 
   const char letra = LetraDoDigito(banco);
   const char c = digito[0];
   if (digito.size() == 1 && ((c >= '0' && c <= '9') || (letra && c == letra))) return {};
-  const std::string inicio = "'" + std::string(digito) + "' não é um dígito válido para o campo \"" + std::string(caixa) + "\": ";
+  const std::string inicio =
+      "'" + std::string(digito) + "' não é um dígito válido para o campo \"" + std::string(caixa) + "\": ";
   if (!banco) return inicio + "ele aceita um só algarismo.";
   const std::string doBanco = "o banco " + std::to_string(banco) + " aceita um só algarismo";
   return inicio + doBanco + (letra ? std::string(" ou a letra ") + letra : std::string()) + ".";

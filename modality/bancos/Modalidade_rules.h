@@ -318,7 +318,7 @@ struct Gravacao {
   std::vector<RegraGravacao> regras = {};
   bool semConferirValorBoleto = false;  // as the favoured bank: a slip's value is not held against the title's
   const char* digitosConta = nullptr;   // as the favoured bank: kinds whose agency and account digits are computed
-  char letraDoDigito = 0;               // as the favoured bank: the letter of its agency and account check digits (0: none)
+  char letraDoDigito = 0;               // as the favoured bank: the letter of its agency and account digits, 0 none
   std::vector<RegraContas> contas = {};
   bool documentoFavorecido = false;
   bool bancoDoBoleto = false;           // CODIGO_BANCO takes the paying bank when empty

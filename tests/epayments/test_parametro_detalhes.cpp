@@ -556,7 +556,7 @@ TEST_F(ParametroDetalhes, OccurrencesOfTheDdaTabByF3AndByTypingFollowTheirFilter
 namespace {
 
 std::string CodigoNaoNumerico(const std::string& digitado) {
-  return rtl::ReplaceAll(epayments::kMsgCodigoINSSNumerico, "%1", digitado);
+  return "O código de pagamento do INSS deve ser numérico (informado: \"" + digitado + "\")!";
 }
 
 }  // namespace
@@ -637,7 +637,7 @@ TEST_F(ParametroDetalhes, AnInssCodeIsItsNumberWithoutZerosOrSeparators) {
       {"26,36", CodigoNaoNumerico("26,36")},
       {"1.2.3", CodigoNaoNumerico("1.2.3")},
       {"+3100", CodigoNaoNumerico("+3100")},
-      {"000", rtl::ReplaceAll(epayments::kMsgCodigoINSSAPartirDeUm, "%1", "000")},
+      {"000", "O código de pagamento do INSS deve ser um número a partir de 1 (informado: \"000\")!"},
       {"0003100", ""},
       {"3.100", cadastrado("3100")},
   };

@@ -26,7 +26,8 @@ std::string NotaNova(const std::string& numero) {
   return "click F_Titulo_Pagar.B_Novo\n"
          "window F_Titulo_Pagar_Detalhe\n" +
          Digita("F_Titulo_Pagar_Detalhe.DBEdit2", "1001") + Digita("F_Titulo_Pagar_Detalhe.DBEdit1", numero) +
-         Digita("F_Titulo_Pagar_Detalhe.DBDateEdit2", DiaDaqui(30)) + Digita("F_Titulo_Pagar_Detalhe.DBEdit7", "870,00");
+         Digita("F_Titulo_Pagar_Detalhe.DBDateEdit2", DiaDaqui(30)) +
+         Digita("F_Titulo_Pagar_Detalhe.DBEdit7", "870,00");
 }
 
 const std::string kGrava =
@@ -163,7 +164,8 @@ TEST_F(HostRegrasTitulo, ACheckDigitIsADigitOrTheLetterOfTheAccountsBank) {
       Digita(m + "DBEdit2", "237") + "choose " + m + "DBComboBox1 \"DOC - Documento Ordem de Crédito\"\n" +
       Digita(m + "DBEdit19", "237") + Digita(m + "dbeAgenciaPagFor", "1234") +
       Digita(m + "dbeDigAgenciaPagFor", "Q") +
-      recusa("'Q' não é um dígito válido para o campo \\\"Dígito\\\": o banco 237 aceita um só algarismo ou a letra P.") +
+      recusa("'Q' não é um dígito válido para o campo \\\"Dígito\\\": o banco 237 aceita um só algarismo ou a "
+             "letra P.") +
       Digita(m + "dbeDigAgenciaPagFor", "p") + Digita(m + "dbeContaPagFor", "98765") +
       Digita(m + "dbeDigContaPagFor", "4") + Digita(m + "DBEdit1", "100,00") + Digita(m + "DBEdit19", "341") +
       "click " + m + "B_Grava\n"
@@ -211,7 +213,8 @@ TEST_F(HostCodigoINSS, AnInssCodeIsItsNumberWithoutZeros) {
       "type " + i + "DBEdit1 \"0002100\"\n"
       "click " + i + "B_Grava\n"
       "closed F_Parametro_Pagamento_Eletronico_INSS\n"
-      "sql \"SELECT string_agg(codigo || ':' || descricao, ',' ORDER BY codigo) FROM velor_rh.parametro_pagamento_inss\" "
+      "sql \"SELECT string_agg(codigo || ':' || descricao, ',' ORDER BY codigo) "
+      "FROM velor_rh.parametro_pagamento_inss\" "
       "\"02636:Contribuinte,2100:Empregado\"\n"
       "click F_Parametro_Pagamento_Eletronico.B_Sair\n"
       "closed F_Parametro_Pagamento_Eletronico\n");

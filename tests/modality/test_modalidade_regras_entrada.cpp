@@ -343,9 +343,11 @@ TEST_F(CaixasDaLinha, ACheckDigitIsADigitOrTheLetterOfTheAccountsBank) {
              DigitoDoBanco("P", ct, "1 aceita um só algarismo ou a letra X")},
             {"dbeDigContaPagFor", "X", "DIGITO_CONTA_FORNECEDOR", "X", ""},
             {"DBEdit19", "104", "CODIGO_BANCO_FORNECEDOR", "104", ""},
-            {"dbeDigContaPagFor", "Q", "DIGITO_CONTA_FORNECEDOR", "X", DigitoDoBanco("Q", ct, "104 aceita um só algarismo")},
+            {"dbeDigContaPagFor", "Q", "DIGITO_CONTA_FORNECEDOR", "X",
+             DigitoDoBanco("Q", ct, "104 aceita um só algarismo")},
             {"DBEdit19", "748", "CODIGO_BANCO_FORNECEDOR", "748", ""},
-            {"dbeDigContaPagFor", "Q", "DIGITO_CONTA_FORNECEDOR", "X", DigitoDoBanco("Q", ct, "748 aceita um só algarismo")},
+            {"dbeDigContaPagFor", "Q", "DIGITO_CONTA_FORNECEDOR", "X",
+             DigitoDoBanco("Q", ct, "748 aceita um só algarismo")},
             {"dbeDigContaPagFor", "7", "DIGITO_CONTA_FORNECEDOR", "7", ""},
         });
         // Bradesco's P left on the agency of an account now at Sicredi.
