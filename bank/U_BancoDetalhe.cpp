@@ -59,6 +59,7 @@ int64_t TF_BancoDetalhe::CodigoBanco() const {
 void TF_BancoDetalhe::FormCreate(rtl::Component* Sender) {
   TF_DetailGrid5::FormCreate(Sender);
   ui::CreateForm<TF_BancoConfigBoleto>(this, *this);
+  BotoesDaGrade.Liga(*DS_Config_Boleto, {B_Modifica, B_Exclui, Modifica1, Exclui1});
 }
 
 void TF_BancoDetalhe::FormShow(rtl::Component* Sender) {

@@ -33,6 +33,7 @@ namespace {
 constexpr int kLimiteMarcacao = 1000;
 constexpr size_t kDigitosChave = 18;
 
+constexpr const char* kValoresDoBoleto[] = {"VALOR_DOC", "VALOR_DESCONTO", "VALOR_ACRESCIMO", "VALOR_PAGAMENTO"};
 constexpr const char* kCamposValor[] = {"VALOR_DOC", "VALOR_DESCONTO",   "VALOR_ACRESCIMO",  "VALOR_PAGAMENTO",
                                         "VALOR_TIT", "VALOR_ABERTO_TIT", "VALOR_TOTAL_NOTA", "VALOR_MODALIDADE"};
 
@@ -196,6 +197,21 @@ void TF_IntegracaoDDA::B_LocalizaClick(rtl::Component* Sender) {
 void TF_IntegracaoDDA::Q_IntegracaoDDAAfterOpen(data::DataSet& DataSet) {
   for (const char* c : kCamposValor)
     if (data::Field* f = DataSet.FindField(c)) f->SetDisplayFormat("##,###,##0.00");
+  // The bill's own amounts: one a layout leaves out (stored null) shows as the 0,00 another layout
+  // writes for the same bill.
+  for (const char* c : kValoresDoBoleto)
+    if (data::Field* f = DataSet.FindField(c))
+      f->OnGetText = [](data::Field& campo, std::string& texto, bool exibe) {
+        if (!exibe) texto = campo.AsString();
+        else texto = rtl::FormatCurr(campo.DisplayFormat(), campo.IsNull() ? rtl::Currency{} : campo.AsCurrency());
+      };
+  // The currency code as the files print it: two digits, whether a layout kept the characters or
+  // stored the number.
+  if (data::Field* moeda = DataSet.FindField("MOEDA"))
+    moeda->OnGetText = [](data::Field& campo, std::string& texto, bool) {
+      texto = campo.AsString();
+      if (texto.size() == 1 && rtl::IsDigits(texto)) texto.insert(0, "0");
+    };
 }
 
 void TF_IntegracaoDDA::btnExportaExcelClick(rtl::Component*) {

@@ -12,6 +12,7 @@
 #include "platform/data/TransactionGuard.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/data/DBControls.h"
 #include "platform/ui/data/Grid.h"
 
@@ -31,6 +32,89 @@ DireitosUsuario LeDireitosUsuario(rtl::Component& owner) {
 
 void LigaAoDespachante(ui::Translator& tradutor) {
   if (frame::DataModule_Library) tradutor.SetDispatcher(frame::DataModule_Library->siLangDispatcher_Main);
+}
+
+namespace {
+
+bool Habilitado(rtl::Component& c) {
+  if (auto* m = dynamic_cast<ui::MenuItem*>(&c)) return m->Enabled();
+  return static_cast<ui::Control&>(c).Enabled();
+}
+
+void Habilita(rtl::Component& c, bool sim) {
+  if (auto* m = dynamic_cast<ui::MenuItem*>(&c)) m->SetEnabled(sim);
+  else static_cast<ui::Control&>(c).SetEnabled(sim);
+}
+
+}  // namespace
+
+struct BotoesDeLinha::Grade : data::DataLink {
+  struct Botao {
+    rtl::Guarded<rtl::Component> c;
+    bool desejado = true;       // as whoever else set it last
+    std::optional<bool> posto;  // as this set it last
+  };
+  BotoesDeLinha& dono;
+  std::vector<Botao> botoes;
+  explicit Grade(BotoesDeLinha& d) : dono(d) {}
+  bool Vazia() const { return !Active() || DataSet()->IsEmpty(); }
+  // A state other than the one put here was set by someone else: that one is the wish now.
+  void Le() {
+    for (Botao& b : botoes)
+      if (b.c && (!b.posto || Habilitado(*b.c) != *b.posto)) {
+        b.desejado = Habilitado(*b.c);
+        b.posto.reset();
+      }
+  }
+  void Aplica() {
+    Le();
+    const bool vazia = Vazia();
+    for (Botao& b : botoes) {
+      if (!b.c) continue;
+      const bool habilita = b.desejado && !vazia;
+      if (Habilitado(*b.c) != habilita) Habilita(*b.c, habilita);
+      b.posto = habilita;
+    }
+  }
+  void Devolve() {
+    Le();
+    for (Botao& b : botoes) {
+      if (b.c && b.posto) Habilita(*b.c, b.desejado);
+      b.posto.reset();
+    }
+  }
+
+ protected:
+  void ActiveChanged() override { Muda(); }
+  void RecordChanged(data::Field*) override { Muda(); }
+
+ private:
+  void Muda() {
+    if (dono.regras_ == 0) Aplica();
+  }
+};
+
+BotoesDeLinha::BotoesDeLinha() = default;
+BotoesDeLinha::~BotoesDeLinha() = default;
+
+void BotoesDeLinha::Liga(data::DataSource& fonte, std::initializer_list<rtl::Component*> botoes) {
+  auto g = std::make_unique<Grade>(*this);
+  for (rtl::Component* c : botoes) g->botoes.push_back({rtl::Guarded<rtl::Component>(c), c ? Habilitado(*c) : true, {}});
+  g->SetDataSource(&fonte);
+  grades_.push_back(std::move(g));
+}
+
+void BotoesDeLinha::Aplica() {
+  for (auto& g : grades_) g->Aplica();
+}
+
+BotoesDeLinha::Regras::Regras(BotoesDeLinha& b) : b_(b) {
+  if (b_.regras_++ == 0)
+    for (auto& g : b_.grades_) g->Devolve();
+}
+
+BotoesDeLinha::Regras::~Regras() {
+  if (--b_.regras_ == 0) b_.Aplica();
 }
 
 void DetailGridBase::Altera() { MainTable->Edit(); }

@@ -6,8 +6,13 @@
 
 #include <array>
 #include <functional>
+#include <initializer_list>
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "platform/data/DataSource.h"
 #include "platform/data/Query.h"
 #include "platform/rtl/Component.h"
 #include "platform/ui/ComControls.h"
@@ -45,6 +50,37 @@ struct TSavedObject {
 };
 inline constexpr int kMaxSavedControls = 512;
 
+// The buttons and menu items that act on the current row of a detail grid ("Modifica", "Exclui"):
+// greyed while the grid's dataset is closed or has no row, given back when it has one. What else
+// enables or disables them (rights, the window's mode, its rules) stays theirs: a state set by
+// anyone else is the one given back, and the window's rules run inside a Regras, before which the
+// buttons are given back and after which those of an empty grid are greyed again.
+class BotoesDeLinha {
+ public:
+  BotoesDeLinha();
+  ~BotoesDeLinha();
+  BotoesDeLinha(const BotoesDeLinha&) = delete;
+  BotoesDeLinha& operator=(const BotoesDeLinha&) = delete;
+  void Liga(data::DataSource& fonte, std::initializer_list<rtl::Component*> botoes);
+
+  class Regras {
+   public:
+    explicit Regras(BotoesDeLinha& b);
+    ~Regras();
+    Regras(const Regras&) = delete;
+    Regras& operator=(const Regras&) = delete;
+
+   private:
+    BotoesDeLinha& b_;
+  };
+
+ private:
+  struct Grade;
+  void Aplica();
+  std::vector<std::unique_ptr<Grade>> grades_;
+  int regras_ = 0;
+};
+
 class DetailGridBase : public ui::Form, public stored_forms::DetailGridBase_Part {
  public:
   data::Query* MainTable = nullptr;
@@ -59,6 +95,7 @@ class DetailGridBase : public ui::Form, public stored_forms::DetailGridBase_Part
   std::array<TSavedObject, kMaxSavedControls + 1> SavedObjects;
   int SavedObjectsCount = 0;
   bool SaveObjectsNow = false;
+  BotoesDeLinha BotoesDaGrade;
 
   void Altera();   // MainTable into edit state
   void Cancela();  // every cached change of MainTable discarded, the record being edited included

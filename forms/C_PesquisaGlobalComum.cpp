@@ -1,11 +1,15 @@
 #include "forms/C_PesquisaGlobalComum.h"
 
+#include <cctype>
 #include <regex>
 
 #include "forms/C_Consult_Form5.h"
 #include "forms/C_Global_Form.h"
 #include "platform/ui/Application.h"
 #include "platform/data/Field.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Formats.h"
+#include "platform/rtl/Messages.h"
 #include "platform/rtl/Strings.h"
 
 namespace forms {
@@ -54,6 +58,104 @@ std::string CondicaoPesquisa(const std::string& coluna, CaixaPesquisa caixa, con
       break;
   }
   return "WHERE " + campo + " " + PredicadoPesquisa(operador, texto);
+}
+
+ValorDeColuna TipoDeColuna(const data::Field* campo) {
+  if (!campo) return ValorDeColuna::Texto;
+  using data::FieldType;
+  switch (campo->DataType()) {
+    case FieldType::SmallInt:
+    case FieldType::Integer:
+    case FieldType::LargeInt: return ValorDeColuna::Inteiro;
+    case FieldType::Float:
+    case FieldType::Currency:
+    case FieldType::BCD:
+      return campo->Precision() > 0 && campo->Scale() == 0 ? ValorDeColuna::Inteiro : ValorDeColuna::Numero;
+    case FieldType::Date:
+    case FieldType::DateTime: return ValorDeColuna::Data;
+    default: return ValorDeColuna::Texto;
+  }
+}
+
+int CasasDaColuna(const data::Field* campo) {
+  return campo && campo->Precision() > 0 ? campo->Scale() : -1;
+}
+
+std::string LeValorDeColuna(ValorDeColuna tipo, const std::string& digitado, const std::string& coluna, int casas) {
+  const std::string t = rtl::Trim(digitado);
+  const rtl::FormatSettings& fs = rtl::Formats();
+  switch (tipo) {
+    case ValorDeColuna::Texto: return digitado;
+    case ValorDeColuna::Inteiro: {
+      int64_t v = 0;
+      if (!rtl::TryEntryToInt(t, v)) rtl::RaiseConversion(rtl::Conversion::Integer, t, coluna);
+      return rtl::IntToStr(v);
+    }
+    case ValorDeColuna::Numero: {
+      double v = 0;
+      if (!rtl::TryStrToFloat(t, v)) rtl::RaiseConversion(rtl::Conversion::Number, t, coluna);
+      std::string canonico;
+      int depois = -1;  // places after the decimal separator
+      for (char c : t) {
+        if (c == fs.ThousandSeparator) continue;
+        if (c == fs.DecimalSeparator) {
+          canonico += '.';
+          depois = 0;
+          continue;
+        }
+        if (!std::isdigit(static_cast<unsigned char>(c)) && c != '-' && c != '+')
+          rtl::RaiseConversion(rtl::Conversion::Number, t, coluna);  // an exponent: no column's text
+        if (c != '+') canonico += c;
+        if (depois >= 0) ++depois;
+      }
+      // More places than the column keeps is a value no row holds.
+      if (casas >= 0 && depois > casas) rtl::RaiseConversion(rtl::Conversion::Number, t, coluna);
+      return canonico;
+    }
+    case ValorDeColuna::Data: {
+      rtl::TDateTime d = 0;
+      if (!rtl::TryStrToDate(t, d)) rtl::RaiseConversion(rtl::Conversion::Date, t, coluna);
+      return rtl::FormatDateTime("dd/mm/yyyy", d);
+    }
+  }
+  return digitado;
+}
+
+void ConfereParteDeColuna(ValorDeColuna tipo, const std::string& digitado, const std::string& coluna, int casas) {
+  const std::string t = rtl::Trim(digitado);
+  const rtl::FormatSettings& fs = rtl::Formats();
+  int separadores = 0;
+  int depois = -1;  // digits after the decimal separator
+  for (char c : t) {
+    const bool digito = std::isdigit(static_cast<unsigned char>(c)) != 0;
+    bool serve = digito;
+    if (tipo == ValorDeColuna::Data) {
+      serve = digito || c == fs.DateSeparator || c == fs.TimeSeparator || c == ' ';
+    } else if (c == fs.DecimalSeparator && tipo == ValorDeColuna::Numero) {
+      serve = ++separadores == 1;
+      depois = 0;
+    } else if (c == '-') {
+      serve = true;
+    } else if (digito && depois >= 0) {
+      ++depois;
+    }
+    if (!serve || (casas >= 0 && depois > casas))
+      rtl::RaiseConversion(tipo == ValorDeColuna::Data      ? rtl::Conversion::Date
+                           : tipo == ValorDeColuna::Inteiro ? rtl::Conversion::Integer
+                                                            : rtl::Conversion::Number,
+                           t, coluna);
+  }
+}
+
+std::string CondicaoDeColuna(const std::string& coluna, ValorDeColuna tipo, int casas, CaixaPesquisa caixa,
+                             const std::string& operador, const std::string& texto) {
+  if (tipo != ValorDeColuna::Texto && !rtl::Trim(texto).empty()) {
+    if (operador == "Contendo" || operador == "Iniciado" || operador == "Finalizado")
+      ConfereParteDeColuna(tipo, texto, coluna, casas);
+    else
+      LeValorDeColuna(tipo, texto, coluna, casas);
+  }
+  return CondicaoPesquisa(coluna, caixa, operador, texto);
 }
 
 namespace {
@@ -138,7 +240,16 @@ CaixaPesquisa PainelPesquisa::Caixa() const {
 }
 
 std::string PainelPesquisa::Condicao() const {
-  return CondicaoPesquisa(ComboBox1->Text(), Caixa(), ComboBox2->Text(), Word_Search->Text());
+  if (Query->Active()) {
+    colunas_.clear();
+    for (int i = 0; i < Query->FieldCount(); ++i) {
+      const data::Field* f = Query->Fields(i);
+      colunas_[rtl::AnsiUpperCase(f->FieldName())] = {TipoDeColuna(f), CasasDaColuna(f)};
+    }
+  }
+  const auto coluna = colunas_.find(rtl::AnsiUpperCase(ComboBox1->Text()));
+  const auto [tipo, casas] = coluna == colunas_.end() ? std::pair{ValorDeColuna::Texto, -1} : coluna->second;
+  return CondicaoDeColuna(ComboBox1->Text(), tipo, casas, Caixa(), ComboBox2->Text(), Word_Search->Text());
 }
 
 void TF_PesquisaPainel::B_OKClick(rtl::Component*) { SetModalResult(ui::mrOk); }
@@ -154,7 +265,14 @@ void TF_PesquisaPainel::DBGrid1TitleClick(ui::DBGridColumn& Column) { Ordena(Col
 
 void TF_PesquisaPainel::Pesquisa() {
   ui::CursorGuard cursor;
-  PoeLinhas(*Query, TrocaCondicao(LinhasDe(*Query), Condicao()));
+  std::string condicao;
+  try {
+    condicao = Condicao();
+  } catch (...) {
+    Query->Close();  // a text refused leaves the list as a search the server refused does
+    throw;
+  }
+  PoeLinhas(*Query, TrocaCondicao(LinhasDe(*Query), condicao));
   Query->Open();
   DepoisDaPesquisa();
 }

@@ -2,6 +2,7 @@
 // What the search dialogs share: the comparison text of an operator and a typed value, and the
 // rewrites of the statement between the WHERE and ORDER BY markers.
 
+#include <map>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -36,6 +37,27 @@ enum class CaixaPesquisa { Maiusculas, Minusculas, Identico };
 std::string CondicaoPesquisa(const std::string& coluna, CaixaPesquisa caixa, const std::string& operador,
                              const std::string& texto);
 
+// What a search box's text is to a column of numbers or dates: read as the session writes them
+// (its thousands and decimal separators, its short date), a number with no more places than the
+// column keeps and a whole one where the column keeps none. A text it cannot read is refused with
+// the conversion message naming the column and the text as typed, as a record window's box is;
+// nothing is searched for it.
+enum class ValorDeColuna { Texto, Inteiro, Numero, Data };
+// The kind of a field of the list (null: text), and the places its column keeps (-1: unknown).
+ValorDeColuna TipoDeColuna(const data::Field* campo);
+int CasasDaColuna(const data::Field* campo);
+// The value in the statement's own form ("1520.5", "17/12/2026"); a text column's text as it is.
+std::string LeValorDeColuna(ValorDeColuna tipo, const std::string& digitado, const std::string& coluna,
+                            int casas = -1);
+// A piece of a column's text form searched for ("Contendo", "Iniciado", "Finalizado"): of a number
+// column digits, a sign and one decimal separator with no more places than it keeps; of a date
+// column digits and the date and time separators. Anything else is refused as LeValorDeColuna does.
+void ConfereParteDeColuna(ValorDeColuna tipo, const std::string& digitado, const std::string& coluna, int casas);
+// CondicaoPesquisa once the text is one the column can hold: a whole value for a comparison, a piece
+// of its text form for a pattern. The text goes to the statement as it was typed.
+std::string CondicaoDeColuna(const std::string& coluna, ValorDeColuna tipo, int casas, CaixaPesquisa caixa,
+                             const std::string& operador, const std::string& texto);
+
 // The condition between the markers: the lines from the last WHERE marker up to the last ORDER BY
 // marker give way to the WHERE marker and the condition line.
 std::vector<std::string> TrocaCondicao(const std::vector<std::string>& linhas, const std::string& condicao);
@@ -63,8 +85,12 @@ struct JanelaPesquisa : stored_forms::JanelaPesquisa_Part {};
 // The search panel of the dialogs that build a condition: column, operator, text and case.
 struct PainelPesquisa : JanelaPesquisa, stored_forms::PainelPesquisa_Part {
   CaixaPesquisa Caixa() const;
-  // The condition line for the panel's column, operator, text and case option.
+  // The condition line for the panel's column, operator, text and case option; a text its column
+  // cannot hold is refused (the columns' kinds as the list last opened with them).
   std::string Condicao() const;
+
+ private:
+  mutable std::map<std::string, std::pair<ValorDeColuna, int>> colunas_;
 };
 
 // pgWordSearch shows the search panel; pgSingle the list only.

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "forms/C_Form.h"
+#include "forms/C_PesquisaGlobalComum.h"
 #include "forms/C_Preview.h"
 #include "frame/Campos.h"
 #include "frame/DataSetPipeline.h"
@@ -43,8 +44,8 @@ const std::vector<std::string> kOperadoresTexto = {"Contendo", "Iniciado", "Fina
                                                    "<=",       ">",        ">=",         "<>"};
 const std::vector<std::string> kOperadoresComparacao = {"=", "<", "<=", ">", ">=", "<>"};
 
-// The search fields by position: item, parameter, and how the text converts.
-enum class Conversao { Texto, Numero, Data };
+// The search fields by position: item, parameter, and what the text is read as.
+using Conversao = forms::ValorDeColuna;
 struct CampoPesquisa {
   const char* item;
   const char* parametro;
@@ -52,7 +53,7 @@ struct CampoPesquisa {
 };
 const CampoPesquisa kCampos[] = {
     {"Numero_Titulo", "NUMERO_TITULO", Conversao::Texto},
-    {"Sequencial_Titulo_Pagar", "CHAVE", Conversao::Numero},
+    {"Sequencial_Titulo_Pagar", "CHAVE", Conversao::Inteiro},
     {"Codigo_Especie", "CODIGO_ESPECIE", Conversao::Texto},
     {"Numero_Titulo_Banco", "NUMERO_TITULO_BANCO", Conversao::Texto},
     {"Favorecido", "FAVORECIDO", Conversao::Texto},
@@ -394,15 +395,23 @@ void TF_Titulo_Pagar::Q_TituloPagarBeforeOpen(data::DataSet&) {
   else if (op == "Iniciado") valor += "%";
   else if (op == "Finalizado") valor = "%" + valor;
 
-  data::Param& par = q.ParamByName(kCampos[p].parametro);
-  switch (kCampos[p].conversao) {
+  // A value the column cannot hold is refused, naming the column, before anything is searched.
+  const CampoPesquisa& campo = kCampos[p];
+  const int casas = campo.conversao == Conversao::Numero ? casasDoValor_ : -1;
+  const std::string lido =
+      forms::LeValorDeColuna(campo.conversao, campo.conversao == Conversao::Texto ? valor : rtl::Trim(texto), campo.item,
+                             casas);  // a refusal names the text as typed, not as the case option turns it
+  data::Param& par = q.ParamByName(campo.parametro);
+  switch (campo.conversao) {
     case Conversao::Texto: par.SetAsString(valor); break;
-    case Conversao::Numero: par.SetAsFloat(rtl::StrToFloat(valor)); break;
-    case Conversao::Data: par.SetAsDateTime(rtl::StrToDate(valor)); break;
+    case Conversao::Inteiro:
+    case Conversao::Numero: par.SetAsFloat(rtl::ParseCanonicalFloat(lido).value_or(0)); break;
+    case Conversao::Data: par.SetAsDateTime(rtl::StrToDate(lido)); break;
   }
 }
 
 void TF_Titulo_Pagar::Q_TituloPagarAfterOpen(data::DataSet& d) {
+  if (const data::Field* valor = d.FindField("VALOR")) casasDoValor_ = forms::CasasDaColuna(valor);
   for (const char* c : {"VALOR", "VALOR_TITULO", "Valor_Pago", "VALOR_LIQUIDO", "DESPESAS", "ABATIMENTO", "DESCONTO",
                         "MULTA", "MORA_DIARIA", "JUROS_MULTA", "JUROS_MORA", "DESCONTO_DIARIO", "VALOR_JUROS",
                         "VALOR_CARTEIRA", "TAXA_BOLETO", "VALOR_ATUALIZADO", "VALOR_TOTAL", "VALOR_ATUALIZADO_DOLAR",

@@ -120,6 +120,8 @@ class TF_Titulo_Pagar : public forms::TF_EntryGrid2, public stored_forms::U_Titu
   void AntesDeGravarFavorecidoDoAprovado(data::DataSet& d);
 
   rtl::Variant favorecidoAntes_;
+  // The places the list's VALOR column keeps, as the server described it (-1 before it is known).
+  int casasDoValor_ = -1;
 };
 
 extern rtl::Guarded<TF_Titulo_Pagar> F_Titulo_Pagar;

@@ -221,6 +221,11 @@ void TF_Titulo_Pagar_Detalhe::FormCreate(rtl::Component* Sender) {
     RG_Origem->Values().Add(std::string(1, o));
   }
   RG_Origem->Buttons(IndiceOrigem("A"))->SetEnabled(false);
+  // What changes or deletes a grid's current row has nothing to act on while the grid is empty.
+  BotoesDaGrade.Liga(*DS_Custo_Titulo_Pagar, {b_modifica, b_exclui, Modifica1, Exclui1});
+  BotoesDaGrade.Liga(*DS_Titulo_Modalidade, {SpeedButton2, SpeedButton3, MenuItem2, MenuItem3});
+  BotoesDaGrade.Liga(*DS_HistoricoOcorrencia, {b_del_ocorrencia, Exclui2});
+  BotoesDaGrade.Liga(*DS_TituloPagarAnexos, {B_ModificaAnexos, B_ExcluiAnexos, MenuItem8, MenuItem9});
 }
 
 void TF_Titulo_Pagar_Detalhe::FormDestroy(rtl::Component*) {
@@ -249,11 +254,13 @@ bool TF_Titulo_Pagar_Detalhe::Editando() const {
 }
 
 void TF_Titulo_Pagar_Detalhe::HabilitaGrupo(std::initializer_list<ui::Control*> controles, bool habilita) {
+  forms::BotoesDeLinha::Regras botoes(BotoesDaGrade);
   for (ui::Control* c : controles)
     if (c) c->SetEnabled(habilita);
 }
 
 void TF_Titulo_Pagar_Detalhe::HabilitaMenus(std::initializer_list<ui::MenuItem*> itens, bool habilita) {
+  forms::BotoesDeLinha::Regras botoes(BotoesDaGrade);
   for (ui::MenuItem* i : itens)
     if (i) i->SetEnabled(habilita);
 }

@@ -33,11 +33,11 @@ std::string LeArquivo(const std::string& caminho) {
 
 }  // namespace
 
-// The view changes no attachment.
+// The view changes no attachment; an empty list has none to change (the grid's row buttons).
 void TF_Titulo_Pagar_Detalhe::HabilitaAnexos() {
-  const bool tem = !ModoVisualizacao() && Q_TituloPagarAnexos->Active() && !Q_TituloPagarAnexos->IsEmpty();
-  B_ModificaAnexos->SetEnabled(tem);
-  B_ExcluiAnexos->SetEnabled(tem);
+  forms::BotoesDeLinha::Regras regras(BotoesDaGrade);
+  B_ModificaAnexos->SetEnabled(!ModoVisualizacao());
+  B_ExcluiAnexos->SetEnabled(!ModoVisualizacao());
 }
 
 void TF_Titulo_Pagar_Detalhe::tabAnexosShow(rtl::Component*) {

@@ -21,7 +21,9 @@ namespace {
 using namespace report;
 
 constexpr const char* kFormatoValor = "#,0.00;-#,0.00";
-constexpr double kEspaco = 1.3;  // mm between columns
+// mm between columns: a text that fills its box (the longest amount, a type's longest word) still
+// stands apart from its neighbour's.
+constexpr double kEspaco = 2.5;
 
 struct ColunaHistorico {
   const char* titulo;
@@ -34,10 +36,11 @@ const ColunaHistorico kColunas[] = {
     {"Data", "DATA_PAGAMENTO", 15, "dd/mm/yyyy"},
     {"Tipo", "TIPO", 21, ""},
     {"Moeda", "MOEDA", 9, ""},
-    {"Bruto", "VALOR_BRUTO", 15, kFormatoValor},
-    {"Acréscimos", "ACRESCIMOS", 16, kFormatoValor},
-    {"Descontos", "DESCONTOS", 15, kFormatoValor},
-    {"Líquido", "VALOR_LIQUIDO", 15, kFormatoValor},
+    // The amounts take what a payment's columns hold (13 digits before the comma) at the print's size.
+    {"Bruto", "VALOR_BRUTO", 25, kFormatoValor},
+    {"Acréscimos", "ACRESCIMOS", 25, kFormatoValor},
+    {"Descontos", "DESCONTOS", 25, kFormatoValor},
+    {"Líquido", "VALOR_LIQUIDO", 25, kFormatoValor},
     {"Banco", "CODIGO_BANCO", 9, ""},
     {"Agência", "CODIGO_AGENCIA", 11, ""},
     {"Conta", "NUMERO_CONTA", 14, ""},
@@ -80,7 +83,8 @@ TF_Titulo_Pagar_Detalhe::RelatorioHistorico::RelatorioHistorico(TF_Titulo_Pagar_
   Report& r = RB_Relatorio;
   r.title = "Histórico Pagamento";
   r.page.paper = Paper::A4;
-  r.page.orientation = Orientation::Portrait;
+  // Across the page: thirteen columns with their longest values whole.
+  r.page.orientation = Orientation::Landscape;
   r.page.margins = {6.35, 6.35, 6.35, 6.35};
   const double w = r.page.PrintableWidth();
 
@@ -119,8 +123,9 @@ TF_Titulo_Pagar_Detalhe::RelatorioHistorico::RelatorioHistorico(TF_Titulo_Pagar_
   Band& resumo = r.AddBand(BandKind::Summary, 31);
   resumo.AddLine("ppLine3", 0, 12, w, 0);
   for (const LinhaTotal& l : kTotais) {
-    resumo.AddLabel(std::string("ppLabel") + l.nome, 120, l.topo, 40, 4, l.legenda).font = kNegrito;
-    Label& v = resumo.AddLabel(std::string("ppValor") + l.nome, 160, l.topo, w - 160, 4, "");
+    // Under the amounts, at the right of the page.
+    resumo.AddLabel(std::string("ppLabel") + l.nome, w - 78, l.topo, 40, 4, l.legenda).font = kNegrito;
+    Label& v = resumo.AddLabel(std::string("ppValor") + l.nome, w - 38, l.topo, 38, 4, "");
     v.font = kNegrito;
     v.align = HAlign::Right;
   }

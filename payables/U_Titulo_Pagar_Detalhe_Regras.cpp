@@ -106,6 +106,7 @@ unsigned TF_Titulo_Pagar_Detalhe::Situacao(unsigned fixas) const {
 }
 
 void TF_Titulo_Pagar_Detalhe::AplicaRegras(const Regra* regras, size_t n, unsigned fixas) {
+  forms::BotoesDeLinha::Regras botoes(BotoesDaGrade);
   for (const Regra* r = regras; r != regras + n; ++r) {
     const unsigned s = Situacao(fixas);
     if ((s & r->quando.todas) != r->quando.todas || (s & r->quando.nenhuma) != 0) continue;

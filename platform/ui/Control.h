@@ -190,6 +190,9 @@ class WinControl : public Control {
   virtual void KeyUp(Word& key, ShiftState shift) {}
   // Keys the control takes for itself before the window's dialog keys (a memo takes Enter).
   virtual bool WantsKey(Word key, ShiftState shift) const { return false; }
+  // Keys an editor open inside the control takes before the window's shortcuts too (a grid's cell
+  // editor drops its edit on Esc before the window's Esc closes the window).
+  virtual bool EditorTakesKey(Word key, ShiftState shift) const { return false; }
   // A key pressed in a control inside this one, before the window's dialog keys and key events:
   // true when this container took it (a control grid moves its record on its edit's Up and Down).
   virtual bool ChildKey(WinControl& child, Word key, ShiftState shift) { return false; }

@@ -128,9 +128,16 @@ class CustomCalcEdit : public CustomTextEditor {
   // The number shown (0 for an empty text), in the module's decimal format.
   double Value() const;
   void SetValue(double v);
+  // The form a data-aware calc edit shows its number in while it has not the focus (FormatFloat's);
+  // empty: as it is typed.
+  const std::string& DisplayFormat() const { return displayFormat_; }
+  void SetDisplayFormat(const std::string& f) { displayFormat_ = f; }
 
  protected:
   std::string Validate(const std::string& s) override;
+
+ private:
+  std::string displayFormat_;
 };
 
 class CalcEdit : public CustomCalcEdit {

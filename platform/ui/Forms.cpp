@@ -549,11 +549,12 @@ KeyResult Form::DispatchKey(Word key, ShiftState shift) {
   constexpr KeyResult taken{true, 0};
   rtl::Guarded<Form> self(this);
   rtl::Guarded<WinControl> target(focused_ ? focused_.get() : static_cast<WinControl*>(this));
-  if (IsShortCut(MakeShortCut(key, shift))) return taken;
+  const bool editorKey = target.get() != this && target->EditorTakesKey(key, shift);
+  if (!editorKey && IsShortCut(MakeShortCut(key, shift))) return taken;
   if (!self || !target) return taken;
   for (WinControl* p = target->Parent(); p; p = p->Parent())
     if (p->ChildKey(*target, key, shift)) return taken;
-  if (DialogKey(target.get(), key, shift)) return taken;
+  if (!editorKey && DialogKey(target.get(), key, shift)) return taken;
   // The character is what the key types, whatever key down did with the key (the original posts it
   // before key down runs); only a shortcut or a dialog key types nothing.
   Char ch = KeyToChar(key, shift);

@@ -421,7 +421,10 @@ const ClassTable::Reference kPageControlReferences[] = {
 
 // What is typed in them, as their value.
 const ClassTable::Property kCustomDateEditProperties[] = {{"Value", nullptr, GETTER(CustomDateEdit, x.Text())}};
-const ClassTable::Property kCustomCalcEditProperties[] = {{"Value", nullptr, GETTER(CustomCalcEdit, x.Text())}};
+const ClassTable::Property kCustomCalcEditProperties[] = {
+    {"Value", nullptr, GETTER(CustomCalcEdit, x.Text())},
+    {"Properties.DisplayFormat", SETTER(CustomCalcEdit, x.SetDisplayFormat(v)),
+     GETTER(CustomCalcEdit, x.DisplayFormat())}};
 
 const ClassTable::Property kSplitterProperties[] = {{"MinSize", SETTER(Splitter, x.SetMinSize(ParseInt(v)))}};
 

@@ -689,3 +689,39 @@ TEST_F(ImportacaoDDA, ABackslashInABillsTextIsStoredByteForByte) {
 }
 
 }  // namespace
+
+namespace {
+
+// The same bill, without discount or surcharge, brought by a CNAB 500 file and by a CNAB 240 file:
+// the 240 layout leaves both amounts out and writes the currency as a number, the 500 one writes
+// 0,00 and the currency's characters. The desk shows both rows alike, and stores what each gave.
+TEST_F(ImportacaoDDA, TheSameBillShowsInOneFormWhicheverLayoutBroughtIt) {
+  ArquivoGerado a;
+  a.data = Hoje();
+  BoletoGerado b;
+  b.modalidade = "30";  // a bill of the desk's own bank: the currency of columns 274-276
+  a.boletos = {b};
+  Parametro("BR", "CNAB500");
+  Importa(Arquivo(GeraCNAB500(a)), {{MsgDlgType::Information, kMsgConcluida}});
+  Parametro("BR", "CNAB240");
+  janela_->Q_ParametrosDDA->Close();
+  janela_->Q_ParametrosDDA->Open();
+  a.sequencia = 2;
+  Importa(Arquivo(GeraCNAB240(a, 237)), {{MsgDlgType::Information, kMsgConcluida}});
+  EXPECT_EQ(Q("SELECT string_agg(coalesce(valor_desconto::text, 'null') || '/' || coalesce(valor_acrescimo::text, "
+              "'null') || '/' || moeda, ' ' ORDER BY id_importacao_dda_item) FROM velor_fin.importacao_dda_item"),
+            "0.00/0.00/09 null/null/9");
+  ui::GridControl& grade = *janela_->cxGridDDA;
+  ASSERT_EQ(grade.RowCount(), 2);
+  for (const char* coluna : {"VALOR_DESCONTO", "VALOR_ACRESCIMO", "MOEDA", "VALOR_DOC"}) {
+    SCOPED_TRACE(coluna);
+    const int c = grade.ColumnNamed(coluna);
+    ASSERT_GE(c, 0);
+    EXPECT_EQ(grade.CellText(0, c), grade.CellText(1, c));
+    EXPECT_NE(grade.CellText(0, c), "");
+  }
+  EXPECT_EQ(grade.CellText(0, grade.ColumnNamed("VALOR_DESCONTO")), "0,00");
+  EXPECT_EQ(grade.CellText(0, grade.ColumnNamed("MOEDA")), "09");
+}
+
+}  // namespace

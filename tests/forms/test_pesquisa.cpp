@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -483,6 +484,79 @@ TEST_F(PesquisaGlobal, AFailingSortShowsTheMessageAndPutsTheStatementBack) {
     user.Key(*f->DBGrid1, "Esc");
   });
   EXPECT_TRUE(f->Open().IsNull());
+  f->Free();
+}
+
+}  // namespace
+
+namespace {
+
+// A text its column cannot hold is refused before anything is searched, naming the column and the
+// text as typed; the dialog stays open and the next text searches. A piece of a number's or a
+// date's text form is searched for as before.
+TEST_F(Pesquisa, TheSearchRefusesATextItsColumnCannotHoldNamingTheColumn) {
+  host::PrepareHostSession(conn);
+  ComErro();
+  struct Caso {
+    const char* coluna;
+    const char* operador;
+    const char* texto;
+    const char* mensagem;  // "" searches: the rows' codes found
+    const char* achados;
+  };
+  const Caso casos[] = {
+      {"VALOR", "=", "1520.00", "'1520.00' não é um número válido para o campo \"VALOR\"", ""},
+      {"VALOR", "=", "1.2.3", "'1.2.3' não é um número válido para o campo \"VALOR\"", ""},
+      {"VALOR", ">", "1520,001", "'1520,001' não é um número válido para o campo \"VALOR\"", ""},
+      {"VALOR", "<>", "1 520,00", "'1 520,00' não é um número válido para o campo \"VALOR\"", ""},
+      {"VALOR", "=", "abc", "'abc' não é um número válido para o campo \"VALOR\"", ""},
+      {"VALOR", "Contendo", "abc", "'abc' não é um número válido para o campo \"VALOR\"", ""},
+      {"VALOR", "Iniciado", "12.5", "'12.5' não é um número válido para o campo \"VALOR\"", ""},
+      {"VALOR", "Finalizado", "0,001", "'0,001' não é um número válido para o campo \"VALOR\"", ""},
+      {"DATA", "=", "31/02/2024", "'31/02/2024' não é uma data válida para o campo \"DATA\"", ""},
+      {"DATA", "Contendo", "mar", "'mar' não é uma data válida para o campo \"DATA\"", ""},
+      {"VALOR", "Contendo", "5", "", "1 2 3 4 5"},
+      {"DATA", "Contendo", "/02/", "", "1 4"},
+      {"NOME", "Contendo", "1.2.3", "", ""},
+  };
+  auto* f = ui::CreateForm<forms::TF_PesquisaGlobal5>(&app);
+  presenter.ExpectModal("F_PesquisaGlobal5", [&](ui::Form&) {
+    for (const Caso& c : casos) {
+      SCOPED_TRACE(std::string(c.coluna) + " " + c.operador + " " + c.texto);
+      user.Choose(*f->ComboBox1, c.coluna);
+      user.Choose(*f->ComboBox2, c.operador);
+      user.Type(*f->Word_Search, c.texto);
+      const std::string antes = f->Query->SQL().Text();
+      std::string erro;
+      if (*c.mensagem)
+        presenter.ExpectModal("F_Erro", [&](ui::Form&) {
+          erro = frame::F_Erro->Memo1->Text();
+          user.Click(*frame::F_Erro->SpeedButton1);
+        });
+      user.Click(*f->B_Localiza);
+      EXPECT_TRUE(presenter.Verify());
+      EXPECT_TRUE(f->Visible());
+      if (*c.mensagem) {
+        EXPECT_NE(erro.find(c.mensagem), std::string::npos) << erro;
+        EXPECT_EQ(f->Query->SQL().Text(), antes) << "nothing searched";
+        EXPECT_FALSE(f->Query->Active()) << "as after any search that failed";
+        continue;
+      }
+      std::vector<std::string> codigos;
+      for (f->Query->First(); !f->Query->Eof(); f->Query->Next())
+        codigos.push_back(f->Query->FieldByName("CODIGO").AsString());
+      std::sort(codigos.begin(), codigos.end());
+      std::string achados;
+      for (const std::string& cod : codigos) achados += (achados.empty() ? "" : " ") + cod;
+      EXPECT_EQ(achados, c.achados);
+    }
+    // A number read whole finds its one row, which is chosen at once.
+    user.Choose(*f->ComboBox1, "VALOR");
+    user.Choose(*f->ComboBox2, "=");
+    user.Type(*f->Word_Search, "44");
+    user.Click(*f->B_Localiza);
+  });
+  EXPECT_EQ(f->Open(kItens + std::string(" ORDER BY CODIGO"), 1, 2, 1, forms::pgWordSearch, "").AsString(), "7");
   f->Free();
 }
 

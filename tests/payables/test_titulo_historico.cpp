@@ -7,8 +7,10 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QImage>
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -17,8 +19,12 @@
 #include "payables/U_Titulo_Pagar.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
 #include "platform/data/Field.h"
+#include "platform/report/Render.h"
 #include "platform/report/Report.h"
+#include "platform/report/TextMeasure.h"
 #include "tests/forms/DireitosTest.h"
+#include "tests/support/TestDb.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
@@ -365,6 +371,68 @@ TEST_F(HistoricoPagamento, TheHistoryAndItsTotalsTakeTheirFormatsAndTheOpenValue
     EXPECT_EQ(d->DBText11->DataField(), "VALOR_ATUALIZADO");
     EXPECT_EQ(d->DBText11->Caption(), f->Q_TituloPagar->FieldByName("VALOR_ATUALIZADO").DisplayText());
     EXPECT_FALSE(d->DBText11->Caption().empty());
+  });
+}
+
+}  // namespace
+
+namespace {
+
+// A payment of the most its columns hold: every text of its line prints whole, and beside each its
+// neighbour stands clear of it, "Líquido" and "Banco" too, on the page and in the PDF read back.
+TEST_F(HistoricoPagamento, ThePrintKeepsAGapBetweenColumnsAtTheirLongestValues) {
+  Exec(conn, R"SQL(
+    INSERT INTO velor_fin.movimento_bancario (sequencial_movimento_bancario, sequencial_conta_corrente, data, especie,
+        documento, valor, conciliado)
+      VALUES (9, 1, DATE '2025-03-06', 'CH', 'CH-999999', 9999999999999.99, 1);
+    INSERT INTO velor_fin.titulo_pagar (sequencial_titulo_pagar, codigo_fornecedor, data_emissao,
+        data_vencimento_original, data_vencimento, valor, numero_titulo, sequencial_especie_titulo, codigo_empresa,
+        codigo_indice, codigo_empresa_local, usuario_criacao, origem)
+      VALUES (204, 10, DATE '2025-02-01', DATE '2025-03-10', DATE '2025-03-10', 1500, 'HP-4', 1, 1, 1, 1,
+              'VELOR_APP', 'D');
+    INSERT INTO velor_fin.pagamento_titulo (sequencial_titulo_pagar, data_pagamento, valor_pago, acrescimo, desconto,
+        codigo_tipo_baixa, sequencial_movimento_bancario, moeda_pagamento, estorno, usuario)
+      VALUES (204, DATE '2025-03-06', 9999999999999.99, 9999999999999.99, 9999999999999.99, 5, 9, 1, 0, 'MARIA');
+  )SQL");
+  const std::string maior = "9.999.999.999.999,99";
+  Abre(204, [&] {
+    const report::Document doc = Imprime([&] { user.Click(*d->b_imprimir); });
+    ASSERT_EQ(doc.PageCount(), 1);
+    const report::Page& p = doc.pages[0];
+    const report::TextMeasurer& medida = report::QtMeasurer();
+    std::vector<const report::TextRun*> linha;
+    for (const report::TextRun& r : p.texts)
+      if (r.band == report::BandKind::Detail) linha.push_back(&r);
+    ASSERT_EQ(linha.size(), 13u);
+    std::sort(linha.begin(), linha.end(), [](auto* a, auto* b) { return a->rect.left < b->rect.left; });
+    // Where the ink of a text stands in its box.
+    auto tinta = [&](const report::TextRun& r) {
+      const double w = medida.Width(r.text, r.font);
+      if (r.align == report::HAlign::Right) return std::pair{r.rect.Right() - w, r.rect.Right()};
+      if (r.align == report::HAlign::Center)
+        return std::pair{r.rect.left + (r.rect.width - w) / 2, r.rect.left + (r.rect.width + w) / 2};
+      return std::pair{r.rect.left, r.rect.left + w};
+    };
+    for (size_t i = 0; i < linha.size(); ++i) {
+      SCOPED_TRACE(linha[i]->item + " \"" + linha[i]->text + "\"");
+      EXPECT_LE(medida.Width(linha[i]->text, linha[i]->font), linha[i]->rect.width + 1e-6) << "whole";
+      if (i + 1 < linha.size()) EXPECT_GE(tinta(*linha[i + 1]).first - tinta(*linha[i]).second, 2.0) << "apart";
+    }
+    EXPECT_EQ(Textos(p, "ppDBVALOR_LIQUIDO"), Linhas{maior});
+    EXPECT_EQ(Textos(p, "ppDBCODIGO_BANCO"), Linhas{"237"});
+    EXPECT_EQ(p.RunsOf("ppDBVALOR_LIQUIDO")[0]->font.size, p.RunsOf("ppDBCODIGO_BANCO")[0]->font.size)
+        << "at the print's own size";
+
+    const std::string pdf = testsupport::TestFile("historico_largo.pdf");
+    ASSERT_TRUE(report::SavePdf(doc, pdf));
+    EXPECT_TRUE(report::RenderPageImage(doc, 0, 150)
+                    .save(QString::fromStdString(testsupport::TestFile("historico_largo.png"))));
+    const testsupport::CommandRun lido = testsupport::RunCommand("pdftotext -layout '" + pdf + "' -");
+    ASSERT_EQ(lido.code, 0) << lido.output;
+    EXPECT_TRUE(std::regex_search(lido.output, std::regex("9\\.999\\.999\\.999\\.999,99 {2,}237 {2,}1234")))
+        << lido.output;
+    // At these amounts the showing leaves the title changed: closing asks, and keeps nothing.
+    presenter.ExpectMessage(ui::MsgDlgType::Confirmation, "Dados alterados. Deseja gravar o registro?", ui::mrNo);
   });
 }
 

@@ -614,7 +614,10 @@ TEST_F(TituloDetalheModos, EachOpeningEnablesShowsAndLocksWhatItsRulesSay) {
       {"change with data replication", Modo::Altera, "UPDATE velor.config_velor SET utiliza_replicacao_dados = 1",
        {"DBEdit20.Enabled=False", "DBEdit20.ReadOnly=True", "b_Empresa.Enabled=False", "DBEdit1.Enabled=True"}},
       {"change of a tax entry's title", Modo::Altera,
-       "UPDATE velor_fin.titulo_pagar SET sequencial_tributacao_entrada = 5",
+       "UPDATE velor_fin.titulo_pagar SET sequencial_tributacao_entrada = 5;"
+       // A payment-data row for its buttons to act on.
+       "INSERT INTO velor_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, sequencial_titulo_pagar) "
+       "VALUES (73, 101) ON CONFLICT DO NOTHING",
        {"DBEdit1.ReadOnly=True", "DBEdit7.ReadOnly=True", "b_adiciona.Enabled=False", "b_exclui.Enabled=False",
         "b_modifica.Enabled=True", "b_parcela.Enabled=False", "SpeedButton2.Enabled=True",
         "SpeedButton3.Enabled=True", "b_add_ocorrencia.Enabled=True", "edmObservacao.Enabled=True"}},
@@ -801,6 +804,91 @@ TEST_F(TituloNotaEntrada, TheInvoicesAttachmentsComeFromTheInvoiceAndItsTitlesAn
   });
   EXPECT_EQ(abertos, (std::vector<std::string>{"da nota", "do titulo", "do acerto"}));
   payables::DefineAbridorArquivo(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// What changes or deletes the current row of a detail grid is grey while the grid has no row, on
+// every page alike, and comes back with the first row; what the window's mode greys stays grey.
+TEST_F(TituloDetalheModos, TheRowButtonsOfAnEmptyDetailGridAreGreyOnEveryPage) {
+  auto estado = [&](std::initializer_list<const char*> nomes) {
+    std::string out;
+    for (const char* n : nomes) out += std::string(out.empty() ? "" : " ") + n + "=" + Propriedade(n, "Enabled");
+    return out;
+  };
+  Exec(conn, "DELETE FROM velor_fin.historico_ocorrencia");
+  titulos_teste::PosicionaLista(*f, 101);
+  presenter.ExpectModal("F_Titulo_Pagar_Detalhe", [&](ui::Form&) {
+    // 101 has a cost line, no payment data, no occurrence and no attachment.
+    EXPECT_EQ(estado({"b_adiciona", "b_modifica", "b_exclui", "Modifica1", "Exclui1"}),
+              "b_adiciona=True b_modifica=True b_exclui=True Modifica1=True Exclui1=True");
+    EXPECT_EQ(estado({"SpeedButton1", "SpeedButton2", "SpeedButton3", "MenuItem2", "MenuItem3"}),
+              "SpeedButton1=True SpeedButton2=False SpeedButton3=False MenuItem2=False MenuItem3=False");
+    EXPECT_EQ(estado({"b_add_ocorrencia", "b_del_ocorrencia", "Exclui2"}),
+              "b_add_ocorrencia=True b_del_ocorrencia=False Exclui2=False");
+    user.Click(*d->tabAnexos);
+    EXPECT_EQ(estado({"B_AdicionaAnexos", "B_ModificaAnexos", "B_ExcluiAnexos", "MenuItem8", "MenuItem9"}),
+              "B_AdicionaAnexos=True B_ModificaAnexos=False B_ExcluiAnexos=False MenuItem8=False MenuItem9=False");
+    // A payment-data row stored for the title, its page read again: its buttons come back.
+    Exec(conn, "INSERT INTO velor_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, sequencial_titulo_pagar)"
+               " VALUES (72, 101)");
+    d->Q_Titulo_Modalidade->Close();
+    d->Q_Titulo_Modalidade->Open();
+    EXPECT_EQ(estado({"SpeedButton2", "SpeedButton3", "MenuItem2", "MenuItem3"}),
+              "SpeedButton2=True SpeedButton3=True MenuItem2=True MenuItem3=True");
+    d->Cancela();
+    user.Click(*d->B_Sair);
+  });
+  f->B_AlteraClick(f->B_Altera);
+
+  // The DDA window's view greys them all; rows shown there give none of them back.
+  JanelaNova();
+  AbreComoDDA(101);
+  presenter.ExpectModal("F_Titulo_Pagar_Detalhe", [&](ui::Form&) {
+    EXPECT_EQ(estado({"b_modifica", "b_exclui", "SpeedButton2", "Modifica1"}),
+              "b_modifica=False b_exclui=False SpeedButton2=False Modifica1=False");
+    user.Click(*d->B_Sair);
+  });
+  d->ShowModal();
+}
+
+}  // namespace
+
+namespace {
+
+// The "Documento" page's discount shows its amount as the money boxes beside it do, whatever is
+// stored or typed; while it is being typed it reads as typed.
+TEST_F(TituloDetalheModos, TheDiscountShowsInTheMoneyFormOfTheBoxesBesideIt) {
+  struct Caso {
+    const char* nome;
+    const char* guardado;
+    const char* mostrado;
+  };
+  const Caso casos[] = {
+      {"no discount", "0", "0,00"},
+      {"a discount with cents", "1520.5", "1.520,50"},
+      {"the most the box takes", "9999999999.99", "9.999.999.999,99"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    Exec(conn, std::string("UPDATE velor_fin.titulo_pagar SET desconto = ") + c.guardado + ", multa = " + c.guardado +
+                   " WHERE sequencial_titulo_pagar = 101");
+    JanelaNova();
+    titulos_teste::PosicionaLista(*f, 101);
+    presenter.ExpectModal("F_Titulo_Pagar_Detalhe", [&](ui::Form&) {
+      EXPECT_EQ(d->ZivudiDBCalcEdit4->Text(), c.mostrado);
+      EXPECT_EQ(d->ZivudiDBCalcEdit4->Text(), d->DBEdit8->Text()) << "as \"Multa\" beside it";
+      user.Type(*d->ZivudiDBCalcEdit4, "12,3");
+      EXPECT_EQ(d->ZivudiDBCalcEdit4->Text(), "12,3");
+      user.Key(*d->ZivudiDBCalcEdit4, "Tab");
+      EXPECT_EQ(d->ZivudiDBCalcEdit4->Text(), "12,30");
+      d->Cancela();
+      user.Click(*d->B_Sair);
+    });
+    f->B_AlteraClick(f->B_Altera);
+  }
 }
 
 }  // namespace

@@ -504,6 +504,12 @@ std::string cxDBDateEdit::FieldText(bool) const {
   return !f || f->IsNull() ? "" : rtl::DateToStr(f->AsDateTime());
 }
 
+std::string cxDBCalcEdit::FieldText(bool focused) const {
+  data::Field* f = link_.Field();
+  if (focused || DisplayFormat().empty() || !f || f->IsNull()) return DataText::FieldText(true);
+  return rtl::FormatFloat(DisplayFormat(), f->AsFloat());
+}
+
 // ---------------------------------------------------------------- cxDBCheckBox
 
 cxDBCheckBox::cxDBCheckBox(rtl::Component* owner) : CustomEditor(owner) {

@@ -294,7 +294,9 @@ class cxDBCalcEdit : public DataText<CustomCalcEdit> {
   std::string ClassName() const override { return "TcxDBCalcEdit"; }
 
  protected:
-  std::string FieldText(bool) const override { return DataText::FieldText(true); }
+  // The number as typed, or, unfocused, in the edit's own display format when it has one (the
+  // field's display format is not the edit's).
+  std::string FieldText(bool focused) const override;
 };
 
 // The pack's check box: a compound editor (not a button control). Properties().ReadOnly refuses

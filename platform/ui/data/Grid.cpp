@@ -367,6 +367,8 @@ GridShown DBGrid::Shown() const {
     col.caption = c.TitleCaption();
     col.width = c.Width();
     col.date = c.Field() && gridimpl::IsDateField(*c.Field());
+    col.number = c.Field() && gridimpl::IsNumericField(*c.Field());
+    if (col.number) col.widest = gridimpl::WidestNumber(*c.Field(), "");
     col.cell = c.GetAlignment();
     col.editable = CanEditCell(i);
     if (i == selectedIndex_) s.focusedColumn = static_cast<int>(s.columns.size());
@@ -1442,6 +1444,11 @@ cxGridDBTableView* cxGrid::TableView() const {
   return v ? v->AsTableView() : nullptr;
 }
 
+bool cxGrid::CellEditorOpen() const {
+  const cxGridDBTableView* v = TableView();
+  return v && v->Editing();
+}
+
 bool cxGrid::DoExit() {
   if (cxGridDBTableView* v = TableView()) v->PostEditor();
   return CustomControl::DoExit();
@@ -1517,6 +1524,9 @@ GridShown cxGrid::Shown() const {
     col.caption = c->Caption();
     col.width = c->Width();
     col.date = c->DataBinding().Field() && gridimpl::IsDateField(*c->DataBinding().Field());
+    col.number = c->DataBinding().Field() && gridimpl::IsNumericField(*c->DataBinding().Field()) &&
+                 c->Properties().Kind != ColumnEditor::CheckBox;
+    if (col.number) col.widest = gridimpl::WidestNumber(*c->DataBinding().Field(), c->Properties().DisplayFormat);
     col.header = c->HeaderAlignmentHorz();
     col.cell = c->CellAlignment();
     col.editor = c->Properties().Kind;

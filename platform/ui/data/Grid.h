@@ -87,6 +87,8 @@ struct GridShown {
     std::string valueChecked, valueUnchecked;  // a check-box column's cell texts
     bool editable = false;
     bool date = false;  // shows a date field
+    bool number = false;  // shows a number field: whole, in smaller text where it does not fit
+    std::string widest;   // the widest text of a number the field's column declares ("" unknown)
     ui::SortOrder sort = ui::SortOrder::None;
     std::string footer;
     int band = -1;  // into bands, -1 none
@@ -118,6 +120,12 @@ class GridControl : public CustomControl {
   using CustomControl::CustomControl;
   bool AcceptsFocus() const override { return true; }
   bool FocusedAsWhole() const override { return true; }
+  // An open cell editor takes Esc (drop the edit) and Enter (write it) before the window's
+  // shortcuts: only the next Esc reaches the window.
+  bool EditorTakesKey(Word key, ShiftState shift) const override {
+    return shift == ssNone && (key == VK_ESCAPE || key == VK_RETURN) && CellEditorOpen();
+  }
+  virtual bool CellEditorOpen() const = 0;
 
   // False while it has nothing to show rows in (the pack's grid without a table view).
   virtual bool HasTable() const = 0;
@@ -247,6 +255,7 @@ class DBGrid : public GridControl {
   void ClearSelection() { selectedRows_.clear(); }
   void TypeCell(int row, int column, const std::string& text) override;
   bool CellEditing() const { return editing_; }
+  bool CellEditorOpen() const override { return editing_; }
   const std::string& EditText() const { return editText_; }
   void PostEditor() override;    // writes the pending cell text into the field (raises when refused)
   void CancelEditor() override;  // drops it
@@ -768,6 +777,7 @@ class cxGrid : public GridControl {
 
   // As either kind of grid: the active table view's rows and columns.
   bool HasTable() const override { return TableView() != nullptr; }
+  bool CellEditorOpen() const override;
   GridShown Shown() const override;
   int RowCount() const override;
   int FocusedRow() const override;

@@ -1,5 +1,7 @@
 #include "platform/ui/data/GridCommon.h"
 
+#include <algorithm>
+
 #include "platform/data/Field.h"
 #include "platform/rtl/Formats.h"
 #include "platform/rtl/Strings.h"
@@ -55,6 +57,17 @@ bool IsNumericField(const data::Field& f) {
 
 bool IsDateField(const data::Field& f) {
   return f.DataType() == data::FieldType::Date || f.DataType() == data::FieldType::DateTime;
+}
+
+std::string WidestNumber(const data::Field& f, const std::string& pattern) {
+  if (!IsNumericField(f) || f.Precision() <= 0 || f.Scale() < 0 || f.Scale() > f.Precision()) return "";
+  std::string canonical(static_cast<size_t>(std::max(1, f.Precision() - f.Scale())), '9');
+  if (f.Scale() > 0) canonical += "." + std::string(static_cast<size_t>(f.Scale()), '9');
+  const std::string& format = pattern.empty() ? f.DisplayFormat() : pattern;
+  if (!format.empty())
+    if (auto shown = rtl::FormatDecimalText(format, canonical)) return *shown;
+  std::replace(canonical.begin(), canonical.end(), '.', rtl::Formats().DecimalSeparator);
+  return canonical;
 }
 
 }  // namespace ui::gridimpl

@@ -38,5 +38,8 @@ int CompareValues(const rtl::Variant& a, const rtl::Variant& b);
 std::string FormatValue(const rtl::Variant& v, const std::string& pattern);
 bool IsNumericField(const data::Field& f);
 bool IsDateField(const data::Field& f);
+// The widest text a number field shows under the pattern (empty: the field's display format): every
+// digit its column declares; "" when the column declares none (a computed number).
+std::string WidestNumber(const data::Field& f, const std::string& pattern);
 
 }  // namespace ui::gridimpl

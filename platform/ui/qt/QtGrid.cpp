@@ -4,6 +4,9 @@
 
 #include <QApplication>
 #include <QBrush>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QIcon>
 #include <QPainter>
 #include <QStyle>
@@ -65,10 +68,19 @@ auto Quietly(F&& f) -> decltype(f()) {
 }
 
 // A cell with a glyph: its background as any cell's, the glyph in the middle of it (the classic
-// grid's handlers draw it about there, over the text).
+// grid's handlers draw it about there, over the text). A number is painted whole: smaller text
+// where its column is too narrow for it.
 class GlyphDelegate : public QStyledItemDelegate {
  public:
-  using QStyledItemDelegate::QStyledItemDelegate;
+  GlyphDelegate(QObject* parent, const GridWidget& grid) : QStyledItemDelegate(parent), grid_(grid) {}
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    const GridShown& s = grid_.Shown();
+    if (index.column() < 0 || index.column() >= static_cast<int>(s.columns.size())) return;
+    if (!s.columns[static_cast<size_t>(index.column())].number) return;
+    option->font = grid_.FitFont(option->font, option->text, option->rect.width());
+    option->fontMetrics = QFontMetrics(option->font);
+  }
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     const QVariant glyph = index.data(Qt::DecorationRole);
     if (glyph.typeId() != QMetaType::QPixmap) {
@@ -86,6 +98,9 @@ class GlyphDelegate : public QStyledItemDelegate {
     const QSize size = pm.deviceIndependentSize().toSize();
     painter->drawPixmap(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, option.rect), pm);
   }
+
+ private:
+  const GridWidget& grid_;
 };
 
 }  // namespace
@@ -107,6 +122,8 @@ GridShown ShownOf(GridControl& grid) {
     col.valueChecked = std::move(c.valueChecked);
     col.valueUnchecked = std::move(c.valueUnchecked);
     col.date = c.date;
+    col.number = c.number;
+    col.widest = Q(c.widest);
     col.sort = c.sort == SortOrder::Ascending ? 1 : c.sort == SortOrder::Descending ? 2 : 0;
     col.footer = Q(c.footer);
     col.index = c.index;
@@ -288,7 +305,7 @@ GridWidget::GridWidget(QWidget* parent, GridControl& grid) : QFrame(parent), gri
   table_ = new QTableView(this);
   model_ = new GridTableModel(this, grid);
   table_->setModel(model_);
-  table_->setItemDelegate(new GlyphDelegate(table_));
+  table_->setItemDelegate(new GlyphDelegate(table_, *this));
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);  // the model edits; the widget shows
   table_->setSelectionBehavior(QAbstractItemView::SelectRows);
   table_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -396,7 +413,11 @@ void GridWidget::Show(GridShown s, bool reload) {
   Qt::SortOrder sortOrder = Qt::AscendingOrder;
   for (int c = 0; c < cols; ++c) {
     const GridShown::Column& col = now.columns[static_cast<size_t>(c)];
-    if (widths || reload) table_->setColumnWidth(c, col.date ? std::max(col.width, DateWidth()) : col.width);
+    if (widths || reload) {
+      int width = col.date ? std::max(col.width, DateWidth()) : col.width;
+      if (!col.widest.isEmpty()) width = std::max(width, table_->fontMetrics().horizontalAdvance(col.widest) + 12);
+      table_->setColumnWidth(c, width);
+    }
     if (col.sort && sortSection < 0) {
       sortSection = c;
       sortOrder = col.sort == 1 ? Qt::AscendingOrder : Qt::DescendingOrder;
@@ -481,6 +502,32 @@ void GridWidget::ShowSelection(int oldFocusedColumn) {
     if (sel->currentIndex() != at) sel->setCurrentIndex(at, QItemSelectionModel::NoUpdate);
     if (c != oldFocusedColumn) ShowBandOf(now.focusedRow, c);
   }
+}
+
+QFont GridWidget::FitFont(const QFont& font, const QString& text, int width) const {
+  const QStyle* style = table_->style();
+  const int margin = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table_) + 1);
+  const int room = width - margin;
+  if (text.isEmpty() || room <= 0 || QFontMetrics(font).horizontalAdvance(text) <= room) return font;
+  // A bitmap face has no smaller strikes: the text takes the scalable face its bold is drawn in.
+  QFont fitted = font;
+  const QFontInfo info(font);
+  if (!QFontDatabase::isSmoothlyScalable(info.family(), info.styleName())) fitted.setFamily("Liberation Sans");
+  for (int px = info.pixelSize(); px > kSmallestFittedPixels; --px) {
+    fitted.setPixelSize(px);
+    if (QFontMetrics(fitted).horizontalAdvance(text) <= room) break;
+  }
+  return fitted;
+}
+
+QFont GridWidget::CellFont(int row, int column) const {
+  const QModelIndex at = model_->index(row, column);
+  QStyleOptionViewItem option;
+  option.initFrom(table_);
+  option.font = table_->font();
+  option.rect = table_->visualRect(at);
+  static_cast<GlyphDelegate*>(table_->itemDelegate())->initStyleOption(&option, at);
+  return option.font;
 }
 
 bool GridWidget::StartTyping(const QString& text) {

@@ -10,6 +10,7 @@
 
 #include <QAbstractTableModel>
 #include <QComboBox>
+#include <QFont>
 #include <QFrame>
 #include <QString>
 #include <functional>
@@ -42,6 +43,10 @@ struct GridShown {
     bool check = false, button = false, editable = false;
     std::string valueChecked, valueUnchecked;  // a check column's cell texts
     bool date = false;  // at least as wide as a date in the short format, whatever its stored width
+    // A number: at least as wide as the widest its column declares (when it declares one), and any
+    // number that still does not fit painted whole in smaller text, never cut.
+    bool number = false;
+    QString widest;
     int sort = 0;  // 0 none, 1 ascending, 2 descending
     QString footer;
     int index = -1;  // among the grid's columns
@@ -114,6 +119,12 @@ class GridWidget : public QFrame {
   // A character typed on the table: opens the editor of the focused cell with it (false when that
   // cell takes no typing).
   bool StartTyping(const QString& text);
+  // The font a cell's text is painted in: a number that does not fit its column gets it smaller.
+  QFont CellFont(int row, int column) const;
+  // The font that fits text into width pixels of a cell (the font itself when it fits), a pixel
+  // smaller at a time down to kSmallestFittedPixels.
+  static constexpr int kSmallestFittedPixels = 5;
+  QFont FitFont(const QFont& font, const QString& text, int width) const;
 
   // Rows and columns count from 0 in the order shown.
   std::function<void(int row, int column)> OnCellClicked;

@@ -122,7 +122,8 @@ std::vector<Step> ParseScript(std::string_view text, const std::string& name) {
       throw EScriptSyntax(where + "unknown button \"" + s.args[0] + "\"");
     if (s.verb == "pick" && !rtl::SameText(s.args[2], "Ctrl") && !rtl::SameText(s.args[2], "Shift"))
       throw EScriptSyntax(where + "pick holds Ctrl or Shift: " + shape->usage);
-    if ((s.verb == "cell" || s.verb == "select" || s.verb == "toggle" || s.verb == "button" || s.verb == "pick") &&
+    if ((s.verb == "cell" || s.verb == "typecell" || s.verb == "select" || s.verb == "toggle" || s.verb == "button" ||
+         s.verb == "pick") &&
         !rtl::IsDigits(s.args[1]))
       throw EScriptSyntax(where + "the row is a number from 1: " + shape->usage);
     if (s.verb == "expect" && s.args[0].find('.') == std::string::npos)
@@ -300,12 +301,13 @@ struct ScriptRunner::Impl {
         user.Focus(As<ui::WinControl>(Target(a[0], form), "a control that takes the focus"));
       } else if (s.verb == "choose") {
         user.Choose(As<ui::Control>(Target(a[0], form), "a control"), a[1]);
-      } else if (s.verb == "cell" || s.verb == "select" || s.verb == "header" || s.verb == "toggle" ||
-                 s.verb == "button" || s.verb == "pick") {
+      } else if (s.verb == "cell" || s.verb == "typecell" || s.verb == "select" || s.verb == "header" ||
+                 s.verb == "toggle" || s.verb == "button" || s.verb == "pick") {
 #ifdef VELOR_SCRIPT_GRID
         ui::GridUser grid;
         ui::Control& g = As<ui::Control>(Target(a[0], form), "a grid");
         if (s.verb == "cell") grid.Cell(g, RowOf(g, a[1]), a[2], a[3]);
+        else if (s.verb == "typecell") grid.TypeCell(g, RowOf(g, a[1]), a[2], a[3]);
         else if (s.verb == "toggle") grid.ToggleCell(g, RowOf(g, a[1]), a[2]);
         else if (s.verb == "button") grid.ClickCellButton(g, RowOf(g, a[1]), a[2]);
         else if (s.verb == "header") grid.ClickHeader(g, a[1]);

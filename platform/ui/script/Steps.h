@@ -23,6 +23,8 @@ inline constexpr StepSyntax kSteps[] = {
     {"focus", "w", "focus WIN.COMP", "move the focus to the control"},
     {"choose", "ws", "choose WIN.COMP \"item\"", "pick a combo, lookup combo or radio group item by its text"},
     {"cell", "wwws", "cell WIN.GRID ROW COLUMN \"text\"", "type into a grid cell (ROW from 1, COLUMN by field name)"},
+    {"typecell", "wwws", "typecell WIN.GRID ROW COLUMN \"text\"",
+     "type into a grid cell and leave its editor open, as a person still typing (Enter or Esc ends the edit)"},
     {"select", "ww", "select WIN.GRID ROW", "move to a grid row"},
     {"pick", "www", "pick WIN.GRID ROW Ctrl|Shift",
      "click a grid row with Ctrl held (add it to the rows picked, or let it go) or with Shift held (pick the rows "

@@ -2,10 +2,12 @@
 // header-click sorting, footers, filters, groups, cell editing and the presenter's notifications.
 
 #include <functional>
+#include <tuple>
 #include <string>
 #include <vector>
 
 #include "platform/rtl/Exceptions.h"
+#include "platform/ui/Menus.h"
 #include "tests/platform/ui_data/UiDataTest.h"
 
 namespace {
@@ -387,3 +389,46 @@ TEST_F(GridInMemory, AnEditInPlaceTellsThePresenterWhichCellsChanged) {
 }
 
 }  // namespace
+
+// Esc and Enter in a cell being typed belong to the cell: Esc drops what was typed and Enter writes
+// it, whatever the window's menus give those keys; only the next one reaches the window. Both
+// kinds of grid, the window's own menu holding "&Sair" on Esc and "&Modifica" on Enter.
+TEST_F(Grid, EscAndEnterInACellsEditAreTheCellsBeforeTheWindowsShortcuts) {
+  auto* menu = new ui::PopupMenu(form);
+  form->SetPopupMenu(menu);
+  int sair = 0, modifica = 0;
+  for (auto [caption, atalho, contador] : {std::tuple{"&Sair", "Esc", &sair}, {"&Modifica", "Enter", &modifica}}) {
+    auto* item = new ui::MenuItem(form);
+    item->SetCaption(caption);
+    item->SetShortCut(atalho);
+    item->OnClick = [contador = contador](rtl::Component*) { ++*contador; };
+    menu->Items()->Add(item);
+  }
+  struct Caso {
+    const char* grade;
+    ui::GridControl* controle;
+  };
+  for (const Caso& c : {Caso{"cxGrid1", form->cxGrid1}, Caso{"DBGrid1", form->DBGrid1}}) {
+    SCOPED_TRACE(c.grade);
+    sair = modifica = 0;
+    gridUser.TypeCell(*c.controle, 2, "NOME", "Casa Errada");
+    ASSERT_TRUE(c.controle->CellEditorOpen());
+    user.Key(*c.controle, "Esc");
+    EXPECT_FALSE(c.controle->CellEditorOpen()) << "Esc drops the edit";
+    EXPECT_EQ(c.controle->CellText(1, c.controle->ColumnNamed("NOME")), "Casa Beta");
+    EXPECT_EQ(sair, 0) << "the window's Esc waits for the next one";
+    EXPECT_TRUE(form->Visible());
+    user.Key(*c.controle, "Esc");
+    EXPECT_EQ(sair, 1) << "a second Esc is the window's";
+
+    gridUser.TypeCell(*c.controle, 2, "NOME", "Casa Certa");
+    user.Key(*c.controle, "Enter");
+    EXPECT_FALSE(c.controle->CellEditorOpen()) << "Enter writes the cell";
+    EXPECT_EQ(F("NOME").AsString(), "Casa Certa");
+    EXPECT_EQ(modifica, 0);
+    user.Key(*c.controle, "Enter");
+    EXPECT_EQ(modifica, 1) << "a second Enter is the window's";
+    form->Q_Dados->Cancel();
+  }
+  EXPECT_EQ(Db("select nome from grid_teste where codigo = 2"), "Casa Beta");
+}

@@ -11,6 +11,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QStyle>
 #include <QTableView>
 
 #include "QtUiTest.h"
@@ -631,6 +634,80 @@ TEST_F(QtGrid, AGlyphDrawnOverACellTakesThePlaceOfItsText) {
   EXPECT_TRUE(presenter.SaveScreenshot(*f, testsupport::TestFile("grade_figura.png")));
   EXPECT_TRUE(errors.empty());
   f->Free();
+}
+
+// Esc on the cell being typed drops the edit and leaves the window open, though the window's menu
+// closes it on Esc; the next Esc, on the table, is the window's.
+TEST_F(QtGrid, EscOnACellsEditDropsItAndOnlyTheNextEscReachesTheWindow) {
+  auto* menu = new ui::PopupMenu(form);
+  form->SetPopupMenu(menu);
+  auto* sair = new ui::MenuItem(form);
+  sair->SetCaption("&Sair");
+  sair->SetShortCut("Esc");
+  int fechou = 0;
+  sair->OnClick = [&](rtl::Component*) { ++fechou; };
+  menu->Items()->Add(sair);
+  QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, CellCenter(1, 1));
+  QTest::keyClick(table, 'X');
+  ASSERT_TRUE(grid->Editor()->isVisible());
+  ASSERT_TRUE(form->View->Editing());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  EXPECT_FALSE(form->View->Editing()) << "Esc drops the edit";
+  EXPECT_FALSE(grid->Editor()->isVisible());
+  EXPECT_EQ(Cell(1, 1), "Casa Beta");
+  EXPECT_EQ(fechou, 0) << "the window's Esc waits";
+  EXPECT_TRUE(top->isVisible());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  EXPECT_EQ(fechou, 1) << "the second Esc is the window's";
+  EXPECT_EQ(F("NOME").AsString(), "Casa Beta");
+  EXPECT_TRUE(errors.empty());
+}
+
+// The most a title's value takes, 9.999.999.999.999,99, in columns as narrow as the title list's:
+// a column that declares its digits is as wide as its widest value; a computed one keeps its width
+// and paints the value whole in smaller text. Neither cuts it.
+TEST_F(QtGrid, AnAmountIsShownWholeWhateverItsColumnsWidth) {
+  testsupport::Exec(conn, "CREATE TEMP TABLE qt_valor (chave int, valor numeric(15,2))");
+  testsupport::Exec(conn, "INSERT INTO qt_valor VALUES (1, 9999999999999.99), (2, 1520.00)");
+  auto* f = ui::CreateForm<ui::Form>(&app);
+  f->SetName("F_Valores");
+  f->SetBounds(40, 40, 260, 120);
+  auto* q = new data::Query(f);
+  q->SetDatabaseName("Data_Base");
+  q->SetSQL("select chave, valor, valor * 1 valor_atualizado from qt_valor order by chave");
+  auto* ds = new data::DataSource(f);
+  ds->SetDataSet(q);
+  auto* g = new ui::DBGrid(f);
+  g->SetName("DBGrid1");
+  g->SetParent(f);
+  g->SetAlign(ui::Align::Client);
+  g->SetDataSource(ds);
+  g->AddColumn("VALOR", "Valor").SetWidth(68);
+  g->AddColumn("VALOR_ATUALIZADO", "Valor Atualizado").SetWidth(89);
+  q->Open();
+  for (const char* c : {"VALOR", "VALOR_ATUALIZADO"}) q->FieldByName(c).SetDisplayFormat(",0.00");
+  f->Show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(presenter.WindowOf(*f)));
+  auto* w = dynamic_cast<ui::qt::GridWidget*>(presenter.WidgetOf(*g));
+  ASSERT_NE(w, nullptr);
+  QTableView* t = w->Table();
+  const QString maior = QStringLiteral("9.999.999.999.999,99");
+  const int margens = 2 * (t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 1);
+  for (int coluna : {0, 1}) {
+    SCOPED_TRACE(coluna);
+    EXPECT_EQ(t->model()->index(0, coluna).data().toString(), maior) << "the text is the whole amount";
+    const QFont fonte = w->CellFont(0, coluna);
+    EXPECT_LE(QFontMetrics(fonte).horizontalAdvance(maior), t->columnWidth(coluna) - margens) << "and it fits";
+    EXPECT_EQ(w->CellFont(1, coluna), t->font()) << "an amount that fits keeps the grid's own text";
+  }
+  EXPECT_GE(t->columnWidth(0), t->fontMetrics().horizontalAdvance(maior) + margens) << "as wide as its widest";
+  EXPECT_EQ(w->CellFont(0, 0), t->font());
+  EXPECT_EQ(t->columnWidth(1), 89) << "a computed amount keeps its width";
+  EXPECT_LT(QFontInfo(w->CellFont(0, 1)).pixelSize(), QFontInfo(t->font()).pixelSize()) << "and is painted smaller";
+  const std::string path = testsupport::TestFile("F_Valores.png");
+  EXPECT_TRUE(presenter.SaveScreenshot(*f, path));
+  EXPECT_TRUE(errors.empty());
+  f->Close();
 }
 
 }  // namespace
