@@ -83,14 +83,15 @@ struct PipelineOutcome {
   std::vector<ExecOutcome> outcomes;  // of the statements before the one that failed
   int failed = -1;                    // the one that failed; those after it did not run
   PgResult error;                     // its result (null: the connection failed)
-  bool retryable = false;             // nothing of it stands: run it and the rest again one at a time
+  bool retryable = false;             // nothing of failed on stands: run it and the rest again one at a time
   bool commitUnknown = false;         // the COMMIT was sent and its answer did not come: the work may stand
   bool lostAfter = false;             // every answer came, and then the connection was found lost
 };
 
 // Runs the statements in one round trip, in order, the texts under one savepoint (the transaction is open or begun
-// first). When a text fails they are all undone and failed names the first of them, retryable; a failing BEGIN or
-// COMMIT ends the transaction. Nothing is raised: the caller reports the failure.
+// first). When a text fails, or libpq will not send it while the connection stays up, they are all undone and failed
+// names the first of them, retryable; a failing BEGIN or COMMIT ends the transaction, and one libpq will not send is
+// failed and retryable with what precedes it standing. Nothing is raised: the caller reports the failure.
 PipelineOutcome ExecutePipeline(PGconn* conn, const std::vector<PipelineStatement>& statements);
 
 // Back to libpq's ordinary mode, the answers still owed read and dropped. A connection that cannot leave pipeline mode
