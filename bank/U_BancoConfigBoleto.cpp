@@ -7,7 +7,6 @@
 #include "platform/data/Field.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/ui/data/EntryMarks.h"
 
 namespace bank {
 
@@ -16,7 +15,6 @@ rtl::Guarded<TF_BancoConfigBoleto> F_BancoConfigBoleto;
 TF_BancoConfigBoleto::TF_BancoConfigBoleto(rtl::Component* owner, TF_BancoDetalhe& banco)
     : TF_DetailGrid5(owner), banco_(banco) {
   stored_forms::U_BancoConfigBoleto::Load(*this, &banco);
-  ui::MarkEntries(*this, {{"ORDEM", data::EntryMark::Count}});
   DBRadioGroup1->Values().SetText("0\n1");
   SetActiveControl(DBEdit2);
   F_BancoConfigBoleto = this;

@@ -11,6 +11,7 @@
 
 #include "bank/LeiauteBoleto.h"
 #include "forms/C_PesquisaGlobal5.h"
+#include "frame/Colunas.h"
 #include "frame/U_Library.h"
 #include "frame/U_VELOR.h"
 #include "platform/data/Database.h"
@@ -19,6 +20,7 @@
 #include "platform/data/TransactionGuard.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/data/EntryMarks.h"
 
 namespace bank {
 
@@ -92,6 +94,7 @@ TF_BancoCopiaConfigBoleto::TF_BancoCopiaConfigBoleto(rtl::Component* owner, int6
                                                      const std::string& nomeOrigem)
     : ui::Form(owner), origem_(bancoOrigem) {
   stored_forms::U_BancoCopiaConfigBoleto::Load(*this);
+  frame::NomeiaCaixa(*NumEdit1, "CODIGO_BANCO");
   L_BancoOrigem->SetCaption(std::to_string(bancoOrigem));
   L_NomeBancoOrigem->SetCaption(nomeOrigem);
   F_BancoCopiaConfigBoleto = this;
@@ -113,8 +116,17 @@ void TF_BancoCopiaConfigBoleto::Para(const char* mensagem, ui::MsgDlgType tipo) 
   throw rtl::EAbort();
 }
 
+// The destination as the registry's code box reads it: "211,6" or "2.12" is no bank.
+int64_t TF_BancoCopiaConfigBoleto::Destino() {
+  try {
+    return ui::ReadWholeBox(*NumEdit1);
+  } catch (const rtl::EConvertError& e) {
+    Para(e.what(), ui::MsgDlgType::Error);
+  }
+}
+
 void TF_BancoCopiaConfigBoleto::B_OkClick(rtl::Component*) {
-  const int64_t destino = std::llround(NumEdit1->Value());
+  const int64_t destino = Destino();
   if (destino == origem_) Para(kMsgCopiaMesmoBanco, ui::MsgDlgType::Error);
   // Rows of a bank that is not registered would belong to no bank.
   if (destino == 0 || frame::RetornaValorCampo("VELOR_FIN.Banco", "Nome", "codigo_banco", "",
@@ -180,7 +192,11 @@ void TF_BancoCopiaConfigBoleto::B_OkClick(rtl::Component*) {
 void TF_BancoCopiaConfigBoleto::B_CancelClick(rtl::Component*) { Close(); }
 
 void TF_BancoCopiaConfigBoleto::NumEdit1Exit(rtl::Component*) {
-  const int64_t destino = std::llround(NumEdit1->Value());
+  int64_t destino = 0;
+  try {
+    destino = ui::ReadWholeBox(*NumEdit1);
+  } catch (const rtl::EConvertError&) {
+  }
   if (destino == 0) {
     Label36->SetCaption("");
     return;

@@ -45,7 +45,8 @@ class TF_BancoCopiaConfigBoleto : public ui::Form, public stored_forms::U_BancoC
   void b_bancoClick(rtl::Component* Sender);
 
  private:
-  void Para(const char* mensagem, ui::MsgDlgType tipo);
+  [[noreturn]] void Para(const char* mensagem, ui::MsgDlgType tipo);
+  int64_t Destino();
   int64_t origem_;
 };
 

@@ -15,7 +15,6 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/ui/data/EntryMarks.h"
 
 namespace bank {
 
@@ -40,7 +39,6 @@ void MostraELibera(rtl::Component* owner, A&&... args) {
 
 TF_BancoDetalhe::TF_BancoDetalhe(rtl::Component* owner, TF_Banco& banco) : TF_DetailGrid5(owner), banco_(banco) {
   stored_forms::U_BancoDetalhe::Load(*this, &banco);
-  ui::MarkEntries(*this, {{"CODIGO_BANCO", data::EntryMark::Code, 3}});
   SetActiveControl(DBEdit1);
   F_BancoDetalhe = this;
 }

@@ -2,8 +2,6 @@
 
 #include <cstring>
 
-#include "platform/ui/data/EntryMarks.h"
-
 namespace bank {
 
 rtl::Guarded<TF_BancoDetalheCheque> F_BancoDetalheCheque;
@@ -26,7 +24,6 @@ const std::array<ItemCheque, 6> kItensCheque = {{
 TF_BancoDetalheCheque::TF_BancoDetalheCheque(rtl::Component* owner, data::DataSource* banco)
     : TF_Single_Form5(owner), banco_(banco) {
   stored_forms::U_BancoDetalheCheque::Load(*this, banco);
-  ui::MarkEntries(*this, {{"QUANTIDADE_LINHAS", data::EntryMark::Code}, {"LARGURA", data::EntryMark::Code}});
   F_BancoDetalheCheque = this;
 }
 

@@ -7,7 +7,6 @@
 #include "platform/data/Field.h"
 #include "platform/data/Query.h"
 #include "platform/rtl/Strings.h"
-#include "platform/ui/data/EntryMarks.h"
 
 namespace epayments {
 
@@ -41,10 +40,6 @@ TF_Parametro_Pagamento_Eletronico_Detalhe_Banco::TF_Parametro_Pagamento_Eletroni
     rtl::Component* owner)
     : TF_DetailGrid2(owner), janela_(dynamic_cast<TF_Parametro_Pagamento_Eletronico*>(owner)) {
   stored_forms::U_Parametro_Pagamento_Eletronico_Detalhe_Banco::Load(*this, janela_);
-  ui::MarkEntries(*this, {{"CODIGO_BANCO", data::EntryMark::Code, 3},
-                          {"CODIGO_TIPO_BAIXA", data::EntryMark::Code},
-                          {"CODIGO_HISTORICO_BANCARIO", data::EntryMark::Code},
-                          {"QUANTIDADE_APROVACAO", data::EntryMark::Count}});
   f3_.Liga(DBEdit2, SpeedButton1);
   f3_.Liga(DBEdit3, SpeedButton2);
   f3_.Liga(DBEdit5, b_tipo_baixa);

@@ -21,6 +21,7 @@
 #include "platform/ui/Menus.h"
 #include "platform/ui/Translation.h"
 #include "forms/velor_forms.parts.h"
+#include "frame/Colunas.h"
 
 namespace forms {
 
@@ -111,7 +112,7 @@ class DetailGridBase : public ui::Form, public stored_forms::DetailGridBase_Part
  protected:
   // The family's file builds the window: the strip with B_Novo, B_Grava and B_Sair, PopupMenu1 and
   // PopupMenu2, the members of Parts = [DetailGridBase].
-  explicit DetailGridBase(rtl::Component* owner) : ui::Form(owner) {}
+  explicit DetailGridBase(rtl::Component* owner) : ui::Form(owner) { frame::DeclaraColunas(); }
 
   enum class Uso { Edicao, SomenteLeitura, Consulta };
   Uso uso_ = Uso::Edicao;

@@ -17,6 +17,7 @@
 #include "platform/ui/Menus.h"
 #include "platform/ui/data/Grid.h"
 #include "platform/ui/forms/StoredForm.h"
+#include "frame/Colunas.h"
 
 namespace forms {
 
@@ -64,7 +65,7 @@ class EntryGridBase : public ui::Form, public stored_forms::EntryGridBase_Part {
 
  protected:
   // The family's file builds the window: the strip from B_Novo to B_Sair and PopupMenu1.
-  explicit EntryGridBase(rtl::Component* owner) : ui::Form(owner) {}
+  explicit EntryGridBase(rtl::Component* owner) : ui::Form(owner) { frame::DeclaraColunas(); }
   void LeDireitos();
   // The listing of the first grid or view that is set; nothing when none is.
   void Imprime(bool sempreListagem5, const std::string& titulo);

@@ -6,6 +6,7 @@
 #include "platform/report/Printer.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/forms/StoredForm.h"
+#include "platform/ui/data/EntryMarks.h"
 
 namespace forms {
 
@@ -142,6 +143,7 @@ using T = TF_Preview;
 
 TF_Preview::TF_Preview(rtl::Component* owner) : Form(owner) {
   stored_forms::C_Preview::Load(*this);
+  ui::NameEntry(*NumEdit1, data::EntryMark::Count);  // a page number, whole
   Viewer.SetTarget(Image_Pagina, SB_Horizontal, SB_Vertical);
   Viewer.OnPageChange = [this] { NumEdit1->SetValue(Viewer.AbsolutePageNo()); };
   Viewer.OnStatusChange = [this] { L_Status->SetCaption(Viewer.Status()); };
@@ -167,7 +169,7 @@ void TF_Preview::NumEdit1Enter(rtl::Component*) {
   Viewer.SetDocument(report_->Prepare());
 }
 
-void TF_Preview::VaiParaPaginaDigitada() { Viewer.GotoPage(static_cast<int>(NumEdit1->Value())); }
+void TF_Preview::VaiParaPaginaDigitada() { Viewer.GotoPage(static_cast<int>(ui::ReadWholeBox(*NumEdit1))); }
 
 void TF_Preview::NumEdit1Exit(rtl::Component*) { VaiParaPaginaDigitada(); }
 

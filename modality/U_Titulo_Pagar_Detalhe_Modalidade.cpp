@@ -12,7 +12,6 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/ui/data/EntryMarks.h"
 
 namespace modality {
 
@@ -28,22 +27,6 @@ bool VisivelDe(rtl::Component* c) {
   if (auto* t = dynamic_cast<ui::TabSheet*>(c)) return t->TabVisible();
   if (auto* k = dynamic_cast<ui::Control*>(c)) return k->Visible();
   return false;
-}
-
-// The row's boxes of codes, check digits and amounts (agency and account are kept as text, so their
-// digits are bounded here as the columns bound them).
-void MarcaCaixas(ui::Form& janela) {
-  using data::EntryMark;
-  ui::MarkEntries(janela, {{"CODIGO_BANCO_FORNECEDOR", EntryMark::Code, 3},
-                           {"CODIGO_AGENCIA_FORNECEDOR", EntryMark::Code, 5},
-                           {"CONTA_CORRENTE_FORNECEDOR", EntryMark::Code, 15},
-                           {"DIGITO_AGENCIA_FORNECEDOR", EntryMark::Digit},
-                           {"DIGITO_CONTA_FORNECEDOR", EntryMark::Digit},
-                           {"VALOR_RECEITA_BRUTA_ACUMULADA", EntryMark::Amount},
-                           {"VALOR_HONORARIO", EntryMark::Amount},
-                           {"VALOR_OUTRAS_ENTIDADES", EntryMark::Amount},
-                           {"EXERCICIO", EntryMark::Code},
-                           {"CODIGO_MUNICIPIO", EntryMark::Code}});
 }
 
 }  // namespace
@@ -336,7 +319,6 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::SacadorEPagador() {
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::FormCreate(rtl::Component* Sender) {
   TF_DetailGrid2::FormCreate(Sender);
-  MarcaCaixas(*this);
   SQL_TipoDocUnb = MontaSqlTipoDocUnb();
   SQL_FilialCitiBank = MontaSqlFilialCitiBank();
   for (const RegistroBanco* b : Registros()) {

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "frame/Campos.h"
+#include "frame/Colunas.h"
 #include "frame/U_Datamodule_Library.h"
 #include "frame/U_Library.h"
 #include "frame/U_VELOR.h"
@@ -16,6 +17,7 @@
 #include "platform/rtl/Formats.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/data/EntryMarks.h"
 
 namespace payables {
 
@@ -124,6 +126,12 @@ std::vector<rtl::Currency> RateiaCustoParcela(const std::vector<rtl::Currency>& 
 TF_GerarParcelasContasPagar::TF_GerarParcelasContasPagar(rtl::Component* owner, TF_Titulo_Pagar_Detalhe* edicao)
     : TF_Single_Form(owner), edicao_(edicao) {
   stored_forms::U_GerarParcelasContasPagar::Load(*this);
+  // Read as every whole-number box reads ("1.000" is a thousand); the count and the interval keep their own
+  // messages.
+  ui::NameEntry(*Edit1, data::EntryMark::Code);
+  ui::NameEntry(*Edit2, data::EntryMark::Code);
+  ui::NameEntry(*edtDiaFixo, data::EntryMark::Code);
+  frame::NomeiaCaixa(*EditEmpresaLocal, "CODIGO_EMPRESA_LOCAL");
   if (TF_Titulo_Pagar* lista = F_Titulo_Pagar.get()) DBText1->SetDataSource(lista->DS_TituloPagar);
 }
 
@@ -177,7 +185,7 @@ void TF_GerarParcelasContasPagar::EditEmpresaLocalKeyDown(rtl::Component*, ui::W
 void TF_GerarParcelasContasPagar::EditEmpresaLocalExit(rtl::Component*) {
   const std::string codigo = rtl::Trim(EditEmpresaLocal->Text());
   int64_t n = 0;
-  if (codigo.empty() || !rtl::TryStrToInt(codigo, n)) {
+  if (codigo.empty() || !rtl::TryEntryToInt(codigo, n)) {
     Label10->SetCaption("");
     return;
   }
@@ -196,7 +204,7 @@ int64_t TF_GerarParcelasContasPagar::Quantidade() const {
   const std::string contagem = rtl::Trim(Edit1->Text());
   int64_t n = 0;
   if (contagem.empty()) Recusa("Digite a quantidade de parcelas !", ui::MsgDlgType::Error, Edit1);
-  if (!rtl::TryStrToInt(contagem, n))
+  if (!rtl::TryEntryToInt(contagem, n))
     Recusa("A quantidade de \"Parcelas\" deve ser um número inteiro (informado: \"" + contagem +
                "\")! Por favor, verifique!",
            ui::MsgDlgType::Error, Edit1);
@@ -207,7 +215,7 @@ int64_t TF_GerarParcelasContasPagar::Quantidade() const {
 int64_t TF_GerarParcelasContasPagar::Intervalo() const {
   const std::string texto = rtl::Trim(Edit2->Text());
   int64_t dias = 0;
-  if (!rtl::TryStrToInt(texto, dias))
+  if (!rtl::TryEntryToInt(texto, dias))
     Recusa("O intervalo de \"Projeção Dias\" deve ser um número inteiro de dias (informado: \"" + texto +
                "\")! Por favor, verifique!",
            ui::MsgDlgType::Error, Edit2);

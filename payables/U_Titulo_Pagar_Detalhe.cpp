@@ -17,7 +17,6 @@
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/ui/data/EntryMarks.h"
 
 namespace payables {
 
@@ -186,10 +185,6 @@ bool ListaVisivel() { return Lista() && Lista()->IsShowing(); }
 TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(rtl::Component* owner, data::DataSource* source)
     : TF_DetailGrid2(owner), fonte_(source) {
   stored_forms::U_Titulo_Pagar_Detalhe::Load(*this, source);
-  ui::MarkEntries(*this, {{"CODIGO_BANCO", data::EntryMark::Code, 3},
-                          {"CODIGO_INDICE", data::EntryMark::Code},
-                          {"JUROS_MULTA", data::EntryMark::Rate},
-                          {"JUROS_MORA", data::EntryMark::Rate}});
   FirstTabField = DBEdit1;
 }
 

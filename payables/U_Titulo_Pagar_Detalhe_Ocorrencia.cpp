@@ -13,6 +13,7 @@
 #include "platform/rtl/Formats.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/data/EntryMarks.h"
 
 namespace payables {
 
@@ -99,6 +100,8 @@ TF_Titulo_Pagar_Detalhe_Ocorrencia::TF_Titulo_Pagar_Detalhe_Ocorrencia(rtl::Comp
                                                                        TF_Titulo_Pagar_Detalhe& titulo)
     : TF_DetailGrid2(owner), titulo_(titulo) {
   stored_forms::U_Titulo_Pagar_Detalhe_Ocorrencia::Load(*this, &titulo);
+  // One line, whatever its kind: a date or a number complement is judged without the blanks around.
+  ui::NameEntry(*ZivudiMaskEdit1, data::EntryMark::Text);
   F_Titulo_Pagar_Detalhe_Ocorrencia = this;
 }
 
@@ -197,7 +200,7 @@ void TF_Titulo_Pagar_Detalhe_Ocorrencia::DBEdit1KeyDown(rtl::Component*, ui::Wor
 void TF_Titulo_Pagar_Detalhe_Ocorrencia::ZivudiMaskEdit1Change(rtl::Component*) {
   data::Query& h = *titulo_.Q_HistoricoOcorrencia;
   if (h.State() == data::DataSetState::Insert || h.State() == data::DataSetState::Edit)
-    h.FieldByName("COMPLEMENTO").SetAsString(ZivudiMaskEdit1->Text());
+    h.FieldByName("COMPLEMENTO").SetAsString(ui::ReadBox(*ZivudiMaskEdit1));
 }
 
 }  // namespace payables

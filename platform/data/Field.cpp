@@ -54,6 +54,15 @@ constexpr rtl::Texts kBelowOne = {"'%1' não é um valor válido para o campo \"
 constexpr rtl::Texts kNoDigit = {"'%1' não é um dígito válido para o campo \"%2\": ele aceita só algarismos e letras",
                                  "'%1' no es un dígito válido para el campo \"%2\": acepta solo cifras y letras",
                                  "'%1' is not a valid check digit for the field \"%2\": it takes digits and letters only"};
+constexpr rtl::Texts kOneDigit = {"'%1' não é um dígito válido para o campo \"%2\": ele aceita um só algarismo ou letra",
+                                  "'%1' no es un dígito válido para el campo \"%2\": acepta una sola cifra o letra",
+                                  "'%1' is not a valid check digit for the field \"%2\": it takes one digit or letter"};
+constexpr rtl::Texts kPlaces = {"'%1' não é um valor válido para o campo \"%2\": ele aceita no máximo %3 casas decimais",
+                                "'%1' no es un valor válido para el campo \"%2\": acepta como máximo %3 decimales",
+                                "'%1' is not a valid value for the field \"%2\": it takes at most %3 decimal places"};
+constexpr rtl::Texts kAbove100 = {"'%1' não é um valor válido para o campo \"%2\": ele aceita só percentuais de 0 a 100",
+                                  "'%1' no es un valor válido para el campo \"%2\": acepta solo porcentajes de 0 a 100",
+                                  "'%1' is not a valid value for the field \"%2\": it takes percentages from 0 to 100"};
 
 [[noreturn]] void Refuse(const rtl::Texts& texts, std::string_view first, std::string_view second) {
   throw rtl::EConvertError(rtl::Localize(texts, {first, second}));
@@ -269,12 +278,17 @@ void Field::SetAsString(std::string_view text) {
   const std::string t = rtl::Trim(text);
   if (t.empty()) return Store(Datum());
   auto refuse = [&](rtl::Conversion kind) { rtl::RaiseConversion(kind, t, CaptionOf(*this)); };
+  // A whole number too long for any reader is too large, not "not whole".
+  auto refuseWhole = [&] {
+    if (rtl::EntryWholeDigits(t).empty()) refuse(rtl::Conversion::Integer);
+    Refuse(kTooManyDigits, CaptionOf(*this), std::to_string(precision_ > 0 ? precision_ : 18));
+  };
   switch (type_) {
     case FieldType::SmallInt:
     case FieldType::Integer:
     case FieldType::LargeInt: {
       int64_t v = 0;
-      if (!rtl::TryEntryToInt(t, v)) refuse(rtl::Conversion::Integer);
+      if (!rtl::TryEntryToInt(t, v)) refuseWhole();
       return SetValue(rtl::Variant(v));
     }
     case FieldType::Float: {
@@ -282,7 +296,7 @@ void Field::SetAsString(std::string_view text) {
       // decimal part is refused, never rounded away by the column.
       if (precision_ > 0 && scale_ == 0) {
         int64_t whole = 0;
-        if (!rtl::TryEntryToInt(t, whole)) refuse(rtl::Conversion::Integer);
+        if (!rtl::TryEntryToInt(t, whole)) refuseWhole();
         const std::string digits = rtl::IntToStr(whole);
         if (WholeDigits(digits) > precision_) Refuse(kTooManyDigits, CaptionOf(*this), std::to_string(precision_));
         Datum c = Convert(rtl::Variant(whole));
@@ -347,42 +361,152 @@ void Field::SetAsString(std::string_view text) {
   }
 }
 
-std::string ReadEntry(const Field& field, std::string_view typed, EntryMark mark, std::string_view caption,
-                      int maxDigits) {
-  const std::string t = rtl::Trim(typed);
-  if (t.empty() || mark == EntryMark::Text) return t;
-  if (mark == EntryMark::Digit) {
-    for (const char ch : t)
-      if (!std::isalnum(static_cast<unsigned char>(ch))) Refuse(kNoDigit, t, caption);
-    return rtl::UpperCase(t);
+namespace {
+
+std::span<const ColumnKind>& DeclaredKinds() {
+  static std::span<const ColumnKind> kinds;
+  return kinds;
+}
+
+const ColumnKind* FindKind(std::string_view column, std::string_view table) {
+  const ColumnKind* bare = nullptr;
+  for (const ColumnKind& k : DeclaredKinds()) {
+    const std::string_view name = k.column;
+    const size_t dot = name.find('.');
+    if (dot == std::string_view::npos) {
+      if (!bare && rtl::SameText(name, column)) bare = &k;
+    } else if (!table.empty() && rtl::SameText(name.substr(0, dot), table) && rtl::SameText(name.substr(dot + 1), column)) {
+      return &k;
+    }
   }
-  if (mark == EntryMark::Rate) return t;
-  if (mark == EntryMark::Amount) {
-    // Text that is no number is left to the field's own reader and its message.
-    const std::string exact = CanonicalDecimal(t);
-    if (!exact.empty() && exact[0] == '-') Refuse(kNegative, t, caption);
-    return t;
-  }
-  int64_t v = 0;
-  if (!rtl::TryEntryToInt(t, v)) rtl::RaiseConversion(rtl::Conversion::Integer, t, caption);
-  if (maxDigits > 0 && WholeDigits(rtl::IntToStr(v)) > maxDigits)
-    Refuse(kTooManyDigits, caption, std::to_string(maxDigits));
-  if (mark == EntryMark::Code && v < 1) Refuse(kBelowOne, t, caption);
-  if (mark == EntryMark::Count && v < 0) Refuse(kNegative, t, caption);
-  switch (field.DataType()) {
+  return bare;
+}
+
+// The places of a canonical decimal ("12.345" has 3).
+int Places(std::string_view canonical) {
+  const size_t dot = canonical.find('.');
+  return dot == std::string_view::npos ? 0 : static_cast<int>(canonical.size() - dot - 1);
+}
+
+bool IsNumberType(FieldType type) {
+  switch (type) {
     case FieldType::SmallInt:
     case FieldType::Integer:
     case FieldType::LargeInt:
     case FieldType::Float:
     case FieldType::Currency:
-    case FieldType::BCD: return t;  // the field's own reader takes the separators
+    case FieldType::BCD: return true;
+    default: return false;
+  }
+}
+
+std::string ReadDigit(const std::string& t, std::string_view caption) {
+  for (const char ch : t)
+    if (!std::isalnum(static_cast<unsigned char>(ch))) Refuse(kNoDigit, t, caption);
+  if (t.size() > 1) Refuse(kOneDigit, t, caption);
+  return rtl::UpperCase(t);
+}
+
+// Amounts and percentages: the text as typed once it is no negative, keeps the column's places and, for
+// a percentage, stays within 100. Text that is no number is left to the field's own reader.
+std::string ReadAmount(const EntryShape& shape, const std::string& t, EntryMark mark, std::string_view caption,
+                       bool bound) {
+  double v = 0;
+  const std::string exact = CanonicalDecimal(t);
+  if (exact.empty() || !rtl::TryStrToFloat(t, v)) {
+    if (bound) return t;
+    rtl::RaiseConversion(rtl::Conversion::Number, t, caption);
+  }
+  if (exact[0] == '-') Refuse(kNegative, t, caption);
+  if (mark != EntryMark::Rate && shape.places >= 0 && Places(exact) > shape.places)
+    throw rtl::EConvertError(rtl::Localize(kPlaces, {t, caption, std::to_string(shape.places)}));
+  if (mark != EntryMark::Amount && v > 100) Refuse(kAbove100, t, caption);
+  return t;
+}
+
+std::string ReadWhole(const EntryShape& shape, const std::string& t, EntryMark mark, std::string_view caption) {
+  const std::string plain = rtl::EntryWholeDigits(t);
+  if (plain.empty()) rtl::RaiseConversion(rtl::Conversion::Integer, t, caption);
+  constexpr int kLongest = 18;  // the digits a whole number always carries
+  int64_t v = 0;
+  if (!rtl::TryStrToInt(plain, v)) Refuse(kTooManyDigits, caption, std::to_string(shape.digits > 0 ? shape.digits : kLongest));
+  if (shape.digits > 0 && WholeDigits(rtl::IntToStr(v)) > shape.digits)
+    Refuse(kTooManyDigits, caption, std::to_string(shape.digits));
+  if (mark == EntryMark::Code && v < 1) Refuse(kBelowOne, t, caption);
+  if (mark == EntryMark::Count && v < 0) Refuse(kNegative, t, caption);
+  if (IsNumberType(shape.type)) return t;  // the field's own reader takes the separators
+  // A text column keeps the digits as typed, leading zeros included, without separators.
+  return plain[0] == '+' ? plain.substr(1) : plain;
+}
+
+std::string Read(const EntryShape& shape, std::string_view typed, EntryMark mark, std::string_view caption,
+                 bool bound) {
+  const std::string t = OneLine(typed);
+  switch (mark) {
+    case EntryMark::Text:
+    case EntryMark::Date: return t;
     default: break;
   }
-  // A text column keeps the digits as typed, leading zeros included, without separators.
-  std::string digits;
-  for (const char ch : t)
-    if (ch != rtl::Formats().ThousandSeparator && ch != '+') digits += ch;
-  return digits;
+  if (t.empty()) return t;
+  if (mark == EntryMark::Digit) return ReadDigit(t, caption);
+  if (mark == EntryMark::Amount || mark == EntryMark::Percent || mark == EntryMark::Rate)
+    return ReadAmount(shape, t, mark, caption, bound);
+  return ReadWhole(shape, t, mark, caption);
+}
+
+}  // namespace
+
+void DeclareColumnKinds(std::span<const ColumnKind> table) { DeclaredKinds() = table; }
+
+EntryMark DeclaredKind(std::string_view column, std::string_view table) {
+  const ColumnKind* k = FindKind(column, table);
+  return k ? k->kind : EntryMark::Text;
+}
+
+bool IsDeclared(std::string_view column, std::string_view table) { return FindKind(column, table) != nullptr; }
+
+int DeclaredDigits(std::string_view column, std::string_view table) {
+  const ColumnKind* k = FindKind(column, table);
+  return k ? k->digits : 0;
+}
+
+EntryShape ShapeOf(const Field& field) {
+  EntryShape s;
+  s.type = field.DataType();
+  switch (s.type) {
+    case FieldType::String: s.digits = field.Size(); break;
+    case FieldType::Float:
+    case FieldType::BCD:
+      if (field.Precision() > 0) {
+        s.digits = field.Precision() - field.Scale();
+        s.places = field.Scale();
+      }
+      break;
+    case FieldType::Currency: s.places = 4; break;
+    case FieldType::SmallInt:
+    case FieldType::Integer:
+    case FieldType::LargeInt: s.places = 0; break;
+    default: break;
+  }
+  return s;
+}
+
+std::string OneLine(std::string_view text) {
+  std::string out(text);
+  for (char& ch : out)
+    if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f) ch = ' ';
+  return rtl::Trim(out);
+}
+
+std::string ReadEntry(const Field& field, std::string_view typed, EntryMark mark, std::string_view caption,
+                      int maxDigits) {
+  EntryShape shape = ShapeOf(field);
+  if (maxDigits > 0) shape.digits = maxDigits;
+  return Read(shape, typed, mark, caption, true);
+}
+
+std::string ReadEntry(const EntryShape& shape, std::string_view typed, EntryMark mark, std::string_view caption) {
+  return Read(shape, typed, mark, caption, false);
 }
 
 std::string Field::AsString() const { return FormatValue(CurrentCell(), TextMode::Plain); }

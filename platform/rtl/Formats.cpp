@@ -741,13 +741,18 @@ int64_t StrToInt(std::string_view text) {
   return v;
 }
 
-bool TryEntryToInt(std::string_view text, int64_t& out) {
+std::string EntryWholeDigits(std::string_view text) {
   auto plain = WithoutThousands(TrimView(text));
-  if (!plain) return false;
+  if (!plain) return {};
   std::string_view digits = *plain;
   if (!digits.empty() && (digits[0] == '-' || digits[0] == '+')) digits.remove_prefix(1);
-  if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos) return false;
-  return TryStrToInt(*plain, out);
+  if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos) return {};
+  return *plain;
+}
+
+bool TryEntryToInt(std::string_view text, int64_t& out) {
+  const std::string plain = EntryWholeDigits(text);
+  return !plain.empty() && TryStrToInt(plain, out);
 }
 
 int64_t StrToIntDef(std::string_view text, int64_t def) {

@@ -48,6 +48,9 @@ bool TryStrToInt(std::string_view text, int64_t& out);
 // thousands separators only where a number is shown with them ("1.234"; "12.34", "1.2.3" and "12,5"
 // are no whole numbers). No decimal part, exponent or hexadecimal prefix.
 bool TryEntryToInt(std::string_view text, int64_t& out);
+// The digits of a whole number in that form, sign kept, however many ("1.234" gives "1234"); "" when
+// the text is no whole number, so one too long for TryEntryToInt is told from one that is no number.
+std::string EntryWholeDigits(std::string_view text);
 
 // Floats and currencies: the decimal separator of the settings; thousands separators are accepted
 // where they stand before groups of three digits of the integer part, as numbers are shown.

@@ -214,8 +214,18 @@ bool CustomEdit::CanType() const {
   return !readOnly_ && IsEffectivelyEnabled() && const_cast<CustomEdit*>(this)->EditCanModify();
 }
 
-void CustomEdit::TypeText(const std::string& s) {
+// A one-line box holds no tab, line break or other control character: a text brought from a
+// spreadsheet or a page keeps its words apart by blanks.
+std::string CustomEdit::AsOneLine(std::string s) const {
+  if (IsOneLine())
+    for (char& ch : s)
+      if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f) ch = ' ';
+  return s;
+}
+
+void CustomEdit::TypeText(const std::string& typed) {
   if (!CanType()) throw EInvalidOperation(Name() + " does not accept typing");
+  const std::string s = AsOneLine(typed);
   if (OnPasteText) ReplaceRange(0, Utf8Length(Text()), Utf8ToU32(OnPasteText(s)), false);
   // Blanks around never count against the length: a text past it loses them before it is cut. Only
   // then, since a person typing key by key sends the whole text each time, blanks between words too.
@@ -245,8 +255,13 @@ void CustomEdit::CutToClipboard() {
 
 void CustomEdit::PasteFromClipboard() {
   if (!CanType()) return;
-  if (OnPasteText) ReplaceRange(selStart_, selLength_, Utf8ToU32(OnPasteText(Clipboard().AsText())), false);
-  else SetSelText(Clipboard().AsText());
+  std::string pasted = AsOneLine(Clipboard().AsText());
+  if (OnPasteText) return ReplaceRange(selStart_, selLength_, Utf8ToU32(OnPasteText(pasted)), false);
+  // As when typed, blanks around a pasted text never count against the length: they go before it cuts.
+  const int kept = Utf8Length(Text()) - selLength_;
+  if (IsOneLine() && maxLength_ > 0 && passwordChar_ == 0 && kept + Utf8Length(pasted) > maxLength_)
+    pasted = rtl::Trim(pasted);
+  SetSelText(pasted);
 }
 
 void CustomEdit::ClearUndo() {

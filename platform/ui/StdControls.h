@@ -107,6 +107,16 @@ class CustomEdit : public WinControl {
   // A person replaced the whole text (ui::User::Type): as typed, so Modified becomes true.
   virtual void TypeText(const std::string& s);
 
+  // What a box no field backs stands for (ui::NameEntry): the column whose declared kind reads its
+  // text, or a kind of its own (a data::EntryMark) bounded to the digits of the column it stands for.
+  struct EntryName {
+    std::string column;
+    int kind = -1;
+    int digits = 0;
+  };
+  const EntryName& Entry() const { return entry_; }
+  void SetEntry(EntryName e) { entry_ = std::move(e); }
+
   NotifyEvent OnChange;
   // Reads pasted text (a paste, or a whole text typed in one go) before it goes in; once set, the
   // length limit no longer cuts a paste: an edit for codes reads a code as printed, and its exit step
@@ -123,6 +133,9 @@ class CustomEdit : public WinControl {
   // The dataset is put into edit when the change comes, in an override of Change or TypeText.
   virtual bool EditCanModify() { return true; }
   virtual void Change();
+  // A single line of text (a memo holds lines, tabs and all).
+  virtual bool IsOneLine() const { return true; }
+  std::string AsOneLine(std::string s) const;
   // Replaces the characters [start, start+len) by 'with' as typing does.
   void ReplaceRange(int start, int len, const std::u32string& with, bool limited = true);
   std::string ApplyCharCase(const std::string& s) const;
@@ -133,6 +146,7 @@ class CustomEdit : public WinControl {
  private:
   bool readOnly_ = false;
   int maxLength_ = 0;
+  EntryName entry_;
   EditCharCase charCase_ = EditCharCase::Normal;
   Char passwordChar_ = 0;
   bool autoSelect_ = true;
@@ -192,6 +206,7 @@ class CustomMemo : public CustomEdit {
   void SetScrollBars(ScrollStyle s) { scrollBars_ = s; Changed(Prop::Style); }
 
   bool WantsKey(Word key, ShiftState shift) const override;
+  bool IsOneLine() const override { return false; }
   // Up and Down move between lines (keeping the column where the line is long enough), Home and End
   // go to the ends of the caret's line; with Shift the selection follows.
   void KeyDown(Word& key, ShiftState shift) override;

@@ -27,6 +27,17 @@ inline std::string NaoDigito(const std::string& v, const std::string& caixa) {
   return "'" + v + "' não é um dígito válido para o campo \"" + caixa + "\": ele aceita só algarismos e letras.";
 }
 
+inline std::string UmDigito(const std::string& v, const std::string& caixa) {
+  return "'" + v + "' não é um dígito válido para o campo \"" + caixa + "\": ele aceita um só algarismo ou letra.";
+}
+inline std::string Casas(const std::string& v, const std::string& caixa, int casas = 2) {
+  return "'" + v + "' não é um valor válido para o campo \"" + caixa + "\": ele aceita no máximo " +
+         std::to_string(casas) + " casas decimais.";
+}
+inline std::string Percentual(const std::string& v, const std::string& caixa) {
+  return "'" + v + "' não é um valor válido para o campo \"" + caixa + "\": ele aceita só percentuais de 0 a 100.";
+}
+
 struct CasoDeCaixa {
   ui::DBEdit* caixa;
   const char* texto;

@@ -33,6 +33,9 @@ std::string NaoInteiro(const std::string& v, const std::string& caixa) {
 std::string AbaixoDeUm(const std::string& v, const std::string& caixa) {
   return Escapa("'" + v + "' não é um valor válido para o campo \"" + caixa + "\": ele aceita só números a partir de 1");
 }
+std::string Recusado(const std::string& v, const std::string& caixa, const std::string& porque) {
+  return Escapa("'" + v + "' não é um valor válido para o campo \"" + caixa + "\": ele " + porque);
+}
 // Typed into the box and left with Tab.
 std::string Digita(const std::string& caixa, const std::string& texto) {
   return "type " + caixa + " \"" + texto + "\"\nkey " + caixa + " Tab\n";
@@ -52,11 +55,15 @@ TEST_F(HostCaixas, ATitleUnderACentIsRefusedAsZero) {
       Digita("F_Titulo_Pagar_Detalhe.DBEdit2", "1001") + Digita("F_Titulo_Pagar_Detalhe.DBEdit1", "NF 77002") +
       Digita("F_Titulo_Pagar_Detalhe.DBDateEdit2", rtl::DateToStr(rtl::IncDay(rtl::Date(), 30))) +
       Digita("F_Titulo_Pagar_Detalhe.DBEdit7", "0,001") +
+      Recusa(Recusado("0,001", "Valor", "aceita no máximo 2 casas decimais")) +
+      Digita("F_Titulo_Pagar_Detalhe.DBEdit7", "0,00") +
       "click F_Titulo_Pagar_Detalhe.B_Grava\n"
       "message error \"O valor do título deve ser maior que zero! Por favor, verifique!\"\n"
       "answer OK\n"
       "sql \"SELECT count(*) FROM velor_fin.titulo_pagar WHERE numero_titulo = 'NF 77002'\" \"0\"\n" +
       Digita("F_Titulo_Pagar_Detalhe.DBEdit7", "0,005") +
+      Recusa(Recusado("0,005", "Valor", "aceita no máximo 2 casas decimais")) +
+      Digita("F_Titulo_Pagar_Detalhe.DBEdit7", "0,01") +
       "click F_Titulo_Pagar_Detalhe.B_Grava\n"
       "closed F_Titulo_Pagar_Detalhe\n"
       "sql \"SELECT valor FROM velor_fin.titulo_pagar WHERE numero_titulo = 'NF 77002'\" \"0.01\"\n"
@@ -84,7 +91,8 @@ TEST_F(HostCaixas, APaymentRowsAccountIsStoredAsTakenAndNeverRounded) {
       Digita(m + "dbeContaPagFor", "98.765") +
       Digita(m + "dbeDigContaPagFor", " 4 ") +
       Digita(m + "DBEdit32", " Oficina Central ") +
-      Digita(m + "DBEdit1", "0,001") +
+      Digita(m + "DBEdit1", "0,001") + Recusa(Recusado("0,001", "Valor", "aceita no máximo 2 casas decimais")) +
+      Digita(m + "DBEdit1", "0,00") +
       "click " + m + "B_Grava\n"
       "message warning \"O valor a pagar deve ser maior que zero!\"\n"
       "answer OK\n"
@@ -99,6 +107,58 @@ TEST_F(HostCaixas, APaymentRowsAccountIsStoredAsTakenAndNeverRounded) {
       kTitulo + "\" \"100.00|341|1234|98765|4|Oficina Central\"\n"
       "click F_Titulo_Pagar_Detalhe.B_Sair\n"
       "closed F_Titulo_Pagar_Detalhe\n"
+      "click F_Titulo_Pagar.B_Sair\n"
+      "closed F_Titulo_Pagar\n");
+  EXPECT_EQ(code, 0) << out;
+}
+
+
+// The title's charges: never negative, no more cents than the column keeps, percentages within 100;
+// and a number copied with Ctrl+C from one box and put with Ctrl+V into a shorter one loses its blanks
+// around before the shorter box cuts it.
+TEST_F(HostCaixas, ATitlesChargesKeepTheirColumnsRuleAndAPasteLosesItsBlanksBeforeTheLengthCuts) {
+  const std::string t = "F_Titulo_Pagar_Detalhe.";
+  const std::string numero = "NF-2026-000000000077";  // the whole 20 characters of the title's number
+  auto [code, out] = Roda(
+      "window F_Titulo_Pagar\n"
+      "click F_Titulo_Pagar.B_Novo\n"
+      "window F_Titulo_Pagar_Detalhe\n" +
+      Digita(t + "DBEdit2", "1001") +
+      "type " + t + "DBEdit11 \"   " + numero + "   \"\n"
+      "key " + t + "DBEdit11 Ctrl+A\n"
+      "key " + t + "DBEdit11 Ctrl+C\n"
+      "key " + t + "DBEdit11 Tab\n"
+      "key " + t + "DBEdit1 Ctrl+V\n"
+      "expect " + t + "DBEdit1.Text \"" + numero + "\"\n"
+      "key " + t + "DBEdit1 Tab\n" +
+      Digita(t + "DBDateEdit2", rtl::DateToStr(rtl::IncDay(rtl::Date(), 30))) +
+      Digita(t + "DBEdit7", "12,345") + Recusa(Recusado("12,345", "Valor", "aceita no máximo 2 casas decimais")) +
+      Digita(t + "DBEdit7", "100,00") +
+      Digita(t + "dbMultaPerc", "1.000") + Recusa(Recusado("1.000", "Multa %", "aceita só percentuais de 0 a 100")) +
+      Digita(t + "dbMultaPerc", "2") +
+      Digita(t + "dbMoraPerc", "9999999999999,99") +
+      Recusa(Recusado("9999999999999,99", "Mora %", "aceita só percentuais de 0 a 100")) +
+      Digita(t + "dbMoraPerc", "-2") + Recusa(Recusado("-2", "Mora %", "não aceita valores negativos")) +
+      "key " + t + "dbMoraPerc Esc\n" +
+      Digita(t + "DBEdit8", "-10,00") + Recusa(Recusado("-10,00", "Multa", "não aceita valores negativos")) +
+      Digita(t + "DBEdit8", "10,005") + Recusa(Recusado("10,005", "Multa", "aceita no máximo 2 casas decimais")) +
+      Digita(t + "DBEdit8", "1,50") +
+      Digita(t + "DBEdit9", "-1,00") + Recusa(Recusado("-1,00", "Mora Diária", "não aceita valores negativos")) +
+      "key " + t + "DBEdit9 Esc\n" +
+      Digita(t + "DBEdit14", "-50,00") + Recusa(Recusado("-50,00", "Despesas", "não aceita valores negativos")) +
+      "key " + t + "DBEdit14 Esc\n" +
+      Digita(t + "DBEdit12", "-3,00") + Recusa(Recusado("-3,00", "Valor Juros", "não aceita valores negativos")) +
+      "key " + t + "DBEdit12 Esc\n" +
+      Digita(t + "dbEdtTaxaBoleto", "-2,00") +
+      Recusa(Recusado("-2,00", "Taxa de Boleto", "não aceita valores negativos")) +
+      "key " + t + "dbEdtTaxaBoleto Esc\n" +
+      Digita(t + "DBEdit16", "-5,00") + Recusa(Recusado("-5,00", "Desconto Diário", "não aceita valores negativos")) +
+      "key " + t + "DBEdit16 Esc\n" +
+      "click F_Titulo_Pagar_Detalhe.B_Grava\n"
+      "closed F_Titulo_Pagar_Detalhe\n"
+      "sql \"SELECT numero_titulo || '|' || numero_titulo_banco || '|' || valor || '|' || juros_multa || '|' || multa || '|' || "
+      "coalesce(juros_mora::text, '-') || '|' || coalesce(mora_diaria::text, '-') || '|' || coalesce(despesas::text, '-') FROM "
+      "velor_fin.titulo_pagar WHERE numero_titulo LIKE 'NF-2026-%'\" \"" + numero + "|" + numero + "|100.00|2.00|1.50|-|-|-\"\n"
       "click F_Titulo_Pagar.B_Sair\n"
       "closed F_Titulo_Pagar\n");
   EXPECT_EQ(code, 0) << out;
@@ -127,6 +187,35 @@ TEST_F(HostCaixasBanco, ANewBanksNumberFromOneAndItsNameWithoutBlanks) {
       "2, 422) OR nome LIKE '%SAFRA%'\" \"1:BANCO DO BRASIL S.A.,422:BANCO SAFRA\"\n"
       "click F_Banco.B_Sair\n"
       "closed F_Banco\n");
+  EXPECT_EQ(code, 0) << out;
+}
+
+// The layout copy's "Banco Destino" reads its number as the registry's code box does: a decimal part or
+// misplaced separators are no bank, and nothing is copied onto the bank they would round to.
+TEST_F(HostCaixasBanco, TheLayoutCopysDestinationIsAWholeBankNumber) {
+  std::string script =
+      "window F_Banco\n"
+      "select F_Banco.DBGrid1 1\n"
+      "expect F_Banco.DBGrid1.CODIGO_BANCO \"1\"\n"
+      "click F_Banco.B_Altera\n"
+      "window F_BancoDetalhe\n"
+      "click F_BancoDetalhe.B_Copia\n"
+      "window F_BancoCopiaConfigBoleto\n";
+  for (const char* v : {"211,6", "2.12", "21.2", "2.1.2", "33,4"})
+    script += std::string("type F_BancoCopiaConfigBoleto.NumEdit1 \"") + v + "\"\n"
+              "click F_BancoCopiaConfigBoleto.B_Ok\n"
+              "message error \"" + NaoInteiro(v, "Banco Destino") + "\"\n"
+              "answer OK\n";
+  script +=
+      "click F_BancoCopiaConfigBoleto.B_Cancel\n"
+      "closed F_BancoCopiaConfigBoleto\n"
+      "sql \"SELECT count(*) FROM velor_fin.config_boleto WHERE codigo_banco IN (2, 21, 212)\" \"" +
+      std::string("0") + "\"\n"
+      "click F_BancoDetalhe.B_Sair\n"
+      "closed F_BancoDetalhe\n"
+      "click F_Banco.B_Sair\n"
+      "closed F_Banco\n";
+  auto [code, out] = Roda(script);
   EXPECT_EQ(code, 0) << out;
 }
 

@@ -28,6 +28,8 @@ using formstest::AbaixoDeUm;
 using formstest::Negativo;
 using formstest::NaoDigito;
 using formstest::NaoInteiro;
+using formstest::Casas;
+using formstest::UmDigito;
 
 // A Banco do Brasil slip of R$ 100,00, the title's value.
 const char* const kCodigoBB100 = "00191373700000100000500940144816060680935031";
@@ -252,12 +254,19 @@ TEST_F(CaixasDaLinha, TheAccountBoxesTakeWholeNumbersFromOneAndDigitsOrLetters) 
             {"dbeDigContaPagFor", "-4", "DIGITO_CONTA_FORNECEDOR", "", NaoDigito("-4", digConta)},
             {"DBEdit19", " 1 ", "CODIGO_BANCO_FORNECEDOR", "1", ""},
             {"dbeDigContaPagFor", " x ", "DIGITO_CONTA_FORNECEDOR", "X", ""},
+            {"dbeDigContaPagFor", "10", "DIGITO_CONTA_FORNECEDOR", "", UmDigito("10", digConta)},
+            {"dbeDigAgenciaPagFor", "PX", "DIGITO_AGENCIA_FORNECEDOR", "", UmDigito("PX", dig)},
+            {"dbeAgenciaPagFor", "1\t2", "CODIGO_AGENCIA_FORNECEDOR", "", NaoInteiro("1 2", "Agência")},
+            {"dbeAgenciaPagFor", "12345678901234567890", "CODIGO_AGENCIA_FORNECEDOR", "", Digitos("Agência", 5)},
+            {"DBEdit1", "520,004", "VALOR", "", Casas("520,004", "Valor")},
+            {"DBEdit1", "-5,00", "VALOR", "", Negativo("-5,00", "Valor")},
+            {"DBEdit32", "Aços\tPaulista", "RAZAO_SOCIAL_FAVORECIDO", "Aços Paulista", ""},
             {"DBEdit32", "   ", "RAZAO_SOCIAL_FAVORECIDO", "", ""},
             {"DBEdit32", " Aços Paulista ", "RAZAO_SOCIAL_FAVORECIDO", "Aços Paulista", ""},
         });
-        user.Type(*w->DBEdit1, "0,001");
+        user.Type(*w->DBEdit1, "0,00");
         user.Key(*w->DBEdit1, "Tab");
-        EXPECT_EQ(Texto("VALOR"), "0") << "held as the column will store it";
+        EXPECT_EQ(Texto("VALOR"), "0");
         presenter.ExpectMessage(ui::MsgDlgType::Warning, payables::kMsgValorModalidade);
         user.Click(*w->B_Grava);
         EXPECT_EQ(Linhas(), "nenhuma") << "a row under a cent is a row of nothing";

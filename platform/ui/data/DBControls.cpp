@@ -1,6 +1,8 @@
 #include "platform/ui/data/DBControls.h"
 
 #include <algorithm>
+#include <sstream>
+#include <stdexcept>
 #include <type_traits>
 #include <vector>
 
@@ -8,6 +10,7 @@
 #include "platform/data/Field.h"
 #include "platform/data/FieldCaption.h"
 #include "platform/data/FieldEntry.h"
+#include "platform/data/UpdateSQL.h"
 #include "platform/rtl/Formats.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/data/EntryMarks.h"
@@ -229,10 +232,94 @@ void MarkEntries(rtl::Component& owner, std::initializer_list<EntryOf> table) {
   }
 }
 
+std::string TableOf(const data::DataSet* dataSet) {
+  data::UpdateSQL* u = dataSet ? dataSet->UpdateObject() : nullptr;
+  if (!u) return {};
+  for (const auto kind : {data::UpdateKind::Modify, data::UpdateKind::Insert, data::UpdateKind::Delete}) {
+    std::istringstream words(u->SQL(kind).Text());
+    std::string word, table;
+    // "update T set", "insert into T (", "delete from T where"
+    while (words >> word)
+      if (rtl::SameText(word, "update") || rtl::SameText(word, "into") || rtl::SameText(word, "from")) {
+        words >> table;
+        break;
+      }
+    table = table.substr(0, table.find('('));
+    if (const size_t dot = table.rfind('.'); dot != std::string::npos) table.erase(0, dot + 1);
+    if (!table.empty()) return table;
+  }
+  return {};
+}
+
+int DataBound::EntryDigits() const {
+  if (marked_) return entryDigits_;
+  return data::DeclaredDigits(DataField(), TableOf(link_.DataSet()));
+}
+
+data::EntryMark DataBound::EntryMark() const {
+  if (marked_) return entryMark_;
+  return data::DeclaredKind(DataField(), TableOf(link_.DataSet()));
+}
+
+namespace {
+
+// The kind a box no field backs names, and whether it names one.
+bool NamedKind(const CustomEdit& box, data::EntryMark& kind, int& digits) {
+  const CustomEdit::EntryName& e = box.Entry();
+  digits = e.digits;
+  if (e.kind >= 0) {
+    kind = static_cast<data::EntryMark>(e.kind);
+    return true;
+  }
+  if (e.column.empty()) return false;
+  if (!data::IsDeclared(e.column))
+    throw std::logic_error(box.Name() + " stands for " + e.column + ", a column of no declared kind");
+  kind = data::DeclaredKind(e.column);
+  return true;
+}
+
+}  // namespace
+
 data::EntryMark EntryMarkOf(const rtl::Component& box, int* maxDigits) {
   const auto* bound = dynamic_cast<const DataBound*>(&box);
   if (maxDigits) *maxDigits = bound ? bound->EntryDigits() : 0;
-  return bound ? bound->EntryMark() : data::EntryMark::Text;
+  if (bound) return bound->EntryMark();
+  data::EntryMark kind = data::EntryMark::Text;
+  int digits = 0;
+  if (const auto* edit = dynamic_cast<const CustomEdit*>(&box); edit && NamedKind(*edit, kind, digits) && maxDigits)
+    *maxDigits = digits;
+  return kind;
+}
+
+void NameEntry(CustomEdit& box, std::string column) { box.SetEntry({std::move(column), -1, 0}); }
+
+void NameEntry(CustomEdit& box, data::EntryMark kind, int digits) {
+  box.SetEntry({{}, static_cast<int>(kind), digits});
+}
+
+bool HasEntryKind(const CustomEdit& box) {
+  if (const auto* bound = dynamic_cast<const DataBound*>(&box))
+    return bound->EntryMark() != data::EntryMark::Text || data::IsDeclared(bound->DataField(), TableOf(bound->DataLink().DataSet()));
+  data::EntryMark kind;
+  int digits = 0;
+  return NamedKind(box, kind, digits);
+}
+
+std::string ReadBox(const CustomEdit& box) {
+  data::EntryMark kind = data::EntryMark::Text;
+  int digits = 0;
+  NamedKind(box, kind, digits);
+  std::string caption = CaptionOfControl(box);
+  if (caption.empty()) caption = box.Name();
+  data::EntryShape shape;
+  shape.digits = digits;
+  return data::ReadEntry(shape, box.Text(), kind, caption);
+}
+
+int64_t ReadWholeBox(const CustomEdit& box) {
+  const std::string digits = ReadBox(box);
+  int64_t v = 0;
+  return digits.empty() || !rtl::TryStrToInt(digits, v) ? 0 : v;
 }
 
 // ---------------------------------------------------------------- text controls
@@ -262,7 +349,7 @@ void DataText<Base>::ShowField(bool focused) {
 template <class Base>
 void DataText<Base>::WriteField() {
   data::Field* f = link_.Field();
-  if (IsMemo() || !f) return WriteText(link_, IsMemo() ? this->Text() : rtl::Trim(this->Text()), IsMemo());
+  if (IsMemo() || !f) return WriteText(link_, IsMemo() ? this->Text() : data::OneLine(this->Text()), IsMemo());
   if (!link_.IsModified()) return;
   std::string caption = CaptionOfControl(*this);
   if (caption.empty()) caption = data::CaptionOf(*f);

@@ -77,13 +77,15 @@ class DataBound {
   data::Field* Field() const { return link_.Field(); }
   FieldDataLink& DataLink() { return link_; }
   const FieldDataLink& DataLink() const { return link_; }
-  // How a text box reads what is typed when it is left (data::ReadEntry); a window's ui::MarkEntries sets it.
+  // How a text box reads what reached it when it is left (data::ReadEntry): the kind declared for its
+  // column (data::DeclareColumnKinds), or one of its own (ui::MarkEntries).
   void SetEntryMark(data::EntryMark mark, int maxDigits) {
     entryMark_ = mark;
     entryDigits_ = maxDigits;
+    marked_ = true;
   }
-  data::EntryMark EntryMark() const { return entryMark_; }
-  int EntryDigits() const { return entryDigits_; }
+  data::EntryMark EntryMark() const;
+  int EntryDigits() const;
 
  protected:
   DataBound() = default;
@@ -93,7 +95,11 @@ class DataBound {
  private:
   data::EntryMark entryMark_ = data::EntryMark::Text;
   int entryDigits_ = 0;
+  bool marked_ = false;
 };
+
+// The table a data set's rows are written to (its update object's), without the schema; "" when none.
+std::string TableOf(const data::DataSet* dataSet);
 
 // ---------------------------------------------------------------- text controls
 

@@ -1,9 +1,10 @@
 #pragma once
-// A window's table of its boxes of codes, counts, check digits and amounts that are never negative
-// (data::ReadEntry): each data-aware text box the window holds over a field of the table gets the
-// mark, and leaving the box reads what was typed under it. Unmarked boxes drop the blanks around.
+// What a box takes when the column's declared kind (data::DeclareColumnKinds) is not the one: a
+// window's own mark of its data-aware boxes, and the kind a box no field backs reads its text under.
 
+#include <cstdint>
 #include <initializer_list>
+#include <string>
 
 #include "platform/data/FieldEntry.h"
 
@@ -12,6 +13,8 @@ class Component;
 }
 
 namespace ui {
+
+class CustomEdit;
 
 struct EntryOf {
   const char* field;
@@ -22,7 +25,20 @@ struct EntryOf {
 // Marks the data-aware text boxes the owner holds, at any depth, bound to a field of the table.
 void MarkEntries(rtl::Component& owner, std::initializer_list<EntryOf> table);
 
-// The box's mark (Text when it has none).
+// The box's kind: its mark, or its column's declared kind (Text when neither).
 data::EntryMark EntryMarkOf(const rtl::Component& box, int* maxDigits = nullptr);
+
+// A box no field backs reads its text as a box over the column it stands for would...
+void NameEntry(CustomEdit& box, std::string column);
+// ... or under a kind of its own, bounded to the digits of the column it stands for.
+void NameEntry(CustomEdit& box, data::EntryMark kind, int digits = 0);
+// Whether the box has a kind: a field's, a column's or its own.
+bool HasEntryKind(const CustomEdit& box);
+
+// The box's text as its kind reads it (a whole number as its plain digits, "" for an empty box).
+// Raises EConvertError naming the box by its label and showing the text as it stands.
+std::string ReadBox(const CustomEdit& box);
+// A whole-number box's value, 0 when empty.
+int64_t ReadWholeBox(const CustomEdit& box);
 
 }  // namespace ui

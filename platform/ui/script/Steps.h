@@ -19,7 +19,8 @@ inline constexpr StepSyntax kSteps[] = {
     {"run", "w", "run WIN.COMP",
      "run a button's click as the window's own code does, shown or hidden: for what a window holds and no "
      "person reaches (the title list's hidden cheque request)"},
-    {"key", "ww", "key WIN[.COMP] KEY", "press a key: Enter, Esc, Tab, F3, Insert, Delete, Ctrl+S, Alt+F4, ..."},
+    {"key", "ww", "key WIN[.COMP] KEY", "press a key: Enter, Esc, Tab, F3, Insert, Delete, Ctrl+S, Alt+F4, ...; in a text box Ctrl+A selects "
+     "all, Ctrl+C copies the selection and Ctrl+V puts what was copied, as a clerk copies from box to box"},
     {"focus", "w", "focus WIN.COMP", "move the focus to the control"},
     {"choose", "ws", "choose WIN.COMP \"item\"", "pick a combo, lookup combo or radio group item by its text"},
     {"cell", "wwws", "cell WIN.GRID ROW COLUMN \"text\"", "type into a grid cell (ROW from 1, COLUMN by field name)"},

@@ -165,3 +165,75 @@ TEST_F(FieldEntries, AMarkRefusesWhatNoReaderOfTheRowCanUse) {
 }
 
 }  // namespace
+
+namespace {
+
+// The kinds against their column's type: an amount or percentage keeps no more places than the column
+// (the title's rates keep the places typed), a percentage stays within 100, a check digit is one
+// character, a whole number too long for any column is too large, and one line holds no tab.
+TEST_F(FieldEntries, AKindTakesWhatItsColumnKeepsAndNothingElse) {
+  auto places = [](const std::string& v, const char* n) {
+    return "! '" + v + "' não é um valor válido para o campo \"Agência\": ele aceita no máximo " + n + " casas decimais";
+  };
+  auto above100 = [](const std::string& v) {
+    return "! '" + v + "' não é um valor válido para o campo \"Agência\": ele aceita só percentuais de 0 a 100";
+  };
+  auto negative = [](const std::string& v) {
+    return "! '" + v + "' não é um valor válido para o campo \"Agência\": ele não aceita valores negativos";
+  };
+  auto oneDigit = [](const std::string& v) {
+    return "! '" + v + "' não é um dígito válido para o campo \"Agência\": ele aceita um só algarismo ou letra";
+  };
+  const auto tooLarge = [](const char* n) {
+    return std::string("! Valor numérico grande demais para o campo \"Agência\": ele aceita até ") + n +
+           " dígitos antes da vírgula.";
+  };
+  const struct {
+    const char* field;
+    EntryMark mark;
+    const char* text;
+    std::string out;
+  } cases[] = {
+      {"VALOR", EntryMark::Amount, "12,345", places("12,345", "2")},
+      {"VALOR", EntryMark::Amount, "520,004", places("520,004", "2")},
+      {"VALOR", EntryMark::Amount, "10,005", places("10,005", "2")},
+      {"VALOR", EntryMark::Amount, "12,340", "12,340"},
+      {"VALOR", EntryMark::Amount, " 1.234,56 ", "1.234,56"},
+      {"MARGEM", EntryMark::Amount, "12,345", places("12,345", "2")},
+      {"TAXA", EntryMark::Amount, "1,2345678", places("1,2345678", "6")},
+      {"VALOR", EntryMark::Percent, "100", "100"},
+      {"VALOR", EntryMark::Percent, "100,01", above100("100,01")},
+      {"VALOR", EntryMark::Percent, "1.000", above100("1.000")},
+      {"VALOR", EntryMark::Percent, "9999999999999,99", above100("9999999999999,99")},
+      {"VALOR", EntryMark::Percent, "2,555", places("2,555", "2")},
+      {"VALOR", EntryMark::Percent, "-2", negative("-2")},
+      {"VALOR", EntryMark::Rate, "0,033", "0,033"},
+      {"VALOR", EntryMark::Rate, "1.000", above100("1.000")},
+      {"VALOR", EntryMark::Rate, "-2", negative("-2")},
+      {"DIGITO", EntryMark::Digit, "10", oneDigit("10")},
+      {"DIGITO", EntryMark::Digit, "px", oneDigit("px")},
+      {"DIGITO", EntryMark::Digit, "\t7 ", "7"},
+      {"CODIGO", EntryMark::Code, "12345678901234567890", tooLarge("18")},
+      {"BANCO", EntryMark::Code, "12345678901234567890", tooLarge("3")},
+      {"TEXTO", EntryMark::Code, "123456789012", tooLarge("11")},
+      {"TEXTO", EntryMark::Text, "NF\t7T81\r\n", "NF 7T81"},
+      {"TEXTO", EntryMark::Code, "1\t2", "! '1 2' não é um número inteiro válido: o campo \"Agência\" aceita só números inteiros"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Read(c.field, c.mark, c.text), c.out) << c.field << " " << c.text;
+
+  // A box no field backs reads as the column it stands for, and its text is no number when it has a
+  // decimal part or misplaced separators.
+  for (const char* text : {"211,6", "2.12", "21.2", "2.1.2", "33,4"}) {
+    try {
+      data::ReadEntry(data::EntryShape{}, text, EntryMark::Code, "Banco Destino");
+      ADD_FAILURE() << text << " was taken";
+    } catch (const rtl::EConvertError& e) {
+      EXPECT_EQ(std::string(e.what()), std::string("'") + text +
+                                           "' não é um número inteiro válido: o campo \"Banco Destino\" aceita só números inteiros")
+          << text;
+    }
+  }
+  EXPECT_EQ(data::ReadEntry(data::EntryShape{}, " 1.000 ", EntryMark::Code, "Parcelas"), "1000");
+}
+
+}  // namespace
