@@ -139,26 +139,27 @@ TEST_F(HostCaixas, ATitlesChargesKeepTheirColumnsRuleAndAPasteLosesItsBlanksBefo
       Digita(t + "dbMoraPerc", "9999999999999,99") +
       Recusa(Recusado("9999999999999,99", "Mora %", "aceita só percentuais de 0 a 100")) +
       Digita(t + "dbMoraPerc", "-2") + Recusa(Recusado("-2", "Mora %", "não aceita valores negativos")) +
-      "key " + t + "dbMoraPerc Esc\n" +
+      Digita(t + "dbMoraPerc", "") +
       Digita(t + "DBEdit8", "-10,00") + Recusa(Recusado("-10,00", "Multa", "não aceita valores negativos")) +
       Digita(t + "DBEdit8", "10,005") + Recusa(Recusado("10,005", "Multa", "aceita no máximo 2 casas decimais")) +
       Digita(t + "DBEdit8", "1,50") +
       Digita(t + "DBEdit9", "-1,00") + Recusa(Recusado("-1,00", "Mora Diária", "não aceita valores negativos")) +
-      "key " + t + "DBEdit9 Esc\n" +
+      Digita(t + "DBEdit9", "") +
       Digita(t + "DBEdit14", "-50,00") + Recusa(Recusado("-50,00", "Despesas", "não aceita valores negativos")) +
-      "key " + t + "DBEdit14 Esc\n" +
+      Digita(t + "DBEdit14", "") +
       Digita(t + "DBEdit12", "-3,00") + Recusa(Recusado("-3,00", "Valor Juros", "não aceita valores negativos")) +
-      "key " + t + "DBEdit12 Esc\n" +
+      Digita(t + "DBEdit12", "") +
       Digita(t + "dbEdtTaxaBoleto", "-2,00") +
       Recusa(Recusado("-2,00", "Taxa de Boleto", "não aceita valores negativos")) +
-      "key " + t + "dbEdtTaxaBoleto Esc\n" +
+      Digita(t + "dbEdtTaxaBoleto", "") +
       Digita(t + "DBEdit16", "-5,00") + Recusa(Recusado("-5,00", "Desconto Diário", "não aceita valores negativos")) +
-      "key " + t + "DBEdit16 Esc\n" +
+      Digita(t + "DBEdit16", "") +
       "click F_Titulo_Pagar_Detalhe.B_Grava\n"
       "closed F_Titulo_Pagar_Detalhe\n"
-      "sql \"SELECT numero_titulo || '|' || numero_titulo_banco || '|' || valor || '|' || juros_multa || '|' || multa || '|' || "
-      "coalesce(juros_mora::text, '-') || '|' || coalesce(mora_diaria::text, '-') || '|' || coalesce(despesas::text, '-') FROM "
-      "velor_fin.titulo_pagar WHERE numero_titulo LIKE 'NF-2026-%'\" \"" + numero + "|" + numero + "|100.00|2.00|1.50|-|-|-\"\n"
+      "sql \"SELECT concat_ws('|', numero_titulo, numero_titulo_banco, valor::text, juros_multa::text, multa::text, "
+      "juros_mora::text, mora_diaria::text, despesas::text, valor_juros::text, coalesce(taxa_boleto::text, '-'), coalesce(desconto_diario::text, '-')) "
+      "FROM velor_fin.titulo_pagar WHERE numero_titulo LIKE 'NF-2026-%'\" \"" + numero + "|" + numero +
+      "|100.00|2.00|1.50|0.00|0.00|0.00|0.00|-|0.00\"\n"
       "click F_Titulo_Pagar.B_Sair\n"
       "closed F_Titulo_Pagar\n");
   EXPECT_EQ(code, 0) << out;
