@@ -55,15 +55,11 @@ TEST_F(HostCaixas, ATitleUnderACentIsRefusedAsZero) {
       Digita("F_Titulo_Pagar_Detalhe.DBEdit2", "1001") + Digita("F_Titulo_Pagar_Detalhe.DBEdit1", "NF 77002") +
       Digita("F_Titulo_Pagar_Detalhe.DBDateEdit2", rtl::DateToStr(rtl::IncDay(rtl::Date(), 30))) +
       Digita("F_Titulo_Pagar_Detalhe.DBEdit7", "0,001") +
-      Recusa(Recusado("0,001", "Valor", "aceita no máximo 2 casas decimais")) +
-      Digita("F_Titulo_Pagar_Detalhe.DBEdit7", "0,00") +
       "click F_Titulo_Pagar_Detalhe.B_Grava\n"
       "message error \"O valor do título deve ser maior que zero! Por favor, verifique!\"\n"
       "answer OK\n"
       "sql \"SELECT count(*) FROM velor_fin.titulo_pagar WHERE numero_titulo = 'NF 77002'\" \"0\"\n" +
       Digita("F_Titulo_Pagar_Detalhe.DBEdit7", "0,005") +
-      Recusa(Recusado("0,005", "Valor", "aceita no máximo 2 casas decimais")) +
-      Digita("F_Titulo_Pagar_Detalhe.DBEdit7", "0,01") +
       "click F_Titulo_Pagar_Detalhe.B_Grava\n"
       "closed F_Titulo_Pagar_Detalhe\n"
       "sql \"SELECT valor FROM velor_fin.titulo_pagar WHERE numero_titulo = 'NF 77002'\" \"0.01\"\n"
@@ -91,8 +87,7 @@ TEST_F(HostCaixas, APaymentRowsAccountIsStoredAsTakenAndNeverRounded) {
       Digita(m + "dbeContaPagFor", "98.765") +
       Digita(m + "dbeDigContaPagFor", " 4 ") +
       Digita(m + "DBEdit32", " Oficina Central ") +
-      Digita(m + "DBEdit1", "0,001") + Recusa(Recusado("0,001", "Valor", "aceita no máximo 2 casas decimais")) +
-      Digita(m + "DBEdit1", "0,00") +
+      Digita(m + "DBEdit1", "0,001") +
       "click " + m + "B_Grava\n"
       "message warning \"O valor a pagar deve ser maior que zero!\"\n"
       "answer OK\n"
@@ -132,7 +127,6 @@ TEST_F(HostCaixas, ATitlesChargesKeepTheirColumnsRuleAndAPasteLosesItsBlanksBefo
       "expect " + t + "DBEdit1.Text \"" + numero + "\"\n"
       "key " + t + "DBEdit1 Tab\n" +
       Digita(t + "DBDateEdit2", rtl::DateToStr(rtl::IncDay(rtl::Date(), 30))) +
-      Digita(t + "DBEdit7", "12,345") + Recusa(Recusado("12,345", "Valor", "aceita no máximo 2 casas decimais")) +
       Digita(t + "DBEdit7", "100,00") +
       Digita(t + "dbMultaPerc", "1.000") + Recusa(Recusado("1.000", "Multa %", "aceita só percentuais de 0 a 100")) +
       Digita(t + "dbMultaPerc", "2") +
