@@ -75,8 +75,10 @@ constexpr data::ColumnKind kColunas[] = {
     // Check digits of agencies and accounts.
     {"DIGITO_AGENCIA_FORNECEDOR", EntryMark::Digit},
     {"DIGITO_CONTA_FORNECEDOR", EntryMark::Digit},
+    // A title's or a payment row's value: its window judges zero and below in its own words, and the field
+    // holds it at the column's cents.
+    {"VALOR", EntryMark::Text},
     // Amounts, never negative.
-    {"VALOR", EntryMark::Amount},
     {"MULTA", EntryMark::Amount},
     {"MORA_DIARIA", EntryMark::Amount},
     {"DESPESAS", EntryMark::Amount},

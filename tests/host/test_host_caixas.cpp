@@ -55,15 +55,11 @@ TEST_F(HostCaixas, ATitleUnderACentIsRefusedAsZero) {
       Digita("F_Titulo_Pagar_Detalhe.DBEdit2", "1001") + Digita("F_Titulo_Pagar_Detalhe.DBEdit1", "NF 77002") +
       Digita("F_Titulo_Pagar_Detalhe.DBDateEdit2", rtl::DateToStr(rtl::IncDay(rtl::Date(), 30))) +
       Digita("F_Titulo_Pagar_Detalhe.DBEdit7", "0,001") +
-      Recusa(Recusado("0,001", "Valor", "aceita no máximo 2 casas decimais")) +
-      Digita("F_Titulo_Pagar_Detalhe.DBEdit7", "0,00") +
       "click F_Titulo_Pagar_Detalhe.B_Grava\n"
       "message error \"O valor do título deve ser maior que zero! Por favor, verifique!\"\n"
       "answer OK\n"
       "sql \"SELECT count(*) FROM velor_fin.titulo_pagar WHERE numero_titulo = 'NF 77002'\" \"0\"\n" +
       Digita("F_Titulo_Pagar_Detalhe.DBEdit7", "0,005") +
-      Recusa(Recusado("0,005", "Valor", "aceita no máximo 2 casas decimais")) +
-      Digita("F_Titulo_Pagar_Detalhe.DBEdit7", "0,01") +
       "click F_Titulo_Pagar_Detalhe.B_Grava\n"
       "closed F_Titulo_Pagar_Detalhe\n"
       "sql \"SELECT valor FROM velor_fin.titulo_pagar WHERE numero_titulo = 'NF 77002'\" \"0.01\"\n"
@@ -91,8 +87,7 @@ TEST_F(HostCaixas, APaymentRowsAccountIsStoredAsTakenAndNeverRounded) {
       Digita(m + "dbeContaPagFor", "98.765") +
       Digita(m + "dbeDigContaPagFor", " 4 ") +
       Digita(m + "DBEdit32", " Oficina Central ") +
-      Digita(m + "DBEdit1", "0,001") + Recusa(Recusado("0,001", "Valor", "aceita no máximo 2 casas decimais")) +
-      Digita(m + "DBEdit1", "0,00") +
+      Digita(m + "DBEdit1", "0,001") +
       "click " + m + "B_Grava\n"
       "message warning \"O valor a pagar deve ser maior que zero!\"\n"
       "answer OK\n"
@@ -132,33 +127,33 @@ TEST_F(HostCaixas, ATitlesChargesKeepTheirColumnsRuleAndAPasteLosesItsBlanksBefo
       "expect " + t + "DBEdit1.Text \"" + numero + "\"\n"
       "key " + t + "DBEdit1 Tab\n" +
       Digita(t + "DBDateEdit2", rtl::DateToStr(rtl::IncDay(rtl::Date(), 30))) +
-      Digita(t + "DBEdit7", "12,345") + Recusa(Recusado("12,345", "Valor", "aceita no máximo 2 casas decimais")) +
       Digita(t + "DBEdit7", "100,00") +
       Digita(t + "dbMultaPerc", "1.000") + Recusa(Recusado("1.000", "Multa %", "aceita só percentuais de 0 a 100")) +
       Digita(t + "dbMultaPerc", "2") +
       Digita(t + "dbMoraPerc", "9999999999999,99") +
       Recusa(Recusado("9999999999999,99", "Mora %", "aceita só percentuais de 0 a 100")) +
       Digita(t + "dbMoraPerc", "-2") + Recusa(Recusado("-2", "Mora %", "não aceita valores negativos")) +
-      "key " + t + "dbMoraPerc Esc\n" +
+      Digita(t + "dbMoraPerc", "") +
       Digita(t + "DBEdit8", "-10,00") + Recusa(Recusado("-10,00", "Multa", "não aceita valores negativos")) +
       Digita(t + "DBEdit8", "10,005") + Recusa(Recusado("10,005", "Multa", "aceita no máximo 2 casas decimais")) +
       Digita(t + "DBEdit8", "1,50") +
       Digita(t + "DBEdit9", "-1,00") + Recusa(Recusado("-1,00", "Mora Diária", "não aceita valores negativos")) +
-      "key " + t + "DBEdit9 Esc\n" +
+      Digita(t + "DBEdit9", "") +
       Digita(t + "DBEdit14", "-50,00") + Recusa(Recusado("-50,00", "Despesas", "não aceita valores negativos")) +
-      "key " + t + "DBEdit14 Esc\n" +
+      Digita(t + "DBEdit14", "") +
       Digita(t + "DBEdit12", "-3,00") + Recusa(Recusado("-3,00", "Valor Juros", "não aceita valores negativos")) +
-      "key " + t + "DBEdit12 Esc\n" +
+      Digita(t + "DBEdit12", "") +
       Digita(t + "dbEdtTaxaBoleto", "-2,00") +
       Recusa(Recusado("-2,00", "Taxa de Boleto", "não aceita valores negativos")) +
-      "key " + t + "dbEdtTaxaBoleto Esc\n" +
+      Digita(t + "dbEdtTaxaBoleto", "") +
       Digita(t + "DBEdit16", "-5,00") + Recusa(Recusado("-5,00", "Desconto Diário", "não aceita valores negativos")) +
-      "key " + t + "DBEdit16 Esc\n" +
+      Digita(t + "DBEdit16", "") +
       "click F_Titulo_Pagar_Detalhe.B_Grava\n"
       "closed F_Titulo_Pagar_Detalhe\n"
-      "sql \"SELECT numero_titulo || '|' || numero_titulo_banco || '|' || valor || '|' || juros_multa || '|' || multa || '|' || "
-      "coalesce(juros_mora::text, '-') || '|' || coalesce(mora_diaria::text, '-') || '|' || coalesce(despesas::text, '-') FROM "
-      "velor_fin.titulo_pagar WHERE numero_titulo LIKE 'NF-2026-%'\" \"" + numero + "|" + numero + "|100.00|2.00|1.50|-|-|-\"\n"
+      "sql \"SELECT concat_ws('|', numero_titulo, numero_titulo_banco, valor::text, juros_multa::text, multa::text, "
+      "juros_mora::text, mora_diaria::text, despesas::text, valor_juros::text, coalesce(taxa_boleto::text, '-'), coalesce(desconto_diario::text, '-')) "
+      "FROM velor_fin.titulo_pagar WHERE numero_titulo LIKE 'NF-2026-%'\" \"" + numero + "|" + numero +
+      "|100.00|2.00|1.50|0.00|0.00|0.00|0.00|-|0.00\"\n"
       "click F_Titulo_Pagar.B_Sair\n"
       "closed F_Titulo_Pagar\n");
   EXPECT_EQ(code, 0) << out;

@@ -28,7 +28,6 @@ using formstest::AbaixoDeUm;
 using formstest::Negativo;
 using formstest::NaoDigito;
 using formstest::NaoInteiro;
-using formstest::Casas;
 using formstest::UmDigito;
 
 // A Banco do Brasil slip of R$ 100,00, the title's value.
@@ -258,15 +257,13 @@ TEST_F(CaixasDaLinha, TheAccountBoxesTakeWholeNumbersFromOneAndDigitsOrLetters) 
             {"dbeDigAgenciaPagFor", "PX", "DIGITO_AGENCIA_FORNECEDOR", "", UmDigito("PX", dig)},
             {"dbeAgenciaPagFor", "1\t2", "CODIGO_AGENCIA_FORNECEDOR", "", NaoInteiro("1 2", "Agência")},
             {"dbeAgenciaPagFor", "12345678901234567890", "CODIGO_AGENCIA_FORNECEDOR", "", Digitos("Agência", 5)},
-            {"DBEdit1", "520,004", "VALOR", "", Casas("520,004", "Valor")},
-            {"DBEdit1", "-5,00", "VALOR", "", Negativo("-5,00", "Valor")},
             {"DBEdit32", "Aços\tPaulista", "RAZAO_SOCIAL_FAVORECIDO", "Aços Paulista", ""},
             {"DBEdit32", "   ", "RAZAO_SOCIAL_FAVORECIDO", "", ""},
             {"DBEdit32", " Aços Paulista ", "RAZAO_SOCIAL_FAVORECIDO", "Aços Paulista", ""},
         });
-        user.Type(*w->DBEdit1, "0,00");
+        user.Type(*w->DBEdit1, "0,001");
         user.Key(*w->DBEdit1, "Tab");
-        EXPECT_EQ(Texto("VALOR"), "0");
+        EXPECT_EQ(Texto("VALOR"), "0") << "held as the column will store it";
         presenter.ExpectMessage(ui::MsgDlgType::Warning, payables::kMsgValorModalidade);
         user.Click(*w->B_Grava);
         EXPECT_EQ(Linhas(), "nenhuma") << "a row under a cent is a row of nothing";
