@@ -219,7 +219,6 @@ void TF_Titulo_Pagar_Detalhe::FormCreate(rtl::Component* Sender) {
   // What changes or deletes a grid's current row has nothing to act on while the grid is empty.
   BotoesDaGrade.Liga(*DS_Custo_Titulo_Pagar, {b_modifica, b_exclui, Modifica1, Exclui1});
   BotoesDaGrade.Liga(*DS_Titulo_Modalidade, {SpeedButton2, SpeedButton3, MenuItem2, MenuItem3});
-  BotoesDaGrade.Liga(*DS_HistoricoOcorrencia, {b_del_ocorrencia, Exclui2});
   BotoesDaGrade.Liga(*DS_TituloPagarAnexos, {B_ModificaAnexos, B_ExcluiAnexos, MenuItem8, MenuItem9});
 }
 

@@ -826,8 +826,6 @@ TEST_F(TituloDetalheModos, TheRowButtonsOfAnEmptyDetailGridAreGreyOnEveryPage) {
               "b_adiciona=True b_modifica=True b_exclui=True Modifica1=True Exclui1=True");
     EXPECT_EQ(estado({"SpeedButton1", "SpeedButton2", "SpeedButton3", "MenuItem2", "MenuItem3"}),
               "SpeedButton1=True SpeedButton2=False SpeedButton3=False MenuItem2=False MenuItem3=False");
-    EXPECT_EQ(estado({"b_add_ocorrencia", "b_del_ocorrencia", "Exclui2"}),
-              "b_add_ocorrencia=True b_del_ocorrencia=False Exclui2=False");
     user.Click(*d->tabAnexos);
     EXPECT_EQ(estado({"B_AdicionaAnexos", "B_ModificaAnexos", "B_ExcluiAnexos", "MenuItem8", "MenuItem9"}),
               "B_AdicionaAnexos=True B_ModificaAnexos=False B_ExcluiAnexos=False MenuItem8=False MenuItem9=False");
