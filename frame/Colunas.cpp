@@ -75,9 +75,8 @@ constexpr data::ColumnKind kColunas[] = {
     // Check digits of agencies and accounts.
     {"DIGITO_AGENCIA_FORNECEDOR", EntryMark::Digit},
     {"DIGITO_CONTA_FORNECEDOR", EntryMark::Digit},
-    // A title's or a payment row's value: its window judges zero and below in its own words, and the field
-    // holds it at the column's cents.
-    {"VALOR", EntryMark::Text},
+    // A title's, a payment row's or a cost line's value: its window judges zero and below in its own words.
+    {"VALOR", EntryMark::Sum},
     // Amounts, never negative.
     {"MULTA", EntryMark::Amount},
     {"MORA_DIARIA", EntryMark::Amount},

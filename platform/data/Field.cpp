@@ -417,10 +417,10 @@ std::string ReadAmount(const EntryShape& shape, const std::string& t, EntryMark 
     if (bound) return t;
     rtl::RaiseConversion(rtl::Conversion::Number, t, caption);
   }
-  if (exact[0] == '-') Refuse(kNegative, t, caption);
+  if (exact[0] == '-' && mark != EntryMark::Sum) Refuse(kNegative, t, caption);
   if (mark != EntryMark::Rate && shape.places >= 0 && Places(exact) > shape.places)
     throw rtl::EConvertError(rtl::Localize(kPlaces, {t, caption, std::to_string(shape.places)}));
-  if (mark != EntryMark::Amount && v > 100) Refuse(kAbove100, t, caption);
+  if ((mark == EntryMark::Percent || mark == EntryMark::Rate) && v > 100) Refuse(kAbove100, t, caption);
   return t;
 }
 
@@ -449,7 +449,7 @@ std::string Read(const EntryShape& shape, std::string_view typed, EntryMark mark
   }
   if (t.empty()) return t;
   if (mark == EntryMark::Digit) return ReadDigit(t, caption);
-  if (mark == EntryMark::Amount || mark == EntryMark::Percent || mark == EntryMark::Rate)
+  if (mark == EntryMark::Amount || mark == EntryMark::Sum || mark == EntryMark::Percent || mark == EntryMark::Rate)
     return ReadAmount(shape, t, mark, caption, bound);
   return ReadWhole(shape, t, mark, caption);
 }

@@ -20,6 +20,7 @@ enum class EntryMark {
   Code,     // a whole number from 1: banks, agencies, accounts, lines, widths, where 0 means nothing
   Digit,    // a check digit: one digit or letter, never a sign
   Amount,   // an amount, not negative, with no more places than the column keeps
+  Sum,      // an amount whose window judges zero and below in its own words, with no more places than the column keeps
   Percent,  // a percentage from 0 to 100, with no more places than the column keeps
   Rate,     // a percentage from 0 to 100 kept with the places typed until the row is stored, as the rules use it
   Date,     // a date: the field's type reads it; blanks around dropped

@@ -46,8 +46,9 @@ class HostCaixas : public testsupport::DemoScripts {
   HostCaixas() : DemoScripts(VELOR_HOST_EXE, FINPAYABLES_SO, VELOR_SOURCE_DIR, "window:F_Titulo_Pagar") {}
 };
 
-// A title of 0,001 is a title of nothing: refused with the title's own message, nothing stored.
-TEST_F(HostCaixas, ATitleUnderACentIsRefusedAsZero) {
+// A value under a cent is refused at its box, as the column keeps cents; a title of zero is refused
+// with the title's own message; nothing is stored until the value is one the column keeps.
+TEST_F(HostCaixas, ATitleUnderACentIsRefusedAtItsBoxAndZeroByItsOwnMessage) {
   auto [code, out] = Roda(
       "window F_Titulo_Pagar\n"
       "click F_Titulo_Pagar.B_Novo\n"
@@ -55,11 +56,15 @@ TEST_F(HostCaixas, ATitleUnderACentIsRefusedAsZero) {
       Digita("F_Titulo_Pagar_Detalhe.DBEdit2", "1001") + Digita("F_Titulo_Pagar_Detalhe.DBEdit1", "NF 77002") +
       Digita("F_Titulo_Pagar_Detalhe.DBDateEdit2", rtl::DateToStr(rtl::IncDay(rtl::Date(), 30))) +
       Digita("F_Titulo_Pagar_Detalhe.DBEdit7", "0,001") +
+      Recusa(Recusado("0,001", "Valor", "aceita no máximo 2 casas decimais")) +
+      Digita("F_Titulo_Pagar_Detalhe.DBEdit7", "12,345") +
+      Recusa(Recusado("12,345", "Valor", "aceita no máximo 2 casas decimais")) +
+      Digita("F_Titulo_Pagar_Detalhe.DBEdit7", "0") +
       "click F_Titulo_Pagar_Detalhe.B_Grava\n"
       "message error \"O valor do título deve ser maior que zero! Por favor, verifique!\"\n"
       "answer OK\n"
       "sql \"SELECT count(*) FROM velor_fin.titulo_pagar WHERE numero_titulo = 'NF 77002'\" \"0\"\n" +
-      Digita("F_Titulo_Pagar_Detalhe.DBEdit7", "0,005") +
+      Digita("F_Titulo_Pagar_Detalhe.DBEdit7", "0,01") +
       "click F_Titulo_Pagar_Detalhe.B_Grava\n"
       "closed F_Titulo_Pagar_Detalhe\n"
       "sql \"SELECT valor FROM velor_fin.titulo_pagar WHERE numero_titulo = 'NF 77002'\" \"0.01\"\n"
@@ -87,7 +92,8 @@ TEST_F(HostCaixas, APaymentRowsAccountIsStoredAsTakenAndNeverRounded) {
       Digita(m + "dbeContaPagFor", "98.765") +
       Digita(m + "dbeDigContaPagFor", " 4 ") +
       Digita(m + "DBEdit32", " Oficina Central ") +
-      Digita(m + "DBEdit1", "0,001") +
+      Digita(m + "DBEdit1", "520,004") + Recusa(Recusado("520,004", "Valor", "aceita no máximo 2 casas decimais")) +
+      Digita(m + "DBEdit1", "0") +
       "click " + m + "B_Grava\n"
       "message warning \"O valor a pagar deve ser maior que zero!\"\n"
       "answer OK\n"

@@ -28,6 +28,7 @@ using formstest::AbaixoDeUm;
 using formstest::Negativo;
 using formstest::NaoDigito;
 using formstest::NaoInteiro;
+using formstest::Casas;
 using formstest::UmDigito;
 
 // A Banco do Brasil slip of R$ 100,00, the title's value.
@@ -261,9 +262,10 @@ TEST_F(CaixasDaLinha, TheAccountBoxesTakeWholeNumbersFromOneAndDigitsOrLetters) 
             {"DBEdit32", "   ", "RAZAO_SOCIAL_FAVORECIDO", "", ""},
             {"DBEdit32", " Aços Paulista ", "RAZAO_SOCIAL_FAVORECIDO", "Aços Paulista", ""},
         });
-        user.Type(*w->DBEdit1, "0,001");
+        Confere({{"DBEdit1", "0,001", "VALOR", "", Casas("0,001", data::CaptionOf(Campo("VALOR")))},
+                 {"DBEdit1", "520,004", "VALOR", "", Casas("520,004", data::CaptionOf(Campo("VALOR")))}});
+        user.Type(*w->DBEdit1, "0");
         user.Key(*w->DBEdit1, "Tab");
-        EXPECT_EQ(Texto("VALOR"), "0") << "held as the column will store it";
         presenter.ExpectMessage(ui::MsgDlgType::Warning, payables::kMsgValorModalidade);
         user.Click(*w->B_Grava);
         EXPECT_EQ(Linhas(), "nenhuma") << "a row under a cent is a row of nothing";
@@ -341,8 +343,8 @@ TEST_F(CaixasDaLinha, ACheckDigitIsADigitOrTheLetterOfTheAccountsBank) {
             {"dbeDigAgenciaPagFor", "Q", "DIGITO_AGENCIA_FORNECEDOR", "", DigitoDoBanco("Q", ag, bradesco)},
             {"dbeDigAgenciaPagFor", "K", "DIGITO_AGENCIA_FORNECEDOR", "", DigitoDoBanco("K", ag, bradesco)},
             {"dbeDigAgenciaPagFor", "X", "DIGITO_AGENCIA_FORNECEDOR", "", DigitoDoBanco("X", ag, bradesco)},
-            {"dbeDigAgenciaPagFor", "10", "DIGITO_AGENCIA_FORNECEDOR", "", DigitoDoBanco("10", ag, bradesco)},
-            {"dbeDigAgenciaPagFor", "PX", "DIGITO_AGENCIA_FORNECEDOR", "", DigitoDoBanco("PX", ag, bradesco)},
+            {"dbeDigAgenciaPagFor", "10", "DIGITO_AGENCIA_FORNECEDOR", "", UmDigito("10", ag)},
+            {"dbeDigAgenciaPagFor", "PX", "DIGITO_AGENCIA_FORNECEDOR", "", UmDigito("PX", ag)},
             {"dbeDigAgenciaPagFor", "p", "DIGITO_AGENCIA_FORNECEDOR", "P", ""},
             {"DBEdit19", "1", "CODIGO_BANCO_FORNECEDOR", "1", ""},
             {"dbeDigContaPagFor", "P", "DIGITO_CONTA_FORNECEDOR", "",

@@ -416,7 +416,9 @@ TEST_F(HistoricoPagamento, ThePrintKeepsAGapBetweenColumnsAtTheirLongestValues) 
     for (size_t i = 0; i < linha.size(); ++i) {
       SCOPED_TRACE(linha[i]->item + " \"" + linha[i]->text + "\"");
       EXPECT_LE(medida.Width(linha[i]->text, linha[i]->font), linha[i]->rect.width + 1e-6) << "whole";
-      if (i + 1 < linha.size()) EXPECT_GE(tinta(*linha[i + 1]).first - tinta(*linha[i]).second, 2.0) << "apart";
+      if (i + 1 < linha.size()) {
+        EXPECT_GE(tinta(*linha[i + 1]).first - tinta(*linha[i]).second, 2.0) << "apart";
+      }
     }
     EXPECT_EQ(Textos(p, "ppDBVALOR_LIQUIDO"), Linhas{maior});
     EXPECT_EQ(Textos(p, "ppDBCODIGO_BANCO"), Linhas{"237"});

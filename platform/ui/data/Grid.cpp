@@ -7,10 +7,13 @@
 
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
+#include "platform/data/FieldCaption.h"
+#include "platform/data/FieldEntry.h"
 #include "platform/rtl/Formats.h"
 #include "platform/rtl/Messages.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Presenter.h"
+#include "platform/ui/data/DBControls.h"
 #include "platform/ui/data/FieldCaptions.h"
 #include "platform/ui/data/GridCommon.h"
 
@@ -19,6 +22,13 @@ namespace ui {
 using gridimpl::CompareValues;
 
 namespace {
+
+// A cell reads what was typed under its column's kind, as a box over the column would.
+std::string CellEntry(const data::Field& f, const std::string& typed) {
+  const std::string table = TableOf(f.DataSet());
+  return data::ReadEntry(f, typed, data::DeclaredKind(f.FieldName(), table), data::CaptionOf(f),
+                         data::DeclaredDigits(f.FieldName(), table));
+}
 
 Prop PropOf(GridChange what) {
   switch (what) {
@@ -326,7 +336,7 @@ void DBGrid::TypeCell(int row, int column, const std::string& text) {
 void DBGrid::PostEditor() {
   if (!editing_) return;
   data::Field* f = Effective().at(static_cast<size_t>(editColumn_))->Field();
-  if (f) f->SetText(editText_);  // a refusal leaves the editor open
+  if (f) f->SetText(CellEntry(*f, editText_));  // a refusal leaves the editor open
   editing_ = false;
   Notify(GridChange::Editing);
 }
@@ -1357,7 +1367,7 @@ void cxGridDBTableView::TypeCell(cxGridDBColumn& column, const std::string& text
 void cxGridDBTableView::PostEditor() {
   if (!editColumn_) return;
   data::Field* f = editColumn_->DataBinding().Field();
-  std::string text = editText_;
+  std::string text = f ? CellEntry(*f, editText_) : editText_;
   if (auto validate = editColumn_->Properties().OnValidate) {
     // The handler may save the row, which asks the editor for its text again: it is closed meanwhile.
     cxGridDBColumn* column = editColumn_;

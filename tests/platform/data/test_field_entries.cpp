@@ -198,6 +198,12 @@ TEST_F(FieldEntries, AKindTakesWhatItsColumnKeepsAndNothingElse) {
       {"VALOR", EntryMark::Amount, "520,004", places("520,004", "2")},
       {"VALOR", EntryMark::Amount, "10,005", places("10,005", "2")},
       {"VALOR", EntryMark::Amount, "12,340", "12,340"},
+      // A sum keeps the column's places and leaves its sign to its window's own words.
+      {"VALOR", EntryMark::Sum, "12,345", places("12,345", "2")},
+      {"VALOR", EntryMark::Sum, "0,001", places("0,001", "2")},
+      {"VALOR", EntryMark::Sum, "-100,00", "-100,00"},
+      {"VALOR", EntryMark::Sum, " 1.234,56 ", "1.234,56"},
+      {"VALOR", EntryMark::Sum, "1.000", "1.000"},
       {"VALOR", EntryMark::Amount, " 1.234,56 ", "1.234,56"},
       {"MARGEM", EntryMark::Amount, "12,345", places("12,345", "2")},
       {"TAXA", EntryMark::Amount, "1,2345678", places("1,2345678", "6")},

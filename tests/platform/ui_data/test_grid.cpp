@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/data/FieldEntry.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/ui/Menus.h"
 #include "tests/platform/ui_data/UiDataTest.h"
@@ -305,6 +306,37 @@ TEST_F(Grid, ARefusedCellKeepsItsEditorAndShowsTheError) {
   presenter.ExpectMessage(ui::MsgDlgType::Error, "Nome muito curto.");
   user.Focus(*form->E_Valor);
   EXPECT_TRUE(form->cxGrid1->Focused()) << "leaving the grid writes the cell first";
+}
+
+// A cell reads what was typed by its column's declared kind, as a box over the column does: in both
+// kinds of grid an amount with more places than the column keeps is refused with the editor kept, and a
+// tab pasted into a one-line text is a blank.
+TEST_F(Grid, ACellReadsByItsColumnsKindAsTheBoxesDo) {
+  static constexpr data::ColumnKind kKinds[] = {{"GRID_TESTE.VALOR", data::EntryMark::Amount}};
+  data::DeclareColumnKinds(kKinds);
+  struct Undeclare {
+    ~Undeclare() { data::DeclareColumnKinds({}); }
+  } undeclare;
+  const std::string places = "'12,345' não é um valor válido para o campo \"Valor\": ele aceita no máximo 2 casas decimais.";
+  const std::string negative = "'-1,00' não é um valor válido para o campo \"Valor\": ele não aceita valores negativos.";
+  for (const std::string& refusal : {places, negative}) {
+    SCOPED_TRACE(refusal);
+    presenter.ExpectMessage(ui::MsgDlgType::Error, refusal);
+    gridUser.Cell(*form->cxGrid1, 1, "VALOR", refusal == places ? "12,345" : "-1,00");
+    EXPECT_TRUE(V().Editing());
+    EXPECT_EQ(F("VALOR").AsString(), "1234,5");
+    user.Key(*form->cxGrid1, "Esc");
+  }
+  gridUser.Cell(*form->cxGrid1, 1, "NOME", " Banco\tAlfa Novo ");
+  EXPECT_EQ(F("NOME").AsString(), "Banco Alfa Novo");
+  presenter.ExpectMessage(ui::MsgDlgType::Error, places);
+  gridUser.Cell(*form->DBGrid1, 1, "VALOR", "12,345");
+  EXPECT_EQ(F("VALOR").AsString(), "1234,5");
+  user.Key(*form->DBGrid1, "Esc");
+  gridUser.Cell(*form->DBGrid1, 1, "VALOR", " 12,34 ");
+  Save();
+  EXPECT_EQ(Db("select valor from grid_teste where codigo = 1"), "12.34");
+  EXPECT_TRUE(presenter.Verify());
 }
 
 TEST_F(Grid, ReadOnlyCellsRefuseAndButtonsReachTheirHandler) {
