@@ -83,7 +83,6 @@ int CasasDaColuna(const data::Field* campo) {
 
 std::string LeValorDeColuna(ValorDeColuna tipo, const std::string& digitado, const std::string& coluna, int casas) {
   const std::string t = rtl::Trim(digitado);
-  const rtl::FormatSettings& fs = rtl::Formats();
   switch (tipo) {
     case ValorDeColuna::Texto: return digitado;
     case ValorDeColuna::Inteiro: {
@@ -92,24 +91,12 @@ std::string LeValorDeColuna(ValorDeColuna tipo, const std::string& digitado, con
       return rtl::IntToStr(v);
     }
     case ValorDeColuna::Numero: {
+      // Read as a box over the column reads it; more places than the column keeps is a value no row holds.
       double v = 0;
-      if (!rtl::TryStrToFloat(t, v)) rtl::RaiseConversion(rtl::Conversion::Number, t, coluna);
-      std::string canonico;
-      int depois = -1;  // places after the decimal separator
-      for (char c : t) {
-        if (c == fs.ThousandSeparator) continue;
-        if (c == fs.DecimalSeparator) {
-          canonico += '.';
-          depois = 0;
-          continue;
-        }
-        if (!std::isdigit(static_cast<unsigned char>(c)) && c != '-' && c != '+')
-          rtl::RaiseConversion(rtl::Conversion::Number, t, coluna);  // an exponent: no column's text
-        if (c != '+') canonico += c;
-        if (depois >= 0) ++depois;
-      }
-      // More places than the column keeps is a value no row holds.
-      if (casas >= 0 && depois > casas) rtl::RaiseConversion(rtl::Conversion::Number, t, coluna);
+      const std::string canonico = rtl::TryStrToFloat(t, v) ? rtl::EntryCanonicalDecimal(t) : std::string();
+      const size_t ponto = canonico.find('.');
+      const int depois = ponto == std::string::npos ? 0 : static_cast<int>(canonico.size() - ponto - 1);
+      if (canonico.empty() || (casas >= 0 && depois > casas)) rtl::RaiseConversion(rtl::Conversion::Number, t, coluna);
       return canonico;
     }
     case ValorDeColuna::Data: {

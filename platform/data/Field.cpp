@@ -132,29 +132,6 @@ std::string WithExactDigits(std::string formatted, const std::string& exact) {
 
 bool IsTextKind(const rtl::Variant& v) { return v.IsStringKind() || v.Type() == rtl::VarType::Blob; }
 
-// The canonical decimal of a number typed in the workstation's format ("-1.234,5" gives "-1234.5"),
-// or "" when the text is no plain decimal.
-std::string CanonicalDecimal(std::string_view text) {
-  const rtl::FormatSettings& fs = rtl::Formats();
-  std::string sign, whole, fraction;
-  size_t i = 0;
-  if (i < text.size() && (text[i] == '-' || text[i] == '+')) sign = text[i++] == '-' ? "-" : "";
-  bool inFraction = false;
-  for (; i < text.size(); ++i) {
-    const char ch = text[i];
-    if (ch >= '0' && ch <= '9') (inFraction ? fraction : whole) += ch;
-    else if (ch == fs.DecimalSeparator && !inFraction) inFraction = true;
-    else if (ch == fs.ThousandSeparator && !inFraction && !whole.empty()) continue;
-    else return {};
-  }
-  if (whole.empty() && fraction.empty()) return {};
-  while (whole.size() > 1 && whole[0] == '0') whole.erase(0, 1);
-  while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
-  if (whole.empty()) whole = "0";
-  std::string out = whole + (fraction.empty() ? "" : "." + fraction);
-  return out == "0" ? out : sign + out;
-}
-
 // A typed number as the field's column of declared precision and scale keeps it; raises when its
 // whole part has more digits than the column takes.
 std::string AtColumnScale(const Field& f, const std::string& canonical) {
@@ -308,7 +285,7 @@ void Field::SetAsString(std::string_view text) {
       }
       double v = 0;
       if (!rtl::TryStrToFloat(t, v)) refuse(rtl::Conversion::Number);
-      std::string exact = CanonicalDecimal(t);
+      std::string exact = rtl::EntryCanonicalDecimal(t);
       // A column of declared scale keeps the value rounded to it: the field holds that value already,
       // so what a window checks is what is stored ("0,001" is 0,00 to a check for more than zero).
       if (precision_ > 0 && scale_ > 0 && !exact.empty()) {
@@ -412,7 +389,7 @@ std::string ReadDigit(const std::string& t, std::string_view caption) {
 std::string ReadAmount(const EntryShape& shape, const std::string& t, EntryMark mark, std::string_view caption,
                        bool bound) {
   double v = 0;
-  const std::string exact = CanonicalDecimal(t);
+  const std::string exact = rtl::EntryCanonicalDecimal(t);
   if (exact.empty() || !rtl::TryStrToFloat(t, v)) {
     if (bound) return t;
     rtl::RaiseConversion(rtl::Conversion::Number, t, caption);
@@ -491,12 +468,7 @@ EntryShape ShapeOf(const Field& field) {
   return s;
 }
 
-std::string OneLine(std::string_view text) {
-  std::string out(text);
-  for (char& ch : out)
-    if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f) ch = ' ';
-  return rtl::Trim(out);
-}
+std::string OneLine(std::string_view text) { return rtl::Trim(rtl::ControlsAsBlanks(std::string(text))); }
 
 std::string ReadEntry(const Field& field, std::string_view typed, EntryMark mark, std::string_view caption,
                       int maxDigits) {

@@ -741,6 +741,29 @@ int64_t StrToInt(std::string_view text) {
   return v;
 }
 
+// The canonical decimal of a number typed in the workstation's format ("-1.234,5" gives "-1234.5"),
+// or "" when the text is no plain decimal.
+std::string EntryCanonicalDecimal(std::string_view text) {
+  const FormatSettings& fs = Formats();
+  std::string sign, whole, fraction;
+  size_t i = 0;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) sign = text[i++] == '-' ? "-" : "";
+  bool inFraction = false;
+  for (; i < text.size(); ++i) {
+    const char ch = text[i];
+    if (ch >= '0' && ch <= '9') (inFraction ? fraction : whole) += ch;
+    else if (ch == fs.DecimalSeparator && !inFraction) inFraction = true;
+    else if (ch == fs.ThousandSeparator && !inFraction && !whole.empty()) continue;
+    else return {};
+  }
+  if (whole.empty() && fraction.empty()) return {};
+  while (whole.size() > 1 && whole[0] == '0') whole.erase(0, 1);
+  while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
+  if (whole.empty()) whole = "0";
+  std::string out = whole + (fraction.empty() ? "" : "." + fraction);
+  return out == "0" ? out : sign + out;
+}
+
 std::string EntryWholeDigits(std::string_view text) {
   auto plain = WithoutThousands(TrimView(text));
   if (!plain) return {};

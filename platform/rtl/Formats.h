@@ -51,6 +51,9 @@ bool TryEntryToInt(std::string_view text, int64_t& out);
 // The digits of a whole number in that form, sign kept, however many ("1.234" gives "1234"); "" when
 // the text is no whole number, so one too long for TryEntryToInt is told from one that is no number.
 std::string EntryWholeDigits(std::string_view text);
+// The canonical decimal of a number as a person types it ("-1.234,5" gives "-1234.5", "12,340" gives
+// "12.34"), or "" when the text is no plain decimal.
+std::string EntryCanonicalDecimal(std::string_view text);
 
 // Floats and currencies: the decimal separator of the settings; thousands separators are accepted
 // where they stand before groups of three digits of the integer part, as numbers are shown.

@@ -185,3 +185,13 @@ bool IsDigits(std::string_view s) {
 }
 
 }  // namespace rtl
+
+namespace rtl {
+
+std::string ControlsAsBlanks(std::string s) {
+  for (char& ch : s)
+    if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f) ch = ' ';
+  return s;
+}
+
+}  // namespace rtl

@@ -9,6 +9,8 @@
 namespace rtl {
 
 std::string Trim(std::string_view s);        // removes characters <= ' ' at both ends, as the original
+// A tab, line break or other control character as a blank: one line of text, its words kept apart.
+std::string ControlsAsBlanks(std::string s);
 std::string TrimLeft(std::string_view s);
 std::string TrimRight(std::string_view s);
 std::string UpperCase(std::string_view s);   // ASCII letters only

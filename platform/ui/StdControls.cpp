@@ -216,12 +216,7 @@ bool CustomEdit::CanType() const {
 
 // A one-line box holds no tab, line break or other control character: a text brought from a
 // spreadsheet or a page keeps its words apart by blanks.
-std::string CustomEdit::AsOneLine(std::string s) const {
-  if (IsOneLine())
-    for (char& ch : s)
-      if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f) ch = ' ';
-  return s;
-}
+std::string CustomEdit::AsOneLine(std::string s) const { return IsOneLine() ? rtl::ControlsAsBlanks(std::move(s)) : s; }
 
 void CustomEdit::TypeText(const std::string& typed) {
   if (!CanType()) throw EInvalidOperation(Name() + " does not accept typing");
