@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "tests/support/TestDb.h"
+#include "tests/support/DemoScripts.h"
 
 namespace {
 
@@ -28,12 +28,7 @@ std::string Cola(const std::string& caixa, const std::string& texto, const std::
 // Title 000123/1 opened from the list, and a new payment row of Itaú's of the kind (the script goes on
 // in the payment window).
 std::string NovaLinhaItau(const std::string& forma) {
-  return "window F_Titulo_Pagar\n"
-         "type F_Titulo_Pagar.Word_Search \"000123/1\"\n"
-         "click F_Titulo_Pagar.B_Pesquisa\n"
-         "select F_Titulo_Pagar.DBGrid1 1\n"
-         "click F_Titulo_Pagar.B_Altera\n"
-         "window F_Titulo_Pagar_Detalhe\n"
+  return "window F_Titulo_Pagar\n" + testsupport::AbreTituloDaLista("000123/1", false) +
          "click F_Titulo_Pagar_Detalhe.TabSheet4\n"
          "click F_Titulo_Pagar_Detalhe.SpeedButton1\n"
          "window F_Titulo_Pagar_Detalhe_Modalidade\n"
@@ -47,20 +42,13 @@ const std::string kFecha =
     "click F_Titulo_Pagar.B_Sair\n"
     "closed F_Titulo_Pagar\n";
 
-class HostColagens : public ::testing::Test {
+class HostColagens : public testsupport::DemoScripts {
  protected:
+  HostColagens() : DemoScripts(VELOR_HOST_EXE, FINPAYABLES_SO, VELOR_SOURCE_DIR, "window:F_Titulo_Pagar") {}
   void SetUp() override {
-    PGconn* c = db.Connect();
-    testsupport::LoadDemoTitles(c, VELOR_SOURCE_DIR);
-    testsupport::Exec(c, "UPDATE velor_fin.banco SET leiaute_pagfor = 'CNAB 240' WHERE codigo_banco = 341");
-    PQfinish(c);
+    DemoScripts::SetUp();
+    ItauRemetePagamentos();
   }
-  std::pair<int, std::string> Roda(const std::string& text) {
-    const testsupport::CommandRun run =
-        testsupport::RunHostScriptText(VELOR_HOST_EXE, FINPAYABLES_SO, db, "window:F_Titulo_Pagar", text);
-    return {run.code, run.output};
-  }
-  testsupport::TestDatabase db;
 };
 
 // Itaú's IPVA: a Renavam of eleven digits, a plate of seven characters and a state of two, each

@@ -16,10 +16,7 @@ class HostConsultaBanco : public testsupport::DemoScripts {
   HostConsultaBanco() : DemoScripts(VELOR_HOST_EXE, FINPAYABLES_SO, VELOR_SOURCE_DIR, "window:F_Titulo_Pagar") {}
   void SetUp() override {
     DemoScripts::SetUp();
-    PGconn* c = db.Connect();
-    testsupport::Exec(c, "UPDATE velor_fin.banco SET leiaute_pagfor = 'CNAB 240', remessa_pagamento_eletronico = 'S' "
-                         "WHERE codigo_banco = 341");
-    PQfinish(c);
+    ItauRemetePagamentos();
   }
 };
 

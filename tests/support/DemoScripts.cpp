@@ -17,6 +17,13 @@ void DemoScripts::SetUp() {
   PQfinish(c);
 }
 
+void DemoScripts::ItauRemetePagamentos() {
+  PGconn* c = db.Connect();
+  Exec(c, "UPDATE velor_fin.banco SET leiaute_pagfor = 'CNAB 240', remessa_pagamento_eletronico = 'S' "
+          "WHERE codigo_banco = 341");
+  PQfinish(c);
+}
+
 std::pair<int, std::string> DemoScripts::Roda(const std::string& text, const std::string& env) const {
   const CommandRun run = RunHostScriptText(host_, module_, db, call_, text, env);
   return {run.code, run.output};

@@ -23,6 +23,8 @@ class DemoScripts : public ::testing::Test {
   // The script's text played on the call, modal: the exit code and all it printed. `env`: NAME=VALUE
   // words, already quoted.
   std::pair<int, std::string> Roda(const std::string& text, const std::string& env = "") const;
+  // Itaú sends electronic payments on CNAB 240, so the payment window shows its kinds.
+  void ItauRemetePagamentos();
 
   TestDatabase db;
 
