@@ -23,6 +23,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/ComControls.h"
 #include "platform/ui/Menus.h"
+#include "platform/ui/data/EntryMarks.h"
 
 namespace dda {
 
@@ -123,6 +124,9 @@ std::string RaizCnpj(const std::string& cnpj) {
 TF_IntegracaoDDA::TF_IntegracaoDDA(rtl::Component* owner) : TF_Consult_Form5(owner) {
   stored_forms::U_IntegracaoDDA::Load(*this);
   frame::NomeiaJanela(*this, "F_IntegracaoDDA");
+  // The period's date editors read their own dates (Date()); their kind says so.
+  for (ui::DateEdit* caixa : {AdtInicialInstrucao, AdtFinalInstrucao})
+    ui::NameEntry(*caixa->InnerEdit(), data::EntryMark::Date);
   gravacao_ = std::make_unique<GravacaoItemDDA>(*Q_IntegracaoDDA);
 }
 

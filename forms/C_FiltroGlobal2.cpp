@@ -9,6 +9,7 @@
 #include "platform/rtl/Formats.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/data/EntryMarks.h"
 #include "platform/ui/forms/StoredForm.h"
 
 namespace forms {
@@ -86,6 +87,10 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(rtl::Component* owner) : Form(owner) {
                                      static_cast<ui::ComboBox*>(FindComponent("CB_Operador" + n)),
                                      static_cast<ui::Edit*>(FindComponent("E_Valor1_" + n)),
                                      static_cast<ui::Edit*>(FindComponent("E_Valor2_" + n))};
+    // A value is one line of plain text: what it is to the line's column is read when the filter is
+    // built (Fmt), which follows the column chosen and keeps the filter's own messages.
+    ui::NameEntry(*Grade[static_cast<size_t>(i)].valor1, data::EntryMark::Text);
+    ui::NameEntry(*Grade[static_cast<size_t>(i)].valor2, data::EntryMark::Text);
   }
 }
 
@@ -134,7 +139,9 @@ void TF_FiltroGlobal2::LinhaChange(rtl::Component* Sender) {
   const int r = LinhaDe(Sender, &coluna);
   if (r < 0 || r >= static_cast<int>(linhas_.size())) return;
   atual_ = r;
-  linhas_[static_cast<size_t>(r)][static_cast<size_t>(coluna)] = static_cast<ui::Control*>(Sender)->Text();
+  auto* caixa = dynamic_cast<ui::CustomEdit*>(Sender);
+  linhas_[static_cast<size_t>(r)][static_cast<size_t>(coluna)] =
+      caixa ? ui::ReadBox(*caixa) : static_cast<ui::Control*>(Sender)->Text();
 }
 
 void TF_FiltroGlobal2::OperadorChange(rtl::Component* Sender) {

@@ -7,6 +7,7 @@
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/data/EntryMarks.h"
 #include "platform/ui/forms/StoredForm.h"
 
 namespace forms {
@@ -17,6 +18,7 @@ using T = TF_PesquisaGlobal;
 
 TF_PesquisaGlobal::TF_PesquisaGlobal(rtl::Component* owner) : Form(owner) {
   stored_forms::C_PesquisaGlobal::Load(*this);
+  NomeiaCaixaDePesquisa(*Word_Search);
 }
 
 void TF_PesquisaGlobal::B_OKClick(rtl::Component*) { SetModalResult(ui::mrOk); }
@@ -29,7 +31,7 @@ void TF_PesquisaGlobal::Localizar1Click(rtl::Component*) {
 }
 
 void TF_PesquisaGlobal::Filtra() {
-  const std::string t = rtl::AnsiUpperCase(rtl::Trim(Word_Search->Text()));
+  const std::string t = rtl::AnsiUpperCase(ui::ReadBox(*Word_Search));
   // The statement compares with LIKE: what was typed is matched as it stands.
   const std::string e = EscapaLike(t);
   std::string valor;

@@ -4,6 +4,7 @@ namespace forms {
 
 TF_PesquisaGlobal2::TF_PesquisaGlobal2(rtl::Component* owner) : TF_PesquisaPainel(owner) {
   stored_forms::C_PesquisaGlobal2::Load(*this);
+  NomeiaCaixaDePesquisa(*Word_Search);
 }
 
 void TF_PesquisaGlobal2::FormShow(rtl::Component*) {

@@ -8,6 +8,7 @@ namespace forms {
 
 TF_PesquisaGlobal5::TF_PesquisaGlobal5(rtl::Component* owner) : TF_PesquisaPainel(owner) {
   stored_forms::C_PesquisaGlobal5::Load(*this);
+  NomeiaCaixaDePesquisa(*Word_Search);
 }
 
 void TF_PesquisaGlobal5::EscondeRowid(data::DataSet& ds) {

@@ -11,6 +11,7 @@ namespace forms {
 
 TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(rtl::Component* owner) : Form(owner) {
   stored_forms::C_PesquisaGlobal5Report::Load(*this);
+  NomeiaCaixaDePesquisa(*Word_Search);
   for (int i = 1; i <= kColunasDados; ++i)
     grdColunas.push_back(static_cast<ui::cxGridDBColumn*>(FindComponent("cxGrid1DBTableView1Column" + std::to_string(i))));
 }

@@ -11,6 +11,7 @@
 #include "platform/rtl/Formats.h"
 #include "platform/rtl/Messages.h"
 #include "platform/rtl/Strings.h"
+#include "platform/ui/data/EntryMarks.h"
 
 namespace forms {
 
@@ -59,6 +60,8 @@ std::string CondicaoPesquisa(const std::string& coluna, CaixaPesquisa caixa, con
   }
   return "WHERE " + campo + " " + PredicadoPesquisa(operador, texto);
 }
+
+void NomeiaCaixaDePesquisa(ui::CustomEdit& caixa) { ui::NameEntry(caixa, data::EntryMark::Text); }
 
 ValorDeColuna TipoDeColuna(const data::Field* campo) {
   if (!campo) return ValorDeColuna::Texto;
@@ -236,7 +239,7 @@ std::string PainelPesquisa::Condicao() const {
   }
   const auto coluna = colunas_.find(rtl::AnsiUpperCase(ComboBox1->Text()));
   const auto [tipo, casas] = coluna == colunas_.end() ? std::pair{ValorDeColuna::Texto, -1} : coluna->second;
-  return CondicaoDeColuna(ComboBox1->Text(), tipo, casas, Caixa(), ComboBox2->Text(), Word_Search->Text());
+  return CondicaoDeColuna(ComboBox1->Text(), tipo, casas, Caixa(), ComboBox2->Text(), ui::ReadBox(*Word_Search));
 }
 
 void TF_PesquisaPainel::B_OKClick(rtl::Component*) { SetModalResult(ui::mrOk); }

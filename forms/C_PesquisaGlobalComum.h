@@ -14,6 +14,7 @@
 #include "platform/ui/ComControls.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Menus.h"
+#include "platform/ui/StdControls.h"
 #include "platform/ui/data/Grid.h"
 #include "forms/velor_forms.parts.h"
 
@@ -43,6 +44,10 @@ std::string CondicaoPesquisa(const std::string& coluna, CaixaPesquisa caixa, con
 // the conversion message naming the column and the text as typed, as a record window's box is;
 // nothing is searched for it.
 enum class ValorDeColuna { Texto, Inteiro, Numero, Data };
+// A search box is one line of plain text: what it is to the column chosen beside it is read by the
+// search itself (LeValorDeColuna, ConfereParteDeColuna, or the statement's own comparison of texts),
+// which follows the choice and speaks of the column, not of the box.
+void NomeiaCaixaDePesquisa(ui::CustomEdit& caixa);
 // The kind of a field of the list (null: text), and the places its column keeps (-1: unknown).
 ValorDeColuna TipoDeColuna(const data::Field* campo);
 int CasasDaColuna(const data::Field* campo);

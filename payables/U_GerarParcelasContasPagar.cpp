@@ -132,6 +132,9 @@ TF_GerarParcelasContasPagar::TF_GerarParcelasContasPagar(rtl::Component* owner, 
   ui::NameEntry(*Edit2, data::EntryMark::Code);
   ui::NameEntry(*edtDiaFixo, data::EntryMark::Code);
   frame::NomeiaCaixa(*EditEmpresaLocal, "CODIGO_EMPRESA_LOCAL");
+  // The date editors read their own dates (Date()); their kind says so.
+  for (ui::CustomDateEdit* caixa : {cxDateEdit1, cxDateEdit2})
+    ui::NameEntry(*caixa->InnerEdit(), data::EntryMark::Date);
   if (TF_Titulo_Pagar* lista = F_Titulo_Pagar.get()) DBText1->SetDataSource(lista->DS_TituloPagar);
 }
 

@@ -6,6 +6,7 @@
 #include "platform/data/Field.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/data/EntryMarks.h"
 
 namespace payables {
 
@@ -60,6 +61,7 @@ TF_PesquisaTitulosComSimilaridade::TF_PesquisaTitulosComSimilaridade(rtl::Compon
     : TF_Consult_Form5(owner) {
   stored_forms::U_PesquisaTitulosComSimilaridade::Load(*this);
   frame::NomeiaJanela(*this, "F_PesquisaTitulosComSimilaridade");
+  forms::NomeiaCaixaDePesquisa(*Word_Search);
   // Both lists show the titles by key, whatever order the caller's statement gives.
   for (ui::cxGridDBBandedTableView* v : {view_Correspondente, view_Similares})
     v->GetColumnByFieldName(kChave)->SetSortOrder(ui::SortOrder::Ascending);
@@ -88,7 +90,7 @@ void TF_PesquisaTitulosComSimilaridade::FormShow(rtl::Component*) {
 void TF_PesquisaTitulosComSimilaridade::B_LocalizaClick(rtl::Component* Sender) {
   TF_Consult_Form5::B_LocalizaClick(Sender);
   ui::CursorGuard cursor;
-  const std::string texto = rtl::Trim(Word_Search->Text());
+  const std::string texto = ui::ReadBox(*Word_Search);
   std::string condicao;
   if (!texto.empty()) {
     const std::string valor = RadioMinuscula->Checked() ? rtl::AnsiLowerCase(texto) : rtl::AnsiUpperCase(texto);

@@ -24,6 +24,7 @@
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/data/EntryMarks.h"
 #include "platform/ui/forms/StoredForm.h"
 
 namespace payables {
@@ -216,6 +217,7 @@ TF_Titulo_Pagar::TF_Titulo_Pagar(rtl::Component* owner) : TF_EntryGrid2(owner) {
   listagem_ = std::make_unique<Listagem>(*this);
   MainTable = Q_TituloPagar;
   Grid = DBGrid1;
+  forms::NomeiaCaixaDePesquisa(*Word_Search);
 }
 
 void TF_Titulo_Pagar::DBGrid1TitleClick(ui::DBGridColumn& Column) { OnCliqueTitulo(Column); }
@@ -378,7 +380,7 @@ void TF_Titulo_Pagar::Q_TituloPagarBeforeOpen(data::DataSet&) {
   frame::AtivaCriteriosSQL(q, liga, true);
   restaura();
 
-  const std::string texto = Word_Search->Text();
+  const std::string texto = ui::ReadBox(*Word_Search);
   if (texto.empty()) return;
   const int p = ComboBox1->ItemIndex();
   if (p < 0 || p >= static_cast<int>(std::size(kCampos))) return;
@@ -387,7 +389,7 @@ void TF_Titulo_Pagar::Q_TituloPagarBeforeOpen(data::DataSet&) {
   AplicaOperadorPesquisa(nome);
   restaura();
 
-  std::string valor = rtl::Trim(texto);
+  std::string valor = texto;
   if (RadioMaiuscula->Checked()) valor = rtl::AnsiUpperCase(valor);
   else if (RadioMinuscula->Checked()) valor = rtl::AnsiLowerCase(valor);
   const std::string op = ComboBox2->Text();
@@ -399,7 +401,7 @@ void TF_Titulo_Pagar::Q_TituloPagarBeforeOpen(data::DataSet&) {
   const CampoPesquisa& campo = kCampos[p];
   const int casas = campo.conversao == Conversao::Numero ? casasDoValor_ : -1;
   const std::string lido =
-      forms::LeValorDeColuna(campo.conversao, campo.conversao == Conversao::Texto ? valor : rtl::Trim(texto), campo.item,
+      forms::LeValorDeColuna(campo.conversao, campo.conversao == Conversao::Texto ? valor : texto, campo.item,
                              casas);  // a refusal names the text as typed, not as the case option turns it
   data::Param& par = q.ParamByName(campo.parametro);
   switch (campo.conversao) {

@@ -17,6 +17,7 @@
 #include "platform/rtl/Formats.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/data/EntryMarks.h"
 #include "platform/ui/forms/StoredForm.h"
 
 namespace payables {
@@ -473,6 +474,7 @@ void TF_Titulo_Pagar_DataPagamento::Recibos::CarregaLogotipos(Report& r) {
 TF_Titulo_Pagar_DataPagamento::TF_Titulo_Pagar_DataPagamento(rtl::Component* owner)
     : TFilter(owner) {
   stored_forms::U_Titulo_Pagar_DataPagamento::Load(*this);
+  ui::NameEntry(*data_pagamento, data::EntryMark::Date);
   recibos_ = std::make_unique<Recibos>(*this);
 }
 
@@ -488,7 +490,7 @@ report::Report& TF_Titulo_Pagar_DataPagamento::Relatorio(LayoutRecibo layout) {
 
 std::optional<rtl::TDateTime> TF_Titulo_Pagar_DataPagamento::DataInformada() const {
   rtl::TDateTime d = 0;
-  if (!rtl::TryStrToDate(rtl::Trim(data_pagamento->Text()), d)) return std::nullopt;
+  if (!rtl::TryStrToDate(ui::ReadBox(*data_pagamento), d)) return std::nullopt;
   const double hoje = std::floor(double(rtl::Date()));
   if (double(d) < double(rtl::EncodeDate(1970, 1, 1)) || double(d) > hoje + 3650) return std::nullopt;
   return rtl::TDateTime(std::floor(double(d)));
@@ -496,7 +498,7 @@ std::optional<rtl::TDateTime> TF_Titulo_Pagar_DataPagamento::DataInformada() con
 
 void TF_Titulo_Pagar_DataPagamento::B_OKDataClick(rtl::Component*) {
   rtl::TDateTime d = 0;
-  if (!rtl::TryStrToDate(rtl::Trim(data_pagamento->Text()), d)) {
+  if (!rtl::TryStrToDate(ui::ReadBox(*data_pagamento), d)) {
     ui::MessageDlg("Informe uma data válida !", ui::MsgDlgType::Error, ui::mbOK);
     if (data_pagamento->CanFocus()) data_pagamento->SetFocus();
     rtl::Abort();

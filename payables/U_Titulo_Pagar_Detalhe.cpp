@@ -186,6 +186,7 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(rtl::Component* owner, data::Da
     : TF_DetailGrid2(owner), fonte_(source) {
   stored_forms::U_Titulo_Pagar_Detalhe::Load(*this, source);
   FirstTabField = DBEdit1;
+  NomeiaTabelaRateio();
 }
 
 TF_Titulo_Pagar_Detalhe::~TF_Titulo_Pagar_Detalhe() {

@@ -256,8 +256,10 @@ class TF_Titulo_Pagar_Detalhe : public forms::TF_DetailGrid2, public stored_form
   void Edit2KeyDown(rtl::Component* Sender, ui::Word& Key, ui::ShiftState Shift);
   void SpeedButton5Click(rtl::Component* Sender);
   // Label44 shows the typed table's description (empty when none or unknown); the table's number, 0
-  // when none is typed. A text that is no number is refused with a message.
+  // when none is typed. A text that is no table's number is refused with a message.
   double DescreveTabelaRateio();
+  // Gives the table's box its kind.
+  void NomeiaTabelaRateio();
   void dbg_OrigemDrawColumnCell(ui::DBGridCellDrawing& Cell);
   void dbg_DestinoDrawColumnCell(ui::DBGridCellDrawing& Cell);
   void Q_ConversaoOrigemAfterOpen(data::DataSet& DataSet);

@@ -19,6 +19,7 @@
 #include "platform/rtl/Formats.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/data/EntryMarks.h"
 
 namespace payables {
 
@@ -108,13 +109,8 @@ void ExecutaComCommit(const std::string& chamada, data::Query& dono,
   b->ExecSQL();
 }
 
-// The apportionment table's number as typed; false when it is not a whole number.
-bool NumeroTabela(const std::string& texto, double& numero) {
-  const std::string t = rtl::Trim(texto);
-  if (!rtl::IsDigits(t) || t.size() > 15) return false;
-  numero = std::stod(t);
-  return true;
-}
+// The digits an apportionment table's number may have.
+constexpr int kDigitosTabela = 15;
 
 [[noreturn]] void TabelaInvalida(const std::string& texto) {
   Recusa("Tabela de Rateio inválida: \"" + rtl::Trim(texto) + "\". Informe o número da tabela.",
@@ -133,6 +129,10 @@ bool GravaAntesDaTabela(data::DataSetState estado, bool valorMudou, bool baixado
 // The apportionment table
 // ---------------------------------------------------------------------------------------------
 
+// The table's number reads as every whole-number box reads it ("1.000" is a thousand); the page keeps its
+// own words for a text that is no table's number.
+void TF_Titulo_Pagar_Detalhe::NomeiaTabelaRateio() { ui::NameEntry(*Edit2, data::EntryMark::Code, kDigitosTabela); }
+
 void TF_Titulo_Pagar_Detalhe::SpeedButton4Click(rtl::Component*) {
   if (Edit2->CanFocus()) Edit2->SetFocus();
   if (!frame::F_PesquisaGlobal5) return;
@@ -148,8 +148,12 @@ void TF_Titulo_Pagar_Detalhe::SpeedButton4Click(rtl::Component*) {
 double TF_Titulo_Pagar_Detalhe::DescreveTabelaRateio() {
   Label44->SetCaption("");
   double numero = 0;
-  if (rtl::Trim(Edit2->Text()).empty()) return numero;
-  if (!NumeroTabela(Edit2->Text(), numero)) TabelaInvalida(Edit2->Text());
+  try {
+    numero = static_cast<double>(ui::ReadWholeBox(*Edit2));
+  } catch (const rtl::EConvertError&) {
+    TabelaInvalida(Edit2->Text());
+  }
+  if (numero == 0) return numero;
   const rtl::Variant descricao =
       frame::RetornaValorCampo("VELOR_GER.TABELA_RATEIO", "DESCRICAO", "ID_TABELA_RATEIO", "", rtl::Variant(numero));
   Label44->SetCaption(rtl::VarToStr(descricao));

@@ -1,13 +1,17 @@
 // Every box of every stored window knows what it takes: a text box over a number, a code or a check
-// digit has a declared kind, and so has a box no field backs that the window reads as a number.
+// digit has a declared kind, and every one-line box no field backs has a kind of its own, plain text
+// named as such.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "frame/Colunas.h"
 #include "platform/rtl/Strings.h"
+#include "platform/ui/Editors.h"
 #include "platform/ui/NumEdit.h"
 #include "platform/ui/StdControls.h"
 #include "platform/ui/data/DBControls.h"
@@ -16,6 +20,19 @@
 #include "tests/forms/TodasAsJanelas.h"
 
 namespace {
+
+// The payment modality's barcode boxes, whose kinds come with their reader's own change; until then
+// the walk leaves them out.
+constexpr const char* kAindaSemTipo[] = {
+    "ed_Codigo_Barra",       "edtCodBarHSBC",         "edtCodBarBB",           "edtCodBarReal",
+    "edtCodBarUnb",          "edtCodBarCtb",          "edtCodBarItau",         "edtCodBarSantander",
+    "edtCodBarBradesco",     "edtBanrisulCodBarraTT", "edtSafraCodBarraTT",    "edtSofisaCodBarraTT",
+    "EdtCodBarraSicoob",
+};
+
+bool AindaSemTipo(const std::string& nome) {
+  return std::find(std::begin(kAindaSemTipo), std::end(kAindaSemTipo), nome) != std::end(kAindaSemTipo);
+}
 
 class EntryKinds : public formstest::FormsTest {
  protected:
@@ -40,20 +57,29 @@ class EntryKinds : public formstest::FormsTest {
     return false;
   }
 
+  // The box a person types one line into: a custom edit that is no memo nor an editor's inner edit,
+  // or a compound editor that is no memo, whose inner edit carries its kind.
+  static ui::CustomEdit* OneLineBox(rtl::Component* c) {
+    if (dynamic_cast<ui::InnerEdit*>(c) || dynamic_cast<ui::CustomMemo*>(c)) return nullptr;
+    if (auto* edit = dynamic_cast<ui::CustomEdit*>(c)) return edit;
+    if (dynamic_cast<ui::cxDBMemo*>(c)) return nullptr;
+    if (auto* editor = dynamic_cast<ui::CustomTextEditor*>(c)) return editor->InnerEdit();
+    return nullptr;
+  }
+
   // The boxes of the window, at any depth, that lack the kind they need.
   void Walk(rtl::Component& owner, std::vector<std::string>& missing) {
     for (int i = 0; i < owner.ComponentCount(); ++i) {
       rtl::Component* c = owner.Components(i);
-      auto* edit = dynamic_cast<ui::CustomEdit*>(c);
-      const bool oneLine = (edit && !dynamic_cast<ui::CustomMemo*>(c)) || dynamic_cast<ui::CustomTextEditor*>(c);
-      if (auto* bound = dynamic_cast<ui::DataBound*>(c); bound && oneLine) {
+      ui::CustomEdit* box = OneLineBox(c);
+      if (auto* bound = dynamic_cast<ui::DataBound*>(c); bound && box) {
         const bool declared = ui::EntryMarkOf(*c) != data::EntryMark::Text ||
                               data::IsDeclared(bound->DataField(), ui::TableOf(bound->DataLink().DataSet())) ||
                               DeclaredInSomeTable(bound->DataField());
         if (!declared && WantsAKind(bound->DataField(), ui::TableOf(bound->DataLink().DataSet())))
           missing.push_back(c->Name() + " (" + bound->DataField() + ")");
-      } else if (edit && dynamic_cast<ui::NumEdit*>(c) && !ui::HasEntryKind(*edit)) {
-        missing.push_back(c->Name() + " (a number box)");
+      } else if (box && !ui::HasEntryKind(*box) && !AindaSemTipo(c->Name())) {
+        missing.push_back(c->Name() + (dynamic_cast<ui::NumEdit*>(c) ? " (a number box)" : " (a box no field backs)"));
       }
       Walk(*c, missing);
     }

@@ -93,6 +93,9 @@ TEST_F(FiltroGlobal, ButtonsAppendComparisonsFormattedByTheColumnsKind) {
   };
   const Caso casos[] = {
       {"a text with an apostrophe", "RAZAO_SOCIAL", "B_Igual", {"d'Água"}, " \"RAZAO_SOCIAL\" = 'd''Água'", nullptr},
+      // The input box is one line of text: blanks around go, blanks alone are nothing typed.
+      {"a text with blanks around", "RAZAO_SOCIAL", "B_Igual", {"  Alfa  "}, " \"RAZAO_SOCIAL\" = 'Alfa'", nullptr},
+      {"blanks alone", "RAZAO_SOCIAL", "B_Diferente", {"   "}, "", nullptr},
       {"a number as typed", "CODIGO_EMPRESA", "B_MaiorIgual", {"802"}, " \"CODIGO_EMPRESA\" >= 802", nullptr},
       {"a number that is none", "CODIGO_EMPRESA", "B_Diferente", {"1 or 1=1"}, "",
        "Valor Inválido!\n\rInforme um número, com ponto antes das casas decimais."},

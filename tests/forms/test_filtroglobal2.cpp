@@ -174,8 +174,10 @@ TEST_F(FiltroGlobal2, RowEditingRules) {
     EXPECT_TRUE(g.valor2->ReadOnly());
     user.Choose(*g.operador, "ENTRE");
     EXPECT_FALSE(g.valor2->ReadOnly());
-    user.Type(*g.valor1, "1");
-    user.Type(*g.valor2, "2");
+    user.Type(*g.valor1, " 1 ");
+    user.Type(*g.valor2, "2\t");
+    EXPECT_EQ(f.Linhas()[0][forms::kValor1], "1") << "a value is one line: blanks around go";
+    EXPECT_EQ(f.Linhas()[0][forms::kValor2], "2");
     user.Choose(*g.operador, "MAIOR");
     EXPECT_EQ(g.valor2->Text(), "") << "only ENTRE keeps a second value";
     EXPECT_EQ(g.valor1->Text(), "1");

@@ -192,7 +192,11 @@ INSTANTIATE_TEST_SUITE_P(
                       Busca{"date starts exact case", 4, 1, "31/12", "RadioIdentico", "3"},
                       Busca{"number equal", 3, 4, "44", "", "7"},
                       Busca{"lower case", 2, 3, "minúscula", "RadioMinuscula", "8"},
-                      Busca{"identical", 2, 2, "minúscula", "RadioIdentico", "8"}),
+                      Busca{"identical", 2, 2, "minúscula", "RadioIdentico", "8"},
+                      // The box drops the blanks around what was typed, whatever the column.
+                      Busca{"text blanks around", 2, 4, "  jose  ", "", "4"},
+                      Busca{"number blanks around", 3, 4, " 44 ", "", "7"},
+                      Busca{"date blanks around", 4, 2, "  07/2020 ", "", "7"}),
     [](const auto& info) {
       std::string n = info.param.nome;
       for (char& c : n)
@@ -411,6 +415,8 @@ TEST_F(PesquisaGlobal, BoundWordMatchesQuotesAndWildcardsLiterally) {
       {"RadioButton1", "d'avila", 1}, {"RadioButton1", "100%", 1},  {"RadioButton1", "a_b", 1},
       {"RadioButton2", "c:\\", 1},    {"RadioButton3", "PURA", 2},  {"RadioButton2", "maria", 3},
       {"RadioButton1", "", 8},
+      // The box drops the blanks around what was typed.
+      {"RadioButton2", "  maria  ", 3}, {"RadioButton3", " pura ", 2}, {"RadioButton1", "   ", 8},
   };
   auto* f = Cria();
   for (const Caso& c : casos) {

@@ -567,6 +567,27 @@ TEST_F(Recibos, TheRunStopsWithItsMessagesAndTheDateDialogWantsADate) {
 
 // The cheque request asks for the printer and the copies first, prints the picked titles and marks
 // them only once the print went out.
+// The date box drops the blanks around what was typed, as every box does: the receipt is that day's.
+TEST_F(Recibos, TheDateDialogTakesADateTypedWithBlanksAround) {
+  Layout("LAYOUT_C");
+  Seleciona({101, 102});
+  for (const char* texto : {" 12/03/2025 ", "12/03/2025   ", "\t12/03/2025"}) {
+    SCOPED_TRACE(texto);
+    report::Document doc = Recibo([&] {
+      presenter.ExpectModal("F_Titulo_Pagar_DataPagamento", [&](ui::Form& w) {
+        auto& d = static_cast<payables::TF_Titulo_Pagar_DataPagamento&>(w);
+        user.Type(*d.data_pagamento, texto);
+        user.Click(*d.B_OK);
+        EXPECT_FALSE(d.Visible()) << "taken";
+      });
+    });
+    ASSERT_EQ(doc.PageCount(), 2) << "a receipt a title";
+    EXPECT_EQ(Textos(doc.pages[0], "ppLabelValor1")[0], "1.200,00");
+    EXPECT_NE(Textos(doc.pages[0], "ppCidadeData1")[0].find("Campinas,12 de MARÇO de 2025"), std::string::npos)
+        << Textos(doc.pages[0], "ppCidadeData1")[0];
+  }
+}
+
 TEST_F(Recibos, TheChequeRequestMarksThePrintedTitlesOnly) {
   const std::string marcados = "SELECT coalesce(string_agg(sequencial_titulo_pagar::text, ',' ORDER BY 1), '') "
                                "FROM velor_fin.titulo_pagar WHERE pedido_cheque = 1";

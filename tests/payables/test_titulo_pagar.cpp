@@ -114,6 +114,10 @@ TEST_F(TituloPagar, StatusBoxesCompanyAndSearchChooseTheTitles) {
       {"number containing, upper-cased", true, true, true, false, 0, 0, "Contendo", "ab", {101, 102}},
       {"value at least", true, true, true, false, 0, 9, ">=", "100", {101, 102}},
       {"key equal", true, true, true, false, 0, 1, "=", "103", {103}},
+      // The box drops the blanks around what was typed; blanks alone search for nothing.
+      {"number containing, blanks around", true, true, true, false, 0, 0, "Contendo", "  ab  ", {101, 102}},
+      {"key equal, blanks around", true, true, true, false, 0, 1, "=", " 103 ", {103}},
+      {"blanks alone", true, true, true, false, 0, 1, "=", "   ", {101, 102, 103, 104, 106}},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);

@@ -531,4 +531,52 @@ TEST_F(TabelaRateio, ANewTitleIsStoredBeforeItsTableIsApplied) {
   EXPECT_EQ(Linhas(std::stoi(chave)), "300.00/7/3 200.00/7/-");
 }
 
+// The table's number reads as every whole-number box reads it: "1.000" is table 1000, whose lines the
+// package adds; a text that is no table's number keeps the page's own words.
+TEST_F(TabelaRateio, TheTablesNumberReadsAsEveryWholeNumberBox) {
+  Exec(conn, R"SQL(
+    INSERT INTO velor_ger.tabela_rateio VALUES (1000, 'Mil');
+    INSERT INTO velor_ger.tabela_rateio_item (id_tabela_rateio, codigo_empenho, codigo_objeto_custo, percentual,
+        sequencia) VALUES (1000, 7, 4, 25, 1), (1000, 8, NULL, 75, 2);
+  )SQL");
+  Altera(401, [&] {
+    user.Click(*d->TabSheet2);
+    struct Caso {
+      const char* texto;
+      const char* descricao;
+      const char* aviso;  // empty: none
+    };
+    const Caso casos[] = {
+        {"1.000", "Mil", ""},
+        {" 1.000 ", "Mil", ""},
+        {"1000", "Mil", ""},
+        {"0", "", "Tabela de Rateio inválida: \"0\". Informe o número da tabela."},
+        {"1,5", "", "Tabela de Rateio inválida: \"1,5\". Informe o número da tabela."},
+        {"10.00", "", "Tabela de Rateio inválida: \"10.00\". Informe o número da tabela."},
+        {"1234567890123456", "", "Tabela de Rateio inválida: \"1234567890123456\". Informe o número da tabela."},
+    };
+    for (const Caso& c : casos) {
+      SCOPED_TRACE(c.texto);
+      d->Label44->SetCaption("antes");
+      user.Type(*d->Edit2, c.texto);
+      if (*c.aviso) presenter.ExpectMessage(ui::MsgDlgType::Warning, c.aviso);
+      user.Key(*d->Edit2, "Tab");
+      EXPECT_TRUE(presenter.Verify());
+      EXPECT_EQ(d->Label44->Caption(), c.descricao);
+      EXPECT_EQ(d->Edit2->Text(), c.texto) << "the typed text stays";
+    }
+    user.Type(*d->Edit2, "1.000");
+    presenter.ExpectMessage(ui::MsgDlgType::Confirmation, std::string(kPergunta) + "Mil?", ui::mrYes);
+    user.Click(*d->SpeedButton5);
+    EXPECT_TRUE(presenter.Verify());
+    EXPECT_EQ(Linhas(), "250.00/7/4 750.00/8/-") << "committed: another session sees them";
+    ASSERT_EQ(d->DBGrid2->RowCount(), 2);
+    EXPECT_EQ(d->DBGrid2->CellText(0, 0), "250,00");
+    EXPECT_EQ(d->DBGrid2->CellText(1, 0), "750,00");
+  });
+  EXPECT_EQ(OtherSessionScalar("SELECT argumentos FROM velor.log_chamada_host WHERE rotina = "
+                               "'velor_ger.pkg_tabela_rateio_item.incluir_custo_titulo_pagar'"),
+            "p_id_tabela_rateio=1000, p_sequencial_titulo_pagar=401");
+}
+
 }  // namespace
