@@ -123,8 +123,8 @@ const PaginaBoleto* PaginaDoBanco(int banco, const std::string& leiautePagfor) {
 
 }  // namespace
 
-// The text of a page's barcode edit as the box reads it (blanks around and control characters gone,
-// as a reader wedged in the keyboard sends them), and its layout radio's index.
+// The text of a page's barcode edit as the box reads it (a control character a blank, blanks around
+// dropped: a reader wedged in the keyboard may send either around the code), and its layout radio's index.
 static std::string TextoDe(rtl::Component* c) {
   auto* e = dynamic_cast<ui::CustomEdit*>(c);
   return e ? ui::ReadBox(*e) : std::string();

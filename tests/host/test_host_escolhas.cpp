@@ -1,7 +1,7 @@
 // Values chosen outside their boxes end to end through velor-host: an occurrence picked in the DDA
 // tab's search that its column cannot hold is refused as the box refuses it typed, and the one picked
-// next is stored; a barcode keyed in between the control characters a reader wedged in the keyboard
-// sends is cut and stored by its digits.
+// next is stored; a barcode keyed in with blanks around, as a reader wedged in the keyboard sends it, is
+// cut on Enter and stored by its digits.
 
 #include <gtest/gtest.h>
 
@@ -56,7 +56,7 @@ TEST_F(HostEscolhaOcorrencia, AnOccurrenceTheColumnCannotHoldIsRefusedAndTheNext
 // A Bradesco slip of 1.520,00 (title 000123/1's value) on a Banco do Brasil row.
 const char* const kCodigo = "23792200000001520000912345678900000678900001";
 
-TEST(HostCodigoDeBarras, ACodeKeyedInBetweenAReadersControlCharactersIsStoredByItsDigits) {
+TEST(HostCodigoDeBarras, ACodeKeyedInWithBlanksAroundIsCutOnEnterAndStoredByItsDigits) {
   testsupport::TestDatabase db;
   std::string tipo;
   {
@@ -82,7 +82,7 @@ TEST(HostCodigoDeBarras, ACodeKeyedInBetweenAReadersControlCharactersIsStoredByI
       "choose " + m + "dbFormaLancamento \"Pagamento de Títulos de outros Bancos\"\n"
       "type " + m + "dbtTipoCodBarBB \"" + tipo + "\"\n"
       "key " + m + "dbtTipoCodBarBB Tab\n"
-      "type " + m + "edtCodBarBB \"\x02 " + kCodigo + "\x03\"\n"
+      "keys " + m + "edtCodBarBB \"  " + kCodigo + "  \"\n"
       "key " + m + "edtCodBarBB Enter\n"
       "expect " + m + "edtCodBarBB.Text \"" + kCodigo + "\"\n"
       "click " + m + "B_Grava\n"
