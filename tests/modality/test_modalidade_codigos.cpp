@@ -14,6 +14,7 @@
 #include "modality/CorteBoleto.h"
 #include "modality/LeitorCodBar.h"
 #include "modality/U_Titulo_Pagar_Detalhe_Modalidade.h"
+#include "modality/bancos/Modalidade_rules.h"
 #include "payables/U_Titulo_Pagar.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
 #include "platform/data/Field.h"
@@ -22,6 +23,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Properties.h"
 #include "platform/ui/data/CtrlGrid.h"
+#include "platform/ui/data/EntryMarks.h"
 #include "tests/modality/ModalidadeTest.h"
 #include "tests/serial/SerialTest.h"
 
@@ -677,6 +679,12 @@ TEST_F(Codigos, ACodeWithBlanksTabsOrAReadersControlCharactersAroundIsStoredAsIt
       {"a collection code pasted between STX and ETX", "Pagamento de Contas e Tributos com Código de Barras",
        Como::Colado, "\x02 " + conta + "\x03\r\n", "Tab", "133.12", "-/" + conta},
   };
+  // Every slip page's code box, whichever bank's, reads under a kind of its own, as it stands for no field.
+  for (const modality::PaginaBoleto* p : modality::PaginasBoleto()) {
+    auto& caixa = dynamic_cast<ui::CustomEdit&>(Ctl(p->edit));
+    EXPECT_FALSE(dynamic_cast<ui::DataBound*>(&caixa)) << p->edit;
+    EXPECT_TRUE(ui::HasEntryKind(caixa)) << p->edit;
+  }
   for (const auto& c : casos) {
     SCOPED_TRACE(c.what);
     Exec(conn, "DELETE FROM velor_fin.titulo_pagar_modalidade");
