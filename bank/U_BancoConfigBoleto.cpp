@@ -7,6 +7,7 @@
 #include "platform/data/Field.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/data/EntryMarks.h"
 
 namespace bank {
 
@@ -73,7 +74,7 @@ void TF_BancoConfigBoleto::B_CampoClick(rtl::Component*) {
   if (nome.IsNull()) return;
   data::Query& q = *banco_.Q_Config_Boleto;
   if (q.State() != data::DataSetState::Edit && q.State() != data::DataSetState::Insert) q.Edit();
-  q.FieldByName("NOME_CAMPO").SetValue(nome);
+  ui::WriteEntry(q.FieldByName("NOME_CAMPO"), nome);
   avisado_.reset();
 }
 

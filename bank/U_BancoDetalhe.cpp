@@ -15,6 +15,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/data/EntryMarks.h"
 
 namespace bank {
 
@@ -120,7 +121,7 @@ void TF_BancoDetalhe::b_contaClick(rtl::Component*) {
   if (numero.IsNull()) return;
   data::Query& t = *banco_.MainTable;
   if (t.State() != data::DataSetState::Edit && t.State() != data::DataSetState::Insert) t.Edit();
-  t.FieldByName("NUMERO_CONTA").SetValue(numero);
+  ui::WriteEntry(t.FieldByName("NUMERO_CONTA"), numero);
   DBEdit4Exit(DBEdit4);
 }
 

@@ -11,6 +11,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/data/EntryMarks.h"
 
 namespace epayments {
 
@@ -354,7 +355,7 @@ void TF_Parametro_Pagamento_Eletronico::PesquisaOcorrencia(ui::DBEdit& Edit, con
                      2, true);
   if (codigo.IsNull()) return;
   Q_ParametrosDDA->Edit();
-  Q_ParametrosDDA->FieldByName(Campo).SetValue(codigo);
+  ui::WriteEntry(Q_ParametrosDDA->FieldByName(Campo), codigo);
   VerificaOcorrencia(Edit, Campo, CampoDescricao, Filtro);
 }
 
@@ -373,12 +374,15 @@ void TF_Parametro_Pagamento_Eletronico::sbIncluirUsuarioClick(rtl::Component*) {
                         "                     WHERE ID_PARAMETRO_ELETRONICO_DDA = :ID_PARAMETRO_ELETRONICO_DDA)"),
       1, true, [&](data::Query& q) { q.ParamByName("ID_PARAMETRO_ELETRONICO_DDA").SetValue(id); });
   if (nome.IsNull()) return;
+  // Read before the row is added: a name the column refuses adds none.
+  data::Field& usuario = Q_UsuarioSimilaridade->FieldByName("USUARIO");
+  const std::string lido = ui::ReadForField(usuario, nome.AsString());
   Q_UsuarioSimilaridade->Append();
   Q_UsuarioSimilaridade->FieldByName("ID_PARAMETRO_DDA_USUARIO")
       .SetAsFloat(frame::RetornaSequencial("VELOR_FIN.SQ_PARAMETRO_DDA_USUARIO"));
   Q_UsuarioSimilaridade->FieldByName("ID_PARAMETRO_ELETRONICO_DDA")
       .SetValue(Q_ParametrosDDA->FieldByName("ID_PARAMETRO_ELETRONICO_DDA").Value());
-  Q_UsuarioSimilaridade->FieldByName("USUARIO").SetValue(nome);
+  usuario.SetText(lido);
   Q_UsuarioSimilaridade->Post();
 }
 

@@ -29,7 +29,7 @@ void TF_Parametro_Pagamento_Eletronico_Detalhe::b_usuarioClick(rtl::Component*) 
   if (nome.IsNull()) return;
   data::DataSet& d = *janela_->Q_Usuario_Pagamento;
   if (!Editando(d)) d.Edit();
-  EscreveCampo(d, "NOME", nome);
+  EscolheCampo(d, "NOME", nome);
 }
 
 namespace {

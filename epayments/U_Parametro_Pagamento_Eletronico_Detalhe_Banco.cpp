@@ -70,7 +70,7 @@ void TF_Parametro_Pagamento_Eletronico_Detalhe_Banco::Escolhe(
   if (valor.IsNull()) return;
   data::DataSet& d = *Parametro();
   if (!Editando(d)) d.Edit();
-  EscreveCampo(d, campo, valor);
+  EscolheCampo(d, campo, valor);
   (this->*saida)(&edit);
 }
 

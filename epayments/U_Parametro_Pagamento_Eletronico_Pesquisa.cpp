@@ -6,6 +6,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/data/DBControls.h"
+#include "platform/ui/data/EntryMarks.h"
 
 namespace epayments {
 
@@ -57,6 +58,12 @@ void EscreveCampo(data::DataSet& d, const std::string& campo, const rtl::Variant
     return;
   }
   if (f.IsNull() || f.AsString() != valor.AsString()) f.SetValue(valor);
+}
+
+void EscolheCampo(data::DataSet& d, const std::string& campo, const rtl::Variant& valor) {
+  data::Field& f = d.FieldByName(campo);
+  const std::string lido = ui::ReadForField(f, valor.IsNull() ? std::string() : valor.AsString());
+  if (f.IsNull() ? !lido.empty() : f.AsString() != lido) f.SetText(lido);
 }
 
 }  // namespace epayments

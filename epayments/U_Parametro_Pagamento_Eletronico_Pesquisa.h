@@ -49,4 +49,9 @@ bool Editando(const data::DataSet& d);
 // already holds leaves the row unchanged.
 void EscreveCampo(data::DataSet& d, const std::string& campo, const rtl::Variant& valor);
 
+// The same for a value the clerk chose in a pick list: read as the field's box reads it, so a key the
+// registry keeps with blanks around is stored without them and one the column cannot hold is refused
+// with the box's message, the row left as it was.
+void EscolheCampo(data::DataSet& d, const std::string& campo, const rtl::Variant& valor);
+
 }  // namespace epayments

@@ -6,6 +6,8 @@
 #include "platform/data/Query.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Strings.h"
+#include "platform/ui/data/DBControls.h"
+#include "platform/ui/data/EntryMarks.h"
 
 namespace forms {
 
@@ -58,7 +60,14 @@ void TLookup::ButtonClick(rtl::Component*) {
   if (!edit_ || !Pesquisa) return;
   const rtl::Variant codigo = Pesquisa();
   if (codigo.IsNullOrEmpty()) return;
-  edit_->SetText(codigo.AsString());
+  // The code as the edit reads it: into its field when it has one, else under the edit's own kind.
+  auto* bound = dynamic_cast<ui::DataBound*>(edit_);
+  if (data::Field* f = bound ? bound->Field() : nullptr) {
+    bound->DataLink().BeginChange();
+    ui::WriteEntry(*f, codigo);
+  } else {
+    edit_->SetText(ui::ReadBox(*edit_, codigo.AsString()));
+  }
   try {
     Valida();
   } catch (const rtl::EAbort&) {

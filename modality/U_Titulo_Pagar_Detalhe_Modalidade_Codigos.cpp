@@ -26,6 +26,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/StdControls.h"
 #include "platform/ui/data/DBControls.h"
+#include "platform/ui/data/EntryMarks.h"
 
 namespace modality {
 
@@ -122,11 +123,15 @@ const PaginaBoleto* PaginaDoBanco(int banco, const std::string& leiautePagfor) {
 
 }  // namespace
 
-// The text of a page's barcode edit and its layout radio's index.
+// The text of a page's barcode edit as the box reads it (a control character a blank, blanks around
+// dropped: a reader wedged in the keyboard may send either around the code), and its layout radio's index.
 static std::string TextoDe(rtl::Component* c) {
   auto* e = dynamic_cast<ui::CustomEdit*>(c);
-  return e ? e->Text() : std::string();
+  return e ? ui::ReadBox(*e) : std::string();
 }
+
+// A code pasted or typed in one go, read by its digits once its control characters are blanks.
+static std::string CodigoColado(const std::string& texto) { return DigitosDoCodigo(data::OneLine(texto)); }
 
 static int IndiceDe(rtl::Component* c) {
   auto* r = dynamic_cast<ui::CustomRadioGroup*>(c);
@@ -145,8 +150,7 @@ bool TF_Titulo_Pagar_Detalhe_Modalidade::CaixaDoTipo(const PaginaBoleto& p) cons
 void TF_Titulo_Pagar_Detalhe_Modalidade::SetarCodBarraBoleto() {
   const PaginaBoleto* p = PaginaDoBanco(BancoDaLinha(), leiaute_pagfor);
   if (!p) return;
-  std::string texto = TextoDe(Componente(p->edit));
-  if (p->aparaNoEnter) texto = rtl::Trim(texto);
+  const std::string texto = TextoDe(Componente(p->edit));
   if (texto.empty() || texto == "!") return;
   struct Regrade {
     TF_Titulo_Pagar_Detalhe_Modalidade& w;
@@ -181,16 +185,22 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CortaCodigoPendente() {
   const PaginaBoleto* p = PaginaDoBanco(BancoDaLinha(), leiaute_pagfor);
   if (!p || !EmEdicaoOuInsercao() || !CaixaDoTipo(*p)) return;
   auto* edit = dynamic_cast<ui::CustomEdit*>(Componente(p->edit));
-  if (!edit || rtl::Trim(edit->Text()).empty() || edit->Text() == "!") return;
-  const std::string texto = DigitosDoCodigo(edit->Text());
+  const std::string lido = edit ? ui::ReadBox(*edit) : std::string();
+  if (lido.empty() || lido == "!") return;
+  const std::string texto = DigitosDoCodigo(lido);
   if (cortado_[p->edit] != ChaveDoCorte(texto, Linha(), IndiceDe(Componente(p->radio)))) RodaSaida(*edit);
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::LeCodigosColados() {
   auto le = [&](const char* nome) {
-    if (auto* e = dynamic_cast<ui::CustomEdit*>(FindComponent(nome))) e->OnPasteText = DigitosDoCodigo;
+    if (auto* e = dynamic_cast<ui::CustomEdit*>(FindComponent(nome))) e->OnPasteText = CodigoColado;
   };
-  for (const PaginaBoleto* p : PaginasBoleto()) le(p->edit);
+  for (const PaginaBoleto* p : PaginasBoleto()) {
+    le(p->edit);
+    // A slip page's code box stands for no field: it reads what reaches it as a one-line text.
+    if (auto* e = dynamic_cast<ui::CustomEdit*>(FindComponent(p->edit)); e && !dynamic_cast<ui::DataBound*>(e))
+      ui::NameEntry(*e, data::EntryMark::Text);
+  }
   for (const PaginaTributos* p : PaginasTributos()) {
     le(p->edit);
     for (const char* b : p->blocos) le(b);
@@ -288,7 +298,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CodBarBoletoExit(rtl::Component* Sender
     if (const char* erro = VerificaCodigoBoleto(texto, tipo))
       frame::Recusa(erro, ui::MsgDlgType::Error, dynamic_cast<ui::WinControl*>(edit));
     if (p->codigoNoBoleto)
-      Linha().FieldByName("CODIGO_BARRA_BOLETO").SetAsString(linhaDigitavel ? LinhaDigitavelParaCodigoBarras(texto) : texto);
+      ui::WriteEntry(Linha().FieldByName("CODIGO_BARRA_BOLETO"),
+                     rtl::Variant(linhaDigitavel ? LinhaDigitavelParaCodigoBarras(texto) : texto));
   }
   // The cut runs on leaving as on Enter: a code left with Tab is never saved without its fields. A
   // code already cut into this row is not cut again.
@@ -383,7 +394,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::PsqTipoCodBarBoletoClick(rtl::Component
   pesquisa.WordSearch = true;
   const rtl::Variant escolhido = pesquisa.Open();
   if (escolhido.IsNull()) return;
-  linha.FieldByName("ID_TIPO_CODBAR").SetValue(escolhido);
+  ui::WriteEntry(linha.FieldByName("ID_TIPO_CODBAR"), escolhido);
   TipoCodBarBoletoExit(Componente(p->tipo));
 }
 

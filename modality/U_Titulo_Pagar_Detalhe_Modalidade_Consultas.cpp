@@ -23,6 +23,7 @@
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/StdControls.h"
+#include "platform/ui/data/EntryMarks.h"
 
 namespace modality {
 
@@ -93,11 +94,6 @@ rtl::Variant PesquisaBanco(const char* fonte) {
   pesquisa.ResultField = 2;
   pesquisa.WordSearch = true;
   return pesquisa.Open();
-}
-
-rtl::Variant ComoNumero(const rtl::Variant& v) {
-  if (v.IsNull()) return v;
-  return rtl::Variant(static_cast<int64_t>(std::llround(v.AsDouble())));
 }
 
 }  // namespace
@@ -176,7 +172,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::PsqBancoCreditoClick(rtl::Component* Se
   FocaSePuder(edit);
   const rtl::Variant escolhido = PesquisaBanco(e->pesquisaDoc ? kFonteDoc : kFonteCredito);
   if (escolhido.IsNull()) return;
-  Linha().FieldByName("CODIGO_BANCO_FORNECEDOR").SetValue(ComoNumero(escolhido));
+  ui::WriteEntry(Linha().FieldByName("CODIGO_BANCO_FORNECEDOR"), escolhido);
   if (e->saida != SaidaCredito::NenhumaSaida) {
     BancoCreditoExit(edit);
     return;
@@ -231,7 +227,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::PsqBancoBoletoClick(rtl::Component* Sen
   FocaSePuder(edit);
   const rtl::Variant escolhido = PesquisaBanco(kFonteBoleto);
   if (escolhido.IsNull()) return;
-  Linha().FieldByName("CODIGO_BANCO_FORNECEDOR").SetValue(ComoNumero(escolhido));
+  ui::WriteEntry(Linha().FieldByName("CODIGO_BANCO_FORNECEDOR"), escolhido);
   BancoBoletoExit(edit);
 }
 
@@ -245,7 +241,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::SpeedButton6Click(rtl::Component*) {
   FocaSePuder(DBEdit2);
   const rtl::Variant escolhido = PesquisaBanco(kFonteModalidade);
   if (escolhido.IsNull()) return;
-  Linha().FieldByName("CODIGO_BANCO_MODALIDADE").SetValue(ComoNumero(escolhido));
+  ui::WriteEntry(Linha().FieldByName("CODIGO_BANCO_MODALIDADE"), escolhido);
   DBEdit2Exit(DBEdit2);
 }
 

@@ -18,6 +18,7 @@
 #include "platform/ui/Properties.h"
 #include "platform/ui/StdControls.h"
 #include "platform/ui/data/DBControls.h"
+#include "platform/ui/data/EntryMarks.h"
 
 namespace modality {
 
@@ -124,7 +125,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::BlocoTributosExit(rtl::Component* Sende
   const std::string codigo = CodigoDosBlocos(TextoDoEdit(Componente(p->blocos[0])), TextoDoEdit(Componente(p->blocos[1])),
                                              TextoDoEdit(Componente(p->blocos[2])), TextoDoEdit(Componente(p->blocos[3])));
   if (codigo.empty()) return;
-  Linha().FieldByName("CODIGO_BARRA_BOLETO").SetAsString(codigo);
+  ui::WriteEntry(Linha().FieldByName("CODIGO_BARRA_BOLETO"), rtl::Variant(codigo));
   rtl::Component* edit = Componente(p->edit);
   if (auto* e = dynamic_cast<ui::Control*>(edit)) e->SetText(codigo);
   CodBarTributosExit(edit);
@@ -216,7 +217,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::PesquisaCodigoInss(const char* edit) {
   pesquisa.WordSearch = true;
   const rtl::Variant escolhido = pesquisa.Open();
   if (escolhido.IsNull()) return;
-  Linha().FieldByName("CODIGO_PARAMETRO_PAG_INSS").SetValue(rtl::Variant(escolhido.AsDouble()));
+  ui::WriteEntry(Linha().FieldByName("CODIGO_PARAMETRO_PAG_INSS"), escolhido);
   ExecutaSaida(edit);
 }
 
@@ -253,7 +254,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::PesquisaListaConstante(const char* edit
   pesquisa.ResultField = coluna;
   const rtl::Variant escolhido = pesquisa.Open();
   if (escolhido.IsNull()) return;
-  Linha().FieldByName(campo).SetAsString(escolhido.AsString());
+  ui::WriteEntry(Linha().FieldByName(campo), escolhido);
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::psqCodPagGPSUnbClick(rtl::Component*) {

@@ -617,7 +617,8 @@ void TF_Titulo_Pagar::Q_TituloPagarAfterInsert(data::DataSet& d) {
   const rtl::Variant atual = frame::RetornaEmpresaAtual();
   const double escolhida = EmpresaEscolhida();
   const rtl::Variant empresa = escolhida != 0 ? rtl::Variant(escolhida) : atual;
-  d.FieldByName("CODIGO_EMPRESA").SetValue(empresa);
+  if (escolhida != 0) ui::WriteEntry(d.FieldByName("CODIGO_EMPRESA"), empresa);
+  else d.FieldByName("CODIGO_EMPRESA").SetValue(empresa);
   d.FieldByName("RAZAO_SOCIAL_EMPRESA")
       .SetValue(frame::RetornaValorCampo("VELOR_FIS.EMPRESA", "RAZAO_SOCIAL", "CODIGO_EMPRESA", "", empresa));
   rtl::Variant local;

@@ -16,6 +16,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/data/EntryMarks.h"
 
 namespace payables {
 
@@ -82,7 +83,7 @@ void TF_Titulo_Pagar_Detalhe::b_EmpresaClick(rtl::Component*) {
   if (!PodeEscolher(DBEdit20)) return;
   const rtl::Variant v = Pesquisa5(kSqlEmpresas, 1, 2, 1);
   if (v.IsNullOrEmpty()) return;
-  MainTable->FieldByName("codigo_empresa").SetAsFloat(v.AsDouble());
+  ui::WriteEntry(MainTable->FieldByName("codigo_empresa"), v);
   DBEdit20Exit(DBEdit20);
 }
 
@@ -100,7 +101,7 @@ void TF_Titulo_Pagar_Detalhe::B_LocalClick(rtl::Component*) {
   if (!PodeEscolher(DBEdit13)) return;
   const rtl::Variant v = Pesquisa5(kSqlEmpresas, 1, 2, 1);
   if (v.IsNullOrEmpty()) return;
-  MainTable->FieldByName("CODIGO_EMPRESA_LOCAL").SetAsFloat(v.AsDouble());
+  ui::WriteEntry(MainTable->FieldByName("CODIGO_EMPRESA_LOCAL"), v);
   DBEdit13Exit(DBEdit13);
 }
 
@@ -124,7 +125,7 @@ void TF_Titulo_Pagar_Detalhe::B_EspecieClick(rtl::Component*) {
       "  ORDER BY descricao",
       2, false, {{"USUARIO", UsuarioSessao()}});
   if (v.IsNullOrEmpty()) return;
-  MainTable->FieldByName("CODIGO_ESPECIE").SetAsString(v.AsString());
+  ui::WriteEntry(MainTable->FieldByName("CODIGO_ESPECIE"), v);
   DBEdit15Exit(DBEdit15);
 }
 
@@ -165,7 +166,7 @@ void TF_Titulo_Pagar_Detalhe::b_FornecedorClick(rtl::Component*) {
       "WHERE F.situacao = 'A'",
       2, 1, 1);
   if (v.IsNullOrEmpty()) return;
-  MainTable->FieldByName("CODIGO_FORNECEDOR").SetAsFloat(v.AsDouble());
+  ui::WriteEntry(MainTable->FieldByName("CODIGO_FORNECEDOR"), v);
   DBEdit2Exit(DBEdit2);
 }
 
@@ -217,7 +218,7 @@ void TF_Titulo_Pagar_Detalhe::b_BancoClick(rtl::Component*) {
       " WHERE nome like :wordsearch ",
       2, true);
   if (v.IsNullOrEmpty()) return;
-  MainTable->FieldByName("CODIGO_BANCO").SetAsFloat(v.AsDouble());
+  ui::WriteEntry(MainTable->FieldByName("CODIGO_BANCO"), v);
   DBEdit10Exit(DBEdit10);
 }
 
@@ -237,7 +238,7 @@ void TF_Titulo_Pagar_Detalhe::b_indiceClick(rtl::Component*) {
       "  FROM VELOR_FIN.Indice",
       2, false);
   if (v.IsNullOrEmpty()) return;
-  MainTable->FieldByName("CODIGO_INDICE").SetAsFloat(v.AsDouble());
+  ui::WriteEntry(MainTable->FieldByName("CODIGO_INDICE"), v);
   DBEdit4Exit(DBEdit4);
 }
 
@@ -609,7 +610,7 @@ void TF_Titulo_Pagar_Detalhe::B_ContratoClick(rtl::Component*) {
       " order  by id_contrato",
       2, 1, 1);
   if (v.IsNullOrEmpty()) return;
-  MainTable->FieldByName("ID_CONTRATO").SetAsFloat(v.AsDouble());
+  ui::WriteEntry(MainTable->FieldByName("ID_CONTRATO"), v);
 }
 
 void TF_Titulo_Pagar_Detalhe::DBEdit18Exit(rtl::Component*) {
@@ -648,7 +649,7 @@ void TF_Titulo_Pagar_Detalhe::b_MatriculaClick(rtl::Component*) {
       "ORDER BY P.nome,M.ano",
       1, 1, 1);
   if (v.IsNullOrEmpty()) return;
-  MainTable->FieldByName("DOCUMENTO").SetAsString(v.AsString());
+  ui::WriteEntry(MainTable->FieldByName("DOCUMENTO"), v);
 }
 
 void TF_Titulo_Pagar_Detalhe::btnFavorecidoClick(rtl::Component*) {
@@ -670,7 +671,7 @@ void TF_Titulo_Pagar_Detalhe::btnFavorecidoClick(rtl::Component*) {
       "ORDER BY CCE.ID_CONTA_CORRENTE_ENTIDADE",
       1, 2, 3);
   if (v.IsNullOrEmpty()) return;
-  MainTable->FieldByName("CODIGO_FAVORECIDO").SetAsFloat(v.AsDouble());
+  ui::WriteEntry(MainTable->FieldByName("CODIGO_FAVORECIDO"), v);
   edtFavorecidoExit(edtFavorecido);
 }
 

@@ -12,6 +12,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/data/EntryMarks.h"
 
 namespace payables {
 
@@ -178,7 +179,7 @@ void TF_Titulo_Pagar_Detalhe_Custo::b_empenhoClick(rtl::Component*) {
   if (DBEdit3->CanFocus()) DBEdit3->SetFocus();
   const rtl::Variant r = frame::F_PesquisaGlobal2->Open(SqlEmpenhos(false), 2, 1, 1, forms::pgWordSearch);
   if (r.IsNull()) return;
-  Linha().FieldByName("CODIGO_EMPENHO").SetValue(r);
+  ui::WriteEntry(Linha().FieldByName("CODIGO_EMPENHO"), r);
   DBEdit3Exit(DBEdit3);
 }
 
@@ -205,7 +206,7 @@ void TF_Titulo_Pagar_Detalhe_Custo::b_objetoClick(rtl::Component*) {
   if (Unificado()) verifica_conta_contabil(Numero(Linha().FieldByName("CODIGO_EMPENHO")));
   const rtl::Variant r = frame::F_PesquisaGlobal2->Open(SqlObjetos(false), 2, 1, 1, forms::pgWordSearch);
   if (r.IsNull()) return;
-  Linha().FieldByName("CODIGO_OBJETO_CUSTO").SetValue(r);
+  ui::WriteEntry(Linha().FieldByName("CODIGO_OBJETO_CUSTO"), r);
   DBEdit2Exit(DBEdit2);
 }
 
@@ -253,7 +254,7 @@ void TF_Titulo_Pagar_Detalhe_Custo::btn_historicoClick(rtl::Component*) {
       1, 2, 3, forms::pgWordSearch);
   if (r.IsNull()) return;
   data::Query& l = Linha();
-  l.FieldByName("CODIGO_HISTORICO").SetValue(r);
+  ui::WriteEntry(l.FieldByName("CODIGO_HISTORICO"), r);
   l.FieldByName("ID_HISTORICO").SetValue(frame::RetornaValorCampo("VELOR_FIS.HISTORICO", "ID_HISTORICO", "CODIGO", "", r));
   DBEdit4Exit(DBEdit4);
 }

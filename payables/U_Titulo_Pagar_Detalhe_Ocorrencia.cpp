@@ -141,7 +141,7 @@ void TF_Titulo_Pagar_Detalhe_Ocorrencia::b_ocorrenciaClick(rtl::Component*) {
   p.WordSearch = true;
   const rtl::Variant r = p.Open();
   if (r.IsNull()) return;
-  titulo_.Q_HistoricoOcorrencia->FieldByName("ID_OCORRENCIA_PAGAR").SetValue(r);
+  ui::WriteEntry(titulo_.Q_HistoricoOcorrencia->FieldByName("ID_OCORRENCIA_PAGAR"), r);
   DBEdit1Exit(DBEdit1);
 }
 

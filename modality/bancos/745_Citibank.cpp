@@ -61,7 +61,6 @@ const RegistroBanco& Citibank() {
                  .descricao = "lblTipoCodBarCtb",
                  .bancoFavorecido = "dbtCodBancoFornCtb",
                  .validadas = "081",
-                 .aparaNoEnter = true,
                  .rotuloBanco = "lblBancoFornCtb",
                  .pesquisaBanco = "psqBancoCtb"},
       .leitor = {.contas = "edtCodBarCtb", .outras = "edtCodBarCtb"},

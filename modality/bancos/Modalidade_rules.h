@@ -236,7 +236,6 @@ struct PaginaBoleto {
   bool exigeBancoFavorecido = false;  // the favoured bank must be typed before the code
   bool erroDoTipoAparece = false;     // a failing type lookup reaches the error dialog
   F3 f3 = F3::BotaoHabilitado;
-  bool aparaNoEnter = false;       // the Enter step looks at the trimmed text
   bool codigoNoBoleto = false;     // CODIGO_BARRA_BOLETO takes the checked code
   bool radioPeloBanco = false;     // the layout choice runs the favoured bank's exit instead
   bool pesquisaPedeBanco = false;  // the type search without a favoured bank goes back to it

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -528,6 +529,91 @@ TEST_F(ParametroDetalhes, AnInssCodeChangedInItsDialogKeepsItsLongDescription) {
   EXPECT_EQ(Sql("SELECT string_agg(codigo || ':' || descricao, ',' ORDER BY codigo) FROM velor_rh.parametro_pagamento_inss "
                 "WHERE id_parametro_pagamento_inss <> 900"),
             "1007:Contribuinte individual,2003:Simples");
+}
+
+// A pick is read as its box reads a typed value: a registry that keeps its key in a CHAR column hands
+// the key over blank-padded, and the row stores it without the blanks, so the window's view finds its
+// name again.
+TEST_F(ParametroDetalhes, AKeyARegistryKeepsBlankPaddedIsStoredWithoutItsBlanks) {
+  // The kinds of movement keyed by a CHAR column, as the registry's owner changes it (the window's view
+  // stands on the column); put back as it was afterwards, for the suite's other tests.
+  auto chaveDoRegistro = [&](const char* tipo) {
+    PGconn* dono = PQconnectdb((testsupport::ServerConninfo() + " user=velor_admin dbname=" + Db().Name()).c_str());
+    testsupport::Exec(dono, std::string(R"SQL(
+DO $$
+DECLARE def text := pg_get_viewdef('velor_fin.v_parametro_pagamento'::regclass);
+BEGIN
+  DROP VIEW velor_fin.v_parametro_pagamento;
+  ALTER TABLE velor_fin.especie_movimento ALTER COLUMN codigo_especie_movimento TYPE )SQL") + tipo + R"SQL(;
+  EXECUTE 'CREATE VIEW velor_fin.v_parametro_pagamento AS ' || def;
+  GRANT SELECT ON velor_fin.v_parametro_pagamento TO velor_user;
+END $$;
+)SQL");
+    PQfinish(dono);
+  };
+  chaveDoRegistro("char(3)");
+  struct Volta {
+    std::function<void()> f;
+    ~Volta() { f(); }
+  } volta{[&] { chaveDoRegistro("varchar(3)"); }};
+  testsupport::Exec(conn, R"SQL(
+INSERT INTO velor_fin.especie_movimento VALUES ('CR', 'Crédito');
+)SQL");
+  ModificaConta(9001, [&](epayments::TF_Parametro_Pagamento_Eletronico_Detalhe_Banco& d) {
+    presenter.ExpectModal("F_PesquisaGlobal", [&](ui::Form&) {
+      ASSERT_TRUE(Pesquisa().Query->Locate("Tipo", rtl::Variant("Crédito")));
+      EXPECT_EQ(Pesquisa().Query->FieldByName("Código").AsString(), "CR ") << "the registry's key, blank-padded";
+      user.Click(*Pesquisa().B_OK);
+    });
+    user.Click(*d.b_especie);
+    EXPECT_EQ(d.DBEdit7->Text(), "CR");
+    user.Click(*d.B_Grava);
+  });
+  EXPECT_EQ(Sql("SELECT '[' || codigo_especie_movimento || ']' || tipo_especie FROM velor_fin.v_parametro_pagamento "
+                "WHERE sequencial_conta_corrente = 9001"),
+            "[CR]Crédito");
+}
+
+// An occurrence whose number the DDA row's column cannot hold is refused with the message the box gives
+// for the same number typed, and the row keeps the occurrence it had.
+TEST_F(ParametroDetalhes, AnOccurrenceTheColumnCannotHoldIsRefusedAsTheBoxRefusesItTyped) {
+  testsupport::Exec(conn, "INSERT INTO velor_fin.ocorrencia_pagar (id_ocorrencia_pagar, descricao, tipo_complemento, "
+                          "campo_modificacao, tipo_modificacao, atualiza_titulo) "
+                          "VALUES (1234567890123, 'DESCONTO LONGO', 'N', 'A', 'A', 1)");
+  user.Click(*w->TabSheet4);
+  auto escolhe = [&](const char* palavra) {
+    presenter.ExpectModal("F_PesquisaGlobal", [&](ui::Form&) {
+      user.Type(*Pesquisa().Word_Search, palavra);
+      user.Click(*Pesquisa().B_Pesquisa);
+      EXPECT_EQ(Pesquisa().Query->RecordCount(), 1);
+      user.Click(*Pesquisa().B_OK);
+    });
+    user.Key(*w->edt_OcorrenciaDesconto, "F3");
+  };
+  escolhe("dda");
+  ASSERT_EQ(w->Q_ParametrosDDA->FieldByName("OCORRENCIA_DESCONTO").AsString(), "8801");
+  // What the box says of the long number typed, and then of the same number picked.
+  std::vector<std::string> ditas;
+  presenter.OnMessage = [&](const ui::MessageRequest& r) -> std::optional<ui::ModalResult> {
+    ditas.push_back(r.Text);
+    return ui::mrOk;
+  };
+  user.Type(*w->edt_OcorrenciaDesconto, "1234567890123");
+  user.Key(*w->edt_OcorrenciaDesconto, "Tab");
+  w->edt_OcorrenciaDesconto->SetText(w->edt_OcorrenciaDesconto->Field()->Text());
+  w->edt_OcorrenciaDesconto->DataLink().Reset();
+  escolhe("longo");
+  presenter.OnMessage = nullptr;
+  const std::string recusa =
+      "Valor numérico grande demais para o campo \"Ocorrência Desconto\": ele aceita até 12 dígitos antes da vírgula.";
+  EXPECT_EQ(ditas, (std::vector<std::string>{recusa, recusa}));
+  EXPECT_EQ(w->Q_ParametrosDDA->FieldByName("OCORRENCIA_DESCONTO").AsString(), "8801");
+  EXPECT_EQ(w->DBT_OrorrenciaDesconto->Caption(), "Desconto DDA");
+  user.Type(*w->edt_OcorrenciaAcrescimo, "8802");
+  user.Key(*w->edt_OcorrenciaAcrescimo, "Tab");
+  presenter.ExpectMessage(ui::MsgDlgType::Confirmation, kPerguntaDDA, ui::mrYes);
+  user.Click(*w->B_Sair);
+  EXPECT_EQ(Sql("SELECT ocorrencia_desconto FROM velor_fin.parametro_eletronico_dda"), "8801");
 }
 
 TEST_F(ParametroDetalhes, OccurrencesOfTheDdaTabByF3AndByTypingFollowTheirFilter) {

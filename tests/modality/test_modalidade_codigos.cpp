@@ -14,13 +14,16 @@
 #include "modality/CorteBoleto.h"
 #include "modality/LeitorCodBar.h"
 #include "modality/U_Titulo_Pagar_Detalhe_Modalidade.h"
+#include "modality/bancos/Modalidade_rules.h"
 #include "payables/U_Titulo_Pagar.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
 #include "platform/data/Field.h"
 #include "platform/data/MemDataSet.h"
 #include "platform/rtl/Formats.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/Properties.h"
 #include "platform/ui/data/CtrlGrid.h"
+#include "platform/ui/data/EntryMarks.h"
 #include "tests/modality/ModalidadeTest.h"
 #include "tests/serial/SerialTest.h"
 
@@ -648,5 +651,62 @@ TEST_F(Codigos, PastedPixKeysAreReadAsPeopleWriteThemAndNeverCut) {
       }
     }
   });
+  EXPECT_TRUE(presenter.Verify()) << ::testing::PrintToString(presenter.Failures());
+}
+
+// A code keyed in by a reader wedged in the keyboard, typed with a tab around or pasted between the
+// control characters such a reader sends is read by its digits before the window's own checks: the slip
+// is cut and the collection code checked as if the digits alone had been typed, and the row is stored
+// with them.
+TEST_F(Codigos, ACodeWithBlanksTabsOrAReadersControlCharactersAroundIsStoredAsItsDigits) {
+  enum class Como { Teclas, Digitado, Colado };
+  const std::string boleto = kCodigoBB100, conta = kConta;
+  const struct {
+    const char* what;
+    const char* tipo;
+    Como como;
+    std::string texto;
+    const char* tecla;
+    const char* valorTitulo;  // the slip's or the bill's value
+    std::string guardado;     // campo_livre/codigo_barra_boleto
+  } casos[] = {
+      {"keyed with blanks around, then Enter", "Pagamento de Títulos de outros Bancos", Como::Teclas,
+       "  " + boleto + "  ", "Enter", "100", "0500940144816060680935031/-"},
+      {"typed with a tab around, then Tab", "Pagamento de Títulos de outros Bancos", Como::Digitado,
+       "\t" + boleto + " \t", "Tab", "100", "0500940144816060680935031/-"},
+      {"pasted between a reader's STX and ETX", "Pagamento de Títulos de outros Bancos", Como::Colado,
+       "\x02" + boleto + "\x03", "Tab", "100", "0500940144816060680935031/-"},
+      {"a collection code pasted between STX and ETX", "Pagamento de Contas e Tributos com Código de Barras",
+       Como::Colado, "\x02 " + conta + "\x03\r\n", "Tab", "133.12", "-/" + conta},
+  };
+  // Every slip page's code box, whichever bank's, reads under a kind of its own, as it stands for no field.
+  for (const modality::PaginaBoleto* p : modality::PaginasBoleto()) {
+    auto& caixa = dynamic_cast<ui::CustomEdit&>(Ctl(p->edit));
+    EXPECT_FALSE(dynamic_cast<ui::DataBound*>(&caixa)) << p->edit;
+    EXPECT_TRUE(ui::HasEntryKind(caixa)) << p->edit;
+  }
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.what);
+    Exec(conn, "DELETE FROM velor_fin.titulo_pagar_modalidade");
+    Exec(conn, std::string("UPDATE velor_fin.titulo_pagar SET valor = ") + c.valorTitulo +
+                   " WHERE sequencial_titulo_pagar = 101");
+    AbreTitulo(101);
+    NovaLinhaBB(c.tipo, [&] {
+      auto& caixa = dynamic_cast<ui::CustomEdit&>(Ctl("edtCodBarBB"));
+      switch (c.como) {
+        case Como::Teclas: user.TypeKeys(caixa, c.texto); break;
+        case Como::Digitado: user.Type(caixa, c.texto); break;
+        case Como::Colado:
+          user.Focus(caixa);
+          ui::Clipboard().SetAsText(c.texto);
+          caixa.PasteFromClipboard();
+          break;
+      }
+      user.Key(caixa, c.tecla);
+    }, true);
+    EXPECT_EQ(Scalar(conn, "SELECT coalesce(campo_livre, '-') || '/' || coalesce(codigo_barra_boleto, '-') "
+                           "FROM velor_fin.titulo_pagar_modalidade"),
+              c.guardado);
+  }
   EXPECT_TRUE(presenter.Verify()) << ::testing::PrintToString(presenter.Failures());
 }

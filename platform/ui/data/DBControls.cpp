@@ -305,7 +305,9 @@ bool HasEntryKind(const CustomEdit& box) {
   return NamedKind(box, kind, digits);
 }
 
-std::string ReadBox(const CustomEdit& box) {
+std::string ReadBox(const CustomEdit& box) { return ReadBox(box, box.Text()); }
+
+std::string ReadBox(const CustomEdit& box, std::string_view text) {
   data::EntryMark kind = data::EntryMark::Text;
   int digits = 0;
   NamedKind(box, kind, digits);
@@ -313,7 +315,17 @@ std::string ReadBox(const CustomEdit& box) {
   if (caption.empty()) caption = box.Name();
   data::EntryShape shape;
   shape.digits = digits;
-  return data::ReadEntry(shape, box.Text(), kind, caption);
+  return data::ReadEntry(shape, text, kind, caption);
+}
+
+std::string ReadForField(const data::Field& field, std::string_view text) {
+  const std::string table = TableOf(field.DataSet());
+  return data::ReadEntry(field, text, data::DeclaredKind(field.FieldName(), table), data::CaptionOf(field),
+                         data::DeclaredDigits(field.FieldName(), table));
+}
+
+void WriteEntry(data::Field& field, const rtl::Variant& value) {
+  field.SetText(ReadForField(field, value.IsNullOrEmpty() ? std::string() : value.AsString()));
 }
 
 int64_t ReadWholeBox(const CustomEdit& box) {

@@ -5,12 +5,14 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 
 #include "platform/data/FieldEntry.h"
 
 namespace rtl {
 class Component;
-}
+class Variant;
+}  // namespace rtl
 
 namespace ui {
 
@@ -38,7 +40,16 @@ bool HasEntryKind(const CustomEdit& box);
 // The box's text as its kind reads it (a whole number as its plain digits, "" for an empty box).
 // Raises EConvertError naming the box by its label and showing the text as it stands.
 std::string ReadBox(const CustomEdit& box);
+// The same for a text that has not reached the box yet (a code chosen in a search, a scanned one).
+std::string ReadBox(const CustomEdit& box, std::string_view text);
 // A whole-number box's value, 0 when empty.
 int64_t ReadWholeBox(const CustomEdit& box);
+
+// What the field takes of a text that reached it outside its box (a grid cell, a pick list, the
+// barcode reader): read under its column's kind, named by its label, as the box over it would.
+std::string ReadForField(const data::Field& field, std::string_view text);
+// A value chosen outside the box written into the field as read so. A refusal raises the reader's
+// EConvertError before anything is written: the field keeps what it held.
+void WriteEntry(data::Field& field, const rtl::Variant& value);
 
 }  // namespace ui

@@ -14,6 +14,7 @@
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Presenter.h"
 #include "platform/ui/data/DBControls.h"
+#include "platform/ui/data/EntryMarks.h"
 #include "platform/ui/data/FieldCaptions.h"
 #include "platform/ui/data/GridCommon.h"
 
@@ -24,11 +25,7 @@ using gridimpl::CompareValues;
 namespace {
 
 // A cell reads what was typed under its column's kind, as a box over the column would.
-std::string CellEntry(const data::Field& f, const std::string& typed) {
-  const std::string table = TableOf(f.DataSet());
-  return data::ReadEntry(f, typed, data::DeclaredKind(f.FieldName(), table), data::CaptionOf(f),
-                         data::DeclaredDigits(f.FieldName(), table));
-}
+std::string CellEntry(const data::Field& f, const std::string& typed) { return ReadForField(f, typed); }
 
 Prop PropOf(GridChange what) {
   switch (what) {

@@ -295,6 +295,8 @@ struct ScriptRunner::Impl {
         ui::App().ProcessMessages();
       } else if (s.verb == "type") {
         user.Type(As<ui::Control>(Target(a[0], form), "a control"), a[1]);
+      } else if (s.verb == "keys") {
+        user.TypeKeys(As<ui::Control>(Target(a[0], form), "a control"), a[1]);
       } else if (s.verb == "key") {
         user.Key(As<ui::Control>(Target(a[0], form), "a control"), a[1]);
       } else if (s.verb == "focus") {

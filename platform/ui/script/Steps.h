@@ -16,6 +16,8 @@ inline constexpr StepSyntax kSteps[] = {
     {"click", "w", "click WIN.COMP", "press a button, menu item or check box as a person would"},
     {"dblclick", "w", "dblclick WIN.COMP", "double-click a control (a grid: its current row) as a person would"},
     {"type", "ws", "type WIN.COMP \"text\"", "focus the control and replace its text, as typed"},
+    {"keys", "ws", "keys WIN.COMP \"text\"",
+     "type the text key by key into the focused control, as a barcode reader wedged in the keyboard does"},
     {"run", "w", "run WIN.COMP",
      "run a button's click as the window's own code does, shown or hidden: for what a window holds and no "
      "person reaches (the title list's hidden cheque request)"},
