@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -20,19 +18,6 @@
 #include "tests/forms/TodasAsJanelas.h"
 
 namespace {
-
-// The payment modality's barcode boxes, whose kinds come with their reader's own change; until then
-// the walk leaves them out.
-constexpr const char* kAindaSemTipo[] = {
-    "ed_Codigo_Barra",       "edtCodBarHSBC",         "edtCodBarBB",           "edtCodBarReal",
-    "edtCodBarUnb",          "edtCodBarCtb",          "edtCodBarItau",         "edtCodBarSantander",
-    "edtCodBarBradesco",     "edtBanrisulCodBarraTT", "edtSafraCodBarraTT",    "edtSofisaCodBarraTT",
-    "EdtCodBarraSicoob",
-};
-
-bool AindaSemTipo(const std::string& nome) {
-  return std::find(std::begin(kAindaSemTipo), std::end(kAindaSemTipo), nome) != std::end(kAindaSemTipo);
-}
 
 class EntryKinds : public formstest::FormsTest {
  protected:
@@ -78,7 +63,7 @@ class EntryKinds : public formstest::FormsTest {
                               DeclaredInSomeTable(bound->DataField());
         if (!declared && WantsAKind(bound->DataField(), ui::TableOf(bound->DataLink().DataSet())))
           missing.push_back(c->Name() + " (" + bound->DataField() + ")");
-      } else if (box && !ui::HasEntryKind(*box) && !AindaSemTipo(c->Name())) {
+      } else if (box && !ui::HasEntryKind(*box)) {
         missing.push_back(c->Name() + (dynamic_cast<ui::NumEdit*>(c) ? " (a number box)" : " (a box no field backs)"));
       }
       Walk(*c, missing);
