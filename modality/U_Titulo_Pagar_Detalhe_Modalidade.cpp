@@ -41,6 +41,8 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(rtl::Comp
   stored_forms::U_Titulo_Pagar_Detalhe_Modalidade_Bancos::Load(*this, &detalhe);
   MainTable = detalhe.Q_Titulo_Modalidade;
   F_Titulo_Pagar_Detalhe_Modalidade = this;
+  // The code boxes read what reaches them from the moment they exist, however the window is made.
+  LeCodigosColados();
 }
 
 TF_Titulo_Pagar_Detalhe_Modalidade::~TF_Titulo_Pagar_Detalhe_Modalidade() {
@@ -328,7 +330,6 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormCreate(rtl::Component* Sender) {
     for (const ItemTipo& i : b->tipos) combo.Items().Add(i.texto);
     for (const ItemProprio& i : b->itensProprios) combo.Items().Add(i.texto);
   }
-  LeCodigosColados();
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow(rtl::Component* Sender) {
