@@ -1,6 +1,7 @@
-// The electronic-payment parameters under the table of each kind's awkward texts: an account's settlement
-// type (a code) and the DDA margin (an amount, whose zero the DDA tab refuses at its save in its own words),
-// each text typed and pasted, saved through the window's own buttons and read back from the database.
+// The electronic-payment parameters under the table of each kind's awkward texts: an account's
+// settlement type (a code), its approval count (a count) and the DDA margin (an amount, whose zero the
+// DDA tab refuses at its save in its own words), each text typed and pasted, saved through the window's
+// own buttons and read back from the database.
 
 #include <gtest/gtest.h>
 
@@ -77,6 +78,30 @@ TEST_F(ParametroTipos, AnAccountsSettlementTypeTakesWhatACodeTakes) {
     return Sql("SELECT coalesce(codigo_tipo_baixa::text, '') FROM velor_fin.parametro_pagamento_eletronico");
   };
   Percorre(baixa);
+  EXPECT_TRUE(presenter.Verify()) << ::testing::PrintToString(presenter.Failures());
+}
+
+TEST_F(ParametroTipos, AnAccountsApprovalCountTakesWhatACountTakes) {
+  CaixaDoTipo aprovacao{data::EntryMark::Count, "Quantidade Aprovação", 2};
+  aprovacao.prepara = [&] {
+    testsupport::Exec(conn, "UPDATE velor_fin.parametro_pagamento_eletronico SET quantidade_aprovacao = NULL");
+  };
+  aprovacao.abre = [&](const std::function<void()>& passo) {
+    auto& w = Abre();
+    user.Click(*w.TabSheet2);
+    presenter.ExpectModal("F_Parametro_Pagamento_Eletronico_Detalhe_Banco", [&](ui::Form&) { passo(); });
+    user.Click(*w.SpeedButton2);
+    SaiSemGravar(presenter, user, *w.B_Sair);
+  };
+  aprovacao.caixa = [&]() -> ui::CustomEdit& { return *F_Parametro_Pagamento_Eletronico->F_Detalhe_Banco->DBEdit1; };
+  aprovacao.grava = [&] { user.Click(*F_Parametro_Pagamento_Eletronico->F_Detalhe_Banco->B_Grava); };
+  aprovacao.desiste = [&] {
+    SaiSemGravar(presenter, user, *F_Parametro_Pagamento_Eletronico->F_Detalhe_Banco->B_Sair);
+  };
+  aprovacao.guardado = [&] {
+    return Sql("SELECT coalesce(quantidade_aprovacao::text, '') FROM velor_fin.parametro_pagamento_eletronico");
+  };
+  Percorre(aprovacao);
   EXPECT_TRUE(presenter.Verify()) << ::testing::PrintToString(presenter.Failures());
 }
 
