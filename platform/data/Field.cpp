@@ -406,9 +406,9 @@ std::string ReadWhole(const EntryShape& shape, const std::string& t, EntryMark m
   if (plain.empty()) rtl::RaiseConversion(rtl::Conversion::Integer, t, caption);
   constexpr int kLongest = 18;  // the digits a whole number always carries
   int64_t v = 0;
-  if (!rtl::TryStrToInt(plain, v)) Refuse(kTooManyDigits, caption, std::to_string(shape.digits > 0 ? shape.digits : kLongest));
-  if (shape.digits > 0 && WholeDigits(rtl::IntToStr(v)) > shape.digits)
-    Refuse(kTooManyDigits, caption, std::to_string(shape.digits));
+  const int digits = shape.digits > 0 ? shape.digits : kLongest;
+  if (!rtl::TryStrToInt(plain, v) || WholeDigits(rtl::IntToStr(v)) > digits)
+    Refuse(kTooManyDigits, caption, std::to_string(digits));
   if (mark == EntryMark::Code && v < 1) Refuse(kBelowOne, t, caption);
   if (mark == EntryMark::Count && v < 0) Refuse(kNegative, t, caption);
   if (IsNumberType(shape.type)) return t;  // the field's own reader takes the separators
@@ -473,7 +473,9 @@ std::string OneLine(std::string_view text) { return rtl::Trim(rtl::ControlsAsBla
 std::string ReadEntry(const Field& field, std::string_view typed, EntryMark mark, std::string_view caption,
                       int maxDigits) {
   EntryShape shape = ShapeOf(field);
-  if (maxDigits > 0) shape.digits = maxDigits;
+  // A number's precision is its bound; the line's digits serve a number of none and, where the line
+  // gives them, a code kept in text over the text's length.
+  if (maxDigits > 0 && (shape.type == FieldType::String || shape.digits == 0)) shape.digits = maxDigits;
   return Read(shape, typed, mark, caption, true);
 }
 

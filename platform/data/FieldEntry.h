@@ -54,7 +54,8 @@ EntryShape ShapeOf(const Field& field);
 
 // What is stored for the text that reached a box under its kind: blanks around dropped, a whole
 // number as its digits without separators. Raises EConvertError naming the box (caption) and showing
-// the text as typed; maxDigits, when given, bounds a whole number's digits where the field cannot.
+// the text as typed. maxDigits, the column line's digits, bounds a whole number where the field's type
+// does not (a number of no precision) and, when given, a code kept in text in place of the text's length.
 std::string ReadEntry(const Field& field, std::string_view typed, EntryMark mark, std::string_view caption,
                       int maxDigits = 0);
 // The same for a box no field backs, under the shape of the column it stands for.

@@ -193,6 +193,7 @@ TEST_F(FieldEntries, AKindTakesWhatItsColumnKeepsAndNothingElse) {
     EntryMark mark;
     const char* text;
     std::string out;
+    int digits = 0;  // the column line's
   } cases[] = {
       {"VALOR", EntryMark::Amount, "12,345", places("12,345", "2")},
       {"VALOR", EntryMark::Amount, "520,004", places("520,004", "2")},
@@ -220,12 +221,25 @@ TEST_F(FieldEntries, AKindTakesWhatItsColumnKeepsAndNothingElse) {
       {"DIGITO", EntryMark::Digit, "px", oneDigit("px")},
       {"DIGITO", EntryMark::Digit, "\t7 ", "7"},
       {"CODIGO", EntryMark::Code, "12345678901234567890", tooLarge("18")},
+      {"CODIGO", EntryMark::Code, "1000000000000000000", tooLarge("18")},
+      {"CODIGO", EntryMark::Count, "999.999.999.999.999.999", "999.999.999.999.999.999"},
       {"BANCO", EntryMark::Code, "12345678901234567890", tooLarge("3")},
       {"TEXTO", EntryMark::Code, "123456789012", tooLarge("11")},
       {"TEXTO", EntryMark::Text, "NF\t7T81\r\n", "NF 7T81"},
       {"TEXTO", EntryMark::Code, "1\t2", "! '1 2' não é um número inteiro válido: o campo \"Agência\" aceita só números inteiros"},
+      // A number's precision bounds it whatever its line says; the line bounds a number of none, and a
+      // code kept in text (a payment row's agency and account copies) by the line's digits when it gives them.
+      {"BANCO", EntryMark::Code, "1234", tooLarge("3"), 5},
+      {"AGENCIA", EntryMark::Code, "123456", tooLarge("5"), 15},
+      {"AGENCIA", EntryMark::Code, "99.999", "99.999", 3},
+      {"CODIGO", EntryMark::Code, "1234", tooLarge("3"), 3},
+      {"CODIGO", EntryMark::Code, "123", "123", 3},
+      {"TEXTO", EntryMark::Code, "123456", tooLarge("5"), 5},
+      {"TEXTO", EntryMark::Code, "12345", "12345", 5},
+      {"TEXTO", EntryMark::Code, "123.456.789.012", "123456789012", 15},
+      {"TEXTO", EntryMark::Code, "1234567890123456", tooLarge("15"), 15},
   };
-  for (const auto& c : cases) EXPECT_EQ(Read(c.field, c.mark, c.text), c.out) << c.field << " " << c.text;
+  for (const auto& c : cases) EXPECT_EQ(Read(c.field, c.mark, c.text, c.digits), c.out) << c.field << " " << c.text;
 
   // A box no field backs reads as the column it stands for, and its text is no number when it has a
   // decimal part or misplaced separators.
