@@ -68,12 +68,7 @@ TEST(HostCodigoDeBarras, ACodeKeyedInWithBlanksAroundIsCutOnEnterAndStoredByItsD
   }
   const std::string m = "F_Titulo_Pagar_Detalhe_Modalidade.";
   const std::string script =
-      "window F_Titulo_Pagar\n"
-      "type F_Titulo_Pagar.Word_Search \"000123/1\"\n"
-      "click F_Titulo_Pagar.B_Pesquisa\n"
-      "select F_Titulo_Pagar.DBGrid1 1\n"
-      "click F_Titulo_Pagar.B_Altera\n"
-      "window F_Titulo_Pagar_Detalhe\n"
+      "window F_Titulo_Pagar\n" + testsupport::AbreTituloDaLista("000123/1", false) +
       "click F_Titulo_Pagar_Detalhe.TabSheet4\n"
       "click F_Titulo_Pagar_Detalhe.SpeedButton1\n"
       "window F_Titulo_Pagar_Detalhe_Modalidade\n"

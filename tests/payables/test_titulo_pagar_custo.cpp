@@ -370,6 +370,29 @@ class TabelaRateio : public Custo {
         std::to_string(chave));
   }
   static constexpr const char* kPergunta = "Deseja incluir a Distribuição Financeira com base na Tabela ";
+
+  struct CasoTabela {
+    const char* texto;
+    const char* descricao;
+    const char* aviso;  // empty: none
+  };
+  // Each number typed into the table box and left: the description shown, the typed text kept, and a
+  // refused one warned of with the focus kept on the box.
+  void ConfereTabelas(std::initializer_list<CasoTabela> casos) {
+    for (const CasoTabela& c : casos) {
+      SCOPED_TRACE(c.texto);
+      d->Label44->SetCaption("antes");
+      user.Type(*d->Edit2, c.texto);
+      if (*c.aviso) presenter.ExpectMessage(ui::MsgDlgType::Warning, c.aviso);
+      user.Key(*d->Edit2, "Tab");
+      EXPECT_TRUE(presenter.Verify());
+      EXPECT_EQ(d->Label44->Caption(), c.descricao);
+      EXPECT_EQ(d->Edit2->Text(), c.texto) << "the typed text stays";
+      if (*c.aviso) {
+        EXPECT_EQ(d->ActiveControl(), d->Edit2) << "refused: the focus stays";
+      }
+    }
+  }
 };
 
 TEST_F(TabelaRateio, TheTableIsFoundByF3OrTypedAndItsDescriptionShown) {
@@ -391,32 +414,14 @@ TEST_F(TabelaRateio, TheTableIsFoundByF3OrTypedAndItsDescriptionShown) {
     presenter.ExpectModal("F_PesquisaGlobal5", [&](ui::Form&) { user.Click(*frame::F_PesquisaGlobal5->B_Cancela); });
     user.Click(*d->SpeedButton4);
     EXPECT_EQ(d->Edit2->Text(), "6");
-    struct Caso {
-      const char* texto;
-      const char* descricao;
-      const char* aviso;  // empty: none
-    };
-    const Caso casos[] = {
+    ConfereTabelas({
         {"5", "Obras e Manutenção", ""},
         {" 6 ", "Administrativo", ""},
         {"99", "", ""},
         {"", "", ""},
         {"5a", "", "Tabela de Rateio inválida: \"5a\". Informe o número da tabela."},
         {"-5", "", "Tabela de Rateio inválida: \"-5\". Informe o número da tabela."},
-    };
-    for (const Caso& c : casos) {
-      SCOPED_TRACE(c.texto);
-      d->Label44->SetCaption("antes");
-      user.Type(*d->Edit2, c.texto);
-      if (*c.aviso) presenter.ExpectMessage(ui::MsgDlgType::Warning, c.aviso);
-      user.Key(*d->Edit2, "Tab");
-      EXPECT_TRUE(presenter.Verify());
-      EXPECT_EQ(d->Label44->Caption(), c.descricao);
-      EXPECT_EQ(d->Edit2->Text(), c.texto) << "the typed text stays";
-      if (*c.aviso) {
-        EXPECT_EQ(d->ActiveControl(), d->Edit2) << "refused: the focus stays";
-      }
-    }
+    });
     user.Type(*d->Edit2, "");
   });
   EXPECT_EQ(Linhas(), "");
@@ -541,12 +546,7 @@ TEST_F(TabelaRateio, TheTablesNumberReadsAsEveryWholeNumberBox) {
   )SQL");
   Altera(401, [&] {
     user.Click(*d->TabSheet2);
-    struct Caso {
-      const char* texto;
-      const char* descricao;
-      const char* aviso;  // empty: none
-    };
-    const Caso casos[] = {
+    ConfereTabelas({
         {"1.000", "Mil", ""},
         {" 1.000 ", "Mil", ""},
         {"1000", "Mil", ""},
@@ -554,17 +554,7 @@ TEST_F(TabelaRateio, TheTablesNumberReadsAsEveryWholeNumberBox) {
         {"1,5", "", "Tabela de Rateio inválida: \"1,5\". Informe o número da tabela."},
         {"10.00", "", "Tabela de Rateio inválida: \"10.00\". Informe o número da tabela."},
         {"1234567890123456", "", "Tabela de Rateio inválida: \"1234567890123456\". Informe o número da tabela."},
-    };
-    for (const Caso& c : casos) {
-      SCOPED_TRACE(c.texto);
-      d->Label44->SetCaption("antes");
-      user.Type(*d->Edit2, c.texto);
-      if (*c.aviso) presenter.ExpectMessage(ui::MsgDlgType::Warning, c.aviso);
-      user.Key(*d->Edit2, "Tab");
-      EXPECT_TRUE(presenter.Verify());
-      EXPECT_EQ(d->Label44->Caption(), c.descricao);
-      EXPECT_EQ(d->Edit2->Text(), c.texto) << "the typed text stays";
-    }
+    });
     user.Type(*d->Edit2, "1.000");
     presenter.ExpectMessage(ui::MsgDlgType::Confirmation, std::string(kPergunta) + "Mil?", ui::mrYes);
     user.Click(*d->SpeedButton5);
