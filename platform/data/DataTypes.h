@@ -25,6 +25,7 @@ enum class FieldType : uint8_t {
 
 const char* FieldTypeName(FieldType type);  // "ftString", "ftInteger", ...
 bool IsBlobType(FieldType type);            // Memo and Blob
+bool IsNumberType(FieldType type);          // the whole and decimal types
 
 enum class DataSetState : uint8_t { Inactive, Browse, Edit, Insert };
 

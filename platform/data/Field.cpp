@@ -37,6 +37,18 @@ const char* FieldTypeName(FieldType type) {
 
 bool IsBlobType(FieldType type) { return type == FieldType::Memo || type == FieldType::Blob; }
 
+bool IsNumberType(FieldType type) {
+  switch (type) {
+    case FieldType::SmallInt:
+    case FieldType::Integer:
+    case FieldType::LargeInt:
+    case FieldType::Float:
+    case FieldType::Currency:
+    case FieldType::BCD: return true;
+    default: return false;
+  }
+}
+
 namespace {
 
 constexpr rtl::Texts kReadOnlyField = {"O campo \"%1\" não pode ser alterado.", "El campo \"%1\" no puede ser modificado.",
@@ -363,18 +375,6 @@ const ColumnKind* FindKind(std::string_view column, std::string_view table) {
 int Places(std::string_view canonical) {
   const size_t dot = canonical.find('.');
   return dot == std::string_view::npos ? 0 : static_cast<int>(canonical.size() - dot - 1);
-}
-
-bool IsNumberType(FieldType type) {
-  switch (type) {
-    case FieldType::SmallInt:
-    case FieldType::Integer:
-    case FieldType::LargeInt:
-    case FieldType::Float:
-    case FieldType::Currency:
-    case FieldType::BCD: return true;
-    default: return false;
-  }
 }
 
 std::string ReadDigit(const std::string& t, std::string_view caption) {

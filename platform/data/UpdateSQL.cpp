@@ -1,5 +1,7 @@
 #include "platform/data/UpdateSQL.h"
 
+#include <sstream>
+
 #include "platform/data/DataSet.h"
 #include "platform/data/Database.h"
 #include "platform/data/Query.h"
@@ -10,7 +12,11 @@
 namespace data {
 
 UpdateSQL::UpdateSQL(rtl::Component* owner) : rtl::Component(owner) {
-  for (size_t k = 0; k < sql_.size(); ++k) sql_[k].OnChange = [this, k] { dirty_[k] = true; };
+  for (size_t k = 0; k < sql_.size(); ++k)
+    sql_[k].OnChange = [this, k] {
+      dirty_[k] = true;
+      table_.reset();
+    };
 }
 
 UpdateSQL::~UpdateSQL() {
@@ -25,6 +31,25 @@ void UpdateSQL::Notification(rtl::Component* gone) {
 void UpdateSQL::SetDataSet(data::DataSet* dataSet) {
   dataSet_ = dataSet;
   if (dataSet_) FreeNotification(dataSet_);
+}
+
+const std::string& UpdateSQL::TableName() {
+  if (table_) return *table_;
+  table_.emplace();
+  for (const auto kind : {UpdateKind::Modify, UpdateKind::Insert, UpdateKind::Delete}) {
+    std::istringstream words(SQL(kind).Text());
+    std::string word, table;
+    // "update T set", "insert into T (", "delete from T where"
+    while (words >> word)
+      if (rtl::SameText(word, "update") || rtl::SameText(word, "into") || rtl::SameText(word, "from")) {
+        words >> table;
+        break;
+      }
+    table = table.substr(0, table.find('('));
+    if (const size_t dot = table.rfind('.'); dot != std::string::npos) table.erase(0, dot + 1);
+    if (!table.empty()) return *table_ = table;
+  }
+  return *table_;
 }
 
 data::Query& UpdateSQL::Query(UpdateKind kind) {

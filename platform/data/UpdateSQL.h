@@ -6,6 +6,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/data/DataTypes.h"
@@ -27,6 +28,10 @@ class UpdateSQL : public rtl::Component {
   rtl::StringList& InsertSQL() { return SQL(UpdateKind::Insert); }
   rtl::StringList& DeleteSQL() { return SQL(UpdateKind::Delete); }
   rtl::StringList& SQL(UpdateKind kind) { return sql_[static_cast<size_t>(kind)]; }
+
+  // The table the statements write, without its schema ("" when none names one); read once per change
+  // of the statements, since boxes over the dataset ask for it each time they show a row.
+  const std::string& TableName();
 
   // The dataset served (set when the update object is assigned to a dataset).
   data::DataSet* DataSet() const { return dataSet_; }
@@ -53,6 +58,7 @@ class UpdateSQL : public rtl::Component {
  private:
   std::array<rtl::StringList, 3> sql_;
   std::array<bool, 3> dirty_{true, true, true};
+  std::optional<std::string> table_;
   std::array<std::unique_ptr<data::Query>, 3> queries_;
   data::DataSet* dataSet_ = nullptr;
 };

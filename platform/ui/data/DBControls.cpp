@@ -1,7 +1,6 @@
 #include "platform/ui/data/DBControls.h"
 
 #include <algorithm>
-#include <sstream>
 #include <stdexcept>
 #include <type_traits>
 #include <vector>
@@ -234,21 +233,7 @@ void MarkEntries(rtl::Component& owner, std::initializer_list<EntryOf> table) {
 
 std::string TableOf(const data::DataSet* dataSet) {
   data::UpdateSQL* u = dataSet ? dataSet->UpdateObject() : nullptr;
-  if (!u) return {};
-  for (const auto kind : {data::UpdateKind::Modify, data::UpdateKind::Insert, data::UpdateKind::Delete}) {
-    std::istringstream words(u->SQL(kind).Text());
-    std::string word, table;
-    // "update T set", "insert into T (", "delete from T where"
-    while (words >> word)
-      if (rtl::SameText(word, "update") || rtl::SameText(word, "into") || rtl::SameText(word, "from")) {
-        words >> table;
-        break;
-      }
-    table = table.substr(0, table.find('('));
-    if (const size_t dot = table.rfind('.'); dot != std::string::npos) table.erase(0, dot + 1);
-    if (!table.empty()) return table;
-  }
-  return {};
+  return u ? u->TableName() : std::string();
 }
 
 int DataBound::EntryDigits() const {

@@ -24,9 +24,6 @@ using gridimpl::CompareValues;
 
 namespace {
 
-// A cell reads what was typed under its column's kind, as a box over the column would.
-std::string CellEntry(const data::Field& f, const std::string& typed) { return ReadForField(f, typed); }
-
 Prop PropOf(GridChange what) {
   switch (what) {
     case GridChange::Rows:
@@ -333,7 +330,9 @@ void DBGrid::TypeCell(int row, int column, const std::string& text) {
 void DBGrid::PostEditor() {
   if (!editing_) return;
   data::Field* f = Effective().at(static_cast<size_t>(editColumn_))->Field();
-  if (f) f->SetText(CellEntry(*f, editText_));  // a refusal leaves the editor open
+  // A cell reads what was typed under its column's kind, as a box over the column would; a refusal
+  // leaves the editor open.
+  if (f) f->SetText(ReadForField(*f, editText_));
   editing_ = false;
   Notify(GridChange::Editing);
 }
@@ -1364,7 +1363,7 @@ void cxGridDBTableView::TypeCell(cxGridDBColumn& column, const std::string& text
 void cxGridDBTableView::PostEditor() {
   if (!editColumn_) return;
   data::Field* f = editColumn_->DataBinding().Field();
-  std::string text = f ? CellEntry(*f, editText_) : editText_;
+  std::string text = f ? ReadForField(*f, editText_) : editText_;
   if (auto validate = editColumn_->Properties().OnValidate) {
     // The handler may save the row, which asks the editor for its text again: it is closed meanwhile.
     cxGridDBColumn* column = editColumn_;

@@ -41,19 +41,7 @@ std::string FormatValue(const rtl::Variant& v, const std::string& pattern) {
   return v.AsString();
 }
 
-bool IsNumericField(const data::Field& f) {
-  switch (f.DataType()) {
-    case data::FieldType::SmallInt:
-    case data::FieldType::Integer:
-    case data::FieldType::LargeInt:
-    case data::FieldType::Float:
-    case data::FieldType::Currency:
-    case data::FieldType::BCD:
-      return true;
-    default:
-      return false;
-  }
-}
+bool IsNumericField(const data::Field& f) { return data::IsNumberType(f.DataType()); }
 
 bool IsDateField(const data::Field& f) {
   return f.DataType() == data::FieldType::Date || f.DataType() == data::FieldType::DateTime;
