@@ -187,6 +187,24 @@ class QtGrid : public testsupport::DbTest {
     return "<none>";
   }
 
+  // A window of its own, named, holding a classic grid over the statement's rows; the query is left shut.
+  ui::DBGrid& ClassicGridWindow(const char* name, int width, int height, const char* sql, data::Query*& query) {
+    auto* f = ui::CreateForm<ui::Form>(&app);
+    f->SetName(name);
+    f->SetBounds(40, 40, width, height);
+    query = new data::Query(f);
+    query->SetDatabaseName("Data_Base");
+    query->SetSQL(sql);
+    auto* ds = new data::DataSource(f);
+    ds->SetDataSet(query);
+    auto* g = new ui::DBGrid(f);
+    g->SetName("DBGrid1");
+    g->SetParent(f);
+    g->SetAlign(ui::Align::Client);
+    g->SetDataSource(ds);
+    return *g;
+  }
+
   std::vector<std::string> errors;
   ui::qt::QtPresenter presenter;
   ui::Application app;
@@ -339,19 +357,9 @@ TEST_F(QtGrid, TheSpaceBarTogglesTheFocusedCheckBoxCell) {
 TEST_F(QtGrid, TheClassicGridAlignsNumbersRightAndShowsWholeDates) {
   testsupport::Exec(conn, "CREATE TEMP TABLE qt_titulo (chave int, vencimento date, valor numeric(12,2), nome varchar(20))");
   testsupport::Exec(conn, "INSERT INTO qt_titulo VALUES (9101, '2026-12-28', 4870.00, 'Rolamentos')");
-  auto* f = ui::CreateForm<ui::Form>(&app);
-  f->SetName("F_Titulos");
-  f->SetBounds(40, 40, 500, 200);
-  auto* q = new data::Query(f);
-  q->SetDatabaseName("Data_Base");
-  q->SetSQL("select chave, vencimento, valor, nome from qt_titulo");
-  auto* ds = new data::DataSource(f);
-  ds->SetDataSet(q);
-  auto* g = new ui::DBGrid(f);
-  g->SetName("DBGrid1");
-  g->SetParent(f);
-  g->SetAlign(ui::Align::Client);
-  g->SetDataSource(ds);
+  data::Query* q = nullptr;
+  ui::DBGrid* g = &ClassicGridWindow("F_Titulos", 500, 200, "select chave, vencimento, valor, nome from qt_titulo", q);
+  auto* f = dynamic_cast<ui::Form*>(g->Owner());
   const struct {
     const char* field;
     int width;
@@ -669,19 +677,10 @@ TEST_F(QtGrid, EscOnACellsEditDropsItAndOnlyTheNextEscReachesTheWindow) {
 TEST_F(QtGrid, AnAmountIsShownWholeWhateverItsColumnsWidth) {
   testsupport::Exec(conn, "CREATE TEMP TABLE qt_valor (chave int, valor numeric(15,2))");
   testsupport::Exec(conn, "INSERT INTO qt_valor VALUES (1, 9999999999999.99), (2, 1520.00)");
-  auto* f = ui::CreateForm<ui::Form>(&app);
-  f->SetName("F_Valores");
-  f->SetBounds(40, 40, 260, 120);
-  auto* q = new data::Query(f);
-  q->SetDatabaseName("Data_Base");
-  q->SetSQL("select chave, valor, valor * 1 valor_atualizado from qt_valor order by chave");
-  auto* ds = new data::DataSource(f);
-  ds->SetDataSet(q);
-  auto* g = new ui::DBGrid(f);
-  g->SetName("DBGrid1");
-  g->SetParent(f);
-  g->SetAlign(ui::Align::Client);
-  g->SetDataSource(ds);
+  data::Query* q = nullptr;
+  ui::DBGrid* g = &ClassicGridWindow("F_Valores", 260, 120,
+                                     "select chave, valor, valor * 1 valor_atualizado from qt_valor order by chave", q);
+  auto* f = dynamic_cast<ui::Form*>(g->Owner());
   g->AddColumn("VALOR", "Valor").SetWidth(68);
   g->AddColumn("VALOR_ATUALIZADO", "Valor Atualizado").SetWidth(89);
   q->Open();
