@@ -12,6 +12,7 @@
 #include "payables/U_Titulo_Pagar.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
 #include "tests/frame_qt/FrameQtTest.h"
+#include "tests/payables/qt/DadosTituloQt.h"
 #include "tests/support/TestFiles.h"
 
 namespace {
@@ -20,16 +21,8 @@ class TituloHistoricoQt : public frameqttest::FrameQtTest {
  protected:
   void SetUp() override {
     FrameQtTest::SetUp();
+    testsupport::Exec(conn, payablesqt::kFornecedorDoTitulo);
     testsupport::Exec(conn, R"SQL(
-INSERT INTO velor_fin.indice VALUES (1, 'REAL', ',0.00', 'R$') ON CONFLICT DO NOTHING;
-INSERT INTO velor_fis.empresa (codigo_empresa, razao_social, codigo_indice) VALUES (1, 'Matriz Comércio Ltda', 1)
-  ON CONFLICT DO NOTHING;
-INSERT INTO velor_fin.especie_titulo (sequencial_especie_titulo, codigo_especie, descricao) VALUES (1, 'DUP', 'DUPLICATA')
-  ON CONFLICT DO NOTHING;
-INSERT INTO velor_fin.especie_titulo_usuario VALUES (1, 'VELOR_APP') ON CONFLICT DO NOTHING;
-INSERT INTO velor_ven.entidade VALUES (1, 'Aços Paulista', 1) ON CONFLICT DO NOTHING;
-INSERT INTO velor_mat.fornecedor (codigo_fornecedor, razao_social, situacao, id_entidade)
-  VALUES (10, 'Aços Paulista Ltda', 'A', 1) ON CONFLICT DO NOTHING;
 INSERT INTO velor_fin.banco (codigo_banco, nome) VALUES (237, 'BRADESCO') ON CONFLICT DO NOTHING;
 INSERT INTO velor_fin.tipo_baixa (codigo_tipo_baixa, descricao, pagar, tipo)
   VALUES (7101, 'PAGAMENTO', 1, 'B'), (7102, 'ESTORNO', 1, 'E') ON CONFLICT DO NOTHING;

@@ -17,6 +17,7 @@
 #include "payables/U_Titulo_Pagar_Vencimentos_Notas_Entrada.h"
 #include "platform/data/Field.h"
 #include "tests/frame_qt/FrameQtTest.h"
+#include "tests/payables/qt/DadosTituloQt.h"
 #include "tests/support/TestFiles.h"
 
 namespace {
@@ -25,16 +26,8 @@ class TituloLadosQt : public frameqttest::FrameQtTest {
  protected:
   void SetUp() override {
     FrameQtTest::SetUp();
+    testsupport::Exec(conn, payablesqt::kFornecedorDoTitulo);
     testsupport::Exec(conn, R"SQL(
-INSERT INTO velor_fin.indice VALUES (1, 'REAL', ',0.00', 'R$') ON CONFLICT DO NOTHING;
-INSERT INTO velor_fis.empresa (codigo_empresa, razao_social, codigo_indice) VALUES (1, 'Matriz Comércio Ltda', 1)
-  ON CONFLICT DO NOTHING;
-INSERT INTO velor_fin.especie_titulo (sequencial_especie_titulo, codigo_especie, descricao) VALUES (1, 'DUP', 'DUPLICATA')
-  ON CONFLICT DO NOTHING;
-INSERT INTO velor_fin.especie_titulo_usuario VALUES (1, 'VELOR_APP') ON CONFLICT DO NOTHING;
-INSERT INTO velor_ven.entidade VALUES (1, 'Aços Paulista', 1) ON CONFLICT DO NOTHING;
-INSERT INTO velor_mat.fornecedor (codigo_fornecedor, razao_social, situacao, id_entidade)
-  VALUES (10, 'Aços Paulista Ltda', 'A', 1) ON CONFLICT DO NOTHING;
 INSERT INTO velor_fin.titulo_pagar (sequencial_titulo_pagar, codigo_fornecedor, data_emissao,
     data_vencimento_original, data_vencimento, valor, numero_titulo, sequencial_especie_titulo,
     codigo_empresa, codigo_indice, codigo_empresa_local, usuario_criacao, origem)

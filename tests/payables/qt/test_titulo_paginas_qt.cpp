@@ -13,6 +13,7 @@
 #include "payables/U_Titulo_Pagar_Detalhe.h"
 #include "platform/data/Field.h"
 #include "tests/frame_qt/FrameQtTest.h"
+#include "tests/payables/qt/DadosTituloQt.h"
 #include "tests/support/TestFiles.h"
 
 namespace {
@@ -27,15 +28,11 @@ DELETE FROM velor_fin.conversao_titulo_pagar; DELETE FROM velor_mat.nota_entrada
 DELETE FROM velor_mat.vencimentos_nota; DELETE FROM velor_fin.titulo_pagar; DELETE FROM velor_mat.pedido_compra;
 DELETE FROM velor_mat.nota_entrada; DELETE FROM velor_mat.categoria_nota_entrada; DELETE FROM velor_ger.tabela_rateio;
 UPDATE velor.config_velor SET plano_contas_unificado = 1;
-INSERT INTO velor_fin.indice VALUES (1, 'REAL', ',0.00', 'R$') ON CONFLICT DO NOTHING;
-INSERT INTO velor_fis.empresa (codigo_empresa, razao_social, codigo_indice) VALUES (1, 'Matriz Comércio Ltda', 1)
-  ON CONFLICT DO NOTHING;
-INSERT INTO velor_fin.especie_titulo (sequencial_especie_titulo, codigo_especie, descricao) VALUES (1, 'DUP', 'DUPLICATA')
-  ON CONFLICT DO NOTHING;
-INSERT INTO velor_fin.especie_titulo_usuario VALUES (1, 'VELOR_APP') ON CONFLICT DO NOTHING;
-INSERT INTO velor_ven.entidade VALUES (1, 'Aços Paulista', 1) ON CONFLICT DO NOTHING;
+)SQL");
+    testsupport::Exec(conn, payablesqt::kFornecedorDoTitulo);
+    testsupport::Exec(conn, R"SQL(
 INSERT INTO velor_mat.fornecedor (codigo_fornecedor, razao_social, situacao, id_entidade)
-  VALUES (10, 'Aços Paulista Ltda', 'A', 1), (11, 'Madeiras do Sul S/A', 'A', 1) ON CONFLICT DO NOTHING;
+  VALUES (11, 'Madeiras do Sul S/A', 'A', 1) ON CONFLICT DO NOTHING;
 INSERT INTO velor_mat.categoria_nota_entrada VALUES (3, 'Revenda');
 INSERT INTO velor_mat.nota_entrada (sequencial_nota_entrada, codigo_empresa, codigo_fornecedor, nota_entrada, especie,
     serie, data_entrada, data_emissao, valor_total, id_categoria_nota_entrada, adiantamento)
