@@ -10,6 +10,19 @@
 
 namespace {
 
+// Title 000123/1 found by the number typed in the list's search, opened, on its cost page with no line.
+std::string AbrePaginaDeCusto(const std::string& busca) {
+  return "window F_Titulo_Pagar\n"
+         "type F_Titulo_Pagar.Word_Search \"" + busca + "\"\n"
+         "click F_Titulo_Pagar.B_Pesquisa\n"
+         "expect F_Titulo_Pagar.DBGrid1.RowCount \"1\"\n"
+         "select F_Titulo_Pagar.DBGrid1 1\n"
+         "click F_Titulo_Pagar.B_Altera\n"
+         "window F_Titulo_Pagar_Detalhe\n"
+         "click F_Titulo_Pagar_Detalhe.TabSheet2\n"
+         "expect F_Titulo_Pagar_Detalhe.DBGrid2.RowCount \"0\"\n";
+}
+
 class HostTabelaRateio : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -37,15 +50,7 @@ TEST_F(HostTabelaRateio, ATableFoundByF3IsAppliedToTheTitlesCostSplit) {
   const std::string titulo = "(SELECT sequencial_titulo_pagar FROM velor_fin.titulo_pagar WHERE numero_titulo = '000123/1')";
   const testsupport::CommandRun run = testsupport::RunHostScriptText(
       VELOR_HOST_EXE, FINPAYABLES_SO, db, "window:F_Titulo_Pagar",
-      "window F_Titulo_Pagar\n"
-      "type F_Titulo_Pagar.Word_Search \"000123/1\"\n"
-      "click F_Titulo_Pagar.B_Pesquisa\n"
-      "expect F_Titulo_Pagar.DBGrid1.RowCount \"1\"\n"
-      "select F_Titulo_Pagar.DBGrid1 1\n"
-      "click F_Titulo_Pagar.B_Altera\n"
-      "window F_Titulo_Pagar_Detalhe\n"
-      "click F_Titulo_Pagar_Detalhe.TabSheet2\n"
-      "expect F_Titulo_Pagar_Detalhe.DBGrid2.RowCount \"0\"\n"
+      AbrePaginaDeCusto("000123/1") +
       "key F_Titulo_Pagar_Detalhe.Edit2 F3\n"
       "window F_PesquisaGlobal5\n"
       "type F_PesquisaGlobal5.Word_Search \"obras\"\n"
@@ -79,15 +84,7 @@ TEST_F(HostTabelaRateio, TableOneThousandTypedWithItsThousandsSeparatorIsApplied
   const std::string titulo = "(SELECT sequencial_titulo_pagar FROM velor_fin.titulo_pagar WHERE numero_titulo = '000123/1')";
   const testsupport::CommandRun run = testsupport::RunHostScriptText(
       VELOR_HOST_EXE, FINPAYABLES_SO, db, "window:F_Titulo_Pagar",
-      "window F_Titulo_Pagar\n"
-      "type F_Titulo_Pagar.Word_Search \"  000123/1  \"\n"
-      "click F_Titulo_Pagar.B_Pesquisa\n"
-      "expect F_Titulo_Pagar.DBGrid1.RowCount \"1\"\n"
-      "select F_Titulo_Pagar.DBGrid1 1\n"
-      "click F_Titulo_Pagar.B_Altera\n"
-      "window F_Titulo_Pagar_Detalhe\n"
-      "click F_Titulo_Pagar_Detalhe.TabSheet2\n"
-      "expect F_Titulo_Pagar_Detalhe.DBGrid2.RowCount \"0\"\n"
+      AbrePaginaDeCusto("  000123/1  ") +
       "type F_Titulo_Pagar_Detalhe.Edit2 \"1.000\"\n"
       "key F_Titulo_Pagar_Detalhe.Edit2 Tab\n"
       "expect F_Titulo_Pagar_Detalhe.Edit2.Text \"1.000\"\n"
