@@ -17,6 +17,7 @@
 #include <vector>
 
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include "host/HostSession.h"
@@ -39,7 +40,7 @@ const char* kOptions =
     "  --call ENTRY         one of the module's window entries; window:NAME opens a window no entry opens\n"
     "  --param NAME=VALUE   a session row \"*BDE*NAME\" left for DBSync\n"
     "  --script FILE        act as a person from FILE (nothing is drawn); without it the windows are shown\n"
-    "                       on the display (none: QT_QPA_PLATFORM=offscreen)\n"
+    "                       on the display (none, and no QT_QPA_PLATFORM: offscreen)\n"
     "  --screenshot FILE    save the first window or dialog shown as a PNG; nobody answers: every window\n"
     "                       is closed, every dialog answered as Esc would (which exits 1); offscreen without\n"
     "                       --script or --screenshot nobody could ever answer: the first window or dialog\n"
@@ -149,6 +150,23 @@ bool HasDisplay() {
   return false;
 }
 
+// A machine with no screen and no platform chosen draws off the screen, as the demo does; a platform
+// named by hand is kept, and checked below.
+bool NoDisplayAtAll() {
+  return qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+// The workstation keeps the host's time: its clock is read in the session's time zone (the server's,
+// or PGTZ's), so that on a machine set to another zone the windows neither date by another day nor
+// fail the clock check by the zones' difference.
+void KeepTheSessionsTime(PGconn* conn) {
+  const char* zone = PQparameterStatus(conn, "TimeZone");
+  if (!zone || !*zone) return;
+  setenv("TZ", zone, 1);
+  tzset();
+}
+
 // Qt wants a private runtime folder; without one it warns on the standard error, which a script's
 // caller reads as the run's report. One per user, kept and reused, so killed runs leave nothing.
 void EnsureRuntimeDir() {
@@ -236,7 +254,7 @@ int main(int argc, char** argv) {
   bool hostFailed = false;
   // The real host is a desktop program: reports measure their text with its fonts even when a
   // script stands in for the person, so the script mode runs a GUI application off the screen.
-  if (!o.script.empty()) qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (!o.script.empty() || NoDisplayAtAll()) qputenv("QT_QPA_PLATFORM", "offscreen");
   if (!HasDisplay()) {
     std::cerr << "velor-host: no display: use --script or QT_QPA_PLATFORM=offscreen\n";
     return 2;
@@ -248,6 +266,7 @@ int main(int argc, char** argv) {
     // Before the connection: a refused script leaves no session rows behind.
     const std::string script = o.script.empty() ? std::string() : ReadScript(o.script);
     host::HostConnection conn(o.db);
+    KeepTheSessionsTime(conn.Conn());
     conn.LeaveSessionParams(o.params);
     if (o.hasClockOffset) conn.SetClockOffset(o.clockOffset);
     qapp = std::make_unique<QApplication>(argc, argv);

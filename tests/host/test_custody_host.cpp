@@ -408,8 +408,9 @@ TEST_F(CustodyHost, CommandLineAndTheParameterExport) {
   EXPECT_NE(help.find("--call ex_retorno_custodia_cheque_bradesco --return KEY --file PATH"), std::string::npos);
 }
 
-// The custody command lines of --help with the Qt presenter: without a display they say so; with
-// --screenshot they never wait on a dialog, and say when nothing was shown.
+// The custody command lines of --help with the Qt presenter: without a display they run off the screen
+// (or say so, when the platform chosen needs one); with --screenshot they never wait on a dialog, and
+// say when nothing was shown.
 TEST_F(CustodyHost, CustodyCommandLinesWithTheQtPresenter) {
   const std::string shot = Path("shot.png");
   auto run = [&](const std::string& env, const std::string& call, const std::vector<std::string>& args) {
@@ -419,10 +420,16 @@ TEST_F(CustodyHost, CustodyCommandLinesWithTheQtPresenter) {
     return testsupport::RunCommand(cmd);
   };
   const std::vector<std::string> remessa = {"--batch", "42", "--folder", dir.string()};
-  const auto noDisplay = run("-u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM", "ex_remessa_custodia_cheque_bradesco", remessa);
-  EXPECT_EQ(noDisplay.code, 2) << noDisplay.output;
-  EXPECT_EQ(noDisplay.output, "velor-host: no display: use --script or QT_QPA_PLATFORM=offscreen\n");
+  const auto xcb = run("-u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb", "ex_remessa_custodia_cheque_bradesco", remessa);
+  EXPECT_EQ(xcb.code, 2) << xcb.output;
+  EXPECT_EQ(xcb.output, "velor-host: no display: use --script or QT_QPA_PLATFORM=offscreen\n");
   EXPECT_FALSE(fs::exists(Path("CUSTODIA42.TXT")));
+  // No platform chosen: off the screen, where the remittance shows nothing and is written.
+  const auto noDisplay = run("-u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM", "ex_remessa_custodia_cheque_bradesco", remessa);
+  EXPECT_EQ(noDisplay.code, 0) << noDisplay.output;
+  EXPECT_EQ(noDisplay.output, "");
+  EXPECT_TRUE(fs::exists(Path("CUSTODIA42.TXT")));
+  fs::remove(Path("CUSTODIA42.TXT"));
 
   std::vector<std::string> args = remessa;
   args.insert(args.end(), {"--screenshot", shot});

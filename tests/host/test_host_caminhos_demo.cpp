@@ -10,15 +10,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "platform/rtl/DateTime.h"
-#include "platform/rtl/Formats.h"
 #include "platform/rtl/Strings.h"
 #include "tests/support/DemoScripts.h"
 #include "tests/support/TestDb.h"
@@ -31,13 +31,16 @@ using testsupport::Quote;
 struct Caminho {
   std::string id;    // the test's name
   std::string path;  // the README row's "path"
-  // The script; {AMOSTRA} stands for the test's copy of the file the row's "sample" names first.
+  // The script; {AMOSTRA} stands for the test's copy of the file the row's "sample" names first,
+  // {PAGAMENTO} for the date the demo paid NF 9981 on. A row that opens no window runs as written,
+  // without one, and `confere` checks what it stored.
   std::string passos;
   bool leitor = false;    // COM1 a terminal of the test's own
   bool pdf = false;       // the workstation's printer a PDF, read back afterwards
   std::string escreve{};  // the file the row's command writes, from the folder it runs in
   // A variant the row names: this text of its commands replaced by that one.
   std::pair<std::string, std::string> troca{};
+  std::pair<std::string, std::string> confere{};  // a query on the database and its answer
 };
 
 std::ostream& operator<<(std::ostream& o, const Caminho& c) { return o << c.id; }
@@ -152,7 +155,7 @@ std::string Recibo(bool pedeData) {
              "select F_Titulo_Pagar.DBGrid1 1\n"
              "click F_Titulo_Pagar.B_Recibo\n") +
          (pedeData ? "window F_Titulo_Pagar_DataPagamento\n"
-                     "expect F_Titulo_Pagar_DataPagamento.data_pagamento.Text \"16/11/2026\"\n"
+                     "expect F_Titulo_Pagar_DataPagamento.data_pagamento.Text \"{PAGAMENTO}\"\n"
                      "click F_Titulo_Pagar_DataPagamento.B_OK\n"
                    : "") +
          "window F_Preview\n"
@@ -189,12 +192,10 @@ std::vector<Caminho> Caminhos() {
        "message confirmation \"Deseja gravar os dados alterados na aba \\\"DDA\\\"?\"\n"
        "answer No\n"
        "closed F_Parametro_Pagamento_Eletronico\n"},
-      {"RemessaCustodia", "cheque custody remittance",
-       "sql \"SELECT situacao FROM velor_fin.custodia_cheque WHERE id_custodia_cheque = 42\" \"E\"\n", false, false,
-       "build/CUSTODIA42.TXT"},
-      {"RetornoCustodia", "cheque custody return",
-       "sql \"SELECT count(*) FROM velor_fin.custodia_cheque_retorno_item WHERE id_custodia_cheque_retorno = 7\" "
-       "\"3\"\n"},
+      {"RemessaCustodia", "cheque custody remittance", "", false, false, "build/CUSTODIA42.TXT", {},
+       {"SELECT situacao FROM velor_fin.custodia_cheque WHERE id_custodia_cheque = 42", "E"}},
+      {"RetornoCustodia", "cheque custody return", "", false, false, "", {},
+       {"SELECT count(*) FROM velor_fin.custodia_cheque_retorno_item WHERE id_custodia_cheque_retorno = 7", "3"}},
   };
   // The row gives layout C and names B to F; C and D ask for the payment date first.
   for (const char* l : {"B", "C", "D", "E", "F"}) {
@@ -263,25 +264,53 @@ std::string Janela(const std::string& celula) {
   return celula.substr(1, celula.find('"', 1) - 1);
 }
 
-// The test's folder laid out as the source folder the README's commands run in: build/host and
-// build/modules of the build, build/demo-dda holding the samples of today as scripts/demo writes them,
-// host/ and scripts/ of the sources.
-void MontaPasta(const std::filesystem::path& pasta) {
+// The day the DDA window lists on the database: the session's date, in the host's time zone.
+std::string HojeDoBanco(const std::string& conninfo) {
+  const testsupport::CommandRun hoje = testsupport::RunCommand(
+      "psql -X -q -t -A " + Quote(conninfo) + " -c \"SELECT to_char(compat.sysdate(), 'YYYY-MM-DD')\"");
+  EXPECT_EQ(hoje.code, 0) << hoje.output;
+  return rtl::Trim(hoje.output);
+}
+
+// A machine time zone whose date is not the database's at this moment: far east once the host's day
+// is seven hours old, far west before.
+std::string ZonaDeOutroDia(const std::string& hojeDoBanco) {
+  for (const char* zona : {"Pacific/Kiritimati", "Pacific/Pago_Pago"})
+    if (rtl::Trim(testsupport::RunCommand(std::string("TZ=") + zona + " date +%F").output) != hojeDoBanco) return zona;
+  ADD_FAILURE() << "no zone's date differs from " << hojeDoBanco;
+  return "";
+}
+
+// What a machine with no screen and no platform chosen has.
+const char* const kSemTela = "unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM";
+
+// The build's folders the README's commands and scripts/demo use, linked into the test's build/.
+void LigaBuild(const std::filesystem::path& build) {
   namespace fs = std::filesystem;
+  fs::create_directories(build);
+  fs::create_directory_symlink(fs::path(VELOR_HOST_EXE).parent_path(), build / "host");
+  fs::create_directory_symlink(fs::path(FINPAYABLES_SO).parent_path().parent_path(), build / "modules");
+  fs::create_directory_symlink(fs::path(VELOR_DDA_AMOSTRAS).parent_path(), build / "dda");
+}
+
+// The test's folder laid out as the source folder the README's commands run in: build/host and
+// build/modules of the build, build/demo-dda holding the samples dated by the database's today as
+// scripts/demo writes them, host/ and scripts/ of the sources.
+void MontaPasta(const std::filesystem::path& pasta, const std::string& conninfo = "") {
+  namespace fs = std::filesystem;
+  LigaBuild(pasta / "build");
   fs::create_directories(pasta / "build/demo-dda");
-  fs::create_directory_symlink(fs::path(VELOR_HOST_EXE).parent_path(), pasta / "build/host");
-  fs::create_directory_symlink(fs::path(FINPAYABLES_SO).parent_path().parent_path(), pasta / "build/modules");
   for (const char* d : {"host", "scripts"}) fs::create_directory_symlink(fs::path(VELOR_SOURCE_DIR) / d, pasta / d);
-  const testsupport::CommandRun amostras =
-      testsupport::RunCommand(Quote(VELOR_DDA_AMOSTRAS) + " " + Quote((pasta / "build/demo-dda").string()) + " " +
-                              rtl::FormatDateTime("yyyy-mm-dd", rtl::Date()));
+  if (conninfo.empty()) return;
+  const testsupport::CommandRun amostras = testsupport::RunCommand(
+      Quote(VELOR_DDA_AMOSTRAS) + " " + Quote((pasta / "build/demo-dda").string()) + " " + HojeDoBanco(conninfo));
   ASSERT_EQ(amostras.code, 0) << amostras.output;
 }
 
 // A bash script of the README's variable lines (with DB, when given, as that connection string) and
-// then `comandos`, stopping at the first that fails.
+// then `comandos`, stopping at the first that fails, on a machine with no screen.
 std::string Bash(const Readme& r, const std::string& db, const std::vector<std::string>& comandos) {
-  std::string s = "set -euo pipefail\n";
+  std::string s = "set -euo pipefail\n" + std::string(kSemTela) + "\n";
   if (!db.empty()) s += "DB=" + Quote(db) + "\n";
   for (const std::string& v : r.variaveis)
     if (db.empty() || v.rfind("DB=", 0) != 0) s += v + "\n";
@@ -299,7 +328,7 @@ class CaminhosDemo : public testing::TestWithParam<Caminho> {
  protected:
   void SetUp() override {
     testsupport::LoadDemo(db, VELOR_SOURCE_DIR);
-    MontaPasta(pasta_);
+    MontaPasta(pasta_, db.Conninfo());
   }
 
   testsupport::TestDatabase db;
@@ -315,6 +344,10 @@ TEST_P(CaminhosDemo, TheReadmeCommandReachesItsWindowWithItsData) {
   std::string passos = c.passos;
   const std::vector<std::string> amostras = Codigos(linha->at("sample"));
   if (!amostras.empty()) passos = rtl::ReplaceAll(passos, "{AMOSTRA}", (pasta_ / amostras.front()).string());
+  // The demo dates its titles from the day it is loaded: NF 9981, due 30 days ago, was paid the day before.
+  PGconn* conn = db.Connect();
+  passos = rtl::ReplaceAll(passos, "{PAGAMENTO}", testsupport::Scalar(conn, "SELECT to_char(current_date - 31, 'DD/MM/YYYY')"));
+  PQfinish(conn);
   // The window the row names is the one the script reaches first.
   if (const std::string caption = Janela(linha->at("window")); !caption.empty()) {
     const size_t fim = passos.find('\n');
@@ -325,6 +358,8 @@ TEST_P(CaminhosDemo, TheReadmeCommandReachesItsWindowWithItsData) {
   std::ofstream(script) << passos;
 
   std::vector<std::string> comandos;
+  // The bills imported show on the database's day, whatever this machine's date.
+  if (c.path.rfind("DDA import", 0) == 0) comandos.push_back("export TZ=" + ZonaDeOutroDia(HojeDoBanco(db.Conninfo())));
   int terminal = -1;
   if (c.leitor) {
     terminal = posix_openpt(O_RDWR | O_NOCTTY);
@@ -335,14 +370,30 @@ TEST_P(CaminhosDemo, TheReadmeCommandReachesItsWindowWithItsData) {
   if (c.pdf) comandos.push_back("export VELOR_PRINTER_PDF=" + Quote(pdf));
   const std::vector<std::string> doReadme = Codigos(linha->at("command"));
   ASSERT_FALSE(doReadme.empty()) << linha->at("command");
+  // A row that opens a window runs with --script, then with --screenshot: with no screen the host
+  // draws off it, and saves the first window at a desk's screen size.
+  const std::string foto = (pasta_ / "janela.png").string();
+  const bool janela = linha->at("window").rfind("(", 0) != 0;
+  std::vector<std::string> comFoto = comandos;
   for (std::string comando : doReadme) {
     if (!c.troca.first.empty()) comando = rtl::ReplaceAll(comando, c.troca.first, c.troca.second);
-    if (comando.find("\"${H[@]}\"") != std::string::npos) comando += " --script " + Quote(script);
-    comandos.push_back(comando);
+    const bool host = janela && comando.find("\"${H[@]}\"") != std::string::npos;
+    comandos.push_back(comando + (host ? " --script " + Quote(script) : ""));
+    comFoto.push_back(comando + (host ? " --screenshot " + Quote(foto) : ""));
   }
   const testsupport::CommandRun run = RodaBash(pasta_, Bash(readme, db.Conninfo(), comandos));
-  if (terminal >= 0) close(terminal);
   EXPECT_EQ(run.code, 0) << run.output;
+  if (janela) {
+    const testsupport::CommandRun semTela = RodaBash(pasta_, Bash(readme, db.Conninfo(), comFoto));
+    EXPECT_EQ(semTela.code, 0) << semTela.output;
+    EXPECT_EQ(testsupport::PngSize(foto), std::make_pair(1600, 900)) << foto;
+  }
+  if (terminal >= 0) close(terminal);
+  if (!c.confere.first.empty()) {
+    PGconn* depois = db.Connect();
+    EXPECT_EQ(testsupport::Scalar(depois, c.confere.first), c.confere.second) << c.confere.first;
+    PQfinish(depois);
+  }
   if (c.pdf) {
     const testsupport::CommandRun lido = testsupport::RunCommand("pdftotext -layout " + Quote(pdf) + " -");
     ASSERT_EQ(lido.code, 0) << lido.output;
@@ -397,6 +448,78 @@ TEST(CaminhosDemoReadme, TheReadmesDbLineGivesTheDemosServer) {
   const testsupport::CommandRun segunda = RodaBash(pasta, texto);
   ASSERT_EQ(segunda.code, 0) << segunda.output;
   EXPECT_EQ(segunda.output, primeira.output) << "the same server, reused";
+}
+
+// scripts/demo as a newcomer runs it on a machine with no screen, in a time zone whose date is not the
+// host's: it saves the desk's picture, and the bills of its samples show in the desk the README's
+// import row opens on its server. Run again it checks no package; after scripts/deps changes it checks
+// them again, whatever dpkg's own record says. The package installer and the build tool are stand-ins
+// that only say they ran: the build is the test's own.
+TEST(Demo, ANewcomersDemoOnAnotherDayAndAMachineWithNoScreen) {
+  namespace fs = std::filesystem;
+  const fs::path pasta = testsupport::TestFolder();
+  LigaBuild(pasta / "build");
+  fs::create_directories(pasta / "scripts");
+  fs::create_directories(pasta / "bin");
+  for (const char* s : {"demo", "db"})
+    fs::create_symlink(fs::path(VELOR_SOURCE_DIR) / "scripts" / s, pasta / "scripts" / s);
+  fs::create_directory_symlink(fs::path(VELOR_SOURCE_DIR) / "host", pasta / "host");
+  const fs::path deps = pasta / "scripts/deps", registro = pasta / "deps.log";
+  auto executavel = [](const fs::path& p, const std::string& texto) {
+    std::ofstream(p) << texto;
+    fs::permissions(p, fs::perms::owner_all);
+  };
+  executavel(deps, "#!/bin/sh\necho ran >>" + Quote(registro.string()) + "\n");
+  executavel(pasta / "bin/cmake", "#!/bin/sh\nexit 0\n");
+  const std::string estado = (pasta / "build/demo-pg.env").string();
+  struct Para {
+    std::string estado;
+    ~Para() { testsupport::RunCommand("VELOR_PG_STATE=" + Quote(estado) + " " + VELOR_SOURCE_DIR "/scripts/db stop"); }
+  } para{estado};
+  auto verificacoes = [&] {
+    std::ifstream in(registro);
+    return static_cast<int>(std::count(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>(), '\n'));
+  };
+  // The zone is chosen on the host's day as the test's own server gives it: the demo's runs in the same
+  // zone, so that the two agree.
+  testsupport::TestDatabase db;
+  const std::string hoje = HojeDoBanco(db.Conninfo()), zona = ZonaDeOutroDia(hoje);
+  const std::string maquina = "cd " + Quote(pasta.string()) + " && " + kSemTela + " && export TZ=" + zona +
+                              " PATH=" + Quote((pasta / "bin").string()) + ":\"$PATH\"; ";
+  auto demo = [&] { return testsupport::RunCommand(maquina + "timeout 240 scripts/demo"); };
+
+  const testsupport::CommandRun primeira = demo();
+  ASSERT_EQ(primeira.code, 0) << primeira.output;
+  EXPECT_EQ(verificacoes(), 1) << primeira.output;
+  const std::string foto = (pasta / "build/demo-integracao-dda.png").string();
+  EXPECT_NE(primeira.output.find("saving it to " + foto), std::string::npos) << primeira.output;
+  EXPECT_EQ(testsupport::PngSize(foto), std::make_pair(1600, 900)) << foto;
+  // The sample's header carries its date (DDMMYYYY at 144) as the bank would: the host's today.
+  std::string cabecalho;
+  std::getline(std::ifstream(pasta / "build/demo-dda/bradesco_cnab240.ret"), cabecalho);
+  EXPECT_EQ(cabecalho.substr(std::min<size_t>(143, cabecalho.size()), 8),
+            hoje.substr(8, 2) + hoje.substr(5, 2) + hoje.substr(0, 4)) << zona;
+
+  const Readme readme = LeReadme();
+  const auto* linha = readme.Linha("DDA import, Bradesco CNAB 240");
+  ASSERT_NE(linha, nullptr);
+  const std::string script = (pasta / "passos.txt").string();
+  std::ofstream(script) << rtl::ReplaceAll(Importa(237, 31, 6), "{AMOSTRA}",
+                                           (pasta / Codigos(linha->at("sample")).at(0)).string());
+  const testsupport::CommandRun importa = testsupport::RunCommand(
+      maquina + "export VELOR_PG_STATE=" + Quote(estado) + " && bash -c " +
+      Quote(Bash(readme, "", {Codigos(linha->at("command")).at(0) + " --script " + Quote(script)})));
+  EXPECT_EQ(importa.code, 0) << importa.output;
+
+  const testsupport::CommandRun segunda = demo();
+  ASSERT_EQ(segunda.code, 0) << segunda.output;
+  EXPECT_EQ(verificacoes(), 1) << "nothing changed: no package checked\n" << segunda.output;
+  const fs::path selo = pasta / "build/demo-deps.stamp";
+  ASSERT_TRUE(fs::exists(selo));
+  fs::last_write_time(deps, fs::last_write_time(selo) + std::chrono::seconds(2));
+  const testsupport::CommandRun terceira = demo();
+  ASSERT_EQ(terceira.code, 0) << terceira.output;
+  EXPECT_EQ(verificacoes(), 2) << "scripts/deps changed: the packages checked again\n" << terceira.output;
 }
 
 }  // namespace

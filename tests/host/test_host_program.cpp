@@ -24,6 +24,8 @@ struct Outcome {
 
 using testsupport::Quote;
 
+using testsupport::PngSize;
+
 class HostProgram : public ::testing::Test {
  protected:
   void TearDown() override {
@@ -182,12 +184,13 @@ TEST_F(HostProgram, HostFailuresExitWithTwo) {
   }
 }
 
-// Qt would abort inside its platform plugin; the host says what to do instead.
-TEST_F(HostProgram, NoDisplayIsSaidBeforeQtStarts) {
-  const std::string noDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM";
+// With no display and no platform chosen the host draws off the screen by itself; a platform chosen by
+// hand that needs a display it lacks would abort inside Qt: the host says what to do instead.
+TEST_F(HostProgram, NoDisplayDrawsOffscreenUnlessAPlatformIsChosen) {
+  const std::string noDisplay = "timeout 120 env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM";
   const std::vector<std::string> dda = {"--db", db.Conninfo(), "--module", FINPAYABLES_SO, "--call", "Ex_F_IntegracaoDDA",
                                         "--modal"};
-  for (const std::string& env : {noDisplay, noDisplay + " QT_QPA_PLATFORM=xcb", noDisplay + " QT_QPA_PLATFORM='wayland;xcb'"}) {
+  for (const std::string& env : {noDisplay + " QT_QPA_PLATFORM=xcb", noDisplay + " QT_QPA_PLATFORM='wayland;xcb'"}) {
     Outcome o = Run(dda, env);
     EXPECT_EQ(o.code, 2) << env << o.output;
     EXPECT_EQ(o.output, "velor-host: no display: use --script or QT_QPA_PLATFORM=offscreen\n") << env;
@@ -197,6 +200,14 @@ TEST_F(HostProgram, NoDisplayIsSaidBeforeQtStarts) {
   scripted.insert(scripted.end(), {"--script", Script(kFechaJanela)});
   Outcome o = Run(scripted, noDisplay);
   EXPECT_EQ(o.code, 0) << o.output;
+  // Nor does a picture of the window, drawn at a desk's screen size.
+  const std::string png = testsupport::TestFile("no-display.png");
+  files_.push_back(png);
+  std::vector<std::string> shot = dda;
+  shot.insert(shot.end(), {"--screenshot", png});
+  o = Run(shot, noDisplay);
+  EXPECT_EQ(o.code, 0) << o.output;
+  EXPECT_EQ(PngSize(png), std::make_pair(1600, 900));
 }
 
 // Qt's runtime folder: one per user in the temporary directory, kept and reused, also by a run
@@ -252,16 +263,6 @@ TEST_F(HostProgram, ScreenshotWithTheQtPresenter) {
   auto be32 = [&](int at) { return (ihdr[at] << 24) | (ihdr[at + 1] << 16) | (ihdr[at + 2] << 8) | ihdr[at + 3]; };
   EXPECT_EQ(be32(8), 1600);
   EXPECT_EQ(be32(12), 900);
-}
-
-// Width and height of a PNG file (0, 0 when it is not one).
-std::pair<int, int> PngSize(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  unsigned char h[24] = {};
-  in.read(reinterpret_cast<char*>(h), sizeof h);
-  if (!in || std::string(reinterpret_cast<char*>(h), 8) != std::string("\x89PNG\r\n\x1a\n", 8)) return {0, 0};
-  auto be = [&](int at) { return h[at] << 24 | h[at + 1] << 16 | h[at + 2] << 8 | h[at + 3]; };
-  return {be(16), be(20)};
 }
 
 // The script's screenshot step: the window a person looks at, a dialog over it, a dialog alone.

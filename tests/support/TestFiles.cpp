@@ -106,4 +106,13 @@ std::string TestFile(const std::string& name) {
   return path.string();
 }
 
+std::pair<int, int> PngSize(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  unsigned char h[24] = {};
+  in.read(reinterpret_cast<char*>(h), sizeof h);
+  if (!in || std::string(reinterpret_cast<char*>(h), 8) != std::string("\x89PNG\r\n\x1a\n", 8)) return {0, 0};
+  auto be = [&](int at) { return h[at] << 24 | h[at + 1] << 16 | h[at + 2] << 8 | h[at + 3]; };
+  return {be(16), be(20)};
+}
+
 }  // namespace testsupport

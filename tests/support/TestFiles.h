@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 
 namespace testsupport {
 
@@ -27,5 +28,8 @@ std::string ClaimTestFolder(const std::filesystem::path& folder, const std::stri
 
 // The folder name of a test: "Suite.Test" with '/' as '-'.
 std::string TestFolderName(const std::string& suite, const std::string& test);
+
+// Width and height of a PNG file (0, 0 when it is not one).
+std::pair<int, int> PngSize(const std::string& path);
 
 }  // namespace testsupport
