@@ -2,7 +2,8 @@
 // paths and each row's commands, read from README.md) run through bash, in a folder laid out as the
 // source folder is (build/, host/, scripts/), on a database holding the whole demo of host/demo; the
 // command that opens a window gets --script, as the README allows, with a script reaching the path's
-// window with the data it needs, and sql steps checking what it stored.
+// window with the data it needs, and sql steps checking what it stored, then --screenshot. Everything
+// runs on a machine with no screen; scripts/demo itself runs there too, in a time zone of another day.
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
