@@ -9,6 +9,7 @@
 #include "payables/U_Titulo_Pagar.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
 #include "platform/data/Field.h"
+#include "platform/data/FieldEntry.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Dialogs.h"
@@ -278,8 +279,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::PassosComuns(const RegistroBanco* banco
   if (insercao && t.FieldByName("CODIGO_FAVORECIDO").AsFloat() != 0) {
     auto copia = [&](const char* campo, const char* doTitulo) {
       const data::Field& o = t.FieldByName(doTitulo);
-      if (o.IsNull()) r.FieldByName(campo).Clear();
-      else r.FieldByName(campo).SetAsString(o.AsString());
+      data::CopyEntry(r.FieldByName(campo), o.IsNull() ? rtl::Variant::Null() : rtl::Variant(o.AsString()));
     };
     data::Field* pessoaCce = t.FindField("TIPO_PESSOA_FAVORECIDO_CCE");
     copia("TIPO_PESSOA_FAVORECIDO", pessoaCce && !pessoaCce->IsNull() ? "TIPO_PESSOA_FAVORECIDO_CCE"
@@ -386,14 +386,16 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ContaDoFornecedor() {
       {"codigo_agencia_fornecedor", "codigo_agencia"},
       {"digito_agencia_fornecedor", "digito_agencia"}};
   for (const auto& [campo, doFornecedor] : kCampos) {
+    data::Field& f = Linha().FieldByName(campo);
+    if (!Vazio(f)) continue;
+    rtl::Variant v;
     try {
-      data::Field& f = Linha().FieldByName(campo);
-      if (!Vazio(f)) continue;
-      rtl::Variant v = frame::RetornaValorCampo("VELOR_MAT.FORNECEDOR", doFornecedor, "CODIGO_FORNECEDOR", "", fornecedor);
-      if (!v.IsNull()) f.SetValue(v);
+      v = frame::RetornaValorCampo("VELOR_MAT.FORNECEDOR", doFornecedor, "CODIGO_FORNECEDOR", "", fornecedor);
     } catch (const rtl::Exception&) {
-      // A supplier without that datum leaves the field empty.
+      continue;  // a supplier without that datum leaves the field empty
     }
+    // The registry's datum is kept as it stands; the save judges it against the row's bank.
+    if (!v.IsNull()) data::CopyEntry(f, v);
   }
 }
 
