@@ -148,8 +148,9 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::Escreve(const Escrita& e) {
   data::Field& f = Linha().FieldByName(e.campo);
   if (!Vale(e.se, &f)) return;
   switch (e.valor) {
-    case Valor::Texto: f.SetAsString(e.texto); break;
-    case Valor::Numero: f.SetValue(rtl::Variant(static_cast<int64_t>(std::atoll(e.texto)))); break;
+    // A bank's fixed values are the program's own: copies, not entries.
+    case Valor::Texto: data::CopyEntry(f, rtl::Variant(std::string(e.texto))); break;
+    case Valor::Numero: data::CopyEntry(f, rtl::Variant(static_cast<int64_t>(std::atoll(e.texto)))); break;
     case Valor::Nulo: f.Clear(); break;
     case Valor::Vazio: f.SetAsString(""); break;
   }
@@ -554,7 +555,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ExigeContaNoBanco(const RegistroBanco& 
   data::Field& favorecido = Linha().FieldByName("CODIGO_BANCO_FORNECEDOR");
   if (!favorecido.IsNull() && favorecido.AsFloat() == banco.codigo) return;
   ui::MessageBox(banco.contaNoBanco.texto, banco.contaNoBanco.titulo, ui::MsgDlgType::Information);
-  favorecido.SetValue(rtl::Variant(int64_t{banco.codigo}));
+  data::CopyEntry(favorecido, rtl::Variant(int64_t{banco.codigo}));
 }
 
 // A row without a PIX key takes the supplier's registered key and key kind.
@@ -692,7 +693,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ConsultaBancoFavorecido(bool substitui)
   q.Open();
   if (q.IsEmpty() || q.FieldByName("CODIGO_BANCO_FORNECEDOR").IsNull()) return;
   data::Field& banco = r.FieldByName("CODIGO_BANCO_FORNECEDOR");
-  if (substitui || banco.IsNull()) banco.SetValue(q.FieldByName("CODIGO_BANCO_FORNECEDOR").Value());
+  if (substitui || banco.IsNull()) data::CopyEntry(banco, q.FieldByName("CODIGO_BANCO_FORNECEDOR").Value());
   r.FieldByName("BANCO_CREDITO").SetAsString(NomeBanco(banco.Value()));
 }
 

@@ -216,7 +216,7 @@ void RegrasDoBanco(TF_Titulo_Pagar_Detalhe& w, const modality::Gravacao& g, int 
   // 7 to 9. The favoured party's document, the slip's bank and pieces, and what other kinds drop.
   if (g.documentoFavorecido) w.ValidaCNPJCPFFavorecido();
   if (g.bancoDoBoleto && l.FieldByName("CODIGO_BANCO").IsNull())
-    l.FieldByName("CODIGO_BANCO").SetValue(l.FieldByName("CODIGO_BANCO_MODALIDADE").Value());
+    data::CopyEntry(l.FieldByName("CODIGO_BANCO"), l.FieldByName("CODIGO_BANCO_MODALIDADE").Value());
   if (g.boletoExigido && modality::NaLista(g.boletoExigido, modalidade)) ExigeBoleto(l);
   for (const modality::Limpeza& x : g.limpezas)
     if (!modality::NaLista(x.mantemEm, modalidade))
@@ -350,13 +350,13 @@ void TF_Titulo_Pagar_Detalhe::Q_Titulo_ModalidadeAfterInsert(data::DataSet& l) {
   l.FieldByName("MODALIDADE_PAGAMENTO").SetAsString("01");
   l.FieldByName("DESCRICAO_MODALIDADE").SetAsString("Crédito Conta Corrente");
   for (const char* c : {"VALOR_RECEITA_BRUTA_ACUMULADA", "PAGAMENTO_FGTS", "VALOR_OUTRAS_ENTIDADES"})
-    l.FieldByName(c).SetAsInteger(0);
-  l.FieldByName("CODIGO_INDICE").SetAsInteger(1);
+    data::CopyEntry(l.FieldByName(c), rtl::Variant(0));
+  data::CopyEntry(l.FieldByName("CODIGO_INDICE"), rtl::Variant(1));
   ReabreComChave(*Q_Total_Modalidade, "SEQUENCIAL_TITULO_PAGAR");
   const double emLinhas = Q_Total_Modalidade->IsEmpty() ? 0
                                                         : Numero(Q_Total_Modalidade->FieldByName("VALOR_TOTAL")) -
                                                               Numero(Q_Total_Modalidade->FieldByName("VALOR_MODALIDADE_BAIXADA"));
-  l.FieldByName("VALOR").SetAsFloat(Numero(m.FieldByName("VALOR_ATUALIZADO")) - emLinhas);
+  data::CopyEntry(l.FieldByName("VALOR"), rtl::Variant(Numero(m.FieldByName("VALOR_ATUALIZADO")) - emLinhas));
   auto q = Consulta(
       "SELECT /*PRG #4044*/ TIPO_CONTA FROM VELOR_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR = :CODIGO_FORNECEDOR");
   q->ParamByName("CODIGO_FORNECEDOR").SetAsString(rtl::Trim(DBEdit2->Text()));
