@@ -163,13 +163,13 @@ void TF_BancoDetalhe::Q_Config_BoletoAfterInsert(data::DataSet& DataSet) {
   DataSet.FieldByName("SEQUENCIAL_CONFIG_BOLETO")
       .SetValue(rtl::Variant(frame::RetornaSequencial("VELOR_FIN.SQ_CONFIG_BOLETO")));
   DataSet.FieldByName("TIPO").SetValue(rtl::Variant(0));
-  DataSet.FieldByName("CODIGO_BANCO").SetValue(rtl::Variant(static_cast<double>(CodigoBanco())));
+  data::CopyEntry(DataSet.FieldByName("CODIGO_BANCO"), rtl::Variant(static_cast<double>(CodigoBanco())));
   auto q = std::make_unique<data::Query>(nullptr);
   q->SetDatabaseName("Data_Base");
   q->SetSQL("Select max(ordem) + 1 ordem from Velor_Fin.Config_Boleto");
   q->Open();
   const data::Field& ordem = q->FieldByName("ORDEM");
-  DataSet.FieldByName("ORDEM").SetValue(rtl::Variant(ordem.IsNull() ? 0.0 : ordem.AsFloat()));
+  data::CopyEntry(DataSet.FieldByName("ORDEM"), rtl::Variant(ordem.IsNull() ? 0.0 : ordem.AsFloat()));
 }
 
 // A row whose field name is not a column of the title is refused: the readers take the name as

@@ -456,7 +456,8 @@ void TF_IntegracaoDDA::ConfereTitulo(const std::string& chave) {
     ui::MessageDlg(mensagem, ui::MsgDlgType::Warning, ui::mbOK);
     throw rtl::EAbort();
   }
-  for (const auto& [coluna, origem] : kColunasTitulo) l.FieldByName(coluna).SetValue(q.FieldByName(origem).Value());
+  for (const auto& [coluna, origem] : kColunasTitulo)
+    data::CopyEntry(l.FieldByName(coluna), q.FieldByName(origem).Value());
   q.Close();
 }
 

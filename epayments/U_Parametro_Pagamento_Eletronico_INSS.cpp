@@ -2,6 +2,7 @@
 
 #include "epayments/U_Parametro_Pagamento_Eletronico.h"
 #include "epayments/U_Parametro_Pagamento_Eletronico_Pesquisa.h"
+#include "platform/ui/data/EntryMarks.h"
 #include "platform/data/Field.h"
 #include "platform/data/Query.h"
 #include "platform/rtl/Formats.h"
@@ -48,7 +49,7 @@ void TF_Parametro_Pagamento_Eletronico_INSS::ConfereCodigo(data::DataSet& DataSe
   if (CodigoEmOutraLinha(DataSet, codigo))
     RecusaNoEdit(rtl::ReplaceAll(kMsgCodigoINSSCadastrado, "%1", codigo), DBEdit1);
   if (rtl::Trim(DataSet.FieldByName("DESCRICAO").AsString()).empty()) RecusaNoEdit(kMsgDescricaoINSS, DBEdit2);
-  if (digitado != codigo) campo.SetAsString(codigo);
+  if (digitado != codigo) ui::WriteEntry(campo, rtl::Variant(codigo));
 }
 
 }  // namespace epayments

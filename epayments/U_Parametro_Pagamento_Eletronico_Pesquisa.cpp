@@ -63,7 +63,7 @@ void EscreveCampo(data::DataSet& d, const std::string& campo, const rtl::Variant
 void EscolheCampo(data::DataSet& d, const std::string& campo, const rtl::Variant& valor) {
   data::Field& f = d.FieldByName(campo);
   const std::string lido = ui::ReadForField(f, valor.IsNull() ? std::string() : valor.AsString());
-  if (f.IsNull() ? !lido.empty() : f.AsString() != lido) f.SetText(lido);
+  if (f.IsNull() ? !lido.empty() : f.AsString() != lido) ui::WriteEntry(f, rtl::Variant(lido));
 }
 
 }  // namespace epayments

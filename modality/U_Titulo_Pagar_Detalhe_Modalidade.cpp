@@ -9,6 +9,7 @@
 #include "payables/U_Titulo_Pagar.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
 #include "platform/data/Field.h"
+#include "platform/data/FieldEntry.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Dialogs.h"
@@ -147,8 +148,9 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::Escreve(const Escrita& e) {
   data::Field& f = Linha().FieldByName(e.campo);
   if (!Vale(e.se, &f)) return;
   switch (e.valor) {
-    case Valor::Texto: f.SetAsString(e.texto); break;
-    case Valor::Numero: f.SetValue(rtl::Variant(static_cast<int64_t>(std::atoll(e.texto)))); break;
+    // A bank's fixed values are the program's own: copies, not entries.
+    case Valor::Texto: data::CopyEntry(f, rtl::Variant(std::string(e.texto))); break;
+    case Valor::Numero: data::CopyEntry(f, rtl::Variant(static_cast<int64_t>(std::atoll(e.texto)))); break;
     case Valor::Nulo: f.Clear(); break;
     case Valor::Vazio: f.SetAsString(""); break;
   }
@@ -278,8 +280,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::PassosComuns(const RegistroBanco* banco
   if (insercao && t.FieldByName("CODIGO_FAVORECIDO").AsFloat() != 0) {
     auto copia = [&](const char* campo, const char* doTitulo) {
       const data::Field& o = t.FieldByName(doTitulo);
-      if (o.IsNull()) r.FieldByName(campo).Clear();
-      else r.FieldByName(campo).SetAsString(o.AsString());
+      data::CopyEntry(r.FieldByName(campo), o.IsNull() ? rtl::Variant::Null() : rtl::Variant(o.AsString()));
     };
     data::Field* pessoaCce = t.FindField("TIPO_PESSOA_FAVORECIDO_CCE");
     copia("TIPO_PESSOA_FAVORECIDO", pessoaCce && !pessoaCce->IsNull() ? "TIPO_PESSOA_FAVORECIDO_CCE"
@@ -386,14 +387,16 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ContaDoFornecedor() {
       {"codigo_agencia_fornecedor", "codigo_agencia"},
       {"digito_agencia_fornecedor", "digito_agencia"}};
   for (const auto& [campo, doFornecedor] : kCampos) {
+    data::Field& f = Linha().FieldByName(campo);
+    if (!Vazio(f)) continue;
+    rtl::Variant v;
     try {
-      data::Field& f = Linha().FieldByName(campo);
-      if (!Vazio(f)) continue;
-      rtl::Variant v = frame::RetornaValorCampo("VELOR_MAT.FORNECEDOR", doFornecedor, "CODIGO_FORNECEDOR", "", fornecedor);
-      if (!v.IsNull()) f.SetValue(v);
+      v = frame::RetornaValorCampo("VELOR_MAT.FORNECEDOR", doFornecedor, "CODIGO_FORNECEDOR", "", fornecedor);
     } catch (const rtl::Exception&) {
-      // A supplier without that datum leaves the field empty.
+      continue;  // a supplier without that datum leaves the field empty
     }
+    // The registry's datum is kept as it stands; the save judges it against the row's bank.
+    if (!v.IsNull()) data::CopyEntry(f, v);
   }
 }
 
@@ -552,7 +555,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ExigeContaNoBanco(const RegistroBanco& 
   data::Field& favorecido = Linha().FieldByName("CODIGO_BANCO_FORNECEDOR");
   if (!favorecido.IsNull() && favorecido.AsFloat() == banco.codigo) return;
   ui::MessageBox(banco.contaNoBanco.texto, banco.contaNoBanco.titulo, ui::MsgDlgType::Information);
-  favorecido.SetValue(rtl::Variant(int64_t{banco.codigo}));
+  data::CopyEntry(favorecido, rtl::Variant(int64_t{banco.codigo}));
 }
 
 // A row without a PIX key takes the supplier's registered key and key kind.
@@ -690,7 +693,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ConsultaBancoFavorecido(bool substitui)
   q.Open();
   if (q.IsEmpty() || q.FieldByName("CODIGO_BANCO_FORNECEDOR").IsNull()) return;
   data::Field& banco = r.FieldByName("CODIGO_BANCO_FORNECEDOR");
-  if (substitui || banco.IsNull()) banco.SetValue(q.FieldByName("CODIGO_BANCO_FORNECEDOR").Value());
+  if (substitui || banco.IsNull()) data::CopyEntry(banco, q.FieldByName("CODIGO_BANCO_FORNECEDOR").Value());
   r.FieldByName("BANCO_CREDITO").SetAsString(NomeBanco(banco.Value()));
 }
 

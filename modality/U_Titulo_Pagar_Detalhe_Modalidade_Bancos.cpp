@@ -12,6 +12,7 @@
 #include "modality/bancos/Modalidade_rules.h"
 #include "payables/U_Titulo_Pagar.h"
 #include "platform/data/Field.h"
+#include "platform/data/FieldEntry.h"
 #include "platform/data/MemDataSet.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/StdControls.h"
@@ -170,7 +171,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::LimpaCamposBanco(const RegistroBanco& b
     if (codigo != "16")
       limpa({"NUMERO_REFERENCIA_TRIBUTO", "CODIGO_PARAMETRO_PAG_INSS", "ID_PARAMETRO_PAGAMENTO_INSS",
              "DESCRICAO_PARAMETRO_PAG_INSS"});
-    r.FieldByName("FINALIDADE_DOC").SetAsString("3");
+    data::CopyEntry(r.FieldByName("FINALIDADE_DOC"), rtl::Variant(std::string("3")));
     V_ModalidadePagamento = codigo;
   }
 }

@@ -175,8 +175,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::SetarCodBarraBoleto() {
   for (const ValorCortado& v : corte.valores) {
     data::Field& f = linha.FieldByName(v.campo);
     if (v.valor.empty()) f.Clear();
-    else if (v.numerico) f.SetValue(rtl::Variant::FromDecimal(v.valor));
-    else f.SetValue(rtl::Variant(v.valor));
+    else if (v.numerico) data::CopyEntry(f, rtl::Variant::FromDecimal(v.valor));
+    else data::CopyEntry(f, rtl::Variant(v.valor));
   }
   cortado_[p->edit] = ChaveDoCorte(texto, linha, static_cast<int>(tipo));
 }
@@ -253,7 +253,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::SetaValorCampoBoleto(bool todosCampos) 
     const std::string nome = grade.FieldByName("NOME_CAMPO").AsString();
     // Only a line the person changed: another line of the same field must not undo it.
     if (nome.empty() || grade.UpdateStatus() != data::UpdateStatus::Modified) return;
-    if (data::Field* f = linha.FindField(nome)) f->SetAsString(grade.FieldByName("VALOR_CAMPO").AsString());
+    if (data::Field* f = linha.FindField(nome)) ui::WriteEntry(*f, grade.FieldByName("VALOR_CAMPO").Value());
   };
   if (!todosCampos) {
     copia();

@@ -207,7 +207,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::BancoBoletoExit(rtl::Component* Sender)
   } else {
     const double padrao = RetornaTipoCodBarPadrao(banco.AsFloat());
     NovoCodBanco = banco.AsFloat();
-    if (padrao > 0) r.FieldByName("ID_TIPO_CODBAR").SetValue(rtl::Variant(static_cast<int64_t>(std::llround(padrao))));
+    if (padrao > 0)
+      data::CopyEntry(r.FieldByName("ID_TIPO_CODBAR"), rtl::Variant(static_cast<int64_t>(std::llround(padrao))));
     TipoCodBarBoletoExit(tipo);
   }
   if (naoEncontrado) VoltaFoco(*this, Sender);

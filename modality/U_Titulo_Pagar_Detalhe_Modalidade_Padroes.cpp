@@ -9,6 +9,7 @@
 #include "frame/U_VELOR_Controles.h"
 #include "modality/U_Titulo_Pagar_Detalhe_Modalidade.h"
 #include "platform/data/Field.h"
+#include "platform/data/FieldEntry.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/StdControls.h"
@@ -42,7 +43,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit4Exit(rtl::Component* Sender) { D
 // HSBC: a payment of suppliers unless the person chose another purpose.
 void TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit5Exit(rtl::Component*) {
   data::Field& f = Linha().FieldByName("FINALIDADE_DOC");
-  if (f.IsNull()) f.SetValue(rtl::Variant(int64_t{20}));
+  if (f.IsNull()) data::CopyEntry(f, rtl::Variant(int64_t{20}));
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::ZivudiDBRadioGroup6Exit(rtl::Component* Sender) { DBEdit5Exit(Sender); }
@@ -65,7 +66,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ZivudiRadioGroup2Click(rtl::Component*)
 void TF_Titulo_Pagar_Detalhe_Modalidade::ZivudiRadioGroup2Exit(rtl::Component*) {
   data::Field& f = Linha().FieldByName("FINALIDADE_DOC");
   if (!f.IsNull()) return;
-  f.SetValue(rtl::Variant(int64_t{1}));
+  data::CopyEntry(f, rtl::Variant(int64_t{1}));
   FocaSePuder(ZivudiRadioGroup3->Visible() ? static_cast<ui::Control*>(ZivudiRadioGroup3) : ZivudiRadioGroup4);
 }
 

@@ -87,7 +87,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::GravaCodigoDeContas(const TCodBarFEBRAB
     linha.FieldByName("LINHA_DIGITAVEL_BLOCO" + std::to_string(i + 1)).SetAsString(blocos[i]);
   }
   linha.FieldByName("LINHA_DIGITAVEL_BOLETO").SetAsString(c.LinhaDigitavel());
-  linha.FieldByName("VALOR").SetAsCurrency(c.Valor);
+  data::CopyEntry(linha.FieldByName("VALOR"), rtl::Variant(c.Valor));
   if (valorDocumento) linha.FieldByName("VALOR_DOCUMENTO").SetAsCurrency(c.Valor);
 }
 

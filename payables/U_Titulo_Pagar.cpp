@@ -618,7 +618,7 @@ void TF_Titulo_Pagar::Q_TituloPagarAfterInsert(data::DataSet& d) {
   const double escolhida = EmpresaEscolhida();
   const rtl::Variant empresa = escolhida != 0 ? rtl::Variant(escolhida) : atual;
   if (escolhida != 0) ui::WriteEntry(d.FieldByName("CODIGO_EMPRESA"), empresa);
-  else d.FieldByName("CODIGO_EMPRESA").SetValue(empresa);
+  else data::CopyEntry(d.FieldByName("CODIGO_EMPRESA"), empresa);
   d.FieldByName("RAZAO_SOCIAL_EMPRESA")
       .SetValue(frame::RetornaValorCampo("VELOR_FIS.EMPRESA", "RAZAO_SOCIAL", "CODIGO_EMPRESA", "", empresa));
   rtl::Variant local;
@@ -631,7 +631,7 @@ void TF_Titulo_Pagar::Q_TituloPagarAfterInsert(data::DataSet& d) {
     q->Open();
     local = q->IsEmpty() || q->Fields(0)->IsNull() ? atual : q->Fields(0)->Value();
   }
-  d.FieldByName("CODIGO_EMPRESA_LOCAL").SetValue(local);
+  data::CopyEntry(d.FieldByName("CODIGO_EMPRESA_LOCAL"), local);
   d.FieldByName("RAZAO_SOCIAL_LOCAL")
       .SetValue(frame::RetornaValorCampo("VELOR_FIS.EMPRESA", "RAZAO_SOCIAL", "CODIGO_EMPRESA", "", local));
   d.FieldByName("CODIGO_USUARIO").SetAsInteger(frame::RetornaCodigoUsuario());
@@ -641,7 +641,7 @@ void TF_Titulo_Pagar::Q_TituloPagarAfterInsert(data::DataSet& d) {
   for (const char* c : {"Valor", "Valor_Pago", "VALOR_LIQUIDO", "DESPESAS", "ABATIMENTO", "DESCONTO", "MULTA",
                         "MORA_DIARIA", "JUROS_MULTA", "JUROS_MORA", "DESCONTO_DIARIO", "VALOR_JUROS", "VALOR_CARTEIRA",
                         "TAXA_BOLETO", "VALOR_FECHAMENTO_CAMBIO"})
-    d.FieldByName(c).SetAsInteger(0);
+    data::CopyEntry(d.FieldByName(c), rtl::Variant(0));
   d.FieldByName("TIPO_DESCONTO").SetAsString("P");
   d.FieldByName("DESC_TIPO_DESCONTO").SetAsString("%");
   {
@@ -681,7 +681,7 @@ void TF_Titulo_Pagar::Q_TituloPagarAfterInsert(data::DataSet& d) {
     q->ParamByName("codigo_empresa").SetValue(empresa);
     q->Open();
     if (!q->IsEmpty()) {
-      d.FieldByName("codigo_indice").SetValue(q->Fields(0)->Value());
+      data::CopyEntry(d.FieldByName("codigo_indice"), q->Fields(0)->Value());
       d.FieldByName("descricao_indice").SetValue(q->Fields(1)->Value());
     }
   }

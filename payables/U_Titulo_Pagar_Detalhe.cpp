@@ -11,6 +11,7 @@
 #include "payables/U_Titulo_Pagar_Detalhe_Custo.h"
 #include "payables/U_Titulo_Pagar_Detalhe_Ocorrencia.h"
 #include "platform/data/Field.h"
+#include "platform/data/FieldEntry.h"
 #include "platform/data/TransactionGuard.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Formats.h"
@@ -279,7 +280,7 @@ void TF_Titulo_Pagar_Detalhe::AtribuiSeMudou(const char* campo, const rtl::Varia
       return;
   }
   PoeEmEdicao();
-  f.SetValue(valor);
+  data::CopyEntry(f, valor);
 }
 
 void TF_Titulo_Pagar_Detalhe::ReabreComChave(data::Query& q, const char* parametro) {

@@ -428,7 +428,7 @@ void TF_Titulo_Pagar_Detalhe::dbMoraPercExit(rtl::Component*) {
     AtribuiSeMudou("MORA_DIARIA",
                    rtl::Variant(Numero(m.FieldByName("JUROS_MORA")) * Numero(m.FieldByName("VALOR")) / 100));
   if (Numero(m.FieldByName("Mora_Diaria")) != 0 && Numero(m.FieldByName("Valor_Juros")) != 0)
-    m.FieldByName("Valor_Juros").SetAsFloat(0);
+    data::CopyEntry(m.FieldByName("Valor_Juros"), rtl::Variant(0.0));
   Calcula_Valor_Liquido();
 }
 
@@ -441,8 +441,8 @@ void TF_Titulo_Pagar_Detalhe::DBEdit12Exit(rtl::Component*) {
   if (aprovacao || !Editando()) return;
   data::DataSet& m = *MainTable;
   if (Numero(m.FieldByName("Valor_Juros")) != 0 && Numero(m.FieldByName("Mora_Diaria")) != 0) {
-    m.FieldByName("Mora_Diaria").SetAsFloat(0);
-    m.FieldByName("Juros_Mora").SetAsFloat(0);
+    data::CopyEntry(m.FieldByName("Mora_Diaria"), rtl::Variant(0.0));
+    data::CopyEntry(m.FieldByName("Juros_Mora"), rtl::Variant(0.0));
   }
   Calcula_Valor_Liquido();
 }
@@ -457,7 +457,8 @@ void TF_Titulo_Pagar_Detalhe::ZivudiDBCalcEdit4Exit(rtl::Component*) {
     DBComboBox1->SetEnabled(true);
     DBComboBox1->SetColor(ui::clWindow);
     if (DBComboBox1->CanFocus()) DBComboBox1->SetFocus();
-    if (Numero(m.FieldByName("Desconto_Diario")) != 0) m.FieldByName("Desconto_Diario").SetAsFloat(0);
+    if (Numero(m.FieldByName("Desconto_Diario")) != 0)
+      data::CopyEntry(m.FieldByName("Desconto_Diario"), rtl::Variant(0.0));
   } else {
     if (!m.FieldByName("DATA_DESCONTO").IsNull()) m.FieldByName("DATA_DESCONTO").Clear();
     DBDateEdit4->SetEnabled(false);
@@ -477,7 +478,8 @@ void TF_Titulo_Pagar_Detalhe::DBComboBox1Exit(rtl::Component*) {
   if (Numero(m.FieldByName("DESCONTO")) != 0) {
     DBDateEdit4->SetEnabled(true);
     if (DBDateEdit4->CanFocus()) DBDateEdit4->SetFocus();
-    if (Numero(m.FieldByName("Desconto_Diario")) != 0) m.FieldByName("Desconto_Diario").SetAsFloat(0);
+    if (Numero(m.FieldByName("Desconto_Diario")) != 0)
+      data::CopyEntry(m.FieldByName("Desconto_Diario"), rtl::Variant(0.0));
   } else {
     if (!m.FieldByName("DATA_DESCONTO").IsNull()) m.FieldByName("DATA_DESCONTO").Clear();
     DBDateEdit4->SetEnabled(false);
@@ -490,7 +492,7 @@ void TF_Titulo_Pagar_Detalhe::DBEdit16Exit(rtl::Component*) {
   if (aprovacao || !Editando()) return;
   data::DataSet& m = *MainTable;
   if (Numero(m.FieldByName("Desconto_Diario")) > 0 && Numero(m.FieldByName("Desconto")) > 0) {
-    m.FieldByName("Desconto").SetAsFloat(0);
+    data::CopyEntry(m.FieldByName("Desconto"), rtl::Variant(0.0));
     m.FieldByName("Data_Desconto").Clear();
   }
   Calcula_Valor_Liquido();

@@ -108,7 +108,7 @@ void TF_Titulo_Pagar_Detalhe_Custo::verifica_conta_contabil(double codigo_empenh
   const bool centro = Numero(Q_ContaContabil->FieldByName("POSSUI_CENTRO_CUSTO")) == 1;
   const double objetos = Numero(Q_ContaContabil->FieldByName("POSSUI_OBJETO_CUSTO"));
   if (centro && objetos == 1) {
-    l.FieldByName("CODIGO_OBJETO_CUSTO").SetValue(Q_ContaContabil->FieldByName("CODIGO_OBJETO_CUSTO").Value());
+    data::CopyEntry(l.FieldByName("CODIGO_OBJETO_CUSTO"), Q_ContaContabil->FieldByName("CODIGO_OBJETO_CUSTO").Value());
     l.FieldByName("DESCRICAO_OBJETO_CUSTO").SetValue(Q_ContaContabil->FieldByName("DESCRICAO").Value());
     b_objeto->SetEnabled(false);
     DBEdit2->SetReadOnly(true);

@@ -276,8 +276,9 @@ void TF_Titulo_Pagar_Detalhe::Q_Custo_Titulo_PagarAfterInsert(data::DataSet& l) 
   l.FieldByName("ID_CUSTO_TITULO_PAGAR").SetAsFloat(frame::RetornaSequencial("VELOR_FIN.SQ_CUSTO_TITULO_PAGAR"));
   l.FieldByName("SEQUENCIAL_TITULO_PAGAR").SetValue(MainTable->FieldByName("SEQUENCIAL_TITULO_PAGAR").Value());
   ReabreComChave(*Q_Total_Custo, "SEQUENCIAL_TITULO_PAGAR");
-  l.FieldByName("VALOR").SetValue(Q_Total_Custo->IsEmpty() ? MainTable->FieldByName("VALOR").Value()
-                                                           : Q_Total_Custo->FieldByName("A_DISTRIBUIR").Value());
+  data::CopyEntry(l.FieldByName("VALOR"), Q_Total_Custo->IsEmpty()
+                                              ? MainTable->FieldByName("VALOR").Value()
+                                              : Q_Total_Custo->FieldByName("A_DISTRIBUIR").Value());
 }
 
 void TF_Titulo_Pagar_Detalhe::Q_Total_CustoAfterOpen(data::DataSet& totais) {

@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frame/Campos.h"
@@ -16,6 +17,7 @@
 #include "payables/U_Titulo_Pagar_Detalhe.h"
 #include "platform/data/Field.h"
 #include "platform/data/FieldCaption.h"
+#include "platform/data/FieldEntry.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Formats.h"
 #include "platform/rtl/Strings.h"
@@ -104,10 +106,25 @@ std::string RecusaDoDigito(const data::Field& digito) {
   return modality::RecusaDoDigito(banco, digito.AsString(), data::CaptionOf(digito));
 }
 
-// Whatever sets a check digit (a box, a paste, a copied account) meets its bank's rule.
+// A digit a person gives (a box, a paste, a cell) meets its bank's rule at once; one the program copies
+// from a registry is kept, and the save judges it.
 void ConfereDigitoPosto(data::Field& digito) {
+  if (data::IsCopying()) return;
   const std::string recusa = RecusaDoDigito(digito);
   if (!recusa.empty()) throw rtl::EConvertError(recusa);
+}
+
+// The save's refusal of a digit names the account it belongs to: the digit may have come from a
+// registry without the clerk seeing it typed.
+std::string RecusaDaConta(const data::Field& digito, const std::string& recusa) {
+  const data::DataSet& l = *digito.DataSet();
+  std::string conta;
+  for (const auto& [campo, nome] : {std::pair{"CODIGO_BANCO_FORNECEDOR", "banco "},
+                                    std::pair{"CODIGO_AGENCIA_FORNECEDOR", "agência "},
+                                    std::pair{"CONTA_CORRENTE_FORNECEDOR", "conta "}})
+    if (const std::string v = l.FieldByName(campo).AsString(); !v.empty())
+      conta += (conta.empty() ? "" : ", ") + std::string(nome) + v;
+  return "Atenção! A conta do favorecido" + (conta.empty() ? "" : " (" + conta + ")") + ": " + recusa + " Verifique!";
 }
 
 // A date field that holds no date ("null or zero").
@@ -199,7 +216,7 @@ void RegrasDoBanco(TF_Titulo_Pagar_Detalhe& w, const modality::Gravacao& g, int 
   // 7 to 9. The favoured party's document, the slip's bank and pieces, and what other kinds drop.
   if (g.documentoFavorecido) w.ValidaCNPJCPFFavorecido();
   if (g.bancoDoBoleto && l.FieldByName("CODIGO_BANCO").IsNull())
-    l.FieldByName("CODIGO_BANCO").SetValue(l.FieldByName("CODIGO_BANCO_MODALIDADE").Value());
+    data::CopyEntry(l.FieldByName("CODIGO_BANCO"), l.FieldByName("CODIGO_BANCO_MODALIDADE").Value());
   if (g.boletoExigido && modality::NaLista(g.boletoExigido, modalidade)) ExigeBoleto(l);
   for (const modality::Limpeza& x : g.limpezas)
     if (!modality::NaLista(x.mantemEm, modalidade))
@@ -333,13 +350,13 @@ void TF_Titulo_Pagar_Detalhe::Q_Titulo_ModalidadeAfterInsert(data::DataSet& l) {
   l.FieldByName("MODALIDADE_PAGAMENTO").SetAsString("01");
   l.FieldByName("DESCRICAO_MODALIDADE").SetAsString("Crédito Conta Corrente");
   for (const char* c : {"VALOR_RECEITA_BRUTA_ACUMULADA", "PAGAMENTO_FGTS", "VALOR_OUTRAS_ENTIDADES"})
-    l.FieldByName(c).SetAsInteger(0);
-  l.FieldByName("CODIGO_INDICE").SetAsInteger(1);
+    data::CopyEntry(l.FieldByName(c), rtl::Variant(0));
+  data::CopyEntry(l.FieldByName("CODIGO_INDICE"), rtl::Variant(1));
   ReabreComChave(*Q_Total_Modalidade, "SEQUENCIAL_TITULO_PAGAR");
   const double emLinhas = Q_Total_Modalidade->IsEmpty() ? 0
                                                         : Numero(Q_Total_Modalidade->FieldByName("VALOR_TOTAL")) -
                                                               Numero(Q_Total_Modalidade->FieldByName("VALOR_MODALIDADE_BAIXADA"));
-  l.FieldByName("VALOR").SetAsFloat(Numero(m.FieldByName("VALOR_ATUALIZADO")) - emLinhas);
+  data::CopyEntry(l.FieldByName("VALOR"), rtl::Variant(Numero(m.FieldByName("VALOR_ATUALIZADO")) - emLinhas));
   auto q = Consulta(
       "SELECT /*PRG #4044*/ TIPO_CONTA FROM VELOR_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR = :CODIGO_FORNECEDOR");
   q->ParamByName("CODIGO_FORNECEDOR").SetAsString(rtl::Trim(DBEdit2->Text()));
@@ -439,15 +456,16 @@ void TF_Titulo_Pagar_Detalhe::RegrasTodaModalidade(data::DataSet& l) {
       Recusa("Atenção! A Conta Corrente informada(" + conta +
                  ") possui caracteres especiais. Verifique o cadastro de Entidades!",
              ui::MsgDlgType::Warning);
-    l.FieldByName("DIGITO_AGENCIA_FORNECEDOR")
-        .SetAsString(frame::CalculaDigitoAgenciaConta(l.FieldByName("CODIGO_AGENCIA_FORNECEDOR").AsString()));
-    l.FieldByName("DIGITO_CONTA_FORNECEDOR").SetAsString(frame::CalculaDigitoAgenciaConta(conta));
+    const std::string agencia = l.FieldByName("CODIGO_AGENCIA_FORNECEDOR").AsString();
+    data::CopyEntry(l.FieldByName("DIGITO_AGENCIA_FORNECEDOR"), rtl::Variant(frame::CalculaDigitoAgenciaConta(agencia)));
+    data::CopyEntry(l.FieldByName("DIGITO_CONTA_FORNECEDOR"), rtl::Variant(frame::CalculaDigitoAgenciaConta(conta)));
   }
 
   // A bank changed after its account's digits were typed.
   for (const char* c : kDigitosDaConta) {
     const std::string recusa = RecusaDoDigito(l.FieldByName(c));
-    if (!recusa.empty()) Recusa(recusa, ui::MsgDlgType::Error, CaixaNaJanela(janela, c));
+    if (!recusa.empty())
+      Recusa(RecusaDaConta(l.FieldByName(c), recusa), ui::MsgDlgType::Error, CaixaNaJanela(janela, c));
   }
 
   // 5. A row is paid through a bank.

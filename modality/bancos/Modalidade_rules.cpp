@@ -1,5 +1,6 @@
 #include "modality/bancos/Modalidade_rules.h"
 
+#include <cctype>
 #include <initializer_list>
 #include <span>
 #include <utility>
@@ -84,7 +85,7 @@ char LetraDoDigito(int banco) {
 std::string RecusaDoDigito(int banco, std::string_view digito, std::string_view caixa) {
   if (digito.empty()) return {};
   const char letra = LetraDoDigito(banco);
-  const char c = digito[0];
+  const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(digito[0])));
   if (digito.size() == 1 && ((c >= '0' && c <= '9') || (letra && c == letra))) return {};
   const std::string inicio =
       "'" + std::string(digito) + "' não é um dígito válido para o campo \"" + std::string(caixa) + "\": ";

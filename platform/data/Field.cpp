@@ -7,6 +7,7 @@
 
 #include "platform/data/DataSet.h"
 #include "platform/data/FieldCaption.h"
+#include "platform/data/FieldCopy.h"
 #include "platform/data/FieldEntry.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Formats.h"
@@ -239,13 +240,16 @@ Datum Field::Convert(const rtl::Variant& v) const {
   return c;
 }
 
-void Field::Store(Datum cell) {
+void Field::Store(Datum cell, const WriteSite& site) {
+  const bool copying = copy::TakeMark();
+  if (!copying) copy::Guard(*this, cell.value, site);
   if (readOnly_) throw rtl::EDatabaseError(rtl::Localize(kReadOnlyField, {CaptionOf(*this)}));
   Datum& slot = dataSet_->EditCell(*this);
   Datum previous = std::move(slot);
   slot = std::move(cell);
   if (OnValidate) {
     try {
+      const copy::Writing way(copying);
       OnValidate(*this);
     } catch (...) {
       dataSet_->EditCell(*this) = std::move(previous);
@@ -256,16 +260,16 @@ void Field::Store(Datum cell) {
   dataSet_->FieldChanged(*this);
 }
 
-void Field::SetValue(const rtl::Variant& value) { Store(Convert(value)); }
+void Field::SetValue(const rtl::Variant& value, const WriteSite& site) { Store(Convert(value), site); }
 
-void Field::Clear() { Store(Datum()); }
+void Field::Clear() { Store(Datum(), WriteSite::current()); }
 
-void Field::SetAsString(std::string_view text) {
-  if (text.empty()) return Store(Datum());
+void Field::SetAsString(std::string_view text, const WriteSite& site) {
+  if (text.empty()) return Store(Datum(), site);
   if (type_ == FieldType::String || type_ == FieldType::Memo || type_ == FieldType::Blob || type_ == FieldType::Unknown)
-    return SetValue(rtl::Variant(text));
+    return SetValue(rtl::Variant(text), site);
   const std::string t = rtl::Trim(text);
-  if (t.empty()) return Store(Datum());
+  if (t.empty()) return Store(Datum(), site);
   auto refuse = [&](rtl::Conversion kind) { rtl::RaiseConversion(kind, t, CaptionOf(*this)); };
   // A whole number too long for any reader is too large, not "not whole".
   auto refuseWhole = [&] {
@@ -278,7 +282,7 @@ void Field::SetAsString(std::string_view text) {
     case FieldType::LargeInt: {
       int64_t v = 0;
       if (!rtl::TryEntryToInt(t, v)) refuseWhole();
-      return SetValue(rtl::Variant(v));
+      return SetValue(rtl::Variant(v), site);
     }
     case FieldType::Float: {
       // A number column without decimals (NUMBER(3)) is an integer field to the person typing: a
@@ -293,7 +297,7 @@ void Field::SetAsString(std::string_view text) {
           c.value = rtl::Variant(whole);
           c.exact = digits;
         }
-        return Store(std::move(c));
+        return Store(std::move(c), site);
       }
       double v = 0;
       if (!rtl::TryStrToFloat(t, v)) refuse(rtl::Conversion::Number);
@@ -317,36 +321,36 @@ void Field::SetAsString(std::string_view text) {
         else if (!wholeFits && !DoubleHolds(c.value.AsDouble(), exact))
           c.value = rtl::Variant::FromDecimal(exact);
       }
-      return Store(std::move(c));
+      return Store(std::move(c), site);
     }
     case FieldType::Currency:
     case FieldType::BCD: {
       rtl::Currency v;
       if (!rtl::TryStrToCurr(t, v)) refuse(rtl::Conversion::Number);
       if (type_ == FieldType::BCD) v = AtColumnScale(*this, v);
-      return SetValue(rtl::Variant(v));
+      return SetValue(rtl::Variant(v), site);
     }
     case FieldType::Date:
     case FieldType::DateTime: {
       rtl::TDateTime v = 0;
       if (!rtl::TryStrToDateTime(t, v))
         refuse(t.find(rtl::Formats().TimeSeparator) == std::string::npos ? rtl::Conversion::Date : rtl::Conversion::DateTime);
-      return SetValue(rtl::Variant::FromDate(v));
+      return SetValue(rtl::Variant::FromDate(v), site);
     }
     case FieldType::Time: {
       rtl::TDateTime v = 0;
       if (!rtl::TryStrToTime(t, v)) refuse(rtl::Conversion::Time);
-      return SetValue(rtl::Variant::FromDate(v));
+      return SetValue(rtl::Variant::FromDate(v), site);
     }
     case FieldType::Boolean: {
       auto prefixOf = [&](std::string_view word) { return t.size() <= word.size() && rtl::StartsText(t, word); };
-      if (prefixOf("True") || t == "1") return SetValue(rtl::Variant(true));
-      if (prefixOf("False") || t == "0") return SetValue(rtl::Variant(false));
+      if (prefixOf("True") || t == "1") return SetValue(rtl::Variant(true), site);
+      if (prefixOf("False") || t == "0") return SetValue(rtl::Variant(false), site);
       refuse(rtl::Conversion::Boolean);
       return;
     }
     default:
-      return SetValue(rtl::Variant(text));
+      return SetValue(rtl::Variant(text), site);
   }
 }
 
@@ -486,11 +490,11 @@ std::string ReadEntry(const EntryShape& shape, std::string_view typed, EntryMark
 std::string Field::AsString() const { return FormatValue(CurrentCell(), TextMode::Plain); }
 
 int32_t Field::AsInteger() const { return CurrentCell().value.AsInteger(); }
-void Field::SetAsInteger(int32_t value) { SetValue(rtl::Variant(value)); }
+void Field::SetAsInteger(int32_t value, const WriteSite& site) { SetValue(rtl::Variant(value), site); }
 int64_t Field::AsLargeInt() const { return CurrentCell().value.AsInt64(); }
-void Field::SetAsLargeInt(int64_t value) { SetValue(rtl::Variant(value)); }
+void Field::SetAsLargeInt(int64_t value, const WriteSite& site) { SetValue(rtl::Variant(value), site); }
 double Field::AsFloat() const { return CurrentCell().value.AsDouble(); }
-void Field::SetAsFloat(double value) { SetValue(rtl::Variant(value)); }
+void Field::SetAsFloat(double value, const WriteSite& site) { SetValue(rtl::Variant(value), site); }
 
 rtl::Currency Field::AsCurrency() const {
   const Datum& c = CurrentCell();
@@ -498,16 +502,18 @@ rtl::Currency Field::AsCurrency() const {
     if (auto exact = rtl::Currency::ParseCanonical(c.exact)) return *exact;
   return c.value.AsCurrency();
 }
-void Field::SetAsCurrency(rtl::Currency value) { SetValue(rtl::Variant(value)); }
+void Field::SetAsCurrency(rtl::Currency value, const WriteSite& site) { SetValue(rtl::Variant(value), site); }
 
 rtl::TDateTime Field::AsDateTime() const { return CurrentCell().value.AsDateTime(); }
-void Field::SetAsDateTime(rtl::TDateTime value) { SetValue(rtl::Variant::FromDate(value)); }
+void Field::SetAsDateTime(rtl::TDateTime value, const WriteSite& site) {
+  SetValue(rtl::Variant::FromDate(value), site);
+}
 
 bool Field::AsBoolean() const {
   const Datum& c = CurrentCell();
   return c.value.IsNullOrEmpty() ? false : c.value.AsBoolean();
 }
-void Field::SetAsBoolean(bool value) { SetValue(rtl::Variant(value)); }
+void Field::SetAsBoolean(bool value, const WriteSite& site) { SetValue(rtl::Variant(value), site); }
 
 std::string Field::AsBytes() const {
   const rtl::Variant& v = CurrentCell().value;
@@ -515,11 +521,11 @@ std::string Field::AsBytes() const {
   return IsTextKind(v) ? v.RawString() : v.AsString();
 }
 
-void Field::SetAsBytes(std::string bytes) {
-  if (bytes.empty()) return Store(Datum());
+void Field::SetAsBytes(std::string bytes, const WriteSite& site) {
+  if (bytes.empty()) return Store(Datum(), site);
   Datum c;
   c.value = type_ == FieldType::Blob ? rtl::Variant::FromBlob(std::move(bytes)) : rtl::Variant(std::move(bytes));
-  Store(std::move(c));
+  Store(std::move(c), site);
 }
 
 bool Field::Modified() const { return dataSet_->BlobModified(*this); }
@@ -585,9 +591,9 @@ std::string Field::Text() const {
   return FormatValue(CurrentCell(), TextMode::Edit);
 }
 
-void Field::SetText(std::string_view text) {
+void Field::SetText(std::string_view text, const WriteSite& site) {
   if (OnSetText) OnSetText(*this, text);
-  else SetAsString(text);
+  else SetAsString(text, site);
 }
 
 int Field::DisplayWidth() const {

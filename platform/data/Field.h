@@ -3,6 +3,7 @@
 // display settings and events that data-aware controls and the system's code use.
 
 #include <functional>
+#include <source_location>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,9 @@
 namespace data {
 
 class DataSet;
+
+// Where a write to a field was made: the guard of the tests names it (FieldEntry.h, CopyEntry).
+using WriteSite = std::source_location;
 
 // One value of a record. An amount read from a numeric column keeps the server's exact text, so
 // AsCurrency and AsString never go through binary floating point.
@@ -52,23 +56,24 @@ class Field {
 
   // Values: Null for null. Setting needs the dataset in edit or insert state; "" stores NULL.
   rtl::Variant Value() const;
-  void SetValue(const rtl::Variant& value);
+  void SetValue(const rtl::Variant& value, const WriteSite& site = WriteSite::current());
   std::string AsString() const;
-  void SetAsString(std::string_view text);  // under the module's format settings
+  // Under the module's format settings.
+  void SetAsString(std::string_view text, const WriteSite& site = WriteSite::current());
   int32_t AsInteger() const;
-  void SetAsInteger(int32_t value);
+  void SetAsInteger(int32_t value, const WriteSite& site = WriteSite::current());
   int64_t AsLargeInt() const;
-  void SetAsLargeInt(int64_t value);
+  void SetAsLargeInt(int64_t value, const WriteSite& site = WriteSite::current());
   double AsFloat() const;
-  void SetAsFloat(double value);
+  void SetAsFloat(double value, const WriteSite& site = WriteSite::current());
   rtl::Currency AsCurrency() const;
-  void SetAsCurrency(rtl::Currency value);
+  void SetAsCurrency(rtl::Currency value, const WriteSite& site = WriteSite::current());
   rtl::TDateTime AsDateTime() const;
-  void SetAsDateTime(rtl::TDateTime value);
+  void SetAsDateTime(rtl::TDateTime value, const WriteSite& site = WriteSite::current());
   bool AsBoolean() const;
-  void SetAsBoolean(bool value);
+  void SetAsBoolean(bool value, const WriteSite& site = WriteSite::current());
   std::string AsBytes() const;  // blob bytes (also a memo's text)
-  void SetAsBytes(std::string bytes);
+  void SetAsBytes(std::string bytes, const WriteSite& site = WriteSite::current());
   bool IsNull() const;
   void Clear();
 
@@ -85,7 +90,7 @@ class Field {
   // Text as shown (DisplayFormat, OnGetText) and as edited (SetText goes through OnSetText).
   std::string DisplayText() const;
   std::string Text() const;
-  void SetText(std::string_view text);
+  void SetText(std::string_view text, const WriteSite& site = WriteSite::current());
 
   bool ReadOnly() const { return readOnly_; }
   void SetReadOnly(bool on) { readOnly_ = on; }
@@ -116,7 +121,7 @@ class Field {
   friend class data::DataSet;
   const Datum& CurrentCell() const;
   Datum Convert(const rtl::Variant& value) const;  // a value as this field's type
-  void Store(Datum cell);
+  void Store(Datum cell, const WriteSite& site);
   enum class TextMode { Plain, Display, Edit };
   std::string FormatValue(const Datum& c, TextMode mode) const;
 

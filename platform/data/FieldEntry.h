@@ -9,6 +9,10 @@
 
 #include "platform/data/DataTypes.h"
 
+namespace rtl {
+class Variant;
+}
+
 namespace data {
 
 class Field;
@@ -60,6 +64,15 @@ std::string ReadEntry(const Field& field, std::string_view typed, EntryMark mark
                       int maxDigits = 0);
 // The same for a box no field backs, under the shape of the column it stands for.
 std::string ReadEntry(const EntryShape& shape, std::string_view typed, EntryMark mark, std::string_view caption);
+
+// What the program moves from stored data into a field (a registry's account, the supplier's bank data,
+// a code's cut, a computed digit): no entry, so never refused by the column's kind and never dropped. It
+// is kept as the box over the field would keep it (one line, blanks around dropped, a digit's letter in
+// upper case); the save judges it. A null empties the field.
+void CopyEntry(Field& field, const rtl::Variant& value);
+// Whether the write whose OnValidate is running is CopyEntry's: a field's own rule judges what a person
+// gives and leaves a copy to the save.
+bool IsCopying();
 
 // One line as a one-line box keeps it: control characters are blanks, blanks around dropped.
 std::string OneLine(std::string_view text);

@@ -169,7 +169,8 @@ TEST_F(HostRegrasTitulo, ACheckDigitIsADigitOrTheLetterOfTheAccountsBank) {
       Digita(m + "dbeDigAgenciaPagFor", "p") + Digita(m + "dbeContaPagFor", "98765") +
       Digita(m + "dbeDigContaPagFor", "4") + Digita(m + "DBEdit1", "100,00") + Digita(m + "DBEdit19", "341") +
       "click " + m + "B_Grava\n"
-      "message error \"'P' não é um dígito válido para o campo \\\"Dígito\\\": o banco 341 aceita um só algarismo.\"\n"
+      "message error \"Atenção! A conta do favorecido (banco 341, agência 1234, conta 98765): 'P' não é um dígito "
+      "válido para o campo \\\"Dígito\\\": o banco 341 aceita um só algarismo. Verifique!\"\n"
       "answer OK\n"
       "sql \"SELECT count(*) FROM velor_fin.titulo_pagar_modalidade\" \"0\"\n" +
       Digita(m + "DBEdit19", "237") +
@@ -179,6 +180,36 @@ TEST_F(HostRegrasTitulo, ACheckDigitIsADigitOrTheLetterOfTheAccountsBank) {
       "conta_corrente_fornecedor, digito_conta_fornecedor) FROM velor_fin.titulo_pagar_modalidade\" "
       "\"237|1234|P|98765|4\"\n" +
       kGrava + kSai);
+  EXPECT_EQ(code, 0) << out;
+}
+
+// The supplier's registry holds its agency digit in lower case, or a letter of another bank: the new
+// payment row takes it as the registry has it, in upper case, and the save stores it or refuses it
+// naming the account and the digit.
+TEST_F(HostRegrasTitulo, TheSuppliersDigitIsCopiedIntoANewPaymentRowAndJudgedAtTheSave) {
+  PGconn* c = db.Connect();
+  testsupport::Exec(c, "UPDATE velor_mat.fornecedor SET digito_agencia = 'x' WHERE codigo_fornecedor = 1001");
+  PQfinish(c);
+  const std::string m = "F_Titulo_Pagar_Detalhe_Modalidade.";
+  const std::string linha =
+      "sql \"SELECT concat_ws('|', codigo_banco_fornecedor, codigo_agencia_fornecedor, digito_agencia_fornecedor, "
+      "conta_corrente_fornecedor, digito_conta_fornecedor) FROM velor_fin.titulo_pagar_modalidade\" ";
+  auto [code, out] = Roda(
+      "window F_Titulo_Pagar\n" + testsupport::AbreTituloDaLista("000123/1", false) +
+      "click F_Titulo_Pagar_Detalhe.TabSheet4\n"
+      "click F_Titulo_Pagar_Detalhe.SpeedButton1\n"
+      "window F_Titulo_Pagar_Detalhe_Modalidade\n"
+      "expect " + m + "dbeDigAgenciaPagFor.Text \"X\"\n" +
+      Digita(m + "DBEdit2", "237") + "choose " + m + "DBComboBox1 \"DOC - Documento Ordem de Crédito\"\n" +
+      Digita(m + "DBEdit1", "100,00") +
+      "click " + m + "B_Grava\n"
+      "message error \"Atenção! A conta do favorecido (banco 237, agência 1234, conta 98765): 'X' não é um dígito "
+      "válido para o campo \\\"Dígito\\\": o banco 237 aceita um só algarismo ou a letra P. Verifique!\"\n"
+      "answer OK\n" +
+      linha + "\"\"\n" + Digita(m + "dbeDigAgenciaPagFor", "p") +
+      "click " + m + "B_Grava\n"
+      "closed F_Titulo_Pagar_Detalhe_Modalidade\n" +
+      linha + "\"237|1234|P|98765|4\"\n" + kGrava + kSai);
   EXPECT_EQ(code, 0) << out;
 }
 

@@ -359,7 +359,9 @@ TEST_F(CaixasDaLinha, ACheckDigitIsADigitOrTheLetterOfTheAccountsBank) {
             {"dbeDigContaPagFor", "7", "DIGITO_CONTA_FORNECEDOR", "7", ""},
         });
         // Bradesco's P left on the agency of an account now at Sicredi.
-        presenter.ExpectMessage(ui::MsgDlgType::Error, DigitoDoBanco("P", ag, "748 aceita um só algarismo"));
+        presenter.ExpectMessage(ui::MsgDlgType::Error,
+                                "Atenção! A conta do favorecido (banco 748, agência 1234, conta 98765): " +
+                                    DigitoDoBanco("P", ag, "748 aceita um só algarismo") + " Verifique!");
         user.Click(*w->B_Grava);
         EXPECT_TRUE(presenter.Verify()) << ::testing::PrintToString(presenter.Failures());
         EXPECT_EQ(w->ActiveControl(), &Ctl("dbeDigAgenciaPagFor"));

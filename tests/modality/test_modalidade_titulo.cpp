@@ -4,6 +4,9 @@
 
 #include "tests/modality/ModalidadeTest.h"
 
+#include "platform/data/FieldCaption.h"
+#include "platform/rtl/Strings.h"
+
 namespace {
 
 using namespace modalidadetest;
@@ -232,6 +235,92 @@ TEST_F(PeloTitulo, ThePixKeyIsCheckedOnEveryWayOfSaving) {
       });
     });
     EXPECT_EQ(Gravado("tipo_chave || '/' || chave_pix"), c.gravado);
+  }
+}
+
+// What the window copies from a registry into a new row is kept, its letter in upper case, however
+// the digit's rule would take it typed: the window opens every time, and the save judges the row
+// against its bank, naming the account and the digit.
+struct CopiaDaConta {
+  const char* banco;     // the account's bank in the registry
+  const char* digito;    // its agency digit there
+  const char* pagador;   // the row's paying bank and kind
+  const char* forma;
+  std::string gravado;   // the stored row's bank / agency digit; "" when the save refuses...
+  const char* regra = "";  // ... with the bank's rule
+};
+
+std::string RecusaDaConta(const std::string& conta, const std::string& digito, const std::string& caixa,
+                          const std::string& regra) {
+  return "Atenção! A conta do favorecido (" + conta + "): '" + digito + "' não é um dígito válido para o campo \"" +
+         caixa + "\": o banco " + regra + ". Verifique!";
+}
+
+class ContaCopiada : public PeloTitulo {
+ protected:
+  // "Adiciona" twice on the payment page: each time the window opens with the copied digit in the
+  // row, and the save stores it or refuses naming it.
+  void Adiciona(const CopiaDaConta& c, const std::string& conta) {
+    for (int vez = 0; vez < 2; ++vez) {
+      SCOPED_TRACE(vez);
+      Exec(conn, "DELETE FROM velor_fin.titulo_pagar_modalidade");
+      NoTitulo([&] {
+        PeloBotao(*d->SpeedButton1, [&] {
+          Banco(c.pagador);
+          user.Choose(std::string(c.pagador) == "1" ? *w->dbFormaLancamento : *w->dbFormaLancamentoItau, c.forma);
+          EXPECT_EQ(Texto("DIGITO_AGENCIA_FORNECEDOR"), rtl::UpperCase(c.digito));
+          if (c.gravado.empty())
+            presenter.ExpectMessage(ui::MsgDlgType::Error,
+                                    RecusaDaConta(conta, rtl::UpperCase(c.digito),
+                                                  data::CaptionOf(Campo("DIGITO_AGENCIA_FORNECEDOR")), c.regra));
+          user.Click(*w->B_Grava);
+          EXPECT_TRUE(presenter.Verify()) << ::testing::PrintToString(presenter.Failures());
+          if (c.gravado.empty()) {
+            EXPECT_TRUE(w->IsShowing()) << "the window stays open";
+            EXPECT_EQ(Texto("DIGITO_AGENCIA_FORNECEDOR"), rtl::UpperCase(c.digito)) << "the datum stays";
+            Desiste();
+          }
+        });
+      });
+      EXPECT_EQ(Gravado("codigo_banco_fornecedor || '/' || coalesce(digito_agencia_fornecedor, 'NULL')"), c.gravado);
+    }
+  }
+};
+
+TEST_F(ContaCopiada, TheSuppliersBankDataAreCopiedWithTheirDigit) {
+  const std::vector<CopiaDaConta> casos = {
+      {"237", "p", "341", "DOC \"C\"", "237/P"},
+      {"237", "X", "341", "DOC \"C\"", "", "237 aceita um só algarismo ou a letra P"},
+      {"1", "x", "1", "Crédito em Conta Corrente", "1/X"},
+  };
+  for (const CopiaDaConta& c : casos) {
+    SCOPED_TRACE(std::string(c.banco) + " " + c.digito);
+    Exec(conn, std::string("UPDATE velor_mat.fornecedor SET codigo_banco = ") + c.banco + ", digito_agencia = '" +
+                   c.digito + "' WHERE codigo_fornecedor = 10");
+    Adiciona(c, std::string("banco ") + c.banco + ", agência 1234, conta 98765");
+  }
+}
+
+TEST_F(ContaCopiada, TheTitlesFavouredAccountIsCopiedWithItsDigit) {
+  Exec(conn, R"SQL(
+    INSERT INTO velor_ven.entidade VALUES (2, 'Maria Favorecida', 1);
+    INSERT INTO velor_mat.fornecedor (codigo_fornecedor, razao_social, nome_fantasia, situacao, id_entidade,
+        tipo_pessoa, cgc)
+      VALUES (20, 'Maria Favorecida', 'Maria', 'A', 2, 'F', '12345678909');
+    INSERT INTO velor_fin.conta_corrente_entidade (id_conta_corrente_entidade, id_entidade, id_entidade_favorecido,
+        codigo_banco, agencia, digito_agencia, conta, digito_conta, tipo_pessoa_favorecido)
+      VALUES (5, 1, 2, 1, '4321', '0', '55555', '7', 'F');
+    UPDATE velor_fin.titulo_pagar SET codigo_favorecido = 20, id_conta_corrente_entidade = 5;
+  )SQL");
+  const std::vector<CopiaDaConta> casos = {
+      {"341", "x", "341", "DOC \"C\"", "", "341 aceita um só algarismo"},
+      {"1", "x", "1", "Crédito em Conta Corrente", "1/X"},
+  };
+  for (const CopiaDaConta& c : casos) {
+    SCOPED_TRACE(std::string(c.banco) + " " + c.digito);
+    Exec(conn, std::string("UPDATE velor_fin.conta_corrente_entidade SET codigo_banco = ") + c.banco +
+                   ", digito_agencia = '" + c.digito + "'");
+    Adiciona(c, std::string("banco ") + c.banco + ", agência 4321, conta 55555");
   }
 }
 

@@ -1,0 +1,105 @@
+#include "platform/data/FieldCopy.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+#include <utility>
+
+#include "platform/data/DataSet.h"
+#include "platform/data/FieldEntry.h"
+#include "platform/data/UpdateSQL.h"
+#include "platform/rtl/Strings.h"
+
+namespace data {
+
+namespace {
+
+thread_local bool tMark = false;     // the next write is CopyEntry's
+thread_local bool tCopying = false;  // the write whose rule runs is a copy
+
+std::string TableOf(const Field& field) {
+  UpdateSQL* u = field.DataSet() ? field.DataSet()->UpdateObject() : nullptr;
+  return u ? u->TableName() : std::string();
+}
+
+// The guard's setting: "1" ends the process; a path (from "/") lists every such write in that file
+// and goes on, to find them all in one run of the suite.
+const char* GuardSetting() {
+  static const char* const v = [] {
+    const char* e = std::getenv("VELOR_ENTRY_GUARD");
+    return e && *e && std::string_view(e) != "0" ? e : nullptr;
+  }();
+  return v;
+}
+
+// A source file's path from the top of the tree, whether the compiler was given it whole or relative
+// to the build folder.
+std::string_view FromTop(std::string_view file) {
+  constexpr std::string_view kSelf = "platform/data/FieldCopy.cpp";
+  const std::string_view self = __FILE__;
+  const std::string_view top = self.substr(0, self.size() - kSelf.size());
+  if (!top.empty() && file.starts_with(top)) file.remove_prefix(top.size());
+  while (file.starts_with("../") || file.starts_with("./")) file.remove_prefix(file.find('/') + 1);
+  return file;
+}
+
+// The modules' own code: what is neither the platform (whose data layer fetches, defaults and copies
+// rows, and whose controls read what a person gives) nor the host stand-in, the tests or the benchmarks.
+bool WindowCode(std::string_view file) {
+  file = FromTop(file);
+  const size_t slash = file.find('/');
+  if (file.empty() || file[0] == '/' || slash == std::string_view::npos) return false;
+  const std::string_view folder = file.substr(0, slash);
+  for (std::string_view other : {"platform", "host", "tests", "bench", "fuzz", "contracts"})
+    if (folder == other) return false;
+  return true;
+}
+
+}  // namespace
+
+namespace copy {
+
+bool TakeMark() { return std::exchange(tMark, false); }
+
+Writing::Writing(bool copying) : previous_(std::exchange(tCopying, copying)) {}
+Writing::~Writing() { tCopying = previous_; }
+
+void Guard(const Field& field, const rtl::Variant& value, const WriteSite& site) {
+  const char* setting = GuardSetting();
+  if (value.IsNullOrEmpty() || !setting || !WindowCode(site.file_name())) return;
+  const std::string table = TableOf(field);
+  if (!IsDeclared(field.FieldName(), table)) return;
+  const bool list = setting[0] == '/';
+  std::FILE* out = list ? std::fopen(setting, "a") : stderr;
+  if (!out) return;
+  std::fprintf(out,
+               "Entry guard: %s:%u (%s) writes '%s' into %s%s%s, a column of a declared kind, by neither the "
+               "reader (ui::ReadForField, ui::WriteEntry) nor the copy path (data::CopyEntry)\n",
+               std::string(FromTop(site.file_name())).c_str(), static_cast<unsigned>(site.line()),
+               site.function_name(), value.AsString().c_str(), table.c_str(), table.empty() ? "" : ".",
+               field.FieldName().c_str());
+  if (list) {
+    std::fclose(out);
+    return;
+  }
+  std::fflush(stderr);
+  std::abort();
+}
+
+}  // namespace copy
+
+bool IsCopying() { return tCopying; }
+
+void CopyEntry(Field& field, const rtl::Variant& value) {
+  if (value.IsNullOrEmpty()) return field.Clear();
+  tMark = true;
+  struct Unmark {
+    ~Unmark() { tMark = false; }
+  } unmark;
+  if (!value.IsStringKind() || field.IsBlob()) return field.SetValue(value);
+  std::string text = OneLine(value.AsString());
+  if (DeclaredKind(field.FieldName(), TableOf(field)) == EntryMark::Digit) text = rtl::UpperCase(text);
+  field.SetAsString(text);
+}
+
+}  // namespace data

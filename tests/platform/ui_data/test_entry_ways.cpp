@@ -1,0 +1,83 @@
+// The two ways a value reaches a field of a declared kind from a window's code: what a person gives
+// through the reader, refused by the kind and by the field's own rule; what the program copies from
+// stored data through the copy path, kept as the box would keep it and left to the save. A write
+// around both ends the test that drives it, naming the field and the call.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/data/Field.h"
+#include "platform/data/FieldEntry.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/ui/data/EntryMarks.h"
+#include "tests/platform/ui_data/UiDataTest.h"
+
+namespace janela {
+// Writes as a window's code makes them (defined at the end of this file, under a window's file name).
+void Escreve(data::Field& f, const char* valor);
+void Copia(data::Field& f, const rtl::Variant& valor);
+void Le(data::Field& f, const char* valor);
+void Limpa(data::Field& f);
+}  // namespace janela
+
+namespace {
+
+class EntryWays : public uidatatest::UiDataTest {
+ protected:
+  void SetUp() override {
+    UiDataTest::SetUp();
+    data::DeclareColumnKinds(kKinds);
+    F("TIPO").SetDisplayLabel("Dígito");
+    // The field's own rule, as a window sets one: it judges what a person gives.
+    F("TIPO").OnValidate = [](data::Field& f) {
+      if (!data::IsCopying() && f.AsString() == "U") throw rtl::EConvertError("'U' não serve aqui");
+    };
+    form->Q_Dados->Edit();
+  }
+  void TearDown() override {
+    data::DeclareColumnKinds({});
+    UiDataTest::TearDown();
+  }
+  std::string Stored() { return Db("select coalesce(tipo, 'NULL') || '/' || nome from grid_teste where codigo = 1"); }
+
+  static constexpr data::ColumnKind kKinds[] = {{"GRID_TESTE.TIPO", data::EntryMark::Digit}};
+};
+
+TEST_F(EntryWays, ACopyKeepsItsDatumAsTheBoxWouldAndTheFieldsRuleLeavesItToTheSave) {
+  janela::Copia(F("TIPO"), rtl::Variant(" u "));
+  EXPECT_EQ(F("TIPO").AsString(), "U");
+  Save();
+  EXPECT_EQ(Stored(), "U/Banco Alfa");
+}
+
+TEST_F(EntryWays, WhatAPersonGivesMeetsTheKindAndTheFieldsRule) {
+  EXPECT_THROW(janela::Le(F("TIPO"), "u"), rtl::EConvertError);
+  EXPECT_THROW(janela::Le(F("TIPO"), "12"), rtl::EConvertError);
+  janela::Le(F("TIPO"), " s ");
+  Save();
+  EXPECT_EQ(Stored(), "S/Banco Alfa");
+}
+
+TEST_F(EntryWays, AWindowsWriteAroundBothWaysEndsTheTestNamingTheFieldAndTheCall) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(janela::Escreve(F("TIPO"), "u"),
+               "Entry guard: payables/UmaJanela.cpp:[0-9]+ .*janela::Escreve.* writes 'u' into grid_teste.TIPO");
+  // Emptying a field, a column of no declared kind and the tests' own writes are no entries.
+  janela::Limpa(F("TIPO"));
+  janela::Escreve(F("NOME"), "Banco Beta");
+  F("TIPO").SetAsString("N");
+  Save();
+  EXPECT_EQ(Stored(), "N/Banco Beta");
+}
+
+}  // namespace
+
+// The guard knows the modules' code by the file it is written in.
+#line 1 "payables/UmaJanela.cpp"
+namespace janela {
+void Escreve(data::Field& f, const char* valor) { f.SetAsString(valor); }
+void Copia(data::Field& f, const rtl::Variant& valor) { data::CopyEntry(f, valor); }
+void Le(data::Field& f, const char* valor) { ui::WriteEntry(f, rtl::Variant(valor)); }
+void Limpa(data::Field& f) { f.SetValue(rtl::Variant::Null()); }
+}  // namespace janela
