@@ -394,8 +394,11 @@ std::string ReadAmount(const EntryShape& shape, const std::string& t, EntryMark 
                        bool bound) {
   double v = 0;
   const std::string exact = rtl::EntryCanonicalDecimal(t);
-  // Too many digits is too large at any length, before a reader that cannot carry them calls it no number.
-  if (!exact.empty() && shape.digits > 0 && IsNumberType(shape.type) && WholeDigits(exact) > shape.digits)
+  // Too many digits is too large at any length, before a reader that cannot carry them calls it no number;
+  // a percentage says its own range.
+  const bool percentual = mark == EntryMark::Percent || mark == EntryMark::Rate;
+  const bool bounded = !percentual && shape.digits > 0 && IsNumberType(shape.type);
+  if (bounded && !exact.empty() && WholeDigits(exact) > shape.digits)
     Refuse(kTooManyDigits, caption, std::to_string(shape.digits));
   if (exact.empty() || !rtl::TryStrToFloat(t, v)) {
     if (bound) return t;
@@ -404,7 +407,7 @@ std::string ReadAmount(const EntryShape& shape, const std::string& t, EntryMark 
   if (exact[0] == '-' && mark != EntryMark::Sum) Refuse(kNegative, t, caption);
   if (mark != EntryMark::Rate && shape.places >= 0 && Places(exact) > shape.places)
     throw rtl::EConvertError(rtl::Localize(kPlaces, {t, caption, std::to_string(shape.places)}));
-  if ((mark == EntryMark::Percent || mark == EntryMark::Rate) && v > 100) Refuse(kAbove100, t, caption);
+  if (percentual && v > 100) Refuse(kAbove100, t, caption);
   return t;
 }
 
