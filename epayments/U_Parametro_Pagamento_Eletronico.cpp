@@ -35,6 +35,9 @@ void Aviso(const std::string& texto) { ui::MessageDlg(texto, ui::MsgDlgType::War
 TF_Parametro_Pagamento_Eletronico::TF_Parametro_Pagamento_Eletronico(rtl::Component* owner)
     : TF_Single_Form(owner) {
   stored_forms::U_Parametro_Pagamento_Eletronico::Load(*this);
+  // The occurrences are looked up: a code no row has, 0 and below too, is "Ocorrência não encontrada".
+  ui::MarkEntries(*this, {{"OCORRENCIA_DESCONTO", data::EntryMark::Whole},
+                          {"OCORRENCIA_ACRESCIMO", data::EntryMark::Whole}});
   f3_.Liga(edt_OcorrenciaDesconto, b_OcorrenciaDesconto);
   f3_.Liga(edt_OcorrenciaAcrescimo, b_OcorrenciaAcrescimo);
 }

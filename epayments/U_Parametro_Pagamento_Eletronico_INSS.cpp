@@ -2,11 +2,12 @@
 
 #include "epayments/U_Parametro_Pagamento_Eletronico.h"
 #include "epayments/U_Parametro_Pagamento_Eletronico_Pesquisa.h"
-#include "platform/ui/data/EntryMarks.h"
+#include "platform/data/Database.h"
 #include "platform/data/Field.h"
 #include "platform/data/Query.h"
 #include "platform/rtl/Formats.h"
 #include "platform/rtl/Strings.h"
+#include "platform/ui/data/EntryMarks.h"
 
 namespace epayments {
 
@@ -34,6 +35,16 @@ bool CodigoEmOutraLinha(const data::DataSet& DataSet, const std::string& codigo)
   return !q.IsEmpty();
 }
 
+// Two desks saving one code at once would both find none: inside the save's transaction the table
+// stays closed to other writers until it ends, so the later desk waits and then sees the other's row.
+void TravaCodigos() {
+  data::Query q(nullptr);
+  q.SetDatabaseName("Data_Base");
+  if (!q.Database() || !q.Database()->InTransaction()) return;
+  q.SetSQL("LOCK TABLE VELOR_RH.PARAMETRO_PAGAMENTO_INSS IN EXCLUSIVE MODE");
+  q.ExecSQL();
+}
+
 }  // namespace
 
 void TF_Parametro_Pagamento_Eletronico_INSS::ConfereCodigo(data::DataSet& DataSet) {
@@ -46,6 +57,7 @@ void TF_Parametro_Pagamento_Eletronico_INSS::ConfereCodigo(data::DataSet& DataSe
     RecusaNoEdit(rtl::ReplaceAll(kMsgCodigoINSSNumerico, "%1", digitado), DBEdit1);
   if (n < 1) RecusaNoEdit(rtl::ReplaceAll(kMsgCodigoINSSAPartirDeUm, "%1", digitado), DBEdit1);
   const std::string codigo = std::to_string(n);
+  TravaCodigos();
   if (CodigoEmOutraLinha(DataSet, codigo))
     RecusaNoEdit(rtl::ReplaceAll(kMsgCodigoINSSCadastrado, "%1", codigo), DBEdit1);
   if (rtl::Trim(DataSet.FieldByName("DESCRICAO").AsString()).empty()) RecusaNoEdit(kMsgDescricaoINSS, DBEdit2);

@@ -137,15 +137,51 @@ void ConfereParteDeColuna(ValorDeColuna tipo, const std::string& digitado, const
   }
 }
 
+namespace {
+
+bool ComparaPadrao(const std::string& operador) {
+  return operador == "Contendo" || operador == "Iniciado" || operador == "Finalizado";
+}
+
+// A number read (canonical, no trailing zeros) as the column's text form writes it (Oracle's
+// TO_CHAR(n)): the session's decimal character and no zero before it ("0.5" gives ",5").
+std::string TextoDoNumero(std::string numero) {
+  const size_t ponto = numero.find('.');
+  if (ponto == std::string::npos) return numero;
+  numero[ponto] = rtl::Formats().DecimalSeparator;
+  if (ponto >= 1 && numero[ponto - 1] == '0' && (ponto == 1 || numero[ponto - 2] == '-')) numero.erase(ponto - 1, 1);
+  return numero;
+}
+
+}  // namespace
+
+std::string PredicadoDeColuna(ValorDeColuna tipo, int casas, const std::string& coluna, bool textoDaColuna,
+                              const std::string& operador, const std::string& texto) {
+  if (tipo == ValorDeColuna::Texto || rtl::Trim(texto).empty()) return PredicadoPesquisa(operador, texto);
+  if (ComparaPadrao(operador)) {
+    ConfereParteDeColuna(tipo, texto, coluna, casas);
+    return PredicadoPesquisa(operador, texto);
+  }
+  const std::string lido = LeValorDeColuna(tipo, texto, coluna, casas);
+  if (tipo == ValorDeColuna::Data) return PredicadoPesquisa(operador, lido);
+  // The column itself meets a number, never a text the server would read again its own way.
+  return textoDaColuna ? PredicadoPesquisa(operador, TextoDoNumero(lido)) : operador + " " + lido + " ";
+}
+
 std::string CondicaoDeColuna(const std::string& coluna, ValorDeColuna tipo, int casas, CaixaPesquisa caixa,
                              const std::string& operador, const std::string& texto) {
-  if (tipo != ValorDeColuna::Texto && !rtl::Trim(texto).empty()) {
-    if (operador == "Contendo" || operador == "Iniciado" || operador == "Finalizado")
-      ConfereParteDeColuna(tipo, texto, coluna, casas);
-    else
-      LeValorDeColuna(tipo, texto, coluna, casas);
+  if (tipo == ValorDeColuna::Texto) return CondicaoPesquisa(coluna, caixa, operador, texto);
+  // What a number or a date column takes has no letter case: the text is read, and refused, as typed.
+  const std::string campo = CampoEntreAspas(coluna);
+  switch (caixa) {
+    case CaixaPesquisa::Maiusculas:
+      return "WHERE Upper(" + campo + ") " + PredicadoDeColuna(tipo, casas, coluna, true, operador, texto);
+    case CaixaPesquisa::Minusculas:
+      return "WHERE Lower(" + campo + ") " + PredicadoDeColuna(tipo, casas, coluna, true, operador, texto);
+    case CaixaPesquisa::Identico:
+      break;
   }
-  return CondicaoPesquisa(coluna, caixa, operador, texto);
+  return "WHERE " + campo + " " + PredicadoDeColuna(tipo, casas, coluna, false, operador, texto);
 }
 
 namespace {

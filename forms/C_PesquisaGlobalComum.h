@@ -58,8 +58,13 @@ std::string LeValorDeColuna(ValorDeColuna tipo, const std::string& digitado, con
 // column digits, a sign and one decimal separator with no more places than it keeps; of a date
 // column digits and the date and time separators. Anything else is refused as LeValorDeColuna does.
 void ConfereParteDeColuna(ValorDeColuna tipo, const std::string& digitado, const std::string& coluna, int casas);
-// CondicaoPesquisa once the text is one the column can hold: a whole value for a comparison, a piece
-// of its text form for a pattern. The text goes to the statement as it was typed.
+// PredicadoPesquisa once the text is one the column can hold, the value read once: a piece of its
+// text form for a pattern, as typed; for a comparison the value read, a number as a number where the
+// column itself is compared and in the column's text form where its text is (textoDaColuna), a date
+// as the session writes it.
+std::string PredicadoDeColuna(ValorDeColuna tipo, int casas, const std::string& coluna, bool textoDaColuna,
+                              const std::string& operador, const std::string& texto);
+// CondicaoPesquisa with the predicate PredicadoDeColuna gives.
 std::string CondicaoDeColuna(const std::string& coluna, ValorDeColuna tipo, int casas, CaixaPesquisa caixa,
                              const std::string& operador, const std::string& texto);
 

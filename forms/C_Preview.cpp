@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/report/Printer.h"
 #include "platform/ui/Application.h"
@@ -169,7 +170,12 @@ void TF_Preview::NumEdit1Enter(rtl::Component*) {
   Viewer.SetDocument(report_->Prepare());
 }
 
-void TF_Preview::VaiParaPaginaDigitada() { Viewer.GotoPage(static_cast<int>(ui::ReadWholeBox(*NumEdit1))); }
+// The box's value, which reading never refuses (a text without digits is 0); the viewer keeps to its
+// own pages whatever number it is given.
+void TF_Preview::VaiParaPaginaDigitada() {
+  const double pagina = std::clamp(NumEdit1->Value(), 0.0, static_cast<double>(std::numeric_limits<int>::max()));
+  Viewer.GotoPage(static_cast<int>(pagina));
+}
 
 void TF_Preview::NumEdit1Exit(rtl::Component*) { VaiParaPaginaDigitada(); }
 

@@ -97,8 +97,9 @@ constexpr data::ColumnKind kColunas[] = {
     // Texts where the same name is a number elsewhere.
     {"CODIGO_COMUNICACAO", EntryMark::Text},
     {"FINALIDADE_DOC", EntryMark::Text},
-    // The INSS payment code: the dialog's own check at save names it in its words.
-    {"PARAMETRO_PAGAMENTO_INSS.CODIGO", EntryMark::Text},
+    // The INSS payment code: the dialog's own check at save names it in its words; a code past the
+    // text's length is refused whole, never cut into another one.
+    {"PARAMETRO_PAGAMENTO_INSS.CODIGO", EntryMark::TextCode},
 };
 
 }  // namespace

@@ -76,8 +76,13 @@ void TF_PesquisaTitulosComSimilaridade::FormShow(rtl::Component*) {
   // Laid out once the search button shows, as a tool bar reflows when a button appears.
   frame::OrganizaToolBar(ToolBar1);
   ComboBox1->Items().Clear();
+  colunas_.clear();
   if (Q_Correspondentes->Active())
-    for (const std::string& n : forms::NomesDosCampos(*Q_Correspondentes)) ComboBox1->Items().Add(n);
+    for (int i = 0; i < Q_Correspondentes->FieldCount(); ++i) {
+      const data::Field* f = Q_Correspondentes->Fields(i);
+      ComboBox1->Items().Add(f->FieldName());
+      colunas_[rtl::AnsiUpperCase(f->FieldName())] = {forms::TipoDeColuna(f), forms::CasasDaColuna(f)};
+    }
   forms::SelecionaItem(*ComboBox1, 0);
   forms::RetiraItem(*ComboBox1, "ROWID");
   forms::SelecionaItem(*ComboBox2, 2);
@@ -94,8 +99,20 @@ void TF_PesquisaTitulosComSimilaridade::B_LocalizaClick(rtl::Component* Sender) 
   std::string condicao;
   if (!texto.empty()) {
     const std::string valor = RadioMinuscula->Checked() ? rtl::AnsiLowerCase(texto) : rtl::AnsiUpperCase(texto);
-    condicao = " AND " + forms::CampoEntreAspas(ComboBox1->Text()) + "  " +
-               forms::PredicadoPesquisa(ComboBox2->Text(), valor);
+    // The column is compared as it stands: a number column meets the number read from the text.
+    const std::string coluna = ComboBox1->Text();
+    const auto tipo = colunas_.find(rtl::AnsiUpperCase(coluna));
+    const auto [kind, casas] = tipo == colunas_.end() ? std::pair{forms::ValorDeColuna::Texto, -1} : tipo->second;
+    try {
+      condicao = " AND " + forms::CampoEntreAspas(coluna) + "  " +
+                 forms::PredicadoDeColuna(kind, casas, coluna, false, ComboBox2->Text(),
+                                          kind == forms::ValorDeColuna::Texto ? valor : texto);
+    } catch (...) {
+      // A text refused leaves both lists as a search the server refused does.
+      Q_Correspondentes->Close();
+      Q_Similares->Close();
+      throw;
+    }
   }
   // Both lists get the condition before either opens, so that a failing one never leaves the other
   // showing rows of another search.

@@ -5,10 +5,13 @@
 // ("Similares"), narrowed by one condition; the chosen title's key comes back in Result. It reads
 // only.
 
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "forms/C_Consult_Form5.h"
+#include "forms/C_PesquisaGlobalComum.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/Query.h"
 #include "platform/rtl/Component.h"
@@ -51,6 +54,9 @@ class TF_PesquisaTitulosComSimilaridade : public forms::TF_Consult_Form5, public
   // The list OK takes its row from.
   ui::cxGrid* GradeEscolhida() const;
   ui::cxGrid* ultimaGrade_ = nullptr;  // the grid that had the focus last
+  // The columns' kinds and places as the lists showed with them: a list a search left closed still
+  // reads the next value under its column's kind.
+  std::map<std::string, std::pair<forms::ValorDeColuna, int>> colunas_;
 };
 
 extern rtl::Guarded<TF_PesquisaTitulosComSimilaridade> F_PesquisaTitulosComSimilaridade;

@@ -736,7 +736,8 @@ bool TituloComMesmoNumero(const std::string& numero, const rtl::Variant& empresa
   vez->Open();
   auto q = Consulta(
       "select /*PRG #4043*/ count(*) from velor_fin.titulo_pagar\n"
-      " where upper(trim(regexp_replace(numero_titulo, '[[:space:]]+', ' ')))\n"
+      " where upper(trim(regexp_replace(translate(numero_titulo, '\u00A0\uFF10\uFF11\uFF12\uFF13\uFF14\uFF15\uFF16"
+      "\uFF17\uFF18\uFF19', ' 0123456789'), '[[:space:]]+', ' ')))\n"
       "       = upper(trim(regexp_replace(:numero, '[[:space:]]+', ' ')))\n"
       "   and codigo_empresa = :empresa\n"
       "   and sequencial_especie_titulo = :especie\n"
@@ -919,6 +920,9 @@ void TF_Titulo_Pagar::AntesDeGravarDescontoComLimite(data::DataSet& d) {
   const std::string recusa =
       mudou("DESCONTO") || mudou("DESC_TIPO_DESCONTO") || mudou("VALOR") ? RecusaDoDesconto(d) : std::string();
   if (!recusa.empty()) Recusa(recusa, ui::MsgDlgType::Warning, det ? det->ZivudiDBCalcEdit4 : nullptr);
+  const std::string diario =
+      mudou("DESCONTO_DIARIO") || mudou("VALOR") ? RecusaDoDescontoDiario(d) : std::string();
+  if (!diario.empty()) Recusa(diario, ui::MsgDlgType::Warning, det ? det->DBEdit16 : nullptr);
   const data::Field& desc = d.FieldByName("DESCONTO");
   if (!desc.IsNull() && desc.AsFloat() != 0 && d.FieldByName("DATA_DESCONTO").IsNull())
     Recusa("Foi informado Desconto para este Título mas não foi informado a Data Limite do Desconto. Por favor, "

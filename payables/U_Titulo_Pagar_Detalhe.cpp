@@ -18,6 +18,7 @@
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/data/EntryMarks.h"
 
 namespace payables {
 
@@ -100,11 +101,9 @@ std::string NumeroTituloPermitido(const std::string& numero) {
 }
 
 std::string NumeroTituloGuardado(std::string_view numero) {
-  std::string out(numero);
-  for (char& c : out)
-    if (static_cast<unsigned char>(c) < ' ' || c == '\x7f') c = ' ';
-  // A number pasted with a blank around it is the same invoice's number.
-  return rtl::Trim(out);
+  // A number pasted with a blank around it, a non-breaking one or a full-width digit in it, is the same
+  // invoice's number.
+  return data::OneLine(numero);
 }
 
 std::string NumeroTituloComparado(std::string_view numero) {
@@ -137,6 +136,19 @@ std::string RecusaDoDesconto(const data::DataSet& titulo, bool qualquerTipo) {
   if (percentual)
     return "O Desconto do título (" + dinheiro(desconto) + " %) não pode ser maior que 100 %! Por favor, verifique!";
   return "O Desconto do título (" + dinheiro(desconto) + ") não pode ser maior que o Valor do título (" +
+         dinheiro(valor) + ")! Por favor, verifique!";
+}
+
+std::string RecusaDoDescontoDiario(const data::DataSet& titulo) {
+  const data::Field& d = titulo.FieldByName("DESCONTO_DIARIO");
+  const data::Field& v = titulo.FieldByName("VALOR");
+  if (d.IsNull() || v.IsNull()) return {};
+  const rtl::Currency desconto = d.AsCurrency();
+  const rtl::Currency valor = v.AsCurrency();
+  // As the discount: a title whose value is not typed yet bounds none.
+  if (!(valor > rtl::Currency() && desconto > valor)) return {};
+  auto dinheiro = [](rtl::Currency c) { return rtl::FormatCurr("##,###,###,##0.00", c); };
+  return "O Desconto Diário do título (" + dinheiro(desconto) + ") não pode ser maior que o Valor do título (" +
          dinheiro(valor) + ")! Por favor, verifique!";
 }
 
@@ -188,6 +200,8 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(rtl::Component* owner, data::Da
   stored_forms::U_Titulo_Pagar_Detalhe::Load(*this, source);
   FirstTabField = DBEdit1;
   NomeiaTabelaRateio();
+  // The companies are looked up: a code no row has, 0 and below too, is "Empresa não permitida!".
+  ui::MarkEntries(*this, {{"CODIGO_EMPRESA", data::EntryMark::Whole}, {"CODIGO_EMPRESA_LOCAL", data::EntryMark::Whole}});
 }
 
 TF_Titulo_Pagar_Detalhe::~TF_Titulo_Pagar_Detalhe() {

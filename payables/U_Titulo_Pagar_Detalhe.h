@@ -51,6 +51,8 @@ std::string NumeroTituloPermitido(const std::string& numero);
 // Why the title's discount cannot be, "" when it can: of type "$" above the title's value, of type
 // "%" above 100. qualquerTipo: only a discount no type would take (its type is chosen after it).
 std::string RecusaDoDesconto(const data::DataSet& titulo, bool qualquerTipo = false);
+// The daily discount is bounded by the title's value as the discount is; "" when it keeps within it.
+std::string RecusaDoDescontoDiario(const data::DataSet& titulo);
 // The number as it is kept: a control character (a tab pasted from a spreadsheet) is a blank, and
 // the blanks around go.
 std::string NumeroTituloGuardado(std::string_view numero);

@@ -491,6 +491,8 @@ void TF_Titulo_Pagar_Detalhe::DBComboBox1Exit(rtl::Component*) {
 void TF_Titulo_Pagar_Detalhe::DBEdit16Exit(rtl::Component*) {
   if (aprovacao || !Editando()) return;
   data::DataSet& m = *MainTable;
+  const std::string recusa = RecusaDoDescontoDiario(m);
+  if (!recusa.empty()) frame::Recusa(recusa, ui::MsgDlgType::Warning, DBEdit16);
   if (Numero(m.FieldByName("Desconto_Diario")) > 0 && Numero(m.FieldByName("Desconto")) > 0) {
     data::CopyEntry(m.FieldByName("Desconto"), rtl::Variant(0.0));
     m.FieldByName("Data_Desconto").Clear();

@@ -77,6 +77,10 @@ constexpr rtl::Texts kAbove100 = {"'%1' não é um valor válido para o campo \"
                                   "'%1' no es un valor válido para el campo \"%2\": acepta solo porcentajes de 0 a 100",
                                   "'%1' is not a valid value for the field \"%2\": it takes percentages from 0 to 100"};
 
+constexpr rtl::Texts kTooLongText = {"Texto longo demais para o campo \"%1\": ele aceita até %2 caracteres.",
+                                     "Texto demasiado largo para el campo \"%1\": acepta hasta %2 caracteres.",
+                                     "Text too long for the field \"%1\": it takes up to %2 characters."};
+
 [[noreturn]] void Refuse(const rtl::Texts& texts, std::string_view first, std::string_view second) {
   throw rtl::EConvertError(rtl::Localize(texts, {first, second}));
 }
@@ -394,6 +398,12 @@ std::string ReadAmount(const EntryShape& shape, const std::string& t, EntryMark 
                        bool bound) {
   double v = 0;
   const std::string exact = rtl::EntryCanonicalDecimal(t);
+  // Too many digits is too large at any length, before a reader that cannot carry them calls it no number;
+  // a percentage says its own range.
+  const bool percentual = mark == EntryMark::Percent || mark == EntryMark::Rate;
+  const bool bounded = !percentual && shape.digits > 0 && IsNumberType(shape.type);
+  if (bounded && !exact.empty() && WholeDigits(exact) > shape.digits)
+    Refuse(kTooManyDigits, caption, std::to_string(shape.digits));
   if (exact.empty() || !rtl::TryStrToFloat(t, v)) {
     if (bound) return t;
     rtl::RaiseConversion(rtl::Conversion::Number, t, caption);
@@ -401,7 +411,7 @@ std::string ReadAmount(const EntryShape& shape, const std::string& t, EntryMark 
   if (exact[0] == '-' && mark != EntryMark::Sum) Refuse(kNegative, t, caption);
   if (mark != EntryMark::Rate && shape.places >= 0 && Places(exact) > shape.places)
     throw rtl::EConvertError(rtl::Localize(kPlaces, {t, caption, std::to_string(shape.places)}));
-  if ((mark == EntryMark::Percent || mark == EntryMark::Rate) && v > 100) Refuse(kAbove100, t, caption);
+  if (percentual && v > 100) Refuse(kAbove100, t, caption);
   return t;
 }
 
@@ -416,8 +426,12 @@ std::string ReadWhole(const EntryShape& shape, const std::string& t, EntryMark m
   if (mark == EntryMark::Code && v < 1) Refuse(kBelowOne, t, caption);
   if (mark == EntryMark::Count && v < 0) Refuse(kNegative, t, caption);
   if (IsNumberType(shape.type)) return t;  // the field's own reader takes the separators
-  // A text column keeps the digits as typed, leading zeros included, without separators.
-  return plain[0] == '+' ? plain.substr(1) : plain;
+  // A text column keeps the digits as typed, leading zeros included, without separators: refused whole
+  // when they are more than it holds, never cut into another code nor left to the server.
+  const std::string kept = plain[0] == '+' ? plain.substr(1) : plain;
+  if (shape.type == FieldType::String && shape.digits > 0 && kept.size() > static_cast<size_t>(shape.digits))
+    Refuse(kTooLongText, caption, std::to_string(shape.digits));
+  return kept;
 }
 
 std::string Read(const EntryShape& shape, std::string_view typed, EntryMark mark, std::string_view caption,
@@ -426,6 +440,12 @@ std::string Read(const EntryShape& shape, std::string_view typed, EntryMark mark
   switch (mark) {
     case EntryMark::Text:
     case EntryMark::Date: return t;
+    case EntryMark::TextCode: {
+      const auto characters = std::count_if(t.begin(), t.end(), [](char ch) { return (ch & 0xC0) != 0x80; });
+      if (shape.type == FieldType::String && shape.digits > 0 && characters > shape.digits)
+        Refuse(kTooLongText, caption, std::to_string(shape.digits));
+      return t;
+    }
     default: break;
   }
   if (t.empty()) return t;

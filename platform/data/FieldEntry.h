@@ -28,6 +28,7 @@ enum class EntryMark {
   Percent,  // a percentage from 0 to 100, with no more places than the column keeps
   Rate,     // a percentage from 0 to 100 kept with the places typed until the row is stored, as the rules use it
   Date,     // a date: the field's type reads it; blanks around dropped
+  TextCode, // a code kept in text that its window judges: one line, refused whole past the text's length, never cut
 };
 
 // A column's kind. The column is named as the fields name it, or as "TABLE.COLUMN" where one name

@@ -188,10 +188,43 @@ bool IsDigits(std::string_view s) {
 
 namespace rtl {
 
+namespace {
+
+// The UTF-8 of a blank other than U+0020 at s[i], as its length (0: none).
+size_t OtherBlankAt(std::string_view s, size_t i) {
+  auto at = [&](std::string_view seq) { return s.compare(i, seq.size(), seq) == 0 ? seq.size() : 0; };
+  if (size_t n = at("\xC2\xA0")) return n;  // U+00A0
+  if (size_t n = at("\xE3\x80\x80")) return n;  // U+3000, the ideographic blank
+  // U+2000 to U+200A, U+202F and U+205F: the typographic blanks.
+  if (i + 2 < s.size() && static_cast<unsigned char>(s[i]) == 0xE2) {
+    const auto b1 = static_cast<unsigned char>(s[i + 1]), b2 = static_cast<unsigned char>(s[i + 2]);
+    if ((b1 == 0x80 && (b2 <= 0x8A || b2 == 0xAF)) || (b1 == 0x81 && b2 == 0x9F)) return 3;
+  }
+  return 0;
+}
+
+}  // namespace
+
 std::string ControlsAsBlanks(std::string s) {
-  for (char& ch : s)
-    if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f) ch = ' ';
-  return s;
+  std::string out;
+  out.reserve(s.size());
+  for (size_t i = 0; i < s.size();) {
+    const auto ch = static_cast<unsigned char>(s[i]);
+    if (ch < 0x20 || ch == 0x7f) {
+      out += ' ';
+      ++i;
+    } else if (const size_t n = OtherBlankAt(s, i)) {
+      out += ' ';
+      i += n;
+    } else if (ch == 0xEF && i + 2 < s.size() && static_cast<unsigned char>(s[i + 1]) == 0xBC &&
+               static_cast<unsigned char>(s[i + 2]) >= 0x90 && static_cast<unsigned char>(s[i + 2]) <= 0x99) {
+      out += static_cast<char>('0' + (static_cast<unsigned char>(s[i + 2]) - 0x90));  // U+FF10 to U+FF19
+      i += 3;
+    } else {
+      out += s[i++];
+    }
+  }
+  return out;
 }
 
 }  // namespace rtl

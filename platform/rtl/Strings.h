@@ -9,7 +9,9 @@
 namespace rtl {
 
 std::string Trim(std::string_view s);        // removes characters <= ' ' at both ends, as the original
-// A tab, line break or other control character as a blank: one line of text, its words kept apart.
+// One line of text, its words kept apart: a tab, line break or other control character and the blanks
+// of other scripts (the non-breaking one a PDF or a web page gives, U+00A0, and its kin) as a blank,
+// a full-width digit (U+FF10 to U+FF19) as its digit. UTF-8 in and out.
 std::string ControlsAsBlanks(std::string s);
 std::string TrimLeft(std::string_view s);
 std::string TrimRight(std::string_view s);

@@ -702,6 +702,30 @@ TEST_F(ParametroDetalhes, AnInssCodeThatIsNoNumberIsTakenOrHasNoDescriptionIsRef
             "2100:Empregado doméstico,2208:Segurado especial");
 }
 
+// The code is kept in a text of ten: eleven digits are refused whole at the box, never cut into
+// another payment code, and the clerk stays on the box with what was typed; ten are stored.
+TEST_F(ParametroDetalhes, AnInssCodePastItsTextIsRefusedWhole) {
+  user.Click(*w->TabSheet3);
+  presenter.ExpectModal("F_Parametro_Pagamento_Eletronico_INSS", [&](ui::Form& d) {
+    auto& inss = *w->F_INSS;
+    user.Type(*inss.DBEdit1, "21000000001");
+    presenter.ExpectMessage(ui::MsgDlgType::Error,
+                            "Texto longo demais para o campo \"Código\": ele aceita até 10 caracteres.");
+    user.Click(*inss.B_Grava);
+    EXPECT_TRUE(presenter.Verify()) << ::testing::PrintToString(presenter.Failures());
+    EXPECT_TRUE(d.Visible()) << "the dialog stays open";
+    EXPECT_EQ(inss.DBEdit1->Text(), "21000000001");
+    EXPECT_TRUE(inss.DBEdit1->Focused());
+    EXPECT_EQ(Sql("SELECT count(*) FROM velor_rh.parametro_pagamento_inss WHERE codigo LIKE '2100000000%'"), "0");
+    user.Type(*inss.DBEdit1, "2100000001");
+    user.Type(*inss.DBEdit2, "Contribuinte individual");
+    user.Click(*inss.B_Grava);
+  });
+  user.Click(*w->SpeedButton4);
+  EXPECT_EQ(Sql("SELECT codigo FROM velor_rh.parametro_pagamento_inss WHERE descricao = 'Contribuinte individual'"),
+            "2100000001");
+}
+
 // An INSS code is its number: typed with zeros before it or the session's thousands separator it is
 // stored as its digits alone, and it is the same code as one stored before with zeros; what is no
 // whole number from 1 is refused showing what was typed. Nothing refused is stored, and the row stored
@@ -760,3 +784,56 @@ TEST_F(ParametroDetalhes, AnInssCodeIsItsNumberWithoutZerosOrSeparators) {
                 "FROM velor_rh.parametro_pagamento_inss"),
             "2100:xxxxxxxxxxxx,2636:Contribuinte,3100:Contribuinte");
 }
+
+namespace {
+
+// A discount occurrence looked up by its number: 0 and below find no row, as any other number no row
+// has, and are the look-up's "Ocorrência não encontrada", the box emptied; only what the column cannot
+// hold (a decimal part) is the reader's. The row stores the occurrence then typed.
+TEST_F(ParametroDetalhes, AnOccurrenceOfZeroOrBelowIsOneNoRowHas) {
+  user.Click(*w->TabSheet4);
+  const struct {
+    const char* texto;
+    const char* aviso;  // the warning's text, or the start of the reader's error
+    ui::MsgDlgType tipo;
+  } casos[] = {
+      {"0", "Ocorrência não encontrada", ui::MsgDlgType::Warning},
+      {"-1", "Ocorrência não encontrada", ui::MsgDlgType::Warning},
+      {" -8801 ", "Ocorrência não encontrada", ui::MsgDlgType::Warning},
+      {"000", "Ocorrência não encontrada", ui::MsgDlgType::Warning},
+      {"8801,5", "'8801,5' não é um número inteiro válido", ui::MsgDlgType::Error},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.texto);
+    std::vector<std::string> ditas;
+    presenter.OnMessage = [&](const ui::MessageRequest& r) -> std::optional<ui::ModalResult> {
+      ditas.push_back(r.Text);
+      return ui::mrOk;
+    };
+    user.Type(*w->edt_OcorrenciaDesconto, c.texto);
+    user.Key(*w->edt_OcorrenciaDesconto, "Tab");
+    presenter.OnMessage = nullptr;
+    ASSERT_FALSE(ditas.empty());
+    EXPECT_EQ(ditas.front().rfind(c.aviso, 0), 0u) << ditas.front();
+    if (c.tipo == ui::MsgDlgType::Error) {
+      EXPECT_NE(ditas.front().find("\"Ocorrência Desconto\""), std::string::npos);
+    }
+    if (c.tipo == ui::MsgDlgType::Warning) {
+      EXPECT_EQ(w->edt_OcorrenciaDesconto->Text(), "");
+      EXPECT_TRUE(w->Q_ParametrosDDA->FieldByName("OCORRENCIA_DESCONTO").IsNull());
+    }
+    w->edt_OcorrenciaDesconto->SetText("");
+    w->edt_OcorrenciaDesconto->DataLink().Reset();
+  }
+  user.Type(*w->edt_OcorrenciaDesconto, "8801");
+  user.Key(*w->edt_OcorrenciaDesconto, "Tab");
+  EXPECT_EQ(w->DBT_OrorrenciaDesconto->Caption(), "Desconto DDA");
+  user.Type(*w->edt_OcorrenciaAcrescimo, "8802");
+  user.Key(*w->edt_OcorrenciaAcrescimo, "Tab");
+  presenter.ExpectMessage(ui::MsgDlgType::Confirmation, kPerguntaDDA, ui::mrYes);
+  user.Click(*w->B_Sair);
+  EXPECT_EQ(Sql("SELECT ocorrencia_desconto || '/' || ocorrencia_acrescimo FROM velor_fin.parametro_eletronico_dda"),
+            "8801/8802");
+}
+
+}  // namespace

@@ -296,4 +296,41 @@ TEST_F(Listagem, PreviewPageBoxButtonsKeysAndZoom) {
   p->Release();
 }
 
+// The page box's value is read as the box reads it, which never fails: a sign, letters or a decimal
+// part go to a page of the report without a word, and no message names the box.
+TEST_F(Listagem, PreviewPageBoxReadsAnyTextAsAPage) {
+  report::Report r;
+  report::MemorySource fonte({"N"});
+  for (int i = 1; i <= 150; ++i) fonte.AddRow({rtl::Variant(i)});
+  r.SetSource(&fonte);
+  r.AddBand(report::BandKind::Detail, 6).AddDataText("N", 0, 0, 30, 5, "N");
+  auto* p = ui::CreateForm<forms::TF_Preview>(&app);
+  presenter.ExpectModal("F_Preview", [&](ui::Form&) {
+    ui::NumEdit& box = *p->NumEdit1;
+    forms::ppViewer& v = p->Viewer;
+    ASSERT_GE(v.PageCount(), 3);
+    const struct {
+      const char* texto;
+      const char* tecla;
+      int pagina;  // 0: the last one
+    } casos[] = {
+        {"3", "Enter", 3},   {"-5", "Enter", 1}, {"2", "Tab", 2},      {"abc", "Enter", 1}, {"3", "Enter", 3},
+        {"1,5", "Enter", 1}, {"2x", "Tab", 2},   {"1.000", "Enter", 0}, {"", "Enter", 1},
+        {"99999999999999999999", "Enter", 0},
+    };
+    for (const auto& c : casos) {
+      SCOPED_TRACE(std::string(c.texto) + " " + c.tecla);
+      if (!box.Focused()) box.SetFocus();
+      user.Type(box, c.texto);
+      user.Key(box, c.tecla);
+      EXPECT_EQ(v.AbsolutePageNo(), c.pagina ? c.pagina : v.PageCount());
+      EXPECT_TRUE(presenter.Verify()) << ::testing::PrintToString(presenter.Failures());
+    }
+    EXPECT_TRUE(presenter.Messages().empty());
+    user.Click(*p->B_Sair);
+  });
+  p->Execute(r);
+  p->Release();
+}
+
 }  // namespace

@@ -314,28 +314,73 @@ TEST_F(Pesquisa, Dialog5AFailingSearchReachesTheErrorDialogAndTheDialogStaysOpen
   f->Free();
 }
 
-// A number typed for a number column is read as the session writes numbers: "1.250", the group separator there, is no
-// number the server takes ("ORA-01722: número inválido", the dialog stays open), and "10,5" finds 10,50.
+// A number typed for a number column is read as the session writes numbers, once: "1.250", with the
+// group separator there, is the 1250 the column is compared with (its one row is chosen at once), and
+// "10,5" finds 10,50.
 TEST_F(Pesquisa, Dialog5ReadsANumberTypedForANumberColumnWithTheSessionsSeparators) {
   host::PrepareHostSession(conn);  // the session as the host opens it
   ComErro();
   auto* f = ui::CreateForm<forms::TF_PesquisaGlobal5>(&app);
-  std::string erro;
-  presenter.ExpectModal("F_PesquisaGlobal5", [&](ui::Form&) {
-    user.Choose(*f->ComboBox2, "=");
-    user.Click(*f->RadioIdentico);
-    user.Type(*f->Word_Search, "1.250");
-    presenter.ExpectModal("F_Erro", [&](ui::Form&) {
-      erro = frame::F_Erro->Memo1->Text();
-      user.Click(*frame::F_Erro->SpeedButton1);
+  for (const auto& [texto, codigo] : {std::pair{"1.250", "4"}, std::pair{"10,5", "1"}}) {
+    presenter.ExpectModal("F_PesquisaGlobal5", [&](ui::Form&) {
+      user.Choose(*f->ComboBox2, "=");
+      user.Click(*f->RadioIdentico);
+      user.Type(*f->Word_Search, texto);
+      user.Key(*f->Word_Search, "Enter");
     });
-    user.Key(*f->Word_Search, "Enter");
-    EXPECT_NE(erro.find("ORA-01722: número inválido"), std::string::npos) << erro;
-    EXPECT_TRUE(f->Visible());
-    user.Type(*f->Word_Search, "10,5");
-    user.Key(*f->Word_Search, "Enter");
+    EXPECT_EQ(f->Open(kItens, 1, 3, 1, forms::pgWordSearch, "").AsString(), codigo) << texto;
+    EXPECT_TRUE(presenter.Verify()) << ::testing::PrintToString(presenter.Failures());
+  }
+  f->Free();
+}
+
+// The value is read once and the statement gets what was read: a number column itself meets a number,
+// its text form (Upper, Lower) the number as that form writes it; whatever the case option, the rows
+// are those of the number read.
+TEST_F(Pesquisa, Dialog2ComparesANumberColumnWithTheNumberRead) {
+  host::PrepareHostSession(conn);
+  ComErro();
+  struct Caso {
+    const char* coluna;
+    const char* caixa;
+    const char* operador;
+    const char* texto;
+    const char* achados;
+  };
+  const Caso casos[] = {
+      {"VALOR", "RadioIdentico", "=", "1.250", "4"},
+      {"VALOR", "RadioMaiuscula", "=", "1.250", "4"},
+      {"VALOR", "RadioIdentico", "=", "1250", "4"},
+      {"VALOR", "RadioMaiuscula", "=", "10,50", "1"},
+      {"VALOR", "RadioMinuscula", "=", "0,50", "5"},
+      {"VALOR", "RadioIdentico", ">", "1.000", "4"},
+      {"VALOR", "RadioMaiuscula", "<>", "125,00", "1 3 4 5 6 7 8"},
+      {"CODIGO", "RadioIdentico", "=", "4,0", "4"},
+      {"ATIVO", "RadioIdentico", "=", "0", "3 5"},
+      {"ATIVO", "RadioMaiuscula", "=", " 0 ", "3 5"},
+  };
+  auto* f = ui::CreateForm<forms::TF_PesquisaGlobal2>(&app);
+  presenter.ExpectModal("F_PesquisaGlobal2", [&](ui::Form&) {
+    for (const Caso& c : casos) {
+      SCOPED_TRACE(std::string(c.coluna) + " " + c.caixa + " " + c.operador + " " + c.texto);
+      user.Choose(*f->ComboBox1, c.coluna);
+      user.Click(ui::User::FindControl(*f, c.caixa));
+      user.Choose(*f->ComboBox2, c.operador);
+      user.Type(*f->Word_Search, c.texto);
+      user.Click(*f->B_Pesquisa);
+      EXPECT_TRUE(presenter.Verify()) << ::testing::PrintToString(presenter.Failures());
+      presenter.ClearFailures();
+      std::vector<std::string> codigos;
+      for (f->Query->First(); f->Query->Active() && !f->Query->Eof(); f->Query->Next())
+        codigos.push_back(f->Query->FieldByName("CODIGO").AsString());
+      std::sort(codigos.begin(), codigos.end());
+      std::string achados;
+      for (const std::string& cod : codigos) achados += (achados.empty() ? "" : " ") + cod;
+      EXPECT_EQ(achados, c.achados);
+    }
+    user.Key(*f->DBGrid1, "Esc");
   });
-  EXPECT_EQ(f->Open(kItens, 1, 3, 1, forms::pgWordSearch, "").AsString(), "1");
+  EXPECT_TRUE(f->Open("SELECT CODIGO, NOME, VALOR, DATA, ATIVO FROM PESQ_ITEM", 1, 3, 4, forms::pgWordSearch).IsNull());
   f->Free();
 }
 

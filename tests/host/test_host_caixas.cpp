@@ -73,6 +73,30 @@ TEST_F(HostCaixas, ATitleUnderACentIsRefusedAtItsBoxAndZeroByItsOwnMessage) {
   EXPECT_EQ(code, 0) << out;
 }
 
+// The title's company is looked up: 0, a negative and a code no company has are "Empresa não
+// permitida!"; a decimal part is the reader's, naming the box. The title is stored with the company
+// then typed.
+TEST_F(HostCaixas, ATitlesCompanyOfZeroOrBelowIsOneNotAllowed) {
+  const std::string t = "F_Titulo_Pagar_Detalhe.";
+  std::string recusas;
+  for (const char* codigo : {"0", "-1", " -2 ", "000", "999"})
+    recusas += Digita(t + "DBEdit20", codigo) + Recusa("Empresa não permitida!");
+  auto [code, out] = Roda(
+      "window F_Titulo_Pagar\n"
+      "click F_Titulo_Pagar.B_Novo\n"
+      "window F_Titulo_Pagar_Detalhe\n" +
+      Digita(t + "DBEdit2", "1001") + Digita(t + "DBEdit1", "NF 77003") +
+      Digita(t + "DBDateEdit2", rtl::DateToStr(rtl::IncDay(rtl::Date(), 30))) + Digita(t + "DBEdit7", "10,00") +
+      recusas + Digita(t + "DBEdit20", "1,5") + Recusa(NaoInteiro("1,5", "Empresa")) +
+      Digita(t + "DBEdit20", "2") +
+      "click F_Titulo_Pagar_Detalhe.B_Grava\n"
+      "closed F_Titulo_Pagar_Detalhe\n"
+      "sql \"SELECT codigo_empresa FROM velor_fin.titulo_pagar WHERE numero_titulo = 'NF 77003'\" \"2\"\n"
+      "click F_Titulo_Pagar.B_Sair\n"
+      "closed F_Titulo_Pagar\n");
+  EXPECT_EQ(code, 0) << out;
+}
+
 // A payment row's favoured account: whole numbers with the separators they are shown with, no
 // decimal part, nothing below 1, check digits without signs, names without blanks around.
 TEST_F(HostCaixas, APaymentRowsAccountIsStoredAsTakenAndNeverRounded) {

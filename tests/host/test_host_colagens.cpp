@@ -25,6 +25,20 @@ std::string Cola(const std::string& caixa, const std::string& texto, const std::
          "key " + kModalidade + caixa + " Tab\n";
 }
 
+// The same paste into a box that already holds `antes`, the caret at its end.
+std::string ColaNoFim(const std::string& caixa, const std::string& antes, const std::string& texto,
+                      const std::string& visto) {
+  const std::string origem = kModalidade + "dbeFavorecidoItau";
+  return "type " + kModalidade + caixa + " \"" + antes + "\"\n"
+         "type " + origem + " \"" + texto + "\"\n"
+         "key " + origem + " Ctrl+A\n"
+         "key " + origem + " Ctrl+C\n"
+         "key " + kModalidade + caixa + " End\n"
+         "key " + kModalidade + caixa + " Ctrl+V\n"
+         "expect " + kModalidade + caixa + ".Text \"" + visto + "\"\n"
+         "key " + kModalidade + caixa + " Tab\n";
+}
+
 // Title 000123/1 opened from the list, and a new payment row of Itaú's of the kind (the script goes on
 // in the payment window).
 std::string NovaLinhaItau(const std::string& forma) {
@@ -67,6 +81,24 @@ TEST_F(HostColagens, APastedTextLosesItsBlanksBeforeTheBoxCutsIt) {
       "FROM velor_fin.titulo_pagar_modalidade WHERE sequencial_titulo_pagar = " + kTitulo +
       "\" \"12345678901|ABC1D23|SP|Oficina Central\"\n"
       + kFecha);
+  EXPECT_EQ(code, 0) << out;
+}
+
+// A paste beside what the plate's box of seven already holds: the blanks around the pasted text go
+// before what the box holds and the paste count against its length, so "AB" and " 12345 " make
+// "AB12345", where a cut first would have stored "AB 1234".
+TEST_F(HostColagens, APasteBesideTheBoxsTextLosesItsBlanksBeforeTheLengthCuts) {
+  auto [code, out] = Roda(
+      NovaLinhaItau("IPVA") +
+      Cola("dbeRenavamItau", "12345678901", "12345678901") +
+      ColaNoFim("dbePlacaItau", "AB", " 12345 ", "AB12345") +
+      Cola("dbeUfItau", "SP", "SP") +
+      "type " + kModalidade + "dbeFavorecidoItau \"Oficina Central\"\n"
+      "key " + kModalidade + "dbeFavorecidoItau Tab\n"
+      "click " + kModalidade + "B_Grava\n"
+      "closed F_Titulo_Pagar_Detalhe_Modalidade\n"
+      "sql \"SELECT placa FROM velor_fin.titulo_pagar_modalidade WHERE sequencial_titulo_pagar = " + kTitulo +
+      "\" \"AB12345\"\n" + kFecha);
   EXPECT_EQ(code, 0) << out;
 }
 

@@ -120,6 +120,64 @@ TEST_F(HostEntradas, ANumberWithBlanksAroundIsTheSameInvoice) {
   EXPECT_EQ(code, 0) << out;
 }
 
+// A non-breaking blank (as a PDF gives it) is a blank and a full-width digit its digit: "NF 9T0７" is
+// the invoice "NF 9T07" entered before, "NF 9T01" the one stored as "NF\u00A09T01", and a new number
+// typed with them is stored with plain blanks and digits.
+TEST_F(HostEntradas, ANonBreakingBlankOrAFullWidthDigitIsTheSameInvoice) {
+  PGconn* c = db.Connect();
+  testsupport::Exec(c, "INSERT INTO velor_fin.titulo_pagar (sequencial_titulo_pagar, codigo_fornecedor, data_emissao, "
+                       "data_vencimento_original, data_vencimento, valor, numero_titulo, sequencial_especie_titulo, "
+                       "origem, codigo_empresa, codigo_indice, codigo_empresa_local, usuario_criacao) "
+                       "SELECT nextval('velor_fin.sq_titulo_pagar'), codigo_fornecedor, data_emissao, data_vencimento, "
+                       "data_vencimento, 10, 'NF\u00A09T01', sequencial_especie_titulo, origem, codigo_empresa, "
+                       "codigo_indice, codigo_empresa_local, usuario_criacao FROM velor_fin.titulo_pagar "
+                       "WHERE numero_titulo = '000123/1'");
+  PQfinish(c);
+  const std::string duplicado =
+      "click F_Titulo_Pagar_Detalhe.B_Grava\n"
+      "message warning \"Operação não permitida! Já existe um título a pagar com este mesmo número, fornecedor, "
+      "espécie e empresa!\"\n"
+      "answer OK\n"
+      "click F_Titulo_Pagar_Detalhe.B_Sair\n"
+      "message confirmation \"Dados alterados. Deseja gravar o registro?\"\n"
+      "answer No\n"
+      "closed F_Titulo_Pagar_Detalhe\n";
+  const std::string grava = "click F_Titulo_Pagar_Detalhe.B_Grava\nclosed F_Titulo_Pagar_Detalhe\n";
+  auto [code, out] = Roda(
+      "window F_Titulo_Pagar\n" + NotaNova("NF 9T07") + Valor("870,00") + grava +
+      NotaNova("NF 9T0\uFF17") + Valor("870,00") + duplicado +
+      NotaNova("NF 9T01") + Valor("870,00") + duplicado +
+      NotaNova("\u00A0NF\u00A09T\uFF10\uFF12\u00A0") + Valor("870,00") + grava +
+      "sql \"SELECT string_agg('[' || numero_titulo || ']', ' ' ORDER BY numero_titulo COLLATE \\\"C\\\") FROM "
+      "velor_fin.titulo_pagar WHERE numero_titulo LIKE 'NF_9T0%'\" \"[NF 9T02] [NF 9T07] [NF\u00A09T01]\"\n"
+      "click F_Titulo_Pagar.B_Sair\n"
+      "closed F_Titulo_Pagar\n");
+  EXPECT_EQ(code, 0) << out;
+}
+
+// The daily discount is bounded by the title's value as the discount is: 5.000,00 a day on a title of
+// 100,00 is refused at its box and at the save, and nothing of it is stored.
+TEST_F(HostEntradas, ADailyDiscountPastTheTitlesValueIsRefused) {
+  const std::string recusa =
+      "message warning \"O Desconto Diário do título (5.000,00) não pode ser maior que o Valor do título (100,00)! "
+      "Por favor, verifique!\"\n"
+      "answer OK\n";
+  auto [code, out] = Roda(
+      "window F_Titulo_Pagar\n" + NotaNova("NF 77011") + Valor("100,00") +
+      "type F_Titulo_Pagar_Detalhe.DBEdit16 \"5.000,00\"\n"
+      "key F_Titulo_Pagar_Detalhe.DBEdit16 Tab\n" + recusa +
+      "click F_Titulo_Pagar_Detalhe.B_Grava\n" + recusa +
+      "sql \"SELECT count(*) FROM velor_fin.titulo_pagar WHERE numero_titulo = 'NF 77011'\" \"0\"\n"
+      "type F_Titulo_Pagar_Detalhe.DBEdit16 \"1,50\"\n"
+      "key F_Titulo_Pagar_Detalhe.DBEdit16 Tab\n"
+      "click F_Titulo_Pagar_Detalhe.B_Grava\n"
+      "closed F_Titulo_Pagar_Detalhe\n"
+      "sql \"SELECT desconto_diario FROM velor_fin.titulo_pagar WHERE numero_titulo = 'NF 77011'\" \"1.50\"\n"
+      "click F_Titulo_Pagar.B_Sair\n"
+      "closed F_Titulo_Pagar\n");
+  EXPECT_EQ(code, 0) << out;
+}
+
 // A rebate complement above nothing, in cents, within the title's value (R$ 1.520,00), without its
 // blanks: what is refused is not stored, and the title's rebate is what was saved.
 TEST_F(HostEntradas, ARebateComplementPastTheTitlesValueOrNotAboveZeroIsNotStored) {

@@ -76,9 +76,9 @@ TEST_F(HostSessao, WithoutTheHostsNationalLanguageSettingsNoModuleLoads) {
   }
 }
 
-// What a clerk meets: "1.250" typed for a number column of a search is no number under ',.' (the
-// error dialog says so and the dialog stays), "10,5" finds the row of 10,50, and a number joined to a
-// text is written with ','.
+// What a clerk meets: "1.250" typed for a number column of a search is read once, under ',.', as the
+// 1250 the column meets (no table has it: the list is empty and the dialog stays, without a word), "10,5"
+// finds the row of 10,50, and a number joined to a text is written with ','.
 TEST_F(HostSessao, ANumberTypedInASearchIsReadAsTheSessionWritesNumbers) {
   PGconn* c = db.Connect();
   testsupport::Exec(c, "UPDATE velor.config_velor SET plano_contas_unificado = 1;"
@@ -100,10 +100,7 @@ TEST_F(HostSessao, ANumberTypedInASearchIsReadAsTheSessionWritesNumbers) {
       "click F_PesquisaGlobal5.RadioIdentico\n"
       "type F_PesquisaGlobal5.Word_Search \"1.250\"\n"
       "key F_PesquisaGlobal5.Word_Search Enter\n"
-      "window F_Erro\n"
-      "expect F_Erro.Memo1.Text \"Erro: ORA-01722: número inválido\"\n"
-      "click F_Erro.SpeedButton1\n"
-      "closed F_Erro\n"
+      "expect F_PesquisaGlobal5.DBGrid1.RowCount \"0\"\n"
       "window F_PesquisaGlobal5\n"
       "type F_PesquisaGlobal5.Word_Search \"10,5\"\n"
       "key F_PesquisaGlobal5.Word_Search Enter\n"

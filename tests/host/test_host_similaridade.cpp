@@ -98,6 +98,39 @@ TEST_F(HostSimilaridade, AScriptReadsTheListsSearchesAndPicksASimilarTitle) {
   EXPECT_NE(out.find("F_PesquisaTitulosComSimilaridade.Result 304"), std::string::npos) << out;
 }
 
+// A number typed for a number column is read once with the session's separators and the column meets
+// that number: "1.530,00" on "Valor Aberto" finds the exact titles, "304,0" the title of key 304; a
+// text the column cannot hold is refused in Portuguese naming the column.
+TEST_F(HostSimilaridade, ANumberTypedForANumberColumnFindsWhatItsNumberFinds) {
+  const std::string j = "F_PesquisaTitulosComSimilaridade.";
+  auto busca = [&](const char* coluna, const char* operador, const char* texto) {
+    return "choose " + j + "ComboBox1 \"" + coluna + "\"\n" + "choose " + j + "ComboBox2 \"" + operador + "\"\n" +
+           "type " + j + "Word_Search \"" + texto + "\"\n" + "key " + j + "Word_Search Enter\n";
+  };
+  auto linhas = [&](int correspondentes, int similares) {
+    return "expect " + j + "grd_Correspondente.RowCount \"" + std::to_string(correspondentes) + "\"\n" +
+           "expect " + j + "grd_Similares.RowCount \"" + std::to_string(similares) + "\"\n";
+  };
+  auto [code, out] = Run({"--script", Script(
+      "window F_PesquisaTitulosComSimilaridade\n" +
+      busca("Valor Aberto", "=", "1.530,00") + linhas(2, 0) +
+      "sql \"SELECT count(*) FROM velor_fin.titulo_pagar WHERE valor = 1530\" \"2\"\n" +
+      busca("Valor Aberto", ">", "1530,5") + linhas(0, 1) +
+      busca("Valor Aberto", "=", "1530.00") +
+      "window F_Erro\n"
+      "expect F_Erro.Memo1.Text \"Erro: '1530.00' não é um número válido para o campo \\\"Valor Aberto\\\"\"\n"
+      "click F_Erro.SpeedButton1\n"
+      "closed F_Erro\n" +
+      busca("Chave Título", "=", "304,0") + linhas(0, 1) +
+      "sql \"SELECT valor FROM velor_fin.titulo_pagar WHERE sequencial_titulo_pagar = 304\" \"1600.40\"\n"
+      "select F_PesquisaTitulosComSimilaridade.grd_Similares 1\n"
+      "click F_PesquisaTitulosComSimilaridade.B_Sair\n"
+      "closed F_PesquisaTitulosComSimilaridade\n")});
+  EXPECT_EQ(code, 0) << out;
+  EXPECT_NE(out.find("F_PesquisaTitulosComSimilaridade.Result 304"), std::string::npos) << out;
+  EXPECT_EQ(out.find("inconsistent types"), std::string::npos) << out;
+}
+
 TEST_F(HostSimilaridade, CancelGivesBackNothing) {
   auto [code, out] = Run({"--script", Script(
       "window F_PesquisaTitulosComSimilaridade\n"

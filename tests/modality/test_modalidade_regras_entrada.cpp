@@ -253,6 +253,7 @@ TEST_F(CaixasDaLinha, TheAccountBoxesTakeWholeNumbersFromOneAndDigitsOrLetters) 
             {"dbeDigAgenciaPagFor", " 5 ", "DIGITO_AGENCIA_FORNECEDOR", "5", ""},
             {"dbeDigContaPagFor", "-4", "DIGITO_CONTA_FORNECEDOR", "", NaoDigito("-4", digConta)},
             {"DBEdit19", " 1 ", "CODIGO_BANCO_FORNECEDOR", "1", ""},
+            {"dbeDigContaPagFor", "\uFF17\u00A0", "DIGITO_CONTA_FORNECEDOR", "7", ""},
             {"dbeDigContaPagFor", " x ", "DIGITO_CONTA_FORNECEDOR", "X", ""},
             {"dbeDigContaPagFor", "10", "DIGITO_CONTA_FORNECEDOR", "", UmDigito("10", digConta)},
             {"dbeDigAgenciaPagFor", "PX", "DIGITO_AGENCIA_FORNECEDOR", "", UmDigito("PX", dig)},
@@ -261,9 +262,16 @@ TEST_F(CaixasDaLinha, TheAccountBoxesTakeWholeNumbersFromOneAndDigitsOrLetters) 
             {"DBEdit32", "Aços\tPaulista", "RAZAO_SOCIAL_FAVORECIDO", "Aços Paulista", ""},
             {"DBEdit32", "   ", "RAZAO_SOCIAL_FAVORECIDO", "", ""},
             {"DBEdit32", " Aços Paulista ", "RAZAO_SOCIAL_FAVORECIDO", "Aços Paulista", ""},
+            // A non-breaking blank, as a PDF or a web page gives it, is a blank; a full-width digit its digit.
+            {"DBEdit32", "\u00A0Aços\u00A0Paulista\u00A0", "RAZAO_SOCIAL_FAVORECIDO", "Aços Paulista", ""},
+            {"dbeAgenciaPagFor", "\u00A0\uFF11\uFF12\uFF13\uFF14", "CODIGO_AGENCIA_FORNECEDOR", "1234", ""},
         });
         Confere({{"DBEdit1", "0,001", "VALOR", "", Casas("0,001", data::CaptionOf(Campo("VALOR")))},
-                 {"DBEdit1", "520,004", "VALOR", "", Casas("520,004", data::CaptionOf(Campo("VALOR")))}});
+                 {"DBEdit1", "520,004", "VALOR", "", Casas("520,004", data::CaptionOf(Campo("VALOR")))},
+                 // Past the column's 13 digits before the comma is too large at any length.
+                 {"DBEdit1", "12345678901234", "VALOR", "", Digitos(data::CaptionOf(Campo("VALOR")), 13)},
+                 {"DBEdit1", "123456789012345", "VALOR", "", Digitos(data::CaptionOf(Campo("VALOR")), 13)},
+                 {"DBEdit1", "123.456.789.012.345.678,00", "VALOR", "", Digitos(data::CaptionOf(Campo("VALOR")), 13)}});
         user.Type(*w->DBEdit1, "0");
         user.Key(*w->DBEdit1, "Tab");
         presenter.ExpectMessage(ui::MsgDlgType::Warning, payables::kMsgValorModalidade);
@@ -293,6 +301,9 @@ TEST_F(CaixasDaLinha, TheTaxBoxesRefuseNegativesAndKeepEveryDigit) {
         {"dbeValorOutrasEntidadesBB", "-5,00", "VALOR_OUTRAS_ENTIDADES", "",
          Negativo("-5,00", data::CaptionOf(Campo("VALOR_OUTRAS_ENTIDADES")))},
         {"dbeExercicioBB", "-2026", "EXERCICIO", "", AbaixoDeUm("-2026", data::CaptionOf(Campo("EXERCICIO")))},
+        // Kept in a text of 8: refused whole at the box, never cut nor left to the server.
+        {"dbeExercicioBB", "0000012026", "EXERCICIO", "",
+         "Texto longo demais para o campo \"" + data::CaptionOf(Campo("EXERCICIO")) + "\": ele aceita até 8 caracteres."},
         {"dbeExercicioBB", " 122026 ", "EXERCICIO", "122026", ""},
     });
   });

@@ -199,7 +199,7 @@ TEST_F(Similaridade, ASearchNarrowsBothListsFromTheCallersStatements) {
       {"an apostrophe is matched literally", "Razão Social Fornecedor", "Contendo", "d'ouro", false, {202}, {202}},
       {"a percent sign is no wildcard", "Razão Social Fornecedor", "Contendo", "%", false, {}, {}},
       {"the face value as shown", "Valor", "Finalizado", "1.050,00", false, {}, {203}},
-      {"the open value compared", "Valor Aberto", ">", "999.99", false, {201, 202, 211}, {201, 202, 203, 211}},
+      {"the open value compared", "Valor Aberto", ">", "999,99", false, {201, 202, 211}, {201, 202, 203, 211}},
       {"blanks around the text go", "Chave Título", "=", "  202 ", false, {202}, {202}},
       {"an empty box shows the caller's lists again", "Chave Título", "=", "   ", false, {201, 202, 211},
        {201, 202, 203, 204, 211}},
@@ -253,6 +253,66 @@ TEST_F(Similaridade, ARefusedSearchShowsTheErrorAndTheNextSearchRebuildsBothList
     user.Click(*f.B_Localiza);
     EXPECT_EQ(Correspondentes(f), (Chaves{201, 202, 211}));
     EXPECT_EQ(Similares(f), (Chaves{201, 202, 203, 204, 211}));
+  })->Free();
+}
+
+// A value for a number column is read once, with the session's separators, and the column meets that
+// number: "2290,00" finds the title of 2.290,00 on "Valor Aberto" or by its key. A text the column
+// cannot hold is refused naming the column; nothing the server says in English reaches the clerk.
+TEST_F(Similaridade, ANumberTypedForANumberColumnIsTheNumberTheColumnMeets) {
+  ErrosNoTF_Erro();
+  Exec(conn, R"SQL(
+    INSERT INTO velor_fin.titulo_pagar (sequencial_titulo_pagar, codigo_fornecedor, data_vencimento, valor,
+        abatimento, numero_titulo, sequencial_especie_titulo, codigo_empresa, codigo_empresa_local, data_baixa)
+    VALUES (9103, 10, current_date + 5, 2290.00, 0, 'NF-9103', 1, 1, 1, NULL),
+           (9104, 10, current_date + 5, 2290.50, 0, 'NF-9104', 1, 1, 1, NULL);
+  )SQL");
+  const struct {
+    const char* coluna;
+    const char* operador;
+    const char* texto;
+    Chaves correspondentes, similares;
+    const char* recusa;  // "" when it searches
+  } casos[] = {
+      {"Valor Aberto", "=", "2290,00", {9103}, {9103}, ""},
+      {"Valor Aberto", "=", "2.290,00", {9103}, {9103}, ""},
+      {"Valor Aberto", "=", "2290", {9103}, {9103}, ""},
+      {"Valor Aberto", "=", "2290,5", {}, {9104}, ""},
+      {"Valor Aberto", ">", "2290,00", {}, {9104}, ""},
+      {"Valor Aberto", "<=", "2290,5", {9103}, {9103, 9104}, ""},
+      {"Chave Título", "=", "9103,0", {9103}, {9103}, ""},
+      {"Chave Título", ">", "9103,0", {}, {9104}, ""},
+      {"Chave Título", "=", "9.104", {}, {9104}, ""},
+      {"Valor Aberto", "=", "2290.00", {}, {}, "'2290.00' não é um número válido para o campo \"Valor Aberto\""},
+      {"Valor Aberto", "<", "abc", {}, {}, "'abc' não é um número válido para o campo \"Valor Aberto\""},
+      {"Chave Título", "=", "9103,5", {}, {}, ""},
+      {"Chave Título", ">=", "1.2", {}, {}, "'1.2' não é um número válido para o campo \"Chave Título\""},
+      // After a refusal the lists are closed; the next value is still read under its column's kind.
+      {"Valor Aberto", "=", "2290,00", {9103}, {9103}, ""},
+  };
+  Abre(1, "2290", "5", [&](TF_PesquisaTitulosComSimilaridade& f) {
+    for (const auto& c : casos) {
+      SCOPED_TRACE(std::string(c.coluna) + " " + c.operador + " " + c.texto);
+      user.Choose(*f.ComboBox1, c.coluna);
+      user.Choose(*f.ComboBox2, c.operador);
+      user.Type(*f.Word_Search, c.texto);
+      std::string erro;
+      if (*c.recusa)
+        presenter.ExpectModal("F_Erro", [&](ui::Form&) {
+          erro = frame::F_Erro->Memo1->Text();
+          user.Click(*frame::F_Erro->SpeedButton1);
+        });
+      user.Click(*f.B_Localiza);
+      EXPECT_TRUE(presenter.Verify()) << ::testing::PrintToString(presenter.Failures());
+      presenter.ClearFailures();
+      if (*c.recusa) {
+        EXPECT_NE(erro.find(c.recusa), std::string::npos) << erro;
+        EXPECT_FALSE(f.Q_Correspondentes->Active());
+        continue;
+      }
+      EXPECT_EQ(Correspondentes(f), c.correspondentes);
+      EXPECT_EQ(Similares(f), c.similares);
+    }
   })->Free();
 }
 

@@ -296,8 +296,8 @@ std::string ReadBox(const CustomEdit& box, std::string_view text) {
   data::EntryMark kind = data::EntryMark::Text;
   int digits = 0;
   NamedKind(box, kind, digits);
-  std::string caption = CaptionOfControl(box);
-  if (caption.empty()) caption = box.Name();
+  std::string caption = NameOfControl(box);
+  if (caption.empty()) caption = box.Name();  // a window with no words at all
   data::EntryShape shape;
   shape.digits = digits;
   return data::ReadEntry(shape, text, kind, caption);

@@ -180,6 +180,19 @@ std::string CaptionOfControl(const Control& control) {
   return label ? Plain(label->Caption()) : ContainerCaption(control);
 }
 
+std::string NameOfControl(const Control& control) {
+  std::string name = CaptionOfControl(control);
+  if (!name.empty()) return name;
+  name = Plain(control.Hint());
+  while (!name.empty() && (name.back() == '.' || name.back() == ' ')) name.pop_back();
+  if (!name.empty()) return name;
+  for (const WinControl* p = control.Parent(); p; p = p->Parent()) {
+    name = Plain(p->Caption());
+    if (!name.empty() && name != p->Name()) return name;
+  }
+  return "";
+}
+
 std::string FindFieldCaption(const data::DataSet* dataSet, std::string_view column) {
   const std::vector<const Form*> forms = FormsInOrder();
   for (const Form* f : forms) {

@@ -25,5 +25,9 @@ std::string FindFieldCaption(const data::DataSet* dataSet, std::string_view colu
 // the label that names it as its focus control, else the label just above or to its left; a control
 // with no label alone in a captioned container (a memo filling a tab sheet) takes that caption.
 std::string CaptionOfControl(const Control& control);
+// What a person calls a control: its caption as above, else the window's words for it, never its
+// component's name: its hint ("Ir para a página ..." reads "Ir para a página"), else the caption of
+// the nearest container that has one, the window's at the last.
+std::string NameOfControl(const Control& control);
 
 }  // namespace ui

@@ -23,6 +23,7 @@
 #include "platform/ui/User.h"
 #include "platform/ui/data/DBControls.h"
 #include "platform/ui/data/Grid.h"
+#include "platform/ui/data/EntryMarks.h"
 #include "platform/ui/data/GridCommon.h"
 #include "tests/platform/data/DataFixture.h"
 
@@ -266,6 +267,45 @@ TEST_F(FieldCaptions, ADateThatDoesNotExistIsRefusedNamingTheEditsLabel) {
   user.Key(*form->E_Vencimento, "Tab");
   EXPECT_EQ(message, "'31/02/2027' não é uma data válida para o campo \"Vencimento Original\"");
   EXPECT_TRUE(form->Q->FieldByName("DATA_VENCIMENTO_ORIGINAL").IsNull());
+}
+
+// A box no label names is called by the window's words for it, never by its component's name: its
+// hint, else the caption of the group it stands in, else the window's caption.
+TEST_F(FieldCaptions, ABoxWithoutALabelIsNamedByTheWindowsWords) {
+  auto* grupo = new ui::GroupBox(form);
+  grupo->SetName("GroupBox_Paginacao");
+  grupo->SetParent(form);
+  grupo->SetCaption("Paginação");
+  grupo->SetBounds(8, 200, 300, 60);
+  auto caixa = [&](const char* nome, ui::WinControl* pai, const char* dica) {
+    auto* e = new ui::Edit(form);
+    e->SetName(nome);
+    e->SetParent(pai);
+    e->SetBounds(pai == grupo ? 8 : 600, pai == grupo ? 16 : 400, 60, 21);  // no label near it
+    e->SetHint(dica);
+    ui::NameEntry(*e, data::EntryMark::Count);
+    return e;
+  };
+  const struct {
+    ui::Edit* box;
+    const char* nome;
+  } casos[] = {
+      {caixa("NumEdit1", grupo, "Ir para a página ..."), "Ir para a página"},
+      {caixa("NumEdit2", grupo, ""), "Paginação"},
+      {caixa("NumEdit3", form, ""), "Registro"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.box->Name());
+    c.box->SetText("abc");
+    try {
+      ui::ReadBox(*c.box);
+      ADD_FAILURE() << "taken";
+    } catch (const rtl::EConvertError& e) {
+      const std::string texto = e.Message();
+      EXPECT_NE(texto.find("\"" + std::string(c.nome) + "\""), std::string::npos) << texto;
+      EXPECT_EQ(texto.find("NumEdit"), std::string::npos) << texto;
+    }
+  }
 }
 
 TEST_F(FieldCaptions, TheSessionsLanguageWordsTheMessage) {
