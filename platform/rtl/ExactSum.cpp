@@ -23,8 +23,14 @@ __int128 Checked(__int128 v) {
   return v;
 }
 
+// Checked before it multiplies: past the limit the product itself would overflow.
+__int128 Times10(__int128 v) {
+  if (v >= kLimit / 10 || v <= -kLimit / 10) OutOfRange();
+  return v * 10;
+}
+
 __int128 Scaled(__int128 units, int by) {
-  for (int i = 0; i < by; ++i) units = Checked(units * 10);
+  for (int i = 0; i < by; ++i) units = Times10(units);
   return units;
 }
 
@@ -50,7 +56,7 @@ Decimal Parse(std::string_view text) {
     if (c < '0' || c > '9') throw EConvertError("'" + std::string(text) + "' is not a valid number");
     digits = true;
     if (fraction && d.scale == kMaxScale) continue;
-    d.units = Checked(d.units * 10 + (c - '0'));
+    d.units = Times10(d.units) + (c - '0');
     if (fraction) ++d.scale;
   }
   if (!digits) throw EConvertError("'" + std::string(text) + "' is not a valid number");
