@@ -16,6 +16,7 @@
 #include "platform/data/Database.h"
 #include "platform/data/Field.h"
 #include "platform/data/Param.h"
+#include "platform/rtl/ExactSum.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Formats.h"
 #include "platform/report/Picture.h"
@@ -134,8 +135,8 @@ struct TF_Titulo_Pagar::Listagem {
   bool logotipoCarregado = false;
   TF_Titulo_Pagar& janela;
 
-  // The four amounts of every title listed.
-  std::vector<rtl::Currency> Totais() const;
+  // The four amounts of every title listed, each summed exactly.
+  std::vector<rtl::Variant> Totais() const;
 };
 
 TF_Titulo_Pagar::Listagem::Listagem(TF_Titulo_Pagar& j) : ppBDEPipeline1(j.DS_TituloPagar), janela(j) {
@@ -189,12 +190,10 @@ TF_Titulo_Pagar::Listagem::Listagem(TF_Titulo_Pagar& j) : ppBDEPipeline1(j.DS_Ti
   }
   cabecalho.AddLine("ppLine2", 0, 29, w, 0);
   resumo.beforePrint = [this](Band& b) {
-    const std::vector<rtl::Currency> totais = Totais();
+    const std::vector<rtl::Variant> totais = Totais();
     size_t i = 0;
     for (const ColunaListagem& c : kColunasListagem)
-      if (c.valor)
-        b.Owner().Find<Label>(std::string("ppTotal") + c.campo)->text =
-            FormatValue(rtl::Variant(totais[i++]), kFormatoValor);
+      if (c.valor) b.Owner().Find<Label>(std::string("ppTotal") + c.campo)->text = FormatValue(totais[i++], kFormatoValor);
   };
 
   Band& rodape = r.AddBand(BandKind::PageFooter, 8);
@@ -513,18 +512,17 @@ void TF_Titulo_Pagar::B_ExcluiClick(rtl::Component*) {
   d->ExcluiRegistro(*Q_TituloPagar);
 }
 
-std::vector<rtl::Currency> TF_Titulo_Pagar::Listagem::Totais() const {
-  std::vector<rtl::Currency> totais;
+std::vector<rtl::Variant> TF_Titulo_Pagar::Listagem::Totais() const {
+  std::vector<rtl::Variant> totais;
   data::DataSet& ds = *janela.Q_TituloPagar;
   for (const ColunaListagem& c : kColunasListagem) {
     if (!c.valor) continue;
-    rtl::Currency soma;
+    rtl::ExactSum soma;
     if (ds.Active()) {
       const int campo = ds.FieldByName(c.campo).Index();
-      for (int rec = 1; rec <= ds.RecordCount(); ++rec)
-        if (rtl::Variant v = ds.ValueAt(rec, campo); !v.IsNullOrEmpty()) soma += v.AsCurrency();
+      for (int rec = 1; rec <= ds.RecordCount(); ++rec) soma.Add(ds.ValueAt(rec, campo));
     }
-    totais.push_back(soma);
+    totais.push_back(soma.Value());
   }
   return totais;
 }

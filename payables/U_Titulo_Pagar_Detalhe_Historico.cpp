@@ -1,16 +1,20 @@
 // The title's payment history page: the grid's colours, the display formats its datasets take when
 // they open, and the printed history.
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "forms/C_Preview.h"
 #include "frame/DataSetPipeline.h"
 #include "frame/U_VELOR.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
+#include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
 #include "platform/report/Picture.h"
 #include "platform/report/Report.h"
+#include "platform/report/TextMeasure.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/ui/Dialogs.h"
 
@@ -25,6 +29,8 @@ constexpr const char* kFormatoValor = "#,0.00;-#,0.00";
 // stands apart from its neighbour's.
 constexpr double kEspaco = 2.5;
 
+// Each print gives every column the room its longest value or its heading needs, from the left;
+// the widths here are where the columns stand until then.
 struct ColunaHistorico {
   const char* titulo;
   const char* campo;
@@ -36,7 +42,7 @@ const ColunaHistorico kColunas[] = {
     {"Data", "DATA_PAGAMENTO", 15, "dd/mm/yyyy"},
     {"Tipo", "TIPO", 21, ""},
     {"Moeda", "MOEDA", 9, ""},
-    // The amounts take what a payment's columns hold (13 digits before the comma) at the print's size.
+    // What a payment's amount columns hold (13 digits before the comma) at the print's size.
     {"Bruto", "VALOR_BRUTO", 25, kFormatoValor},
     {"Acréscimos", "ACRESCIMOS", 25, kFormatoValor},
     {"Descontos", "DESCONTOS", 25, kFormatoValor},
@@ -67,6 +73,57 @@ const Font kNegrito{"Arial", 7, true};
 
 std::string Formata(const rtl::Variant& v) { return FormatValue(v, kFormatoValor); }
 
+// Where the amounts leave no room at all, a text still shows its first letters and its mark.
+constexpr double kMenorLargura = 4;
+
+bool EValor(const ColunaHistorico& c) { return std::string(c.formato) == kFormatoValor; }
+
+// Of each column, the room its heading and its longest value need as printed.
+std::vector<double> Necessidades(data::DataSet& baixa, const TextMeasurer& m) {
+  std::vector<double> precisa;
+  for (const ColunaHistorico& c : kColunas) {
+    double w = m.Width(c.titulo, kNegrito);
+    const data::Field* f = baixa.FindField(c.campo);
+    if (!f) {  // the layout reports it
+      precisa.push_back(c.largura);
+      continue;
+    }
+    const int campo = f->Index();
+    for (int rec = 1; rec <= baixa.RecordCount(); ++rec) {
+      const std::string texto =
+          *c.formato ? FormatValue(baixa.ValueAt(rec, campo), c.formato) : baixa.DisplayTextAt(rec, campo);
+      w = std::max(w, m.Width(texto, kNormal));
+    }
+    precisa.push_back(w);
+  }
+  return precisa;
+}
+
+// The widths that fit 'pagina' mm: every column its need when they all fit; else the amounts keep
+// theirs and the texts share the rest, the widest cut to one same width.
+std::vector<double> Larguras(const std::vector<double>& precisa, double pagina) {
+  std::vector<double> largura = precisa;
+  double livre = pagina - kEspaco * static_cast<double>(precisa.size() - 1);
+  std::vector<double> textos;
+  for (size_t i = 0; i < precisa.size(); ++i)
+    if (EValor(kColunas[i])) livre -= precisa[i];
+    else textos.push_back(precisa[i]);
+  std::sort(textos.begin(), textos.end());
+  double teto = textos.empty() ? 0 : textos.back();
+  for (size_t k = 0; k < textos.size(); ++k) {
+    const double resto = static_cast<double>(textos.size() - k);
+    if (textos[k] * resto > livre) {
+      teto = livre / resto;
+      break;
+    }
+    livre -= textos[k];
+  }
+  teto = std::max(teto, kMenorLargura);
+  for (size_t i = 0; i < largura.size(); ++i)
+    if (!EValor(kColunas[i])) largura[i] = std::min(largura[i], teto);
+  return largura;
+}
+
 }  // namespace
 
 struct TF_Titulo_Pagar_Detalhe::RelatorioHistorico {
@@ -76,6 +133,7 @@ struct TF_Titulo_Pagar_Detalhe::RelatorioHistorico {
   Image* ppImage1 = nullptr;
 
   Label& Rotulo(const std::string& nome) { return *RB_Relatorio.Find<Label>(nome); }
+  void Colunas(data::DataSet& baixa);
   void Linha(const char* nome, bool visivel, double topo);
 };
 
@@ -110,12 +168,12 @@ TF_Titulo_Pagar_Detalhe::RelatorioHistorico::RelatorioHistorico(TF_Titulo_Pagar_
   Band& detalhe = r.AddBand(BandKind::Detail, 4);
   double x = 0;
   for (const ColunaHistorico& c : kColunas) {
-    const bool valor = std::string(c.formato) == kFormatoValor;
     Label& t = cabecalho.AddLabel(std::string("ppLabel") + c.campo, x, 33, c.largura, 4, c.titulo);
     t.font = kNegrito;
     DataText& d = detalhe.AddDataText(std::string("ppDB") + c.campo, x, 0.3, c.largura, 3.6, c.campo, c.formato);
     d.font = kNormal;
-    if (valor) t.align = d.align = HAlign::Right;
+    if (EValor(c)) t.align = d.align = HAlign::Right;
+    t.markCut = d.markCut = true;
     x += c.largura + kEspaco;
   }
   cabecalho.AddLine("ppLine2", 0, 38, w, 0);
@@ -142,6 +200,20 @@ TF_Titulo_Pagar_Detalhe::RelatorioHistorico::RelatorioHistorico(TF_Titulo_Pagar_
 
   r.SetSource(&ppPipeline);
   r.beforePrint = [&j](Report& rel) { j.RB_RelatorioBeforePrint(rel); };
+}
+
+void TF_Titulo_Pagar_Detalhe::RelatorioHistorico::Colunas(data::DataSet& baixa) {
+  const std::vector<double> largura =
+      Larguras(Necessidades(baixa, QtMeasurer()), RB_Relatorio.page.PrintableWidth());
+  double x = 0;
+  for (size_t i = 0; i < largura.size(); ++i) {
+    for (const char* prefixo : {"ppLabel", "ppDB"}) {
+      Item& item = *RB_Relatorio.FindItem(std::string(prefixo) + kColunas[i].campo);
+      item.left = x;
+      item.width = largura[i];
+    }
+    x += largura[i] + kEspaco;
+  }
 }
 
 void TF_Titulo_Pagar_Detalhe::RelatorioHistorico::Linha(const char* nome, bool visivel, double topo) {
@@ -171,6 +243,7 @@ void TF_Titulo_Pagar_Detalhe::PreparaHistorico() {
   h.Rotulo("ppFornecedor").text = codigoENome("CODIGO_FORNECEDOR", "RAZAO_SOCIAL_FORNECEDOR");
   h.Rotulo("ppVencimento").text = FormatValue(m.FieldByName("DATA_VENCIMENTO").Value(), "dd/mm/yyyy");
   h.Rotulo("ppValor").text = Formata(m.FieldByName("VALOR").Value());
+  h.Colunas(*Q_Baixa);
 
   for (const LinhaTotal& l : kTotais) h.Linha(l.nome, true, l.topo);
   h.Rotulo("ppLabelLiquidadoNacional").text = LbNacional->Caption();

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
 
 #include "platform/report/TextMeasure.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Messages.h"
 
 namespace report {
 
@@ -29,15 +31,53 @@ QPageSize::PageSizeId PageSizeOf(Paper paper) {
   return QPageSize::A4;
 }
 
-void PaintPages(const Document& doc, QPagedPaintDevice& device, int from, int to, const char* what) {
+// What the pages are painted into, and what a person reads when it cannot be started or finished.
+struct Target {
+  rtl::Texts start, finish;
+  std::string file;  // %1 of the texts
+};
+
+const Target kPrinting{{"Não foi possível iniciar a impressão", "No se pudo iniciar la impresión", "Cannot start printing"},
+                       {"Não foi possível concluir a impressão", "No se pudo terminar la impresión",
+                        "Cannot finish printing"},
+                       ""};
+
+Target PdfFile(const std::string& path) {
+  return {{"Não foi possível criar o arquivo PDF %1", "No se pudo crear el archivo PDF %1",
+           "Cannot create the PDF file %1"},
+          {"Não foi possível concluir o arquivo PDF %1", "No se pudo terminar el archivo PDF %1",
+           "Cannot finish the PDF file %1"},
+          path};
+}
+
+void PaintPages(const Document& doc, QPagedPaintDevice& device, int from, int to, const Target& target) {
   QPainter painter;
-  if (!painter.begin(&device)) throw rtl::EInOutError(std::string("Cannot start ") + what);
+  if (!painter.begin(&device)) throw rtl::EInOutError(rtl::Localize(target.start, {target.file}));
   const double k = device.logicalDpiX() / kMmPerInch;
   for (int i = from; i <= to; ++i) {
     if (i > from) device.newPage();
     PaintPage(doc.pages[static_cast<size_t>(i - 1)], painter, k);
   }
-  if (!painter.end()) throw rtl::EInOutError(std::string("Cannot finish ") + what);
+  if (!painter.end()) throw rtl::EInOutError(rtl::Localize(target.finish, {target.file}));
+}
+
+// The layout measured each text to fit its box; a device whose glyphs come out a little wider (a
+// screen's few pixels to a point) narrows the text into the box rather than cut off its ends.
+void PaintText(QPainter& painter, const TextRun& t, double k) {
+  int flags = Qt::AlignTop | Qt::TextSingleLine;
+  flags |= t.align == HAlign::Right ? Qt::AlignRight : t.align == HAlign::Center ? Qt::AlignHCenter : Qt::AlignLeft;
+  const QRectF box = ToPx(t.rect, k);
+  const QString text = QString::fromStdString(t.text);
+  const double wide = QFontMetricsF(painter.font(), painter.device()).horizontalAdvance(text);
+  if (wide <= box.width() || box.width() <= 0) {
+    painter.drawText(box, flags, text);
+    return;
+  }
+  painter.save();
+  painter.translate(box.topLeft());
+  painter.scale(box.width() / wide, 1);
+  painter.drawText(QRectF(0, 0, wide, box.height()), flags, text);
+  painter.restore();
 }
 
 }  // namespace
@@ -77,9 +117,7 @@ void PaintPage(const Page& page, QPainter& painter, double k) {
     if (t.text.empty()) continue;
     painter.setFont(ToQFont(t.font));
     painter.setPen(ToQColor(t.color));
-    int flags = Qt::AlignTop | Qt::TextSingleLine;
-    flags |= t.align == HAlign::Right ? Qt::AlignRight : t.align == HAlign::Center ? Qt::AlignHCenter : Qt::AlignLeft;
-    painter.drawText(ToPx(t.rect, k), flags, QString::fromStdString(t.text));
+    PaintText(painter, t, k);
   }
   painter.restore();
 }
@@ -91,7 +129,7 @@ bool SavePdf(const Document& doc, const std::string& path) {
   writer.setPageLayout(ToPageLayout(doc.setup));
   writer.setTitle(QString::fromStdString(doc.title));
   writer.setCreator(QStringLiteral("Velor"));
-  PaintPages(doc, writer, 1, doc.PageCount(), ("the PDF file " + path).c_str());
+  PaintPages(doc, writer, 1, doc.PageCount(), PdfFile(path));
   return true;
 }
 
@@ -119,7 +157,7 @@ bool PrintDocument(const Document& doc, QPagedPaintDevice& device, int fromPage,
   int to = toPage <= 0 || toPage > count ? count : toPage;
   if (count == 0 || from > to) return false;
   device.setPageLayout(ToPageLayout(doc.setup));
-  PaintPages(doc, device, from, to, "printing");
+  PaintPages(doc, device, from, to, kPrinting);
   return true;
 }
 

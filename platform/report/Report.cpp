@@ -628,7 +628,7 @@ class Engine {
       bool number = false;
       std::string text = TextOfItem(*ti, plan.patch, number);
       plan.lines = BreakLines(text, ti->width, ti->font, m_, ti->wordWrap);
-      if (!ti->autoSize) FitWidth(plan.lines, plan.font, plan.width, ti->shrinkToFit || number);
+      if (!ti->autoSize) FitWidth(plan.lines, plan.font, plan.width, ti->shrinkToFit || number, ti->markCut);
       if (plan.lines.empty() && plan.patch >= 0) plan.lines.emplace_back();
       if (ti->autoSize && !ti->wordWrap && !plan.lines.empty()) {
         double w = 0;
@@ -730,8 +730,8 @@ class Engine {
   }
 
   // Lines wider than their box: the font made smaller until every line fits (to a floor where
-  // nothing would be legible), else each line cut at the box's edge.
-  void FitWidth(std::vector<std::string>& lines, Font& font, double width, bool shrink) const {
+  // nothing would be legible), else each line cut at the box's edge (marked, with mark).
+  void FitWidth(std::vector<std::string>& lines, Font& font, double width, bool shrink, bool mark) const {
     constexpr double kMinSize = 4, kSizeStep = 0.25;
     auto widest = [&](const Font& f) {
       double w = 0;
@@ -748,7 +748,15 @@ class Engine {
       font = smaller;
       if (widest(font) <= width + kEps) return;
     }
-    for (std::string& l : lines) l = CutToWidth(l, font, width);
+    for (std::string& l : lines) l = mark ? CutMarked(l, font, width) : CutToWidth(l, font, width);
+  }
+
+  // The longest start of the line that fits the width with "…" after it.
+  std::string CutMarked(const std::string& line, const Font& font, double width) const {
+    static const std::string kMark = "\u2026";
+    if (m_.Width(line, font) <= width + kEps) return line;
+    const double room = width - m_.Width(kMark, font);
+    return room > 0 ? CutToWidth(line, font, room) + kMark : CutToWidth(line, font, width);
   }
 
   // The longest start of the line, whole characters, that fits the width.

@@ -73,6 +73,8 @@ class TextItem : public Item {
   // With this, and always for a data text whose value is a number, it is printed smaller until it
   // fits instead: an amount cut short would read as another amount.
   bool shrinkToFit = false;
+  // A line cut at the box's edge ends in "…" in place of what did not fit, so it reads as cut.
+  bool markCut = false;
 
  protected:
   explicit TextItem(std::string name) : Item(std::move(name)) {}

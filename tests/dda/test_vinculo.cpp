@@ -177,6 +177,23 @@ TEST_F(VinculoDDA, TheWindowListsTodaysItemsOfTheCompany) {
   user.Click(*j.b_SelecionarTodosEtqOV);  // nothing happens, no message
 }
 
+// Footers over tens of trillions with cents are exact to the cent: the open values (the host's
+// function, a plain numeric) sum as the titles' values (a fixed-point column) and the bills' do.
+TEST_F(VinculoDDA, TheFootersSumTensOfTrillionsToTheCent) {
+  Exec(conn, "UPDATE velor_fin.titulo_pagar SET valor = CASE sequencial_titulo_pagar WHEN 507 THEN 9999999999999.99"
+             " WHEN 508 THEN 7777777777777.77 ELSE 3333333333333.35 END WHERE sequencial_titulo_pagar IN (507, 508, 509)");
+  Itens({"9999999999999.99"}, "11222333000181", "507");
+  Itens({"7777777777777.77"}, "11222333000181", "508");
+  Itens({"3333333333333.35"}, "11222333000181", "509");
+  TF_IntegracaoDDA& j = Janela();
+  ASSERT_EQ(j.Q_IntegracaoDDA->RecordCount(), 3);
+  ui::cxGridDBTableView& v = *j.cxGridDDADBBandedTableView1;
+  for (const char* campo : {"VALOR_DOC", "VALOR_TIT", "VALOR_ABERTO_TIT"}) {
+    SCOPED_TRACE(campo);
+    EXPECT_EQ(v.DataController().Summary().FooterText(*v.GetColumnByFieldName(campo)), "21.111.111.111.111,11");
+  }
+}
+
 TEST_F(VinculoDDA, CompanyCodesOfThreeDigitsPrintWhole) {
   Exec(conn, "INSERT INTO velor_fis.empresa (codigo_empresa, razao_social, cgc) VALUES (123, 'Empresa Grande', '1')");
   TF_IntegracaoDDA& j = Janela();

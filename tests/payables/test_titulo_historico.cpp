@@ -438,4 +438,90 @@ TEST_F(HistoricoPagamento, ThePrintKeepsAGapBetweenColumnsAtTheirLongestValues) 
   });
 }
 
+// Each column of the print takes the room its longest value needs: a TED's 28-character document and
+// a 30-character user print whole on the landscape page, every line's texts apart; only where the page
+// cannot hold every longest value are the widest texts cut, to one width, each marked so.
+TEST_F(HistoricoPagamento, EachColumnTakesTheRoomItsLongestValueNeedsAndOnlyWhatCannotFitIsCut) {
+  const struct {
+    const char* nome;
+    const char* especie;
+    const char* documento;
+    const char* usuario;
+    const char* valor;
+    bool cabe;
+  } casos[] = {
+      {"ted", "TED", "TED-123456789012345678901234", "USUARIO_MUITO_LONGO_DA_EMPRESA", "1500", true},
+      {"largo", "WWWWW", "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWW", "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWW", "9999999999999.99", false},
+  };
+  const report::TextMeasurer& medida = report::QtMeasurer();
+  int chave = 205;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    Exec(conn, "INSERT INTO velor_fin.movimento_bancario (sequencial_movimento_bancario, sequencial_conta_corrente, data,"
+               " especie, documento, valor, conciliado) VALUES (" + std::to_string(chave) + ", 1, DATE '2025-03-06', '" +
+               c.especie + "', '" + c.documento + "', " + c.valor + ", 1);"
+               "INSERT INTO velor_fin.titulo_pagar (sequencial_titulo_pagar, codigo_fornecedor, data_emissao,"
+               " data_vencimento_original, data_vencimento, valor, numero_titulo, sequencial_especie_titulo, codigo_empresa,"
+               " codigo_indice, codigo_empresa_local, usuario_criacao, origem) VALUES (" + std::to_string(chave) +
+               ", 10, DATE '2025-02-01', DATE '2025-03-10', DATE '2025-03-10', " + c.valor + ", 'HP-" +
+               std::to_string(chave) + "', 1, 1, 1, 1, 'VELOR_APP', 'D');"
+               "INSERT INTO velor_fin.pagamento_titulo (sequencial_titulo_pagar, data_pagamento, valor_pago, acrescimo,"
+               " desconto, codigo_tipo_baixa, sequencial_movimento_bancario, moeda_pagamento, estorno, usuario) VALUES (" +
+               std::to_string(chave) + ", DATE '2025-03-06', " + c.valor + ", " + c.valor + ", " + c.valor + ", 1, " +
+               std::to_string(chave) + ", 1, 0, '" + c.usuario + "')");
+    const std::string documento = std::string("(") + c.especie + ") " + c.documento;
+    Abre(chave, [&] {
+      const report::Document doc = Imprime([&] { user.Click(*d->b_imprimir); });
+      ASSERT_EQ(doc.PageCount(), 1);
+      const report::Page& p = doc.pages[0];
+      std::vector<const report::TextRun*> linha;
+      for (const report::TextRun& r : p.texts)
+        if (r.band == report::BandKind::Detail) linha.push_back(&r);
+      ASSERT_EQ(linha.size(), 13u);
+      std::sort(linha.begin(), linha.end(), [](auto* a, auto* b) { return a->rect.left < b->rect.left; });
+      for (size_t i = 0; i < linha.size(); ++i) {
+        SCOPED_TRACE(linha[i]->item + " \"" + linha[i]->text + "\"");
+        EXPECT_LE(medida.Width(linha[i]->text, linha[i]->font), linha[i]->rect.width + 1e-6) << "inside its box";
+        EXPECT_LE(linha[i]->rect.Right(), doc.setup.Width() - doc.setup.margins.right + 1e-6) << "on the page";
+        if (i + 1 < linha.size()) {
+          EXPECT_GE(linha[i + 1]->rect.left - linha[i]->rect.Right(), 2.0) << "apart";
+        }
+      }
+      const std::string marca = "\u2026";
+      const auto doc_ = Textos(p, "ppDBDOCUMENTO"), usr = Textos(p, "ppDBUSUARIO");
+      ASSERT_EQ(doc_.size(), 1u);
+      ASSERT_EQ(usr.size(), 1u);
+      if (c.cabe) {
+        EXPECT_EQ(doc_[0], documento);
+        EXPECT_EQ(usr[0], c.usuario);
+      } else {
+        for (const std::string& t : {doc_[0], usr[0]}) {
+          EXPECT_TRUE(t.size() > marca.size() && t.compare(t.size() - marca.size(), marca.size(), marca) == 0) << t;
+          EXPECT_GT(t.size(), 10u) << "cut at the room the page leaves, not before";
+        }
+        EXPECT_NEAR(p.RunsOf("ppDBDOCUMENTO")[0]->rect.width, p.RunsOf("ppDBUSUARIO")[0]->rect.width, 1e-6)
+            << "the widest texts give way to each other equally";
+        EXPECT_EQ(Textos(p, "ppDBVALOR_LIQUIDO"), Linhas{"9.999.999.999.999,99"}) << "an amount is never cut";
+      }
+      const std::string pdf = testsupport::TestFile(std::string("historico_") + c.nome + ".pdf");
+      ASSERT_TRUE(report::SavePdf(doc, pdf));
+      EXPECT_TRUE(report::RenderPageImage(doc, 0, 150)
+                      .save(QString::fromStdString(testsupport::TestFile(std::string("historico_") + c.nome + ".png"))));
+      const testsupport::CommandRun lido = testsupport::RunCommand("pdftotext -layout '" + pdf + "' -");
+      ASSERT_EQ(lido.code, 0) << lido.output;
+      if (c.cabe) {
+        EXPECT_TRUE(std::regex_search(lido.output, std::regex("\\(TED\\) TED-123456789012345678901234 {2,}" +
+                                                              std::string(c.usuario))))
+            << lido.output;
+      } else {
+        EXPECT_NE(lido.output.find(doc_[0]), std::string::npos) << lido.output;
+        EXPECT_NE(lido.output.find(usr[0]), std::string::npos) << lido.output;
+      }
+      // The showing leaves these titles changed, as the large amounts' above: closing asks, and keeps nothing.
+      presenter.ExpectMessage(ui::MsgDlgType::Confirmation, "Dados alterados. Deseja gravar o registro?", ui::mrNo);
+    });
+    ++chave;
+  }
+}
+
 }  // namespace

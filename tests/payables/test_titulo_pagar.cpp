@@ -31,6 +31,7 @@
 #include "platform/ui/forms/StoredForm.h"
 #include "tests/forms/DireitosTest.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/TextosDesenhados.h"
 
 namespace {
 
@@ -304,6 +305,61 @@ TEST_F(TituloPagar, TheListingCutsLongNamesAndPrintsLargeAmountsWhole) {
   EXPECT_TRUE(std::regex_search(lido.output, std::regex(nome->text + " +05/12/2024 +\\S+ +9\\.999\\.999\\.999\\.999,99 ")))
       << lido.output;
   if (!getenv("VELOR_KEEP_TEST_FILES")) std::filesystem::remove(pdf);
+}
+
+// Totals of tens of trillions with cents are the server's own sums of the listed amounts, to the
+// cent, and print whole: on the page, in the preview's drawing at every zoom, and in the PDF.
+TEST_F(TituloPagar, TheListingsTotalsOfTensOfTrillionsAreExactAndDrawnWhole) {
+  GuiApp();
+  Exec(conn, "UPDATE velor_fin.titulo_pagar SET valor = CASE sequencial_titulo_pagar WHEN 101 THEN 9999999999999.99"
+             " WHEN 102 THEN 7777777777777.77 ELSE 3333333333333.35 END WHERE sequencial_titulo_pagar IN (101, 102, 104)");
+  f->Show();
+  ui::GridUser().Choose(*f->Combo_Empresa, "( 01) Matriz");
+  user.Click(*f->CheckBox3);
+  user.Click(*f->B_Pesquisa);
+  ASSERT_EQ(Chaves(), (std::set<int>{101, 102, 104}));
+  report::Document doc;
+  presenter.ExpectModal("F_Preview", [&](ui::Form& w) {
+    doc = static_cast<forms::TF_Preview&>(w).Viewer.Document();
+    user.Key(w, "Esc");
+  });
+  user.Click(*f->B_Print);
+  ASSERT_TRUE(presenter.Verify());
+  ASSERT_EQ(doc.PageCount(), 1);
+  const report::Page& p = doc.pages[0];
+  data::Query& q = *f->Q_TituloPagar;
+  std::string linhaTotal = "Total";
+  for (const char* campo : {"VALOR", "VALOR_ABERTO", "VALOR_ATUALIZADO"}) {
+    SCOPED_TRACE(campo);
+    std::string parcelas;
+    for (q.First(); !q.Eof(); q.Next()) {
+      const data::Field& valor = q.FieldByName(campo);  // a fixed-point field holds a currency exactly
+      parcelas += (parcelas.empty() ? "" : " + ") +
+                  (valor.ExactText().empty() ? valor.AsCurrency().ToCanonical() : valor.ExactText());
+    }
+    const std::string soma = Scalar(conn, "SELECT (" + parcelas + ")::text");
+    const std::string total = report::FormatValue(rtl::Variant::FromDecimal(soma), "##,##0.00");
+    ASSERT_GE(total.size(), 20u) << total;
+    EXPECT_EQ(p.RunsOf(std::string("ppTotal") + campo).at(0)->text, total);
+    for (int dpi = 24; dpi <= 200; ++dpi) {
+      int achados = 0;
+      for (const testsupport::TextoDesenhado& d : testsupport::TextosDesenhados(doc, 0, dpi))
+        if (d.text == total) {
+          ++achados;
+          EXPECT_TRUE(d.Inteiro()) << "cut at " << dpi << " dpi: glyphs " << d.glyphs.left() << ".." << d.glyphs.right()
+                                   << ", clip " << d.clip.left() << ".." << d.clip.right();
+        }
+      EXPECT_GE(achados, 1) << dpi << " dpi";  // the open and updated totals of unpaid titles are their value's
+    }
+    linhaTotal += " +" + std::regex_replace(total, std::regex("\\."), "\\.");
+  }
+  q.First();
+  EXPECT_TRUE(report::RenderPageImage(doc, 0, 96).save(QString::fromStdString(testsupport::TestFile("totais.png"))));
+  const std::string pdf = testsupport::TestFile("totais.pdf");
+  ASSERT_TRUE(report::SavePdf(doc, pdf));
+  const testsupport::CommandRun lido = testsupport::RunCommand("pdftotext -layout '" + pdf + "' -");
+  ASSERT_EQ(lido.code, 0) << lido.output;
+  EXPECT_TRUE(std::regex_search(lido.output, std::regex(linhaTotal))) << linhaTotal << "\n" << lido.output;
 }
 
 // Letting the mouse go on the grid, after dragging any title edge or clicking a row, puts the

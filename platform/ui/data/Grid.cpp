@@ -1,7 +1,6 @@
 #include "platform/ui/data/Grid.h"
 
 #include <algorithm>
-#include <cmath>
 #include <numeric>
 #include <set>
 
@@ -644,11 +643,11 @@ rtl::Variant cxGridDBColumn::ValueOf(int recNo) const {
 
 namespace {
 
-// The field a summary reads, and whether its sum is kept exact (in Currency) and shown whole.
+// The field a summary reads, and whether its sum is a whole number.
 struct SummaryField {
   data::DataSet* ds = nullptr;
   data::Field* f = nullptr;
-  bool exact = false, integral = false;
+  bool integral = false;
 };
 
 SummaryField FieldOf(const cxGridDBTableView& view, const std::string& fieldName, const cxGridDBColumn* column) {
@@ -659,7 +658,6 @@ SummaryField FieldOf(const cxGridDBTableView& view, const std::string& fieldName
   if (!s.f) return s;
   data::FieldType t = s.f->DataType();
   s.integral = t == data::FieldType::SmallInt || t == data::FieldType::Integer || t == data::FieldType::LargeInt;
-  s.exact = s.integral || t == data::FieldType::BCD || t == data::FieldType::Currency;
   return s;
 }
 
@@ -695,14 +693,10 @@ bool SummaryItem::Add(Cache& c, const std::optional<rtl::Variant>& part, int sig
   if (!c.hasField || v.IsNullOrEmpty()) return true;
   c.values += sign;
   if (Kind == SummaryKind::Sum || Kind == SummaryKind::Average) {
-    if (c.exact) {
-      c.csum = sign > 0 ? c.csum + v.AsCurrency() : c.csum - v.AsCurrency();
-    } else {
-      // Compensated, so that taking a record's part out and putting the new one in does not drift.
-      double x = sign * v.AsDouble(), t = c.dsum + x;
-      c.dcomp += std::fabs(c.dsum) >= std::fabs(x) ? (c.dsum - t) + x : (x - t) + c.dsum;
-      c.dsum = t;
-    }
+    // Exact, whatever the field's type: a total of amounts is to the cent at any size, and taking a
+    // record's part out and putting the new one in never drifts.
+    if (sign > 0) c.sum.Add(v);
+    else c.sum.Subtract(v);
   } else if (Kind == SummaryKind::Min || Kind == SummaryKind::Max) {
     if (sign < 0) return CompareValues(v, c.best) != 0;  // the extreme itself went: computed again
     int cmp = c.best.IsNull() ? 0 : CompareValues(v, c.best);
@@ -717,13 +711,15 @@ rtl::Variant SummaryItem::Finish(const Cache& c) const {
       return rtl::Variant::Null();
     case SummaryKind::Count:
       return rtl::Variant(static_cast<int32_t>(c.count));
-    case SummaryKind::Sum:
+    case SummaryKind::Sum: {
       if (c.values == 0) return rtl::Variant::Null();
-      if (c.integral) return rtl::Variant(static_cast<int64_t>(c.csum.Raw() / rtl::Currency::FromInt(1).Raw()));
-      return c.exact ? rtl::Variant(c.csum) : rtl::Variant(c.dsum + c.dcomp);
+      rtl::Variant sum = c.sum.Value();
+      if (c.integral && sum.Type() == rtl::VarType::Currency) return rtl::Variant(sum.AsInt64());
+      return sum;
+    }
     case SummaryKind::Average:
       if (c.values == 0) return rtl::Variant::Null();
-      return rtl::Variant((c.exact ? c.csum.ToDouble() : c.dsum + c.dcomp) / c.values);
+      return rtl::Variant(c.sum.ToDouble() / c.values);
     case SummaryKind::Min:
     case SummaryKind::Max:
       return c.best;
@@ -741,7 +737,6 @@ SummaryItem::Cache SummaryItem::Compute() const {
   c.fieldName = FieldName;
   c.column = Column;
   c.hasField = sf.f != nullptr;
-  c.exact = sf.exact;
   c.integral = sf.integral;
   c.best = rtl::Variant::Null();
   c.parts.assign(view_->rowOf_.size(), std::nullopt);
@@ -758,7 +753,7 @@ SummaryItem::Cache SummaryItem::Compute() const {
 
 bool SummaryItem::Update(Cache& c, const std::vector<int>& recNos) const {
   SummaryField sf = FieldOf(*view_, FieldName, Column);
-  if ((sf.f != nullptr) != c.hasField || sf.exact != c.exact) return false;
+  if ((sf.f != nullptr) != c.hasField || sf.integral != c.integral) return false;
   for (int rec : recNos) {
     if (rec <= 0 || rec >= static_cast<int>(c.parts.size())) return false;
     std::optional<rtl::Variant> now = PartOf(sf.ds, sf.f, rec);

@@ -18,6 +18,7 @@
 
 #include "platform/data/DataSource.h"
 #include "platform/rtl/Component.h"
+#include "platform/rtl/ExactSum.h"
 #include "platform/rtl/Variant.h"
 #include "platform/ui/StdControls.h"
 
@@ -466,10 +467,9 @@ class SummaryItem {
     const cxGridDBColumn* column = nullptr;
     rtl::Variant value;
     int count = 0, values = 0;
-    rtl::Currency csum{};
-    double dsum = 0, dcomp = 0;
+    rtl::ExactSum sum;
     rtl::Variant best;
-    bool hasField = false, exact = false, integral = false;
+    bool hasField = false, integral = false;
     std::vector<std::optional<rtl::Variant>> parts;  // by RecNo: the value it adds; none when not shown
   };
   std::optional<rtl::Variant> PartOf(const data::DataSet* ds, const data::Field* f, int recNo) const;

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
+#include <QListView>
 #include <QPainter>
 #include <QPixmap>
 #include <QPrintDialog>
@@ -173,6 +174,16 @@ void FitColumns(QTreeView& tree, const QLocale& locale) {
     window->resize(window->width() + needed - tree.width(), window->height());
 }
 
+// The side list of places keeps every name whole ("Computador", a folder's), however much room the
+// file list takes beside it.
+void FitSidebar(QFileDialog& dialog) {
+  auto* side = dialog.findChild<QListView*>(QStringLiteral("sidebar"));
+  if (!side || !side->model()) return;
+  const int widest = side->sizeHintForColumn(0);
+  if (widest <= 0) return;
+  side->setMinimumWidth(widest + 2 * side->frameWidth() + side->verticalScrollBar()->sizeHint().width());
+}
+
 }  // namespace
 
 std::unique_ptr<QFileDialog> BuildFileDialog(const FileDialogRequest& r, QWidget* parent, QStringList* shown) {
@@ -200,6 +211,7 @@ std::unique_ptr<QFileDialog> BuildFileDialog(const FileDialogRequest& r, QWidget
   if (ext.startsWith(QLatin1Char('.'))) ext.remove(0, 1);
   if (!ext.isEmpty()) dialog->setDefaultSuffix(ext);
   if (!r.FileName.empty()) dialog->selectFile(Q(r.FileName));
+  FitSidebar(*dialog);
   if (auto* tree = dialog->findChild<QTreeView*>(QStringLiteral("treeView"))) {
     FitColumns(*tree, locale);
     if (auto* files = qobject_cast<QFileSystemModel*>(proxy->sourceModel()))

@@ -566,12 +566,18 @@ void GridWidget::PlaceEditor() {
   editor_->setGeometry(table_->visualRect(model_->index(editRow_, editColumn_)));
 }
 
+// A total is painted whole as a number's cell is: in smaller text where its column is too narrow.
 void GridWidget::PlaceFooter() {
   QHeaderView* header = table_->horizontalHeader();
   int x0 = table_->frameWidth();
+  const GridShown& s = Shown();
   for (size_t i = 0; i < footerLabels_.size() && static_cast<int>(i) < model_->columnCount(); ++i) {
     int c = static_cast<int>(i);
-    footerLabels_[i]->setGeometry(x0 + header->sectionViewportPosition(c), 0, header->sectionSize(c), kFooterHeight);
+    QLabel* l = footerLabels_[i];
+    l->setGeometry(x0 + header->sectionViewportPosition(c), 0, header->sectionSize(c), kFooterHeight);
+    const bool number = i < s.columns.size() && s.columns[i].number;
+    const QFont font = number ? FitFont(footer_->font(), l->text(), header->sectionSize(c)) : footer_->font();
+    if (l->font() != font) l->setFont(font);
   }
 }
 

@@ -18,10 +18,58 @@ QLocale LanguageLocale(int language) {
 
 namespace {
 
-// The catalog in force, owned by the application object it was installed on.
+// Texts Qt's dialogs show that its catalogs leave in English: by context, text and disambiguation,
+// in Portuguese and Spanish (English is the text itself).
+struct Lacuna {
+  const char* context;
+  const char* source;
+  const char* disambiguation;  // "" for none
+  const char* pt;
+  const char* es;
+};
+
+constexpr Lacuna kLacunas[] = {
+    {"QAbstractFileIconProvider", "Folder", "All other platforms", "Pasta", "Carpeta"},
+    {"QAbstractFileIconProvider", "Drive", "", "Unidade", "Unidad"},
+    {"QPrintSettingsOutput", "Pages", "", "Páginas", "Páginas"},
+    {"QPrintSettingsOutput",
+     "Specify pages or ranges separated by commas. Ranges are specified by two numbers separated by a hyphen. "
+     "E.g: 3,5-7,9 prints pages 3, 5, 6, 7 and 9.",
+     "",
+     "Indique páginas ou intervalos separados por vírgulas. Um intervalo são dois números separados por um hífen. "
+     "Ex.: 3,5-7,9 imprime as páginas 3, 5, 6, 7 e 9.",
+     "Indique páginas o intervalos separados por comas. Un intervalo son dos números separados por un guion. "
+     "Ej.: 3,5-7,9 imprime las páginas 3, 5, 6, 7 y 9."},
+    {"QPrintSettingsOutput", "Double Sided Printing", "", "Impressão frente e verso", "Impresión a doble cara"},
+    {"QPrintSettingsOutput", "Off", "", "Desligada", "Desactivada"},
+    {"QPrintSettingsOutput", "Long side binding", "", "Encadernação na borda longa", "Encuadernación por el lado largo"},
+    {"QPrintSettingsOutput", "Short side binding", "", "Encadernação na borda curta", "Encuadernación por el lado corto"},
+};
+
+// Answers the texts of kLacunas in its language and leaves every other to the catalogs installed
+// before it (Qt asks the last installed first).
+class Lacunas : public QTranslator {
+ public:
+  Lacunas(int language, QObject* parent) : QTranslator(parent), language_(language) {}
+  bool isEmpty() const override { return language_ == 3; }
+  QString translate(const char* context, const char* source, const char* disambiguation, int) const override {
+    if (language_ == 3 || !context || !source) return {};
+    for (const Lacuna& l : kLacunas)
+      if (qstrcmp(context, l.context) == 0 && qstrcmp(source, l.source) == 0 &&
+          qstrcmp(disambiguation ? disambiguation : "", l.disambiguation) == 0)
+        return QString::fromUtf8(language_ == 2 ? l.es : l.pt);
+    return {};
+  }
+
+ private:
+  int language_;
+};
+
+// The catalogs in force, owned by the application object they were installed on.
 struct Installed {
   QPointer<QCoreApplication> app;
   QPointer<QTranslator> translator;
+  QPointer<QTranslator> gaps;
   int language = 0;
 };
 
@@ -41,11 +89,13 @@ bool FollowLanguage(int language) {
   if (!app) return false;
   Installed& now = Current();
   if (now.app == app && now.language == language) return now.translator != nullptr;
-  if (now.app == app && now.translator) {
-    QCoreApplication::removeTranslator(now.translator);
-    delete now.translator;
-  }
-  now = Installed{app, nullptr, language};
+  if (now.app == app)
+    for (QPointer<QTranslator>* t : {&now.gaps, &now.translator})
+      if (*t) {
+        QCoreApplication::removeTranslator(*t);
+        delete t->data();
+      }
+  now = Installed{app, nullptr, nullptr, language};
   auto* t = new QTranslator(app);
   if (!t->load(LanguageLocale(language), QStringLiteral("qtbase"), QStringLiteral("_"),
                QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
@@ -54,6 +104,8 @@ bool FollowLanguage(int language) {
   }
   QCoreApplication::installTranslator(t);
   now.translator = t;
+  now.gaps = new Lacunas(language, app);
+  QCoreApplication::installTranslator(now.gaps);
   return true;
 }
 

@@ -116,4 +116,47 @@ TEST_F(IntegracaoDDAQt, TheTitleItOpensDrawsItsDisabledButtonsDisabled) {
   j->Free();
 }
 
+// The demo's bills and titles at tens of trillions with cents: each footer under the desk's amounts
+// draws its whole total, in smaller text where its column is too narrow for it.
+class TotaisDDAQt : public IntegracaoDDAQt {};
+
+TEST_F(TotaisDDAQt, TheFootersDrawTheirWholeTotals) {
+  testsupport::Exec(conn, "UPDATE velor_fin.titulo_pagar SET valor = 9999999999999.99");
+  testsupport::Exec(conn, "UPDATE velor_fin.importacao_dda_item SET valor_doc = 9999999999999.97");
+  auto* j = ui::CreateForm<dda::TF_IntegracaoDDA>(&app());
+  ASSERT_NE(ShowAndWait(*j), nullptr);
+  ASSERT_GT(j->Q_IntegracaoDDA->RecordCount(), 1) << "the demo's bills are listed";
+  auto* grid = dynamic_cast<ui::qt::GridWidget*>(presenter.WidgetOf(*j->cxGridDDA));
+  ASSERT_NE(grid, nullptr);
+  QTableView* t = grid->Table();
+  ui::cxGridDBTableView& v = *j->cxGridDDADBBandedTableView1;
+  int vistos = 0;
+  for (const char* campo : {"VALOR_DOC", "VALOR_TIT", "VALOR_ABERTO_TIT"}) {
+    SCOPED_TRACE(campo);
+    ui::cxGridDBColumn& coluna = *v.GetColumnByFieldName(campo);
+    const QString total = QString::fromStdString(v.DataController().Summary().FooterText(coluna));
+    ASSERT_GE(total.size(), 20) << total.toStdString();
+    int c = -1;
+    for (size_t i = 0; i < grid->Shown().columns.size(); ++i)
+      if (grid->Shown().columns[i].key == campo) c = static_cast<int>(i);
+    ASSERT_GE(c, 0);
+    t->scrollTo(t->model()->index(0, c));
+    QCoreApplication::processEvents();
+    const QRect sob(t->frameWidth() + t->horizontalHeader()->sectionViewportPosition(c), 0,
+                    t->horizontalHeader()->sectionSize(c), grid->Footer()->height());
+    for (QLabel* l : grid->Footer()->findChildren<QLabel*>()) {
+      if (!l->isVisible() || l->geometry() != sob) continue;
+      ++vistos;
+      EXPECT_EQ(l->text(), total);
+      const int margem = l->indent() >= 0 ? l->indent() : l->fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2;
+      EXPECT_LE(QFontMetrics(l->font()).horizontalAdvance(total), l->contentsRect().width() - margem)
+          << "drawn whole in a label " << l->width() << " px wide";
+    }
+    EXPECT_TRUE(presenter.SaveScreenshot(*j, testsupport::TestFile(std::string("F_IntegracaoDDA_") + campo + ".png")));
+  }
+  EXPECT_EQ(vistos, 3);
+  EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors.front());
+  j->Free();
+}
+
 }  // namespace

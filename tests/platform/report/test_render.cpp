@@ -10,7 +10,9 @@
 #include "platform/report/Render.h"
 #include "platform/report/Report.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Messages.h"
 #include "tests/platform/report/ReportTestSupport.h"
+#include "tests/support/TextosDesenhados.h"
 
 using namespace report;
 
@@ -172,4 +174,71 @@ TEST(ReportRender, UnwritablePdfRaises) {
   Report report;
   report.AddBand(BandKind::Detail, 10).AddLabel("lb", 0, 0, 10, 5, "x");
   EXPECT_THROW(report.ExportPdf("/nonexistent-folder/x.pdf"), rtl::EInOutError);
+}
+
+// A printer or a file that cannot be started says so in the session's language, naming the file.
+TEST(ReportRender, APrintThatCannotStartSaysSoInTheSessionsLanguage) {
+  struct Restore {
+    int was = rtl::MessageLanguage();
+    ~Restore() { rtl::SetMessageLanguage(was); }
+  } restore;
+  Report report;
+  report.AddBand(BandKind::Detail, 10).AddLabel("lb", 0, 0, 10, 5, "x");
+  const Document doc = report.Prepare();
+  const struct {
+    int language;
+    const char* printing;
+    const char* file;
+  } cases[] = {
+      {1, "Não foi possível iniciar a impressão", "Não foi possível criar o arquivo PDF /nonexistent-folder/x.pdf"},
+      {2, "No se pudo iniciar la impresión", "No se pudo crear el archivo PDF /nonexistent-folder/x.pdf"},
+      {3, "Cannot start printing", "Cannot create the PDF file /nonexistent-folder/x.pdf"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language);
+    rtl::SetMessageLanguage(c.language);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QStringLiteral("/nonexistent-folder/printer.pdf"));
+    try {
+      PrintDocument(doc, printer);
+      ADD_FAILURE() << "printed";
+    } catch (const rtl::EInOutError& e) {
+      EXPECT_EQ(e.Message(), c.printing);
+    }
+    try {
+      report.ExportPdf("/nonexistent-folder/x.pdf");
+      ADD_FAILURE() << "written";
+    } catch (const rtl::EInOutError& e) {
+      EXPECT_EQ(e.Message(), c.file);
+    }
+  }
+}
+
+// A line the layout fitted to its box (an amount made smaller, a label that just fits) is painted
+// whole at every screen resolution the preview paints at, though a screen's glyphs run wider than
+// the layout measured them; only the paper's resolution paints them at their measure.
+TEST(ReportRender, ALineThatFitsItsBoxIsPaintedWholeAtEveryResolution) {
+  Report report;
+  Band& band = report.AddBand(BandKind::Detail, 10);
+  Label& total = band.AddLabel("lbTotal", 20, 0, 18, 4, "10.000.000.054.548,09");
+  total.font = {"Arial", 7, true};
+  total.align = HAlign::Right;
+  total.shrinkToFit = true;
+  Label& nome = band.AddLabel("lbNome", 60, 0, 30, 4, "Metalúrgica Ipiranga Ltda");
+  nome.font = {"Arial", 7};
+  nome.width = QtMeasurer().Width(nome.text, nome.font);  // no room to spare
+  const Document doc = report.Prepare();
+  ASSERT_EQ(doc.pages.at(0).RunsOf("lbTotal").at(0)->text, total.text);
+  for (int dpi = 24; dpi <= 300; ++dpi) {
+    SCOPED_TRACE(std::to_string(dpi) + " dpi");
+    int seen = 0;
+    for (const testsupport::TextoDesenhado& d : testsupport::TextosDesenhados(doc, 0, dpi)) {
+      if (d.text != total.text && d.text != nome.text) continue;
+      ++seen;
+      EXPECT_TRUE(d.Inteiro()) << d.text << ": glyphs " << d.glyphs.left() << ".." << d.glyphs.right() << ", clip "
+                               << d.clip.left() << ".." << d.clip.right();
+    }
+    EXPECT_EQ(seen, 2);
+  }
 }

@@ -4,8 +4,10 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "platform/rtl/Currency.h"
+#include "platform/rtl/ExactSum.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Formats.h"
 
@@ -314,3 +316,37 @@ TEST(CanonicalFloat, ShortestTextThatReadsBack) {
 }
 
 }  // namespace
+
+// A sum of numbers of every kind is the exact sum of the decimals they stand for: a currency while
+// one holds it, an exact decimal past that; taking a part out leaves no trace; a sum past what it
+// holds raises rather than round.
+TEST(ExactSum, SumsTheDecimalsTheNumbersStandFor) {
+  const struct {
+    std::vector<Variant> add, subtract;
+    VarType type;
+    const char* canonical;
+  } cases[] = {
+      {{Variant(9999999999999.99), Variant(7777777777777.77), Variant(3333333333333.35)}, {}, VarType::Currency,
+       "21111111111111.11"},
+      {{Variant(0.1), Variant(0.2), Variant(int32_t{3}), Variant(Currency::FromRaw(5))}, {}, VarType::Currency, "3.3005"},
+      {{Variant::FromDecimal("123456789012345678901234.56"), Variant(0.01)}, {}, VarType::FMTBcd,
+       "123456789012345678901234.57"},
+      {{Variant(1.5), Variant::FromDecimal("0.123456")}, {Variant(1.5)}, VarType::FMTBcd, "0.123456"},
+      {{Variant(0.0000000000000000015), Variant::Null(), Variant()}, {}, VarType::FMTBcd, "0.000000000000000002"},
+      {{Variant(int64_t{-7}), Variant(2.25)}, {Variant(-4.75)}, VarType::Currency, "0"},
+      {{}, {}, VarType::Currency, "0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.canonical);
+    ExactSum sum;
+    for (const Variant& v : c.add) sum.Add(v);
+    for (const Variant& v : c.subtract) sum.Subtract(v);
+    EXPECT_EQ(sum.Canonical(), c.canonical);
+    EXPECT_EQ(sum.Value().Type(), c.type);
+    EXPECT_EQ(*sum.Value().ToWireText(), c.canonical);
+  }
+  ExactSum big;
+  big.Add(Variant::FromDecimal("50000000000000000000000000000000000000"));
+  EXPECT_THROW(big.Add(Variant::FromDecimal("50000000000000000000000000000000000000")), EConvertError);
+  EXPECT_THROW(big.Add(Variant("abc")), Exception);
+}

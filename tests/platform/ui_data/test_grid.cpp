@@ -123,6 +123,44 @@ TEST_F(Grid, FootersSummariseTheShownRowsWithTheirFormats) {
   EXPECT_EQ(sum.Text(), "") << "a sum of nothing is empty, not zero";
 }
 
+// A footer's sum is the exact sum of its rows, cent for cent, whatever the column's type and however
+// large: a plain numeric (read as a float), a fixed-point one, and one past what a currency holds;
+// an edit moves it exactly too.
+TEST_F(Grid, FooterSumsAreExactAtAnySizeWhateverTheColumnsType) {
+  const struct {
+    const char* type;
+    std::vector<const char*> values;
+    const char* sum;
+    const char* edited;  // the sum once record 1 holds 0.01
+  } cases[] = {
+      {"numeric", {"9999999999999.99", "7777777777777.77", "3333333333333.34", "0.01", "NULL"},
+       "21.111.111.111.111,11", "11.111.111.111.111,13"},
+      {"numeric(15,2)", {"9999999999999.99", "7777777777777.77", "3333333333333.34", "0.01", "NULL"},
+       "21.111.111.111.111,11", "11.111.111.111.111,13"},
+      {"numeric(30,2)",
+       {"123456789012345678901234.56", "123456789012345678901234.56", "0.01", "-0.02", "NULL"},
+       "246.913.578.024.691.357.802.469,11", "123.456.789.012.345.678.901.234,56"},
+  };
+  V().OptionsView().Footer = true;
+  auto& sum = V().DataController().Summary().AddFooter(form->ColValor, ui::SummaryKind::Sum, "##,###,##0.00");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    form->Q_Dados->Close();
+    testsupport::Exec(conn, std::string("ALTER TABLE grid_teste ALTER valor TYPE ") + c.type);
+    for (size_t i = 0; i < c.values.size(); ++i)
+      testsupport::Exec(conn, "UPDATE grid_teste SET valor = " + std::string(c.values[i]) +
+                                  " WHERE codigo = " + std::to_string(i + 1));
+    form->Q_Dados->Open();
+    EXPECT_EQ(sum.Text(), c.sum);
+    form->Q_Dados->SetRecNo(1);
+    form->Q_Dados->Edit();
+    form->Q_Dados->FieldByName("VALOR").SetAsString("0,01");
+    form->Q_Dados->Post();
+    EXPECT_EQ(sum.Text(), c.edited);
+    form->Q_Dados->CancelUpdates();
+  }
+}
+
 // Footers kept up to date one edit at a time: each step checked against the expected totals and
 // against a footer summed afresh, through a removed extreme, a NULL, a filter the record leaves
 // and a cancelled edit.

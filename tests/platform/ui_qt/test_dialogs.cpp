@@ -18,6 +18,7 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -329,6 +330,50 @@ TEST_F(QtUiTest, TheFileDialogsListSpeaksTheSessionsLanguageAndShowsItsColumnsWh
           testsupport::TestFile(std::string(save ? "salvar_" : "abrir_") + std::to_string(c.language) + ".png")));
       file->hide();
     }
+  }
+  dispatcher->SetActiveLanguage(1);
+  delete dispatcher;
+}
+
+// Qt's file dialog names a folder in the session's language, where Qt's own catalogs leave it in
+// English, and its side list of places shows every name whole beside the widened file list.
+TEST_F(QtUiTest, TheFileDialogNamesAFolderInTheSessionsLanguageAndItsPlacesWhole) {
+  const std::string pasta = testsupport::TestFile("lugares/");
+  ASSERT_TRUE(QDir().mkpath(QString::fromStdString(pasta) + "lotes"));
+  const struct {
+    int language;
+    const char* folder;
+  } cases[] = {{1, "Pasta"}, {2, "Carpeta"}, {3, "Folder"}};
+  ui::LangDispatcher* dispatcher = new ui::LangDispatcher(&app);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language);
+    dispatcher->SetActiveLanguage(c.language);
+    ui::FileDialogRequest request;
+    request.Kind = ui::FileDialogKind::Save;
+    request.Title = "Exportar dados do grid";
+    request.InitialDir = pasta;
+    request.Filters = {{"Excel XLSX", "*.xlsx"}, {"Excel XLS", "*.xls"}};
+    std::unique_ptr<QFileDialog> file = ui::qt::BuildFileDialog(request, nullptr);
+    file->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(file.get()));
+    auto* tree = file->findChild<QTreeView*>("treeView");
+    ASSERT_NE(tree, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tree->model()->rowCount(tree->rootIndex()) == 1; }));
+    const QModelIndex lotes = tree->model()->index(0, 0, tree->rootIndex());
+    EXPECT_EQ(lotes.data().toString().toStdString(), "lotes");
+    EXPECT_EQ(lotes.siblingAtColumn(2).data().toString().toStdString(), c.folder);
+    auto* lugares = file->findChild<QListView*>("sidebar");
+    ASSERT_NE(lugares, nullptr);
+    ASSERT_GT(lugares->model()->rowCount(), 0);
+    QCoreApplication::processEvents();
+    for (int r = 0; r < lugares->model()->rowCount(); ++r) {
+      const QModelIndex lugar = lugares->model()->index(r, 0);
+      SCOPED_TRACE(lugar.data().toString().toStdString());
+      EXPECT_GE(lugares->viewport()->width(), lugares->sizeHintForIndex(lugar).width()) << "the name whole";
+    }
+    EXPECT_TRUE(file->grab().save(
+        QString::fromStdString(testsupport::TestFile("pastas_" + std::to_string(c.language) + ".png"))));
+    file->hide();
   }
   dispatcher->SetActiveLanguage(1);
   delete dispatcher;
