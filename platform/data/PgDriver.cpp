@@ -995,123 +995,147 @@ bool ExecuteRows(PGconn* conn, const Translation& tr, const std::vector<std::vec
   return Succeeded(PgResult(PQexec(conn, "RELEASE SAVEPOINT velor_rows")).get());
 }
 
-PipelineOutcome ExecutePipeline(PGconn* conn, const std::vector<PipelineStatement>& statements) {
-  PipelineOutcome out;
-  const bool active = InTransaction(conn);
-  std::vector<char> decimals(statements.size(), 0);
-  size_t first = statements.size(), last = 0;  // the texts' span, under one savepoint
-  for (size_t i = 0; i < statements.size(); ++i) {
-    const PipelineStatement& ps = statements[i];
-    if (!ps.translation) continue;
-    // What a pipeline cannot carry runs one statement at a time, as ever.
-    Translation storage;
-    std::optional<std::string> refused;
-    if (!ps.translation->unsupported.empty() || TransactionControl(*ps.translation) ||
-        &WithNumbersRead(conn, *ps.translation, *ps.values, active, storage, refused) != ps.translation || refused) {
-      out.failed = 0;
-      out.retryable = true;
-      return out;
-    }
-    decimals[i] = NlsDecimalFor(conn, *ps.translation, *ps.values, active);
-    first = std::min(first, i);
-    last = i;
-  }
-  // The look-ups above may have found the connection lost.
-  if (PQstatus(conn) != CONNECTION_OK || PQpipelineStatus(conn) != PQ_PIPELINE_OFF || PQenterPipelineMode(conn) != 1) {
-    out.failed = 0;
-    out.retryable = PQstatus(conn) == CONNECTION_OK;  // a connection found lost is told so, not made again
-    return out;
-  }
-  static const std::vector<WireValue> kNone;
-  bool ok = true;
-  std::vector<size_t> queued;
+namespace {
+
+// One pipeline as it goes: what was handed to libpq and what the server owes for it, for the answers to be read and
+// what ran to be undone.
+struct PipelineRun {
+  PGconn* conn;
+  const std::vector<PipelineStatement>& statements;
+  std::vector<char> decimals;
+  size_t first, last = 0;  // the texts' span, under one savepoint
+  bool ok = true;          // every statement handed to libpq
+  std::vector<size_t> queued;  // per statement handed over: the answers the server owes for it, in order
   // The pipeline's own BEGIN, the texts' savepoint and its release: handed to libpq.
   bool begunHere = false, framed = false, released = false;
   bool commitSent = false;
-  size_t commitAt = statements.size();
+  size_t commitAt;
   // The names this pipeline prepares, by the result that answers each, until it passes: one whose prepare failed or
   // never ran is not on the session.
   std::vector<std::pair<std::pair<size_t, size_t>, std::string>> prepares;  // (statement, result), name
-  auto forgetFailedPrepares = [&] {
-    for (const auto& [at, name] : prepares) Statements().Forget(conn, name);
-  };
-  for (size_t i = 0; ok && i < statements.size(); ++i) {
-    const PipelineStatement& ps = statements[i];
-    if (ps.control) {
-      RunOne(conn, PgStatement{ps.control, {}, {}, {}, {}}, kNone, Binding::Untyped, true, &ok);
-      begunHere |= ok && std::strcmp(ps.control, "BEGIN") == 0;
-      if (ok && std::strcmp(ps.control, "COMMIT") == 0) {
-        commitSent = true;
-        commitAt = i;
-      }
-      queued.push_back(ok ? 1 : 0);
-      continue;
-    }
-    size_t results = 0;  // what the server answers for it, in order, of what was handed to libpq
-    if (i == first) {
-      RunOne(conn, kSavepoint, kNone, Binding::Untyped, true, &ok);
-      framed = ok;
-      results += ok;
-    }
-    for (const PgStatement& st : ps.translation->statements) {
-      if (!ok) break;
-      const std::vector<Oid> types = UntypedTypes(st, *ps.values);
-      // A save sends the same statements row after row: each is parsed once, and planned from a cached plan once
-      // the server finds that as good.
-      SessionStatements::Entry* e =
-          Statements().Of(conn, SessionStatements::TextOf(st.sql, types.size(), types.data()));
-      const char* name = e ? e->name.c_str() : nullptr;
-      if (e && !e->onSession) {
-        ok = PQsendPrepare(conn, name, st.sql.c_str(), static_cast<int>(types.size()),
-                           types.empty() ? nullptr : types.data()) == 1;
-        e->onSession = e->seen = true;
-        prepares.push_back({{i, results}, name});
-        results += ok;
-      }
-      if (ok) RunOne(conn, st, *ps.values, Binding::Untyped, true, &ok, decimals[i], name);
-      results += ok;
-    }
-    if (ok && i == last) {
-      RunOne(conn, kRelease, kNone, Binding::Untyped, true, &ok);
-      released = ok;
-      results += ok;
-    }
-    queued.push_back(results);
-  }
-  // libpq would not send a statement while the connection stays up (too many parameters, memory): what went before it
-  // is sent and answered as ever, and the statement counts as one that failed with nothing of it run.
-  const bool refused = !ok && PQstatus(conn) == CONNECTION_OK;
-  const size_t refusedAt = queued.size() - 1;
-  if ((!ok && !refused) || Sync(conn) != 1) {
-    out.failed = 0;
-    // The sync that leaves the pipeline runs what was queued, its answers dropped: what ran is undone before anything
-    // runs again.
-    const bool left = LeavePipeline(conn);
-    forgetFailedPrepares();
-    if (!left) {
-      // Bytes handed to a connection that then failed may have reached the server.
-      out.commitUnknown = commitSent;
-      return out;
-    }
-    if (commitSent && !InTransaction(conn)) {
-      // The COMMIT went with the sync and its answer was dropped: whether it saved is not known here.
-      out.commitUnknown = true;
-      return out;
-    }
-    const char* undo = begunHere ? "ROLLBACK"
-                       : framed && !released
-                           ? "ROLLBACK TO SAVEPOINT velor_statement; RELEASE SAVEPOINT velor_statement"
-                           : nullptr;
-    PgResult undone(undo && InTransaction(conn) ? PQexec(conn, undo) : nullptr);
-    // Released already, the texts stand in the caller's transaction: not run again, the failure is the caller's.
-    out.retryable = undone ? Succeeded(undone.get()) : !framed;
-    if (!out.retryable && PQstatus(conn) == CONNECTION_OK) out.error = std::move(undone);
-    return out;
-  }
   bool answered = true;  // the first failure is the server's answer, not the connection's loss
   // The server said it ends the session in place of an answer: the statements after that one never ran (what it ran
   // before it ended it answers first).
   bool endedBefore = false;
+
+  PipelineRun(PGconn* c, const std::vector<PipelineStatement>& s)
+      : conn(c), statements(s), decimals(s.size(), 0), first(s.size()), commitAt(s.size()) {}
+
+  void ForgetFailedPrepares() {
+    for (const auto& [at, name] : prepares) Statements().Forget(conn, name);
+  }
+  bool Carried(bool active);
+  void Send();
+  void SendControl(const char* control, size_t i);
+  size_t SendTexts(size_t i);
+  PipelineOutcome Abandon();
+  void ReadAnswers(PipelineOutcome& out);
+  PipelineOutcome Conclude(PipelineOutcome out, bool refused);
+  PipelineOutcome UndoTexts(PipelineOutcome out, bool refusedHere);
+};
+
+// Whether every text can go in one round trip (what a pipeline cannot carry runs one statement at a time, as ever),
+// with the decimal character each goes with and the span of the texts.
+bool PipelineRun::Carried(bool active) {
+  for (size_t i = 0; i < statements.size(); ++i) {
+    const PipelineStatement& ps = statements[i];
+    if (!ps.translation) continue;
+    Translation storage;
+    std::optional<std::string> refused;
+    if (!ps.translation->unsupported.empty() || TransactionControl(*ps.translation) ||
+        &WithNumbersRead(conn, *ps.translation, *ps.values, active, storage, refused) != ps.translation || refused)
+      return false;
+    decimals[i] = NlsDecimalFor(conn, *ps.translation, *ps.values, active);
+    first = std::min(first, i);
+    last = i;
+  }
+  return true;
+}
+
+// Hands the statements to libpq in order, until it takes one no more.
+void PipelineRun::Send() {
+  for (size_t i = 0; ok && i < statements.size(); ++i) {
+    if (const char* control = statements[i].control) SendControl(control, i);
+    else queued.push_back(SendTexts(i));
+  }
+}
+
+void PipelineRun::SendControl(const char* control, size_t i) {
+  static const std::vector<WireValue> kNone;
+  RunOne(conn, PgStatement{control, {}, {}, {}, {}}, kNone, Binding::Untyped, true, &ok);
+  begunHere |= ok && std::strcmp(control, "BEGIN") == 0;
+  if (ok && std::strcmp(control, "COMMIT") == 0) {
+    commitSent = true;
+    commitAt = i;
+  }
+  queued.push_back(ok ? 1 : 0);
+}
+
+// The answers the server owes for the text (the savepoint before the first, the release after the last).
+size_t PipelineRun::SendTexts(size_t i) {
+  static const std::vector<WireValue> kNone;
+  const PipelineStatement& ps = statements[i];
+  size_t results = 0;
+  if (i == first) {
+    RunOne(conn, kSavepoint, kNone, Binding::Untyped, true, &ok);
+    framed = ok;
+    results += ok;
+  }
+  for (const PgStatement& st : ps.translation->statements) {
+    if (!ok) break;
+    const std::vector<Oid> types = UntypedTypes(st, *ps.values);
+    // A save sends the same statements row after row: each is parsed once, and planned from a cached plan once the
+    // server finds that as good.
+    SessionStatements::Entry* e = Statements().Of(conn, SessionStatements::TextOf(st.sql, types.size(), types.data()));
+    const char* name = e ? e->name.c_str() : nullptr;
+    if (e && !e->onSession) {
+      ok = PQsendPrepare(conn, name, st.sql.c_str(), static_cast<int>(types.size()),
+                         types.empty() ? nullptr : types.data()) == 1;
+      e->onSession = e->seen = true;
+      prepares.push_back({{i, results}, name});
+      results += ok;
+    }
+    if (ok) RunOne(conn, st, *ps.values, Binding::Untyped, true, &ok, decimals[i], name);
+    results += ok;
+  }
+  if (ok && i == last) {
+    RunOne(conn, kRelease, kNone, Binding::Untyped, true, &ok);
+    released = ok;
+    results += ok;
+  }
+  return results;
+}
+
+// The connection failed as the statements went, or libpq would not send the sync. The sync that leaves the pipeline
+// runs what was queued, its answers dropped: what ran is undone before anything runs again.
+PipelineOutcome PipelineRun::Abandon() {
+  PipelineOutcome out;
+  out.failed = 0;
+  const bool left = LeavePipeline(conn);
+  ForgetFailedPrepares();
+  if (!left) {
+    // Bytes handed to a connection that then failed may have reached the server.
+    out.commitUnknown = commitSent;
+    return out;
+  }
+  if (commitSent && !InTransaction(conn)) {
+    // The COMMIT went with the sync and its answer was dropped: whether it saved is not known here.
+    out.commitUnknown = true;
+    return out;
+  }
+  const char* undo = begunHere                ? "ROLLBACK"
+                     : framed && !released ? "ROLLBACK TO SAVEPOINT velor_statement; RELEASE SAVEPOINT velor_statement"
+                                           : nullptr;
+  PgResult undone(undo && InTransaction(conn) ? PQexec(conn, undo) : nullptr);
+  // Released already, the texts stand in the caller's transaction: not run again, the failure is the caller's.
+  out.retryable = undone ? Succeeded(undone.get()) : !framed;
+  if (!out.retryable && PQstatus(conn) == CONNECTION_OK) out.error = std::move(undone);
+  return out;
+}
+
+// Each statement's answers in order, up to the sync's: the outcomes of those before the first that failed, and its
+// error.
+void PipelineRun::ReadAnswers(PipelineOutcome& out) {
   for (size_t i = 0; i < queued.size(); ++i) {
     ExecOutcome one;
     for (size_t k = 0; k < queued[i]; ++k) {
@@ -1127,8 +1151,7 @@ PipelineOutcome ExecutePipeline(PGconn* conn, const std::vector<PipelineStatemen
         out.failed = static_cast<int>(i);
         answered = ServerAnswer(r.get());
         endedBefore = r && !SqlState(r.get()).empty() && !answered && i < commitAt;
-        // A prepared statement the session no longer holds (dropped by the host's own statements): the list is
-        // stale.
+        // A prepared statement the session no longer holds (dropped by the host's own statements): the list is stale.
         if (r && SqlState(r.get()) == kSqlStateNoSuchStatement) Statements().Drop(conn);
         out.error = std::move(r);
         continue;
@@ -1151,9 +1174,15 @@ PipelineOutcome ExecutePipeline(PGconn* conn, const std::vector<PipelineStatemen
     PQclear(r);
     if (sync) break;
   }
+}
+
+// Back to ordinary mode once every answer is in: what the caller is told, and what of the texts is undone. refused:
+// libpq would not send the last statement handed to it, while the connection stayed up.
+PipelineOutcome PipelineRun::Conclude(PipelineOutcome out, bool refused) {
+  const size_t refusedAt = queued.size() - 1;
   if (refused && out.failed < 0) out.failed = static_cast<int>(refusedAt);
   const bool left = LeavePipeline(conn);
-  forgetFailedPrepares();
+  ForgetFailedPrepares();
   // Every answer came, the COMMIT's too: the work stands, and the next action finds the connection lost.
   if (out.failed < 0) {
     out.lostAfter = !left;
@@ -1175,22 +1204,47 @@ PipelineOutcome ExecutePipeline(PGconn* conn, const std::vector<PipelineStatemen
   if (!statements[static_cast<size_t>(out.failed)].translation || PQstatus(conn) != CONNECTION_OK ||
       !InTransaction(conn))
     return out;
-  if (refusedHere && !framed) {
-    // Not even the texts' savepoint went: none of them ran.
-    out.failed = static_cast<int>(first);
-    out.outcomes.resize(first);
-    out.retryable = true;
-    return out;
-  }
-  // A text failed: all the texts are undone, for the caller to run them again one at a time, which gives each
-  // statement its own savepoint, its typed retry and its own error.
-  if (!Succeeded(
+  return UndoTexts(std::move(out), refusedHere);
+}
+
+// A text failed, or libpq would not send one: all the texts are undone, for the caller to run them again one at a
+// time, which gives each statement its own savepoint, its typed retry and its own error.
+PipelineOutcome PipelineRun::UndoTexts(PipelineOutcome out, bool refusedHere) {
+  // Not even the texts' savepoint went: none of them ran, and there is none to roll back to.
+  const bool ranNone = refusedHere && !framed;
+  if (!ranNone &&
+      !Succeeded(
           PgResult(PQexec(conn, "ROLLBACK TO SAVEPOINT velor_statement; RELEASE SAVEPOINT velor_statement")).get()))
     return out;
   out.failed = static_cast<int>(first);
   out.outcomes.resize(first);
   out.retryable = true;
   return out;
+}
+
+}  // namespace
+
+PipelineOutcome ExecutePipeline(PGconn* conn, const std::vector<PipelineStatement>& statements) {
+  PipelineOutcome out;
+  PipelineRun run(conn, statements);
+  if (!run.Carried(InTransaction(conn))) {
+    out.failed = 0;
+    out.retryable = true;
+    return out;
+  }
+  // The look-ups above may have found the connection lost.
+  if (PQstatus(conn) != CONNECTION_OK || PQpipelineStatus(conn) != PQ_PIPELINE_OFF || PQenterPipelineMode(conn) != 1) {
+    out.failed = 0;
+    out.retryable = PQstatus(conn) == CONNECTION_OK;  // a connection found lost is told so, not made again
+    return out;
+  }
+  run.Send();
+  // libpq would not send a statement while the connection stays up (too many parameters, memory): what went before it
+  // is sent and answered as ever, and the statement counts as one that failed with nothing of it run.
+  const bool refused = !run.ok && PQstatus(conn) == CONNECTION_OK;
+  if ((!run.ok && !refused) || Sync(conn) != 1) return run.Abandon();
+  run.ReadAnswers(out);
+  return run.Conclude(std::move(out), refused);
 }
 
 bool InTransaction(PGconn* conn) {
