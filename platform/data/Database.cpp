@@ -265,7 +265,8 @@ PGconn* Database::CheckedConnection() {
     throw rtl::EDBEngineError(ConnectionLostMessage(), "08006", "the connection was lost after the last action's answers");
   if (PQstatus(conn_) != CONNECTION_OK || !LeavePipeline(conn_)) {
     // Lost again while it is being set up: that reconnection fails, and the next action makes it again.
-    if (reconnecting_) throw rtl::EDBEngineError(ConnectionLostMessage(), "08006", "the connection was lost while it was being set up again");
+    if (reconnecting_)
+      throw rtl::EDBEngineError(ConnectionLostMessage(), "08006", "the connection was lost while it was set up again");
     Reconnect();
   }
   else if (transactionOpen_ && !data::InTransaction(conn_)) transactionOpen_ = false;  // ended by a statement

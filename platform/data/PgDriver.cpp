@@ -258,7 +258,9 @@ SessionStatements& Statements() {
 PgResult Unprepared(PGconn* conn, const char* sql, int n, const Oid* types, const char* const* vals, const int* lengths,
                     const int* formats) {
   return Exchanged(
-      conn, [&] { return PQsendQueryParams(conn, sql, n, n ? types : nullptr, n ? vals : nullptr, lengths, formats, 0); });
+      conn, [&] {
+        return PQsendQueryParams(conn, sql, n, n ? types : nullptr, n ? vals : nullptr, lengths, formats, 0);
+      });
 }
 
 // Plain reads outside a transaction, kept on the session from a text's second run on. A window runs the same few
@@ -662,7 +664,8 @@ std::vector<size_t> LiteralSlots(const PgStatement& st, const NumberInputs& in, 
   size_t next = 0;
   for (size_t k = 0; k < in.literals.size(); ++k) {
     slots[k] = next;
-    const bool shares = sharing == Sharing::All || (sharing == Sharing::Words && !SeparatorNumber(LiteralText(text(k))));
+    const bool shares =
+        sharing == Sharing::All || (sharing == Sharing::Words && !SeparatorNumber(LiteralText(text(k))));
     for (size_t e = 0; shares && e < k; ++e)
       if (text(e) == text(k)) {
         slots[k] = slots[e];
@@ -1293,7 +1296,8 @@ void RaiseServerError(PGconn* conn, const PGresult* result, const std::vector<st
     if (e.primary.empty()) e.primary = "The database server did not answer";
   }
   if (e.state.empty() && conn && PQstatus(conn) == CONNECTION_OK)
-    throw rtl::EDBEngineError(StatementUnansweredMessage(), "XX000", "libpq gave no answer to the statement: " + e.primary);
+    throw rtl::EDBEngineError(StatementUnansweredMessage(), "XX000",
+                              "libpq gave no answer to the statement: " + e.primary);
   if (e.state.empty()) e.state = "08006";
   std::string message = ServerErrorMessage(e);
   if (message.empty()) message = e.primary;
@@ -1302,7 +1306,8 @@ void RaiseServerError(PGconn* conn, const PGresult* result, const std::vector<st
 
 void RaiseNotSent(PGconn* conn) {
   if (PQstatus(conn) != CONNECTION_OK) RaiseServerError(conn, nullptr, {});
-  throw rtl::EDBEngineError(StatementNotSentMessage(), "53200", "libpq did not send the statement: " + LibpqReason(conn));
+  throw rtl::EDBEngineError(StatementNotSentMessage(), "53200",
+                            "libpq did not send the statement: " + LibpqReason(conn));
 }
 
 PgResult ExecInternal(PGconn* conn, const char* sql) {
