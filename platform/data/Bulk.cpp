@@ -81,8 +81,7 @@ class ConnWriter : public CopyWriter {
 
  protected:
   void Flush(std::string_view block) override {
-    if (!block.empty() && PQputCopyData(conn_, block.data(), static_cast<int>(block.size())) != 1)
-      RaiseServerError(conn_, nullptr, {});
+    if (!block.empty() && PQputCopyData(conn_, block.data(), static_cast<int>(block.size())) != 1) RaiseNotSent(conn_);
   }
 
  private:
@@ -160,7 +159,7 @@ long CopyRows(Database& db, std::string_view table, const std::vector<std::strin
     AbortCopy(conn);
     throw;
   }
-  if (PQputCopyEnd(conn, nullptr) != 1) RaiseServerError(conn, nullptr, {});
+  if (PQputCopyEnd(conn, nullptr) != 1) RaiseNotSent(conn);
   PgResult done(PQgetResult(conn));
   const bool ok = done && PQresultStatus(done.get()) == PGRES_COMMAND_OK;
   while (PgResult rest{PQgetResult(conn)}) {

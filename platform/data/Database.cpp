@@ -2,8 +2,6 @@
 
 #include "platform/data/PgDriver.h"
 
-#include <sys/socket.h>
-
 #include <algorithm>
 #include <atomic>
 #include <utility>
@@ -153,17 +151,27 @@ void Database::SetHandle(VelorHostDb* handle) {
 }
 
 void Database::Attach(PGconn* conn) {
+  CheckConnection(conn);
+  extraTypes_.clear();
+  // Once per session: DBSync binds the same handle twice. Its server process tells it from another connection that
+  // libpq made where a closed one was.
+  if (conn == packagesConn_ && PQbackendPID(conn) == packagesPid_) return;
+  PgResult settings = ExecInternal(conn, kSessionSettings);
+  std::vector<std::pair<std::string, std::string>> saved;
+  for (int i = 0; i < PQntuples(settings.get()); ++i)
+    saved.emplace_back(PQgetvalue(settings.get(), i, 0), PQgetvalue(settings.get(), i, 1));
+  SetUpSession(conn);
+  sessionSettings_ = std::move(saved);
+}
+
+void Database::CheckConnection(PGconn* conn) {
   // The quoting the system's texts rely on (quotes doubled, backslashes literal).
   const char* scs = PQparameterStatus(conn, "standard_conforming_strings");
   if (!scs || std::string_view(scs) != "on")
     throw rtl::EDatabaseError("The connection must have standard_conforming_strings on");
-  extraTypes_.clear();
-  // Once per connection: DBSync binds the same handle twice.
-  if (conn == packagesConn_) return;
-  PgResult settings = ExecInternal(conn, kSessionSettings);
-  sessionSettings_.clear();
-  for (int i = 0; i < PQntuples(settings.get()); ++i)
-    sessionSettings_.emplace_back(PQgetvalue(settings.get(), i, 0), PQgetvalue(settings.get(), i, 1));
+}
+
+void Database::SetUpSession(PGconn* conn) {
   ExecInternal(conn, std::string(SessionSetup()).c_str());
   PackageRegistry packages;
   PgResult r = ExecInternal(conn, std::string(PackageRegistry::LoadQuery()).c_str());
@@ -171,6 +179,7 @@ void Database::Attach(PGconn* conn) {
   packages_ = std::move(packages);
   packagesGeneration_ = NextGeneration();
   packagesConn_ = conn;
+  packagesPid_ = PQbackendPID(conn);
 }
 
 void Database::Open() {
@@ -254,7 +263,12 @@ PGconn* Database::CheckedConnection() {
   }
   if (std::exchange(lostUntold_, false))
     throw rtl::EDBEngineError(ConnectionLostMessage(), "08006", "the connection was lost after the last action's answers");
-  if (PQstatus(conn_) != CONNECTION_OK || !LeavePipeline(conn_)) Reconnect();
+  if (PQstatus(conn_) != CONNECTION_OK || !LeavePipeline(conn_)) {
+    // Lost again while it is being set up: that reconnection fails, and the next action makes it again.
+    if (reconnecting_)
+      throw rtl::EDBEngineError(ConnectionLostMessage(), "08006", "the connection was lost while it was set up again");
+    Reconnect();
+  }
   else if (transactionOpen_ && !data::InTransaction(conn_)) transactionOpen_ = false;  // ended by a statement
   return conn_;
 }
@@ -272,30 +286,40 @@ void Database::Reconnect() {
     while (!reason.empty() && (reason.back() == '\n' || reason.back() == ' ')) reason.pop_back();
     throw rtl::EDBEngineError(ReconnectFailedMessage(), "08001", reason);
   }
-  std::vector<std::pair<std::string, std::string>> settings = sessionSettings_;
-  packagesConn_ = nullptr;
-  Attach(conn_);
-  // A connection of its own sets them in AfterConnect, as it did the first time.
-  const bool hostNls =
-      std::any_of(settings.begin(), settings.end(), [](const auto& s) { return s.first == kHostNlsMark; });
-  if (hostNls && !(ownConnection_ && AfterConnect)) {
-    try {
-      ExecInternal(conn_, kHostNls);
-    } catch (const rtl::EDBEngineError& e) {
-      // Never a session without them: this one counts as lost, and the next action makes it again.
-      shutdown(PQsocket(conn_), SHUT_RDWR);
-      PQconsumeInput(conn_);
-      throw rtl::EDBEngineError(ReconnectFailedMessage(), "08001", e.Details());
-    }
-  }
-  for (const auto& [name, value] : settings)
-    ExecInternalParams(conn_, "SELECT pg_catalog.set_config($1, $2, false)", {name, value});
-  sessionSettings_ = std::move(settings);
   reconnecting_ = true;
   struct Reset {
     bool& f;
     ~Reset() { f = false; }
   } reset{reconnecting_};
+  std::string reason;
+  try {
+    SetUpAgain();
+    return;
+  } catch (const rtl::EDBEngineError& e) {
+    reason = e.Details().empty() ? e.Message() : e.Details();
+  } catch (const std::exception& e) {
+    reason = e.what();
+  }
+  // Never a session without all it carried: this one counts as lost, the settings are kept as they were, and the next
+  // action makes the session again with all of them.
+  ForgetPreparedStatements(conn_);
+  Cut(conn_);
+  throw rtl::EDBEngineError(ReconnectFailedMessage(), "08001", reason);
+}
+
+// The new session gets what the lost one carried: the layer's own setup, the host's national-language procedure, the
+// settings saved when it was bound (time zone, test clock, company), then the system's own steps.
+void Database::SetUpAgain() {
+  packagesConn_ = nullptr;
+  extraTypes_.clear();
+  CheckConnection(conn_);
+  SetUpSession(conn_);
+  // A connection of its own sets them in AfterConnect, as it did the first time.
+  const bool hostNls = std::any_of(sessionSettings_.begin(), sessionSettings_.end(),
+                                   [](const auto& s) { return s.first == kHostNlsMark; });
+  if (hostNls && !(ownConnection_ && AfterConnect)) ExecInternal(conn_, kHostNls);
+  for (const auto& [name, value] : sessionSettings_)
+    ExecInternalParams(conn_, "SELECT pg_catalog.set_config($1, $2, false)", {name, value});
   if (ownConnection_ && AfterConnect) AfterConnect(*this);
   if (AfterReconnect) AfterReconnect(*this);
 }

@@ -91,8 +91,11 @@ class Database : public rtl::Component {
 
  private:
   friend class Pipeline;      // a BEGIN or COMMIT it sent among the statements
-  void Attach(PGconn* conn);  // checks and loads what every connection needs
+  void Attach(PGconn* conn);  // checks and loads what every connection needs, and saves what it carries
+  void CheckConnection(PGconn* conn);
+  void SetUpSession(PGconn* conn);  // the layer's own setup and the host's packages
   void Reconnect();
+  void SetUpAgain();
   void ForgetConnection();
   void Begun();  // a BEGIN passed
 
@@ -113,6 +116,7 @@ class Database : public rtl::Component {
   PackageRegistry packages_;
   uint64_t packagesGeneration_ = 0;
   PGconn* packagesConn_ = nullptr;  // the connection the registry was read from
+  int packagesPid_ = 0;             // and its server process
   std::unordered_map<unsigned int, ColumnType> extraTypes_;  // types outside the built-in set, per connection
 };
 

@@ -43,13 +43,6 @@ std::string SqlState(const PGresult* r) {
 
 constexpr std::string_view kSqlStateNoSuchStatement = "26000";
 
-// A connection out of step with its server: closed under libpq, which then finds it lost, as it would a server that
-// went away; the next action makes it again.
-void Cut(PGconn* conn) {
-  shutdown(PQsocket(conn), SHUT_RDWR);
-  PQconsumeInput(conn);
-}
-
 // A test's hook may end the server just before a statement of a pipeline is queued: what was queued before it is sent.
 void BeforeQueuing(PGconn* conn, std::string_view statement) {
   if (!HasPipelineHook()) return;
@@ -94,6 +87,31 @@ std::string LibpqReason(PGconn* conn) {
   std::string reason = PQerrorMessage(conn);
   while (!reason.empty() && (reason.back() == '\n' || reason.back() == ' ')) reason.pop_back();
   return reason;
+}
+
+// A statement sent as PQexec and its kin send it and its answers read as they read them, but telling what they do not:
+// null only when libpq sent nothing (its reason in PQerrorMessage). Answers an earlier statement left unread are
+// dropped first, as PQexec drops them; one sent whose answer never came is a result of libpq's with no SQLSTATE.
+template <class Send>
+PgResult Exchanged(PGconn* conn, Send send) {
+  auto copying = [](const PGresult* r) {
+    const ExecStatusType s = PQresultStatus(r);
+    return s == PGRES_COPY_IN || s == PGRES_COPY_OUT || s == PGRES_COPY_BOTH;
+  };
+  if (PQpipelineStatus(conn) != PQ_PIPELINE_OFF) return nullptr;
+  while (PGresult* r = PQgetResult(conn)) {
+    const bool copy = copying(r);
+    PQclear(r);
+    if (copy) return nullptr;
+  }
+  if (send() != 1) return nullptr;
+  PgResult last;
+  while (PGresult* r = PQgetResult(conn)) {
+    last.reset(r);
+    if (copying(r) || PQstatus(conn) == CONNECTION_BAD) break;
+  }
+  if (!last) last.reset(PQmakeEmptyPGresult(conn, PGRES_FATAL_ERROR));
+  return last;
 }
 
 // The most parameters the protocol carries for one statement.
@@ -239,7 +257,10 @@ SessionStatements& Statements() {
 
 PgResult Unprepared(PGconn* conn, const char* sql, int n, const Oid* types, const char* const* vals, const int* lengths,
                     const int* formats) {
-  return PgResult(PQexecParams(conn, sql, n, n ? types : nullptr, n ? vals : nullptr, lengths, formats, 0));
+  return Exchanged(
+      conn, [&] {
+        return PQsendQueryParams(conn, sql, n, n ? types : nullptr, n ? vals : nullptr, lengths, formats, 0);
+      });
 }
 
 // Plain reads outside a transaction, kept on the session from a text's second run on. A window runs the same few
@@ -274,7 +295,7 @@ PgResult RunKept(PGconn* conn, const char* sql, int n, const Oid* types, const c
   if (!e || !std::exchange(e->seen, true)) return Unprepared(conn, sql, n, types, vals, lengths, formats);
   const std::string& name = e->name;  // gone with the entry when forgotten
   if (!e->onSession) {
-    PgResult prepared(PQprepare(conn, name.c_str(), sql, n, types));
+    PgResult prepared = Exchanged(conn, [&] { return PQsendPrepare(conn, name.c_str(), sql, n, types); });
     if (!Succeeded(prepared.get())) {
       Statements().Forget(conn, name);
       // A name taken on the session by a copy of the layer that does not number from the same clock.
@@ -283,7 +304,7 @@ PgResult RunKept(PGconn* conn, const char* sql, int n, const Oid* types, const c
     }
     e->onSession = true;
   }
-  PgResult r(PQexecPrepared(conn, name.c_str(), n, vals, lengths, formats, 0));
+  PgResult r = Exchanged(conn, [&] { return PQsendQueryPrepared(conn, name.c_str(), n, vals, lengths, formats, 0); });
   if (Succeeded(r.get()) || !Lost(r.get())) return r;
   Statements().Forget(conn, name);
   return Unprepared(conn, sql, n, types, vals, lengths, formats);
@@ -340,12 +361,12 @@ PgResult RunOne(PGconn* conn, const PgStatement& st, const std::vector<WireValue
       lengths[j] = v.text ? static_cast<int>(v.text->size()) : 0;
       anyBinary = true;
     } else {
-      // Dates go typed from the start: a date selected back (":D X") is a date, and "||" writes it
-      // in its NLS form. A NULL written into the text leaves its placeholder unused: typed, so the
-      // server need not guess.
-      types[j] = inlined && IsNullValue(v)                                   ? oid::kText
-                 : typed || (v.fallbackType == oid::kTimestamp && v.text) ? v.fallbackType
-                                                                           : 0;
+      // Dates go typed from the start, a NULL one too: a date selected back (":D X") is a date, "||"
+      // writes it in its NLS form, and TRUNC(:D) finds its function. A NULL written into the text
+      // leaves its placeholder unused: typed, so the server need not guess.
+      types[j] = inlined && IsNullValue(v)                          ? oid::kText
+                 : typed || v.fallbackType == oid::kTimestamp ? v.fallbackType
+                                                                : 0;
       formats[j] = 0;
       lengths[j] = 0;
     }
@@ -494,11 +515,20 @@ size_t UntypedPlaceholder(const PGresult* r) {
   return dollar ? static_cast<size_t>(std::strtoul(dollar + 1, nullptr, 10)) : 0;
 }
 
+// The types the placeholders' values fall back to, by placeholder (0: none).
+std::vector<Oid> FallbackTypes(const PgStatement& st, const std::vector<WireValue>& values) {
+  std::vector<Oid> types(st.params.size(), 0);
+  for (size_t j = 0; j < st.params.size(); ++j) types[j] = values.at(static_cast<size_t>(st.params[j])).fallbackType;
+  return types;
+}
+
 // The statement described unnamed with the given types. A placeholder the server cannot type where it stands (":P IS
-// NULL", "'a' IS NOT NULL" with the literal as a placeholder) has no number or text meaning: it is typed text and the
-// describe tried again, so that the others are learnt all the same. Inside a transaction it runs under a savepoint of
-// its own, so that a refusal does not abort the caller's work. Null when the server refuses the statement.
-PgResult Described(PGconn* conn, const std::string& sql, std::vector<Oid>& types, bool active) {
+// NULL", "'a' IS NOT NULL" with the literal as a placeholder) has no number or text meaning: it is given the type its
+// value falls back to (fallbacks, by placeholder: a NULL number is one, "CASE WHEN :P IS NULL THEN 0 ELSE :P END"), or
+// text, and the describe tried again, so that the others are learnt all the same. Inside a transaction it runs under a
+// savepoint of its own, so that a refusal does not abort the caller's work. Null when the server refuses the statement.
+PgResult Described(PGconn* conn, const std::string& sql, std::vector<Oid>& types, bool active,
+                   const std::vector<Oid>& fallbacks) {
   if (active) PgResult sp(PQexec(conn, "SAVEPOINT velor_describe"));
   PgResult described;
   for (size_t tries = 0; tries <= types.size() && PQstatus(conn) == CONNECTION_OK; ++tries) {
@@ -511,7 +541,7 @@ PgResult Described(PGconn* conn, const std::string& sql, std::vector<Oid>& types
     }
     const size_t n = UntypedPlaceholder(prepared.get());
     if (n == 0 || n > types.size() || types[n - 1] != 0) break;
-    types[n - 1] = oid::kText;
+    types[n - 1] = n <= fallbacks.size() && fallbacks[n - 1] ? fallbacks[n - 1] : oid::kText;
     if (active) PgResult back(PQexec(conn, "ROLLBACK TO SAVEPOINT velor_describe"));
   }
   if (active)
@@ -526,7 +556,7 @@ void LearnTextPlaceholders(PGconn* conn, const PgStatement& st, const std::vecto
   auto learnt = std::make_shared<std::vector<bool>>(st.params.size() + st.secretValues.size(), false);
   const std::vector<Oid> given = UntypedTypes(st, values);
   std::vector<Oid> types = given;
-  if (PgResult described = Described(conn, st.sql, types, active))
+  if (PgResult described = Described(conn, st.sql, types, active, FallbackTypes(st, values)))
     for (int j = 0, n = std::min(PQnparams(described.get()), static_cast<int>(learnt->size())); j < n; ++j)
       // Text the describe chose itself, not one it was given because the server could not type it.
       (*learnt)[static_cast<size_t>(j)] =
@@ -575,8 +605,80 @@ std::string ReadAsNumbers(const std::string& in, const std::vector<size_t>& lite
       });
 }
 
+// A text the server reads as a number by its own rule where the session would read it otherwise or not at all: a sign
+// and digits with '.' or ',' among them (blanks around), or one of the server's words for a number Oracle has not.
+bool SeparatorNumber(std::string_view s) {
+  const size_t b = s.find_first_not_of(' '), e = s.find_last_not_of(' ');
+  if (b == std::string_view::npos) return false;
+  s = s.substr(b, e + 1 - b);
+  if (s[0] == '+' || s[0] == '-') s.remove_prefix(1);
+  std::string word(s);
+  for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (word == "nan" || word == "infinity" || word == "inf") return true;
+  bool digit = false, separator = false;
+  for (const char c : s) {
+    if (std::isdigit(static_cast<unsigned char>(c))) digit = true;
+    else if (c == '.' || c == ',') separator = true;
+    else return false;
+  }
+  return digit && separator;
+}
+
+// The literal's text, its quotes off and doubled ones single.
+std::string LiteralText(std::string_view quoted) {
+  std::string out;
+  for (size_t k = 1; k + 1 < quoted.size(); ++k) {
+    out += quoted[k];
+    if (quoted[k] == '\'') ++k;
+  }
+  return out;
+}
+
+// The statement with its loose literals as placeholders of no type after the base ones: literal k becomes placeholder
+// base + slots[k] + 1.
+std::string NumberProbe(const PgStatement& st, const NumberInputs& in, size_t base, const std::vector<size_t>& slots) {
+  std::string probe;
+  size_t copied = 0;
+  for (size_t k = 0; k < in.literals.size(); ++k) {
+    probe.append(st.sql, copied, in.literals[k].first - copied);
+    // Against a key word ("OR'1,5'") a placeholder would join it as one name.
+    if (!probe.empty() && (std::isalnum(static_cast<unsigned char>(probe.back())) || probe.back() == '_')) probe += ' ';
+    probe += "$" + std::to_string(base + slots[k] + 1);
+    copied = in.literals[k].first + in.literals[k].second;
+    // ... and a key word against its end ("'1,5'WHERE") would join the placeholder's number.
+    if (copied < st.sql.size() && (std::isalnum(static_cast<unsigned char>(st.sql[copied])) || st.sql[copied] == '_'))
+      probe += ' ';
+  }
+  probe.append(st.sql, copied, std::string::npos);
+  return probe;
+}
+
+// How a trial description places the literals: each a placeholder of its own, so that each use is typed where it
+// stands; or equal ones one placeholder, so that an expression written twice ("GROUP BY NVL(NOME, 'x')" under "SELECT
+// NVL(NOME, 'x')") is one to the server: first those that no number column could read, then all.
+enum class Sharing : uint8_t { Apart, Words, All };
+
+std::vector<size_t> LiteralSlots(const PgStatement& st, const NumberInputs& in, Sharing sharing) {
+  auto text = [&](size_t k) { return std::string_view(st.sql).substr(in.literals[k].first, in.literals[k].second); };
+  std::vector<size_t> slots(in.literals.size());
+  size_t next = 0;
+  for (size_t k = 0; k < in.literals.size(); ++k) {
+    slots[k] = next;
+    const bool shares =
+        sharing == Sharing::All || (sharing == Sharing::Words && !SeparatorNumber(LiteralText(text(k))));
+    for (size_t e = 0; shares && e < k; ++e)
+      if (text(e) == text(k)) {
+        slots[k] = slots[e];
+        break;
+      }
+    if (slots[k] == next) ++next;
+  }
+  return slots;
+}
+
 // Asks the server once which text inputs of the statement it reads as numbers: the statement described with its loose
-// literals as placeholders of no type. One it cannot describe so is left as it is (running it tells what is wrong).
+// literals as placeholders of no type (equal ones shared when apart they do not describe). One it cannot describe so
+// is left unlearnt: WithNumbersRead refuses it if a number text in it could be read otherwise than the session does.
 void LearnNumberInputs(PGconn* conn, const PgStatement& st, const std::vector<WireValue>& values, bool active) {
   NumberInputs& in = *st.numberInputs;
   std::lock_guard<std::mutex> lock(in.learning);
@@ -585,38 +687,55 @@ void LearnNumberInputs(PGconn* conn, const PgStatement& st, const std::vector<Wi
     in.state.store(NumberInputs::kUnlearnable, std::memory_order_release);
     return;
   }
-  std::vector<Oid> types = UntypedTypes(st, values);
-  const size_t base = types.size();
-  std::string probe;
-  size_t copied = 0;
-  for (size_t k = 0; k < in.literals.size(); ++k) {
-    probe.append(st.sql, copied, in.literals[k].first - copied);
-    // Against a key word ("OR'1,5'") a placeholder would join it as one name.
-    if (!probe.empty() && (std::isalnum(static_cast<unsigned char>(probe.back())) || probe.back() == '_')) probe += ' ';
-    probe += "$" + std::to_string(base + k + 1);
-    copied = in.literals[k].first + in.literals[k].second;
-    // ... and a key word against its end ("'1,5'WHERE") would join the placeholder's number.
-    if (copied < st.sql.size() && (std::isalnum(static_cast<unsigned char>(st.sql[copied])) || st.sql[copied] == '_'))
-      probe += ' ';
-    types.push_back(0);
+  const std::vector<Oid> given = UntypedTypes(st, values);
+  const size_t base = given.size();
+  PgResult described;
+  std::vector<size_t> slots;
+  std::vector<Oid> types;
+  for (const Sharing sharing : {Sharing::Apart, Sharing::Words, Sharing::All}) {
+    std::vector<size_t> placed = LiteralSlots(st, in, sharing);
+    if (sharing != Sharing::Apart && placed == slots) continue;  // the same trial as the last
+    slots = std::move(placed);
+    const size_t count = in.literals.empty() ? 0 : *std::max_element(slots.begin(), slots.end()) + 1;
+    types = given;
+    types.resize(base + count, 0);
+    described = Described(conn, NumberProbe(st, in, base, slots), types, active, FallbackTypes(st, values));
+    if (PQstatus(conn) != CONNECTION_OK) return;  // learnt when it runs again
+    if (described && PQnparams(described.get()) == static_cast<int>(types.size())) break;
+    described.reset();
   }
-  probe.append(st.sql, copied, std::string::npos);
-  PgResult described = Described(conn, probe, types, active);
-  const bool ok = described && PQnparams(described.get()) == static_cast<int>(types.size());
-  if (PQstatus(conn) != CONNECTION_OK) return;  // learnt when it runs again
-  if (ok) {
-    for (size_t j = 0; j < types.size(); ++j) {
-      const bool number = IsNumberType(PQparamtype(described.get(), static_cast<int>(j)));
-      (j < base ? in.numericPlaceholder : in.numericLiteral).push_back(number);
-    }
+  if (described) {
+    auto number = [&](size_t j) { return IsNumberType(PQparamtype(described.get(), static_cast<int>(j))); };
+    for (size_t j = 0; j < base; ++j) in.numericPlaceholder.push_back(number(j));
+    for (size_t k = 0; k < in.literals.size(); ++k) in.numericLiteral.push_back(number(base + slots[k]));
   }
-  in.state.store(ok ? NumberInputs::kLearnt : NumberInputs::kUnlearnable, std::memory_order_release);
+  in.state.store(described ? NumberInputs::kLearnt : NumberInputs::kUnlearnable, std::memory_order_release);
+}
+
+char SessionDecimal(PGconn* conn);
+
+// A statement the server could not describe holds no text it could read as a number otherwise than the session: the
+// first such text when it does (its literals and its bound texts), and only where the session's decimal is not '.'.
+std::optional<std::string> UndescribedNumberText(PGconn* conn, const PgStatement& st, const NumberInputs& in,
+                                                 const std::vector<WireValue>& values) {
+  std::optional<std::string> found;
+  for (const auto& [at, length] : in.literals)
+    if (std::string text = LiteralText(std::string_view(st.sql).substr(at, length)); !found && SeparatorNumber(text))
+      found = text;
+  for (size_t j = 0; !found && j < st.params.size(); ++j) {
+    const WireValue& v = values.at(static_cast<size_t>(st.params[j]));
+    if (LooseText(v) && SeparatorNumber(*v.text)) found = *v.text;
+  }
+  if (!found) return found;
+  const char decimal = SessionDecimal(conn);
+  return decimal && decimal != '.' ? found : std::nullopt;
 }
 
 // The translation as it must run so that text meeting a number is read as Oracle reads it, with the session's
 // separators, or refused with ORA-01722: tr itself when nothing of it does, else storage holding the rewritten copy.
+// A statement the server cannot describe that holds a text it could read otherwise is not run: refused names it.
 const Translation& WithNumbersRead(PGconn* conn, const Translation& tr, const std::vector<WireValue>& values,
-                                   bool active, Translation& storage) {
+                                   bool active, Translation& storage, std::optional<std::string>& refused) {
   bool rewritten = false;
   for (size_t s = 0; s < tr.statements.size(); ++s) {
     const PgStatement& st = tr.statements[s];
@@ -629,6 +748,9 @@ const Translation& WithNumbersRead(PGconn* conn, const Translation& tr, const st
     if (in.state.load(std::memory_order_acquire) == NumberInputs::kUnknown &&
         PQtransactionStatus(conn) != PQTRANS_INERROR)
       LearnNumberInputs(conn, st, values, active);
+    if (in.state.load(std::memory_order_acquire) == NumberInputs::kUnlearnable &&
+        (refused = UndescribedNumberText(conn, st, in, values)))
+      return tr;
     if (in.state.load(std::memory_order_acquire) != NumberInputs::kLearnt) continue;
     std::vector<size_t> literals;
     for (size_t k = 0; k < in.literals.size(); ++k)
@@ -735,7 +857,7 @@ std::vector<Oid> UntypedTypes(const PgStatement& st, const std::vector<WireValue
   std::vector<Oid> types(st.params.size() + st.secretValues.size(), 0);
   for (size_t j = 0; j < st.params.size(); ++j) {
     const WireValue& v = values.at(static_cast<size_t>(st.params[j]));
-    types[j] = v.binary ? oid::kBytea : (v.fallbackType == oid::kTimestamp && v.text) ? v.fallbackType : 0;
+    types[j] = v.binary ? oid::kBytea : v.fallbackType == oid::kTimestamp ? v.fallbackType : 0;
   }
   return types;
 }
@@ -810,6 +932,11 @@ void AttachNumberInputs(Translation& translation) {
 
 void ForgetPreparedStatements(PGconn* conn) { Statements().Drop(conn); }
 
+void Cut(PGconn* conn) {
+  shutdown(PQsocket(conn), SHUT_RDWR);
+  PQconsumeInput(conn);
+}
+
 bool LeavePipeline(PGconn* conn) {
   if (PQpipelineStatus(conn) == PQ_PIPELINE_OFF || PQexitPipelineMode(conn) == 1)
     return PQstatus(conn) == CONNECTION_OK;
@@ -835,7 +962,8 @@ bool ExecuteRows(PGconn* conn, const Translation& tr, const std::vector<std::vec
   // A row whose text meets a number runs with its own statement: one at a time then.
   for (const std::vector<WireValue>& values : rows) {
     Translation storage;
-    if (&WithNumbersRead(conn, tr, values, true, storage) != &tr) return false;
+    std::optional<std::string> refused;
+    if (&WithNumbersRead(conn, tr, values, true, storage, refused) != &tr || refused) return false;
   }
   char decimal = 0;
   bool decimalKnown = false;
@@ -870,122 +998,147 @@ bool ExecuteRows(PGconn* conn, const Translation& tr, const std::vector<std::vec
   return Succeeded(PgResult(PQexec(conn, "RELEASE SAVEPOINT velor_rows")).get());
 }
 
-PipelineOutcome ExecutePipeline(PGconn* conn, const std::vector<PipelineStatement>& statements) {
-  PipelineOutcome out;
-  const bool active = InTransaction(conn);
-  std::vector<char> decimals(statements.size(), 0);
-  size_t first = statements.size(), last = 0;  // the texts' span, under one savepoint
-  for (size_t i = 0; i < statements.size(); ++i) {
-    const PipelineStatement& ps = statements[i];
-    if (!ps.translation) continue;
-    // What a pipeline cannot carry runs one statement at a time, as ever.
-    Translation storage;
-    if (!ps.translation->unsupported.empty() || TransactionControl(*ps.translation) ||
-        &WithNumbersRead(conn, *ps.translation, *ps.values, active, storage) != ps.translation) {
-      out.failed = 0;
-      out.retryable = true;
-      return out;
-    }
-    decimals[i] = NlsDecimalFor(conn, *ps.translation, *ps.values, active);
-    first = std::min(first, i);
-    last = i;
-  }
-  // The look-ups above may have found the connection lost.
-  if (PQstatus(conn) != CONNECTION_OK || PQpipelineStatus(conn) != PQ_PIPELINE_OFF || PQenterPipelineMode(conn) != 1) {
-    out.failed = 0;
-    out.retryable = PQstatus(conn) == CONNECTION_OK;  // a connection found lost is told so, not made again
-    return out;
-  }
-  static const std::vector<WireValue> kNone;
-  bool ok = true;
-  std::vector<size_t> queued;
+namespace {
+
+// One pipeline as it goes: what was handed to libpq and what the server owes for it, for the answers to be read and
+// what ran to be undone.
+struct PipelineRun {
+  PGconn* conn;
+  const std::vector<PipelineStatement>& statements;
+  std::vector<char> decimals;
+  size_t first, last = 0;  // the texts' span, under one savepoint
+  bool ok = true;          // every statement handed to libpq
+  std::vector<size_t> queued;  // per statement handed over: the answers the server owes for it, in order
   // The pipeline's own BEGIN, the texts' savepoint and its release: handed to libpq.
   bool begunHere = false, framed = false, released = false;
   bool commitSent = false;
-  size_t commitAt = statements.size();
+  size_t commitAt;
   // The names this pipeline prepares, by the result that answers each, until it passes: one whose prepare failed or
   // never ran is not on the session.
   std::vector<std::pair<std::pair<size_t, size_t>, std::string>> prepares;  // (statement, result), name
-  auto forgetFailedPrepares = [&] {
-    for (const auto& [at, name] : prepares) Statements().Forget(conn, name);
-  };
-  for (size_t i = 0; ok && i < statements.size(); ++i) {
-    const PipelineStatement& ps = statements[i];
-    if (ps.control) {
-      RunOne(conn, PgStatement{ps.control, {}, {}, {}, {}}, kNone, Binding::Untyped, true, &ok);
-      begunHere |= ok && std::strcmp(ps.control, "BEGIN") == 0;
-      if (ok && std::strcmp(ps.control, "COMMIT") == 0) {
-        commitSent = true;
-        commitAt = i;
-      }
-      queued.push_back(ok ? 1 : 0);
-      continue;
-    }
-    size_t results = 0;  // what the server answers for it, in order, of what was handed to libpq
-    if (i == first) {
-      RunOne(conn, kSavepoint, kNone, Binding::Untyped, true, &ok);
-      framed = ok;
-      results += ok;
-    }
-    for (const PgStatement& st : ps.translation->statements) {
-      if (!ok) break;
-      const std::vector<Oid> types = UntypedTypes(st, *ps.values);
-      // A save sends the same statements row after row: each is parsed once, and planned from a cached plan once
-      // the server finds that as good.
-      SessionStatements::Entry* e =
-          Statements().Of(conn, SessionStatements::TextOf(st.sql, types.size(), types.data()));
-      const char* name = e ? e->name.c_str() : nullptr;
-      if (e && !e->onSession) {
-        ok = PQsendPrepare(conn, name, st.sql.c_str(), static_cast<int>(types.size()),
-                           types.empty() ? nullptr : types.data()) == 1;
-        e->onSession = e->seen = true;
-        prepares.push_back({{i, results}, name});
-        results += ok;
-      }
-      if (ok) RunOne(conn, st, *ps.values, Binding::Untyped, true, &ok, decimals[i], name);
-      results += ok;
-    }
-    if (ok && i == last) {
-      RunOne(conn, kRelease, kNone, Binding::Untyped, true, &ok);
-      released = ok;
-      results += ok;
-    }
-    queued.push_back(results);
-  }
-  // libpq would not send a statement while the connection stays up (too many parameters, memory): what went before it
-  // is sent and answered as ever, and the statement counts as one that failed with nothing of it run.
-  const bool refused = !ok && PQstatus(conn) == CONNECTION_OK;
-  const size_t refusedAt = queued.size() - 1;
-  if ((!ok && !refused) || Sync(conn) != 1) {
-    out.failed = 0;
-    // The sync that leaves the pipeline runs what was queued, its answers dropped: what ran is undone before anything
-    // runs again.
-    const bool left = LeavePipeline(conn);
-    forgetFailedPrepares();
-    if (!left) {
-      // Bytes handed to a connection that then failed may have reached the server.
-      out.commitUnknown = commitSent;
-      return out;
-    }
-    if (commitSent && !InTransaction(conn)) {
-      // The COMMIT went with the sync and its answer was dropped: whether it saved is not known here.
-      out.commitUnknown = true;
-      return out;
-    }
-    const char* undo = begunHere ? "ROLLBACK"
-                       : framed && !released
-                           ? "ROLLBACK TO SAVEPOINT velor_statement; RELEASE SAVEPOINT velor_statement"
-                           : nullptr;
-    PgResult undone(undo && InTransaction(conn) ? PQexec(conn, undo) : nullptr);
-    // Released already, the texts stand in the caller's transaction: not run again, the failure is the caller's.
-    out.retryable = undone ? Succeeded(undone.get()) : !framed;
-    if (!out.retryable && PQstatus(conn) == CONNECTION_OK) out.error = std::move(undone);
-    return out;
-  }
   bool answered = true;  // the first failure is the server's answer, not the connection's loss
   // The server said it ends the session in place of an answer: the statements after that one never ran (what it ran
   // before it ended it answers first).
   bool endedBefore = false;
+
+  PipelineRun(PGconn* c, const std::vector<PipelineStatement>& s)
+      : conn(c), statements(s), decimals(s.size(), 0), first(s.size()), commitAt(s.size()) {}
+
+  void ForgetFailedPrepares() {
+    for (const auto& [at, name] : prepares) Statements().Forget(conn, name);
+  }
+  bool Carried(bool active);
+  void Send();
+  void SendControl(const char* control, size_t i);
+  size_t SendTexts(size_t i);
+  PipelineOutcome Abandon();
+  void ReadAnswers(PipelineOutcome& out);
+  PipelineOutcome Conclude(PipelineOutcome out, bool refused);
+  PipelineOutcome UndoTexts(PipelineOutcome out, bool refusedHere);
+};
+
+// Whether every text can go in one round trip (what a pipeline cannot carry runs one statement at a time, as ever),
+// with the decimal character each goes with and the span of the texts.
+bool PipelineRun::Carried(bool active) {
+  for (size_t i = 0; i < statements.size(); ++i) {
+    const PipelineStatement& ps = statements[i];
+    if (!ps.translation) continue;
+    Translation storage;
+    std::optional<std::string> refused;
+    if (!ps.translation->unsupported.empty() || TransactionControl(*ps.translation) ||
+        &WithNumbersRead(conn, *ps.translation, *ps.values, active, storage, refused) != ps.translation || refused)
+      return false;
+    decimals[i] = NlsDecimalFor(conn, *ps.translation, *ps.values, active);
+    first = std::min(first, i);
+    last = i;
+  }
+  return true;
+}
+
+// Hands the statements to libpq in order, until it takes one no more.
+void PipelineRun::Send() {
+  for (size_t i = 0; ok && i < statements.size(); ++i) {
+    if (const char* control = statements[i].control) SendControl(control, i);
+    else queued.push_back(SendTexts(i));
+  }
+}
+
+void PipelineRun::SendControl(const char* control, size_t i) {
+  static const std::vector<WireValue> kNone;
+  RunOne(conn, PgStatement{control, {}, {}, {}, {}}, kNone, Binding::Untyped, true, &ok);
+  begunHere |= ok && std::strcmp(control, "BEGIN") == 0;
+  if (ok && std::strcmp(control, "COMMIT") == 0) {
+    commitSent = true;
+    commitAt = i;
+  }
+  queued.push_back(ok ? 1 : 0);
+}
+
+// The answers the server owes for the text (the savepoint before the first, the release after the last).
+size_t PipelineRun::SendTexts(size_t i) {
+  static const std::vector<WireValue> kNone;
+  const PipelineStatement& ps = statements[i];
+  size_t results = 0;
+  if (i == first) {
+    RunOne(conn, kSavepoint, kNone, Binding::Untyped, true, &ok);
+    framed = ok;
+    results += ok;
+  }
+  for (const PgStatement& st : ps.translation->statements) {
+    if (!ok) break;
+    const std::vector<Oid> types = UntypedTypes(st, *ps.values);
+    // A save sends the same statements row after row: each is parsed once, and planned from a cached plan once the
+    // server finds that as good.
+    SessionStatements::Entry* e = Statements().Of(conn, SessionStatements::TextOf(st.sql, types.size(), types.data()));
+    const char* name = e ? e->name.c_str() : nullptr;
+    if (e && !e->onSession) {
+      ok = PQsendPrepare(conn, name, st.sql.c_str(), static_cast<int>(types.size()),
+                         types.empty() ? nullptr : types.data()) == 1;
+      e->onSession = e->seen = true;
+      prepares.push_back({{i, results}, name});
+      results += ok;
+    }
+    if (ok) RunOne(conn, st, *ps.values, Binding::Untyped, true, &ok, decimals[i], name);
+    results += ok;
+  }
+  if (ok && i == last) {
+    RunOne(conn, kRelease, kNone, Binding::Untyped, true, &ok);
+    released = ok;
+    results += ok;
+  }
+  return results;
+}
+
+// The connection failed as the statements went, or libpq would not send the sync. The sync that leaves the pipeline
+// runs what was queued, its answers dropped: what ran is undone before anything runs again.
+PipelineOutcome PipelineRun::Abandon() {
+  PipelineOutcome out;
+  out.failed = 0;
+  const bool left = LeavePipeline(conn);
+  ForgetFailedPrepares();
+  if (!left) {
+    // Bytes handed to a connection that then failed may have reached the server.
+    out.commitUnknown = commitSent;
+    return out;
+  }
+  if (commitSent && !InTransaction(conn)) {
+    // The COMMIT went with the sync and its answer was dropped: whether it saved is not known here.
+    out.commitUnknown = true;
+    return out;
+  }
+  const char* undo = begunHere                ? "ROLLBACK"
+                     : framed && !released ? "ROLLBACK TO SAVEPOINT velor_statement; RELEASE SAVEPOINT velor_statement"
+                                           : nullptr;
+  PgResult undone(undo && InTransaction(conn) ? PQexec(conn, undo) : nullptr);
+  // Released already, the texts stand in the caller's transaction: not run again, the failure is the caller's.
+  out.retryable = undone ? Succeeded(undone.get()) : !framed;
+  if (!out.retryable && PQstatus(conn) == CONNECTION_OK) out.error = std::move(undone);
+  return out;
+}
+
+// Each statement's answers in order, up to the sync's: the outcomes of those before the first that failed, and its
+// error.
+void PipelineRun::ReadAnswers(PipelineOutcome& out) {
   for (size_t i = 0; i < queued.size(); ++i) {
     ExecOutcome one;
     for (size_t k = 0; k < queued[i]; ++k) {
@@ -1001,8 +1154,7 @@ PipelineOutcome ExecutePipeline(PGconn* conn, const std::vector<PipelineStatemen
         out.failed = static_cast<int>(i);
         answered = ServerAnswer(r.get());
         endedBefore = r && !SqlState(r.get()).empty() && !answered && i < commitAt;
-        // A prepared statement the session no longer holds (dropped by the host's own statements): the list is
-        // stale.
+        // A prepared statement the session no longer holds (dropped by the host's own statements): the list is stale.
         if (r && SqlState(r.get()) == kSqlStateNoSuchStatement) Statements().Drop(conn);
         out.error = std::move(r);
         continue;
@@ -1025,9 +1177,15 @@ PipelineOutcome ExecutePipeline(PGconn* conn, const std::vector<PipelineStatemen
     PQclear(r);
     if (sync) break;
   }
+}
+
+// Back to ordinary mode once every answer is in: what the caller is told, and what of the texts is undone. refused:
+// libpq would not send the last statement handed to it, while the connection stayed up.
+PipelineOutcome PipelineRun::Conclude(PipelineOutcome out, bool refused) {
+  const size_t refusedAt = queued.size() - 1;
   if (refused && out.failed < 0) out.failed = static_cast<int>(refusedAt);
   const bool left = LeavePipeline(conn);
-  forgetFailedPrepares();
+  ForgetFailedPrepares();
   // Every answer came, the COMMIT's too: the work stands, and the next action finds the connection lost.
   if (out.failed < 0) {
     out.lostAfter = !left;
@@ -1049,22 +1207,47 @@ PipelineOutcome ExecutePipeline(PGconn* conn, const std::vector<PipelineStatemen
   if (!statements[static_cast<size_t>(out.failed)].translation || PQstatus(conn) != CONNECTION_OK ||
       !InTransaction(conn))
     return out;
-  if (refusedHere && !framed) {
-    // Not even the texts' savepoint went: none of them ran.
-    out.failed = static_cast<int>(first);
-    out.outcomes.resize(first);
-    out.retryable = true;
-    return out;
-  }
-  // A text failed: all the texts are undone, for the caller to run them again one at a time, which gives each
-  // statement its own savepoint, its typed retry and its own error.
-  if (!Succeeded(
+  return UndoTexts(std::move(out), refusedHere);
+}
+
+// A text failed, or libpq would not send one: all the texts are undone, for the caller to run them again one at a
+// time, which gives each statement its own savepoint, its typed retry and its own error.
+PipelineOutcome PipelineRun::UndoTexts(PipelineOutcome out, bool refusedHere) {
+  // Not even the texts' savepoint went: none of them ran, and there is none to roll back to.
+  const bool ranNone = refusedHere && !framed;
+  if (!ranNone &&
+      !Succeeded(
           PgResult(PQexec(conn, "ROLLBACK TO SAVEPOINT velor_statement; RELEASE SAVEPOINT velor_statement")).get()))
     return out;
   out.failed = static_cast<int>(first);
   out.outcomes.resize(first);
   out.retryable = true;
   return out;
+}
+
+}  // namespace
+
+PipelineOutcome ExecutePipeline(PGconn* conn, const std::vector<PipelineStatement>& statements) {
+  PipelineOutcome out;
+  PipelineRun run(conn, statements);
+  if (!run.Carried(InTransaction(conn))) {
+    out.failed = 0;
+    out.retryable = true;
+    return out;
+  }
+  // The look-ups above may have found the connection lost.
+  if (PQstatus(conn) != CONNECTION_OK || PQpipelineStatus(conn) != PQ_PIPELINE_OFF || PQenterPipelineMode(conn) != 1) {
+    out.failed = 0;
+    out.retryable = PQstatus(conn) == CONNECTION_OK;  // a connection found lost is told so, not made again
+    return out;
+  }
+  run.Send();
+  // libpq would not send a statement while the connection stays up (too many parameters, memory): what went before it
+  // is sent and answered as ever, and the statement counts as one that failed with nothing of it run.
+  const bool refused = !run.ok && PQstatus(conn) == CONNECTION_OK;
+  if ((!run.ok && !refused) || Sync(conn) != 1) return run.Abandon();
+  run.ReadAnswers(out);
+  return run.Conclude(std::move(out), refused);
 }
 
 bool InTransaction(PGconn* conn) {
@@ -1112,16 +1295,24 @@ void RaiseServerError(PGconn* conn, const PGresult* result, const std::vector<st
     while (!e.primary.empty() && (e.primary.back() == '\n' || e.primary.back() == ' ')) e.primary.pop_back();
     if (e.primary.empty()) e.primary = "The database server did not answer";
   }
-  if (!result && conn && PQstatus(conn) == CONNECTION_OK)
-    throw rtl::EDBEngineError(StatementNotSentMessage(), "53200", "libpq did not send the statement: " + e.primary);
-  if (e.state.empty()) e.state = (!conn || PQstatus(conn) != CONNECTION_OK) ? "08006" : "XX000";
+  if (e.state.empty() && conn && PQstatus(conn) == CONNECTION_OK)
+    throw rtl::EDBEngineError(StatementUnansweredMessage(), "XX000",
+                              "libpq gave no answer to the statement: " + e.primary);
+  if (e.state.empty()) e.state = "08006";
   std::string message = ServerErrorMessage(e);
   if (message.empty()) message = e.primary;
   throw rtl::EDBEngineError(std::move(message), e.state, TechnicalText(e));
 }
 
+void RaiseNotSent(PGconn* conn) {
+  if (PQstatus(conn) != CONNECTION_OK) RaiseServerError(conn, nullptr, {});
+  throw rtl::EDBEngineError(StatementNotSentMessage(), "53200",
+                            "libpq did not send the statement: " + LibpqReason(conn));
+}
+
 PgResult ExecInternal(PGconn* conn, const char* sql) {
-  PgResult r(PQexec(conn, sql));
+  PgResult r = Exchanged(conn, [&] { return PQsendQuery(conn, sql); });
+  if (!r) RaiseNotSent(conn);
   if (!Succeeded(r.get())) RaiseServerError(conn, r.get(), {});
   return r;
 }
@@ -1129,7 +1320,10 @@ PgResult ExecInternal(PGconn* conn, const char* sql) {
 PgResult ExecInternalParams(PGconn* conn, const char* sql, const std::vector<std::string>& textParams) {
   std::vector<const char*> vals;
   for (const std::string& s : textParams) vals.push_back(s.c_str());
-  PgResult r(PQexecParams(conn, sql, static_cast<int>(vals.size()), nullptr, vals.data(), nullptr, nullptr, 0));
+  PgResult r = Exchanged(conn, [&] {
+    return PQsendQueryParams(conn, sql, static_cast<int>(vals.size()), nullptr, vals.data(), nullptr, nullptr, 0);
+  });
+  if (!r) RaiseNotSent(conn);
   if (!Succeeded(r.get())) RaiseServerError(conn, r.get(), {});
   return r;
 }
@@ -1140,7 +1334,7 @@ void CheckCommitted(PGresult* commit) {
 }
 
 void CommitTransaction(PGconn* conn) {
-  if (PQsendQuery(conn, "COMMIT") != 1) RaiseServerError(conn, nullptr, {});  // not sent
+  if (PQsendQuery(conn, "COMMIT") != 1) RaiseNotSent(conn);
   if (HasPipelineHook()) {
     PQflush(conn);
     NotifyPipeline(PipelinePoint::Sent, "COMMIT");
@@ -1162,7 +1356,12 @@ ExecOutcome ExecuteTranslation(PGconn* conn, const Translation& given, const std
   if (given.statements.empty()) return {};
   const bool active = InTransaction(conn);
   Translation storage;
-  const Translation& tr = WithNumbersRead(conn, given, values, active, storage);
+  std::optional<std::string> refused;
+  const Translation& tr = WithNumbersRead(conn, given, values, active, storage, refused);
+  if (refused)
+    throw rtl::EDBEngineError(UndescribedNumberMessage(*refused), "22018",
+                              "the server could not describe the statement, and it holds a text it may read as a "
+                              "number with '.' as the decimal separator");
   const bool own = !active && tr.statements.size() > 1;
   const char decimal = NlsDecimalFor(conn, tr, values, active);
   auto fail = [&](Attempt& a) {

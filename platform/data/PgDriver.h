@@ -99,6 +99,10 @@ PipelineOutcome ExecutePipeline(PGconn* conn, const std::vector<PipelineStatemen
 // the connection was lost already.
 bool LeavePipeline(PGconn* conn);
 
+// A connection out of step with its server, or a session that must not be used: closed under libpq, which then finds
+// it lost, as it would a server that went away; the next action makes it again.
+void Cut(PGconn* conn);
+
 // The session of conn ends (closed or reset): the statements pipelines prepared on it are gone with it.
 void ForgetPreparedStatements(PGconn* conn);
 
@@ -114,6 +118,10 @@ void CheckCommitted(PGresult* commit);
 // Every occurrence of each secret (any letter case) masked.
 std::string ScrubSecrets(std::string text, const std::vector<std::string>& secrets);
 
+// The server's error of result. With no result, or one of libpq's own, on a live connection: the statement may have run
+// (PQexec's null does not tell whether it was sent).
 [[noreturn]] void RaiseServerError(PGconn* conn, const PGresult* result, const std::vector<std::string>& secrets);
+// A statement libpq would not send on a live connection (a send call refused it): nothing of it ran.
+[[noreturn]] void RaiseNotSent(PGconn* conn);
 
 }  // namespace data

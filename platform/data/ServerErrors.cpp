@@ -69,6 +69,19 @@ constexpr Texts kReconnectFailed = {
 constexpr Texts kNotSent = {"O comando não pôde ser enviado ao banco de dados e não foi executado.",
                             "El comando no pudo enviarse a la base de datos y no se ejecutó.",
                             "The statement could not be sent to the database and did not run."};
+constexpr Texts kUnanswered = {"O comando foi enviado ao banco de dados, mas a resposta não chegou: ele pode ter sido "
+                               "executado ou não.",
+                               "El comando se envió a la base de datos, pero la respuesta no llegó: puede haberse "
+                               "ejecutado o no.",
+                               "The statement was sent to the database but its answer did not come: it may or may not "
+                               "have run."};
+constexpr Texts kUndescribedNumber = {
+    "O comando não foi executado: o banco de dados não pôde dizer se lê o texto \"%1\" como número, e o leria com "
+    "ponto como separador decimal.",
+    "El comando no se ejecutó: la base de datos no pudo decir si lee el texto \"%1\" como número, y lo leería con "
+    "punto como separador decimal.",
+    "The statement did not run: the database could not tell whether it reads the text \"%1\" as a number, and it "
+    "would read it with a point as the decimal separator."};
 constexpr Texts kTooManyParameters = {
     "O comando não foi executado: ele tem %1 parâmetros e o banco de dados aceita no máximo 65535.",
     "El comando no se ejecutó: tiene %1 parámetros y la base de datos acepta como máximo 65535.",
@@ -249,6 +262,9 @@ std::string TransactionRolledBackMessage() { return Localize(kRolledBack); }
 std::string StatementNotSentMessage(size_t tooManyParameters) {
   return tooManyParameters ? Localize(kTooManyParameters, {std::to_string(tooManyParameters)}) : Localize(kNotSent);
 }
+
+std::string StatementUnansweredMessage() { return Localize(kUnanswered); }
+std::string UndescribedNumberMessage(const std::string& text) { return Localize(kUndescribedNumber, {text}); }
 
 std::string ServerErrorMessage(const ServerError& e) {
   if (ConnectionLostState(e.state)) return ConnectionLostMessage();

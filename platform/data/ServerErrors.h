@@ -56,6 +56,12 @@ std::string TransactionRolledBackMessage();
 // A statement libpq would not send on a live connection: nothing of it ran. One with more parameters than the
 // protocol carries (tooManyParameters, their number), or refused for another reason (memory).
 std::string StatementNotSentMessage(size_t tooManyParameters = 0);
+// A statement libpq took on a live connection whose answer it did not give (out of memory): it may have run.
+std::string StatementUnansweredMessage();
+
+// A statement the server could not describe holding a text that it may read as a number, by its own rule ('.' the
+// decimal separator) where the session writes them otherwise: refused before it runs.
+std::string UndescribedNumberMessage(const std::string& text);
 
 // The server's own text as kept for the technical detail: message, DETAIL and SQLSTATE.
 std::string TechnicalText(const ServerError& e);

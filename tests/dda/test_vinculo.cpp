@@ -1688,15 +1688,18 @@ TEST_F(MarcacaoDDA, ASessionEndedInsideEachStatementOfASaveIsToldAsSavedOrNot) {
 
 // libpq refuses one statement of a tick's save while the connection stays up: the save runs again what the refused
 // round trip had run, once, and saves; the host's binding is called once, one occurrence is recorded and the clerk
-// reads nothing. A statement that libpq refuses every time leaves nothing and is told in the session's language.
+// reads nothing. A statement that libpq refuses every time, or a COMMIT refused in the round trip and again when sent
+// alone, leaves nothing and is told in the session's language.
 TEST_F(MarcacaoDDA, AStatementLibpqRefusesOnceIsSavedOnceAndOneRefusedAlwaysIsToldInWords) {
   LeTudo();
   const struct Caso {
     const char* passo;
     std::function<bool(const std::string&)> e;  // the statement, as PostgreSQL runs it, whose send is refused
     bool sempre = false;
+    int seguidas = 1;  // the sends refused from that one on
   } casos[] = {
       {"the transaction's BEGIN", [](const std::string& t) { return t == "BEGIN"; }},
+      {"the statements' savepoint", [](const std::string& t) { return t == "SAVEPOINT velor_statement"; }},
       {"the item's lock", [](const std::string& t) { return t.find("FOR UPDATE") != std::string::npos; }},
       {"the occurrence",
        [](const std::string& t) { return t.find("INSERT INTO VELOR_FIN.HISTORICO_OCORRENCIA") == 0; }},
@@ -1706,6 +1709,7 @@ TEST_F(MarcacaoDDA, AStatementLibpqRefusesOnceIsSavedOnceAndOneRefusedAlwaysIsTo
       {"the COMMIT", [](const std::string& t) { return t == "COMMIT"; }},
       {"the host's binding, every time",
        [](const std::string& t) { return t.find("atualiza_titulo_dda") != std::string::npos; }, true},
+      {"the COMMIT, and again alone", [](const std::string& t) { return t == "COMMIT"; }, false, 2},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.passo);
@@ -1714,14 +1718,14 @@ TEST_F(MarcacaoDDA, AStatementLibpqRefusesOnceIsSavedOnceAndOneRefusedAlwaysIsTo
     const int antes = testsupport::RefusedSends();
     data::SetPipelineHook([&](data::PipelinePoint p, const std::string& texto) {
       if (p == data::PipelinePoint::Queuing && c.e(texto) && (c.sempre || testsupport::RefusedSends() == antes))
-        testsupport::RefuseNextSends(1);
+        testsupport::RefuseNextSends(c.seguidas);
     });
     lidos.clear();
     grids.ToggleCell(*j.cxGridDDA, 1, "ATUALIZADO");
     data::SetPipelineHook({});
     testsupport::RefuseNextSends(0);
     EXPECT_GT(testsupport::RefusedSends(), antes) << "a send was refused";
-    if (c.sempre) {
+    if (c.sempre || c.seguidas > 1) {
       ASSERT_EQ(lidos.size(), 1u);
       EXPECT_EQ(lidos[0], "Erro: O comando não pôde ser enviado ao banco de dados e não foi executado.");
       EXPECT_EQ(Marcas(), "000");

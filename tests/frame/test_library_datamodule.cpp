@@ -15,6 +15,7 @@
 #include "frame/U_Datamodule_Library.h"
 #include "frame/U_VELOR.h"
 #include "platform/data/HostHandle.h"
+#include "platform/data/ServerErrors.h"
 #include "platform/data/StatementObserver.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/StringList.h"
@@ -145,6 +146,111 @@ TEST_F(DataModule, AReconnectedSessionKeepsTheCompanyItWasOn) {
     EXPECT_NE(frame::RetornaValorCampo("dual", "pg_backend_pid()", "1", "", 1).AsString(), pid) << c.nome;
     dm->Database1->Close();
     dm->Database1->SetHandle(nullptr);
+  }
+}
+
+// A reconnection that cannot set the new session up as the lost one was (the host's national-language procedure
+// refused, or the session ending while the settings go on) is told, and the new session is cut: no statement runs on
+// it. The next action makes the session again, and fails again while the cause stands; once it is gone, the session
+// the next action uses (another server process) carries every setting the lost one did: the host's procedure's, the
+// time zone and test clock the host set, and the company the clerk chose. On the host's handle and on an own
+// connection (which sets neither time zone nor clock).
+TEST_F(DataModule, AReconnectionThatCannotSetTheSessionUpIsToldAndTheNextOneSetsItAll) {
+  Env senha("VELOR_ROLE_PASSWORD", SenhaDoFixture());
+  const char* kRevoga = "REVOKE EXECUTE ON PROCEDURE velor.set_nls_parameters() FROM PUBLIC, velor_user";
+  const char* kDevolve = "GRANT EXECUTE ON PROCEDURE velor.set_nls_parameters() TO velor_user";
+  // The procedure ends its own session halfway while the switch is on: the host's first call runs before it is.
+  const char* kCortaNaMetade =
+      "ALTER PROCEDURE velor.set_nls_parameters() RENAME TO set_nls_parameters_base;"
+      "CREATE PROCEDURE velor.set_nls_parameters() LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$"
+      " BEGIN PERFORM set_config('orafce.nls_date_format', 'YYYY-MM-DD', false);"
+      " IF EXISTS (SELECT 1 FROM velor.host_controle WHERE nome = 'CORTA_NLS') THEN"
+      " PERFORM pg_terminate_backend(pg_backend_pid()); END IF;"
+      " CALL velor.set_nls_parameters_base(); END $$;"
+      "GRANT EXECUTE ON PROCEDURE velor.set_nls_parameters() TO velor_user";
+  const struct Caso {
+    const char* nome;
+    bool propria;
+    const char* antes;   // by the schema's owner, before the loss
+    const char* causa;   // by the schema's owner, after the first bind: the reconnection fails while it stands
+    const char* desfaz;  // the cause gone
+    const char* porque;  // part of the failed reconnection's details
+    const char* sessao;  // the settings the session carries, before the loss and after the last reconnection
+  } casos[] = {
+      {"the procedure refused, the host's handle", false, "SELECT 1", kRevoga, kDevolve, "set_nls_parameters",
+       ",.|BRAZILIAN PORTUGUESE|DD/MM/YYYY|<+05>-05|3600|3"},
+      {"the session ended during the settings, the host's handle", false, kCortaNaMetade,
+       "INSERT INTO velor.host_controle (nome) VALUES ('CORTA_NLS')",
+       "DELETE FROM velor.host_controle WHERE nome = 'CORTA_NLS'", "terminating connection",
+       ",.|BRAZILIAN PORTUGUESE|DD/MM/YYYY|<+05>-05|3600|3"},
+      {"the procedure refused, an own connection", true, "SELECT 1", kRevoga, kDevolve, "set_nls_parameters",
+       ",.|BRAZILIAN PORTUGUESE|DD/MM/YYYY|America/Sao_Paulo||4"},
+  };
+  testsupport::TestDatabase* banco = nullptr;
+  auto dono = [&](const std::string& sql) {
+    PGconn* c = PQconnectdb((banco->Conninfo() + " user=velor_admin").c_str());
+    testsupport::Exec(c, sql);
+    PQfinish(c);
+  };
+  auto sessao = [] {
+    return frame::RetornaValorCampo(
+               "dual",
+               "current_setting('velor.nls_numeric_characters', true) || '|' || current_setting('velor.nls_language', "
+               "true) || '|' || current_setting('orafce.nls_date_format', true) || '|' || current_setting('TimeZone') "
+               "|| '|' || current_setting('compat.clock_offset', true) || '|' || VELOR.PKG_VELOR.GET_EMPRESA",
+               "1", "", 1)
+        .AsString();
+  };
+  auto pid = [] { return frame::RetornaValorCampo("dual", "pg_backend_pid()", "1", "", 1).AsString(); };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    testsupport::TestDatabase base;
+    banco = &base;
+    dono(c.antes);
+    PGconn* hostConn = nullptr;
+    VelorHostDb handle{};
+    if (c.propria) {
+      rtl::StringList p;
+      p.Add("CONNINFO=" + base.Conninfo());
+      dm->Database1->SetParams(p);
+      dm->Database1->Open();
+      dm->SetEmpresa(4);
+    } else {
+      // The host's session: its national-language settings, its time zone and clock, a company.
+      hostConn = base.Connect();
+      testsupport::Exec(hostConn, "CALL velor.set_nls_parameters(); SET TIME ZONE INTERVAL '+05:00' HOUR TO MINUTE;"
+                                  "SET compat.clock_offset = '3600'");
+      handle = VelorHostDb{"Default", hostConn};
+      dm->Database1->SetHandle(&handle);
+      dm->SetEmpresa(3);
+    }
+    ASSERT_EQ(sessao(), c.sessao);
+    const std::string antes = pid();
+    dono(c.causa);
+    dono("SELECT pg_terminate_backend(" + antes + ", 5000)");
+    try {
+      sessao();
+      ADD_FAILURE() << "the loss is told";
+    } catch (const rtl::EDBEngineError& e) {
+      EXPECT_EQ(e.Message(), data::ConnectionLostMessage()) << e.Details();
+    }
+    for (int vez = 0; vez < 2; ++vez) {
+      SCOPED_TRACE(vez == 0 ? "the first reconnection" : "the next one");
+      try {
+        sessao();
+        ADD_FAILURE() << "ran on a session without its settings";
+      } catch (const rtl::EDBEngineError& e) {
+        EXPECT_EQ(e.Message(), data::ReconnectFailedMessage()) << e.Details();
+        EXPECT_EQ(e.SqlState(), "08001");
+        EXPECT_NE(e.Details().find(c.porque), std::string::npos) << e.Details();
+      }
+    }
+    dono(c.desfaz);
+    EXPECT_EQ(sessao(), c.sessao) << "every setting on the session made again";
+    EXPECT_NE(pid(), antes);
+    dm->Database1->Close();
+    dm->Database1->SetHandle(nullptr);
+    if (hostConn) PQfinish(hostConn);
   }
 }
 

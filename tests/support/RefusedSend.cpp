@@ -50,3 +50,9 @@ extern "C" int PQsendQueryPrepared(PGconn* conn, const char* stmtName, int nPara
   return real(conn, stmtName, testsupport::Refuse() ? -1 : nParams, paramValues, paramLengths, paramFormats,
               resultFormat);
 }
+
+// The one without parameters: given no text, which libpq refuses.
+extern "C" int PQsendQuery(PGconn* conn, const char* query) {
+  static const auto real = testsupport::Real<decltype(&PQsendQuery)>("PQsendQuery");
+  return real(conn, testsupport::Refuse() ? nullptr : query);
+}

@@ -4,7 +4,8 @@
 
 namespace testsupport {
 
-// The next n statements sent on any connection (through PQsendQueryParams or PQsendQueryPrepared) are refused.
+// The next n statements sent on any connection (through PQsendQuery, PQsendQueryParams or PQsendQueryPrepared) are
+// refused.
 void RefuseNextSends(int n = 1);
 // How many sends were refused since the program started.
 int RefusedSends();

@@ -273,6 +273,107 @@ TEST_F(OracleResults, TextWrittenIntoANumberColumnIsReadWithTheSessionsSeparator
   }
 }
 
+// An expression written twice with a literal in it (GROUP BY, HAVING, DISTINCT ... ORDER BY, in a subquery) reads the
+// text meeting a number column as Oracle does, written or bound: under ',.' the '.' forms raise ORA-01722 and the ','
+// forms are read. A statement whose texts the server still cannot place is refused with the layer's own words when a
+// number text in it could be read with '.', and nothing of it runs.
+TEST_F(OracleResults, TextBesideARepeatedLiteralIsReadWithTheSessionsSeparators) {
+  const char* kPonto = "ORA-01722: número inválido";
+  const struct {
+    const char* sql;
+    std::optional<rtl::Variant> p;
+    const char* result;  // a write: valores' (valor, nome, inteiro) of row 9; a read: its first row's first column
+    const char* error = nullptr;  // what it raises instead
+  } cases[] = {
+      {"INSERT INTO VALORES (ID, NOME, VALOR) SELECT 9, NVL(NOME, 'x'), :P FROM VALORES WHERE ID = 1 "
+       "GROUP BY NVL(NOME, 'x')", rtl::Variant("1.500"), nullptr, kPonto},
+      {"INSERT INTO VALORES (ID, NOME, VALOR) SELECT 9, NVL(NOME, 'x'), :P FROM VALORES WHERE ID = 1 "
+       "GROUP BY NVL(NOME, 'x')", rtl::Variant("1,5"), "1.50|1.500|-"},
+      {"INSERT INTO VALORES (ID, NOME, VALOR) SELECT 9, NVL(NOME, 'x'), '1.500' FROM VALORES WHERE ID = 1 "
+       "GROUP BY NVL(NOME, 'x')", std::nullopt, nullptr, kPonto},
+      {"INSERT INTO VALORES (ID, NOME, VALOR) SELECT 9, NVL(NOME, 'x'), '1,5' FROM VALORES WHERE ID = 1 "
+       "GROUP BY NVL(NOME, 'x')", std::nullopt, "1.50|1.500|-"},
+      {"UPDATE VALORES SET VALOR = '1.500' WHERE ID IN (SELECT MAX(ID) FROM VALORES GROUP BY NVL(NOME, 'x') "
+       "HAVING NVL(NOME, 'x') = 'x')", std::nullopt, nullptr, kPonto},
+      {"UPDATE VALORES SET VALOR = '1,5' WHERE ID IN (SELECT MAX(ID) FROM VALORES GROUP BY NVL(NOME, 'x') "
+       "HAVING NVL(NOME, 'x') = 'x')", std::nullopt, "1.50|-|-"},
+      {"UPDATE VALORES SET VALOR = :P WHERE ID IN (SELECT MAX(ID) FROM VALORES GROUP BY NVL(NOME, 'x') "
+       "HAVING NVL(NOME, 'x') = 'x')", rtl::Variant("1.500"), nullptr, kPonto},
+      {"UPDATE VALORES SET VALOR = :P WHERE ID IN (SELECT MAX(ID) FROM VALORES GROUP BY NVL(NOME, 'x') "
+       "HAVING NVL(NOME, 'x') = 'x')", rtl::Variant("1,5"), "1.50|-|-"},
+      // ... a number text in HAVING, and the expression written twice in a subquery.
+      {"UPDATE VALORES SET VALOR = 3 WHERE ID IN (SELECT MAX(ID) FROM VALORES GROUP BY NVL(NOME, 'x') "
+       "HAVING SUM(VALOR) < '0.5')", std::nullopt, nullptr, kPonto},
+      {"UPDATE VALORES SET VALOR = 3 WHERE ID IN (SELECT MAX(ID) FROM VALORES GROUP BY NVL(NOME, 'x') "
+       "HAVING SUM(VALOR) < '0,5')", std::nullopt, "3.00|-|-"},
+      {"UPDATE VALORES SET VALOR = 3 WHERE ID IN (SELECT MAX(ID) FROM VALORES GROUP BY NVL(NOME, 'x') "
+       "HAVING SUM(VALOR) < :P)", rtl::Variant("0,5"), "3.00|-|-"},
+      {"UPDATE VALORES SET VALOR = 3 WHERE ID IN (SELECT MAX(ID) FROM VALORES GROUP BY NVL(NOME, 'x') "
+       "HAVING SUM(VALOR) < :P)", rtl::Variant("0.5"), nullptr, kPonto},
+      // Reads.
+      {"SELECT COUNT(*) N, NVL(NOME, 'x') FROM VALORES WHERE VALOR = '1.50' GROUP BY NVL(NOME, 'x')", std::nullopt,
+       nullptr, kPonto},
+      {"SELECT COUNT(*) N, NVL(NOME, 'x') FROM VALORES WHERE VALOR = '1,5' GROUP BY NVL(NOME, 'x')", std::nullopt, "1"},
+      {"SELECT COUNT(*) N, NVL(NOME, 'x') FROM VALORES WHERE VALOR = :P GROUP BY NVL(NOME, 'x')", rtl::Variant("1.50"),
+       nullptr, kPonto},
+      {"SELECT COUNT(*) N, NVL(NOME, 'x') FROM VALORES WHERE VALOR = :P GROUP BY NVL(NOME, 'x')", rtl::Variant("1,5"),
+       "1"},
+      {"SELECT DISTINCT NVL(NOME, 'x') FROM VALORES WHERE VALOR = '1.500' ORDER BY NVL(NOME, 'x')", std::nullopt,
+       nullptr, kPonto},
+      {"SELECT DISTINCT NVL(NOME, 'x') FROM VALORES WHERE VALOR = '1,5' ORDER BY NVL(NOME, 'x')", std::nullopt,
+       "1.500"},
+      {"SELECT DISTINCT NVL(NOME, 'x') FROM VALORES WHERE VALOR = :P ORDER BY NVL(NOME, 'x')", rtl::Variant("1.500"),
+       nullptr, kPonto},
+      {"SELECT DISTINCT NVL(NOME, 'x') FROM VALORES WHERE VALOR = :P ORDER BY NVL(NOME, 'x')", rtl::Variant("1,5"),
+       "1.500"},
+      {"SELECT COUNT(*) FROM (SELECT NVL(NOME, 'x') G FROM VALORES WHERE VALOR > '1.5' GROUP BY NVL(NOME, 'x')) S",
+       std::nullopt, nullptr, kPonto},
+      {"SELECT COUNT(*) FROM (SELECT NVL(NOME, 'x') G FROM VALORES WHERE VALOR > '1,5' GROUP BY NVL(NOME, 'x')) S",
+       std::nullopt, "2"},
+      {"SELECT COUNT(*) FROM (SELECT NVL(NOME, 'x') G FROM VALORES WHERE VALOR > :P GROUP BY NVL(NOME, 'x')) S",
+       rtl::Variant("1,5"), "2"},
+      // A number text written twice, once where it is text and once where it is a number: the server cannot place it.
+      {"SELECT NVL(NOME, '2,25') FROM VALORES WHERE VALOR = '2,25' GROUP BY NVL(NOME, '2,25')", std::nullopt, nullptr,
+       "O comando não foi executado: o banco de dados não pôde dizer se lê o texto \"2,25\" como número, e o leria com "
+       "ponto como separador decimal."},
+      {"SELECT NVL(NOME, '2.25') FROM VALORES WHERE VALOR <> '2.25' GROUP BY NVL(NOME, '2.25')", std::nullopt, nullptr,
+       "O comando não foi executado: o banco de dados não pôde dizer se lê o texto \"2.25\" como número, e o leria com "
+       "ponto como separador decimal."},
+  };
+  for (bool inTransaction : {false, true}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(inTransaction ? "in a transaction: " : "") + c.sql + (c.p ? " / " + c.p->AsString() : ""));
+      Exec("DELETE FROM valores WHERE id = 9");
+      const bool write = std::string(c.sql).rfind("SELECT", 0) != 0;
+      if (write && std::string(c.sql).rfind("UPDATE", 0) == 0) Exec("INSERT INTO valores (id, valor) VALUES (9, 0)");
+      const std::string before = Scalar("SELECT count(*) || '|' || sum(valor) FROM valores");
+      if (inTransaction) db->StartTransaction();
+      auto q = NewQuery(c.sql);
+      if (c.p) q->ParamByName("P").SetValue(*c.p);
+      std::string shown;
+      try {
+        if (write) q->ExecSQL();
+        else q->Open();
+        if (!write) shown = q->Fields(0)->DisplayText();
+        EXPECT_EQ(c.error, nullptr) << "ran";
+      } catch (const rtl::EDBEngineError& e) {
+        ASSERT_NE(c.error, nullptr) << e.Message() << " " << e.Details();
+        EXPECT_EQ(e.Message(), c.error) << e.Details();
+      }
+      if (inTransaction) db->Commit();
+      if (c.error) {
+        EXPECT_EQ(Scalar("SELECT count(*) || '|' || sum(valor) FROM valores"), before) << "nothing stored";
+      } else if (write) {
+        EXPECT_EQ(Scalar("SELECT coalesce(valor::text, '-') || '|' || coalesce(nome, '-') || '|' || "
+                         "coalesce(inteiro::text, '-') FROM valores WHERE id = 9"),
+                  c.result);
+      } else {
+        EXPECT_EQ(shown, c.result);
+      }
+    }
+  }
+}
+
 // Text from a record written into a number column by an update object is read as a statement of its own reads it, one
 // record applied or many (sent together as one batch): stored as the number, or refused with nothing stored and the
 // cache kept.

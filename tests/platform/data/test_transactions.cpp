@@ -1,8 +1,10 @@
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/rtl/Exceptions.h"
 #include "tests/platform/data/DataFixture.h"
+#include "tests/support/RefusedSend.h"
 
 namespace {
 
@@ -99,6 +101,49 @@ TEST_F(Transactions, ABlockThatCommitsItselfCommitsOnce) {
   EXPECT_FALSE(db->InTransaction());
   EXPECT_EQ(Scalar("select count(*) from tx_t where id = 7"), "1");
   EXPECT_TRUE(avisos.empty()) << avisos.front();
+}
+
+}  // namespace
+
+namespace {
+
+// A transaction's BEGIN, COMMIT or ROLLBACK that libpq will not send while the connection stays up is told in the
+// session's language as a statement that did not run, never in libpq's words; the transaction is as it was, and the
+// next try goes through.
+TEST_F(Transactions, ATransactionStatementLibpqWillNotSendIsToldAsNotRun) {
+  const struct {
+    const char* passo;
+    std::function<void(data::Database&)> antes, recusado;
+    bool aberta;         // a transaction open afterwards, as before the refused statement
+    const char* gravado;  // tx_t afterwards, once the next try went through
+  } casos[] = {
+      {"the BEGIN", [](data::Database&) {}, [](data::Database& d) { d.StartTransaction(); }, false, "-"},
+      {"the COMMIT", [](data::Database& d) { d.StartTransaction(); }, [](data::Database& d) { d.Commit(); }, true, "1"},
+      {"the ROLLBACK", [](data::Database& d) { d.StartTransaction(); }, [](data::Database& d) { d.Rollback(); }, true,
+       "-"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.passo);
+    Exec("DELETE FROM tx_t");
+    c.antes(*db);
+    if (db->InTransaction()) Insert(1);
+    const int recusados = testsupport::RefusedSends();
+    testsupport::RefuseNextSends(1);
+    try {
+      c.recusado(*db);
+      ADD_FAILURE() << "sent";
+    } catch (const rtl::EDBEngineError& e) {
+      EXPECT_EQ(e.Message(), "O comando não pôde ser enviado ao banco de dados e não foi executado.") << e.Details();
+      EXPECT_EQ(e.SqlState(), "53200");
+    }
+    testsupport::RefuseNextSends(0);
+    EXPECT_EQ(testsupport::RefusedSends(), recusados + 1);
+    EXPECT_EQ(db->InTransaction(), c.aberta);
+    c.recusado(*db);
+    EXPECT_FALSE(db->InTransaction() && c.aberta);
+    if (db->InTransaction()) db->Rollback();
+    EXPECT_EQ(Scalar("select coalesce(string_agg(id::text, ','), '-') from tx_t"), c.gravado);
+  }
 }
 
 }  // namespace
