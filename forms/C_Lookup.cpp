@@ -30,9 +30,21 @@ void TLookup::Notification(rtl::Component* gone) {
   if (gone == button_) button_ = nullptr;
 }
 
+namespace {
+
+// The key as the edit's kind reads it. A code is read as a whole number: one below 1 is a code the
+// look-up does not find, told in the look-up's words; what no code can be is the reader's.
+std::string ChaveDa(const ui::CustomEdit& edit) {
+  data::EntryMark kind = ui::EntryMarkOf(edit);
+  if (kind == data::EntryMark::Code) kind = data::EntryMark::Whole;
+  return ui::ReadBox(edit, edit.Text(), kind);
+}
+
+}  // namespace
+
 void TLookup::Valida() {
   if (!edit_) return;
-  const std::string codigo = rtl::Trim(edit_->Text());
+  const std::string codigo = ChaveDa(*edit_);
   rtl::Variant nome = rtl::Variant::Null();
   if (!codigo.empty()) {
     auto q = std::make_unique<data::Query>();

@@ -42,6 +42,9 @@ constexpr data::ColumnKind kColunas[] = {
     {"QUANTIDADE_APROVACAO", EntryMark::Count},
     {"RECONHECIMENTO_DIVIDA", EntryMark::Count},
     {"DIGITO_CODIGO_BARRA", EntryMark::Count},
+    // A slip's currency code and due-date factor: digits kept in text, bounded by its length.
+    {"TITULO_PAGAR_MODALIDADE.MOEDA", EntryMark::Count},
+    {"FATOR_VENCIMENTO", EntryMark::Count},
     // The connectivity seal's two digits.
     {"DIGITO_LACRE_CONECT_SOCIAL", EntryMark::Count},
     // A slip row's position and size: whole numbers, whose range the registry names in its own words.
@@ -78,6 +81,7 @@ constexpr data::ColumnKind kColunas[] = {
     // A title's, a payment row's or a cost line's value: its window judges zero and below in its own words.
     {"VALOR", EntryMark::Sum},
     // Amounts, never negative.
+    {"VALOR_DOCUMENTO", EntryMark::Amount},
     {"MULTA", EntryMark::Amount},
     {"MORA_DIARIA", EntryMark::Amount},
     {"DESPESAS", EntryMark::Amount},

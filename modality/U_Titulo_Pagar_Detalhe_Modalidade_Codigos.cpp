@@ -253,7 +253,10 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::SetaValorCampoBoleto(bool todosCampos) 
     const std::string nome = grade.FieldByName("NOME_CAMPO").AsString();
     // Only a line the person changed: another line of the same field must not undo it.
     if (nome.empty() || grade.UpdateStatus() != data::UpdateStatus::Modified) return;
-    if (data::Field* f = linha.FindField(nome)) ui::WriteEntry(*f, grade.FieldByName("VALOR_CAMPO").Value());
+    // The line is the person's entry into the row's field: read under that field's kind and bound,
+    // named by the line's caption. A refusal leaves the field as it was and the line as typed.
+    if (data::Field* f = linha.FindField(nome))
+      ui::WriteEntry(*f, grade.FieldByName("VALOR_CAMPO").Value(), grade.FieldByName("DESCRICAO_CAMPO").AsString());
   };
   if (!todosCampos) {
     copia();

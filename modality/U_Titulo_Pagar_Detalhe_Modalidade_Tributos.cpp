@@ -33,9 +33,10 @@ void SoLeitura(rtl::Component* c, bool on) {
   if (c) ui::SetProperty(*c, "ReadOnly", on ? "True" : "False");
 }
 
+// A code box's text as its kind reads it: blanks around dropped, a control character a blank.
 std::string TextoDoEdit(rtl::Component* c) {
-  auto* e = dynamic_cast<ui::Control*>(c);
-  return e ? e->Text() : std::string();
+  auto* e = dynamic_cast<ui::CustomEdit*>(c);
+  return e ? ui::ReadBox(*e) : std::string();
 }
 
 }  // namespace

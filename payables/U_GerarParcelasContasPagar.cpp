@@ -126,10 +126,10 @@ std::vector<rtl::Currency> RateiaCustoParcela(const std::vector<rtl::Currency>& 
 TF_GerarParcelasContasPagar::TF_GerarParcelasContasPagar(rtl::Component* owner, TF_Titulo_Pagar_Detalhe* edicao)
     : TF_Single_Form(owner), edicao_(edicao) {
   stored_forms::U_GerarParcelasContasPagar::Load(*this);
-  // Read as every whole-number box reads ("1.000" is a thousand); the count and the interval keep their own
-  // messages.
-  ui::NameEntry(*Edit1, data::EntryMark::Code);
-  ui::NameEntry(*Edit2, data::EntryMark::Code);
+  // Read as every whole-number box reads ("1.000" is a thousand); the count and the interval judge what
+  // is below one, or no whole number, in their own words.
+  ui::NameEntry(*Edit1, data::EntryMark::Whole);
+  ui::NameEntry(*Edit2, data::EntryMark::Whole);
   ui::NameEntry(*edtDiaFixo, data::EntryMark::Code);
   frame::NomeiaCaixa(*EditEmpresaLocal, "CODIGO_EMPRESA_LOCAL");
   // The date editors read their own dates (Date()); their kind says so.
@@ -185,13 +185,23 @@ void TF_GerarParcelasContasPagar::EditEmpresaLocalKeyDown(rtl::Component*, ui::W
   if (Key == ui::VK_F3) B_LocalClick(B_Local);
 }
 
-void TF_GerarParcelasContasPagar::EditEmpresaLocalExit(rtl::Component*) {
-  const std::string codigo = rtl::Trim(EditEmpresaLocal->Text());
-  int64_t n = 0;
-  if (codigo.empty() || !rtl::TryEntryToInt(codigo, n)) {
-    Label10->SetCaption("");
-    return;
+// The forecast's local company as its box reads it: none is refused in the window's words, what no
+// company code can be in the reader's, naming the box.
+int64_t TF_GerarParcelasContasPagar::EmpresaLocal() const {
+  int64_t codigo = 0;
+  try {
+    codigo = ui::ReadWholeBox(*EditEmpresaLocal);
+  } catch (const rtl::EConvertError& e) {
+    Recusa(e.what(), ui::MsgDlgType::Error, EditEmpresaLocal);
   }
+  if (codigo == 0) Recusa("É necessário informar a Empresa Local!  ", ui::MsgDlgType::Error, EditEmpresaLocal);
+  return codigo;
+}
+
+void TF_GerarParcelasContasPagar::EditEmpresaLocalExit(rtl::Component*) {
+  Label10->SetCaption("");
+  if (data::OneLine(EditEmpresaLocal->Text()).empty()) return;
+  const int64_t n = EmpresaLocal();
   const rtl::Variant nome = frame::RetornaValorCampo("VELOR_FIS.EMPRESA", "Razao_social", "CODIGO_EMPRESA", "",
                                                      rtl::Variant(static_cast<double>(n)));
   Label10->SetCaption(nome.IsNullOrEmpty() ? "" : nome.AsString());
@@ -203,25 +213,29 @@ void TF_GerarParcelasContasPagar::Edit1Exit(rtl::Component*) {
   Label7->SetVisible(true);
 }
 
+// The box's whole number as its kind reads it; an empty box, or one that holds no whole number, is
+// refused in the box's own words.
+int64_t TF_GerarParcelasContasPagar::Inteiro(ui::CustomEdit& caixa, const std::string& recusa) const {
+  try {
+    if (!ui::ReadBox(caixa).empty()) return ui::ReadWholeBox(caixa);
+  } catch (const rtl::EConvertError&) {
+  }
+  Recusa(recusa, ui::MsgDlgType::Error, &caixa);
+}
+
 int64_t TF_GerarParcelasContasPagar::Quantidade() const {
   const std::string contagem = rtl::Trim(Edit1->Text());
-  int64_t n = 0;
   if (contagem.empty()) Recusa("Digite a quantidade de parcelas !", ui::MsgDlgType::Error, Edit1);
-  if (!rtl::TryEntryToInt(contagem, n))
-    Recusa("A quantidade de \"Parcelas\" deve ser um número inteiro (informado: \"" + contagem +
-               "\")! Por favor, verifique!",
-           ui::MsgDlgType::Error, Edit1);
+  const int64_t n = Inteiro(*Edit1, "A quantidade de \"Parcelas\" deve ser um número inteiro (informado: \"" +
+                                        contagem + "\")! Por favor, verifique!");
   if (n < 1) Recusa("Digite a quantidade de parcelas !", ui::MsgDlgType::Error, Edit1);
   return n;
 }
 
 int64_t TF_GerarParcelasContasPagar::Intervalo() const {
   const std::string texto = rtl::Trim(Edit2->Text());
-  int64_t dias = 0;
-  if (!rtl::TryEntryToInt(texto, dias))
-    Recusa("O intervalo de \"Projeção Dias\" deve ser um número inteiro de dias (informado: \"" + texto +
-               "\")! Por favor, verifique!",
-           ui::MsgDlgType::Error, Edit2);
+  const int64_t dias = Inteiro(*Edit2, "O intervalo de \"Projeção Dias\" deve ser um número inteiro de dias "
+                                       "(informado: \"" + texto + "\")! Por favor, verifique!");
   // Below a day the instalments would fall on or before the title's own due date.
   if (dias < 1)
     Recusa("O intervalo de \"Projeção Dias\" deve ser de pelo menos 1 dia (informado: \"" + texto +
@@ -312,7 +326,7 @@ void TF_GerarParcelasContasPagar::CriaParcela(double chave, rtl::TDateTime venci
     q->ParamByName("ORIGEM_CHAVE").SetValue(fonte);
     if (origem == "P") {
       q->ParamByName("DATA_EMISSAO").SetAsDateTime(*cxDateEdit2->Date());
-      q->ParamByName("CODIGO_EMPRESA_LOCAL").SetAsFloat(rtl::StrToFloat(rtl::Trim(EditEmpresaLocal->Text())));
+      q->ParamByName("CODIGO_EMPRESA_LOCAL").SetAsFloat(static_cast<double>(EmpresaLocal()));
     }
     q->ExecSQL();
   }
@@ -373,8 +387,7 @@ void TF_GerarParcelasContasPagar::B_OKClick(rtl::Component*) {
     const std::string origem = Previsao() ? "P" : m.FieldByName("ORIGEM").AsString();
     d.Verifica_Rateio();
     if (origem == "P") {
-      if (rtl::Trim(EditEmpresaLocal->Text()).empty())
-        Recusa("É necessário informar a Empresa Local!  ", ui::MsgDlgType::Error, EditEmpresaLocal);
+      EmpresaLocal();
       if (!cxDateEdit2->Date()) Recusa("É necessário informar data de Emissão!  ", ui::MsgDlgType::Error, cxDateEdit2);
     }
     double chave = 0;

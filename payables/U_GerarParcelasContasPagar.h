@@ -57,6 +57,9 @@ class TF_GerarParcelasContasPagar : public forms::TF_Single_Form,
   // The count and the interval as typed, refused unless whole and at least 1.
   int64_t Quantidade() const;
   int64_t Intervalo() const;
+  // The forecast's local company code, refused naming its box unless it is one.
+  int64_t EmpresaLocal() const;
+  int64_t Inteiro(ui::CustomEdit& caixa, const std::string& recusa) const;
   void VerificaUltimoVencimento(int64_t n) const;
   rtl::TDateTime Vencimento(int parcela, rtl::TDateTime anterior) const;
   rtl::Currency RestoDaNota(rtl::Currency valor) const;

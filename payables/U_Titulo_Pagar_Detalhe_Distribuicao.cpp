@@ -17,9 +17,11 @@
 #include "platform/data/Field.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Formats.h"
+#include "platform/rtl/Messages.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/data/EntryMarks.h"
+#include "platform/ui/data/FieldCaptions.h"
 
 namespace payables {
 
@@ -121,6 +123,15 @@ constexpr int kDigitosTabela = 15;
 // title being edited. The package reads the stored title.
 bool GravaAntesDaTabela(data::DataSetState estado, bool valorMudou, bool baixado) {
   return estado == data::DataSetState::Insert || valorMudou || (estado == data::DataSetState::Edit && !baixado);
+}
+
+// The date a date box holds as it reads it: none when empty, else a date, or a refusal naming the box.
+rtl::Variant DataDaCaixa(const ui::CustomEdit& caixa) {
+  const std::string texto = ui::ReadBox(caixa);
+  if (texto.empty()) return rtl::Variant::Null();
+  rtl::TDateTime data = 0;
+  if (!rtl::TryStrToDate(texto, data)) rtl::RaiseConversion(rtl::Conversion::Date, texto, ui::CaptionOfControl(caixa));
+  return rtl::Variant::FromDate(data);
 }
 
 }  // namespace
@@ -531,9 +542,7 @@ void TF_Titulo_Pagar_Detalhe::GeraCustoDaNota() {
   b->ParamByName("SEQUENCIAL_NOTA_ENTRADA").SetValue(m.FieldByName("SEQUENCIAL_NOTA_ENTRADA").Value());
   b->ParamByName("SEQUENCIAL_TITULO_PAGAR").SetValue(chave);
   b->ParamByName("DATA_VENCIMENTO").SetDataType(data::FieldType::DateTime);
-  b->ParamByName("DATA_VENCIMENTO").SetValue(rtl::Trim(DBDateEdit3->Text()).empty()
-                                                 ? rtl::Variant::Null()
-                                                 : rtl::Variant(rtl::StrToDate(rtl::Trim(DBDateEdit3->Text()))));
+  b->ParamByName("DATA_VENCIMENTO").SetValue(DataDaCaixa(*DBDateEdit3));
   b->ExecSQL();
   ReabreComChave(*Q_Custo_Titulo_Pagar, "SEQUENCIAL_TITULO_PAGAR");
 }

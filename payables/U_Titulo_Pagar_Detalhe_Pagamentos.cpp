@@ -23,6 +23,7 @@
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/data/DBControls.h"
+#include "platform/ui/data/EntryMarks.h"
 
 namespace payables {
 
@@ -359,7 +360,7 @@ void TF_Titulo_Pagar_Detalhe::Q_Titulo_ModalidadeAfterInsert(data::DataSet& l) {
   data::CopyEntry(l.FieldByName("VALOR"), rtl::Variant(Numero(m.FieldByName("VALOR_ATUALIZADO")) - emLinhas));
   auto q = Consulta(
       "SELECT /*PRG #4044*/ TIPO_CONTA FROM VELOR_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR = :CODIGO_FORNECEDOR");
-  q->ParamByName("CODIGO_FORNECEDOR").SetAsString(rtl::Trim(DBEdit2->Text()));
+  q->ParamByName("CODIGO_FORNECEDOR").SetAsString(ui::ReadBox(*DBEdit2));
   q->Open();
   const bool poupanca = !q->IsEmpty() && rtl::Trim(q->Fields(0)->AsString()) == "2";
   l.FieldByName("TIPO_CONTA").SetAsString(poupanca ? "2" : "1");

@@ -39,10 +39,19 @@ const std::string& UpdateSQL::TableName() {
   for (const auto kind : {UpdateKind::Modify, UpdateKind::Insert, UpdateKind::Delete}) {
     std::istringstream words(SQL(kind).Text());
     std::string word, table;
+    // The next word that is no comment ("update /*PRG #1*/ T set").
+    auto next = [&](std::string& w) {
+      while (words >> w) {
+        if (w.rfind("/*", 0) != 0) return true;
+        while (w.find("*/") == std::string::npos && words >> w) {
+        }
+      }
+      return false;
+    };
     // "update T set", "insert into T (", "delete from T where"
-    while (words >> word)
+    while (next(word))
       if (rtl::SameText(word, "update") || rtl::SameText(word, "into") || rtl::SameText(word, "from")) {
-        words >> table;
+        next(table);
         break;
       }
     table = table.substr(0, table.find('('));

@@ -361,6 +361,11 @@ INSTANTIATE_TEST_SUITE_P(
                   {{Error, "Banco Destino não cadastrado! Por favor, verifique!", ui::mrOk}}, ""},
         CasoCopia{"an unregistered destination", "999", true, true,
                   {{Error, "Banco Destino não cadastrado! Por favor, verifique!", ui::mrOk}}, ""},
+        // The box stands for a bank's code: its three digits bound it, not a whole number's eighteen.
+        CasoCopia{"a destination past a bank code's digits", "1237", true, true,
+                  {{Error, "Valor numérico grande demais para o campo \"Banco Destino\": ele aceita até 3 dígitos antes "
+                           "da vírgula.", ui::mrOk}},
+                  ""},
         CasoCopia{"neither kind", "1", false, false,
                   {{Warning, "Nenhum tipo de origem marcado para copiar! Marque Código de Barras ou Linha Digitável.",
                     ui::mrOk}},

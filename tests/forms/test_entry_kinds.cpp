@@ -1,19 +1,23 @@
-// Every box of every stored window knows what it takes: a text box over a number, a code or a check
-// digit has a declared kind, and every one-line box no field backs has a kind of its own, plain text
-// named as such.
+// Every box of every stored window knows what it takes: a text box or an editable grid column over a
+// number, a code or a check digit has a declared kind, and every one-line box no field backs has a kind
+// of its own, plain text named as such.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "frame/Colunas.h"
+#include "platform/data/DataSource.h"
+#include "platform/data/Query.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Editors.h"
 #include "platform/ui/NumEdit.h"
 #include "platform/ui/StdControls.h"
 #include "platform/ui/data/DBControls.h"
 #include "platform/ui/data/EntryMarks.h"
+#include "platform/ui/data/Grid.h"
 #include "tests/forms/FormsTest.h"
 #include "tests/forms/TodasAsJanelas.h"
 
@@ -52,16 +56,47 @@ class EntryKinds : public formstest::FormsTest {
     return nullptr;
   }
 
-  // The boxes of the window, at any depth, that lack the kind they need.
+  // Whether a text typed over the column reaches it with no kind where its number or code wants one.
+  bool LacksAKind(const std::string& column, const std::string& table) {
+    return !data::IsDeclared(column, table) && !DeclaredInSomeTable(column) && WantsAKind(column, table);
+  }
+
+  // A grid column a person types into: an editable text, button or calculator cell.
+  static bool Typed(const ui::cxGridDBColumn& c) {
+    const ui::ColumnEditor k = c.Properties().Kind;
+    return c.GridView().OptionsData().Editing && c.Options().Editing && !c.Properties().ReadOnly &&
+           (k == ui::ColumnEditor::Text || k == ui::ColumnEditor::ButtonEdit || k == ui::ColumnEditor::CalcEdit);
+  }
+
+  void GridColumn(const ui::cxGridDBColumn& c, std::vector<std::string>& missing) {
+    const data::DataSource* s = c.GridView().DataController().DataSource();
+    const std::string& column = c.DataBinding().FieldName();
+    if (Typed(c) && !column.empty() && LacksAKind(column, ui::TableOf(s ? s->DataSet() : nullptr)))
+      missing.push_back(c.GridView().Name() + "." + c.Name() + " (a grid column over " + column + ")");
+  }
+
+  void GridColumns(ui::DBGrid& grid, std::vector<std::string>& missing) {
+    if (!(grid.Options() & ui::dgEditing) || grid.ReadOnly()) return;
+    const data::DataSource* s = grid.DataSource();
+    for (int i = 0; i < grid.ColumnCount(); ++i) {
+      const ui::DBGridColumn& c = grid.Columns(i);
+      if (!c.ReadOnly() && !c.FieldName().empty() && LacksAKind(c.FieldName(), ui::TableOf(s ? s->DataSet() : nullptr)))
+        missing.push_back(grid.Name() + " (a grid column over " + c.FieldName() + ")");
+    }
+  }
+
+  // The boxes and grid columns of the window, at any depth, that lack the kind they need.
   void Walk(rtl::Component& owner, std::vector<std::string>& missing) {
     for (int i = 0; i < owner.ComponentCount(); ++i) {
       rtl::Component* c = owner.Components(i);
       ui::CustomEdit* box = OneLineBox(c);
-      if (auto* bound = dynamic_cast<ui::DataBound*>(c); bound && box) {
-        const bool declared = ui::EntryMarkOf(*c) != data::EntryMark::Text ||
-                              data::IsDeclared(bound->DataField(), ui::TableOf(bound->DataLink().DataSet())) ||
-                              DeclaredInSomeTable(bound->DataField());
-        if (!declared && WantsAKind(bound->DataField(), ui::TableOf(bound->DataLink().DataSet())))
+      if (auto* column = dynamic_cast<ui::cxGridDBColumn*>(c)) {
+        GridColumn(*column, missing);
+      } else if (auto* grid = dynamic_cast<ui::DBGrid*>(c)) {
+        GridColumns(*grid, missing);
+      } else if (auto* bound = dynamic_cast<ui::DataBound*>(c); bound && box) {
+        if (ui::EntryMarkOf(*c) == data::EntryMark::Text &&
+            LacksAKind(bound->DataField(), ui::TableOf(bound->DataLink().DataSet())))
           missing.push_back(c->Name() + " (" + bound->DataField() + ")");
       } else if (box && !ui::HasEntryKind(*box)) {
         missing.push_back(c->Name() + (dynamic_cast<ui::NumEdit*>(c) ? " (a number box)" : " (a box no field backs)"));
@@ -79,6 +114,56 @@ TEST_F(EntryKinds, EveryBoxOverANumberACodeOrADigitHasADeclaredKind) {
     for (const std::string& m : missing) ADD_FAILURE() << nome << ": " << m << " has no declared kind";
     janela->Free();
   }
+}
+
+// The walk's own selection leaves no class out: a window made here holds, of each class the walk
+// covers, one box that lacks its kind beside one that has it, and the walk names each of the first
+// and none of the second. NUMERO_NOTA_FISCAL is a number column no line declares.
+TEST_F(EntryKinds, TheWalkNamesABoxOfEachClassThatLacksItsKind) {
+  auto* janela = new ui::Form(app_.get());
+  janela->SetName("F_Caixas");
+  auto* itens = new data::Query(janela);
+  auto* fonte = new data::DataSource(janela);
+  fonte->SetDataSet(itens);
+  auto novo = [&]<class C>(C* c, const char* nome) {
+    c->SetName(nome);
+    c->SetParent(janela);
+    return c;
+  };
+  auto sobre = [&](const char* nome, const char* coluna) {
+    ui::DBEdit* e = novo(new ui::DBEdit(janela), nome);
+    e->SetDataSource(fonte);
+    e->SetDataField(coluna);
+  };
+  sobre("E_Nota", "NUMERO_NOTA_FISCAL");
+  sobre("E_Banco", "CODIGO_BANCO");
+  sobre("E_Nome", "NOME_FORNECEDOR");
+  novo(new ui::NumEdit(janela), "N_Solto");
+  ui::NameEntry(*novo(new ui::NumEdit(janela), "N_Contagem"), data::EntryMark::Count);
+  novo(new ui::Edit(janela), "E_Solto");
+  ui::NameEntry(*novo(new ui::Edit(janela), "E_Texto"), data::EntryMark::Text);
+  auto* grade = novo(new ui::cxGrid(janela), "cxGrade");
+  auto* visao = grade->CreateView<ui::cxGridDBTableView>("cxGradeVisao");
+  visao->DataController().SetDataSource(fonte);
+  visao->AddColumn("NUMERO_NOTA_FISCAL", "Nota", "cxGradeNota");
+  visao->AddColumn("NUMERO_NOTA_FISCAL", "Nota lida", "cxGradeNotaLida").Properties().ReadOnly = true;
+  visao->AddColumn("CODIGO_BANCO", "Banco", "cxGradeBanco");
+  auto* dbgrid = novo(new ui::DBGrid(janela), "DBGrade");
+  dbgrid->SetDataSource(fonte);
+  dbgrid->AddColumn("NUMERO_NOTA_FISCAL", "Nota");
+  auto* lida = novo(new ui::DBGrid(janela), "DBGradeLida");
+  lida->SetDataSource(fonte);
+  lida->AddColumn("NUMERO_NOTA_FISCAL", "Nota");
+  lida->SetReadOnly(true);
+
+  std::vector<std::string> missing;
+  Walk(*janela, missing);
+  std::sort(missing.begin(), missing.end());
+  EXPECT_EQ(missing, (std::vector<std::string>{"DBGrade (a grid column over NUMERO_NOTA_FISCAL)",
+                                                "E_Nota (NUMERO_NOTA_FISCAL)", "E_Solto (a box no field backs)",
+                                                "N_Solto (a number box)",
+                                                "cxGradeVisao.cxGradeNota (a grid column over NUMERO_NOTA_FISCAL)"}));
+  janela->Free();
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "forms/C_Lookup.h"
 #include "forms/C_PesquisaGlobal5.h"
+#include "platform/ui/data/EntryMarks.h"
 #include "tests/forms/FormsTest.h"
 
 namespace {
@@ -139,6 +140,46 @@ TEST_F(Lookup, AChosenCodeThatTheCheckRefusesKeepsTheFocus) {
   EXPECT_EQ(ficha->E_Codigo->Text(), "30");
   EXPECT_TRUE(ficha->E_Codigo->Focused());
   EXPECT_TRUE(ficha->Lookup->NomeAceito().IsNull());
+}
+
+// A code edit reads its key as the box's kind reads it: "1.250" is the code 1250, a code below 1 is one
+// the look-up does not find, told in its words, and what no code can be is refused naming the box.
+TEST_F(Lookup, ACodeKeyIsReadAsItsKindReadsIt) {
+  Exec(conn, "CREATE TEMP TABLE pesq_num (codigo numeric(6), nome varchar(60), ativo numeric(1))");
+  Exec(conn, "INSERT INTO pesq_num VALUES (1250, 'MIL E TANTOS', 1)");
+  ficha->Lookup->Tabela = "PESQ_NUM";
+  ui::NameEntry(*ficha->E_Codigo, data::EntryMark::Code);
+  auto* rotulo = new ui::Label(ficha);
+  rotulo->SetParent(ficha);
+  rotulo->SetCaption("Fornecedor");
+  rotulo->SetFocusControl(ficha->E_Codigo);
+  struct Caso {
+    const char* codigo;
+    const char* nome;       // shown when taken
+    ui::MsgDlgType tipo;
+    std::string mensagem;   // empty: taken
+  } casos[] = {
+      {" 1.250 ", "MIL E TANTOS", ui::MsgDlgType::Warning, ""},
+      {"1250", "MIL E TANTOS", ui::MsgDlgType::Warning, ""},
+      {"0", "", ui::MsgDlgType::Warning, kNaoEncontrado},
+      {"-3", "", ui::MsgDlgType::Warning, kNaoEncontrado},
+      {"12,5", "", ui::MsgDlgType::Error,
+       "'12,5' não é um número inteiro válido: o campo \"Fornecedor\" aceita só números inteiros."},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.codigo);
+    ficha->L_Nome->SetCaption("antes");
+    user.Type(*ficha->E_Codigo, c.codigo);
+    if (!c.mensagem.empty()) presenter.ExpectMessage(c.tipo, c.mensagem);
+    user.Key(*ficha->E_Codigo, "Tab");
+    EXPECT_TRUE(presenter.Verify()) << ::testing::PrintToString(presenter.Failures());
+    EXPECT_EQ(ficha->E_Codigo->Focused(), !c.mensagem.empty());
+    if (c.mensagem.empty()) {
+      EXPECT_EQ(ficha->L_Nome->Caption(), c.nome);
+    }
+    user.Type(*ficha->E_Codigo, "");
+    user.Key(*ficha->E_Codigo, "Tab");
+  }
 }
 
 }  // namespace

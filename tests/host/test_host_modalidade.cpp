@@ -211,6 +211,58 @@ TEST_F(HostModalidade, AFieldLinePastTheFifthPanelIsReachedByTheKeysAndSaved) {
   EXPECT_EQ(code, 0) << out;
 }
 
+// Each line of the field grid is the clerk's entry into its field: "0" in BANCO, "x" in MOEDA or
+// "1520,004" in VALOR DO DOCUMENTO is refused naming the line, which keeps the focus; what is taken
+// instead is saved.
+TEST_F(HostModalidade, AFieldLineIsReadUnderItsFieldsKindAndRefusedNamingTheLine) {
+  const std::string campo = "F_Titulo_Pagar_Detalhe_Modalidade.dbeCampoBoletoBB";
+  const std::string linha = "F_Titulo_Pagar_Detalhe_Modalidade.Q_Grid.NOME_CAMPO";
+  // The module's error window tells the refusal; the clerk closes it and stays on the line.
+  auto recusa = [](const std::string& mensagem) {
+    return "window F_Erro\n"
+           "expect F_Erro.Memo1.Text \"Erro: " + mensagem + "\"\n"
+           "click F_Erro.SpeedButton1\n"
+           "closed F_Erro\n";
+  };
+  std::string desce;
+  for (int i = 0; i < 6; ++i) desce += "key " + campo + " Down\n";
+  auto [code, out] = Roda(
+      kAbreTitulo +
+      NovaLinha("1") +
+      "choose F_Titulo_Pagar_Detalhe_Modalidade.dbFormaLancamento \"Pagamento de Títulos de outros Bancos\"\n"
+      "type F_Titulo_Pagar_Detalhe_Modalidade.dbtTipoCodBarBB \"" + tipoBradesco_ + "\"\n"
+      "key F_Titulo_Pagar_Detalhe_Modalidade.dbtTipoCodBarBB Tab\n"
+      "choose F_Titulo_Pagar_Detalhe_Modalidade.rgTipoLayoutBB \"Linha Digitável\"\n"
+      "type F_Titulo_Pagar_Detalhe_Modalidade.edtCodBarBB \"" + kLinha + "\"\n"
+      "key F_Titulo_Pagar_Detalhe_Modalidade.edtCodBarBB Tab\n"
+      "focus " + campo + "\n"
+      "expect " + linha + " \"CODIGO_BANCO\"\n"
+      "type " + campo + " \"0\"\n"
+      "key " + campo + " Tab\n"
+      + recusa("'0' não é um valor válido para o campo \\\"BANCO\\\": ele aceita só números a partir de 1") +
+      "type " + campo + " \" 341 \"\n"
+      "key " + campo + " Down\n"
+      "expect " + linha + " \"MOEDA\"\n"
+      "type " + campo + " \"x\"\n"
+      "key " + campo + " Down\n"
+      + recusa("'x' não é um número inteiro válido: o campo \\\"MOEDA\\\" aceita só números inteiros") +
+      "expect " + linha + " \"MOEDA\"\n"
+      "type " + campo + " \"9\"\n" + desce +
+      "expect " + linha + " \"VALOR_DOCUMENTO\"\n"
+      "type " + campo + " \"1520,004\"\n"
+      "key " + campo + " Up\n"
+      + recusa("'1520,004' não é um valor válido para o campo \\\"VALOR DO DOCUMENTO\\\": ele aceita no máximo 2 "
+               "casas decimais") +
+      "expect " + linha + " \"VALOR_DOCUMENTO\"\n"
+      "type " + campo + " \"1.520,00\"\n"
+      "key " + campo + " Up\n"
+      "click F_Titulo_Pagar_Detalhe_Modalidade.B_Grava\n"
+      "closed F_Titulo_Pagar_Detalhe_Modalidade\n"
+      "sql \"" + Linhas("codigo_banco || '/' || moeda || '/' || valor_documento") + "\" \"341/9/1520\"\n" +
+      kFecha);
+  EXPECT_EQ(code, 0) << out;
+}
+
 // A DOC to the Federal Revenue's refund purpose, a credit to a savings account and a PIX to a savings
 // account: the purposes and account kinds the clerk picks reach the stored rows.
 TEST_F(HostModalidade, ThePurposeAndAccountKindsPickedAreStored) {

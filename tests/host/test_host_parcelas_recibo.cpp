@@ -99,4 +99,46 @@ TEST_F(HostParcelasRecibo, ThreeInstalmentsOfATitleAndTheReceiptOfOne) {
     EXPECT_NE(lido.output.find(esperado), std::string::npos) << esperado << "\n" << lido.output;
 }
 
+// A forecast's "Local" box takes a company's code as the reader reads it: a decimal part is refused
+// naming the box, on leaving it and on OK, and nothing is created; " 3 " is company 3.
+TEST_F(HostParcelasRecibo, AForecastsLocalCompanyIsReadAsACompanyCode) {
+  const std::string recusa =
+      "message error \"'1,5' não é um número inteiro válido: o campo \\\"Local\\\" aceita só números inteiros\"\n"
+      "answer OK\n";
+  auto [code, out] = Lista(
+      "window F_Titulo_Pagar\n"
+      "type F_Titulo_Pagar.Word_Search \"PARC-\"\n"
+      "click F_Titulo_Pagar.B_Pesquisa\n"
+      "select F_Titulo_Pagar.DBGrid1 1\n"
+      "click F_Titulo_Pagar.B_Altera\n"
+      "window F_Titulo_Pagar_Detalhe\n"
+      "click F_Titulo_Pagar_Detalhe.b_parcela\n"
+      "window F_GerarParcelasContasPagar\n"
+      "type F_GerarParcelasContasPagar.Edit1 \"1\"\n"
+      "choose F_GerarParcelasContasPagar.cxRadioGroup1 \"Previsão\"\n"
+      "type F_GerarParcelasContasPagar.EditEmpresaLocal \"1,5\"\n"
+      "key F_GerarParcelasContasPagar.EditEmpresaLocal Tab\n" + recusa +
+      "click F_GerarParcelasContasPagar.B_OK\n"
+      "message confirmation \"Confirma a criação das parcelas?\"\n"
+      "answer Yes\n" + recusa +
+      "sql \"SELECT count(*) FROM velor_fin.titulo_pagar WHERE numero_titulo LIKE 'PARC-%'\" \"1\"\n"
+      "type F_GerarParcelasContasPagar.EditEmpresaLocal \" 3 \"\n"
+      "key F_GerarParcelasContasPagar.EditEmpresaLocal Tab\n"
+      "expect F_GerarParcelasContasPagar.Label10.Caption \"Frigorífico Vale do Araguaia Ltda\"\n"
+      "click F_GerarParcelasContasPagar.B_OK\n"
+      "message confirmation \"Confirma a criação das parcelas?\"\n"
+      "answer Yes\n"
+      "message information \"Parcelas geradas com sucesso !\"\n"
+      "answer OK\n"
+      "click F_GerarParcelasContasPagar.B_Sair\n"
+      "closed F_GerarParcelasContasPagar\n"
+      "click F_Titulo_Pagar_Detalhe.B_Sair\n"
+      "closed F_Titulo_Pagar_Detalhe\n"
+      "sql \"SELECT string_agg(numero_titulo || ' ' || origem || ' ' || codigo_empresa_local, ', ' ORDER BY numero_titulo) "
+      "FROM velor_fin.titulo_pagar WHERE numero_titulo LIKE 'PARC-%'\" \"PARC-1/4 D 1, PARC-2/4 P 3\"\n"
+      "click F_Titulo_Pagar.B_Sair\n"
+      "closed F_Titulo_Pagar\n");
+  EXPECT_EQ(code, 0) << out;
+}
+
 }  // namespace

@@ -7,7 +7,9 @@
 #include <stdlib.h>
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "modality/ChavePix.h"
 #include "modality/CodBarFEBRABAN.h"
@@ -250,6 +252,97 @@ TEST_F(Codigos, TheFieldGridFollowsTheKeysAndTheScrollBarToEveryLine) {
   }, true);
   EXPECT_EQ(Scalar(conn, "SELECT fator_vencimento FROM velor_fin.titulo_pagar_modalidade"), "4000");
   EXPECT_TRUE(presenter.Verify()) << ::testing::PrintToString(presenter.Failures());
+}
+
+// A grid line is the person's entry into the row's field it shows: read under that field's kind and
+// bound and named by the line's caption. A refused line leaves the field as it was and the focus on
+// the line; what is taken reaches the row and the database.
+TEST_F(Codigos, EachGridLineIsReadUnderItsFieldsKindNamedByItsCaption) {
+  auto abaixoDeUm = [](const char* t, const char* l) {
+    return std::string("'") + t + "' não é um valor válido para o campo \"" + l + "\": ele aceita só números a partir de 1";
+  };
+  auto naoInteiro = [](const char* t, const char* l) {
+    return std::string("'") + t + "' não é um número inteiro válido: o campo \"" + l + "\" aceita só números inteiros";
+  };
+  struct Caso {
+    const char* linha;
+    const char* texto;
+    std::string mensagem;  // empty: taken
+    const char* campo;
+    const char* guardado;  // the field afterwards
+  };
+  const Caso casos[] = {
+      // The line is the slip's own field as the code was read: a correction of it is taken, blanks around
+      // dropped; the page's bank rules judge the favoured bank at the save. Each line ends taken: the
+      // save copies every line the person changed.
+      {"BANCO", "0", abaixoDeUm("0", "BANCO"), "CODIGO_BANCO", "1"},
+      {"BANCO", "-1", abaixoDeUm("-1", "BANCO"), "CODIGO_BANCO", "1"},
+      {"BANCO", " 237 ", "", "CODIGO_BANCO", "237"},
+      {"DIGITO VERIFICADOR GERAL", "-1",
+       "'-1' não é um valor válido para o campo \"DIGITO VERIFICADOR GERAL\": ele não aceita valores negativos",
+       "DIGITO_CODIGO_BARRA", "3"},
+      {"DIGITO VERIFICADOR GERAL", "4", "", "DIGITO_CODIGO_BARRA", "4"},
+      {"MOEDA", "x", naoInteiro("x", "MOEDA"), "MOEDA", "9"},
+      {"MOEDA", "99", "\"MOEDA\"", "MOEDA", "9"},
+      {"MOEDA", "9", "", "MOEDA", "9"},
+      {"FATOR DE VENCIMENTO", "ab", naoInteiro("ab", "FATOR DE VENCIMENTO"), "FATOR_VENCIMENTO", "3737"},
+      {"FATOR DE VENCIMENTO", "0042", "", "FATOR_VENCIMENTO", "0042"},
+      {"VALOR DO DOCUMENTO", "1520,004",
+       "'1520,004' não é um valor válido para o campo \"VALOR DO DOCUMENTO\": ele aceita no máximo 2 casas decimais",
+       "VALOR_DOCUMENTO", "1"},
+      // The title's own value, as the save wants the slip's.
+      {"VALOR DO DOCUMENTO", " 100,00 ", "", "VALOR_DOCUMENTO", "100"},
+  };
+  std::vector<std::string> mensagens;
+  presenter.OnMessage = [&](const ui::MessageRequest& m) -> std::optional<ui::ModalResult> {
+    if (m.Type != ui::MsgDlgType::Error) return std::nullopt;
+    mensagens.push_back(m.Text);
+    return ui::mrOk;
+  };
+  NovaLinhaBB("Liquidação de Títulos do próprio Banco", [&] {
+    Digita("edtCodBarBB", kCodigoBB);
+    user.Key(Ctl("edtCodBarBB"), "Enter");
+    data::MemDataSet& grade = *w->Q_Grid;
+    auto& valor = dynamic_cast<ui::WinControl&>(Ctl("dbeCampoBoletoBB"));
+    auto& grid = dynamic_cast<ui::DBCtrlGrid&>(Ctl("dbgCampoBoletoBB"));
+    const int descricao = grade.FieldByName("DESCRICAO_CAMPO").Index();
+    for (const Caso& c : casos) {
+      SCOPED_TRACE(std::string(c.linha) + " \"" + c.texto + "\"");
+      mensagens.clear();
+      // The line's panel, clicked unless it is the current one.
+      int painel = -1;
+      for (int p = 0; p < grid.PanelCount(); ++p)
+        if (grade.DisplayTextAt(grid.RecordOfPanel(p), descricao) == c.linha) painel = p;
+      ASSERT_GE(painel, 0);
+      if (grid.ActivePanel() != painel) grid.ClickPanel(painel);
+      const int linha = grade.RecNo();
+      user.Type(valor, c.texto);
+      user.Key(valor, "Tab");
+      EXPECT_EQ(Texto(c.campo), c.guardado);
+      if (c.mensagem.empty()) {
+        EXPECT_TRUE(mensagens.empty()) << ::testing::PrintToString(mensagens);
+        continue;
+      }
+      ASSERT_EQ(mensagens.size(), 1u);
+      if (c.mensagem[0] == '"') {
+        EXPECT_NE(mensagens[0].find(c.mensagem), std::string::npos) << mensagens[0];
+      } else {
+        EXPECT_EQ(mensagens[0], c.mensagem + ".");
+      }
+      EXPECT_EQ(w->ActiveControl(), &valor) << "the refused line keeps the focus";
+      EXPECT_EQ(grade.RecNo(), linha);
+      // Moving to another line with the keys refuses it again and stays on it.
+      mensagens.clear();
+      user.Key(valor, "Down");
+      EXPECT_EQ(mensagens.size(), 1u);
+      EXPECT_EQ(grade.RecNo(), linha);
+      EXPECT_EQ(Texto(c.campo), c.guardado);
+    }
+  }, true);
+  EXPECT_TRUE(mensagens.empty()) << ::testing::PrintToString(mensagens);
+  EXPECT_EQ(Scalar(conn, "SELECT concat_ws('|', codigo_banco, moeda, digito_codigo_barra, fator_vencimento, valor_documento) "
+                         "FROM velor_fin.titulo_pagar_modalidade"),
+            "237|9|4|0042|100.00");
 }
 
 TEST_F(Codigos, ACodeShorterThanTheLayoutOrWithALetterChangesNothing) {

@@ -299,6 +299,49 @@ TEST_F(Parcelas, AForecastTakesTheDialogsCompanyAndIssueDate) {
             "05/02/2025 2");
 }
 
+// The forecast's "Local" box stands for the local company's code: a decimal part, a text or a code
+// below 1 is refused naming the box, on leaving it and on OK, before anything is created; blanks
+// around are dropped.
+TEST_F(Parcelas, AForecastsLocalCompanyIsReadAsACompanyCode) {
+  auto naoInteiro = [](const char* t) {
+    return std::string("'") + t + "' não é um número inteiro válido: o campo \"Local\" aceita só números inteiros";
+  };
+  const std::pair<const char*, std::string> recusados[] = {
+      {"1,5", naoInteiro("1,5")},
+      {"abc", naoInteiro("abc")},
+      {"0", "'0' não é um valor válido para o campo \"Local\": ele aceita só números a partir de 1"},
+      {"-2", "'-2' não é um valor válido para o campo \"Local\": ele aceita só números a partir de 1"},
+  };
+  Gera([&](TF_GerarParcelasContasPagar& g) {
+    user.Type(*g.Edit1, "1");
+    user.Choose(*g.cxRadioGroup1, "Previsão");
+    for (const auto& [local, mensagem] : recusados) {
+      SCOPED_TRACE(local);
+      // Left with Tab: refused, the focus stays and no company is named.
+      user.Type(*g.EditEmpresaLocal, local);
+      presenter.ExpectMessage(ui::MsgDlgType::Error, mensagem);
+      user.Key(*g.EditEmpresaLocal, "Tab");
+      EXPECT_EQ(g.ActiveControl(), g.EditEmpresaLocal);
+      EXPECT_EQ(g.Label10->Caption(), "");
+      // OK without leaving it: refused after the question, nothing created.
+      presenter.ExpectMessage(ui::MsgDlgType::Confirmation, "Confirma a criação das parcelas?", ui::mrYes);
+      presenter.ExpectMessage(ui::MsgDlgType::Error, mensagem);
+      user.Click(*g.B_OK);
+      EXPECT_TRUE(presenter.Verify()) << ::testing::PrintToString(presenter.Failures());
+      EXPECT_EQ(g.v_new_sequencial, 0);
+    }
+    user.Type(*g.EditEmpresaLocal, " 2 ");
+    user.Key(*g.EditEmpresaLocal, "Tab");
+    EXPECT_EQ(g.Label10->Caption(), "Filial");
+    presenter.ExpectMessage(ui::MsgDlgType::Confirmation, "Confirma a criação das parcelas?", ui::mrYes);
+    presenter.ExpectMessage(ui::MsgDlgType::Information, "Parcelas geradas com sucesso !");
+    user.Click(*g.B_OK);
+  });
+  EXPECT_EQ(Criadas(), "501 77-2/3 02/03/2025 300.00 P");
+  EXPECT_EQ(OtherSessionScalar("SELECT codigo_empresa_local FROM velor_fin.titulo_pagar WHERE sequencial_titulo_pagar = 501"),
+            "2");
+}
+
 // The last instalment of a title of an incoming invoice covers what the invoice's titles leave
 // open; the copied cost rows add up to it, in proportion when the last row would not stay above zero.
 TEST_F(Parcelas, TheLastInstalmentTakesTheInvoicesRemainder) {

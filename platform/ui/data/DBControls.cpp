@@ -260,6 +260,8 @@ bool NamedKind(const CustomEdit& box, data::EntryMark& kind, int& digits) {
   if (!data::IsDeclared(e.column))
     throw std::logic_error(box.Name() + " stands for " + e.column + ", a column of no declared kind");
   kind = data::DeclaredKind(e.column);
+  // The column's digits bound the box as they bound the field.
+  if (digits == 0) digits = data::DeclaredDigits(e.column);
   return true;
 }
 
@@ -290,12 +292,9 @@ bool HasEntryKind(const CustomEdit& box) {
   return NamedKind(box, kind, digits);
 }
 
-std::string ReadBox(const CustomEdit& box) { return ReadBox(box, box.Text()); }
+namespace {
 
-std::string ReadBox(const CustomEdit& box, std::string_view text) {
-  data::EntryMark kind = data::EntryMark::Text;
-  int digits = 0;
-  NamedKind(box, kind, digits);
+std::string ReadUnder(const CustomEdit& box, std::string_view text, data::EntryMark kind, int digits) {
   std::string caption = NameOfControl(box);
   if (caption.empty()) caption = box.Name();  // a window with no words at all
   data::EntryShape shape;
@@ -303,14 +302,36 @@ std::string ReadBox(const CustomEdit& box, std::string_view text) {
   return data::ReadEntry(shape, text, kind, caption);
 }
 
+}  // namespace
+
+std::string ReadBox(const CustomEdit& box) { return ReadBox(box, box.Text()); }
+
+std::string ReadBox(const CustomEdit& box, std::string_view text) {
+  int digits = 0;
+  const data::EntryMark kind = EntryMarkOf(box, &digits);
+  return ReadUnder(box, text, kind, digits);
+}
+
+std::string ReadBox(const CustomEdit& box, std::string_view text, data::EntryMark kind) {
+  int digits = 0;
+  EntryMarkOf(box, &digits);
+  return ReadUnder(box, text, kind, digits);
+}
+
 std::string ReadForField(const data::Field& field, std::string_view text) {
+  return ReadForField(field, text, data::CaptionOf(field));
+}
+
+std::string ReadForField(const data::Field& field, std::string_view text, std::string_view caption) {
   const std::string table = TableOf(field.DataSet());
-  return data::ReadEntry(field, text, data::DeclaredKind(field.FieldName(), table), data::CaptionOf(field),
+  return data::ReadEntry(field, text, data::DeclaredKind(field.FieldName(), table), caption,
                          data::DeclaredDigits(field.FieldName(), table));
 }
 
-void WriteEntry(data::Field& field, const rtl::Variant& value) {
-  field.SetText(ReadForField(field, value.IsNullOrEmpty() ? std::string() : value.AsString()));
+void WriteEntry(data::Field& field, const rtl::Variant& value) { WriteEntry(field, value, data::CaptionOf(field)); }
+
+void WriteEntry(data::Field& field, const rtl::Variant& value, std::string_view caption) {
+  field.SetText(ReadForField(field, value.IsNullOrEmpty() ? std::string() : value.AsString(), caption));
 }
 
 int64_t ReadWholeBox(const CustomEdit& box) {

@@ -41,15 +41,23 @@ bool HasEntryKind(const CustomEdit& box);
 // Raises EConvertError naming the box by its label and showing the text as it stands.
 std::string ReadBox(const CustomEdit& box);
 // The same for a text that has not reached the box yet (a code chosen in a search, a scanned one).
+// A data-aware box reads under its field's kind and digits.
 std::string ReadBox(const CustomEdit& box, std::string_view text);
+// The same under another kind, with the box's digits and caption: a look-up's key read as a whole
+// number, so that a code below 1 is one the look-up does not find.
+std::string ReadBox(const CustomEdit& box, std::string_view text, data::EntryMark kind);
 // A whole-number box's value, 0 when empty.
 int64_t ReadWholeBox(const CustomEdit& box);
 
 // What the field takes of a text that reached it outside its box (a grid cell, a pick list, the
 // barcode reader): read under its column's kind, named by its label, as the box over it would.
 std::string ReadForField(const data::Field& field, std::string_view text);
+// The same named as the person sees it where the text came in (a grid line's caption).
+std::string ReadForField(const data::Field& field, std::string_view text, std::string_view caption);
 // A value chosen outside the box written into the field as read so. A refusal raises the reader's
 // EConvertError before anything is written: the field keeps what it held.
 void WriteEntry(data::Field& field, const rtl::Variant& value);
+// The same, named by the caption the person sees where it is not the field's label (a grid's line).
+void WriteEntry(data::Field& field, const rtl::Variant& value, std::string_view caption);
 
 }  // namespace ui

@@ -73,9 +73,11 @@ xport::Sheet GridSheet(const cxGridDBTableView& view) {
     for (const auto* c : cols) {
       const data::Field* f = c->DataBinding().Field();
       rtl::Variant v = vd.Value(r, *c);
-      // Editors that show a text other than the value (lookups, combos) export what is shown.
-      bool shown = c->Properties().Kind == ColumnEditor::LookupComboBox ||
-                   (f && f->OnGetText) || (f && (f->DataType() == data::FieldType::String || f->IsBlob()));
+      // A lookup or combo exports the text it shows for its value; a text field its text as the
+      // field gives it. A field's display handler only changes the screen: a number stays a number
+      // (a NULL an empty cell), and a text keeps its datum.
+      const bool text = f && (f->DataType() == data::FieldType::String || f->IsBlob()) && !f->OnGetText;
+      const bool shown = c->Properties().Kind == ColumnEditor::LookupComboBox || text;
       if (shown && !v.IsNullOrEmpty()) row.Cells.push_back(xport::Cell::Text(vd.DisplayText(r, *c)));
       else row.Cells.push_back(CellOf(v, f));
     }
