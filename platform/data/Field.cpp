@@ -415,7 +415,8 @@ std::string ReadAmount(const EntryShape& shape, const std::string& t, EntryMark 
   return t;
 }
 
-std::string ReadWhole(const EntryShape& shape, const std::string& t, EntryMark mark, std::string_view caption) {
+std::string ReadWhole(const EntryShape& shape, const std::string& t, EntryMark mark, std::string_view caption,
+                      bool bound) {
   const std::string plain = rtl::EntryWholeDigits(t);
   if (plain.empty()) rtl::RaiseConversion(rtl::Conversion::Integer, t, caption);
   constexpr int kLongest = 18;  // the digits a whole number always carries
@@ -427,9 +428,10 @@ std::string ReadWhole(const EntryShape& shape, const std::string& t, EntryMark m
   if (mark == EntryMark::Count && v < 0) Refuse(kNegative, t, caption);
   if (IsNumberType(shape.type)) return t;  // the field's own reader takes the separators
   // A text column keeps the digits as typed, leading zeros included, without separators: refused whole
-  // when they are more than it holds, never cut into another code nor left to the server.
+  // when they are more than it holds, never cut into another code nor left to the server. A box no
+  // field backs hands its window the number, which its digits above already bound.
   const std::string kept = plain[0] == '+' ? plain.substr(1) : plain;
-  if (shape.type == FieldType::String && shape.digits > 0 && kept.size() > static_cast<size_t>(shape.digits))
+  if (bound && shape.type == FieldType::String && shape.digits > 0 && kept.size() > static_cast<size_t>(shape.digits))
     Refuse(kTooLongText, caption, std::to_string(shape.digits));
   return kept;
 }
@@ -452,7 +454,7 @@ std::string Read(const EntryShape& shape, std::string_view typed, EntryMark mark
   if (mark == EntryMark::Digit) return ReadDigit(t, caption);
   if (mark == EntryMark::Amount || mark == EntryMark::Sum || mark == EntryMark::Percent || mark == EntryMark::Rate)
     return ReadAmount(shape, t, mark, caption, bound);
-  return ReadWhole(shape, t, mark, caption);
+  return ReadWhole(shape, t, mark, caption, bound);
 }
 
 }  // namespace
