@@ -33,7 +33,7 @@ bool TelefoneCompleto(std::string_view chave) {
 }  // namespace
 
 std::string ChaveColada(std::string_view tipo, std::string_view texto) {
-  const std::string aparada = rtl::Trim(texto);
+  const std::string aparada = rtl::Trim(rtl::ControlsAsBlanks(std::string(texto)));
   if (tipo == kTipoCpfCnpj) return DigitosDoCodigo(aparada);
   if (tipo != kTipoTelefone) return aparada;
   const std::optional<std::string> d = DigitosLidos(aparada, "+");
@@ -45,7 +45,10 @@ std::string ChaveColada(std::string_view tipo, std::string_view texto) {
   return "+55" + soDigitos;
 }
 
-SaidaChave SaidaChavePix(std::string_view tipo, std::string_view chaveDigitada) {
+SaidaChave SaidaChavePix(std::string_view tipo, std::string_view digitada) {
+  // A blank from a web page or a PDF is a blank, and blanks around are no part of the supplier's key.
+  const std::string umaLinha = rtl::ControlsAsBlanks(std::string(digitada));
+  const std::string_view chaveDigitada = rtl::Trim(umaLinha).empty() ? digitada : std::string_view(umaLinha);
   const bool porDigitos = tipo == kTipoCpfCnpj || tipo == kTipoTelefone;
   const std::string lida = porDigitos ? ChaveColada(tipo, chaveDigitada) : std::string(chaveDigitada);
   const std::string_view chave = porDigitos && !rtl::Trim(chaveDigitada).empty() ? std::string_view(lida) : chaveDigitada;
@@ -60,7 +63,7 @@ SaidaChave SaidaChavePix(std::string_view tipo, std::string_view chaveDigitada) 
   if (tipo == kTipoEmail && static_cast<int>(ui::Utf8ToU32(aparada).size()) > LimiteChavePix(tipo)) return {kMsgChaveEmailLonga, {}};
   if (tipo == "04" && static_cast<int>(ui::Utf8ToU32(aparada).size()) > LimiteChavePix(tipo)) return {kMsgChaveAleatoriaLonga, {}};
   // The bank's remittance file takes the key as the original wrote it: in upper case, every kind.
-  return {nullptr, rtl::AnsiUpperCase(chave)};
+  return {nullptr, rtl::AnsiUpperCase(aparada.empty() ? std::string(chave) : aparada)};
 }
 
 }  // namespace modality

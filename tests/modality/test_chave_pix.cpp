@@ -79,6 +79,10 @@ TEST(ChavePix, LeavingTheKeyChecksItAndUpperCasesIt) {
       {"04", "7d9f0335-8dcc-4054-9bf9-0dbd61d36906", nullptr, "7D9F0335-8DCC-4054-9BF9-0DBD61D36906"},
       {"01", "+5511987654321", nullptr, "+5511987654321"},
       {"05", "sem chave", nullptr, "SEM CHAVE"},
+      // Blanks around, the web's non-breaking one among them, are no part of the key.
+      {"02", "a@b.com.br\u00A0", nullptr, "A@B.COM.BR"},
+      {"02", "\u00A0 fulano@example.com\t", nullptr, "FULANO@EXAMPLE.COM"},
+      {"04", "7d9f0335-8dcc \u00A0", nullptr, "7D9F0335-8DCC"},
   };
   for (const auto& c : cases) {
     const SaidaChave s = SaidaChavePix(c.tipo, c.chave);
@@ -104,6 +108,8 @@ TEST(ChavePix, APastedKeyIsReadAsPeopleWriteIt) {
       {"01", "+55 11 9x", "+55 11 9x"},
       {"02", "  fulano@example.com ", "fulano@example.com"},
       {"04", "7d9f0335-8dcc-4054", "7d9f0335-8dcc-4054"},
+      {"02", "a@b.com.br\u00A0", "a@b.com.br"},
+      {"03", "\u00A0１１.222.333/0001-81", "11222333000181"},
   };
   for (const auto& c : cases) EXPECT_EQ(ChaveColada(c.tipo, c.colada), c.lida) << c.colada;
 }
