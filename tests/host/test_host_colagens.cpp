@@ -121,4 +121,22 @@ TEST_F(HostColagens, APastedCnpjWithBlanksAroundIsTakenWhole) {
   EXPECT_EQ(code, 0) << out;
 }
 
+// The e-mail key keyed in between a web page's non-breaking blanks and a plain one: what is stored
+// is the supplier's key, without them.
+TEST_F(HostColagens, APixKeyWithBlanksAroundIsStoredWithoutThem) {
+  auto [code, out] = Roda(
+      NovaLinhaItau("PIX TRANSFERÊNCIA") +
+      "choose " + kModalidade + "cxTipoChave \"E-mail\"\n"
+      "type " + kModalidade + "memoChave \"\u00A0financeiro@ipiranga.com.br \u00A0\"\n"
+      "key " + kModalidade + "memoChave Tab\n"
+      "type " + kModalidade + "dbeCnpjFavItau \"11.222.333/0001-81\"\n"
+      "type " + kModalidade + "dbeFavorecidoItau \"Oficina Central\"\n"
+      "key " + kModalidade + "dbeFavorecidoItau Tab\n"
+      "click " + kModalidade + "B_Grava\n"
+      "closed F_Titulo_Pagar_Detalhe_Modalidade\n"
+      "sql \"SELECT chave_pix FROM velor_fin.titulo_pagar_modalidade WHERE sequencial_titulo_pagar = " +
+      kTitulo + "\" \"FINANCEIRO@IPIRANGA.COM.BR\"\n" + kFecha);
+  EXPECT_EQ(code, 0) << out;
+}
+
 }  // namespace
