@@ -17,11 +17,6 @@ namespace {
 thread_local bool tMark = false;     // the next write is CopyEntry's
 thread_local bool tCopying = false;  // the write whose rule runs is a copy
 
-std::string TableOf(const Field& field) {
-  UpdateSQL* u = field.DataSet() ? field.DataSet()->UpdateObject() : nullptr;
-  return u ? u->TableName() : std::string();
-}
-
 // The guard's setting: "1" ends the process; a path (from "/") lists every such write in that file
 // and goes on, to find them all in one run of the suite.
 const char* GuardSetting() {
@@ -67,7 +62,7 @@ Writing::~Writing() { tCopying = previous_; }
 void Guard(const Field& field, const rtl::Variant& value, const WriteSite& site) {
   const char* setting = GuardSetting();
   if (value.IsNullOrEmpty() || !setting || !WindowCode(site.file_name())) return;
-  const std::string table = TableOf(field);
+  const std::string table = TableOf(field.DataSet());
   if (!IsDeclared(field.FieldName(), table)) return;
   const bool list = setting[0] == '/';
   std::FILE* out = list ? std::fopen(setting, "a") : stderr;
@@ -98,7 +93,7 @@ void CopyEntry(Field& field, const rtl::Variant& value) {
   } unmark;
   if (!value.IsStringKind() || field.IsBlob()) return field.SetValue(value);
   std::string text = OneLine(value.AsString());
-  if (DeclaredKind(field.FieldName(), TableOf(field)) == EntryMark::Digit) text = rtl::UpperCase(text);
+  if (DeclaredKind(field.FieldName(), TableOf(field.DataSet())) == EntryMark::Digit) text = rtl::UpperCase(text);
   field.SetAsString(text);
 }
 

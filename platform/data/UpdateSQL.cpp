@@ -120,4 +120,9 @@ bool UpdateSQL::ApplyRows(UpdateKind kind, size_t records, const std::function<v
   });
 }
 
+std::string TableOf(const DataSet* dataSet) {
+  UpdateSQL* u = dataSet ? dataSet->UpdateObject() : nullptr;
+  return u ? u->TableName() : std::string();
+}
+
 }  // namespace data

@@ -63,4 +63,7 @@ class UpdateSQL : public rtl::Component {
   data::DataSet* dataSet_ = nullptr;
 };
 
+// The table a data set's rows are written to (its update object's), without the schema; "" when none.
+std::string TableOf(const DataSet* dataSet);
+
 }  // namespace data

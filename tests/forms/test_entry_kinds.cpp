@@ -11,6 +11,7 @@
 #include "frame/Colunas.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/Query.h"
+#include "platform/data/UpdateSQL.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Editors.h"
 #include "platform/ui/NumEdit.h"
@@ -71,7 +72,7 @@ class EntryKinds : public formstest::FormsTest {
   void GridColumn(const ui::cxGridDBColumn& c, std::vector<std::string>& missing) {
     const data::DataSource* s = c.GridView().DataController().DataSource();
     const std::string& column = c.DataBinding().FieldName();
-    if (Typed(c) && !column.empty() && LacksAKind(column, ui::TableOf(s ? s->DataSet() : nullptr)))
+    if (Typed(c) && !column.empty() && LacksAKind(column, data::TableOf(s ? s->DataSet() : nullptr)))
       missing.push_back(c.GridView().Name() + "." + c.Name() + " (a grid column over " + column + ")");
   }
 
@@ -80,7 +81,7 @@ class EntryKinds : public formstest::FormsTest {
     const data::DataSource* s = grid.DataSource();
     for (int i = 0; i < grid.ColumnCount(); ++i) {
       const ui::DBGridColumn& c = grid.Columns(i);
-      if (!c.ReadOnly() && !c.FieldName().empty() && LacksAKind(c.FieldName(), ui::TableOf(s ? s->DataSet() : nullptr)))
+      if (!c.ReadOnly() && !c.FieldName().empty() && LacksAKind(c.FieldName(), data::TableOf(s ? s->DataSet() : nullptr)))
         missing.push_back(grid.Name() + " (a grid column over " + c.FieldName() + ")");
     }
   }
@@ -96,7 +97,7 @@ class EntryKinds : public formstest::FormsTest {
         GridColumns(*grid, missing);
       } else if (auto* bound = dynamic_cast<ui::DataBound*>(c); bound && box) {
         if (ui::EntryMarkOf(*c) == data::EntryMark::Text &&
-            LacksAKind(bound->DataField(), ui::TableOf(bound->DataLink().DataSet())))
+            LacksAKind(bound->DataField(), data::TableOf(bound->DataLink().DataSet())))
           missing.push_back(c->Name() + " (" + bound->DataField() + ")");
       } else if (box && !ui::HasEntryKind(*box)) {
         missing.push_back(c->Name() + (dynamic_cast<ui::NumEdit*>(c) ? " (a number box)" : " (a box no field backs)"));

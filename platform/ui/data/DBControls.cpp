@@ -231,19 +231,14 @@ void MarkEntries(rtl::Component& owner, std::initializer_list<EntryOf> table) {
   }
 }
 
-std::string TableOf(const data::DataSet* dataSet) {
-  data::UpdateSQL* u = dataSet ? dataSet->UpdateObject() : nullptr;
-  return u ? u->TableName() : std::string();
-}
-
 int DataBound::EntryDigits() const {
   if (marked_) return entryDigits_;
-  return data::DeclaredDigits(DataField(), TableOf(link_.DataSet()));
+  return data::DeclaredDigits(DataField(), data::TableOf(link_.DataSet()));
 }
 
 data::EntryMark DataBound::EntryMark() const {
   if (marked_) return entryMark_;
-  return data::DeclaredKind(DataField(), TableOf(link_.DataSet()));
+  return data::DeclaredKind(DataField(), data::TableOf(link_.DataSet()));
 }
 
 namespace {
@@ -286,7 +281,7 @@ void NameEntry(CustomEdit& box, data::EntryMark kind, int digits) {
 
 bool HasEntryKind(const CustomEdit& box) {
   if (const auto* bound = dynamic_cast<const DataBound*>(&box))
-    return bound->EntryMark() != data::EntryMark::Text || data::IsDeclared(bound->DataField(), TableOf(bound->DataLink().DataSet()));
+    return bound->EntryMark() != data::EntryMark::Text || data::IsDeclared(bound->DataField(), data::TableOf(bound->DataLink().DataSet()));
   data::EntryMark kind;
   int digits = 0;
   return NamedKind(box, kind, digits);
@@ -323,7 +318,7 @@ std::string ReadForField(const data::Field& field, std::string_view text) {
 }
 
 std::string ReadForField(const data::Field& field, std::string_view text, std::string_view caption) {
-  const std::string table = TableOf(field.DataSet());
+  const std::string table = data::TableOf(field.DataSet());
   return data::ReadEntry(field, text, data::DeclaredKind(field.FieldName(), table), caption,
                          data::DeclaredDigits(field.FieldName(), table));
 }

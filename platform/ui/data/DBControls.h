@@ -98,9 +98,6 @@ class DataBound {
   bool marked_ = false;
 };
 
-// The table a data set's rows are written to (its update object's), without the schema; "" when none.
-std::string TableOf(const data::DataSet* dataSet);
-
 // ---------------------------------------------------------------- text controls
 
 // What every data-aware text control does over its base class (a custom edit or one of the pack's
