@@ -40,9 +40,35 @@ std::string Valor(const std::string& valor) {
          "key F_Titulo_Pagar_Detalhe.DBEdit7 Tab\n";
 }
 
+// A new title saved as an invoice already entered: refused, and the window left without saving.
+const std::string kDuplicado =
+    "click F_Titulo_Pagar_Detalhe.B_Grava\n"
+    "message warning \"Operação não permitida! Já existe um título a pagar com este mesmo número, fornecedor, "
+    "espécie e empresa!\"\n"
+    "answer OK\n"
+    "click F_Titulo_Pagar_Detalhe.B_Sair\n"
+    "message confirmation \"Dados alterados. Deseja gravar o registro?\"\n"
+    "answer No\n"
+    "closed F_Titulo_Pagar_Detalhe\n";
+
 class HostEntradas : public testsupport::DemoScripts {
  protected:
   HostEntradas() : DemoScripts(VELOR_HOST_EXE, FINPAYABLES_SO, VELOR_SOURCE_DIR, "window:F_Titulo_Pagar") {}
+
+  // A title of title 000123/1's supplier, species and company stored under another number, as a
+  // registry may hold it (blanks around, a PDF's non-breaking blank).
+  void GuardaTituloDoFornecedor(const std::string& numero) {
+    PGconn* c = db.Connect();
+    testsupport::Exec(c, "INSERT INTO velor_fin.titulo_pagar (sequencial_titulo_pagar, codigo_fornecedor, "
+                         "data_emissao, data_vencimento_original, data_vencimento, valor, numero_titulo, "
+                         "sequencial_especie_titulo, origem, codigo_empresa, codigo_indice, codigo_empresa_local, "
+                         "usuario_criacao) "
+                         "SELECT nextval('velor_fin.sq_titulo_pagar'), codigo_fornecedor, data_emissao, "
+                         "data_vencimento, data_vencimento, 10, '" + numero + "', sequencial_especie_titulo, origem, "
+                         "codigo_empresa, codigo_indice, codigo_empresa_local, usuario_criacao "
+                         "FROM velor_fin.titulo_pagar WHERE numero_titulo = '000123/1'");
+    PQfinish(c);
+  }
 };
 
 TEST_F(HostEntradas, ATitleOfNoValueOrOfAnInvoiceAlreadyEnteredIsRefused) {
@@ -84,31 +110,14 @@ TEST_F(HostEntradas, ATitleOfNoValueOrOfAnInvoiceAlreadyEnteredIsRefused) {
 // A number typed with blanks around is stored without them, and is the same invoice as the number
 // without them, also as one stored with blanks before.
 TEST_F(HostEntradas, ANumberWithBlanksAroundIsTheSameInvoice) {
-  PGconn* c = db.Connect();
-  testsupport::Exec(c, "INSERT INTO velor_fin.titulo_pagar (sequencial_titulo_pagar, codigo_fornecedor, data_emissao, "
-                       "data_vencimento_original, data_vencimento, valor, numero_titulo, sequencial_especie_titulo, "
-                       "origem, codigo_empresa, codigo_indice, codigo_empresa_local, usuario_criacao) "
-                       "SELECT nextval('velor_fin.sq_titulo_pagar'), codigo_fornecedor, data_emissao, data_vencimento, "
-                       "data_vencimento, 10, ' NF 77009  ', sequencial_especie_titulo, origem, codigo_empresa, "
-                       "codigo_indice, codigo_empresa_local, usuario_criacao FROM velor_fin.titulo_pagar "
-                       "WHERE numero_titulo = '000123/1'");
-  PQfinish(c);
-  const std::string duplicado =
-      "click F_Titulo_Pagar_Detalhe.B_Grava\n"
-      "message warning \"Operação não permitida! Já existe um título a pagar com este mesmo número, fornecedor, "
-      "espécie e empresa!\"\n"
-      "answer OK\n"
-      "click F_Titulo_Pagar_Detalhe.B_Sair\n"
-      "message confirmation \"Dados alterados. Deseja gravar o registro?\"\n"
-      "answer No\n"
-      "closed F_Titulo_Pagar_Detalhe\n";
+  GuardaTituloDoFornecedor(" NF 77009  ");
   auto [code, out] = Roda(
       "window F_Titulo_Pagar\n"
       + NotaNova() + Valor("870,00") +
       "click F_Titulo_Pagar_Detalhe.B_Grava\n"
       "closed F_Titulo_Pagar_Detalhe\n"
       "# the same number pasted with blanks around, and one stored with blanks before\n"
-      + NotaNova(" NF 77001 ") + Valor("870,00") + duplicado + NotaNova("NF 77009") + Valor("870,00") + duplicado +
+      + NotaNova(" NF 77001 ") + Valor("870,00") + kDuplicado + NotaNova("NF 77009") + Valor("870,00") + kDuplicado +
       "# a new number with blanks: stored without them\n"
       + NotaNova("  NF 77002 ") + Valor("870,00") +
       "click F_Titulo_Pagar_Detalhe.B_Grava\n"
@@ -124,29 +133,12 @@ TEST_F(HostEntradas, ANumberWithBlanksAroundIsTheSameInvoice) {
 // the invoice "NF 9T07" entered before, "NF 9T01" the one stored as "NF\u00A09T01", and a new number
 // typed with them is stored with plain blanks and digits.
 TEST_F(HostEntradas, ANonBreakingBlankOrAFullWidthDigitIsTheSameInvoice) {
-  PGconn* c = db.Connect();
-  testsupport::Exec(c, "INSERT INTO velor_fin.titulo_pagar (sequencial_titulo_pagar, codigo_fornecedor, data_emissao, "
-                       "data_vencimento_original, data_vencimento, valor, numero_titulo, sequencial_especie_titulo, "
-                       "origem, codigo_empresa, codigo_indice, codigo_empresa_local, usuario_criacao) "
-                       "SELECT nextval('velor_fin.sq_titulo_pagar'), codigo_fornecedor, data_emissao, data_vencimento, "
-                       "data_vencimento, 10, 'NF\u00A09T01', sequencial_especie_titulo, origem, codigo_empresa, "
-                       "codigo_indice, codigo_empresa_local, usuario_criacao FROM velor_fin.titulo_pagar "
-                       "WHERE numero_titulo = '000123/1'");
-  PQfinish(c);
-  const std::string duplicado =
-      "click F_Titulo_Pagar_Detalhe.B_Grava\n"
-      "message warning \"Operação não permitida! Já existe um título a pagar com este mesmo número, fornecedor, "
-      "espécie e empresa!\"\n"
-      "answer OK\n"
-      "click F_Titulo_Pagar_Detalhe.B_Sair\n"
-      "message confirmation \"Dados alterados. Deseja gravar o registro?\"\n"
-      "answer No\n"
-      "closed F_Titulo_Pagar_Detalhe\n";
+  GuardaTituloDoFornecedor("NF\u00A09T01");
   const std::string grava = "click F_Titulo_Pagar_Detalhe.B_Grava\nclosed F_Titulo_Pagar_Detalhe\n";
   auto [code, out] = Roda(
       "window F_Titulo_Pagar\n" + NotaNova("NF 9T07") + Valor("870,00") + grava +
-      NotaNova("NF 9T0\uFF17") + Valor("870,00") + duplicado +
-      NotaNova("NF 9T01") + Valor("870,00") + duplicado +
+      NotaNova("NF 9T0\uFF17") + Valor("870,00") + kDuplicado +
+      NotaNova("NF 9T01") + Valor("870,00") + kDuplicado +
       NotaNova("\u00A0NF\u00A09T\uFF10\uFF12\u00A0") + Valor("870,00") + grava +
       "sql \"SELECT string_agg('[' || numero_titulo || ']', ' ' ORDER BY numero_titulo COLLATE \\\"C\\\") FROM "
       "velor_fin.titulo_pagar WHERE numero_titulo LIKE 'NF_9T0%'\" \"[NF 9T02] [NF 9T07] [NF\u00A09T01]\"\n"
