@@ -30,6 +30,10 @@ bool VisivelDe(rtl::Component* c) {
   return false;
 }
 
+// What the dispatcher takes from the title, the company or the row itself is a copy: kept as the
+// boxes keep it, blanks around and invisible marks dropped.
+void Copia(data::Field& campo, const data::Field& de) { data::CopyEntry(campo, de.Value()); }
+
 }  // namespace
 
 TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(rtl::Component* owner,
@@ -81,6 +85,11 @@ bool TF_Titulo_Pagar_Detalhe_Modalidade::TemBancoFavorecido() const {
 // A bank edit's exit step as its lookup binds it; other steps run it as if the person left the edit.
 void TF_Titulo_Pagar_Detalhe_Modalidade::RodaSaida(ui::WinControl& edit) {
   if (edit.OnExit) edit.OnExit(&edit);
+}
+
+// The title pays a favoured party registered apart from its supplier.
+bool TF_Titulo_Pagar_Detalhe_Modalidade::PagaFavorecido() const {
+  return Titulo().FieldByName("CODIGO_FAVORECIDO").AsFloat() != 0;
 }
 
 bool TF_Titulo_Pagar_Detalhe_Modalidade::PagaFgts() const {
@@ -261,23 +270,23 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::PassosComuns(const RegistroBanco* banco
   // 1. The favoured name from the supplier.
   if (insercao && Vazio(r.FieldByName("RAZAO_SOCIAL_FAVORECIDO")) &&
       algumVisivel(&RegistroBanco::mostraFavorecido))
-    r.FieldByName("RAZAO_SOCIAL_FAVORECIDO").SetValue(t.FieldByName("RAZAO_SOCIAL_FORNECEDOR").Value());
+    Copia(r.FieldByName("RAZAO_SOCIAL_FAVORECIDO"), t.FieldByName("RAZAO_SOCIAL_FORNECEDOR"));
   // 2. Drawer and payer, whatever the state.
   SacadorEPagador();
   // 3. The favoured kind and document from the supplier.
   if (insercao && Vazio(r.FieldByName("CNPJ_CPF_FAVORECIDO")) &&
       algumVisivel(&RegistroBanco::mostraDadosFavorecido)) {
-    r.FieldByName("TIPO_PESSOA_FAVORECIDO").SetValue(t.FieldByName("TIPO_PESSOA_FORNECEDOR").Value());
-    r.FieldByName("CNPJ_CPF_FAVORECIDO").SetValue(t.FieldByName("CGC_FORNECEDOR").Value());
+    Copia(r.FieldByName("TIPO_PESSOA_FAVORECIDO"), t.FieldByName("TIPO_PESSOA_FORNECEDOR"));
+    Copia(r.FieldByName("CNPJ_CPF_FAVORECIDO"), t.FieldByName("CGC_FORNECEDOR"));
   }
   // 4. The drawer's identity.
   if (Vazio(r.FieldByName("CNPJ_CPF_SACADOR"))) {
-    r.FieldByName("TIPO_PESSOA_SACADOR").SetValue(r.FieldByName("TIPO_PESSOA_FAVORECIDO").Value());
-    r.FieldByName("CNPJ_CPF_SACADOR").SetValue(r.FieldByName("CNPJ_CPF_FAVORECIDO").Value());
+    Copia(r.FieldByName("TIPO_PESSOA_SACADOR"), r.FieldByName("TIPO_PESSOA_FAVORECIDO"));
+    Copia(r.FieldByName("CNPJ_CPF_SACADOR"), r.FieldByName("CNPJ_CPF_FAVORECIDO"));
   }
   // 5. The title's registered favoured party overrides what the row holds. Its own person kind,
   // the supplier's only when the account has none.
-  if (insercao && t.FieldByName("CODIGO_FAVORECIDO").AsFloat() != 0) {
+  if (insercao && PagaFavorecido()) {
     auto copia = [&](const char* campo, const char* doTitulo) {
       const data::Field& o = t.FieldByName(doTitulo);
       data::CopyEntry(r.FieldByName(campo), o.IsNull() ? rtl::Variant::Null() : rtl::Variant(o.AsString()));
@@ -310,11 +319,11 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::SacadorEPagador() {
   Q_EmpresaLocal->ParamByName("codigo_empresa").SetAsFloat(Titulo().FieldByName("CODIGO_EMPRESA_LOCAL").AsFloat());
   Q_EmpresaLocal->Open();
   if (Vazio(r.FieldByName("RAZAO_SOCIAL_SACADOR")))
-    r.FieldByName("RAZAO_SOCIAL_SACADOR").SetValue(r.FieldByName("RAZAO_SOCIAL_FAVORECIDO").Value());
+    Copia(r.FieldByName("RAZAO_SOCIAL_SACADOR"), r.FieldByName("RAZAO_SOCIAL_FAVORECIDO"));
   if (!Q_EmpresaLocal->IsEmpty() && Vazio(r.FieldByName("RAZAO_SOCIAL_PAGADOR"))) {
-    r.FieldByName("RAZAO_SOCIAL_PAGADOR").SetValue(Q_EmpresaLocal->FieldByName("razao_social").Value());
-    r.FieldByName("TIPO_PESSOA_PAGADOR").SetValue(Q_EmpresaLocal->FieldByName("tipo_pessoa").Value());
-    r.FieldByName("CNPJ_CPF_PAGADOR").SetValue(Q_EmpresaLocal->FieldByName("cgc").Value());
+    Copia(r.FieldByName("RAZAO_SOCIAL_PAGADOR"), Q_EmpresaLocal->FieldByName("razao_social"));
+    Copia(r.FieldByName("TIPO_PESSOA_PAGADOR"), Q_EmpresaLocal->FieldByName("tipo_pessoa"));
+    Copia(r.FieldByName("CNPJ_CPF_PAGADOR"), Q_EmpresaLocal->FieldByName("cgc"));
   }
 }
 
@@ -360,7 +369,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow(rtl::Component* Sender) {
   TabPix->SetTabVisible(false);
   if (const RegistroBanco* b = RegistroDaLinha(); b && b->tipoNaMostra) EscolheTipo(*b, false);
   MostraFormaLancamento();
-  if (EmInsercao()) ContaDoFornecedor();
+  // A title paying a favoured party took that party's account above: the supplier's fills none of it.
+  if (EmInsercao() && !PagaFavorecido()) ContaDoFornecedor();
   LimpaContaPix();
   double favorecido = Titulo().FieldByName("CODIGO_FAVORECIDO").AsFloat();
   B_AtualizaCadForn->SetEnabled(favorecido == 0);

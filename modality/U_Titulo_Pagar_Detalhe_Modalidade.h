@@ -194,6 +194,7 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public forms::TF_DetailGrid2,
   bool EmEdicaoOuInsercao() const;
   int BancoDaLinha() const;
   std::string CodigoDaLinha() const;
+  bool PagaFavorecido() const;
   bool PagaFgts() const;
   bool TemBancoFavorecido() const;
   void RodaSaida(ui::WinControl& edit);

@@ -88,8 +88,9 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::GravaCodigoDeContas(const TCodBarFEBRAB
     linha.FieldByName("LINHA_DIGITAVEL_BLOCO" + std::to_string(i + 1)).SetAsString(blocos[i]);
   }
   linha.FieldByName("LINHA_DIGITAVEL_BOLETO").SetAsString(c.LinhaDigitavel());
+  // The amounts are the code's, not a person's entry: copies, which the save judges.
   data::CopyEntry(linha.FieldByName("VALOR"), rtl::Variant(c.Valor));
-  if (valorDocumento) linha.FieldByName("VALOR_DOCUMENTO").SetAsCurrency(c.Valor);
+  if (valorDocumento) data::CopyEntry(linha.FieldByName("VALOR_DOCUMENTO"), rtl::Variant(c.Valor));
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::CodigoDeContasNaPaginaBoleto(ui::CustomEdit& edit, bool linhaDigitavel) {

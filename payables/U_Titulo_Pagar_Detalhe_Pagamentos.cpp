@@ -115,17 +115,41 @@ void ConfereDigitoPosto(data::Field& digito) {
   if (!recusa.empty()) throw rtl::EConvertError(recusa);
 }
 
-// The save's refusal of a digit names the account it belongs to: the digit may have come from a
-// registry without the clerk seeing it typed.
-std::string RecusaDaConta(const data::Field& digito, const std::string& recusa) {
-  const data::DataSet& l = *digito.DataSet();
+// The favoured account's data as its boxes take them: the bank, agency and account are codes from 1,
+// the digits their bank's.
+constexpr const char* kDadosDaConta[] = {"CODIGO_BANCO_FORNECEDOR", "CODIGO_AGENCIA_FORNECEDOR",
+                                         "CONTA_CORRENTE_FORNECEDOR", "DIGITO_AGENCIA_FORNECEDOR",
+                                         "DIGITO_CONTA_FORNECEDOR"};
+
+// What the box over the datum would refuse of it ("" when nothing). A datum copied from a registry
+// reaches the save as the registry holds it; one the box takes is stored as the box reads it.
+std::string RecusaDoDado(data::Field& dado) {
+  for (const char* c : kDigitosDaConta)
+    if (rtl::SameText(dado.FieldName(), c)) return RecusaDoDigito(dado);
+  std::string lido;
+  try {
+    lido = ui::ReadForField(dado, dado.AsString());
+  } catch (const rtl::EConvertError& e) {
+    const std::string recusa = e.Message();
+    return recusa.ends_with('.') || recusa.ends_with('!') ? recusa : recusa + ".";
+  }
+  if (lido != dado.AsString()) data::CopyEntry(dado, rtl::Variant(lido));
+  return {};
+}
+
+// The save's refusal of an account's datum names the account it belongs to: the datum may have come
+// from a registry without the clerk seeing it typed. Where no box of the window can mend it, the
+// registry it came from is named.
+std::string RecusaDaConta(const data::Field& dado, const std::string& recusa, const char* ondeCorrigir) {
+  const data::DataSet& l = *dado.DataSet();
   std::string conta;
   for (const auto& [campo, nome] : {std::pair{"CODIGO_BANCO_FORNECEDOR", "banco "},
                                     std::pair{"CODIGO_AGENCIA_FORNECEDOR", "agência "},
                                     std::pair{"CONTA_CORRENTE_FORNECEDOR", "conta "}})
     if (const std::string v = l.FieldByName(campo).AsString(); !v.empty())
       conta += (conta.empty() ? "" : ", ") + std::string(nome) + v;
-  return "Atenção! A conta do favorecido" + (conta.empty() ? "" : " (" + conta + ")") + ": " + recusa + " Verifique!";
+  return "Atenção! A conta do favorecido" + (conta.empty() ? "" : " (" + conta + ")") + ": " + recusa + " " +
+         ondeCorrigir;
 }
 
 // A date field that holds no date ("null or zero").
@@ -149,13 +173,13 @@ void ExigeBoleto(data::DataSet& l) {
   rtl::Abort();
 }
 
-// The modality window's box over the row's field that can take the focus, nullptr when none.
+// The modality window's box over the row's field in which the clerk can change it, nullptr when none.
 ui::WinControl* CaixaNaJanela(ModalidadeJanela* janela, const char* campo) {
   auto* form = dynamic_cast<ui::Form*>(janela);
   if (!form) return nullptr;
   for (int i = 0; i < form->ComponentCount(); ++i)
     if (auto* e = dynamic_cast<ui::DBEdit*>(form->Components(i)))
-      if (rtl::SameText(e->DataField(), campo) && e->CanFocus()) return e;
+      if (rtl::SameText(e->DataField(), campo) && e->CanFocus() && !e->ReadOnly()) return e;
   return nullptr;
 }
 
@@ -374,8 +398,9 @@ void TF_Titulo_Pagar_Detalhe::ValidaCNPJCPFFavorecido() {
   const rtl::Variant validar = frame::RetornaValorConfig("validar_cnpj_cpf");
   if (validar.IsNullOrEmpty() || rtl::Trim(validar.AsString()) != "1") return;
   data::DataSet& l = *Q_Titulo_Modalidade;
-  const std::string documento = rtl::Trim(l.FieldByName("CNPJ_CPF_FAVORECIDO").AsString());
-  if (rtl::Trim(l.FieldByName("RAZAO_SOCIAL_FAVORECIDO").AsString()).empty() && documento.empty()) return;
+  // Judged as its box keeps it: a registry's document may carry any blank around it.
+  const std::string documento = data::OneLine(l.FieldByName("CNPJ_CPF_FAVORECIDO").AsString());
+  if (data::OneLine(l.FieldByName("RAZAO_SOCIAL_FAVORECIDO").AsString()).empty() && documento.empty()) return;
   if (l.FieldByName("TIPO_PESSOA_FAVORECIDO").AsString() == "J") {
     if (!CNPJValido(documento) || documento.empty())
       Recusa("CNPJ do Favorecido inválido !", ui::MsgDlgType::Error);
@@ -462,11 +487,17 @@ void TF_Titulo_Pagar_Detalhe::RegrasTodaModalidade(data::DataSet& l) {
     data::CopyEntry(l.FieldByName("DIGITO_CONTA_FORNECEDOR"), rtl::Variant(frame::CalculaDigitoAgenciaConta(conta)));
   }
 
-  // A bank changed after its account's digits were typed.
-  for (const char* c : kDigitosDaConta) {
-    const std::string recusa = RecusaDoDigito(l.FieldByName(c));
-    if (!recusa.empty())
-      Recusa(RecusaDaConta(l.FieldByName(c), recusa), ui::MsgDlgType::Error, CaixaNaJanela(janela, c));
+  // The account as its boxes would take it: copied from a registry, or its digits typed before the
+  // bank changed. A title paying a favoured party holds that party's account, mended in its registry.
+  const bool pagaFavorecido = Numero(m.FieldByName("CODIGO_FAVORECIDO")) != 0;
+  for (const char* c : kDadosDaConta) {
+    const std::string recusa = RecusaDoDado(l.FieldByName(c));
+    if (recusa.empty()) continue;
+    ui::WinControl* caixa = CaixaNaJanela(janela, c);
+    const char* onde = caixa            ? "Verifique!"
+                       : pagaFavorecido ? "Verifique o cadastro do favorecido!"
+                                        : "Verifique o cadastro do fornecedor!";
+    Recusa(RecusaDaConta(l.FieldByName(c), recusa, onde), ui::MsgDlgType::Error, caixa);
   }
 
   // 5. A row is paid through a bank.

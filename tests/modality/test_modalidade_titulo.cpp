@@ -4,6 +4,7 @@
 
 #include "tests/modality/ModalidadeTest.h"
 
+#include "modality/bancos/Modalidade_rules.h"
 #include "platform/data/FieldCaption.h"
 #include "platform/rtl/Strings.h"
 
@@ -250,17 +251,19 @@ struct CopiaDaConta {
   const char* regra = "";  // ... with the bank's rule
 };
 
+// Where a box of the window can mend the digit, the clerk is sent to it; a favoured party's, which no
+// box can change, is sent to that party's registry.
 std::string RecusaDaConta(const std::string& conta, const std::string& digito, const std::string& caixa,
-                          const std::string& regra) {
+                          const std::string& regra, const std::string& onde) {
   return "Atenção! A conta do favorecido (" + conta + "): '" + digito + "' não é um dígito válido para o campo \"" +
-         caixa + "\": o banco " + regra + ". Verifique!";
+         caixa + "\": o banco " + regra + ". " + onde;
 }
 
 class ContaCopiada : public PeloTitulo {
  protected:
   // "Adiciona" twice on the payment page: each time the window opens with the copied digit in the
   // row, and the save stores it or refuses naming it.
-  void Adiciona(const CopiaDaConta& c, const std::string& conta) {
+  void Adiciona(const CopiaDaConta& c, const std::string& conta, const std::string& onde = "Verifique!") {
     for (int vez = 0; vez < 2; ++vez) {
       SCOPED_TRACE(vez);
       Exec(conn, "DELETE FROM velor_fin.titulo_pagar_modalidade");
@@ -272,7 +275,7 @@ class ContaCopiada : public PeloTitulo {
           if (c.gravado.empty())
             presenter.ExpectMessage(ui::MsgDlgType::Error,
                                     RecusaDaConta(conta, rtl::UpperCase(c.digito),
-                                                  data::CaptionOf(Campo("DIGITO_AGENCIA_FORNECEDOR")), c.regra));
+                                                  data::CaptionOf(Campo("DIGITO_AGENCIA_FORNECEDOR")), c.regra, onde));
           user.Click(*w->B_Grava);
           EXPECT_TRUE(presenter.Verify()) << ::testing::PrintToString(presenter.Failures());
           if (c.gravado.empty()) {
@@ -320,7 +323,136 @@ TEST_F(ContaCopiada, TheTitlesFavouredAccountIsCopiedWithItsDigit) {
     SCOPED_TRACE(std::string(c.banco) + " " + c.digito);
     Exec(conn, std::string("UPDATE velor_fin.conta_corrente_entidade SET codigo_banco = ") + c.banco +
                    ", digito_agencia = '" + c.digito + "'");
-    Adiciona(c, std::string("banco ") + c.banco + ", agência 4321, conta 55555");
+    Adiciona(c, std::string("banco ") + c.banco + ", agência 4321, conta 55555", "Verifique o cadastro do favorecido!");
+  }
+}
+
+// What a new row copies from the registries, as a registry may hold it, driven through the window as
+// a clerk adds the row: the copy keeps it as the boxes would (blanks around dropped), the save judges
+// the account's data by its boxes' rules and names the account and the datum, and where no box of
+// the window can mend it says which registry does. A title paying a favoured party takes that party's
+// account whole: the supplier's data fill none of its fields.
+struct CopiaDoCadastro {
+  const char* porque;
+  std::string cadastro;  // the registries' rows, as SQL
+  const char* pagador;   // the row's paying bank and kind
+  const char* forma;
+  std::string mensagem;  // the save's refusal; "" when the row is stored...
+  std::string gravado;   // ... as this: name|document|bank|agency|digit|account|digit
+};
+
+class CopiaJulgada : public PeloTitulo {
+ protected:
+  void SetUp() override {
+    PeloTitulo::SetUp();
+    Exec(conn, R"SQL(
+      UPDATE velor.config_velor SET validar_cnpj_cpf = 1;
+      INSERT INTO velor_ven.entidade VALUES (2, 'Maria Favorecida', 1);
+      INSERT INTO velor_mat.fornecedor (codigo_fornecedor, razao_social, nome_fantasia, situacao, id_entidade,
+          tipo_pessoa, cgc)
+        VALUES (20, 'Maria Favorecida', 'Maria', 'A', 2, 'F', '12345678909');
+      INSERT INTO velor_fin.conta_corrente_entidade (id_conta_corrente_entidade, id_entidade, id_entidade_favorecido,
+          codigo_banco, agencia, digito_agencia, conta, digito_conta, tipo_pessoa_favorecido)
+        VALUES (5, 1, 2, 1, '4321', '0', '55555', '7', 'F');
+    )SQL");
+  }
+  static std::string Favorecido(const std::string& conta) {
+    return "UPDATE velor_fin.titulo_pagar SET codigo_favorecido = 20, id_conta_corrente_entidade = 5; "
+           "UPDATE velor_fin.conta_corrente_entidade SET " +
+           conta;
+  }
+  static std::string Recusa(const std::string& conta, const std::string& recusa, const std::string& onde) {
+    return "Atenção! A conta do favorecido (" + conta + "): " + recusa + ". " + onde;
+  }
+};
+
+TEST_F(CopiaJulgada, ACopiedDatumIsKeptAsItsBoxKeepsItAndJudgedAtTheSaveNamingTheAccount) {
+  const std::string fornecedor = "UPDATE velor_mat.fornecedor SET ";
+  const std::string doFornecedor = " WHERE codigo_fornecedor = 10";
+  const std::string naoInteiro = "não é um número inteiro válido: o campo";
+  const std::vector<CopiaDoCadastro> casos = {
+      {"blanks around the supplier's name and CNPJ",
+       fornecedor + "razao_social = '  metalúrgica ipiranga  ', cgc = ' 11222333000181 '" + doFornecedor, "341",
+       "DOC \"C\"", "", "metalúrgica ipiranga|11222333000181|341|1234|5|98765|4"},
+      {"non-breaking blanks around the supplier's CNPJ",
+       fornecedor + "cgc = chr(160) || '11222333000181' || chr(160)" + doFornecedor, "341", "DOC \"C\"", "",
+       "Aços Paulista Ltda|11222333000181|341|1234|5|98765|4"},
+      {"the supplier's agency 0", fornecedor + "codigo_agencia = 0" + doFornecedor, "341", "DOC \"C\"",
+       Recusa("banco 341, agência 0, conta 98765",
+              "'0' não é um valor válido para o campo \"Agência\": ele aceita só números a partir de 1", "Verifique!"),
+       ""},
+      {"the supplier's account 0", fornecedor + "conta_corrente_fornecedor = 0" + doFornecedor, "341", "DOC \"C\"",
+       Recusa("banco 341, agência 1234, conta 0",
+              "'0' não é um valor válido para o campo \"Conta Corrente\": ele aceita só números a partir de 1",
+              "Verifique!"),
+       ""},
+      // HSBC's savings credit shows the agency read-only: the clerk mends it in the supplier's registry.
+      {"the supplier's agency 0 in a read-only box", fornecedor + "codigo_agencia = 0" + doFornecedor, "399",
+       "Crédito em Conta Poupança",
+       Recusa("banco 341, agência 0, conta 98765",
+              "'0' não é um valor válido para o campo \"Agência\": ele aceita só números a partir de 1",
+              "Verifique o cadastro do fornecedor!"),
+       ""},
+      {"the favoured account's agency 0", Favorecido("agencia = '0'"), "1", "Crédito em Conta Corrente",
+       Recusa("banco 1, agência 0, conta 55555",
+              "'0' não é um valor válido para o campo \"Agência\": ele aceita só números a partir de 1",
+              "Verifique o cadastro do favorecido!"),
+       ""},
+      {"the favoured account's agency with a point", Favorecido("agencia = '5.55'"), "1", "Crédito em Conta Corrente",
+       Recusa("banco 1, agência 5.55, conta 55555", "'5.55' " + naoInteiro + " \"Agência\" aceita só números inteiros",
+              "Verifique o cadastro do favorecido!"),
+       ""},
+      {"the favoured account's agency with a letter", Favorecido("agencia = 'A555'"), "1", "Crédito em Conta Corrente",
+       Recusa("banco 1, agência A555, conta 55555", "'A555' " + naoInteiro + " \"Agência\" aceita só números inteiros",
+              "Verifique o cadastro do favorecido!"),
+       ""},
+      {"the favoured account with its digit in it", Favorecido("conta = '12345-6'"), "1", "Crédito em Conta Corrente",
+       Recusa("banco 1, agência 4321, conta 12345-6",
+              "'12345-6' " + naoInteiro + " \"Conta Corrente\" aceita só números inteiros",
+              "Verifique o cadastro do favorecido!"),
+       ""},
+      {"the favoured account 0", Favorecido("conta = '0'"), "1", "Crédito em Conta Corrente",
+       Recusa("banco 1, agência 4321, conta 0",
+              "'0' não é um valor válido para o campo \"Conta Corrente\": ele aceita só números a partir de 1",
+              "Verifique o cadastro do favorecido!"),
+       ""},
+      {"the favoured account without digits", Favorecido("digito_agencia = NULL, digito_conta = NULL"), "1",
+       "Crédito em Conta Corrente", "", "Maria Favorecida|12345678909|1|4321|-|55555|-"},
+      {"non-breaking blanks around the favoured party's CPF",
+       Favorecido("agencia = '4321'") + "; UPDATE velor_mat.fornecedor SET cgc = chr(160) || '12345678909' || chr(160) "
+                                        "WHERE codigo_fornecedor = 20",
+       "1", "Crédito em Conta Corrente", "", "Maria Favorecida|12345678909|1|4321|0|55555|7"},
+  };
+  for (const CopiaDoCadastro& c : casos) {
+    SCOPED_TRACE(c.porque);
+    Exec(conn,
+         "DELETE FROM velor_fin.titulo_pagar_modalidade; "
+         "UPDATE velor_fin.titulo_pagar SET codigo_favorecido = NULL, id_conta_corrente_entidade = NULL; "
+         "UPDATE velor_mat.fornecedor SET razao_social = 'Aços Paulista Ltda', cgc = '11222333000181', "
+         "codigo_agencia = 1234, conta_corrente_fornecedor = 98765 WHERE codigo_fornecedor = 10; "
+         "UPDATE velor_mat.fornecedor SET cgc = '12345678909' WHERE codigo_fornecedor = 20; "
+         "UPDATE velor_fin.conta_corrente_entidade SET agencia = '4321', digito_agencia = '0', "
+         "conta = '55555', digito_conta = '7'; " +
+             c.cadastro);
+    NoTitulo([&] {
+      PeloBotao(*d->SpeedButton1, [&] {
+        Banco(c.pagador);
+        user.Choose(
+            dynamic_cast<ui::Control&>(*w->FindComponent(modality::RegistroDe(std::stoi(c.pagador), "")->seletor)),
+            c.forma);
+        if (!c.mensagem.empty()) presenter.ExpectMessage(ui::MsgDlgType::Error, c.mensagem);
+        user.Click(*w->B_Grava);
+        EXPECT_TRUE(presenter.Verify()) << ::testing::PrintToString(presenter.Failures());
+        if (!c.mensagem.empty()) {
+          EXPECT_TRUE(w->IsShowing()) << "the window stays open";
+          Desiste();
+        }
+      });
+    });
+    EXPECT_EQ(Gravado("concat_ws('|', razao_social_favorecido, cnpj_cpf_favorecido, codigo_banco_fornecedor, "
+                      "codigo_agencia_fornecedor, coalesce(digito_agencia_fornecedor, '-'), conta_corrente_fornecedor, "
+                      "coalesce(digito_conta_fornecedor, '-'))"),
+              c.gravado);
   }
 }
 
