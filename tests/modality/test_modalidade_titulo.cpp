@@ -339,6 +339,7 @@ struct CopiaDoCadastro {
   const char* forma;
   std::string mensagem;  // the save's refusal; "" when the row is stored...
   std::string gravado;   // ... as this: name|document|bank|agency|digit|account|digit
+  std::string mostrado = "";  // the row's account as the window shows it (bank|agency|digit|account|digit)
 };
 
 class CopiaJulgada : public PeloTitulo {
@@ -417,7 +418,7 @@ TEST_F(CopiaJulgada, ACopiedDatumIsKeptAsItsBoxKeepsItAndJudgedAtTheSaveNamingTh
               "Verifique o cadastro do favorecido!"),
        ""},
       {"the favoured account without digits", Favorecido("digito_agencia = NULL, digito_conta = NULL"), "1",
-       "Crédito em Conta Corrente", "", "Maria Favorecida|12345678909|1|4321|-|55555|-"},
+       "Crédito em Conta Corrente", "", "Maria Favorecida|12345678909|1|4321|-|55555|-", "1|4321|-|55555|-"},
       {"non-breaking blanks around the favoured party's CPF",
        Favorecido("agencia = '4321'") + "; UPDATE velor_mat.fornecedor SET cgc = chr(160) || '12345678909' || chr(160) "
                                         "WHERE codigo_fornecedor = 20",
@@ -436,6 +437,13 @@ TEST_F(CopiaJulgada, ACopiedDatumIsKeptAsItsBoxKeepsItAndJudgedAtTheSaveNamingTh
              c.cadastro);
     NoTitulo([&] {
       PeloBotao(*d->SpeedButton1, [&] {
+        if (!c.mostrado.empty()) {
+          std::string conta;
+          for (const char* campo : {"CODIGO_BANCO_FORNECEDOR", "CODIGO_AGENCIA_FORNECEDOR", "DIGITO_AGENCIA_FORNECEDOR",
+                                    "CONTA_CORRENTE_FORNECEDOR", "DIGITO_CONTA_FORNECEDOR"})
+            conta += (conta.empty() ? "" : "|") + (Texto(campo).empty() ? std::string("-") : Texto(campo));
+          EXPECT_EQ(conta, c.mostrado) << "as the window shows the new row";
+        }
         Banco(c.pagador);
         user.Choose(
             dynamic_cast<ui::Control&>(*w->FindComponent(modality::RegistroDe(std::stoi(c.pagador), "")->seletor)),
