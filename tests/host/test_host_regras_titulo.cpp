@@ -213,6 +213,38 @@ TEST_F(HostRegrasTitulo, TheSuppliersDigitIsCopiedIntoANewPaymentRowAndJudgedAtT
   EXPECT_EQ(code, 0) << out;
 }
 
+// The supplier's registry holds its name between blanks, its CNPJ between non-breaking blanks and an
+// agency 0: the new payment row keeps the name and CNPJ as their boxes keep them, and the save refuses
+// the agency naming the account, until the clerk gives one the box takes.
+TEST_F(HostRegrasTitulo, TheSuppliersRegistryIsCopiedAsItsBoxesKeepItAndItsAgencyJudgedAtTheSave) {
+  PGconn* c = db.Connect();
+  testsupport::Exec(c, "UPDATE velor.config_velor SET validar_cnpj_cpf = 1; "
+                       "UPDATE velor_mat.fornecedor SET razao_social = '  metalúrgica ipiranga  ', "
+                       "cgc = chr(160) || '11222333000181' || chr(160), codigo_agencia = 0 "
+                       "WHERE codigo_fornecedor = 1001");
+  PQfinish(c);
+  const std::string m = "F_Titulo_Pagar_Detalhe_Modalidade.";
+  const std::string linha =
+      "sql \"SELECT concat_ws('|', razao_social_favorecido, cnpj_cpf_favorecido, codigo_agencia_fornecedor) "
+      "FROM velor_fin.titulo_pagar_modalidade\" ";
+  auto [code, out] = Roda(
+      "window F_Titulo_Pagar\n" + testsupport::AbreTituloDaLista("000123/1", false) +
+      "click F_Titulo_Pagar_Detalhe.TabSheet4\n"
+      "click F_Titulo_Pagar_Detalhe.SpeedButton1\n"
+      "window F_Titulo_Pagar_Detalhe_Modalidade\n" +
+      Digita(m + "DBEdit2", "237") + "choose " + m + "DBComboBox1 \"DOC - Documento Ordem de Crédito\"\n" +
+      Digita(m + "DBEdit1", "100,00") +
+      "click " + m + "B_Grava\n"
+      "message error \"Atenção! A conta do favorecido (banco 237, agência 0, conta 98765): '0' não é um valor "
+      "válido para o campo \\\"Agência\\\": ele aceita só números a partir de 1. Verifique!\"\n"
+      "answer OK\n" +
+      linha + "\"\"\n" + Digita(m + "dbeAgenciaPagFor", "1234") +
+      "click " + m + "B_Grava\n"
+      "closed F_Titulo_Pagar_Detalhe_Modalidade\n" +
+      linha + "\"metalúrgica ipiranga|11222333000181|1234\"\n" + kGrava + kSai);
+  EXPECT_EQ(code, 0) << out;
+}
+
 // The INSS codes: one typed with zeros before it is stored as its number, and is the code stored
 // before with zeros; what is no number is refused showing what was typed.
 class HostCodigoINSS : public testsupport::DemoScripts {
