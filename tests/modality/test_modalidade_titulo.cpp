@@ -464,4 +464,22 @@ TEST_F(CopiaJulgada, ACopiedDatumIsKeptAsItsBoxKeepsItAndJudgedAtTheSaveNamingTh
   }
 }
 
+// A row stored before with its favoured party's CNPJ between non-breaking blanks is saved again: the
+// document is judged as its box keeps it.
+TEST_F(CopiaJulgada, AStoredDocumentBetweenNonBreakingBlanksIsJudgedAsItsBoxKeepsIt) {
+  Linha(201, 341, "03", "DOC \"C\"",
+        "razao_social_favorecido = 'Aços Paulista Ltda', tipo_pessoa_favorecido = 'J', "
+        "cnpj_cpf_favorecido = chr(160) || '11222333000181' || chr(160), codigo_banco_fornecedor = 341, "
+        "codigo_agencia_fornecedor = 1234, conta_corrente_fornecedor = 98765");
+  NoTitulo([&] {
+    PeloBotao(*d->SpeedButton2, [&] {
+      EXPECT_EQ(d->Q_Titulo_Modalidade->State(), data::DataSetState::Edit);
+      user.Click(*w->B_Grava);
+      EXPECT_TRUE(presenter.Verify()) << ::testing::PrintToString(presenter.Failures());
+      EXPECT_FALSE(w->IsShowing()) << "the row is saved";
+    });
+  });
+  EXPECT_EQ(Gravado("modalidade_pagamento || '/' || codigo_agencia_fornecedor"), "03/1234");
+}
+
 }  // namespace
