@@ -4,7 +4,6 @@
 // held against the bank records, so a page a record gains is a page the table must drive.
 
 #include <gtest/gtest.h>
-
 #include <stdlib.h>
 
 #include <functional>
@@ -162,12 +161,14 @@ TEST_F(PaginasDeCodigo, EveryPageThatWritesFromACodeStoresWhatTheCodeGivesEachWa
     ASSERT_NE(r, nullptr) << p.banco;
     (p.pagina == Pagina::Contas ? comContas : comBoleto).insert(r);
     if (p.leiaute)
-      Exec(conn, std::string("UPDATE velor_fin.banco SET leiaute_pagfor = '") + p.leiaute + "' WHERE codigo_banco = 237");
+      Exec(conn,
+           std::string("UPDATE velor_fin.banco SET leiaute_pagfor = '") + p.leiaute + "' WHERE codigo_banco = 237");
     for (Via via : p.vias) {
       SCOPED_TRACE(std::to_string(p.banco) + " " + p.tipo + ", " + NomeDa(via));
       // The title is worth what the code pays, so that a slip's value meets one of its values.
-      Exec(conn, std::string("DELETE FROM velor_fin.titulo_pagar_modalidade; UPDATE velor_fin.titulo_pagar SET valor = ") +
-                     (p.pagina == Pagina::Contas ? "123.45" : "1520") + " WHERE sequencial_titulo_pagar = 101");
+      Exec(conn,
+           std::string("DELETE FROM velor_fin.titulo_pagar_modalidade; UPDATE velor_fin.titulo_pagar SET valor = ") +
+               (p.pagina == Pagina::Contas ? "123.45" : "1520") + " WHERE sequencial_titulo_pagar = 101");
       AbreTitulo(101);
       NovaLinha(
           [&] {
@@ -188,13 +189,15 @@ TEST_F(PaginasDeCodigo, EveryPageThatWritesFromACodeStoresWhatTheCodeGivesEachWa
           true);
       EXPECT_FALSE(w->IsShowing()) << "the row is saved";
       if (p.pagina == Pagina::Boleto) {
-        EXPECT_EQ(Scalar(conn, "SELECT concat_ws('/', digito_codigo_barra, fator_vencimento, valor_documento, "
-                               "campo_livre) FROM velor_fin.titulo_pagar_modalidade"),
+        EXPECT_EQ(Scalar(conn,
+                         "SELECT concat_ws('/', digito_codigo_barra, fator_vencimento, valor_documento, "
+                         "campo_livre) FROM velor_fin.titulo_pagar_modalidade"),
                   kBoletoGravado);
       } else {
-        EXPECT_EQ(Scalar(conn, "SELECT concat_ws('/', codigo_barra_boleto, linha_digitavel_boleto, valor, "
-                               "coalesce(valor_documento::text, '-'), to_char(data_vencimento_boleto, 'DD/MM/YYYY')) "
-                               "FROM velor_fin.titulo_pagar_modalidade"),
+        EXPECT_EQ(Scalar(conn,
+                         "SELECT concat_ws('/', codigo_barra_boleto, linha_digitavel_boleto, valor, "
+                         "coalesce(valor_documento::text, '-'), to_char(data_vencimento_boleto, 'DD/MM/YYYY')) "
+                         "FROM velor_fin.titulo_pagar_modalidade"),
                   std::string(kTributo) + "/" + kTributoLinha + "/123.45/" + p.valorDocumento + "/31/12/2026");
       }
     }
