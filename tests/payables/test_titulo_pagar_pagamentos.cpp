@@ -392,8 +392,15 @@ TEST_F(Pagamentos, EachBanksSaveChecksApplyOnlyToItsOwnRows) {
        0, E, "O padrão do Tipo Chave E-mail está incorreto\r\nFavor verificar.", {}, {}, ""},
       {"another kind to Bradesco keeps the digits",
        {{"CODIGO_BANCO_MODALIDADE", "341"}, {"MODALIDADE_PAGAMENTO", "01"}, {"CODIGO_BANCO_FORNECEDOR", "237"},
-        {"CONTA_CORRENTE_FORNECEDOR", "987-6"}, {"DIGITO_CONTA_FORNECEDOR", "9"}},
+        {"CONTA_CORRENTE_FORNECEDOR", "98765"}, {"DIGITO_CONTA_FORNECEDOR", "9"}},
        0, E, "", {{"DIGITO_CONTA_FORNECEDOR", "9"}}},
+      // Outside kind 31 a dash is not Bradesco's to refuse: the account's box refuses it, as no number.
+      {"another kind to Bradesco refuses an account with a dash as its box does",
+       {{"CODIGO_BANCO_MODALIDADE", "341"}, {"MODALIDADE_PAGAMENTO", "01"}, {"CODIGO_BANCO_FORNECEDOR", "237"},
+        {"CONTA_CORRENTE_FORNECEDOR", "987-6"}, {"DIGITO_CONTA_FORNECEDOR", "9"}},
+       0, E,
+       "Atenção! A conta do favorecido (banco 237, conta 987-6): '987-6' não é um número inteiro válido: o campo "
+       "\"Conta Corrente Fornecedor\" aceita só números inteiros. Verifique o cadastro do fornecedor!"},
       {"a bank with no record checks nothing of its own",
        com({{"CODIGO_BANCO_MODALIDADE", "104"}, {"MODALIDADE_PAGAMENTO", "11"}}), 1},
   };
