@@ -419,6 +419,8 @@ TEST_F(CopiaJulgada, ACopiedDatumIsKeptAsItsBoxKeepsItAndJudgedAtTheSaveNamingTh
        ""},
       {"the favoured account without digits", Favorecido("digito_agencia = NULL, digito_conta = NULL"), "1",
        "Crédito em Conta Corrente", "", "Maria Favorecida|12345678909|1|4321|-|55555|-", "1|4321|-|55555|-"},
+      {"the favoured account without its bank", Favorecido("codigo_banco = NULL"), "1", "Crédito em Conta Corrente", "",
+       "Maria Favorecida|12345678909|-|4321|0|55555|7", "-|4321|0|55555|7"},
       {"non-breaking blanks around the favoured party's CPF",
        Favorecido("agencia = '4321'") + "; UPDATE velor_mat.fornecedor SET cgc = chr(160) || '12345678909' || chr(160) "
                                         "WHERE codigo_fornecedor = 20",
@@ -432,7 +434,7 @@ TEST_F(CopiaJulgada, ACopiedDatumIsKeptAsItsBoxKeepsItAndJudgedAtTheSaveNamingTh
          "UPDATE velor_mat.fornecedor SET razao_social = 'Aços Paulista Ltda', cgc = '11222333000181', "
          "codigo_agencia = 1234, conta_corrente_fornecedor = 98765 WHERE codigo_fornecedor = 10; "
          "UPDATE velor_mat.fornecedor SET cgc = '12345678909' WHERE codigo_fornecedor = 20; "
-         "UPDATE velor_fin.conta_corrente_entidade SET agencia = '4321', digito_agencia = '0', "
+         "UPDATE velor_fin.conta_corrente_entidade SET codigo_banco = 1, agencia = '4321', digito_agencia = '0', "
          "conta = '55555', digito_conta = '7'; " +
              c.cadastro);
     NoTitulo([&] {
@@ -457,7 +459,8 @@ TEST_F(CopiaJulgada, ACopiedDatumIsKeptAsItsBoxKeepsItAndJudgedAtTheSaveNamingTh
         }
       });
     });
-    EXPECT_EQ(Gravado("concat_ws('|', razao_social_favorecido, cnpj_cpf_favorecido, codigo_banco_fornecedor, "
+    EXPECT_EQ(Gravado("concat_ws('|', razao_social_favorecido, cnpj_cpf_favorecido, "
+                      "coalesce(codigo_banco_fornecedor::text, '-'), "
                       "codigo_agencia_fornecedor, coalesce(digito_agencia_fornecedor, '-'), conta_corrente_fornecedor, "
                       "coalesce(digito_conta_fornecedor, '-'))"),
               c.gravado);
