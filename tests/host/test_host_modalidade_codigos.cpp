@@ -122,4 +122,41 @@ TEST_F(HostModalidadeCodigos, ALayoutRowStoredBeforeTheCodeIsNamedAndTheCodeRefu
   EXPECT_EQ(code, 0) << out;
 }
 
+// Santander's collection page end to end: the clerk gives a tax code of 123,45 by its four blocks; the
+// row stores the code, its typed line, and the amount as the value paid and as the slip's value,
+// which a title of that value holds.
+TEST_F(HostModalidadeCodigos, SantandersCollectionCodeGivenByItsBlocksStoresItsAmountAsTheSlipsValue) {
+  PGconn* c = db.Connect();
+  testsupport::Exec(c, "UPDATE velor_fin.banco SET leiaute_pagfor = 'CNAB 240' WHERE codigo_banco = 33; "
+                       "UPDATE velor_fin.titulo_pagar SET valor = 123.45 WHERE numero_titulo = '000123/1'");
+  PQfinish(c);
+  const char* const blocos[] = {"868800000013", "234512345675", "820261231001", "000000000027"};
+  std::string script = testsupport::AbreTituloDaLista("000123/1") +
+                       "click F_Titulo_Pagar_Detalhe.TabSheet4\n"
+                       "click F_Titulo_Pagar_Detalhe.SpeedButton1\n"
+                       "window " + kW + "\n"
+                       "type " + kW + ".DBEdit2 \"33\"\n"
+                       "key " + kW + ".DBEdit2 Tab\n"
+                       "choose " + kW + ".dbFormaLancamentoSantander \"Pagamento de Contas e Tributos com Código de "
+                       "Barras\"\n"
+                       "choose " + kW + ".rgTipoLayoutSantanderCtaTriComCodigoBarra \"Linha Digitável\"\n";
+  for (int i = 0; i < 4; ++i) {
+    const std::string bloco = kW + ".edtLinDig" + std::to_string(i + 1) + "SantanderCtaTriComCodigoBarra";
+    script += "type " + bloco + " \"" + blocos[i] + "\"\nkey " + bloco + " Tab\n";
+  }
+  auto [code, out] = Roda(
+      script +
+      "click " + kW + ".B_Grava\n"
+      "closed " + kW + "\n"
+      "sql \"SELECT string_agg(modalidade_pagamento || '/' || codigo_barra_boleto || '/' || linha_digitavel_boleto || "
+      "'/' || valor || '/' || valor_documento, ',')" + kDoTitulo + "\" "
+      "\"11/86880000001234512345678202612310000000000002/868800000013234512345675820261231001000000000027/123,45/"
+      "123,45\"\n"
+      "click F_Titulo_Pagar_Detalhe.B_Grava\n"
+      "closed F_Titulo_Pagar_Detalhe\n"
+      "click F_Titulo_Pagar.B_Sair\n"
+      "closed F_Titulo_Pagar\n");
+  EXPECT_EQ(code, 0) << out;
+}
+
 }  // namespace
