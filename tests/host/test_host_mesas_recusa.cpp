@@ -1,0 +1,166 @@
+// A clerk reading a refusal at one desk holds nothing of the others: desk A's save is refused (the
+// invoice already entered, the INSS code already taken) and its message stays on the screen, held at
+// the desks' gate, while desk B saves its own work of the same supplier or table and the host's own
+// program writes the rows A's check decided on. Each velor-host process on its own session.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Formats.h"
+#include "tests/support/Desks.h"
+#include "tests/support/TestDb.h"
+
+namespace {
+
+// What the session holds while its message is up, beyond this statement's own: nothing.
+const std::string kNadaPreso =
+    "sql \"SELECT count(*) FROM pg_locks WHERE pid = pg_backend_pid() AND locktype <> 'virtualxid' "
+    "AND mode <> 'AccessShareLock'\" \"0\"\n";
+
+// A desk that would wait on a lock fails at once instead of hanging.
+const std::string kSemEspera = "sql \"SET lock_timeout = '5s'\" \"\"\n";
+
+const std::string kMsgMesmoNumero =
+    "Operação não permitida! Já existe um título a pagar com este mesmo número, fornecedor, espécie e empresa!";
+
+std::string DiaDaqui(int dias) { return rtl::DateToStr(rtl::IncDay(rtl::Date(), dias)); }
+
+// From the title list: a new title of supplier 1001 for the invoice, due in 30 days, of the value.
+std::string TituloNovo(const std::string& numero, const std::string& valor) {
+  return "click F_Titulo_Pagar.B_Novo\n"
+         "window F_Titulo_Pagar_Detalhe\n"
+         "type F_Titulo_Pagar_Detalhe.DBEdit2 \"1001\"\n"
+         "key F_Titulo_Pagar_Detalhe.DBEdit2 Tab\n"
+         "type F_Titulo_Pagar_Detalhe.DBEdit1 \"" + numero + "\"\n"
+         "key F_Titulo_Pagar_Detalhe.DBEdit1 Tab\n"
+         "type F_Titulo_Pagar_Detalhe.DBDateEdit2 \"" + DiaDaqui(30) + "\"\n"
+         "key F_Titulo_Pagar_Detalhe.DBDateEdit2 Tab\n"
+         "type F_Titulo_Pagar_Detalhe.DBEdit7 \"" + valor + "\"\n"
+         "key F_Titulo_Pagar_Detalhe.DBEdit7 Tab\n";
+}
+
+const std::string kInss = "F_Parametro_Pagamento_Eletronico_INSS.";
+
+// From the parameters: the INSS codes' dialog on a new code, typed.
+std::string CodigoNovo(const std::string& codigo, const std::string& descricao) {
+  return "click F_Parametro_Pagamento_Eletronico.SpeedButton4\n"
+         "window F_Parametro_Pagamento_Eletronico_INSS\n"
+         "type " + kInss + "DBEdit1 \"" + codigo + "\"\n"
+         "type " + kInss + "DBEdit2 \"" + descricao + "\"\n";
+}
+
+struct Caso {
+  const char* nome;
+  bool pagamentos;           // the module: finpayments, else finpayables
+  const char* chamada;
+  std::string abre, fecha;   // each desk's first and last steps
+  std::string gravaPrimeiro; // desk A: the row its refused save then meets, stored
+  std::string recusada;      // desk A: the save refused, up to its message step
+  std::string depoisDaRecusa;  // desk A, the message answered: what was typed is there; the window left
+  std::string mesaB;         // desk B's save while A's message is up, checked
+  std::string escritaDoHost; // the host's own write of what A's check decided on
+  std::string gravado;       // at the end, what the database holds ...
+  std::string esperado;      // ... this
+};
+
+const Caso kCasos[] = {
+    {"OTituloDeOutroNumeroDoFornecedor", false, "window:F_Titulo_Pagar",
+     "window F_Titulo_Pagar\n",
+     "click F_Titulo_Pagar.B_Sair\n"
+     "closed F_Titulo_Pagar\n",
+     TituloNovo("NF 78001", "870,00") +
+         "click F_Titulo_Pagar_Detalhe.B_Grava\n"
+         "closed F_Titulo_Pagar_Detalhe\n",
+     TituloNovo("NF 78001", "910,00") +
+         "click F_Titulo_Pagar_Detalhe.B_Grava\n"
+         "message warning \"" + kMsgMesmoNumero + "\"\n",
+     "expect F_Titulo_Pagar_Detalhe.DBEdit1.Text \"NF 78001\"\n"
+     "expect F_Titulo_Pagar_Detalhe.DBEdit7.Text \"910,00\"\n"
+     "click F_Titulo_Pagar_Detalhe.B_Sair\n"
+     "message confirmation \"Dados alterados. Deseja gravar o registro?\"\n"
+     "answer No\n"
+     "closed F_Titulo_Pagar_Detalhe\n",
+     TituloNovo("NF 78002", "450,00") +
+         "click F_Titulo_Pagar_Detalhe.B_Grava\n"
+         "closed F_Titulo_Pagar_Detalhe\n"
+         "sql \"SELECT count(*) FROM velor_fin.titulo_pagar WHERE numero_titulo = 'NF 78002'\" \"1\"\n",
+     "UPDATE velor_mat.fornecedor SET razao_social = razao_social WHERE codigo_fornecedor = 1001",
+     "SELECT string_agg(numero_titulo || ':' || valor, ',' ORDER BY numero_titulo) FROM velor_fin.titulo_pagar "
+     "WHERE numero_titulo LIKE 'NF 7800_'",
+     "NF 78001:870.00,NF 78002:450.00"},
+    {"OutroCodigoDoINSS", true, "ex_parametro_pagamento_eletronico",
+     "window F_Parametro_Pagamento_Eletronico\n"
+     "click F_Parametro_Pagamento_Eletronico.TabSheet3\n",
+     "click F_Parametro_Pagamento_Eletronico.B_Sair\n"
+     "closed F_Parametro_Pagamento_Eletronico\n",
+     CodigoNovo("7500", "Empregado") +
+         "click " + kInss + "B_Grava\n"
+         "closed F_Parametro_Pagamento_Eletronico_INSS\n",
+     CodigoNovo("7500", "Empregado doméstico") +
+         "click " + kInss + "B_Grava\n"
+         "message error \"O código de pagamento do INSS 7500 já está cadastrado!\"\n",
+     "expect " + kInss + "DBEdit1.Text \"7500\"\n"
+     "expect " + kInss + "DBEdit2.Text \"Empregado doméstico\"\n"
+     "click " + kInss + "B_Sair\n"
+     "message confirmation \"Dados alterados. Deseja gravar o registro?\"\n"
+     "answer No\n"
+     "closed F_Parametro_Pagamento_Eletronico_INSS\n",
+     CodigoNovo("7600", "Contribuinte individual") +
+         "click " + kInss + "B_Grava\n"
+         "closed F_Parametro_Pagamento_Eletronico_INSS\n"
+         "sql \"SELECT count(*) FROM velor_rh.parametro_pagamento_inss WHERE codigo = '7600'\" \"1\"\n",
+     "INSERT INTO velor_rh.parametro_pagamento_inss VALUES (nextval('velor_rh.sq_parametro_pagamento_inss'), "
+     "'7700', 'Outro programa')",
+     "SELECT string_agg(codigo || ':' || descricao, ',' ORDER BY codigo) FROM velor_rh.parametro_pagamento_inss "
+     "WHERE codigo IN ('7500', '7600', '7700')",
+     "7500:Empregado,7600:Contribuinte individual,7700:Outro programa"},
+};
+
+void PrintTo(const Caso& c, std::ostream* os) { *os << c.nome; }
+
+class MesasComRecusaAberta : public testsupport::DbTest, public testing::WithParamInterface<Caso> {
+ protected:
+  void SetUp() override {
+    DbTest::SetUp();
+    testsupport::LoadDemoTitles(conn, VELOR_SOURCE_DIR);
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(Mesas, MesasComRecusaAberta, testing::ValuesIn(kCasos),
+                         [](const auto& p) { return std::string(p.param.nome); });
+
+TEST_P(MesasComRecusaAberta, AnotherDeskAndTheHostWriteWhileTheMessageIsUp) {
+  const Caso& c = GetParam();
+  testsupport::Desks mesas(VELOR_HOST_EXE, c.pagamentos ? FINPAYMENTS_SO : FINPAYABLES_SO, Db().Conninfo());
+  mesas.Start(c.abre + c.gravaPrimeiro + c.recusada + kNadaPreso + mesas.GateStep() + "answer OK\n" +
+                  c.depoisDaRecusa + c.fecha,
+              c.chamada);
+  if (!mesas.AllAtGate(60)) {
+    const std::vector<testsupport::DeskResult> r = mesas.Finish(10);
+    FAIL() << "desk A's refusal never came: " << r[0].output;
+  }
+  const auto inicio = std::chrono::steady_clock::now();
+  mesas.Start(c.abre + kSemEspera + c.mesaB + c.fecha, c.chamada);
+  const bool bTerminou = mesas.Ended(1, 60);
+  const double segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
+  std::cout << "desk B's save with desk A's message up: " << segundos << " s\n";
+  {
+    PGconn* host = Db().Connect();
+    testsupport::Exec(host, "SET lock_timeout = '2s'");
+    testsupport::Exec(host, c.escritaDoHost);
+    PQfinish(host);
+  }
+  mesas.Open();
+  const std::vector<testsupport::DeskResult> r = mesas.Finish(60);
+  EXPECT_TRUE(bTerminou) << "desk B waited on desk A's message";
+  EXPECT_EQ(r[0].code, 0) << "desk A: " << r[0].output;
+  EXPECT_EQ(r[1].code, 0) << "desk B: " << r[1].output;
+  EXPECT_EQ(testsupport::Scalar(conn, c.gravado), c.esperado);
+}
+
+}  // namespace
