@@ -12,6 +12,7 @@
 
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Formats.h"
+#include "tests/support/DemoScripts.h"
 #include "tests/support/Desks.h"
 #include "tests/support/TestDb.h"
 
@@ -30,11 +31,11 @@ const std::string kMsgMesmoNumero =
 
 std::string DiaDaqui(int dias) { return rtl::DateToStr(rtl::IncDay(rtl::Date(), dias)); }
 
-// From the title list: a new title of supplier 1001 for the invoice, due in 30 days, of the value.
-std::string TituloNovo(const std::string& numero, const std::string& valor) {
+// From the title list: a new title of the supplier for the invoice, due in 30 days, of the value.
+std::string TituloNovo(const std::string& numero, const std::string& valor, const std::string& fornecedor = "1001") {
   return "click F_Titulo_Pagar.B_Novo\n"
          "window F_Titulo_Pagar_Detalhe\n"
-         "type F_Titulo_Pagar_Detalhe.DBEdit2 \"1001\"\n"
+         "type F_Titulo_Pagar_Detalhe.DBEdit2 \"" + fornecedor + "\"\n"
          "key F_Titulo_Pagar_Detalhe.DBEdit2 Tab\n"
          "type F_Titulo_Pagar_Detalhe.DBEdit1 \"" + numero + "\"\n"
          "key F_Titulo_Pagar_Detalhe.DBEdit1 Tab\n"
@@ -54,54 +55,95 @@ std::string CodigoNovo(const std::string& codigo, const std::string& descricao) 
          "type " + kInss + "DBEdit2 \"" + descricao + "\"\n";
 }
 
-struct Caso {
-  const char* nome;
-  bool pagamentos;           // the module: finpayments, else finpayables
-  const char* chamada;
-  std::string abre, fecha;   // each desk's first and last steps
-  std::string gravaPrimeiro; // desk A: the row its refused save then meets, stored
-  std::string recusada;      // desk A: the save refused, up to its message step
-  std::string depoisDaRecusa;  // desk A, the message answered: what was typed is there; the window left
-  std::string mesaB;         // desk B's save while A's message is up, checked
-  std::string escritaDoHost; // the host's own write of what A's check decided on
-  std::string gravado;       // at the end, what the database holds ...
-  std::string esperado;      // ... this
-};
+// Desk A: the invoice entered, then entered again: refused, up to the refusal's message step.
+std::string TituloEntradoDuasVezes(const std::string& numero) {
+  return TituloNovo(numero, "870,00") +
+         "click F_Titulo_Pagar_Detalhe.B_Grava\n"
+         "closed F_Titulo_Pagar_Detalhe\n" +
+         TituloNovo(numero, "910,00") +
+         "click F_Titulo_Pagar_Detalhe.B_Grava\n"
+         "message warning \"" + kMsgMesmoNumero + "\"\n";
+}
 
-const Caso kCasos[] = {
-    {"OTituloDeOutroNumeroDoFornecedor", false, "window:F_Titulo_Pagar",
-     "window F_Titulo_Pagar\n",
-     "click F_Titulo_Pagar.B_Sair\n"
-     "closed F_Titulo_Pagar\n",
-     TituloNovo("NF 78001", "870,00") +
-         "click F_Titulo_Pagar_Detalhe.B_Grava\n"
-         "closed F_Titulo_Pagar_Detalhe\n",
-     TituloNovo("NF 78001", "910,00") +
-         "click F_Titulo_Pagar_Detalhe.B_Grava\n"
-         "message warning \"" + kMsgMesmoNumero + "\"\n",
-     "expect F_Titulo_Pagar_Detalhe.DBEdit1.Text \"NF 78001\"\n"
-     "expect F_Titulo_Pagar_Detalhe.DBEdit7.Text \"910,00\"\n"
-     "click F_Titulo_Pagar_Detalhe.B_Sair\n"
-     "message confirmation \"Dados alterados. Deseja gravar o registro?\"\n"
-     "answer No\n"
-     "closed F_Titulo_Pagar_Detalhe\n",
-     TituloNovo("NF 78002", "450,00") +
+// Desk A after its refusal: what was typed is there; the window is left without saving.
+std::string TituloDeixado(const std::string& numero, const std::string& valor) {
+  return "expect F_Titulo_Pagar_Detalhe.DBEdit1.Text \"" + numero + "\"\n"
+         "expect F_Titulo_Pagar_Detalhe.DBEdit7.Text \"" + valor + "\"\n"
+         "click F_Titulo_Pagar_Detalhe.B_Sair\n"
+         "message confirmation \"Dados alterados. Deseja gravar o registro?\"\n"
+         "answer No\n"
+         "closed F_Titulo_Pagar_Detalhe\n";
+}
+
+// Desk B: a new title saved, and there.
+std::string TituloGravado(const std::string& numero, const std::string& fornecedor = "1001") {
+  return TituloNovo(numero, "450,00", fornecedor) +
          "click F_Titulo_Pagar_Detalhe.B_Grava\n"
          "closed F_Titulo_Pagar_Detalhe\n"
-         "sql \"SELECT count(*) FROM velor_fin.titulo_pagar WHERE numero_titulo = 'NF 78002'\" \"1\"\n",
-     "UPDATE velor_mat.fornecedor SET razao_social = razao_social WHERE codigo_fornecedor = 1001",
+         "sql \"SELECT count(*) FROM velor_fin.titulo_pagar WHERE numero_titulo = '" + numero + "'\" \"1\"\n";
+}
+
+const std::string kSupplierRow = "UPDATE velor_mat.fornecedor SET razao_social = razao_social WHERE codigo_fornecedor = 1001";
+
+struct Caso {
+  const char* nome;
+  bool pagamentos;  // the module: finpayments, else finpayables
+  const char* chamada;
+  std::string abre, fecha;    // each desk's first and last steps
+  std::string preparo;        // what the database holds before the desks start ("": the demo as it is)
+  std::string mesaA;          // desk A up to the message step it holds
+  std::string depoisA;        // desk A once the message is answered
+  std::string mesaB;          // desk B's save while A's message is up, checked
+  std::string escritaDoHost;  // the host's own write of the rows A's check decided on
+  std::string gravado;        // at the end, what the database holds ...
+  std::string esperado;       // ... this
+};
+
+const std::string kListaTitulos = "window F_Titulo_Pagar\n";
+const std::string kSaiDaLista = "click F_Titulo_Pagar.B_Sair\nclosed F_Titulo_Pagar\n";
+const std::string kParametros = "window F_Parametro_Pagamento_Eletronico\nclick F_Parametro_Pagamento_Eletronico.TabSheet3\n";
+const std::string kSaiDosParametros =
+    "click F_Parametro_Pagamento_Eletronico.B_Sair\nclosed F_Parametro_Pagamento_Eletronico\n";
+
+const Caso kCasos[] = {
+    {"AnotherNumberOfTheSupplier", false, "window:F_Titulo_Pagar", kListaTitulos, kSaiDaLista, "",
+     TituloEntradoDuasVezes("NF 78001"), TituloDeixado("NF 78001", "910,00"), TituloGravado("NF 78002"),
+     kSupplierRow,
      "SELECT string_agg(numero_titulo || ':' || valor, ',' ORDER BY numero_titulo) FROM velor_fin.titulo_pagar "
      "WHERE numero_titulo LIKE 'NF 7800_'",
      "NF 78001:870.00,NF 78002:450.00"},
-    {"OutroCodigoDoINSS", true, "ex_parametro_pagamento_eletronico",
-     "window F_Parametro_Pagamento_Eletronico\n"
-     "click F_Parametro_Pagamento_Eletronico.TabSheet3\n",
-     "click F_Parametro_Pagamento_Eletronico.B_Sair\n"
-     "closed F_Parametro_Pagamento_Eletronico\n",
+    {"InstalmentsOfAnotherTitleOfTheSupplier", false, "window:F_Titulo_Pagar", kListaTitulos, kSaiDaLista, "",
+     TituloEntradoDuasVezes("NF 78101"), TituloDeixado("NF 78101", "910,00"),
+     testsupport::AbreTituloDaLista("000140/1") + testsupport::PedeParcelas(2) + testsupport::ConfirmaParcelas() +
+         testsupport::ParcelasGeradas() +
+         "click F_Titulo_Pagar_Detalhe.B_Sair\n"
+         "closed F_Titulo_Pagar_Detalhe\n",
+     kSupplierRow,
+     "SELECT string_agg(numero_titulo, ',' ORDER BY numero_titulo) FROM velor_fin.titulo_pagar "
+     "WHERE numero_titulo LIKE '000140%' OR numero_titulo LIKE 'NF 781%'",
+     "000140-2,000140-3,000140/1,NF 78101"},
+    // Its favoured party is desk A's supplier: the title's row refers to that supplier's row.
+    {"ATitleOfAnotherSupplierInFavourOfTheSupplier", false, "window:F_Titulo_Pagar", kListaTitulos, kSaiDaLista,
+     "INSERT INTO velor_fin.conta_corrente_entidade (id_conta_corrente_entidade, id_entidade, id_entidade_favorecido, "
+     "codigo_banco, agencia, digito_agencia, conta, digito_conta, tipo_pessoa_favorecido) SELECT 7001, b.id_entidade, "
+     "a.id_entidade, (SELECT min(codigo_banco) FROM velor_fin.banco), '4321', '0', '55555', '7', 'J' "
+     "FROM velor_mat.fornecedor a, velor_mat.fornecedor b WHERE a.codigo_fornecedor = 1001 AND b.codigo_fornecedor = 1002",
+     TituloEntradoDuasVezes("NF 78201"), TituloDeixado("NF 78201", "910,00"),
+     TituloNovo("NF 78202", "450,00", "1002") +
+         "click F_Titulo_Pagar_Detalhe.tbFavorecido\n"
+         "type F_Titulo_Pagar_Detalhe.edtFavorecido \"1001\"\n"
+         "key F_Titulo_Pagar_Detalhe.edtFavorecido Tab\n"
+         "click F_Titulo_Pagar_Detalhe.B_Grava\n"
+         "closed F_Titulo_Pagar_Detalhe\n",
+     kSupplierRow,
+     "SELECT string_agg(numero_titulo || ':' || codigo_fornecedor || ':' || coalesce(codigo_favorecido::text, '-'), "
+     "',' ORDER BY numero_titulo) FROM velor_fin.titulo_pagar WHERE numero_titulo LIKE 'NF 782%'",
+     "NF 78201:1001:-,NF 78202:1002:1001"},
+    {"AnotherInssCode", true, "ex_parametro_pagamento_eletronico", kParametros, kSaiDosParametros, "",
      CodigoNovo("7500", "Empregado") +
          "click " + kInss + "B_Grava\n"
-         "closed F_Parametro_Pagamento_Eletronico_INSS\n",
-     CodigoNovo("7500", "Empregado doméstico") +
+         "closed F_Parametro_Pagamento_Eletronico_INSS\n" +
+         CodigoNovo("7500", "Empregado doméstico") +
          "click " + kInss + "B_Grava\n"
          "message error \"O código de pagamento do INSS 7500 já está cadastrado!\"\n",
      "expect " + kInss + "DBEdit1.Text \"7500\"\n"
@@ -136,13 +178,12 @@ INSTANTIATE_TEST_SUITE_P(Mesas, MesasComRecusaAberta, testing::ValuesIn(kCasos),
 
 TEST_P(MesasComRecusaAberta, AnotherDeskAndTheHostWriteWhileTheMessageIsUp) {
   const Caso& c = GetParam();
+  if (!c.preparo.empty()) testsupport::Exec(conn, c.preparo);
   testsupport::Desks mesas(VELOR_HOST_EXE, c.pagamentos ? FINPAYMENTS_SO : FINPAYABLES_SO, Db().Conninfo());
-  mesas.Start(c.abre + c.gravaPrimeiro + c.recusada + kNadaPreso + mesas.GateStep() + "answer OK\n" +
-                  c.depoisDaRecusa + c.fecha,
-              c.chamada);
+  mesas.Start(c.abre + c.mesaA + kNadaPreso + mesas.GateStep() + "answer OK\n" + c.depoisA + c.fecha, c.chamada);
   if (!mesas.AllAtGate(60)) {
     const std::vector<testsupport::DeskResult> r = mesas.Finish(10);
-    FAIL() << "desk A's refusal never came: " << r[0].output;
+    FAIL() << "desk A's message never came: " << r[0].output;
   }
   const auto inicio = std::chrono::steady_clock::now();
   mesas.Start(c.abre + kSemEspera + c.mesaB + c.fecha, c.chamada);
