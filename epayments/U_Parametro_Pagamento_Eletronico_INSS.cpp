@@ -67,8 +67,7 @@ void TF_Parametro_Pagamento_Eletronico_INSS::ConfereCodigo(data::DataSet& DataSe
   if (n < 1) Recusa(rtl::ReplaceAll(kMsgCodigoINSSAPartirDeUm, "%1", digitado), DBEdit1);
   const std::string codigo = std::to_string(n);
   TravaCodigo(codigo);
-  if (CodigoEmOutraLinha(DataSet, codigo))
-    Recusa(rtl::ReplaceAll(kMsgCodigoINSSCadastrado, "%1", codigo), DBEdit1);
+  if (CodigoEmOutraLinha(DataSet, codigo)) Recusa(rtl::ReplaceAll(kMsgCodigoINSSCadastrado, "%1", codigo), DBEdit1);
   if (rtl::Trim(DataSet.FieldByName("DESCRICAO").AsString()).empty()) Recusa(kMsgDescricaoINSS, DBEdit2);
   if (digitado != codigo) ui::WriteEntry(campo, rtl::Variant(codigo));
 }

@@ -738,8 +738,8 @@ void TravaNumeroTitulo(const std::string& numero, const rtl::Variant& empresa, c
   data::Database* db = data::FindDatabase("Data_Base");
   if (!db || !db->InTransaction()) return;
   data::AdvisoryLock::ForTransaction(*db, kTravaNumeroTitulo,
-                                     empresa.AsString() + "|" + especie.AsString() + "|" + fornecedor.AsString() +
-                                         "|" + NumeroTituloComparado(numero));
+                                     empresa.AsString() + "|" + especie.AsString() + "|" + fornecedor.AsString() + "|" +
+                                         NumeroTituloComparado(numero));
 }
 
 bool TituloComMesmoNumero(const std::string& numero, const rtl::Variant& empresa, const rtl::Variant& especie,
@@ -793,7 +793,8 @@ bool OutroTituloComONumero(const data::DataSet& d) {
 void TF_Titulo_Pagar::AntesDeGravarValorENumero(data::DataSet& d) {
   TF_Titulo_Pagar_Detalhe* det = F_Titulo_Pagar_Detalhe.get();
   const data::Field& valor = d.FieldByName("VALOR");
-  const bool valorMudou = d.State() == data::DataSetState::Insert || valor.Value().AsString() != valor.OldValue().AsString();
+  const bool valorMudou =
+      d.State() == data::DataSetState::Insert || valor.Value().AsString() != valor.OldValue().AsString();
   if (valorMudou && (valor.IsNull() || valor.AsCurrency() <= rtl::Currency()))
     Recusa(kMsgValorTitulo, ui::MsgDlgType::Error, det ? det->DBEdit7 : nullptr);
   // Set without the box's exit it is still kept without blanks around or control characters.

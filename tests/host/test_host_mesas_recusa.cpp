@@ -76,14 +76,15 @@ std::string TituloDeixado(const std::string& numero, const std::string& valor) {
 }
 
 // Desk B: a new title saved, and there.
-std::string TituloGravado(const std::string& numero, const std::string& fornecedor = "1001") {
-  return TituloNovo(numero, "450,00", fornecedor) +
+std::string TituloGravado(const std::string& numero) {
+  return TituloNovo(numero, "450,00") +
          "click F_Titulo_Pagar_Detalhe.B_Grava\n"
          "closed F_Titulo_Pagar_Detalhe\n"
          "sql \"SELECT count(*) FROM velor_fin.titulo_pagar WHERE numero_titulo = '" + numero + "'\" \"1\"\n";
 }
 
-const std::string kSupplierRow = "UPDATE velor_mat.fornecedor SET razao_social = razao_social WHERE codigo_fornecedor = 1001";
+const std::string kLinhaDoFornecedor =
+    "UPDATE velor_mat.fornecedor SET razao_social = razao_social WHERE codigo_fornecedor = 1001";
 
 struct Caso {
   const char* nome;
@@ -101,14 +102,15 @@ struct Caso {
 
 const std::string kListaTitulos = "window F_Titulo_Pagar\n";
 const std::string kSaiDaLista = "click F_Titulo_Pagar.B_Sair\nclosed F_Titulo_Pagar\n";
-const std::string kParametros = "window F_Parametro_Pagamento_Eletronico\nclick F_Parametro_Pagamento_Eletronico.TabSheet3\n";
+const std::string kParametros =
+    "window F_Parametro_Pagamento_Eletronico\nclick F_Parametro_Pagamento_Eletronico.TabSheet3\n";
 const std::string kSaiDosParametros =
     "click F_Parametro_Pagamento_Eletronico.B_Sair\nclosed F_Parametro_Pagamento_Eletronico\n";
 
 const Caso kCasos[] = {
     {"AnotherNumberOfTheSupplier", false, "window:F_Titulo_Pagar", kListaTitulos, kSaiDaLista, "",
      TituloEntradoDuasVezes("NF 78001"), TituloDeixado("NF 78001", "910,00"), TituloGravado("NF 78002"),
-     kSupplierRow,
+     kLinhaDoFornecedor,
      "SELECT string_agg(numero_titulo || ':' || valor, ',' ORDER BY numero_titulo) FROM velor_fin.titulo_pagar "
      "WHERE numero_titulo LIKE 'NF 7800_'",
      "NF 78001:870.00,NF 78002:450.00"},
@@ -118,7 +120,7 @@ const Caso kCasos[] = {
          testsupport::ParcelasGeradas() +
          "click F_Titulo_Pagar_Detalhe.B_Sair\n"
          "closed F_Titulo_Pagar_Detalhe\n",
-     kSupplierRow,
+     kLinhaDoFornecedor,
      "SELECT string_agg(numero_titulo, ',' ORDER BY numero_titulo) FROM velor_fin.titulo_pagar "
      "WHERE numero_titulo LIKE '000140%' OR numero_titulo LIKE 'NF 781%'",
      "000140-2,000140-3,000140/1,NF 78101"},
@@ -127,7 +129,8 @@ const Caso kCasos[] = {
      "INSERT INTO velor_fin.conta_corrente_entidade (id_conta_corrente_entidade, id_entidade, id_entidade_favorecido, "
      "codigo_banco, agencia, digito_agencia, conta, digito_conta, tipo_pessoa_favorecido) SELECT 7001, b.id_entidade, "
      "a.id_entidade, (SELECT min(codigo_banco) FROM velor_fin.banco), '4321', '0', '55555', '7', 'J' "
-     "FROM velor_mat.fornecedor a, velor_mat.fornecedor b WHERE a.codigo_fornecedor = 1001 AND b.codigo_fornecedor = 1002",
+     "FROM velor_mat.fornecedor a, velor_mat.fornecedor b "
+     "WHERE a.codigo_fornecedor = 1001 AND b.codigo_fornecedor = 1002",
      TituloEntradoDuasVezes("NF 78201"), TituloDeixado("NF 78201", "910,00"),
      TituloNovo("NF 78202", "450,00", "1002") +
          "click F_Titulo_Pagar_Detalhe.tbFavorecido\n"
@@ -135,7 +138,7 @@ const Caso kCasos[] = {
          "key F_Titulo_Pagar_Detalhe.edtFavorecido Tab\n"
          "click F_Titulo_Pagar_Detalhe.B_Grava\n"
          "closed F_Titulo_Pagar_Detalhe\n",
-     kSupplierRow,
+     kLinhaDoFornecedor,
      "SELECT string_agg(numero_titulo || ':' || codigo_fornecedor || ':' || coalesce(codigo_favorecido::text, '-'), "
      "',' ORDER BY numero_titulo) FROM velor_fin.titulo_pagar WHERE numero_titulo LIKE 'NF 782%'",
      "NF 78201:1001:-,NF 78202:1002:1001"},

@@ -318,7 +318,8 @@ TEST_F(ScriptRun, SqlStepsBetweenAMessageAndItsAnswerRunWhileItIsUp) {
       q.ExecSQL();
     };
     poe("perguntando");
-    janela->E_Nome->SetText(ui::ModalResultName(ui::MessageDlg("Continuar?", ui::MsgDlgType::Confirmation, ui::mbYesNo)));
+    const int r = ui::MessageDlg("Continuar?", ui::MsgDlgType::Confirmation, ui::mbYesNo);
+    janela->E_Nome->SetText(ui::ModalResultName(r));
     poe("respondida");
   };
   const std::string nome = "sql \"select current_setting('application_name')\" ";
