@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <iostream>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -205,6 +206,60 @@ TEST_P(MesasComRecusaAberta, AnotherDeskAndTheHostWriteWhileTheMessageIsUp) {
   EXPECT_EQ(r[0].code, 0) << "desk A: " << r[0].output;
   EXPECT_EQ(r[1].code, 0) << "desk B: " << r[1].output;
   EXPECT_EQ(testsupport::Scalar(conn, c.gravado), c.esperado);
+}
+
+// Desk A's save has found the invoice new and goes on with its other checks when another desk stores
+// it: held there by a table its last checks read, locked by the driver. Let go, it checks the number
+// again under its lock, and is refused after its transaction ended; the invoice is stored once.
+class MesaUltrapassada : public testsupport::DbTest {
+ protected:
+  void SetUp() override {
+    DbTest::SetUp();
+    testsupport::LoadDemoTitles(conn, VELOR_SOURCE_DIR);
+  }
+  // Whether a session of this database waits for a lock on the table, within the seconds.
+  bool EsperaPelaTabela(const std::string& tabela, double segundos) {
+    const std::string sql = "SELECT count(*) FROM pg_locks WHERE NOT granted AND relation = '" + tabela +
+                            "'::regclass AND database = (SELECT oid FROM pg_database WHERE datname = current_database())";
+    const auto ate = std::chrono::steady_clock::now() + std::chrono::duration<double>(segundos);
+    while (std::chrono::steady_clock::now() < ate) {
+      if (testsupport::Scalar(conn, sql) != "0") return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+  }
+};
+
+TEST_F(MesaUltrapassada, TheNumberStoredByAnotherDeskDuringTheSaveIsRefusedWithNothingHeld) {
+  testsupport::Desks mesas(VELOR_HOST_EXE, FINPAYABLES_SO, Db().Conninfo());
+  mesas.Start(kListaTitulos + TituloNovo("NF 78401", "870,00") + mesas.GateStep() +
+                  "click F_Titulo_Pagar_Detalhe.B_Grava\n"
+                  "message warning \"" + kMsgMesmoNumero + "\"\n" + kNadaPreso + "answer OK\n" +
+                  TituloDeixado("NF 78401", "870,00") + kSaiDaLista,
+              "window:F_Titulo_Pagar");
+  ASSERT_TRUE(mesas.AllAtGate(60)) << "desk A did not reach the gate";
+  PGconn* trava = Db().Connect();
+  testsupport::Exec(trava, "BEGIN");
+  testsupport::Exec(trava, "LOCK TABLE velor_fin.especie_titulo_usuario IN ACCESS EXCLUSIVE MODE");
+  mesas.Open();
+  const bool presa = EsperaPelaTabela("velor_fin.especie_titulo_usuario", 60);
+  // The other desk's title: the same supplier, species and company, the number in other letters.
+  testsupport::Exec(conn, "INSERT INTO velor_fin.titulo_pagar (sequencial_titulo_pagar, codigo_fornecedor, "
+                          "data_emissao, data_vencimento_original, data_vencimento, valor, numero_titulo, "
+                          "sequencial_especie_titulo, origem, codigo_empresa, codigo_indice, codigo_empresa_local, "
+                          "usuario_criacao) "
+                          "SELECT nextval('velor_fin.sq_titulo_pagar'), codigo_fornecedor, data_emissao, "
+                          "data_vencimento, data_vencimento, 10, 'nf 78401', sequencial_especie_titulo, origem, "
+                          "codigo_empresa, codigo_indice, codigo_empresa_local, usuario_criacao "
+                          "FROM velor_fin.titulo_pagar WHERE numero_titulo = '000123/1'");
+  testsupport::Exec(trava, "ROLLBACK");
+  PQfinish(trava);
+  const std::vector<testsupport::DeskResult> r = mesas.Finish(60);
+  EXPECT_TRUE(presa) << "desk A's save never reached the table";
+  EXPECT_EQ(r[0].code, 0) << r[0].output;
+  EXPECT_EQ(testsupport::Scalar(conn, "SELECT string_agg(numero_titulo || ':' || valor, ',') FROM velor_fin.titulo_pagar "
+                                      "WHERE upper(numero_titulo) = 'NF 78401'"),
+            "nf 78401:10.00");
 }
 
 }  // namespace
