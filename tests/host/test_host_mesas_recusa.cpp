@@ -220,7 +220,8 @@ class MesaUltrapassada : public testsupport::DbTest {
   // Whether a session of this database waits for a lock on the table, within the seconds.
   bool EsperaPelaTabela(const std::string& tabela, double segundos) {
     const std::string sql = "SELECT count(*) FROM pg_locks WHERE NOT granted AND relation = '" + tabela +
-                            "'::regclass AND database = (SELECT oid FROM pg_database WHERE datname = current_database())";
+                            "'::regclass AND database = "
+                            "(SELECT oid FROM pg_database WHERE datname = current_database())";
     const auto ate = std::chrono::steady_clock::now() + std::chrono::duration<double>(segundos);
     while (std::chrono::steady_clock::now() < ate) {
       if (testsupport::Scalar(conn, sql) != "0") return true;
@@ -257,8 +258,8 @@ TEST_F(MesaUltrapassada, TheNumberStoredByAnotherDeskDuringTheSaveIsRefusedWithN
   const std::vector<testsupport::DeskResult> r = mesas.Finish(60);
   EXPECT_TRUE(presa) << "desk A's save never reached the table";
   EXPECT_EQ(r[0].code, 0) << r[0].output;
-  EXPECT_EQ(testsupport::Scalar(conn, "SELECT string_agg(numero_titulo || ':' || valor, ',') FROM velor_fin.titulo_pagar "
-                                      "WHERE upper(numero_titulo) = 'NF 78401'"),
+  EXPECT_EQ(testsupport::Scalar(conn, "SELECT string_agg(numero_titulo || ':' || valor, ',') "
+                                      "FROM velor_fin.titulo_pagar WHERE upper(numero_titulo) = 'NF 78401'"),
             "nf 78401:10.00");
 }
 
