@@ -2,6 +2,8 @@
 
 #include "epayments/U_Parametro_Pagamento_Eletronico.h"
 #include "epayments/U_Parametro_Pagamento_Eletronico_Pesquisa.h"
+#include "frame/Campos.h"
+#include "platform/data/AdvisoryLock.h"
 #include "platform/data/Database.h"
 #include "platform/data/Field.h"
 #include "platform/data/Query.h"
@@ -35,14 +37,21 @@ bool CodigoEmOutraLinha(const data::DataSet& DataSet, const std::string& codigo)
   return !q.IsEmpty();
 }
 
-// Two desks saving one code at once would both find none: inside the save's transaction the table
-// stays closed to other writers until it ends, so the later desk waits and then sees the other's row.
-void TravaCodigos() {
-  data::Query q(nullptr);
-  q.SetDatabaseName("Data_Base");
-  if (!q.Database() || !q.Database()->InTransaction()) return;
-  q.SetSQL("LOCK TABLE VELOR_RH.PARAMETRO_PAGAMENTO_INSS IN EXCLUSIVE MODE");
-  q.ExecSQL();
+// Two desks saving one code at once would both find none: inside the save's transaction the code is
+// locked until it ends, so the later desk waits for the other's commit and then sees its row. Only that
+// code: other codes and the host's own writes to the table go on.
+constexpr int kTravaCodigoINSS = 0x1455;
+
+void TravaCodigo(const std::string& codigo) {
+  data::Database* db = data::FindDatabase("Data_Base");
+  if (!db || !db->InTransaction()) return;
+  data::AdvisoryLock::ForTransaction(*db, kTravaCodigoINSS, codigo);
+}
+
+// The refusals of the save end its transaction, with the code's lock, before the clerk is told.
+[[noreturn]] void Recusa(const std::string& mensagem, ui::WinControl* edit) {
+  frame::EncerraTransacao();
+  RecusaNoEdit(mensagem, edit);
 }
 
 }  // namespace
@@ -54,13 +63,12 @@ void TF_Parametro_Pagamento_Eletronico_INSS::ConfereCodigo(data::DataSet& DataSe
   int64_t n = 0;
   // A sign or a decimal part makes no code; thousands are read with the session's separator.
   if (t.empty() || t[0] == '-' || t[0] == '+' || !rtl::TryEntryToInt(t, n))
-    RecusaNoEdit(rtl::ReplaceAll(kMsgCodigoINSSNumerico, "%1", digitado), DBEdit1);
-  if (n < 1) RecusaNoEdit(rtl::ReplaceAll(kMsgCodigoINSSAPartirDeUm, "%1", digitado), DBEdit1);
+    Recusa(rtl::ReplaceAll(kMsgCodigoINSSNumerico, "%1", digitado), DBEdit1);
+  if (n < 1) Recusa(rtl::ReplaceAll(kMsgCodigoINSSAPartirDeUm, "%1", digitado), DBEdit1);
   const std::string codigo = std::to_string(n);
-  TravaCodigos();
-  if (CodigoEmOutraLinha(DataSet, codigo))
-    RecusaNoEdit(rtl::ReplaceAll(kMsgCodigoINSSCadastrado, "%1", codigo), DBEdit1);
-  if (rtl::Trim(DataSet.FieldByName("DESCRICAO").AsString()).empty()) RecusaNoEdit(kMsgDescricaoINSS, DBEdit2);
+  TravaCodigo(codigo);
+  if (CodigoEmOutraLinha(DataSet, codigo)) Recusa(rtl::ReplaceAll(kMsgCodigoINSSCadastrado, "%1", codigo), DBEdit1);
+  if (rtl::Trim(DataSet.FieldByName("DESCRICAO").AsString()).empty()) Recusa(kMsgDescricaoINSS, DBEdit2);
   if (digitado != codigo) ui::WriteEntry(campo, rtl::Variant(codigo));
 }
 

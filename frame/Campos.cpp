@@ -1,5 +1,7 @@
 #include "frame/Campos.h"
 
+#include "platform/data/Database.h"
+#include "platform/data/TransactionGuard.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Control.h"
@@ -14,6 +16,17 @@ void Recusa(const std::string& texto, ui::MsgDlgType tipo, ui::WinControl* foco)
   ui::MessageDlg(texto, tipo, ui::mbOK);
   if (foco && foco->CanFocus()) foco->SetFocus();
   rtl::Abort();
+}
+
+void EncerraTransacao() {
+  data::Database* db = data::FindDatabase("Data_Base");
+  if (!db || !db->InTransaction()) return;
+  data::TransactionGuard(db, data::TransactionGuard::kAdopt).Rollback();
+}
+
+void RecusaForaDaTransacao(const std::string& texto, ui::MsgDlgType tipo, ui::WinControl* foco) {
+  EncerraTransacao();
+  Recusa(texto, tipo, foco);
 }
 
 }  // namespace frame

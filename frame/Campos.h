@@ -23,4 +23,13 @@ bool Vazio(const data::Field& f);
 [[noreturn]] void Recusa(const std::string& texto, ui::MsgDlgType tipo = ui::MsgDlgType::Error,
                          ui::WinControl* foco = nullptr);
 
+// Rolls back the transaction the session's save runs in, with what it locked or wrote, before the
+// person is told anything: no other desk waits on this one's message. The save's own frame then finds
+// it ended, and the record stays in edit with what was typed.
+void EncerraTransacao();
+
+// Recusa for a check inside a save: the transaction ends first.
+[[noreturn]] void RecusaForaDaTransacao(const std::string& texto, ui::MsgDlgType tipo = ui::MsgDlgType::Error,
+                                        ui::WinControl* foco = nullptr);
+
 }  // namespace frame

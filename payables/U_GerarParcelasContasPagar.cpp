@@ -313,9 +313,11 @@ void TF_GerarParcelasContasPagar::CriaParcela(double chave, rtl::TDateTime venci
   data::DataSet& m = *edicao_->MainTable;
   const rtl::Variant fonte = m.FieldByName("SEQUENCIAL_TITULO_PAGAR").Value();
   data::TransactionGuard transacao(data::FindDatabase("Data_Base"));
-  // Checked again inside the instalment's transaction: the check locks the supplier's row until the
-  // commit, so a desk saving the same number at once waits and then sees this one.
-  if (NumeroJaExiste(numero)) Recusa(kMsgTituloMesmoNumero, ui::MsgDlgType::Warning, nullptr);
+  // Checked again inside the instalment's transaction, the number's key locked until the commit: a desk
+  // saving the same number at once waits for it and then sees this one.
+  TravaNumeroTitulo(numero, m.FieldByName("CODIGO_EMPRESA").Value(), m.FieldByName("SEQUENCIAL_ESPECIE_TITULO").Value(),
+                    m.FieldByName("CODIGO_FORNECEDOR").Value());
+  if (NumeroJaExiste(numero)) frame::RecusaForaDaTransacao(kMsgTituloMesmoNumero, ui::MsgDlgType::Warning, nullptr);
   {
     auto q = Consulta(InsercaoDaParcela(origem == "P"));
     q->ParamByName("SEQUENCIAL").SetAsFloat(chave);

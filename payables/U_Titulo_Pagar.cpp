@@ -13,6 +13,7 @@
 #include "payables/U_Titulo_Pagar_DataPagamento.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
 #include "payables/U_Titulo_Pagar_Detalhe_Ocorrencia.h"
+#include "platform/data/AdvisoryLock.h"
 #include "platform/data/Database.h"
 #include "platform/data/Field.h"
 #include "platform/data/Param.h"
@@ -30,11 +31,18 @@
 
 namespace payables {
 
-using frame::Recusa;
-
 rtl::Guarded<TF_Titulo_Pagar> F_Titulo_Pagar;
 
 namespace {
+
+// A refusal of the title's save or deletion ends their transaction before the clerk is told.
+[[noreturn]] void Recusa(const std::string& texto, ui::MsgDlgType tipo = ui::MsgDlgType::Error,
+                         ui::WinControl* foco = nullptr) {
+  frame::RecusaForaDaTransacao(texto, tipo, foco);
+}
+
+// The kind of the advisory lock on a title's natural key.
+constexpr int kTravaNumeroTitulo = 0x7170;
 
 const std::vector<std::string> kTodosFragmentos = {
     "CRITERIO-A",  "CRITERIO-B",  "CRITERIO-C",  "CRITERIO-D",  "CRITERIO-U",  "CRITERIO-U2",
@@ -593,6 +601,7 @@ bool TF_Titulo_Pagar::ValidaDataEmissao(data::DataSet& dataSet) {
     }
     return true;
   }
+  frame::EncerraTransacao();
   ui::MessageDlg("Data de Emissão não permitida!\r Informe uma data entre " +
                      rtl::DateToStr(rtl::TDateTime(t - n)) + " e " + rtl::DateToStr(rtl::TDateTime(t)),
                  ui::MsgDlgType::Warning, ui::mbOK);
@@ -704,7 +713,8 @@ void TF_Titulo_Pagar::Q_TituloPagarBeforePost(data::DataSet& d) {
       &TF_Titulo_Pagar::AntesDeGravarDescontoComLimite,
       &TF_Titulo_Pagar::AntesDeGravarEspecieDoUsuario,
       &TF_Titulo_Pagar::AntesDeGravarContaDoFavorecido,
-      &TF_Titulo_Pagar::AntesDeGravarFavorecidoDoAprovado};
+      &TF_Titulo_Pagar::AntesDeGravarFavorecidoDoAprovado,
+      &TF_Titulo_Pagar::AntesDeGravarNumeroTravado};
   for (Passo p : kPassos) (this->*p)(d);
 }
 
@@ -723,15 +733,17 @@ void TF_Titulo_Pagar::AntesDeGravarFornecedorEEspecie(data::DataSet& d) {
   }
 }
 
+void TravaNumeroTitulo(const std::string& numero, const rtl::Variant& empresa, const rtl::Variant& especie,
+                       const rtl::Variant& fornecedor) {
+  data::Database* db = data::FindDatabase("Data_Base");
+  if (!db || !db->InTransaction()) return;
+  data::AdvisoryLock::ForTransaction(*db, kTravaNumeroTitulo,
+                                     empresa.AsString() + "|" + especie.AsString() + "|" + fornecedor.AsString() + "|" +
+                                         NumeroTituloComparado(numero));
+}
+
 bool TituloComMesmoNumero(const std::string& numero, const rtl::Variant& empresa, const rtl::Variant& especie,
                           const rtl::Variant& fornecedor, const rtl::Variant& propria) {
-  // Two desks saving the same invoice at once would both find none: inside the save's transaction the
-  // supplier's row stays locked until it ends, so the later desk waits and then sees the other's title.
-  auto vez = Consulta(
-      "select /*PRG #4043*/ codigo_fornecedor from velor_mat.fornecedor\n"
-      " where codigo_fornecedor = :fornecedor for update");
-  vez->ParamByName("fornecedor").SetValue(fornecedor);
-  vez->Open();
   auto q = Consulta(
       "select /*PRG #4043*/ count(*) from velor_fin.titulo_pagar\n"
       " where upper(trim(regexp_replace(translate(numero_titulo, '\u00A0\uFF10\uFF11\uFF12\uFF13\uFF14\uFF15\uFF16"
@@ -751,32 +763,54 @@ bool TituloComMesmoNumero(const std::string& numero, const rtl::Variant& empresa
   return q->Fields(0)->AsFloat() > 0;
 }
 
-// A title of no value, or a second one of an invoice already entered, would be paid wrongly or twice.
-// Checked when it is new or when what it decides on changed: a stored title is not locked by it.
-void TF_Titulo_Pagar::AntesDeGravarValorENumero(data::DataSet& d) {
-  TF_Titulo_Pagar_Detalhe* det = F_Titulo_Pagar_Detalhe.get();
+namespace {
+
+// Whether the save decides on the title's number: a new title, or one whose number, company, species
+// or supplier changed (a stored number has not changed when only its letter case or the width of its
+// blanks did); a stored title is not locked by it.
+bool DecideONumero(const data::DataSet& d) {
   const bool nova = d.State() == data::DataSetState::Insert;
   auto mudou = [&](const char* campo) {
     const data::Field& f = d.FieldByName(campo);
     return nova || f.Value().AsString() != f.OldValue().AsString();
   };
+  const data::Field& numero = d.FieldByName("NUMERO_TITULO");
+  if (numero.AsString().empty()) return false;
+  return nova || NumeroTituloComparado(numero.AsString()) != NumeroTituloComparado(numero.OldValue().AsString()) ||
+         mudou("CODIGO_EMPRESA") || mudou("SEQUENCIAL_ESPECIE_TITULO") || mudou("CODIGO_FORNECEDOR");
+}
+
+bool OutroTituloComONumero(const data::DataSet& d) {
+  return TituloComMesmoNumero(d.FieldByName("NUMERO_TITULO").AsString(), d.FieldByName("CODIGO_EMPRESA").Value(),
+                              d.FieldByName("SEQUENCIAL_ESPECIE_TITULO").Value(),
+                              d.FieldByName("CODIGO_FORNECEDOR").Value(),
+                              d.FieldByName("SEQUENCIAL_TITULO_PAGAR").Value());
+}
+
+}  // namespace
+
+// A title of no value, or a second one of an invoice already entered, would be paid wrongly or twice.
+void TF_Titulo_Pagar::AntesDeGravarValorENumero(data::DataSet& d) {
+  TF_Titulo_Pagar_Detalhe* det = F_Titulo_Pagar_Detalhe.get();
   const data::Field& valor = d.FieldByName("VALOR");
-  if (mudou("VALOR") && (valor.IsNull() || valor.AsCurrency() <= rtl::Currency()))
+  const bool valorMudou =
+      d.State() == data::DataSetState::Insert || valor.Value().AsString() != valor.OldValue().AsString();
+  if (valorMudou && (valor.IsNull() || valor.AsCurrency() <= rtl::Currency()))
     Recusa(kMsgValorTitulo, ui::MsgDlgType::Error, det ? det->DBEdit7 : nullptr);
-  // Set without the box's exit it is still kept without blanks around or control characters; a
-  // stored number has not changed when only its letter case or the width of its blanks did.
+  // Set without the box's exit it is still kept without blanks around or control characters.
   data::Field& campoNumero = d.FieldByName("NUMERO_TITULO");
   const std::string numero = NumeroTituloGuardado(campoNumero.AsString());
-  const bool numeroMudou =
-      nova || NumeroTituloComparado(numero) != NumeroTituloComparado(campoNumero.OldValue().AsString());
   if (numero != campoNumero.AsString()) campoNumero.SetAsString(numero);
-  if (numero.empty()) return;
-  if (!numeroMudou && !mudou("CODIGO_EMPRESA") && !mudou("SEQUENCIAL_ESPECIE_TITULO") && !mudou("CODIGO_FORNECEDOR"))
-    return;
-  if (TituloComMesmoNumero(numero, d.FieldByName("CODIGO_EMPRESA").Value(),
-                           d.FieldByName("SEQUENCIAL_ESPECIE_TITULO").Value(), d.FieldByName("CODIGO_FORNECEDOR").Value(),
-                           d.FieldByName("SEQUENCIAL_TITULO_PAGAR").Value()))
-    Recusa(kMsgTituloMesmoNumero, ui::MsgDlgType::Warning, nullptr);
+  if (DecideONumero(d) && OutroTituloComONumero(d)) Recusa(kMsgTituloMesmoNumero, ui::MsgDlgType::Warning, nullptr);
+}
+
+// The last check, so that the save shows nothing while it holds the number's lock: another desk saving
+// the same invoice at once waits for this one's commit, never for a message, and then finds its title.
+void TF_Titulo_Pagar::AntesDeGravarNumeroTravado(data::DataSet& d) {
+  if (!DecideONumero(d)) return;
+  TravaNumeroTitulo(d.FieldByName("NUMERO_TITULO").AsString(), d.FieldByName("CODIGO_EMPRESA").Value(),
+                    d.FieldByName("SEQUENCIAL_ESPECIE_TITULO").Value(), d.FieldByName("CODIGO_FORNECEDOR").Value());
+  if (OutroTituloComONumero(d)) Recusa(kMsgTituloMesmoNumero, ui::MsgDlgType::Warning, nullptr);
 }
 
 void TF_Titulo_Pagar::AntesDeGravarFavorecido(data::DataSet& d) {

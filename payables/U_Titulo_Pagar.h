@@ -35,9 +35,14 @@ inline constexpr const char* kMsgTituloMesmoNumero =
 inline constexpr const char* kMsgValorTitulo = "O valor do título deve ser maior que zero! Por favor, verifique!";
 
 // Whether another stored title (any but the one keyed 'propria', which may be Null) has this number,
-// company, species and supplier. Inside a transaction it locks the supplier's row until the end.
+// company, species and supplier.
 bool TituloComMesmoNumero(const std::string& numero, const rtl::Variant& empresa, const rtl::Variant& especie,
                           const rtl::Variant& fornecedor, const rtl::Variant& propria);
+// Inside a transaction, locks the natural key of a title (company, species, supplier and the number as
+// compared) until the transaction ends: taken before the check that decides on it, after the last
+// message of the save, so that two desks saving one invoice store it once and no desk waits on a person.
+void TravaNumeroTitulo(const std::string& numero, const rtl::Variant& empresa, const rtl::Variant& especie,
+                       const rtl::Variant& fornecedor);
 
 class TF_Titulo_Pagar : public forms::TF_EntryGrid2, public stored_forms::U_Titulo_Pagar::Members {
  public:
@@ -52,7 +57,8 @@ class TF_Titulo_Pagar : public forms::TF_EntryGrid2, public stored_forms::U_Titu
   // Whether the issue date of a new title may be typed.
   bool habilitarDataEmissao(data::DataSet& dataSet);
   static int RetornaDiasEmissaoAvulso();
-  // The issue date of a new loose title within the allowed days; shows its own message.
+  // The issue date of a new loose title within the allowed days; shows its own message, the save's
+  // transaction ended first.
   bool ValidaDataEmissao(data::DataSet& dataSet);
   void Registra_Log_Velor(std::string& log, const std::string& action, const std::string& form);
   // Only titles the connected user created, by the user's employee row.
@@ -118,6 +124,7 @@ class TF_Titulo_Pagar : public forms::TF_EntryGrid2, public stored_forms::U_Titu
   void AntesDeGravarEspecieDoUsuario(data::DataSet& d);
   void AntesDeGravarContaDoFavorecido(data::DataSet& d);
   void AntesDeGravarFavorecidoDoAprovado(data::DataSet& d);
+  void AntesDeGravarNumeroTravado(data::DataSet& d);
 
   rtl::Variant favorecidoAntes_;
   // The places the list's VALOR column keeps, as the server described it (-1 before it is known).

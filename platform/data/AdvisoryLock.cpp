@@ -24,6 +24,11 @@ std::unique_ptr<AdvisoryLock> AdvisoryLock::Try(Database& db, int kind, const st
   return std::unique_ptr<AdvisoryLock>(new AdvisoryLock(db, kind, key, Taken{}));
 }
 
+void AdvisoryLock::ForTransaction(Database& db, int kind, const std::string& key) {
+  ExecInternalParams(db.CheckedConnection(), "SELECT pg_advisory_xact_lock($1::int4, hashtext($2::text))",
+                     {std::to_string(kind), key});
+}
+
 void AdvisoryLock::Release() noexcept {
   if (!held_) return;
   held_ = false;

@@ -59,6 +59,8 @@ TEST(ScriptParse, ErrorsNameTheLine) {
       {"message aviso \"x\"", "unknown message kind"},
       {"message error \"x\"\nanswer Talvez", "s:2: answer Talvez: unknown button"},
       {"answer OK", "answer follows a message step"},
+      {"sql \"select 1\" \"1\"\nanswer OK", "s:2: answer OK: answer follows a message step"},
+      {"message error \"x\"\nclick F_X.B\nanswer OK", "s:3: answer OK: answer follows a message step"},
       {"file path", "quoted path or the word cancel"},
       {"select F_X.G primeira", "the row is a number"},
       {"expect F_X \"v\"", "WINDOW.COMPONENT.PROPERTY"},
@@ -303,6 +305,44 @@ TEST_F(ScriptRun, MismatchesSayTheStepAndWhatWasThere) {
     EXPECT_NE(out.find(c.says), std::string::npos) << c.script << "\n" << out;
     presenter.ClearFailures();
   }
+}
+
+// sql steps between a message and its answer see the database while the message is up: here the
+// session's name, which the button sets only while it asks.
+TEST_F(ScriptRun, SqlStepsBetweenAMessageAndItsAnswerRunWhileItIsUp) {
+  janela->B_Pergunta->OnClick = [this](rtl::Component*) {
+    auto poe = [](const char* nome) {
+      data::Query q(nullptr);
+      q.SetDatabaseName("Data_Base");
+      q.SetSQL(std::string("set application_name = '") + nome + "'");
+      q.ExecSQL();
+    };
+    poe("perguntando");
+    const int r = ui::MessageDlg("Continuar?", ui::MsgDlgType::Confirmation, ui::mbYesNo);
+    janela->E_Nome->SetText(ui::ModalResultName(r));
+    poe("respondida");
+  };
+  const std::string nome = "sql \"select current_setting('application_name')\" ";
+  EXPECT_EQ(Play("click F_Roteiro.B_Pergunta\n"
+                 "message confirmation \"Continuar?\"\n" +
+                 nome + "\"perguntando\"\n" + nome + "\"perguntando\"\n"
+                 "answer Yes\n"
+                 "expect F_Roteiro.E_Nome.Text \"Yes\"\n" +
+                 nome + "\"respondida\"\n"),
+            "");
+  // Without an answer after them they run once the message is closed, as before.
+  EXPECT_EQ(Play("click F_Roteiro.B_Pergunta\n"
+                 "message confirmation \"Continuar?\"\n" +
+                 nome + "\"respondida\"\n"),
+            "");
+  // One that does not match is named, and the message gets the answer that gives up.
+  const std::string out = Play("click F_Roteiro.B_Pergunta\n"
+                               "message confirmation \"Continuar?\"\n" +
+                               nome + "\"respondida\"\n"
+                               "answer Yes\n");
+  EXPECT_NE(out.find("s:3: " + nome + "\"respondida\": was \"perguntando\""), std::string::npos) << out;
+  EXPECT_EQ(janela->E_Nome->Text(), "No");
+  presenter.ClearFailures();
 }
 
 TEST_F(ScriptRun, StepsAfterAMismatchDoNotRun) {

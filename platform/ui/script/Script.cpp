@@ -1,5 +1,6 @@
 #include "platform/ui/script/Script.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <optional>
@@ -128,8 +129,11 @@ std::vector<Step> ParseScript(std::string_view text, const std::string& name) {
       throw EScriptSyntax(where + "the row is a number from 1: " + shape->usage);
     if (s.verb == "expect" && s.args[0].find('.') == std::string::npos)
       throw EScriptSyntax(where + "expect names WINDOW.PROPERTY or WINDOW.COMPONENT.PROPERTY");
-    if (s.verb == "answer" && (steps.empty() || steps.back().verb != "message"))
-      throw EScriptSyntax(where + "answer follows a message step");
+    if (s.verb == "answer") {
+      // sql steps between a message and its answer run while the message is up.
+      auto last = std::find_if(steps.rbegin(), steps.rend(), [](const Step& t) { return t.verb != "sql"; });
+      if (last == steps.rend() || last->verb != "message") throw EScriptSyntax(where + "answer follows a message step");
+    }
     steps.push_back(std::move(s));
   }
   return steps;
@@ -381,6 +385,13 @@ struct ScriptRunner::Impl {
     if (kind != r.Type || s.args[1] != r.Text) {
       Mismatch(&s, "the message was " + ui::Describe(r));
       return escape;
+    }
+    size_t answered = pos;
+    while (answered < steps.size() && steps[answered].verb == "sql") ++answered;
+    if (answered < steps.size() && steps[answered].verb == "answer") {
+      // What the database holds while the person reads the message.
+      while (pos < answered && !Failed()) Run(steps[pos++]);
+      if (Failed()) return escape;
     }
     ui::ModalResult answer = ui::mrNone;
     if (pos < steps.size() && steps[pos].verb == "answer") {

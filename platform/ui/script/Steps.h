@@ -50,7 +50,8 @@ inline constexpr StepSyntax kSteps[] = {
      "a property (Caption, Text, Enabled, Visible, ReadOnly, Checked, RowCount, a grid column or dataset field) "
      "reads value"},
     {"sql", "ss", "sql \"statement\" \"value\"",
-     "the statement's first column of its first row, as the server writes it ('' for NULL or no row), is value"},
+     "the statement's first column of its first row, as the server writes it ('' for NULL or no row), is value; "
+     "between a message step and its answer it runs while that message is up"},
     {"screenshot", "s", "screenshot \"FILE.png\"",
      "save what is on screen now as a PNG: the active window, or the message dialog over it when the step comes "
      "right before that dialog's message step"},
