@@ -732,23 +732,25 @@ bool TituloComMesmoNumero(const std::string& numero, const rtl::Variant& empresa
       " where codigo_fornecedor = :fornecedor for update");
   vez->ParamByName("fornecedor").SetValue(fornecedor);
   vez->Open();
+  // The numbers stored before may hold marks or forms the reader now drops: the supplier's titles of
+  // that species and company are compared as invoices are told apart, on this side.
   auto q = Consulta(
-      "select /*PRG #4043*/ count(*) from velor_fin.titulo_pagar\n"
-      " where upper(trim(regexp_replace(translate(numero_titulo, '\u00A0\uFF10\uFF11\uFF12\uFF13\uFF14\uFF15\uFF16"
-      "\uFF17\uFF18\uFF19', ' 0123456789'), '[[:space:]]+', ' ')))\n"
-      "       = upper(trim(regexp_replace(:numero, '[[:space:]]+', ' ')))\n"
-      "   and codigo_empresa = :empresa\n"
+      "select /*PRG #4043*/ numero_titulo from velor_fin.titulo_pagar\n"
+      " where codigo_empresa = :empresa\n"
       "   and sequencial_especie_titulo = :especie\n"
       "   and codigo_fornecedor = :fornecedor\n"
-      "   and sequencial_titulo_pagar <> nvl(:propria, -1)");
-  q->ParamByName("numero").SetAsString(NumeroTituloGuardado(numero));
+      "   and sequencial_titulo_pagar <> nvl(:propria, -1)\n"
+      "   and numero_titulo is not null");
   q->ParamByName("empresa").SetValue(empresa);
   q->ParamByName("especie").SetValue(especie);
   q->ParamByName("fornecedor").SetValue(fornecedor);
   q->ParamByName("propria").SetDataType(data::FieldType::Float);
   q->ParamByName("propria").SetValue(propria);
   q->Open();
-  return q->Fields(0)->AsFloat() > 0;
+  const std::string comparado = NumeroTituloComparado(numero);
+  for (q->First(); !q->Eof(); q->Next())
+    if (NumeroTituloComparado(q->Fields(0)->AsString()) == comparado) return true;
+  return false;
 }
 
 // A title of no value, or a second one of an invoice already entered, would be paid wrongly or twice.

@@ -214,9 +214,9 @@ bool CustomEdit::CanType() const {
   return !readOnly_ && IsEffectivelyEnabled() && const_cast<CustomEdit*>(this)->EditCanModify();
 }
 
-// A one-line box holds no tab, line break or other control character: a text brought from a
-// spreadsheet or a page keeps its words apart by blanks.
-std::string CustomEdit::AsOneLine(std::string s) const { return IsOneLine() ? rtl::ControlsAsBlanks(std::move(s)) : s; }
+// A one-line box holds no tab, line break or other control character, nor a mark a person cannot see:
+// a text brought from a spreadsheet or a page keeps its words apart by blanks.
+std::string CustomEdit::AsOneLine(std::string s) const { return IsOneLine() ? rtl::OneLineText(s) : s; }
 
 void CustomEdit::TypeText(const std::string& typed) {
   if (!CanType()) throw EInvalidOperation(Name() + " does not accept typing");
