@@ -41,6 +41,8 @@ std::string ByMarks(std::string_view s, bool digits) {
     if (mark == Mark::Blank) out += ' ';
     else if (mark == Mark::Keep && digits && QChar::category(cp) == QChar::Number_DecimalDigit)
       out += static_cast<char>('0' + QChar::digitValue(cp));
+    else if (mark == Mark::Keep && QChar::decompositionTag(cp) == QChar::Wide)
+      out += QChar::decomposition(cp).toStdString();  // a full-width letter, digit or sign: its width is all
     else if (mark == Mark::Keep) out.append(s.substr(i, n));
     i += n;
   }

@@ -264,6 +264,8 @@ TEST_F(CaixasDaLinha, TheAccountBoxesTakeWholeNumbersFromOneAndDigitsOrLetters) 
             {"DBEdit32", "Aços\tPaulista", "RAZAO_SOCIAL_FAVORECIDO", "Aços Paulista", ""},
             {"DBEdit32", "   ", "RAZAO_SOCIAL_FAVORECIDO", "", ""},
             {"DBEdit32", " Aços Paulista ", "RAZAO_SOCIAL_FAVORECIDO", "Aços Paulista", ""},
+            // A name loses the marks no one sees and keeps its ordinal sign and ligature as written.
+            {"DBEdit32", "\u200BA\uFB02or n\u00BA 1\u00AD\u200F", "RAZAO_SOCIAL_FAVORECIDO", "A\uFB02or n\u00BA 1", ""},
             // A non-breaking blank, as a PDF or a web page gives it, is a blank; a full-width digit its digit.
             {"DBEdit32", "\u00A0Aços\u00A0Paulista\u00A0", "RAZAO_SOCIAL_FAVORECIDO", "Aços Paulista", ""},
             {"dbeAgenciaPagFor", "\u00A0\uFF11\uFF12\uFF13\uFF14", "CODIGO_AGENCIA_FORNECEDOR", "1234", ""},

@@ -137,9 +137,9 @@ TEST(Strings, TrimRemovesControlsAndBlanks) {
 }
 
 // What a blank and an invisible mark are comes from Unicode's tables: every control character and
-// space or line separator is a blank, every format character is dropped; a code's plain form also
-// takes compatibility forms and the digits of any script as plain. A name keeps its ordinals and
-// ligatures; bytes that are not UTF-8 stay as they came.
+// space or line separator is a blank, every format character is dropped, a full-width character is
+// its plain one; a code's plain form also takes every other compatibility form and the digits of any
+// script as plain. A name keeps its ordinals and ligatures; bytes that are not UTF-8 stay as they came.
 TEST(Strings, OneLineAndPlainCodeFollowUnicodesTables) {
   struct Case {
     const char* in;
@@ -155,8 +155,8 @@ TEST(Strings, OneLineAndPlainCodeFollowUnicodesTables) {
       {"N\u200DF\u200C 9U\u206001\uFEFF", "NF 9U01", "NF 9U01"},  // joiners, word joiner, byte-order mark
       {"NF\u00A09U\u200701\u3000", "NF 9U 01 ", "NF 9U 01 "},      // blanks of other widths
       {"NF\u20289U\u202901\u0085", "NF 9U 01 ", "NF 9U 01 "},      // line and paragraph separators, NEL
-      {"\uFF2E\uFF26 9U01", "\uFF2E\uFF26 9U01", "NF 9U01"},          // full-width letters
-      {"\uFF10\uFF11", "\uFF10\uFF11", "01"},                        // full-width digits
+      {"\uFF2E\uFF26 9U01", "NF 9U01", "NF 9U01"},                    // full-width letters
+      {"\uFF10\uFF11\uFF0D\uFF41", "01-a", "01-a"},                   // full-width digits and signs
       {"\u0661\u0662\u06F3\u0967", "\u0661\u0662\u06F3\u0967", "1231"},  // Arabic-Indic, Persian, Devanagari
       {"1\u00AA via \uFB01m, n\u00BA 3", "1\u00AA via \uFB01m, n\u00BA 3", "1a via fim, no 3"},
       {"e\u200B\u0301", "e\u0301", "\u00E9"},  // an accent a mark kept apart composes
