@@ -732,8 +732,9 @@ bool TituloComMesmoNumero(const std::string& numero, const rtl::Variant& empresa
       " where codigo_fornecedor = :fornecedor for update");
   vez->ParamByName("fornecedor").SetValue(fornecedor);
   vez->Open();
-  // The numbers stored before may hold marks or forms the reader now drops: the supplier's titles of
-  // that species and company are compared as invoices are told apart, on this side.
+  // Numbers stored before may hold marks or forms the reader now drops, and SQL has no word for
+  // Unicode's categories: the supplier's titles of the species and company are compared here, in the
+  // one form invoices are told apart by.
   auto q = Consulta(
       "select /*PRG #4043*/ numero_titulo from velor_fin.titulo_pagar\n"
       " where codigo_empresa = :empresa\n"

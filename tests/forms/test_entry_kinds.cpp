@@ -149,7 +149,8 @@ TEST_F(EntryKinds, EveryBoxOverACodeKeptInTextRefusesItWholePastItsLength) {
       SCOPED_TRACE(std::string(nome) + "." + caixa->Name() + " (" + tabela + "." + coluna + ")");
       const int tamanho = std::stoi(testsupport::Scalar(
           conn, "select character_maximum_length from information_schema.columns where table_schema like 'velor%' "
-                "and table_name = '" + rtl::LowerCase(tabela) + "' and column_name = '" + rtl::LowerCase(coluna) + "'"));
+                "and table_name = '" + rtl::LowerCase(tabela) + "' and column_name = '" + rtl::LowerCase(coluna) +
+                    "'"));
       const std::string rotulo = ui::CaptionOfControl(*caixa);
       EXPECT_NE(rotulo, "") << "a box the clerk can tell";
       auto* linha = new data::MemDataSet(janela);
