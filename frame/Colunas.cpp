@@ -101,9 +101,22 @@ constexpr data::ColumnKind kColunas[] = {
     // Texts where the same name is a number elsewhere.
     {"CODIGO_COMUNICACAO", EntryMark::Text},
     {"FINALIDADE_DOC", EntryMark::Text},
-    // The INSS payment code: the dialog's own check at save names it in its words; a code past the
-    // text's length is refused whole, never cut into another one.
+    // Codes kept in text: a code past the text's length is refused whole, never cut into another one
+    // (another vehicle, another kind, another tax). The INSS payment code's dialog judges it in its words
+    // at save.
     {"PARAMETRO_PAGAMENTO_INSS.CODIGO", EntryMark::TextCode},
+    {"PARAMETRO_PAGAMENTO_ELETRONICO.CODIGO_ESPECIE_MOVIMENTO", EntryMark::TextCode},
+    {"TITULO_PAGAR_MODALIDADE.RENAVAM", EntryMark::TextCode},
+    {"TITULO_PAGAR_MODALIDADE.NOVO_RENAVAM", EntryMark::TextCode},
+    {"TITULO_PAGAR_MODALIDADE.PLACA", EntryMark::TextCode},
+    {"TITULO_PAGAR_MODALIDADE.UNIDADE_FEDERATIVA", EntryMark::TextCode},
+    {"TITULO_PAGAR_MODALIDADE.CODIGO_RECEITA_TRIBUTO", EntryMark::TextCode},
+    {"TITULO_PAGAR_MODALIDADE.NUMERO_REFERENCIA_TRIBUTO", EntryMark::TextCode},
+    {"TITULO_PAGAR_MODALIDADE.NUMERO_PARCELA_NOTIFICACAO", EntryMark::TextCode},
+    {"TITULO_PAGAR_MODALIDADE.INSCRICAO_ESTADUAL", EntryMark::TextCode},
+    {"TITULO_PAGAR_MODALIDADE.CODIGO_DIVIDA_ATIVA", EntryMark::TextCode},
+    {"TITULO_PAGAR_MODALIDADE.ID_FGTS", EntryMark::TextCode},
+    {"TITULO_PAGAR_MODALIDADE.NUMERO_LACRE_CONECT_SOCIAL", EntryMark::TextCode},
 };
 
 }  // namespace

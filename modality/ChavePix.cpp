@@ -2,6 +2,7 @@
 
 #include "modality/CorteBoleto.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
+#include "platform/data/FieldEntry.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Types.h"
 
@@ -33,7 +34,7 @@ bool TelefoneCompleto(std::string_view chave) {
 }  // namespace
 
 std::string ChaveColada(std::string_view tipo, std::string_view texto) {
-  const std::string aparada = rtl::Trim(rtl::ControlsAsBlanks(std::string(texto)));
+  const std::string aparada = data::PlainLine(texto);
   if (tipo == kTipoCpfCnpj) return DigitosDoCodigo(aparada);
   if (tipo != kTipoTelefone) return aparada;
   const std::optional<std::string> d = DigitosLidos(aparada, "+");
@@ -46,8 +47,9 @@ std::string ChaveColada(std::string_view tipo, std::string_view texto) {
 }
 
 SaidaChave SaidaChavePix(std::string_view tipo, std::string_view digitada) {
-  // A blank from a web page or a PDF is a blank, and blanks around are no part of the supplier's key.
-  const std::string umaLinha = rtl::ControlsAsBlanks(std::string(digitada));
+  // A blank from a web page or a PDF is a blank, a mark no one sees is none, and blanks around are no
+  // part of the supplier's key: the bank is sent the key in its plain form.
+  const std::string umaLinha = rtl::PlainCode(digitada);
   const std::string_view chaveDigitada = rtl::Trim(umaLinha).empty() ? digitada : std::string_view(umaLinha);
   const bool porDigitos = tipo == kTipoCpfCnpj || tipo == kTipoTelefone;
   const std::string lida = porDigitos ? ChaveColada(tipo, chaveDigitada) : std::string(chaveDigitada);

@@ -744,23 +744,26 @@ void TravaNumeroTitulo(const std::string& numero, const rtl::Variant& empresa, c
 
 bool TituloComMesmoNumero(const std::string& numero, const rtl::Variant& empresa, const rtl::Variant& especie,
                           const rtl::Variant& fornecedor, const rtl::Variant& propria) {
+  // Numbers stored before may hold marks or forms the reader now drops, and SQL has no word for
+  // Unicode's categories: the supplier's titles of the species and company are compared here, in the
+  // one form invoices are told apart by.
   auto q = Consulta(
-      "select /*PRG #4043*/ count(*) from velor_fin.titulo_pagar\n"
-      " where upper(trim(regexp_replace(translate(numero_titulo, '\u00A0\uFF10\uFF11\uFF12\uFF13\uFF14\uFF15\uFF16"
-      "\uFF17\uFF18\uFF19', ' 0123456789'), '[[:space:]]+', ' ')))\n"
-      "       = upper(trim(regexp_replace(:numero, '[[:space:]]+', ' ')))\n"
-      "   and codigo_empresa = :empresa\n"
+      "select /*PRG #4043*/ numero_titulo from velor_fin.titulo_pagar\n"
+      " where codigo_empresa = :empresa\n"
       "   and sequencial_especie_titulo = :especie\n"
       "   and codigo_fornecedor = :fornecedor\n"
-      "   and sequencial_titulo_pagar <> nvl(:propria, -1)");
-  q->ParamByName("numero").SetAsString(NumeroTituloGuardado(numero));
+      "   and sequencial_titulo_pagar <> nvl(:propria, -1)\n"
+      "   and numero_titulo is not null");
   q->ParamByName("empresa").SetValue(empresa);
   q->ParamByName("especie").SetValue(especie);
   q->ParamByName("fornecedor").SetValue(fornecedor);
   q->ParamByName("propria").SetDataType(data::FieldType::Float);
   q->ParamByName("propria").SetValue(propria);
   q->Open();
-  return q->Fields(0)->AsFloat() > 0;
+  const std::string comparado = NumeroTituloComparado(numero);
+  for (q->First(); !q->Eof(); q->Next())
+    if (NumeroTituloComparado(q->Fields(0)->AsString()) == comparado) return true;
+  return false;
 }
 
 namespace {

@@ -101,9 +101,9 @@ std::string NumeroTituloPermitido(const std::string& numero) {
 }
 
 std::string NumeroTituloGuardado(std::string_view numero) {
-  // A number pasted with a blank around it, a non-breaking one or a full-width digit in it, is the same
-  // invoice's number.
-  return data::OneLine(numero);
+  // A number pasted with a blank around it, a non-breaking one, a mark no one sees or a full-width
+  // letter in it, is the same invoice's number.
+  return data::PlainLine(numero);
 }
 
 std::string NumeroTituloComparado(std::string_view numero) {

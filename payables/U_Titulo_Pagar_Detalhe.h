@@ -53,10 +53,11 @@ std::string NumeroTituloPermitido(const std::string& numero);
 std::string RecusaDoDesconto(const data::DataSet& titulo, bool qualquerTipo = false);
 // The daily discount is bounded by the title's value as the discount is; "" when it keeps within it.
 std::string RecusaDoDescontoDiario(const data::DataSet& titulo);
-// The number as it is kept: a control character (a tab pasted from a spreadsheet) is a blank, and
-// the blanks around go.
+// The number as it is kept, in its plain form: a control character (a tab pasted from a spreadsheet)
+// is a blank, a mark no one sees goes, a full-width character is its plain one, and the blanks around go.
 std::string NumeroTituloGuardado(std::string_view numero);
 // The number as invoices are told apart: letter case and the width of inner blanks make no other.
+// The one form both the duplicate check and the save's lock on the invoice use.
 std::string NumeroTituloComparado(std::string_view numero);
 // The check digits of a CNPJ (14 digits) or a CPF (11 digits); dots, dashes, slashes and blanks
 // are ignored, any other character makes the document invalid.

@@ -438,7 +438,7 @@ std::string ReadWhole(const EntryShape& shape, const std::string& t, EntryMark m
 
 std::string Read(const EntryShape& shape, std::string_view typed, EntryMark mark, std::string_view caption,
                  bool bound) {
-  const std::string t = OneLine(typed);
+  const std::string t = EntryLine(typed, mark);
   switch (mark) {
     case EntryMark::Text:
     case EntryMark::Date: return t;
@@ -494,7 +494,13 @@ EntryShape ShapeOf(const Field& field) {
   return s;
 }
 
-std::string OneLine(std::string_view text) { return rtl::Trim(rtl::ControlsAsBlanks(std::string(text))); }
+std::string OneLine(std::string_view text) { return rtl::Trim(rtl::OneLineText(text)); }
+
+std::string PlainLine(std::string_view text) { return rtl::Trim(rtl::PlainCode(text)); }
+
+std::string EntryLine(std::string_view text, EntryMark mark) {
+  return mark == EntryMark::Text ? OneLine(text) : PlainLine(text);
+}
 
 std::string ReadEntry(const Field& field, std::string_view typed, EntryMark mark, std::string_view caption,
                       int maxDigits) {

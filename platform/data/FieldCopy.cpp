@@ -92,8 +92,9 @@ void CopyEntry(Field& field, const rtl::Variant& value) {
     ~Unmark() { tMark = false; }
   } unmark;
   if (!value.IsStringKind() || field.IsBlob()) return field.SetValue(value);
-  std::string text = OneLine(value.AsString());
-  if (DeclaredKind(field.FieldName(), TableOf(field.DataSet())) == EntryMark::Digit) text = rtl::UpperCase(text);
+  const EntryMark kind = DeclaredKind(field.FieldName(), TableOf(field.DataSet()));
+  std::string text = EntryLine(value.AsString(), kind);
+  if (kind == EntryMark::Digit) text = rtl::UpperCase(text);
   field.SetAsString(text);
 }
 

@@ -18,7 +18,7 @@ namespace data {
 class Field;
 
 enum class EntryMark {
-  Text,     // one line: blanks around dropped, a tab or other control character is a blank
+  Text,     // one line: blanks around dropped, a tab or other control character is a blank, marks dropped
   Whole,    // a whole number, sign allowed
   Count,    // a whole number, not negative
   Code,     // a whole number from 1: banks, agencies, accounts, lines, widths, where 0 means nothing
@@ -75,7 +75,11 @@ void CopyEntry(Field& field, const rtl::Variant& value);
 // gives and leaves a copy to the save.
 bool IsCopying();
 
-// One line as a one-line box keeps it: control characters are blanks, blanks around dropped.
+// One line as a one-line box keeps it (rtl::OneLineText), blanks around dropped.
 std::string OneLine(std::string_view text);
+// A code, a key or a number on one line, in its plain form (rtl::PlainCode), blanks around dropped.
+std::string PlainLine(std::string_view text);
+// One line as a box of the kind keeps it: a text as OneLine, every other kind as PlainLine.
+std::string EntryLine(std::string_view text, EntryMark mark);
 
 }  // namespace data

@@ -9,10 +9,16 @@
 namespace rtl {
 
 std::string Trim(std::string_view s);        // removes characters <= ' ' at both ends, as the original
-// One line of text, its words kept apart: a tab, line break or other control character and the blanks
-// of other scripts (the non-breaking one a PDF or a web page gives, U+00A0, and its kin) as a blank,
-// a full-width digit (U+FF10 to U+FF19) as its digit. UTF-8 in and out.
-std::string ControlsAsBlanks(std::string s);
+// One line of text as Unicode's tables tell blanks and marks: a control character (tab, line break) and
+// every space or line separator (the non-breaking blank of a PDF or a web page among them) is a blank;
+// a format character (zero-width blanks and joiners, direction marks, soft hyphen, byte-order mark) is
+// dropped, as a person sees nothing of it; a full-width character is its plain one, its width all
+// that sets it apart. UTF-8 in and out; bytes that are not UTF-8 are kept.
+std::string OneLineText(std::string_view s);
+// The same for a code, a key or a number, read as its plain form: every compatibility form (an ordinal
+// sign, a ligature, a superscript) as its plain characters, a decimal digit of any script as its digit.
+// A name or a note keeps them.
+std::string PlainCode(std::string_view s);
 std::string TrimLeft(std::string_view s);
 std::string TrimRight(std::string_view s);
 std::string UpperCase(std::string_view s);   // ASCII letters only

@@ -214,9 +214,9 @@ bool CustomEdit::CanType() const {
   return !readOnly_ && IsEffectivelyEnabled() && const_cast<CustomEdit*>(this)->EditCanModify();
 }
 
-// A one-line box holds no tab, line break or other control character: a text brought from a
-// spreadsheet or a page keeps its words apart by blanks.
-std::string CustomEdit::AsOneLine(std::string s) const { return IsOneLine() ? rtl::ControlsAsBlanks(std::move(s)) : s; }
+// A one-line box holds no tab, line break or other control character, nor a mark a person cannot see:
+// a text brought from a spreadsheet or a page keeps its words apart by blanks.
+std::string CustomEdit::AsOneLine(std::string s) const { return IsOneLine() ? rtl::OneLineText(s) : s; }
 
 void CustomEdit::TypeText(const std::string& typed) {
   if (!CanType()) throw EInvalidOperation(Name() + " does not accept typing");
@@ -224,7 +224,7 @@ void CustomEdit::TypeText(const std::string& typed) {
   if (OnPasteText) ReplaceRange(0, Utf8Length(Text()), Utf8ToU32(OnPasteText(s)), false);
   // Blanks around never count against the length: a text past it loses them before it is cut. Only
   // then, since a person typing key by key sends the whole text each time, blanks between words too.
-  else if (maxLength_ > 0 && Utf8Length(s) > maxLength_ && passwordChar_ == 0)
+  else if (LengthBound() > 0 && Utf8Length(s) > LengthBound() && passwordChar_ == 0)
     ReplaceRange(0, Utf8Length(Text()), Utf8ToU32(rtl::Trim(s)));
   else ReplaceRange(0, Utf8Length(Text()), Utf8ToU32(s));
   modified_ = true;
@@ -254,7 +254,7 @@ void CustomEdit::PasteFromClipboard() {
   if (OnPasteText) return ReplaceRange(selStart_, selLength_, Utf8ToU32(OnPasteText(pasted)), false);
   // As when typed, blanks around a pasted text never count against the length: they go before it cuts.
   const int kept = Utf8Length(Text()) - selLength_;
-  if (IsOneLine() && maxLength_ > 0 && passwordChar_ == 0 && kept + Utf8Length(pasted) > maxLength_)
+  if (IsOneLine() && LengthBound() > 0 && passwordChar_ == 0 && kept + Utf8Length(pasted) > LengthBound())
     pasted = rtl::Trim(pasted);
   SetSelText(pasted);
 }

@@ -69,6 +69,10 @@ class CustomEdit : public WinControl {
   virtual void SetReadOnly(bool v);
   int MaxLength() const { return maxLength_; }
   void SetMaxLength(int v);
+  // The length a code's box judges at its exit, refusing a text past it whole: it cuts nothing, but
+  // blanks around a text typed or pasted past it go first, as past MaxLength.
+  int CodeLength() const { return codeLength_; }
+  void SetCodeLength(int v) { codeLength_ = v; }
   EditCharCase CharCase() const { return charCase_; }
   void SetCharCase(EditCharCase c);
   Char PasswordChar() const { return passwordChar_; }
@@ -136,6 +140,8 @@ class CustomEdit : public WinControl {
   // A single line of text (a memo holds lines, tabs and all).
   virtual bool IsOneLine() const { return true; }
   std::string AsOneLine(std::string s) const;
+  // The length against which blanks around a text typed or pasted go: MaxLength, else a code's.
+  int LengthBound() const { return maxLength_ > 0 ? maxLength_ : codeLength_; }
   // Replaces the characters [start, start+len) by 'with' as typing does.
   void ReplaceRange(int start, int len, const std::u32string& with, bool limited = true);
   std::string ApplyCharCase(const std::string& s) const;
@@ -146,6 +152,7 @@ class CustomEdit : public WinControl {
  private:
   bool readOnly_ = false;
   int maxLength_ = 0;
+  int codeLength_ = 0;
   EntryName entry_;
   EditCharCase charCase_ = EditCharCase::Normal;
   Char passwordChar_ = 0;

@@ -18,6 +18,7 @@
 #include "frame/U_Library.h"
 #include "platform/data/Field.h"
 #include "platform/rtl/Strings.h"
+#include "platform/ui/Dialogs.h"
 #include "tests/forms/FormsTest.h"
 
 namespace {
@@ -724,6 +725,42 @@ TEST_F(ParametroDetalhes, AnInssCodePastItsTextIsRefusedWhole) {
   user.Click(*w->SpeedButton4);
   EXPECT_EQ(Sql("SELECT codigo FROM velor_rh.parametro_pagamento_inss WHERE descricao = 'Contribuinte individual'"),
             "2100000001");
+}
+
+// The account's kind of movement is a code kept in a text of three: "DEBX" typed, keyed one by one or
+// pasted is refused whole at the box, naming it, never cut into the kind "DEB"; nothing is stored.
+TEST_F(ParametroDetalhes, AMovementKindPastItsTextIsRefusedWhole) {
+  const char* kEspecie = "SELECT codigo_especie_movimento FROM velor_fin.parametro_pagamento_eletronico "
+                         "WHERE sequencial_conta_corrente = 9001";
+  const std::string antes = Sql(kEspecie);
+  ModificaConta(9001, [&](epayments::TF_Parametro_Pagamento_Eletronico_Detalhe_Banco& d) {
+    const std::pair<const char*, std::function<void()>> vias[] = {
+        {"typed", [&] { user.Type(*d.DBEdit7, "DEBX"); }},
+        {"keyed", [&] {
+           user.Type(*d.DBEdit7, "");
+           user.TypeKeys(*d.DBEdit7, "DEBX");
+         }},
+        {"pasted", [&] {
+           user.Type(*d.DBEdit7, "");
+           ui::Clipboard().SetAsText("DEBX");
+           d.DBEdit7->PasteFromClipboard();
+         }},
+    };
+    for (const auto& [via, entra] : vias) {
+      SCOPED_TRACE(via);
+      entra();
+      presenter.ExpectMessage(ui::MsgDlgType::Error,
+                              "Texto longo demais para o campo \"Espécie Movimento\": ele aceita até 3 caracteres.");
+      user.Key(*d.DBEdit7, "Tab");
+      EXPECT_TRUE(presenter.Verify()) << ::testing::PrintToString(presenter.Failures());
+      EXPECT_EQ(d.DBEdit7->Text(), "DEBX");
+      EXPECT_TRUE(d.DBEdit7->Focused());
+      EXPECT_EQ(Campo("CODIGO_ESPECIE_MOVIMENTO"), antes) << "the row keeps its kind";
+    }
+    user.Type(*d.DBEdit7, antes);  // taken back: the dialog leaves with nothing to ask
+    user.Click(*d.B_Sair);
+  });
+  EXPECT_EQ(Sql(kEspecie), antes) << "nothing was stored";
 }
 
 // An INSS code is its number: typed with zeros before it or the session's thousands separator it is

@@ -5,11 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "frame/Colunas.h"
 #include "platform/data/DataSource.h"
+#include "platform/data/MemDataSet.h"
 #include "platform/data/Query.h"
 #include "platform/data/UpdateSQL.h"
 #include "platform/rtl/Strings.h"
@@ -18,6 +22,8 @@
 #include "platform/ui/StdControls.h"
 #include "platform/ui/data/DBControls.h"
 #include "platform/ui/data/EntryMarks.h"
+#include "platform/ui/data/FieldCaptions.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/data/Grid.h"
 #include "tests/forms/FormsTest.h"
 #include "tests/forms/TodasAsJanelas.h"
@@ -106,6 +112,116 @@ class EntryKinds : public formstest::FormsTest {
     }
   }
 };
+
+// Every box over a code kept in text, in every stored window, refuses a code one character past the
+// text's length whole, naming the box, whether typed, keyed one by one or pasted, and the field keeps
+// nothing of it. Each box is driven over a row of its own table's column, apart from its window.
+TEST_F(EntryKinds, EveryBoxOverACodeKeptInTextRefusesItWholePastItsLength) {
+  auto* mesa = new ui::Form(app_.get());
+  mesa->SetName("F_Mesa");
+  auto* outra = new ui::Edit(mesa);  // where Tab goes from the box
+  outra->SetName("E_Outra");
+  outra->SetParent(mesa);
+  mesa->Show();
+  std::set<std::string> alcancadas;
+  for (const auto& [nome, cria] : testsupport::TodasAsJanelas()) {
+    ui::Form* janela = cria(app_.get());
+    std::vector<ui::DBEdit*> caixas;
+    std::function<void(rtl::Component&)> junta = [&](rtl::Component& dono) {
+      for (int i = 0; i < dono.ComponentCount(); ++i) {
+        if (auto* e = dynamic_cast<ui::DBEdit*>(dono.Components(i))) caixas.push_back(e);
+        junta(*dono.Components(i));
+      }
+    };
+    junta(*janela);
+    for (ui::DBEdit* caixa : caixas) {
+      const std::string coluna = caixa->DataField();
+      // A dialog built alone has not the rows of the window it serves: the table of a code's line serves.
+      std::string tabela = data::TableOf(caixa->DataLink().DataSet());
+      for (const data::ColumnKind& k : frame::Colunas()) {
+        const std::string nome = k.column;
+        const size_t ponto = nome.find('.');
+        if (tabela.empty() && k.kind == data::EntryMark::TextCode && ponto != std::string::npos &&
+            rtl::SameText(nome.substr(ponto + 1), coluna))
+          tabela = nome.substr(0, ponto);
+      }
+      if (coluna.empty() || data::DeclaredKind(coluna, tabela) != data::EntryMark::TextCode) continue;
+      SCOPED_TRACE(std::string(nome) + "." + caixa->Name() + " (" + tabela + "." + coluna + ")");
+      const int tamanho = std::stoi(testsupport::Scalar(
+          conn, "select character_maximum_length from information_schema.columns where table_schema like 'velor%' "
+                "and table_name = '" + rtl::LowerCase(tabela) + "' and column_name = '" + rtl::LowerCase(coluna) +
+                    "'"));
+      const std::string rotulo = ui::CaptionOfControl(*caixa);
+      EXPECT_NE(rotulo, "") << "a box the clerk can tell";
+      auto* linha = new data::MemDataSet(janela);
+      linha->AddColumn(coluna, data::FieldType::String, tamanho);
+      auto* grava = new data::UpdateSQL(janela);
+      grava->ModifySQL().Add("update velor." + tabela + " set " + coluna + " = :" + coluna);
+      linha->SetUpdateObject(grava);
+      auto* fonte = new data::DataSource(janela);
+      fonte->SetDataSet(linha);
+      linha->Open();
+      linha->Append();
+      caixa->SetDataSource(fonte);
+      EXPECT_EQ(ui::EntryMarkOf(*caixa), data::EntryMark::TextCode) << "the window marks it otherwise";
+      caixa->SetParent(mesa);
+      auto* etiqueta = new ui::Label(mesa);  // the box's label as its window shows it
+      etiqueta->SetParent(mesa);
+      etiqueta->SetCaption(rotulo);
+      etiqueta->SetFocusControl(caixa);
+      caixa->SetVisible(true);
+      caixa->SetEnabled(true);
+      const std::string longo(static_cast<size_t>(tamanho) + 1, '7');
+      const std::string recusa = "Texto longo demais para o campo \"" + rotulo + "\": ele aceita até " +
+                                 std::to_string(tamanho) + " caracteres.";
+      const std::pair<const char*, std::function<void()>> vias[] = {
+          {"typed", [&] { user.Type(*caixa, longo); }},
+          {"keyed", [&] {
+             user.Type(*caixa, "");
+             user.TypeKeys(*caixa, longo);
+           }},
+          {"pasted", [&] {
+             user.Type(*caixa, "");
+             ui::Clipboard().SetAsText(" " + longo + " ");
+             caixa->PasteFromClipboard();
+           }},
+      };
+      for (const auto& [via, entra] : vias) {
+        SCOPED_TRACE(via);
+        std::string visto;
+        presenter.OnMessage = [&](const ui::MessageRequest& r) -> std::optional<ui::ModalResult> {
+          visto = r.Text;
+          return ui::mrOk;
+        };
+        entra();
+        EXPECT_EQ(caixa->Text(), longo) << "the box cuts nothing";
+        user.Key(*caixa, "Tab");
+        presenter.OnMessage = nullptr;
+        EXPECT_EQ(visto, recusa);
+        EXPECT_EQ(mesa->ActiveControl(), caixa) << "the clerk stays on the box";
+        EXPECT_EQ(linha->FieldByName(coluna).AsString(), "") << "nothing of it is kept";
+        caixa->SetText("");
+        caixa->DataLink().Reset();
+      }
+      user.Type(*caixa, " " + longo.substr(1) + " ");
+      user.Key(*caixa, "Tab");
+      EXPECT_EQ(linha->FieldByName(coluna).AsString(), longo.substr(1)) << "a code of the text's length is taken";
+      delete etiqueta;
+      caixa->SetParent(nullptr);
+      caixa->SetDataSource(nullptr);
+      alcancadas.insert(tabela + "." + coluna);
+    }
+    janela->Free();
+  }
+  mesa->Free();
+  for (const char* coluna : {"TITULO_PAGAR_MODALIDADE.RENAVAM", "TITULO_PAGAR_MODALIDADE.PLACA",
+                             "TITULO_PAGAR_MODALIDADE.UNIDADE_FEDERATIVA",
+                             "TITULO_PAGAR_MODALIDADE.NUMERO_REFERENCIA_TRIBUTO",
+                             "TITULO_PAGAR_MODALIDADE.INSCRICAO_ESTADUAL",
+                             "PARAMETRO_PAGAMENTO_ELETRONICO.CODIGO_ESPECIE_MOVIMENTO",
+                             "PARAMETRO_PAGAMENTO_INSS.CODIGO"})
+    EXPECT_TRUE(alcancadas.count(coluna)) << coluna << ": no box over it was driven";
+}
 
 TEST_F(EntryKinds, EveryBoxOverANumberACodeOrADigitHasADeclaredKind) {
   for (const auto& [nome, cria] : testsupport::TodasAsJanelas()) {

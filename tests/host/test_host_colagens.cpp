@@ -121,13 +121,13 @@ TEST_F(HostColagens, APastedCnpjWithBlanksAroundIsTakenWhole) {
   EXPECT_EQ(code, 0) << out;
 }
 
-// The e-mail key keyed in between a web page's non-breaking blanks and a plain one: what is stored
-// is the supplier's key, without them.
+// The e-mail key keyed in between a web page's non-breaking blanks and a plain one, with zero-width
+// blanks in it and after it: what is stored is the supplier's key, without them.
 TEST_F(HostColagens, APixKeyWithBlanksAroundIsStoredWithoutThem) {
   auto [code, out] = Roda(
       NovaLinhaItau("PIX TRANSFERÊNCIA") +
       "choose " + kModalidade + "cxTipoChave \"E-mail\"\n"
-      "type " + kModalidade + "memoChave \"\u00A0financeiro@ipiranga.com.br \u00A0\"\n"
+      "type " + kModalidade + "memoChave \"\u00A0financeiro@ipiranga\u200B.com.br\u200B \u00A0\"\n"
       "key " + kModalidade + "memoChave Tab\n"
       "type " + kModalidade + "dbeCnpjFavItau \"11.222.333/0001-81\"\n"
       "type " + kModalidade + "dbeFavorecidoItau \"Oficina Central\"\n"

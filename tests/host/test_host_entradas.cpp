@@ -23,12 +23,14 @@ const std::string kAbreTitulo = "window F_Titulo_Pagar\n" + testsupport::AbreTit
 std::string DiaDaqui(int dias) { return rtl::DateToStr(rtl::IncDay(rtl::Date(), dias)); }
 
 // From the list: a new title of supplier 1001 for invoice "NF 77001", due in 30 days, its value not yet typed.
-std::string NotaNova(const std::string& numero = "NF 77001") {
+// The number typed whole, or with "keys" key by key.
+std::string NotaNova(const std::string& numero = "NF 77001", const std::string& passo = "type") {
   return "click F_Titulo_Pagar.B_Novo\n"
          "window F_Titulo_Pagar_Detalhe\n"
          "type F_Titulo_Pagar_Detalhe.DBEdit2 \"1001\"\n"
          "key F_Titulo_Pagar_Detalhe.DBEdit2 Tab\n"
-         "type F_Titulo_Pagar_Detalhe.DBEdit1 \"" + numero + "\"\n"
+         "focus F_Titulo_Pagar_Detalhe.DBEdit1\n" +
+         passo + " F_Titulo_Pagar_Detalhe.DBEdit1 \"" + numero + "\"\n"
          "key F_Titulo_Pagar_Detalhe.DBEdit1 Tab\n"
          "type F_Titulo_Pagar_Detalhe.DBDateEdit2 \"" + DiaDaqui(30) + "\"\n"
          "key F_Titulo_Pagar_Detalhe.DBDateEdit2 Tab\n";
@@ -142,6 +144,33 @@ TEST_F(HostEntradas, ANonBreakingBlankOrAFullWidthDigitIsTheSameInvoice) {
       NotaNova("\u00A0NF\u00A09T\uFF10\uFF12\u00A0") + Valor("870,00") + grava +
       "sql \"SELECT string_agg('[' || numero_titulo || ']', ' ' ORDER BY numero_titulo COLLATE \\\"C\\\") FROM "
       "velor_fin.titulo_pagar WHERE numero_titulo LIKE 'NF_9T0%'\" \"[NF 9T02] [NF 9T07] [NF\u00A09T01]\"\n"
+      "click F_Titulo_Pagar.B_Sair\n"
+      "closed F_Titulo_Pagar\n");
+  EXPECT_EQ(code, 0) << out;
+}
+
+// A mark no one sees (zero-width blank, soft hyphen, right-to-left mark, word joiner, byte-order mark),
+// a blank of another width or full-width letters make no second invoice: beside "NF 9U01" each of them
+// typed, or keyed one by one, is refused as the same invoice, as is "NF 9U02" beside a number stored
+// before with such marks; one title of "NF 9U01" is stored.
+TEST_F(HostEntradas, AMarkNoOneSeesMakesNoSecondInvoice) {
+  GuardaTituloDoFornecedor("NF 9U\u200B0\u00AD2\u200F");
+  const std::string grava = "click F_Titulo_Pagar_Detalhe.B_Grava\nclosed F_Titulo_Pagar_Detalhe\n";
+  std::string script = "window F_Titulo_Pagar\n" + NotaNova("NF 9U01") + Valor("870,00") + grava;
+  const struct {
+    const char* numero;
+    const char* passo;
+  } mesmas[] = {
+      {"NF 9U\u200B01", "type"},  {"NF 9U\u00AD01", "keys"},  {"\u200FNF 9U01", "type"},
+      {"NF 9U\u206001", "keys"},  {"\uFEFFNF 9U01", "type"},  {"NF\u00A09U01", "keys"},
+      {"NF\u20079U01", "type"},   {"NF\u30009U01", "type"},   {"\uFF2E\uFF26 9U01", "keys"},
+      {"\uFF2E\uFF26 \uFF19\uFF35\uFF10\uFF11", "type"}, {"NF 9U02", "type"},
+  };
+  for (const auto& m : mesmas) script += NotaNova(m.numero, m.passo) + Valor("870,00") + kDuplicado;
+  auto [code, out] = Roda(script +
+      "sql \"SELECT count(*) || ' ' || min(numero_titulo) FROM velor_fin.titulo_pagar WHERE codigo_fornecedor = 1001 "
+      "AND numero_titulo LIKE '%9%U%0%1%'\" \"1 NF 9U01\"\n"
+      "sql \"SELECT count(*) FROM velor_fin.titulo_pagar WHERE numero_titulo LIKE '%9%U%0%2%'\" \"1\"\n"
       "click F_Titulo_Pagar.B_Sair\n"
       "closed F_Titulo_Pagar\n");
   EXPECT_EQ(code, 0) << out;

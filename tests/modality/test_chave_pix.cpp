@@ -3,6 +3,7 @@
 #include <string>
 
 #include "modality/ChavePix.h"
+#include "tests/support/Marcas.h"
 
 using namespace modality;
 
@@ -91,6 +92,32 @@ TEST(ChavePix, LeavingTheKeyChecksItAndUpperCasesIt) {
       EXPECT_EQ(s.chave, c.guardada) << c.chave;
     }
   }
+}
+
+// A key brought with a mark no one sees, a blank of another width around it, in full-width letters or
+// in digits of another script is the supplier's key in its plain form: so it is read when pasted and
+// so it leaves its box for the bank's file.
+TEST(ChavePix, AKeyWithMarksOrInCompatibilityFormsIsItsPlainKey) {
+  const struct {
+    const char* tipo;
+    const char* chave;
+    const char* guardada;
+  } chaves[] = {
+      {"02", "a@b.com.br", "A@B.COM.BR"},
+      {"03", "11222333000181", "11222333000181"},
+      {"01", "+5511987654321", "+5511987654321"},
+      {"04", "7d9f0335-8dcc-4054", "7D9F0335-8DCC-4054"},
+  };
+  for (const auto& c : chaves) {
+    for (const auto& [dado, lido] : testsupport::ComMarcas(c.chave)) {
+      SCOPED_TRACE(std::string(c.tipo) + " \"" + dado + "\"");
+      EXPECT_EQ(ChaveColada(c.tipo, dado), lido);
+      const SaidaChave s = SaidaChavePix(c.tipo, dado);
+      EXPECT_EQ(s.mensagem, nullptr);
+      EXPECT_EQ(s.chave, c.guardada);
+    }
+  }
+  EXPECT_EQ(SaidaChavePix("02", "a@b.com.br\u200B").chave, "A@B.COM.BR");
 }
 
 TEST(ChavePix, APastedKeyIsReadAsPeopleWriteIt) {

@@ -16,9 +16,11 @@
 #include "platform/data/Field.h"
 #include "platform/data/FieldCaption.h"
 #include "platform/rtl/Formats.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/data/DBControls.h"
 #include "tests/forms/EntryCases.h"
 #include "tests/modality/ModalidadeTest.h"
+#include "tests/support/Marcas.h"
 
 namespace {
 
@@ -262,6 +264,8 @@ TEST_F(CaixasDaLinha, TheAccountBoxesTakeWholeNumbersFromOneAndDigitsOrLetters) 
             {"DBEdit32", "Aços\tPaulista", "RAZAO_SOCIAL_FAVORECIDO", "Aços Paulista", ""},
             {"DBEdit32", "   ", "RAZAO_SOCIAL_FAVORECIDO", "", ""},
             {"DBEdit32", " Aços Paulista ", "RAZAO_SOCIAL_FAVORECIDO", "Aços Paulista", ""},
+            // A name loses the marks no one sees and keeps its ordinal sign and ligature as written.
+            {"DBEdit32", "\u200BA\uFB02or n\u00BA 1\u00AD\u200F", "RAZAO_SOCIAL_FAVORECIDO", "A\uFB02or n\u00BA 1", ""},
             // A non-breaking blank, as a PDF or a web page gives it, is a blank; a full-width digit its digit.
             {"DBEdit32", "\u00A0Aços\u00A0Paulista\u00A0", "RAZAO_SOCIAL_FAVORECIDO", "Aços Paulista", ""},
             {"dbeAgenciaPagFor", "\u00A0\uFF11\uFF12\uFF13\uFF14", "CODIGO_AGENCIA_FORNECEDOR", "1234", ""},
@@ -313,9 +317,17 @@ TEST_F(CaixasDaLinha, TheTaxBoxesRefuseNegativesAndKeepEveryDigit) {
         Banco("341");
         user.Choose(*w->dbFormaLancamentoItau, "IPVA");
         const std::string municipio = data::CaptionOf(Campo("CODIGO_MUNICIPIO"));
+        auto longo = [&](const char* coluna, int n) {
+          return "Texto longo demais para o campo \"" + data::CaptionOf(Campo(coluna)) + "\": ele aceita até " +
+                 std::to_string(n) + " caracteres.";
+        };
         Confere({
             {"dbeRenavamItau", " 12345678901 ", "RENAVAM", "12345678901", ""},
             {"dbePlacaItau", " ABC1D23 ", "PLACA", "ABC1D23", ""},
+            // Codes kept in text: one character past the text is refused whole, never cut into another.
+            {"dbeRenavamItau", "123456789012", "RENAVAM", "", longo("RENAVAM", 11)},
+            {"dbePlacaItau", "ABC1D2345", "PLACA", "", longo("PLACA", 8)},
+            {"dbeUfItau", "SPX", "UNIDADE_FEDERATIVA", "", longo("UNIDADE_FEDERATIVA", 2)},
             {"dbeMunicipioItau", "-1", "CODIGO_MUNICIPIO", "", AbaixoDeUm("-1", municipio)},
             {"dbeMunicipioItau", " 3550308 ", "CODIGO_MUNICIPIO", "3550308", ""},
         });
@@ -383,5 +395,62 @@ TEST_F(CaixasDaLinha, ACheckDigitIsADigitOrTheLetterOfTheAccountsBank) {
   EXPECT_EQ(Scalar(conn, "SELECT concat_ws('|', codigo_banco_fornecedor, digito_agencia_fornecedor, "
                          "digito_conta_fornecedor) FROM velor_fin.titulo_pagar_modalidade"),
             "748|3|7");
+  EXPECT_TRUE(presenter.Verify()) << ::testing::PrintToString(presenter.Failures());
+}
+
+namespace {
+
+// A tax page's box as the person leaves it, the text typed or pasted.
+class CodigosDaLinha : public CaixasDaLinha {
+ protected:
+  void Marcas(const char* caixa, const std::string& codigo, const char* campo) {
+    bool colar = false;
+    for (const auto& [dado, lido] : testsupport::ComMarcas(codigo)) {
+      SCOPED_TRACE(std::string(caixa) + (colar ? " pasted \"" : " typed \"") + dado + "\"");
+      auto& edit = dynamic_cast<ui::CustomEdit&>(Ctl(caixa));
+      if (colar) {
+        user.Type(edit, "");
+        ui::Clipboard().SetAsText(dado);
+        edit.PasteFromClipboard();
+      } else {
+        user.Type(edit, dado);
+      }
+      user.Key(edit, "Tab");
+      EXPECT_EQ(Texto(campo), lido);
+      EXPECT_EQ(edit.Text(), lido) << "the box shows what is kept";
+      colar = !colar;
+    }
+  }
+};
+
+}  // namespace
+
+// BB's GARE-SP state registration and instalment and Itaú's DARF reference reach the bank's file as
+// the clerk sees them: a mark no one sees is dropped, a blank of any width around them goes, a
+// full-width character or a digit of another script is its plain one; what is stored is that.
+TEST_F(CodigosDaLinha, ATaxCodeIsStoredWithoutMarksInItsPlainForm) {
+  NovaLinha(
+      [&] {
+        Banco("1");
+        user.Choose(Ctl("dbFormaLancamento"), "Tributo - GARE-SP ICMS");
+        Marcas("dbeIeTributoBB", "110042490114", "INSCRICAO_ESTADUAL");
+        Marcas("dbeParcelaTributoBB", "2026AB07", "NUMERO_PARCELA_NOTIFICACAO");
+      },
+      true);
+  EXPECT_EQ(Scalar(conn, "SELECT concat_ws('|', inscricao_estadual, numero_parcela_notificacao) "
+                         "FROM velor_fin.titulo_pagar_modalidade WHERE codigo_banco_modalidade = 1"),
+            "110042490114|2026AB07");
+  Exec(conn, "DELETE FROM velor_fin.titulo_pagar_modalidade");  // the title's value is free again
+  AbreTitulo(101);
+  NovaLinha(
+      [&] {
+        Banco("341");
+        user.Choose(*w->dbFormaLancamentoItau, "DARF NORMAL");
+        Marcas("dbeNumReferenciaItau", "0190 1234567", "NUMERO_REFERENCIA_TRIBUTO");
+      },
+      true);
+  EXPECT_EQ(Scalar(conn, "SELECT numero_referencia_tributo FROM velor_fin.titulo_pagar_modalidade "
+                         "WHERE codigo_banco_modalidade = 341"),
+            "0190 1234567");
   EXPECT_TRUE(presenter.Verify()) << ::testing::PrintToString(presenter.Failures());
 }

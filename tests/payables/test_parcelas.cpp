@@ -380,25 +380,29 @@ TEST_F(Parcelas, RefusalsCreateNothingAndACollisionStopsTheRunBeforeItsFirstInst
     }
   });
   EXPECT_EQ(Criadas(), "");
-  // A title numbered as the third instalment already exists: seen before anything is written.
-  Exec(conn, R"SQL(
-    INSERT INTO velor_fin.titulo_pagar (sequencial_titulo_pagar, codigo_fornecedor, data_vencimento, valor, numero_titulo,
-        sequencial_especie_titulo, codigo_empresa, codigo_indice, codigo_empresa_local, origem)
-    VALUES (300, 10, DATE '2025-06-01', 1, '77-4/3', 1, 1, 1, 1, 'D');
-  )SQL");
-  double chave = -1;
-  Gera([&](TF_GerarParcelasContasPagar& g) {
-    Confirma(g, "3", "Data Fixa");
-    presenter.ExpectMessage(ui::MsgDlgType::Warning,
-                            "Operação não permitida! Já existe um título a pagar com este mesmo número, fornecedor, "
-                            "espécie e empresa!");
-    user.Click(*g.B_OK);
-    chave = g.v_new_sequencial;
-  });
-  EXPECT_EQ(Criadas(), "");
-  EXPECT_EQ(Custos(), "");
-  EXPECT_EQ(chave, 0) << "no title was created";
-  EXPECT_EQ(f->Q_TituloPagar->Active() ? 1 : 0, 1);
+  // A title numbered as the third instalment already exists: seen before anything is written, also when
+  // it was stored with a mark no one sees, another blank or in full-width characters.
+  for (const char* guardado : {"77-4/3", "77-4\u200B/3", "\u00A077-4/3\u00AD", "\uFF17\uFF17-\uFF14/\uFF13"}) {
+    SCOPED_TRACE(guardado);
+    Exec(conn, std::string("INSERT INTO velor_fin.titulo_pagar (sequencial_titulo_pagar, codigo_fornecedor, "
+                           "data_vencimento, valor, numero_titulo, sequencial_especie_titulo, codigo_empresa, "
+                           "codigo_indice, codigo_empresa_local, origem) "
+                           "VALUES (300, 10, DATE '2025-06-01', 1, '") + guardado + "', 1, 1, 1, 1, 'D')");
+    double chave = -1;
+    Gera([&](TF_GerarParcelasContasPagar& g) {
+      Confirma(g, "3", "Data Fixa");
+      presenter.ExpectMessage(ui::MsgDlgType::Warning,
+                              "Operação não permitida! Já existe um título a pagar com este mesmo número, fornecedor, "
+                              "espécie e empresa!");
+      user.Click(*g.B_OK);
+      chave = g.v_new_sequencial;
+    });
+    EXPECT_EQ(Criadas(), "");
+    EXPECT_EQ(Custos(), "");
+    EXPECT_EQ(chave, 0) << "no title was created";
+    EXPECT_EQ(f->Q_TituloPagar->Active() ? 1 : 0, 1);
+    Exec(conn, "DELETE FROM velor_fin.titulo_pagar WHERE sequencial_titulo_pagar = 300");
+  }
 }
 
 // "Projeção Dias" takes an interval of whole days, at least one, and no instalment may fall after

@@ -27,6 +27,7 @@
 #include "platform/report/TextMeasure.h"
 #include "platform/rtl/Formats.h"
 #include "platform/rtl/Strings.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/data/GridUser.h"
 #include "platform/ui/forms/StoredForm.h"
 #include "tests/forms/DireitosTest.h"
@@ -496,7 +497,10 @@ TEST_F(TituloPagar, ANewTitleIsRefusedWithTheRuleThatFailsAndNothingIsWritten) {
 
 // A title number loses its blanks around as it is typed, and is compared without them with the
 // supplier's other titles of the species and company, also with numbers stored with blanks before:
-// a number pasted with a trailing blank does not book the invoice twice.
+// a number pasted with a trailing blank does not book the invoice twice. A mark no one sees (a
+// zero-width blank, a soft hyphen, a direction mark, a word joiner, a byte-order mark) is no part of
+// the number, a blank of any width is a blank and a full-width letter its plain letter, however the
+// number came in and also in numbers stored so before.
 TEST_F(TituloPagar, ATitleNumberLosesItsBlanksAndAnInvoiceIsNotBookedTwice) {
   f->Show();
   auto* d = payables::F_Titulo_Pagar_Detalhe.get();
@@ -504,20 +508,35 @@ TEST_F(TituloPagar, ATitleNumberLosesItsBlanksAndAnInvoiceIsNotBookedTwice) {
   Exec(conn, "INSERT INTO velor_fin.titulo_pagar (sequencial_titulo_pagar, codigo_fornecedor, data_vencimento, valor, "
              "numero_titulo, sequencial_especie_titulo, codigo_empresa, codigo_indice, codigo_empresa_local, origem) "
              "VALUES (9001, 10, current_date + 30, 10, 'NF 79103', 1, 1, 1, 1, 'D'), "
-             "(9002, 10, current_date + 30, 10, '  NF 79200 ', 1, 1, 1, 1, 'D')");
+             "(9002, 10, current_date + 30, 10, '  NF 79200 ', 1, 1, 1, 1, 'D'), "
+             "(9003, 10, current_date + 30, 10, 'NF 79\u200B4\u00AD00\u200F', 1, 1, 1, 1, 'D')");
+  enum Via { Digitado, Colado, PeloCampo };  // PeloCampo: set on the field, without the box's exit
   const struct Caso {
     const char* digitado;
-    bool peloCampo;          // set on the field, without the box's exit
+    Via via;
     const char* mostrado;    // the box after its exit
     const char* mensagem;    // nullptr: saved
   } casos[] = {
-      {" NF 79103 ", false, "NF 79103", payables::kMsgTituloMesmoNumero},
-      {"NF 79103 ", false, "NF 79103", payables::kMsgTituloMesmoNumero},
-      {"  NF 79103", true, nullptr, payables::kMsgTituloMesmoNumero},
-      {"NF 79200", false, "NF 79200", payables::kMsgTituloMesmoNumero},  // stored with blanks
-      {"   ", false, "", "Numero do Titulo Precisa Ser Preenchido !"},
-      {" NF 79300 ", false, "NF 79300", nullptr},
-      {" NF 79301  ", true, nullptr, nullptr},
+      {" NF 79103 ", Digitado, "NF 79103", payables::kMsgTituloMesmoNumero},
+      {"NF 79103 ", Digitado, "NF 79103", payables::kMsgTituloMesmoNumero},
+      {"  NF 79103", PeloCampo, nullptr, payables::kMsgTituloMesmoNumero},
+      {"NF 79200", Digitado, "NF 79200", payables::kMsgTituloMesmoNumero},  // stored with blanks
+      {"   ", Digitado, "", "Numero do Titulo Precisa Ser Preenchido !"},
+      {" NF 79300 ", Digitado, "NF 79300", nullptr},
+      {" NF 79301  ", PeloCampo, nullptr, nullptr},
+      // Zero-width blank, soft hyphen, right-to-left mark, word joiner, byte-order mark.
+      {"NF 791\u200B03", Digitado, "NF 79103", payables::kMsgTituloMesmoNumero},
+      {"NF 791\u00AD03", Colado, "NF 79103", payables::kMsgTituloMesmoNumero},
+      {"\u200FNF 79103", PeloCampo, nullptr, payables::kMsgTituloMesmoNumero},
+      {"NF\u2060 79103", Colado, "NF 79103", payables::kMsgTituloMesmoNumero},
+      {"\uFEFFNF 79103", Digitado, "NF 79103", payables::kMsgTituloMesmoNumero},
+      // A non-breaking blank, a figure blank, the ideographic blank; full-width letters and digits.
+      {"NF\u00A079103", Colado, "NF 79103", payables::kMsgTituloMesmoNumero},
+      {"NF\u2007\u200779103", Digitado, "NF  79103", payables::kMsgTituloMesmoNumero},
+      {"NF\u300079103", PeloCampo, nullptr, payables::kMsgTituloMesmoNumero},
+      {"\uFF2E\uFF26 \uFF17\uFF19\uFF11\uFF10\uFF13", Colado, "NF 79103", payables::kMsgTituloMesmoNumero},
+      {"nf 79400", Digitado, "nf 79400", payables::kMsgTituloMesmoNumero},  // stored with marks
+      {"NF\u200B 79302\u00AD", Colado, "NF 79302", nullptr},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(std::string("\"") + c.digitado + "\"");
@@ -527,10 +546,16 @@ TEST_F(TituloPagar, ATitleNumberLosesItsBlanksAndAnInvoiceIsNotBookedTwice) {
       q.FieldByName("RAZAO_SOCIAL_FORNECEDOR").SetAsString("Aços Paulista Ltda");
       q.FieldByName("DATA_VENCIMENTO").SetAsDateTime(rtl::Date() + 30);
       q.FieldByName("VALOR").SetAsInteger(500);
-      if (c.peloCampo) {
+      if (c.via == PeloCampo) {
         q.FieldByName("NUMERO_TITULO").SetAsString(c.digitado);
       } else {
-        user.Type(*d->DBEdit1, c.digitado);
+        if (c.via == Colado) {
+          user.Focus(*d->DBEdit1);
+          ui::Clipboard().SetAsText(c.digitado);
+          d->DBEdit1->PasteFromClipboard();
+        } else {
+          user.Type(*d->DBEdit1, c.digitado);
+        }
         user.Key(*d->DBEdit1, "Tab");
         EXPECT_EQ(q.FieldByName("NUMERO_TITULO").AsString(), c.mostrado);
       }
@@ -551,7 +576,7 @@ TEST_F(TituloPagar, ATitleNumberLosesItsBlanksAndAnInvoiceIsNotBookedTwice) {
   }
   EXPECT_EQ(OtherSessionScalar("SELECT string_agg('[' || numero_titulo || ']', ' ' ORDER BY trim(numero_titulo)) "
                                "FROM velor_fin.titulo_pagar WHERE codigo_fornecedor = 10 AND numero_titulo LIKE '%NF%'"),
-            "[NF 79103] [  NF 79200 ] [NF 79300] [NF 79301]");
+            "[NF 79103] [  NF 79200 ] [NF 79300] [NF 79301] [NF 79302] [NF 79\u200B4\u00AD00\u200F]");
 }
 
 // The save asks for the user's right to the title's company and, apart from it, to its local

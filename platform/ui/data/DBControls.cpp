@@ -354,10 +354,13 @@ void DataText<Base>::ShowField(bool focused) {
   Busy guard(showing_);
   data::Field* f = link_.Field();
   // A text column's length cuts what a text box takes; a box of another kind reads the whole text, so
-  // that a number or a digit too long is refused by its reader rather than cut into another one.
+  // that a number, a digit or a code too long is refused by its reader rather than cut into another one.
   if constexpr (std::is_base_of_v<CustomEdit, Base>) {
-    if (f && f->DataType() == data::FieldType::String && f->Size() > 0)
-      this->SetMaxLength(EntryMark() == data::EntryMark::Text ? f->Size() : 0);
+    if (f && f->DataType() == data::FieldType::String && f->Size() > 0) {
+      const data::EntryMark mark = EntryMark();
+      this->SetMaxLength(mark == data::EntryMark::Text ? f->Size() : 0);
+      this->SetCodeLength(mark == data::EntryMark::TextCode ? f->Size() : 0);
+    }
   }
   this->SetText(FieldText(focused));
 }

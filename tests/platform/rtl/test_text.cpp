@@ -136,6 +136,39 @@ TEST(Strings, TrimRemovesControlsAndBlanks) {
   }
 }
 
+// What a blank and an invisible mark are comes from Unicode's tables: every control character and
+// space or line separator is a blank, every format character is dropped, a full-width character is
+// its plain one; a code's plain form also takes every other compatibility form and the digits of any
+// script as plain. A name keeps its ordinals and ligatures; bytes that are not UTF-8 stay as they came.
+TEST(Strings, OneLineAndPlainCodeFollowUnicodesTables) {
+  struct Case {
+    const char* in;
+    const char* linha;
+    const char* codigo;
+  } cases[] = {
+      {"NF 9U01", "NF 9U01", "NF 9U01"},
+      {"NF\t9U\r\n01\x7f", "NF 9U  01 ", "NF 9U  01 "},
+      {"NF 9U\u200B01", "NF 9U01", "NF 9U01"},             // zero-width blank
+      {"NF 9U\u00AD01", "NF 9U01", "NF 9U01"},             // soft hyphen
+      {"\u200FNF\u200E 9U01\u061C", "NF 9U01", "NF 9U01"},  // direction marks
+      {"\u202ANF 9U01\u202C\u2066\u2069", "NF 9U01", "NF 9U01"},  // an embedding, an isolate
+      {"N\u200DF\u200C 9U\u206001\uFEFF", "NF 9U01", "NF 9U01"},  // joiners, word joiner, byte-order mark
+      {"NF\u00A09U\u200701\u3000", "NF 9U 01 ", "NF 9U 01 "},      // blanks of other widths
+      {"NF\u20289U\u202901\u0085", "NF 9U 01 ", "NF 9U 01 "},      // line and paragraph separators, NEL
+      {"\uFF2E\uFF26 9U01", "NF 9U01", "NF 9U01"},                    // full-width letters
+      {"\uFF10\uFF11\uFF0D\uFF41", "01-a", "01-a"},                   // full-width digits and signs
+      {"\u0661\u0662\u06F3\u0967", "\u0661\u0662\u06F3\u0967", "1231"},  // Arabic-Indic, Persian, Devanagari
+      {"1\u00AA via \uFB01m, n\u00BA 3", "1\u00AA via \uFB01m, n\u00BA 3", "1a via fim, no 3"},
+      {"e\u200B\u0301", "e\u0301", "\u00E9"},  // an accent a mark kept apart composes
+      {"a\xE7\xE3o\u200B", "a\xE7\xE3o", "a\xE7\xE3o"},
+      {"", "", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(OneLineText(c.in), c.linha) << c.in;
+    EXPECT_EQ(PlainCode(c.in), c.codigo) << c.in;
+  }
+}
+
 TEST(Strings, CaseMapping) {
   EXPECT_EQ(UpperCase("ação abc"), "AçãO ABC");
   EXPECT_EQ(LowerCase("AÇÃO ABC"), "aÇÃo abc");

@@ -49,6 +49,26 @@ TEST_F(EntryWays, ACopyKeepsItsDatumAsTheBoxWouldAndTheFieldsRuleLeavesItToTheSa
   EXPECT_EQ(F("TIPO").AsString(), "U");
   Save();
   EXPECT_EQ(Stored(), "U/Banco Alfa");
+  // A copy loses the marks no one sees and the blanks of other widths around it as a box would; a
+  // code's full-width letter or superscript digit is its plain one, a name keeps its ordinal sign.
+  const struct {
+    const char* campo;
+    const char* copiado;
+    const char* guardado;
+  } copias[] = {
+      {"TIPO", "\u200B\uFF56\u00A0", "V"},
+      {"TIPO", "\u2077", "7"},  // a superscript digit, as a registry's text may hold it
+      {"TIPO", "\uFEFF\u00AD\u2060w\u200F", "W"},
+      {"NOME", "\u3000Banco\u00AD Beta n\u00BA\u200B 2\u2007", "Banco Beta n\u00BA 2"},
+  };
+  form->Q_Dados->Edit();
+  for (const auto& c : copias) {
+    SCOPED_TRACE(c.copiado);
+    janela::Copia(F(c.campo), rtl::Variant(std::string(c.copiado)));
+    EXPECT_EQ(F(c.campo).AsString(), c.guardado);
+  }
+  Save();
+  EXPECT_EQ(Stored(), "W/Banco Beta n\u00BA 2");
 }
 
 TEST_F(EntryWays, WhatAPersonGivesMeetsTheKindAndTheFieldsRule) {
