@@ -37,32 +37,27 @@ const char* TrapSetting() {
   return e && *e && std::string_view(e) != "0" ? e : nullptr;
 }
 
-bool Ok(const PgResult& r) { return r && PQresultStatus(r.get()) == PGRES_TUPLES_OK; }
+void Read(PGconn* conn, std::vector<std::string>& out) {
+  const PgResult r(PQexec(conn, kHeldLocks));
+  if (!r || PQresultStatus(r.get()) != PGRES_TUPLES_OK) return;
+  for (int i = 0; i < PQntuples(r.get()); ++i) out.emplace_back(PQgetvalue(r.get(), i, 0));
+}
 
 // Read without disturbing the session: inside a transaction under a savepoint of its own, rolled back, so that what
 // the look-up takes goes with it and a refusal leaves the transaction as it was.
 void HeldLocks(PGconn* conn, std::vector<std::string>& out) {
   if (PQstatus(conn) != CONNECTION_OK || PQpipelineStatus(conn) != PQ_PIPELINE_OFF) return;
   switch (PQtransactionStatus(conn)) {
-    case PQTRANS_IDLE: {
-      const PgResult r(PQexec(conn, kHeldLocks));
-      if (Ok(r))
-        for (int i = 0; i < PQntuples(r.get()); ++i) out.emplace_back(PQgetvalue(r.get(), i, 0));
-      return;
-    }
-    case PQTRANS_INTRANS: {
+    case PQTRANS_IDLE: return Read(conn, out);
+    case PQTRANS_INTRANS:
       if (PQresultStatus(PgResult(PQexec(conn, "SAVEPOINT velor_lock_trap")).get()) != PGRES_COMMAND_OK) return;
-      const PgResult r(PQexec(conn, kHeldLocks));
-      if (Ok(r))
-        for (int i = 0; i < PQntuples(r.get()); ++i) out.emplace_back(PQgetvalue(r.get(), i, 0));
+      Read(conn, out);
       PgResult(PQexec(conn, "ROLLBACK TO SAVEPOINT velor_lock_trap; RELEASE SAVEPOINT velor_lock_trap"));
       return;
-    }
     case PQTRANS_INERROR:
       out.emplace_back("a transaction the server failed, whose locks stand until it is rolled back");
       return;
-    default:
-      return;
+    default: return;
   }
 }
 
