@@ -52,8 +52,9 @@ class LockTrap : public uidatatest::UiDataTest {
     q.ExecSQL();
   }
   // The window's button does `before`, shows its box and then does `after`.
-  void Press(const std::function<void()>& before, const std::function<void()>& box,
-             const std::function<void()>& after = [] {}) {
+  void Press(
+      const std::function<void()>& before, const std::function<void()>& box,
+      const std::function<void()>& after = [] {}) {
     form->B_OK->OnClick = [&](rtl::Component*) {
       before();
       box();
@@ -175,13 +176,15 @@ TEST_F(LockTrap, ABoxShownWhileTheSessionHoldsALockIsNamedWithTheLock) {
       } else {
         EXPECT_EQ(listed.rfind("Lock trap: '" + std::string(box.name) + "' is shown while the session holds ", 0), 0u)
             << listed;
-        for (const std::string& lock : c.locks) EXPECT_NE(listed.find(lock), std::string::npos) << lock << "\n" << listed;
+        for (const std::string& lock : c.locks)
+          EXPECT_NE(listed.find(lock), std::string::npos) << lock << "\n" << listed;
       }
       // What the session did before and after the box stands as it would without the trap.
       if (stored) {
         EXPECT_EQ(Db("SELECT nome FROM grid_teste WHERE codigo = 9"), "depois da caixa");
-        testsupport::Exec(conn, "DELETE FROM grid_teste WHERE codigo = 9; "
-                                "UPDATE grid_teste SET nome = 'Banco Alfa' WHERE codigo = 1");
+        testsupport::Exec(conn,
+                          "DELETE FROM grid_teste WHERE codigo = 9; "
+                          "UPDATE grid_teste SET nome = 'Banco Alfa' WHERE codigo = 1");
       }
       if (failed) testsupport::Exec(conn, "ROLLBACK");
       turn.reset();
