@@ -707,6 +707,9 @@ constexpr int kTravaArquivoDDA = 0x0DDA;
 
 // The file's turn: at once when no other desk imports it; otherwise the person is told so and
 // either waits until that import ends or gives up (a silent abort, nothing written), asked once.
+// A person waits here on purpose, for another desk's import of the same file: this desk holds nothing
+// while it asks and waits, the other holds the turn only while it imports, never behind a box, and the
+// tick that takes this desk's turn ends the wait window at once.
 std::unique_ptr<data::AdvisoryLock> VezDoArquivo(data::Database& db, const std::string& identidade) {
   std::unique_ptr<data::AdvisoryLock> vez = data::AdvisoryLock::Try(db, kTravaArquivoDDA, identidade);
   if (vez) return vez;

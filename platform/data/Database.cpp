@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/data/DataSet.h"
+#include "platform/data/LockTrap.h"
 #include "platform/data/ServerErrors.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Strings.h"
@@ -105,7 +106,12 @@ Database* FindDatabase(std::string_view name) {
   return nullptr;
 }
 
-Database::Database(rtl::Component* owner) : rtl::Component(owner) { Registry().push_back(this); }
+const std::vector<Database*>& AllDatabases() { return Registry(); }
+
+Database::Database(rtl::Component* owner) : rtl::Component(owner) {
+  ArmLockTrap();
+  Registry().push_back(this);
+}
 
 Database::~Database() {
   BeginDestroy();

@@ -122,5 +122,7 @@ class Database : public rtl::Component {
 
 // The database of that name (any letter case) in this module, or nullptr.
 Database* FindDatabase(std::string_view name);
+// Every database component of this module, in creation order.
+const std::vector<Database*>& AllDatabases();
 
 }  // namespace data

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "platform/rtl/ModalWatch.h"
 #include "platform/ui/Application.h"
 
 namespace ui {
@@ -97,6 +98,7 @@ ModalResult MessageDlg(const std::string& text, MsgDlgType type, MsgDlgButtons b
     default: r.Title = App().Title(); break;
   }
   for (MsgDlgButtons b : ButtonsInOrder(buttons)) r.ButtonCaptions.push_back(CaptionOf(c, b));
+  rtl::BeforeModal(text);
   return App().GetPresenter().MessageDialog(r);
 }
 
@@ -109,6 +111,7 @@ ModalResult MessageBox(const std::string& text, const std::string& title, MsgDlg
   r.Buttons = buttons;
   r.Title = title;
   for (MsgDlgButtons b : ButtonsInOrder(buttons)) r.ButtonCaptions.push_back(CaptionOf(c, b));
+  rtl::BeforeModal(text);
   return App().GetPresenter().MessageDialog(r);
 }
 
@@ -142,6 +145,7 @@ bool OpenDialog::Execute() {
   r.FileName = FileName;
   r.InitialDir = InitialDir;
   r.Options = Options;
+  rtl::BeforeModal(r.Title.empty() ? "the file dialog" : r.Title);
   FileDialogResult result = App().GetPresenter().FileDialog(r);
   if (!result.Accepted) return false;
   std::string name = result.FileName;

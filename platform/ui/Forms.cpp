@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/rtl/ModalWatch.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/KindCast.h"
@@ -238,6 +239,7 @@ int Form::ShowModal() {
   };
   try {
     Show();
+    if (self) rtl::BeforeModal(Name() + " '" + Caption() + "'");
     while (self && !modalEnded_ && !destroyStarted_) {
       if (!Visible()) {  // hidden by a handler: the modal use is over
         if (modalResult_ == mrNone) modalResult_ = mrCancel;

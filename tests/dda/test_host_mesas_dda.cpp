@@ -86,7 +86,10 @@ TEST_F(HostMesasDDA, AnImportThatWaitedAndFindsTheEarlierImportGoneAsksNothingAg
   dda::GravaArquivo(arquivo, dda::GeraCNAB240(a, 237));
   const std::string importa = "click F_IntegracaoDDA.b_imprime\nfile \"" + arquivo + "\"\n";
   const std::string concluida = Mensagem("information", dda::kMsgConcluida, "OK");
-  const char* trava = "pg_locks WHERE locktype = 'advisory' AND classid = 3546";  // the files' turns
+  // The files' turns taken in this test's database; another test's import, on the same server, is not this one.
+  const char* trava =
+      "pg_locks WHERE locktype = 'advisory' AND classid = 3546"
+      " AND database = (SELECT oid FROM pg_database WHERE datname = current_database())";
 
   // The first import, held inside its transaction long enough to read the file's lock.
   PGconn* outra = Db().Connect();
@@ -113,7 +116,7 @@ TEST_F(HostMesasDDA, AnImportThatWaitedAndFindsTheEarlierImportGoneAsksNothingAg
                     "sql \"SELECT set_config('application_name', 'esperando a vez', false)\" \"esperando a vez\"\n"
                     "wait F_Aguarda\n" + concluida);
   // Past the question about the earlier import: the desk waits for the file's turn in its window, asking nothing.
-  ASSERT_TRUE(Espera("pg_stat_activity WHERE application_name = 'esperando a vez'"));
+  ASSERT_TRUE(Espera("pg_stat_activity WHERE application_name = 'esperando a vez' AND datname = current_database()"));
   Exec(outra, "DELETE FROM velor_fin.importacao_dda_item WHERE id_importacao_dda = " + primeira +
                   "; DELETE FROM velor_fin.importacao_dda WHERE id_importacao_dda = " + primeira);
   Exec(outra, "SELECT pg_advisory_unlock_all()");

@@ -7,11 +7,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <random>
 #include <vector>
 
 namespace testsupport {
@@ -48,8 +50,16 @@ std::string ServerConninfo() {
 }
 
 TestDatabase::TestDatabase() {
+  // A process that ends on purpose (a death test's child) leaves its database behind: the random part keeps a
+  // later process that gets the same pid from meeting it.
+  static const std::string process = [] {
+    char token[17];
+    std::snprintf(token, sizeof token, "%016llx",
+                  static_cast<unsigned long long>(std::random_device()()) << 32 | std::random_device()());
+    return std::to_string(getpid()) + "_" + token;
+  }();
   static std::atomic<int> counter{0};
-  name_ = "t_" + std::to_string(getpid()) + "_" + std::to_string(counter++);
+  name_ = "t_" + process + "_" + std::to_string(counter++);
   RunAdmin("CREATE DATABASE " + name_ + " TEMPLATE velor_template");
 }
 
