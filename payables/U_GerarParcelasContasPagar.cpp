@@ -132,7 +132,7 @@ TF_GerarParcelasContasPagar::TF_GerarParcelasContasPagar(rtl::Component* owner, 
   ui::NameEntry(*Edit2, data::EntryMark::Whole);
   ui::NameEntry(*edtDiaFixo, data::EntryMark::Code);
   frame::NomeiaCaixa(*EditEmpresaLocal, "CODIGO_EMPRESA_LOCAL");
-  // The date editors read their own dates (Date()); their kind says so.
+  // The date editors are read by the reader (ui::ReadDateBox), which names the box in a refusal.
   for (ui::CustomDateEdit* caixa : {cxDateEdit1, cxDateEdit2})
     ui::NameEntry(*caixa->InnerEdit(), data::EntryMark::Date);
   if (TF_Titulo_Pagar* lista = F_Titulo_Pagar.get()) DBText1->SetDataSource(lista->DS_TituloPagar);
@@ -247,7 +247,7 @@ int64_t TF_GerarParcelasContasPagar::Intervalo() const {
 // The last instalment's due date must be one the date boxes take (up to 31/12/9999); counted before
 // anything is created, without the database.
 void TF_GerarParcelasContasPagar::VerificaUltimoVencimento(int64_t n) const {
-  const std::optional<rtl::TDateTime> inicio = cxDateEdit1->Date();
+  const std::optional<rtl::TDateTime> inicio = ui::ReadDateBox(*cxDateEdit1);
   if (!inicio) throw rtl::EConvertError("Informe uma data válida !");
   const rtl::TDateTime ultimaData = rtl::EncodeDate(9999, 12, 31);
   bool passa = false;
@@ -265,7 +265,7 @@ void TF_GerarParcelasContasPagar::VerificaUltimoVencimento(int64_t n) const {
 }
 
 rtl::TDateTime TF_GerarParcelasContasPagar::Vencimento(int parcela, rtl::TDateTime anterior) const {
-  const std::optional<rtl::TDateTime> inicio = cxDateEdit1->Date();
+  const std::optional<rtl::TDateTime> inicio = ui::ReadDateBox(*cxDateEdit1);
   if (!inicio) throw rtl::EConvertError("Informe uma data válida !");
   switch (ZivudiRadioGroup1->ItemIndex()) {
     case kProjecaoDias:
@@ -325,7 +325,7 @@ void TF_GerarParcelasContasPagar::CriaParcela(double chave, rtl::TDateTime venci
     q->ParamByName("ORIGEM").SetAsString(origem);
     q->ParamByName("ORIGEM_CHAVE").SetValue(fonte);
     if (origem == "P") {
-      q->ParamByName("DATA_EMISSAO").SetAsDateTime(*cxDateEdit2->Date());
+      q->ParamByName("DATA_EMISSAO").SetAsDateTime(*ui::ReadDateBox(*cxDateEdit2));
       q->ParamByName("CODIGO_EMPRESA_LOCAL").SetAsFloat(static_cast<double>(EmpresaLocal()));
     }
     q->ExecSQL();
@@ -388,7 +388,8 @@ void TF_GerarParcelasContasPagar::B_OKClick(rtl::Component*) {
     d.Verifica_Rateio();
     if (origem == "P") {
       EmpresaLocal();
-      if (!cxDateEdit2->Date()) Recusa("É necessário informar data de Emissão!  ", ui::MsgDlgType::Error, cxDateEdit2);
+      if (!ui::ReadDateBox(*cxDateEdit2))
+        Recusa("É necessário informar data de Emissão!  ", ui::MsgDlgType::Error, cxDateEdit2);
     }
     double chave = 0;
     {

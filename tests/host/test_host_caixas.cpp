@@ -189,6 +189,40 @@ TEST_F(HostCaixas, ATitlesChargesKeepTheirColumnsRuleAndAPasteLosesItsBlanksBefo
   EXPECT_EQ(code, 0) << out;
 }
 
+// The title's discount is an amount box as its neighbours are: what neither reads as a number is
+// refused by both alike, naming each box; a discount between blanks of any kind, as a web page or a
+// PDF gives them, is the number within, and is stored.
+TEST_F(HostCaixas, TheTitlesDiscountReadsAsEveryOtherAmountBox) {
+  const std::string t = "F_Titulo_Pagar_Detalhe.";
+  std::string script = "window F_Titulo_Pagar\n"
+                       "click F_Titulo_Pagar.B_Novo\n"
+                       "window F_Titulo_Pagar_Detalhe\n" +
+                       Digita(t + "DBEdit2", "1001") + Digita(t + "DBEdit1", "NF 77005") +
+                       Digita(t + "DBDateEdit2", rtl::DateToStr(rtl::IncDay(rtl::Date(), 30))) +
+                       Digita(t + "DBEdit7", "100,00");
+  const struct {
+    const char* caixa;
+    const char* nome;
+  } caixas[] = {{"ZivudiDBCalcEdit4", "Desconto"}, {"DBEdit16", "Desconto Diário"}};
+  for (const auto& c : caixas) {
+    for (const char* recusado : {"5-", "1 234,56", "12 reais"})
+      script += Digita(t + c.caixa, recusado) + Recusa(Escapa(std::string("'") + recusado +
+                                                              "' não é um número válido para o campo \"" + c.nome + "\""));
+    script += Digita(t + c.caixa, "");
+  }
+  for (const char* branco : {"\u00A0", "\u2007", "\u202F", "\u3000", "\u2009 "})
+    script += Digita(t + "ZivudiDBCalcEdit4", std::string(branco) + "12" + branco) +
+              "expect F_Titulo_Pagar.Q_TituloPagar.DESCONTO \"12\"\n";
+  auto [code, out] = Roda(script + Digita(t + "DBDateEdit4", rtl::DateToStr(rtl::IncDay(rtl::Date(), 10))) +
+                          "click F_Titulo_Pagar_Detalhe.B_Grava\n"
+                          "closed F_Titulo_Pagar_Detalhe\n"
+                          "sql \"SELECT desconto || tipo_desconto FROM velor_fin.titulo_pagar "
+                          "WHERE numero_titulo = 'NF 77005'\" \"12P\"\n"
+                          "click F_Titulo_Pagar.B_Sair\n"
+                          "closed F_Titulo_Pagar\n");
+  EXPECT_EQ(code, 0) << out;
+}
+
 class HostCaixasBanco : public testsupport::DemoScripts {
  protected:
   HostCaixasBanco()

@@ -11,6 +11,7 @@
 #include "platform/data/FieldEntry.h"
 #include "platform/data/UpdateSQL.h"
 #include "platform/rtl/Formats.h"
+#include "platform/rtl/Messages.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/data/EntryMarks.h"
 #include "platform/ui/data/FieldCaptions.h"
@@ -289,9 +290,16 @@ bool HasEntryKind(const CustomEdit& box) {
 
 namespace {
 
+// What a person calls the box: an editor's inner edit by its editor, whose label stands beside it.
+std::string CaptionOfBox(const CustomEdit& box) {
+  const auto* inner = dynamic_cast<const InnerEdit*>(&box);
+  const Control& named = inner && inner->Editor() ? *inner->Editor() : static_cast<const Control&>(box);
+  std::string caption = NameOfControl(named);
+  return caption.empty() ? named.Name() : caption;  // a window with no words at all
+}
+
 std::string ReadUnder(const CustomEdit& box, std::string_view text, data::EntryMark kind, int digits) {
-  std::string caption = NameOfControl(box);
-  if (caption.empty()) caption = box.Name();  // a window with no words at all
+  const std::string caption = CaptionOfBox(box);
   data::EntryShape shape;
   shape.digits = digits;
   return data::ReadEntry(shape, text, kind, caption);
@@ -333,6 +341,14 @@ int64_t ReadWholeBox(const CustomEdit& box) {
   const std::string digits = ReadBox(box);
   int64_t v = 0;
   return digits.empty() || !rtl::TryStrToInt(digits, v) ? 0 : v;
+}
+
+std::optional<rtl::TDateTime> ReadDateBox(const CustomDateEdit& box) {
+  const std::string text = ReadBox(*box.InnerEdit());
+  if (text.empty()) return std::nullopt;
+  rtl::TDateTime d = 0;
+  if (!rtl::TryStrToDate(text, d)) rtl::RaiseConversion(rtl::Conversion::Date, text, CaptionOfBox(*box.InnerEdit()));
+  return d;
 }
 
 // ---------------------------------------------------------------- text controls

@@ -4,10 +4,12 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/data/FieldEntry.h"
+#include "platform/rtl/DateTime.h"
 
 namespace rtl {
 class Component;
@@ -16,6 +18,7 @@ class Variant;
 
 namespace ui {
 
+class CustomDateEdit;
 class CustomEdit;
 
 struct EntryOf {
@@ -48,6 +51,9 @@ std::string ReadBox(const CustomEdit& box, std::string_view text);
 std::string ReadBox(const CustomEdit& box, std::string_view text, data::EntryMark kind);
 // A whole-number box's value, 0 when empty.
 int64_t ReadWholeBox(const CustomEdit& box);
+// A date editor's date as its kind reads it, nullopt when empty. A text that is no date raises
+// EConvertError naming the box by its label and showing the text as read.
+std::optional<rtl::TDateTime> ReadDateBox(const CustomDateEdit& box);
 
 // What the field takes of a text that reached it outside its box (a grid cell, a pick list, the
 // barcode reader): read under its column's kind, named by its label, as the box over it would.
