@@ -132,6 +132,7 @@ TF_GerarParcelasContasPagar::TF_GerarParcelasContasPagar(rtl::Component* owner, 
   ui::NameEntry(*Edit2, data::EntryMark::Whole);
   ui::NameEntry(*edtDiaFixo, data::EntryMark::Code);
   frame::NomeiaCaixa(*EditEmpresaLocal, "CODIGO_EMPRESA_LOCAL");
+  ui::MarkLookUp(*EditEmpresaLocal);
   // The date editors are read by the reader (ui::ReadDateBox), which names the box in a refusal.
   for (ui::CustomDateEdit* caixa : {cxDateEdit1, cxDateEdit2})
     ui::NameEntry(*caixa->InnerEdit(), data::EntryMark::Date);
@@ -186,15 +187,18 @@ void TF_GerarParcelasContasPagar::EditEmpresaLocalKeyDown(rtl::Component*, ui::W
 }
 
 // The forecast's local company as its box reads it: none is refused in the window's words, what no
-// company code can be in the reader's, naming the box.
+// company code can be in the reader's, naming the box; a code no company has, 0 and below among them,
+// is the database's to tell as one not registered.
 int64_t TF_GerarParcelasContasPagar::EmpresaLocal() const {
-  int64_t codigo = 0;
+  std::string lido;
   try {
-    codigo = ui::ReadWholeBox(*EditEmpresaLocal);
+    lido = ui::ReadBox(*EditEmpresaLocal);
   } catch (const rtl::EConvertError& e) {
     Recusa(e.what(), ui::MsgDlgType::Error, EditEmpresaLocal);
   }
-  if (codigo == 0) Recusa("É necessário informar a Empresa Local!  ", ui::MsgDlgType::Error, EditEmpresaLocal);
+  int64_t codigo = 0;
+  if (lido.empty() || !rtl::TryStrToInt(lido, codigo))
+    Recusa("É necessário informar a Empresa Local!  ", ui::MsgDlgType::Error, EditEmpresaLocal);
   return codigo;
 }
 

@@ -223,6 +223,45 @@ TEST_F(HostCaixas, TheTitlesDiscountReadsAsEveryOtherAmountBox) {
   EXPECT_EQ(code, 0) << out;
 }
 
+// The title's look-ups of a supplier and of a favoured party take 0 and below as codes they do not
+// find, in their own words: the supplier's name is cleared and the save refuses the title; a favoured
+// party below 0 is refused at its box, and 0, which its box leaves alone, is one the save finds no
+// supplier for. A decimal part is the reader's, naming the box.
+TEST_F(HostCaixas, TheTitlesSupplierAndFavouredPartyOfZeroOrBelowAreOnesNotFound) {
+  const std::string t = "F_Titulo_Pagar_Detalhe.";
+  const std::string nome = "expect F_Titulo_Pagar.Q_TituloPagar.RAZAO_SOCIAL_FORNECEDOR ";
+  std::string script = "window F_Titulo_Pagar\n"
+                       "click F_Titulo_Pagar.B_Novo\n"
+                       "window F_Titulo_Pagar_Detalhe\n" +
+                       Digita(t + "DBEdit1", "NF 77006") +
+                       Digita(t + "DBDateEdit2", rtl::DateToStr(rtl::IncDay(rtl::Date(), 30))) +
+                       Digita(t + "DBEdit7", "10,00");
+  for (const char* codigo : {"1001", "0", "1001", "-1", "1001", " -2 "})
+    script += Digita(t + "DBEdit2", codigo) + nome + (codigo[0] == '1' ? "\"Metalúrgica Ipiranga Ltda\"\n" : "\"\"\n");
+  script += Digita(t + "DBEdit2", "1,5") + Recusa(NaoInteiro("1,5", "Fornecedor")) + Digita(t + "DBEdit2", "0") +
+            "click " + t + "B_Grava\n"
+            "message error \"Fornecedor inexistente ou inativo!\"\n"
+            "answer OK\n"
+            "sql \"SELECT count(*) FROM velor_fin.titulo_pagar WHERE numero_titulo = 'NF 77006'\" \"0\"\n" +
+            Digita(t + "DBEdit2", "1001") + "click " + t + "tbFavorecido\n";
+  for (const char* codigo : {"-1", " -2 "})
+    script += Digita(t + "edtFavorecido", codigo) +
+              "message warning \"Favorecido inválido, ou não ativo no Sistema!\"\n"
+              "answer OK\n";
+  auto [code, out] = Roda(script + Digita(t + "edtFavorecido", "1,5") + Recusa(NaoInteiro("1,5", "Favorecido")) +
+                          Digita(t + "edtFavorecido", "0") +
+                          "click " + t + "B_Grava\n" +
+                          Recusa(Escapa("O valor 0 informado em \"Favorecido\" não está cadastrado.")) +
+                          Digita(t + "edtFavorecido", "") +
+                          "click " + t + "B_Grava\n"
+                          "closed F_Titulo_Pagar_Detalhe\n"
+                          "sql \"SELECT codigo_fornecedor || '/' || coalesce(codigo_favorecido::text, '-') FROM "
+                          "velor_fin.titulo_pagar WHERE numero_titulo = 'NF 77006'\" \"1001/-\"\n"
+                          "click F_Titulo_Pagar.B_Sair\n"
+                          "closed F_Titulo_Pagar\n");
+  EXPECT_EQ(code, 0) << out;
+}
+
 class HostCaixasBanco : public testsupport::DemoScripts {
  protected:
   HostCaixasBanco()

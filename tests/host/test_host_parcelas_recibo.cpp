@@ -12,6 +12,7 @@
 
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Formats.h"
+#include "platform/rtl/Strings.h"
 #include "tests/support/TestDb.h"
 
 namespace {
@@ -138,6 +139,47 @@ TEST_F(HostParcelasRecibo, AForecastsLocalCompanyIsReadAsACompanyCode) {
       "closed F_Titulo_Pagar_Detalhe\n"
       "sql \"SELECT string_agg(numero_titulo || ' ' || origem || ' ' || codigo_empresa_local, ', ' ORDER BY numero_titulo) "
       "FROM velor_fin.titulo_pagar WHERE numero_titulo LIKE 'PARC-%'\" \"PARC-1/4 D 1, PARC-2/4 P 3\"\n"
+      "click F_Titulo_Pagar.B_Sair\n"
+      "closed F_Titulo_Pagar\n");
+  EXPECT_EQ(code, 0) << out;
+}
+
+// A forecast's "Local" of 0 or below is a company code not registered, as any other no company has:
+// it shows no company's name, and the instalment it would make is refused in the database's words;
+// the box reads the code as every company box does.
+TEST_F(HostParcelasRecibo, AForecastsLocalCompanyOfZeroOrBelowIsOneNotRegistered) {
+  const std::string d = "F_GerarParcelasContasPagar.";
+  std::string script =
+      "window F_Titulo_Pagar\n"
+      "type F_Titulo_Pagar.Word_Search \"PARC-\"\n"
+      "click F_Titulo_Pagar.B_Pesquisa\n"
+      "select F_Titulo_Pagar.DBGrid1 1\n"
+      "click F_Titulo_Pagar.B_Altera\n"
+      "window F_Titulo_Pagar_Detalhe\n"
+      "click F_Titulo_Pagar_Detalhe.b_parcela\n"
+      "window F_GerarParcelasContasPagar\n"
+      "type " + d + "Edit1 \"1\"\n"
+      "choose " + d + "cxRadioGroup1 \"Previsão\"\n";
+  for (const char* codigo : {"0", "-1", " -2 ", "999"}) {
+    const std::string lido = rtl::Trim(codigo);
+    script += "type " + d + "EditEmpresaLocal \"" + codigo + "\"\n"
+              "key " + d + "EditEmpresaLocal Tab\n"
+              "expect " + d + "Label10.Caption \"\"\n"
+              "click " + d + "B_OK\n"
+              "message confirmation \"Confirma a criação das parcelas?\"\n"
+              "answer Yes\n"
+              "window F_Erro\n"
+              "expect F_Erro.Memo1.Text \"Erro: O valor " + lido +
+              " informado em \\\"Local\\\" não está cadastrado.\"\n"
+              "click F_Erro.SpeedButton1\n"
+              "closed F_Erro\n";
+  }
+  auto [code, out] = Lista(
+      script + "sql \"SELECT count(*) FROM velor_fin.titulo_pagar WHERE numero_titulo LIKE 'PARC-%'\" \"1\"\n"
+      "click " + d + "B_Sair\n"
+      "closed F_GerarParcelasContasPagar\n"
+      "click F_Titulo_Pagar_Detalhe.B_Sair\n"
+      "closed F_Titulo_Pagar_Detalhe\n"
       "click F_Titulo_Pagar.B_Sair\n"
       "closed F_Titulo_Pagar\n");
   EXPECT_EQ(code, 0) << out;

@@ -232,6 +232,18 @@ void MarkEntries(rtl::Component& owner, std::initializer_list<EntryOf> table) {
   }
 }
 
+void MarkLookUp(rtl::Component& box) {
+  if (auto* bound = dynamic_cast<DataBound*>(&box))
+    return bound->SetEntryMark(data::EntryMark::Whole, bound->EntryDigits());
+  auto* edit = dynamic_cast<CustomEdit*>(&box);
+  if (!edit) return;
+  // The column it stands for still bounds its digits and names what it keys.
+  CustomEdit::EntryName e = edit->Entry();
+  if (e.digits == 0 && !e.column.empty()) e.digits = data::DeclaredDigits(e.column);
+  e.kind = static_cast<int>(data::EntryMark::Whole);
+  edit->SetEntry(std::move(e));
+}
+
 int DataBound::EntryDigits() const {
   if (marked_) return entryDigits_;
   return data::DeclaredDigits(DataField(), data::TableOf(link_.DataSet()));

@@ -30,6 +30,10 @@ struct EntryOf {
 // Marks the data-aware text boxes the owner holds, at any depth, bound to a field of the table.
 void MarkEntries(rtl::Component& owner, std::initializer_list<EntryOf> table);
 
+// A look-up's key box: its code is read as a whole number, so that 0 and below reach the look-up,
+// which tells them in its words as codes it does not find; a decimal part or letters stay the reader's.
+void MarkLookUp(rtl::Component& box);
+
 // The box's kind: its mark, or its column's declared kind (Text when neither).
 data::EntryMark EntryMarkOf(const rtl::Component& box, int* maxDigits = nullptr);
 
