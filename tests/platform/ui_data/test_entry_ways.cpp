@@ -111,8 +111,9 @@ void Le(data::Field& f, const char* valor) { ui::WriteEntry(f, rtl::Variant(valo
 void Limpa(data::Field& f) { f.SetValue(rtl::Variant::Null()); }
 }  // namespace janela
 
-#define VELOR_ESCREVE(pasta) \
-  namespace janela::pasta {  \
+// The same write under each folder's file name, which is all the guard goes by.
+#define VELOR_ESCREVE(pasta)                                                \
+  namespace janela::pasta {                                                 \
   void Escreve(data::Field& f, const char* valor) { f.SetAsString(valor); } \
   }
 #line 1 "modality/UmaJanela.cpp"
