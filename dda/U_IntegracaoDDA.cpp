@@ -125,8 +125,10 @@ TF_IntegracaoDDA::TF_IntegracaoDDA(rtl::Component* owner) : TF_Consult_Form5(own
   stored_forms::U_IntegracaoDDA::Load(*this);
   frame::NomeiaJanela(*this, "F_IntegracaoDDA");
   // The period's date editors are read by the reader (ui::ReadDateBox), which names the box in a refusal.
-  for (ui::DateEdit* caixa : {AdtInicialInstrucao, AdtFinalInstrucao})
+  for (ui::DateEdit* caixa : {AdtInicialInstrucao, AdtFinalInstrucao}) {
     ui::NameEntry(*caixa->InnerEdit(), data::EntryMark::Date);
+    ui::NameBox(*caixa->InnerEdit(), "Período");  // the second stands beside its "a"
+  }
   gravacao_ = std::make_unique<GravacaoItemDDA>(*Q_IntegracaoDDA);
 }
 

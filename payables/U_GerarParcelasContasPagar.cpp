@@ -136,6 +136,8 @@ TF_GerarParcelasContasPagar::TF_GerarParcelasContasPagar(rtl::Component* owner, 
   // The date editors are read by the reader (ui::ReadDateBox), which names the box in a refusal.
   for (ui::CustomDateEdit* caixa : {cxDateEdit1, cxDateEdit2})
     ui::NameEntry(*caixa->InnerEdit(), data::EntryMark::Date);
+  // The start date stands beside no label: the clerk knows it by the mode that shows it.
+  ui::NameBox(*cxDateEdit1->InnerEdit(), "Data Fixa");
   if (TF_Titulo_Pagar* lista = F_Titulo_Pagar.get()) DBText1->SetDataSource(lista->DS_TituloPagar);
 }
 

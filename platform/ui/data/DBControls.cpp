@@ -286,10 +286,16 @@ data::EntryMark EntryMarkOf(const rtl::Component& box, int* maxDigits) {
   return kind;
 }
 
-void NameEntry(CustomEdit& box, std::string column) { box.SetEntry({std::move(column), -1, 0}); }
+void NameEntry(CustomEdit& box, std::string column) { box.SetEntry({std::move(column), -1, 0, box.Entry().caption}); }
 
 void NameEntry(CustomEdit& box, data::EntryMark kind, int digits) {
-  box.SetEntry({{}, static_cast<int>(kind), digits});
+  box.SetEntry({{}, static_cast<int>(kind), digits, box.Entry().caption});
+}
+
+void NameBox(CustomEdit& box, std::string caption) {
+  CustomEdit::EntryName e = box.Entry();
+  e.caption = std::move(caption);
+  box.SetEntry(std::move(e));
 }
 
 bool HasEntryKind(const CustomEdit& box) {
@@ -304,6 +310,7 @@ namespace {
 
 // What a person calls the box: an editor's inner edit by its editor, whose label stands beside it.
 std::string CaptionOfBox(const CustomEdit& box) {
+  if (!box.Entry().caption.empty()) return box.Entry().caption;
   const auto* inner = dynamic_cast<const InnerEdit*>(&box);
   const Control& named = inner && inner->Editor() ? *inner->Editor() : static_cast<const Control&>(box);
   std::string caption = NameOfControl(named);

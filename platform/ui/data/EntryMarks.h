@@ -41,6 +41,8 @@ data::EntryMark EntryMarkOf(const rtl::Component& box, int* maxDigits = nullptr)
 void NameEntry(CustomEdit& box, std::string column);
 // ... or under a kind of its own, bounded to the digits of the column it stands for.
 void NameEntry(CustomEdit& box, data::EntryMark kind, int digits = 0);
+// What a refusal calls a box that no label beside it names (a period's second date, beside an "a").
+void NameBox(CustomEdit& box, std::string caption);
 // Whether the box has a kind: a field's, a column's or its own.
 bool HasEntryKind(const CustomEdit& box);
 
