@@ -10,6 +10,7 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Formats.h"
 #include "tests/support/DemoScripts.h"
+#include "tests/support/TestDb.h"
 
 namespace {
 
@@ -257,6 +258,37 @@ TEST_F(HostCaixas, TheTitlesSupplierAndFavouredPartyOfZeroOrBelowAreOnesNotFound
                           "closed F_Titulo_Pagar_Detalhe\n"
                           "sql \"SELECT codigo_fornecedor || '/' || coalesce(codigo_favorecido::text, '-') FROM "
                           "velor_fin.titulo_pagar WHERE numero_titulo = 'NF 77006'\" \"1001/-\"\n"
+                          "click F_Titulo_Pagar.B_Sair\n"
+                          "closed F_Titulo_Pagar\n");
+  EXPECT_EQ(code, 0) << out;
+}
+
+// A contract title's contract is looked up: 0, a negative and a contract of another supplier are each
+// one that "does not belong to this supplier", and the box keeps the focus; the supplier's own contract
+// is stored with the title.
+TEST_F(HostCaixas, AContractOfZeroOrBelowIsOneThatIsNotTheSuppliers) {
+  PGconn* c = db.Connect();
+  testsupport::Exec(c, "INSERT INTO velor_fin.tipo_contrato (id_tipo_contrato, descricao, tipo) VALUES (901, "
+                       "'Fornecimento', 'FO'); INSERT INTO velor_fin.contrato (id_contrato, id_tipo_contrato, "
+                       "codigo_empresa, codigo_fornecedor, valor) SELECT 9001, 901, 1, t.codigo_fornecedor, 100 "
+                       "FROM velor_fin.titulo_pagar t WHERE t.numero_titulo = '000123/1' UNION ALL "
+                       "SELECT 9002, 901, 1, min(f.codigo_fornecedor), 100 FROM velor_mat.fornecedor f, "
+                       "velor_fin.titulo_pagar t WHERE t.numero_titulo = '000123/1' AND f.codigo_fornecedor <> "
+                       "t.codigo_fornecedor; UPDATE velor_fin.titulo_pagar SET origem = 'T', id_contrato = 9001 "
+                       "WHERE numero_titulo = '000123/1'");
+  PQfinish(c);
+  const std::string t = "F_Titulo_Pagar_Detalhe.";
+  std::string script = "window F_Titulo_Pagar\n" + testsupport::AbreTituloDaLista("000123/1", false);
+  for (const char* contrato : {"0", "-1", " -2 ", "9002"})
+    script += Digita(t + "DBEdit18", contrato) +
+              "message warning \"Este contrato não pertence a este fornecedor !\"\n"
+              "answer OK\n";
+  auto [code, out] = Roda(script + Digita(t + "DBEdit18", "1,5") + Recusa(NaoInteiro("1,5", "Contrato")) +
+                          Digita(t + "DBEdit18", "9001") +
+                          "click " + t + "B_Grava\n"
+                          "closed F_Titulo_Pagar_Detalhe\n"
+                          "sql \"SELECT origem || '/' || id_contrato FROM velor_fin.titulo_pagar "
+                          "WHERE numero_titulo = '000123/1'\" \"T/9001\"\n"
                           "click F_Titulo_Pagar.B_Sair\n"
                           "closed F_Titulo_Pagar\n");
   EXPECT_EQ(code, 0) << out;
