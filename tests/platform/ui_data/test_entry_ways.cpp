@@ -80,15 +80,32 @@ TEST_F(EntryWays, AWindowsWriteAroundBothWaysEndsTheTestNamingTheFieldAndTheCall
   EXPECT_EQ(Stored(), "N/Banco Beta");
 }
 
+// The same window over its records held in memory: the guard reads only the file a write comes from,
+// and a test that ends leaves no database of its own behind.
+class EntryWaysInMemory : public uidatatest::UiMemoryTest {
+ protected:
+  void SetUp() override {
+    UiMemoryTest::SetUp();
+    data::DeclareColumnKinds(kKinds);
+    form->Q_Dados->Edit();
+  }
+  void TearDown() override {
+    data::DeclareColumnKinds({});
+    UiMemoryTest::TearDown();
+  }
+
+  static constexpr data::ColumnKind kKinds[] = {{"TIPO", data::EntryMark::Digit}};
+};
+
 // Every module folder's window code is watched, the title windows' no more than the bank pages', the
 // DDA desk's or the frame's: each such write ends the test naming its file. What the platform, the host
 // stand-in, the contract types and the benchmarks write is theirs to write.
-TEST_F(EntryWays, AWriteAroundBothWaysFromAnyModuleFolderEndsTheTestNamingItsFile) {
+TEST_F(EntryWaysInMemory, AWriteAroundBothWaysFromAnyModuleFolderEndsTheTestNamingItsFile) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   for (const janela::Escrita& e : janela::kDosModulos) {
     SCOPED_TRACE(e.pasta);
     const std::string site = std::string("Entry guard: ") + e.pasta + "/UmaJanela\\.cpp:[0-9]+ ";
-    EXPECT_DEATH(e.escreve(F("TIPO"), "u"), site + ".* writes 'u' into grid_teste\\.TIPO");
+    EXPECT_DEATH(e.escreve(F("TIPO"), "u"), site + ".*janela::" + e.pasta + "::Escreve.* writes 'u' into TIPO");
   }
   const char* valores[] = {"P", "H", "C", "B"};
   for (size_t i = 0; i < std::size(janela::kDeFora); ++i) {
@@ -96,8 +113,6 @@ TEST_F(EntryWays, AWriteAroundBothWaysFromAnyModuleFolderEndsTheTestNamingItsFil
     janela::kDeFora[i].escreve(F("TIPO"), valores[i]);
     EXPECT_EQ(F("TIPO").AsString(), valores[i]);
   }
-  Save();
-  EXPECT_EQ(Stored(), "B/Banco Alfa");
 }
 
 }  // namespace
