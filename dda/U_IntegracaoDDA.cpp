@@ -124,9 +124,11 @@ std::string RaizCnpj(const std::string& cnpj) {
 TF_IntegracaoDDA::TF_IntegracaoDDA(rtl::Component* owner) : TF_Consult_Form5(owner) {
   stored_forms::U_IntegracaoDDA::Load(*this);
   frame::NomeiaJanela(*this, "F_IntegracaoDDA");
-  // The period's date editors read their own dates (Date()); their kind says so.
-  for (ui::DateEdit* caixa : {AdtInicialInstrucao, AdtFinalInstrucao})
+  // The period's date editors are read by the reader (ui::ReadDateBox), which names the box in a refusal.
+  for (ui::DateEdit* caixa : {AdtInicialInstrucao, AdtFinalInstrucao}) {
     ui::NameEntry(*caixa->InnerEdit(), data::EntryMark::Date);
+    ui::NameBox(*caixa->InnerEdit(), "Período");  // the second stands beside its "a"
+  }
   gravacao_ = std::make_unique<GravacaoItemDDA>(*Q_IntegracaoDDA);
 }
 
@@ -180,7 +182,7 @@ void TF_IntegracaoDDA::B_LocalizaClick(rtl::Component* Sender) {
   Q_IntegracaoDDA->Close();
   Q_IntegracaoDDA->ParamByName("CODIGO_EMPRESA").SetAsString(EmpresaEscolhida());
   auto data = [](ui::DateEdit* e) {
-    const auto d = e->Date();
+    const auto d = ui::ReadDateBox(*e);
     return d ? rtl::Variant::FromDate(*d) : rtl::Variant::Null();
   };
   Q_IntegracaoDDA->ParamByName("DATA_INICIAL").SetDataType(data::FieldType::Date);

@@ -13,6 +13,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/data/EntryMarks.h"
 
 namespace modality {
 
@@ -48,6 +49,21 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(rtl::Comp
   F_Titulo_Pagar_Detalhe_Modalidade = this;
   // The code boxes read what reaches them from the moment they exist, however the window is made.
   LeCodigosColados();
+  MarcaConsultas();
+}
+
+// The bank boxes whose look-up tells a bank it does not find in its own words: the paying bank, and
+// the favoured banks of the pages whose records say so. A code of 0 or below is such a bank.
+void TF_Titulo_Pagar_Detalhe_Modalidade::MarcaConsultas() {
+  ui::MarkLookUp(*DBEdit2);
+  auto marca = [&](const char* nome) {
+    if (rtl::Component* c = nome ? Componente(nome) : nullptr) ui::MarkLookUp(*c);
+  };
+  for (const RegistroBanco* b : Registros())
+    for (const BancoCredito& e : b->bancosCredito)
+      if (e.saida == SaidaCredito::NomeOuAvisa || e.saida == SaidaCredito::NomeOuRecusa) marca(e.edit);
+  for (const PaginaBoleto* p : PaginasBoleto())
+    if (p->avisaBancoNaoEncontrado) marca(p->bancoFavorecido);
 }
 
 TF_Titulo_Pagar_Detalhe_Modalidade::~TF_Titulo_Pagar_Detalhe_Modalidade() {

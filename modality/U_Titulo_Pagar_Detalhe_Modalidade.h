@@ -242,6 +242,8 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public forms::TF_DetailGrid2,
 
   // Codes and keys pasted into their boxes are read by their digits, never cut (set at creation).
   void LeCodigosColados();
+  // The bank boxes whose look-up names a bank it does not find read 0 and below as such a bank.
+  void MarcaConsultas();
   void LeChavesColadas();
   // A collection code on a slip page (Banco do Brasil's "Contas e Tributos"): checked and written
   // as the collection pages write it.

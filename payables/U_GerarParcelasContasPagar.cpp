@@ -132,9 +132,12 @@ TF_GerarParcelasContasPagar::TF_GerarParcelasContasPagar(rtl::Component* owner, 
   ui::NameEntry(*Edit2, data::EntryMark::Whole);
   ui::NameEntry(*edtDiaFixo, data::EntryMark::Code);
   frame::NomeiaCaixa(*EditEmpresaLocal, "CODIGO_EMPRESA_LOCAL");
-  // The date editors read their own dates (Date()); their kind says so.
+  ui::MarkLookUp(*EditEmpresaLocal);
+  // The date editors are read by the reader (ui::ReadDateBox), which names the box in a refusal.
   for (ui::CustomDateEdit* caixa : {cxDateEdit1, cxDateEdit2})
     ui::NameEntry(*caixa->InnerEdit(), data::EntryMark::Date);
+  // The start date stands beside no label: the clerk knows it by the mode that shows it.
+  ui::NameBox(*cxDateEdit1->InnerEdit(), "Data Fixa");
   if (TF_Titulo_Pagar* lista = F_Titulo_Pagar.get()) DBText1->SetDataSource(lista->DS_TituloPagar);
 }
 
@@ -186,15 +189,18 @@ void TF_GerarParcelasContasPagar::EditEmpresaLocalKeyDown(rtl::Component*, ui::W
 }
 
 // The forecast's local company as its box reads it: none is refused in the window's words, what no
-// company code can be in the reader's, naming the box.
+// company code can be in the reader's, naming the box; a code no company has, 0 and below among them,
+// is the database's to tell as one not registered.
 int64_t TF_GerarParcelasContasPagar::EmpresaLocal() const {
-  int64_t codigo = 0;
+  std::string lido;
   try {
-    codigo = ui::ReadWholeBox(*EditEmpresaLocal);
+    lido = ui::ReadBox(*EditEmpresaLocal);
   } catch (const rtl::EConvertError& e) {
     Recusa(e.what(), ui::MsgDlgType::Error, EditEmpresaLocal);
   }
-  if (codigo == 0) Recusa("É necessário informar a Empresa Local!  ", ui::MsgDlgType::Error, EditEmpresaLocal);
+  int64_t codigo = 0;
+  if (lido.empty() || !rtl::TryStrToInt(lido, codigo))
+    Recusa("É necessário informar a Empresa Local!  ", ui::MsgDlgType::Error, EditEmpresaLocal);
   return codigo;
 }
 
@@ -247,7 +253,7 @@ int64_t TF_GerarParcelasContasPagar::Intervalo() const {
 // The last instalment's due date must be one the date boxes take (up to 31/12/9999); counted before
 // anything is created, without the database.
 void TF_GerarParcelasContasPagar::VerificaUltimoVencimento(int64_t n) const {
-  const std::optional<rtl::TDateTime> inicio = cxDateEdit1->Date();
+  const std::optional<rtl::TDateTime> inicio = ui::ReadDateBox(*cxDateEdit1);
   if (!inicio) throw rtl::EConvertError("Informe uma data válida !");
   const rtl::TDateTime ultimaData = rtl::EncodeDate(9999, 12, 31);
   bool passa = false;
@@ -265,7 +271,7 @@ void TF_GerarParcelasContasPagar::VerificaUltimoVencimento(int64_t n) const {
 }
 
 rtl::TDateTime TF_GerarParcelasContasPagar::Vencimento(int parcela, rtl::TDateTime anterior) const {
-  const std::optional<rtl::TDateTime> inicio = cxDateEdit1->Date();
+  const std::optional<rtl::TDateTime> inicio = ui::ReadDateBox(*cxDateEdit1);
   if (!inicio) throw rtl::EConvertError("Informe uma data válida !");
   switch (ZivudiRadioGroup1->ItemIndex()) {
     case kProjecaoDias:
@@ -327,7 +333,7 @@ void TF_GerarParcelasContasPagar::CriaParcela(double chave, rtl::TDateTime venci
     q->ParamByName("ORIGEM").SetAsString(origem);
     q->ParamByName("ORIGEM_CHAVE").SetValue(fonte);
     if (origem == "P") {
-      q->ParamByName("DATA_EMISSAO").SetAsDateTime(*cxDateEdit2->Date());
+      q->ParamByName("DATA_EMISSAO").SetAsDateTime(*ui::ReadDateBox(*cxDateEdit2));
       q->ParamByName("CODIGO_EMPRESA_LOCAL").SetAsFloat(static_cast<double>(EmpresaLocal()));
     }
     q->ExecSQL();
@@ -390,7 +396,8 @@ void TF_GerarParcelasContasPagar::B_OKClick(rtl::Component*) {
     d.Verifica_Rateio();
     if (origem == "P") {
       EmpresaLocal();
-      if (!cxDateEdit2->Date()) Recusa("É necessário informar data de Emissão!  ", ui::MsgDlgType::Error, cxDateEdit2);
+      if (!ui::ReadDateBox(*cxDateEdit2))
+        Recusa("É necessário informar data de Emissão!  ", ui::MsgDlgType::Error, cxDateEdit2);
     }
     double chave = 0;
     {

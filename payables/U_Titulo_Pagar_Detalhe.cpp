@@ -202,6 +202,9 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(rtl::Component* owner, data::Da
   NomeiaTabelaRateio();
   // The companies are looked up: a code no row has, 0 and below too, is "Empresa não permitida!".
   ui::MarkEntries(*this, {{"CODIGO_EMPRESA", data::EntryMark::Whole}, {"CODIGO_EMPRESA_LOCAL", data::EntryMark::Whole}});
+  // So are the supplier (none found clears its name and the save refuses the title), the contract and
+  // the favoured party, each in its own words.
+  for (ui::DBEdit* consulta : {DBEdit2, DBEdit18, edtFavorecido}) ui::MarkLookUp(*consulta);
 }
 
 TF_Titulo_Pagar_Detalhe::~TF_Titulo_Pagar_Detalhe() {

@@ -35,6 +35,9 @@ std::string NumeroSql(const data::Field& f) {
 TF_Titulo_Pagar_Detalhe_Custo::TF_Titulo_Pagar_Detalhe_Custo(rtl::Component* owner, TF_Titulo_Pagar_Detalhe& titulo)
     : TF_DetailGrid2(owner), titulo_(titulo) {
   stored_forms::U_Titulo_Pagar_Detalhe_Custo::Load(*this, &titulo);
+  // The cost object and the commitment are looked up: one not found, 0 and below too, is told in the
+  // window's words.
+  for (ui::DBEdit* consulta : {DBEdit2, DBEdit3}) ui::MarkLookUp(*consulta);
   F_Titulo_Pagar_Detalhe_Custo = this;
 }
 

@@ -38,16 +38,19 @@ std::string_view FromTop(std::string_view file) {
   return file;
 }
 
-// The modules' own code: what is neither the platform (whose data layer fetches, defaults and copies
-// rows, and whose controls read what a person gives) nor the host stand-in, the tests or the benchmarks.
+// The folders of the modules' window code. The platform (whose data layer fetches, defaults and copies
+// rows, and whose controls read what a person gives), the host stand-in, the contract types, the tests
+// and the benchmarks are not among them: a folder is window code only by being named here.
+constexpr std::string_view kModuleFolders[] = {"frame", "forms", "payables", "modality", "dda", "epayments", "bank"};
+
 bool WindowCode(std::string_view file) {
   file = FromTop(file);
   const size_t slash = file.find('/');
   if (file.empty() || file[0] == '/' || slash == std::string_view::npos) return false;
   const std::string_view folder = file.substr(0, slash);
-  for (std::string_view other : {"platform", "host", "tests", "bench", "fuzz", "contracts"})
-    if (folder == other) return false;
-  return true;
+  for (std::string_view module : kModuleFolders)
+    if (folder == module) return true;
+  return false;
 }
 
 }  // namespace

@@ -77,6 +77,10 @@ std::optional<rtl::TDateTime> CustomDateEdit::Date() const {
 void CustomDateEdit::SetDate(std::optional<rtl::TDateTime> d) { SetText(d ? rtl::DateToStr(*d) : ""); }
 
 std::string CustomDateEdit::Validate(const std::string& s) {
+  // A box that names its kind is read by the reader when its window reads it (ui::ReadDateBox),
+  // which names the box in a refusal.
+  const CustomEdit::EntryName& kind = InnerEdit()->Entry();
+  if (kind.kind >= 0 || !kind.column.empty()) return s;
   std::string t = rtl::Trim(s);
   if (t.empty()) return "";
   return rtl::DateToStr(rtl::StrToDate(t));  // raises EConvertError on a text that is no date

@@ -117,6 +117,7 @@ class CustomEdit : public WinControl {
     std::string column;
     int kind = -1;
     int digits = 0;
+    std::string caption;  // what a person calls the box where no label beside it says it
   };
   const EntryName& Entry() const { return entry_; }
   void SetEntry(EntryName e) { entry_ = std::move(e); }

@@ -223,6 +223,102 @@ TEST_F(EntryKinds, EveryBoxOverACodeKeptInTextRefusesItWholePastItsLength) {
     EXPECT_TRUE(alcancadas.count(coluna)) << coluna << ": no box over it was driven";
 }
 
+// The look-up boxes of each window: those whose look-up tells a code it does not find in its own
+// words (or leaves it to the save's), and those that only show the name of the code found, as their
+// windows give them.
+struct Consultas {
+  const char* janela;
+  const char* comMensagem;
+  const char* semMensagem;
+};
+constexpr Consultas kConsultas[] = {
+    {"TF_Parametro_Pagamento_Eletronico", "edt_OcorrenciaDesconto edt_OcorrenciaAcrescimo", ""},
+    {"TF_Parametro_Pagamento_Eletronico_Detalhe_Banco", "", "DBEdit2 DBEdit5 DBEdit6"},
+    {"TF_Titulo_Pagar_Detalhe", "DBEdit20 DBEdit13 DBEdit2 DBEdit18 edtFavorecido", "DBEdit4 DBEdit10 Edit2"},
+    {"TF_BancoCopiaConfigBoleto", "", "NumEdit1"},
+    {"TF_Titulo_Pagar_Detalhe_Custo", "DBEdit2 DBEdit3", ""},
+    {"TF_Titulo_Pagar_Detalhe_Ocorrencia", "", "DBEdit1"},
+    {"TF_Titulo_Pagar_Detalhe_Modalidade",
+     "DBEdit2 dbeCodBancoFornBradesco dbtCodBancoFornBradesco DBEdit156 edtBanrisulBancoFornecedor "
+     "edtSafraBancoFornecedor edtSofisaBancoFornecedor",
+     "DBEdit19 edBanco DBEdit6 DBEdit13 dbeCodBancoForn dbeCodBancoFornReal dbeCodBancoFornUnb dbeCodBancoFornCtb "
+     "dbeCodBancoFornItau dbeCodBancoFornSantander DBEdit115 DBEdtCodBancoFornSicoob edtBanrisulBancoFornecedorTT "
+     "edtSafraBancoFornecedorTT edtSofisaBancoFornecedorTT dbtCodBancoFornBB dbtCodBancoFornReal dbtCodBancoFornUnb "
+     "dbtCodBancoFornCtb dbtCodBancoFornItau dbtCodBancoFornSantander dbtTipoCodBarBB dbtTipoCodBarSantander "
+     "dbtTipoCodBarBradesco dbtTipoCodBar dbtTipoCodBarItau dbtTipoCodBarReal dbtTipoCodBarHSBC dbtTipoCodBarUnb "
+     "dbtTipoCodBarCtb DBEdTipoCodBarSicoob edtBanrisulTipoCodBarraTT edtSafraTipoCodBarraTT edtSofisaTipoCodBarraTT"},
+    {"TF_GerarParcelasContasPagar", "EditEmpresaLocal", ""},
+};
+
+std::vector<std::string> Nomes(const char* lista) {
+  std::vector<std::string> nomes;
+  for (std::string& n : rtl::Split(lista, ' '))
+    if (!n.empty()) nomes.push_back(std::move(n));
+  return nomes;
+}
+
+bool Listada(const char* lista, const std::string& nome) {
+  const std::vector<std::string> nomes = Nomes(lista);
+  return std::find(nomes.begin(), nomes.end(), nome) != nomes.end();
+}
+
+// A look-up box: one a person types a code from 1 into, whose exit step finds the code.
+bool Consulta(rtl::Component& c, ui::CustomEdit& box) {
+  auto* controle = dynamic_cast<ui::WinControl*>(&c);
+  if (!controle || !controle->OnExit) return false;
+  if (auto* bound = dynamic_cast<ui::DataBound*>(&c))
+    return data::DeclaredKind(bound->DataField(), data::TableOf(bound->DataLink().DataSet())) == data::EntryMark::Code;
+  const ui::CustomEdit::EntryName& e = box.Entry();
+  return e.kind == static_cast<int>(data::EntryMark::Code) ||
+         (!e.column.empty() && data::DeclaredKind(e.column) == data::EntryMark::Code);
+}
+
+// Every look-up box of every window is one the table above knows. Where the look-up tells a code it
+// does not find, 0 and below reach it as such a code; decimals and letters stay the reader's, naming the
+// box. Where it does not, the box refuses what is below 1 in the reader's words, so that no code is
+// taken without a word.
+TEST_F(EntryKinds, EveryLookUpBoxLeavesZeroAndBelowToItsLookUpWhereItTellsACodeNotFound) {
+  for (const auto& [nome, cria] : testsupport::TodasAsJanelas()) {
+    const Consultas* conhecidas = nullptr;
+    for (const Consultas& k : kConsultas)
+      if (std::string(k.janela) == nome) conhecidas = &k;
+    ui::Form* janela = cria(app_.get());
+    std::vector<std::string> achadas;
+    std::function<void(rtl::Component&)> anda = [&](rtl::Component& dono) {
+      for (int i = 0; i < dono.ComponentCount(); ++i) {
+        rtl::Component* c = dono.Components(i);
+        ui::CustomEdit* box = OneLineBox(c);
+        if (box && Consulta(*c, *box)) {
+          achadas.push_back(c->Name());
+          SCOPED_TRACE(std::string(nome) + "." + c->Name());
+          const bool comMensagem = conhecidas && Listada(conhecidas->comMensagem, c->Name());
+          int digitos = 0;
+          const data::EntryMark kind = ui::EntryMarkOf(*c, &digitos);
+          auto le = [&](const char* texto) { return data::ReadEntry(data::EntryShape{}, texto, kind, "Caixa"); };
+          if (comMensagem) {
+            EXPECT_EQ(le(" 0 "), "0");
+            EXPECT_EQ(le("-2"), "-2");
+            EXPECT_THROW(le("1,5"), rtl::EConvertError);
+            EXPECT_THROW(le("A1"), rtl::EConvertError);
+          } else if (conhecidas && Listada(conhecidas->semMensagem, c->Name())) {
+            EXPECT_THROW(le("0"), rtl::EConvertError);
+            EXPECT_THROW(le("-2"), rtl::EConvertError);
+          } else {
+            ADD_FAILURE() << "a look-up box the table does not know";
+          }
+        }
+        anda(*c);
+      }
+    };
+    anda(*janela);
+    janela->Free();
+    // And the table names no box the window has not.
+    for (const char* lista : {conhecidas ? conhecidas->comMensagem : "", conhecidas ? conhecidas->semMensagem : ""})
+      for (const std::string& n : Nomes(lista))
+        EXPECT_NE(std::find(achadas.begin(), achadas.end(), n), achadas.end()) << nome << "." << n;
+  }
+}
+
 TEST_F(EntryKinds, EveryBoxOverANumberACodeOrADigitHasADeclaredKind) {
   for (const auto& [nome, cria] : testsupport::TodasAsJanelas()) {
     ui::Form* janela = cria(app_.get());

@@ -10,6 +10,7 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Formats.h"
 #include "tests/support/DemoScripts.h"
+#include "tests/support/TestDb.h"
 
 namespace {
 
@@ -186,6 +187,110 @@ TEST_F(HostCaixas, ATitlesChargesKeepTheirColumnsRuleAndAPasteLosesItsBlanksBefo
       "|100.00|2.00|1.50|0.00|0.00|0.00|0.00|-|0.00\"\n"
       "click F_Titulo_Pagar.B_Sair\n"
       "closed F_Titulo_Pagar\n");
+  EXPECT_EQ(code, 0) << out;
+}
+
+// The title's discount is an amount box as its neighbours are: what neither reads as a number is
+// refused by both alike, naming each box; a discount between blanks of any kind, as a web page or a
+// PDF gives them, is the number within, and is stored.
+TEST_F(HostCaixas, TheTitlesDiscountReadsAsEveryOtherAmountBox) {
+  const std::string t = "F_Titulo_Pagar_Detalhe.";
+  std::string script = "window F_Titulo_Pagar\n"
+                       "click F_Titulo_Pagar.B_Novo\n"
+                       "window F_Titulo_Pagar_Detalhe\n" +
+                       Digita(t + "DBEdit2", "1001") + Digita(t + "DBEdit1", "NF 77005") +
+                       Digita(t + "DBDateEdit2", rtl::DateToStr(rtl::IncDay(rtl::Date(), 30))) +
+                       Digita(t + "DBEdit7", "100,00");
+  const struct {
+    const char* caixa;
+    const char* nome;
+  } caixas[] = {{"ZivudiDBCalcEdit4", "Desconto"}, {"DBEdit16", "Desconto Diário"}};
+  for (const auto& c : caixas) {
+    for (const char* recusado : {"5-", "1 234,56", "12 reais"})
+      script += Digita(t + c.caixa, recusado) + Recusa(Escapa(std::string("'") + recusado +
+                                                              "' não é um número válido para o campo \"" + c.nome + "\""));
+    script += Digita(t + c.caixa, "");
+  }
+  for (const char* branco : {"\u00A0", "\u2007", "\u202F", "\u3000", "\u2009 "})
+    script += Digita(t + "ZivudiDBCalcEdit4", std::string(branco) + "12" + branco) +
+              "expect F_Titulo_Pagar.Q_TituloPagar.DESCONTO \"12\"\n";
+  auto [code, out] = Roda(script + Digita(t + "DBDateEdit4", rtl::DateToStr(rtl::IncDay(rtl::Date(), 10))) +
+                          "click F_Titulo_Pagar_Detalhe.B_Grava\n"
+                          "closed F_Titulo_Pagar_Detalhe\n"
+                          "sql \"SELECT desconto || tipo_desconto FROM velor_fin.titulo_pagar "
+                          "WHERE numero_titulo = 'NF 77005'\" \"12P\"\n"
+                          "click F_Titulo_Pagar.B_Sair\n"
+                          "closed F_Titulo_Pagar\n");
+  EXPECT_EQ(code, 0) << out;
+}
+
+// The title's look-ups of a supplier and of a favoured party take 0 and below as codes they do not
+// find, in their own words: the supplier's name is cleared and the save refuses the title; a favoured
+// party below 0 is refused at its box, and 0, which its box leaves alone, is one the save finds no
+// supplier for. A decimal part is the reader's, naming the box.
+TEST_F(HostCaixas, TheTitlesSupplierAndFavouredPartyOfZeroOrBelowAreOnesNotFound) {
+  const std::string t = "F_Titulo_Pagar_Detalhe.";
+  const std::string nome = "expect F_Titulo_Pagar.Q_TituloPagar.RAZAO_SOCIAL_FORNECEDOR ";
+  std::string script = "window F_Titulo_Pagar\n"
+                       "click F_Titulo_Pagar.B_Novo\n"
+                       "window F_Titulo_Pagar_Detalhe\n" +
+                       Digita(t + "DBEdit1", "NF 77006") +
+                       Digita(t + "DBDateEdit2", rtl::DateToStr(rtl::IncDay(rtl::Date(), 30))) +
+                       Digita(t + "DBEdit7", "10,00");
+  for (const char* codigo : {"1001", "0", "1001", "-1", "1001", " -2 "})
+    script += Digita(t + "DBEdit2", codigo) + nome + (codigo[0] == '1' ? "\"Metalúrgica Ipiranga Ltda\"\n" : "\"\"\n");
+  script += Digita(t + "DBEdit2", "1,5") + Recusa(NaoInteiro("1,5", "Fornecedor")) + Digita(t + "DBEdit2", "0") +
+            "click " + t + "B_Grava\n"
+            "message error \"Fornecedor inexistente ou inativo!\"\n"
+            "answer OK\n"
+            "sql \"SELECT count(*) FROM velor_fin.titulo_pagar WHERE numero_titulo = 'NF 77006'\" \"0\"\n" +
+            Digita(t + "DBEdit2", "1001") + "click " + t + "tbFavorecido\n";
+  for (const char* codigo : {"-1", " -2 "})
+    script += Digita(t + "edtFavorecido", codigo) +
+              "message warning \"Favorecido inválido, ou não ativo no Sistema!\"\n"
+              "answer OK\n";
+  auto [code, out] = Roda(script + Digita(t + "edtFavorecido", "1,5") + Recusa(NaoInteiro("1,5", "Favorecido")) +
+                          Digita(t + "edtFavorecido", "0") +
+                          "click " + t + "B_Grava\n" +
+                          Recusa(Escapa("O valor 0 informado em \"Favorecido\" não está cadastrado.")) +
+                          Digita(t + "edtFavorecido", "") +
+                          "click " + t + "B_Grava\n"
+                          "closed F_Titulo_Pagar_Detalhe\n"
+                          "sql \"SELECT codigo_fornecedor || '/' || coalesce(codigo_favorecido::text, '-') FROM "
+                          "velor_fin.titulo_pagar WHERE numero_titulo = 'NF 77006'\" \"1001/-\"\n"
+                          "click F_Titulo_Pagar.B_Sair\n"
+                          "closed F_Titulo_Pagar\n");
+  EXPECT_EQ(code, 0) << out;
+}
+
+// A contract title's contract is looked up: 0, a negative and a contract of another supplier are each
+// one that "does not belong to this supplier", and the box keeps the focus; the supplier's own contract
+// is stored with the title.
+TEST_F(HostCaixas, AContractOfZeroOrBelowIsOneThatIsNotTheSuppliers) {
+  PGconn* c = db.Connect();
+  testsupport::Exec(c, "INSERT INTO velor_fin.tipo_contrato (id_tipo_contrato, descricao, tipo) VALUES (901, "
+                       "'Fornecimento', 'FO'); INSERT INTO velor_fin.contrato (id_contrato, id_tipo_contrato, "
+                       "codigo_empresa, codigo_fornecedor, valor) SELECT 9001, 901, 1, t.codigo_fornecedor, 100 "
+                       "FROM velor_fin.titulo_pagar t WHERE t.numero_titulo = '000123/1' UNION ALL "
+                       "SELECT 9002, 901, 1, min(f.codigo_fornecedor), 100 FROM velor_mat.fornecedor f, "
+                       "velor_fin.titulo_pagar t WHERE t.numero_titulo = '000123/1' AND f.codigo_fornecedor <> "
+                       "t.codigo_fornecedor; UPDATE velor_fin.titulo_pagar SET origem = 'T', id_contrato = 9001 "
+                       "WHERE numero_titulo = '000123/1'");
+  PQfinish(c);
+  const std::string t = "F_Titulo_Pagar_Detalhe.";
+  std::string script = "window F_Titulo_Pagar\n" + testsupport::AbreTituloDaLista("000123/1", false);
+  for (const char* contrato : {"0", "-1", " -2 ", "9002"})
+    script += Digita(t + "DBEdit18", contrato) +
+              "message warning \"Este contrato não pertence a este fornecedor !\"\n"
+              "answer OK\n";
+  auto [code, out] = Roda(script + Digita(t + "DBEdit18", "1,5") + Recusa(NaoInteiro("1,5", "Contrato")) +
+                          Digita(t + "DBEdit18", "9001") +
+                          "click " + t + "B_Grava\n"
+                          "closed F_Titulo_Pagar_Detalhe\n"
+                          "sql \"SELECT origem || '/' || id_contrato FROM velor_fin.titulo_pagar "
+                          "WHERE numero_titulo = '000123/1'\" \"T/9001\"\n"
+                          "click F_Titulo_Pagar.B_Sair\n"
+                          "closed F_Titulo_Pagar\n");
   EXPECT_EQ(code, 0) << out;
 }
 

@@ -199,6 +199,40 @@ TEST_F(HostEntradas, ADailyDiscountPastTheTitlesValueIsRefused) {
   EXPECT_EQ(code, 0) << out;
 }
 
+// The daily discount is bounded by the value, not below it: one equal to the title's value, to the cent,
+// is stored; only a cent above is refused at its box and at the save, and the title then keeps the one
+// typed after.
+TEST_F(HostEntradas, ADailyDiscountEqualToTheTitlesValueIsTaken) {
+  const struct {
+    const char* numero;
+    const char* valor;
+    const char* acima;  // refused first
+    const char* diario;
+    const char* guardado;
+  } casos[] = {
+      {"NF 77021", "100,00", "100,01", "100,00", "100.00"},
+      {"NF 77022", "0,01", "0,02", "0,01", "0.01"},
+      {"NF 77023", "1.234,56", "1.234,57", "1.234,56", "1234.56"},
+  };
+  std::string script = "window F_Titulo_Pagar\n";
+  for (const auto& c : casos) {
+    const std::string recusa = std::string("message warning \"O Desconto Diário do título (") + c.acima +
+                               ") não pode ser maior que o Valor do título (" + c.valor +
+                               ")! Por favor, verifique!\"\nanswer OK\n";
+    script += NotaNova(c.numero) + Valor(c.valor) + "type F_Titulo_Pagar_Detalhe.DBEdit16 \"" + c.acima +
+              "\"\nkey F_Titulo_Pagar_Detalhe.DBEdit16 Tab\n" + recusa +
+              "click F_Titulo_Pagar_Detalhe.B_Grava\n" + recusa +
+              "type F_Titulo_Pagar_Detalhe.DBEdit16 \"" + c.diario + "\"\n"
+              "key F_Titulo_Pagar_Detalhe.DBEdit16 Tab\n"
+              "click F_Titulo_Pagar_Detalhe.B_Grava\n"
+              "closed F_Titulo_Pagar_Detalhe\n"
+              "sql \"SELECT desconto_diario FROM velor_fin.titulo_pagar WHERE desconto_diario = valor "
+              "AND numero_titulo = '" + c.numero + "'\" \"" + c.guardado + "\"\n";
+  }
+  auto [code, out] = Roda(script + "click F_Titulo_Pagar.B_Sair\nclosed F_Titulo_Pagar\n");
+  EXPECT_EQ(code, 0) << out;
+}
+
 // A rebate complement above nothing, in cents, within the title's value (R$ 1.520,00), without its
 // blanks: what is refused is not stored, and the title's rebate is what was saved.
 TEST_F(HostEntradas, ARebateComplementPastTheTitlesValueOrNotAboveZeroIsNotStored) {

@@ -68,6 +68,33 @@ TEST_F(HostGradeDDA, ABillsAmountsAndCurrencyShowInOneFormWhateverTheLayout) {
   EXPECT_EQ(code, 0) << out;
 }
 
+// The desk's period is read as every date box reads it: a date between blanks of any kind is the date
+// within, and one that is no date is refused when the desk looks for the bills, naming the period.
+TEST_F(HostGradeDDA, ThePeriodsDatesReadAsEveryDateBoxNamingThePeriod) {
+  PGconn* c = db.Connect();
+  const std::string hoje = testsupport::Scalar(c, "SELECT to_char(localtimestamp, 'DD/MM/YYYY')");
+  const std::string ontem = testsupport::Scalar(c, "SELECT to_char(localtimestamp - interval '1 day', 'DD/MM/YYYY')");
+  PQfinish(c);
+  std::string script = "window F_IntegracaoDDA\n"
+                       "expect F_IntegracaoDDA.cxGridDDA.RowCount \"6\"\n";
+  for (const auto& [caixa, dia] : {std::pair{"AdtInicialInstrucao", ontem}, std::pair{"AdtFinalInstrucao", hoje}})
+    for (const char* errada : {"32/01/2027", "ontem"})
+      script += std::string("type F_IntegracaoDDA.") + caixa + " \"" + errada + "\"\n"
+                "click F_IntegracaoDDA.B_Localiza\n"
+                "window F_Erro\n"
+                "expect F_Erro.Memo1.Text \"Erro: " +
+                Escapa(std::string("'") + errada + "' não é uma data válida para o campo \"Período\"") + "\"\n"
+                "click F_Erro.SpeedButton1\n"
+                "closed F_Erro\n"
+                "type F_IntegracaoDDA." + caixa + " \"\u00A0" + dia + "\u202F\"\n";
+  auto [code, out] = Roda(script +
+                          "click F_IntegracaoDDA.B_Localiza\n"
+                          "expect F_IntegracaoDDA.cxGridDDA.RowCount \"6\"\n"
+                          "click F_IntegracaoDDA.B_Sair\n"
+                          "closed F_IntegracaoDDA\n");
+  EXPECT_EQ(code, 0) << out;
+}
+
 class HostGradeTitulos : public testsupport::DemoScripts {
  protected:
   HostGradeTitulos() : DemoScripts(VELOR_HOST_EXE, FINPAYABLES_SO, VELOR_SOURCE_DIR, "window:F_Titulo_Pagar") {}

@@ -331,4 +331,38 @@ TEST_F(HostModalidade, ASafraDocCreditsTheAccountTypedOnItsPage) {
   EXPECT_EQ(code, 0) << out;
 }
 
+// The paying bank is looked up: a negative and a code no bank has are each "Banco não Localizado!", and
+// 0, which names no bank, shows none; no bank's tab is shown for any of them. A decimal part is the
+// reader's, naming the box. Nothing is stored.
+TEST_F(HostModalidade, APayingBankOfZeroOrBelowIsOneNotFound) {
+  const std::string m = "F_Titulo_Pagar_Detalhe_Modalidade.";
+  std::string script = kAbreTitulo + NovaLinha("237") + "expect " + m + "TabBradesco.TabVisible \"True\"\n";
+  const std::string naoLocalizado = "message error \"Banco não Localizado! Por favor, verifique!\"\nanswer OK\n";
+  for (const char* banco : {"0", "-1", " -2 ", "999"})
+    script += "type " + m + "DBEdit2 \"" + banco + "\"\n"
+              "key " + m + "DBEdit2 Tab\n" + (std::string(banco) == "0" ? "" : naoLocalizado) +
+              "expect " + m + "TabBradesco.TabVisible \"False\"\n";
+  auto [code, out] = Roda(
+      script + "type " + m + "DBEdit2 \"1,5\"\n"
+      "key " + m + "DBEdit2 Tab\n"
+      "window F_Erro\n"
+      "expect F_Erro.Memo1.Text \"Erro: '1,5' não é um número inteiro válido: o campo \\\"Banco\\\" aceita só números "
+      "inteiros\"\n"
+      "click F_Erro.SpeedButton1\n"
+      "closed F_Erro\n"
+      "type " + m + "DBEdit2 \"237\"\n"
+      "key " + m + "DBEdit2 Tab\n"
+      "expect " + m + "TabBradesco.TabVisible \"True\"\n"
+      "click " + m + "B_Sair\n"
+      "message confirmation \"Dados alterados. Deseja gravar o registro?\"\n"
+      "answer No\n"
+      "closed F_Titulo_Pagar_Detalhe_Modalidade\n"
+      "sql \"" + Linhas("codigo_banco_modalidade::text") + "\" \"\"\n"
+      "click F_Titulo_Pagar_Detalhe.B_Sair\n"
+      "closed F_Titulo_Pagar_Detalhe\n"
+      "click F_Titulo_Pagar.B_Sair\n"
+      "closed F_Titulo_Pagar\n");
+  EXPECT_EQ(code, 0) << out;
+}
+
 }  // namespace

@@ -10,6 +10,9 @@
 #include <fstream>
 #include <string>
 
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Formats.h"
+#include "platform/rtl/Strings.h"
 #include "tests/support/TestDb.h"
 
 namespace {
@@ -136,6 +139,111 @@ TEST_F(HostParcelasRecibo, AForecastsLocalCompanyIsReadAsACompanyCode) {
       "closed F_Titulo_Pagar_Detalhe\n"
       "sql \"SELECT string_agg(numero_titulo || ' ' || origem || ' ' || codigo_empresa_local, ', ' ORDER BY numero_titulo) "
       "FROM velor_fin.titulo_pagar WHERE numero_titulo LIKE 'PARC-%'\" \"PARC-1/4 D 1, PARC-2/4 P 3\"\n"
+      "click F_Titulo_Pagar.B_Sair\n"
+      "closed F_Titulo_Pagar\n");
+  EXPECT_EQ(code, 0) << out;
+}
+
+// A forecast's "Local" of 0 or below is a company code not registered, as any other no company has:
+// it shows no company's name, and the instalment it would make is refused in the database's words;
+// the box reads the code as every company box does.
+TEST_F(HostParcelasRecibo, AForecastsLocalCompanyOfZeroOrBelowIsOneNotRegistered) {
+  const std::string d = "F_GerarParcelasContasPagar.";
+  std::string script =
+      "window F_Titulo_Pagar\n"
+      "type F_Titulo_Pagar.Word_Search \"PARC-\"\n"
+      "click F_Titulo_Pagar.B_Pesquisa\n"
+      "select F_Titulo_Pagar.DBGrid1 1\n"
+      "click F_Titulo_Pagar.B_Altera\n"
+      "window F_Titulo_Pagar_Detalhe\n"
+      "click F_Titulo_Pagar_Detalhe.b_parcela\n"
+      "window F_GerarParcelasContasPagar\n"
+      "type " + d + "Edit1 \"1\"\n"
+      "choose " + d + "cxRadioGroup1 \"Previsão\"\n";
+  for (const char* codigo : {"0", "-1", " -2 ", "999"}) {
+    const std::string lido = rtl::Trim(codigo);
+    script += "type " + d + "EditEmpresaLocal \"" + codigo + "\"\n"
+              "key " + d + "EditEmpresaLocal Tab\n"
+              "expect " + d + "Label10.Caption \"\"\n"
+              "click " + d + "B_OK\n"
+              "message confirmation \"Confirma a criação das parcelas?\"\n"
+              "answer Yes\n"
+              "window F_Erro\n"
+              "expect F_Erro.Memo1.Text \"Erro: O valor " + lido +
+              " informado em \\\"Local\\\" não está cadastrado.\"\n"
+              "click F_Erro.SpeedButton1\n"
+              "closed F_Erro\n";
+  }
+  auto [code, out] = Lista(
+      script + "sql \"SELECT count(*) FROM velor_fin.titulo_pagar WHERE numero_titulo LIKE 'PARC-%'\" \"1\"\n"
+      "click " + d + "B_Sair\n"
+      "closed F_GerarParcelasContasPagar\n"
+      "click F_Titulo_Pagar_Detalhe.B_Sair\n"
+      "closed F_Titulo_Pagar_Detalhe\n"
+      "click F_Titulo_Pagar.B_Sair\n"
+      "closed F_Titulo_Pagar\n");
+  EXPECT_EQ(code, 0) << out;
+}
+
+// The instalments' "Data Fixa" and the forecast's "Emissão" read their dates as every date box does: a
+// date between blanks of any kind is the date within; what is no date is refused naming its box, and
+// nothing is created until it is right.
+TEST_F(HostParcelasRecibo, TheInstalmentDatesReadAsEveryDateBoxNamingTheirBox) {
+  const std::string d = "F_GerarParcelasContasPagar.";
+  const std::string fixa = rtl::DateToStr(rtl::IncDay(rtl::Date(), 45));
+  const std::string emissao = rtl::DateToStr(rtl::IncDay(rtl::Date(), -3));
+  const std::string pergunta = "message confirmation \"Confirma a criação das parcelas?\"\nanswer Yes\n";
+  auto gera = [&](const std::string& antes, bool perguntada) {
+    return antes + "click " + d + "B_OK\n" + (perguntada ? pergunta : "");
+  };
+  auto recusa = [](const std::string& texto, const std::string& caixa) {
+    return "window F_Erro\n"
+           "expect F_Erro.Memo1.Text \"Erro: '" + texto + "' não é uma data válida para o campo \\\"" + caixa +
+           "\\\"\"\n"
+           "click F_Erro.SpeedButton1\n"
+           "closed F_Erro\n";
+  };
+  // The start date is read before the question, the forecast's emission as each instalment is made.
+  const struct {
+    const char* modo;
+    const char* caixa;
+    const char* nome;
+    std::string data;
+    bool lidaDepois;
+  } caixas[] = {{"Data Fixa", "cxDateEdit1", "Data Fixa", fixa, false},
+                {"Projeção Dias", "cxDateEdit2", "Emissão", emissao, true}};
+  std::string script =
+      "window F_Titulo_Pagar\n"
+      "type F_Titulo_Pagar.Word_Search \"PARC-\"\n"
+      "click F_Titulo_Pagar.B_Pesquisa\n"
+      "select F_Titulo_Pagar.DBGrid1 1\n"
+      "click F_Titulo_Pagar.B_Altera\n"
+      "window F_Titulo_Pagar_Detalhe\n";
+  for (const auto& c : caixas) {
+    // Each generation from the instalment the one before left in the edit window.
+    script += "click F_Titulo_Pagar_Detalhe.b_parcela\n"
+              "window F_GerarParcelasContasPagar\n"
+              "type " + d + "Edit1 \"1\"\n"
+              "choose " + d + "ZivudiRadioGroup1 \"" + c.modo + "\"\n";
+    if (std::string(c.caixa) == "cxDateEdit2") script += "choose " + d + "cxRadioGroup1 \"Previsão\"\n";
+    for (const std::string& errada : {std::string("32/01/2027"), c.data + " 10h", std::string("amanhã")})
+      script += gera("type " + d + c.caixa + " \"" + errada + "\"\n", c.lidaDepois) + recusa(errada, c.nome);
+    script += std::string("sql \"SELECT count(*) FROM velor_fin.titulo_pagar WHERE numero_titulo LIKE 'PARC-%' ") +
+              "AND origem = '" + (c.lidaDepois ? "P" : "D") + "'\" \"" + (c.lidaDepois ? "0" : "1") + "\"\n" +
+              gera("type " + d + c.caixa + " \"\u00A0" + c.data + "\u2007\u202F\"\n", true) +
+              "message information \"Parcelas geradas com sucesso !\"\n"
+              "answer OK\n"
+              "click " + d + "B_Sair\n"
+              "closed F_GerarParcelasContasPagar\n";
+  }
+  auto [code, out] = Lista(
+      script + "click F_Titulo_Pagar_Detalhe.B_Sair\n"
+      "closed F_Titulo_Pagar_Detalhe\n"
+      "sql \"SELECT string_agg(numero_titulo || ' ' || origem || ' ' || to_char(data_vencimento, 'DD/MM/YYYY') || ' ' "
+      "|| to_char(data_emissao, 'DD/MM/YYYY'), ', ' ORDER BY numero_titulo) FROM velor_fin.titulo_pagar "
+      "WHERE numero_titulo LIKE 'PARC-%' AND sequencial_titulo_pagar <> 9001\" "
+      "\"PARC-2/4 D " + fixa + " " + rtl::DateToStr(rtl::Date()) + ", PARC-3/4 P " +
+      rtl::DateToStr(rtl::IncDay(rtl::Date(), 75)) + " " + emissao + "\"\n"
       "click F_Titulo_Pagar.B_Sair\n"
       "closed F_Titulo_Pagar\n");
   EXPECT_EQ(code, 0) << out;

@@ -69,11 +69,20 @@ TEST_F(Consultas, LeavingACreditBankWritesItsNameOrSaysItIsNotThere) {
        {{"CODIGO_COMPENSACAO", ""}}},
       {"237", "CNAB 240", "DBCBFormaLancamentoBradesco", "DOC/TED\t", "dbeCodBancoFornBradesco", "999", "",
        {{ui::MsgDlgType::Error, "Banco não encontrado. Verifique!"}}, {}, true},
+      // 0 and below are banks the look-up does not find, told as any other.
+      {"237", "CNAB 240", "DBCBFormaLancamentoBradesco", "DOC/TED\t", "dbeCodBancoFornBradesco", "0", "",
+       {{ui::MsgDlgType::Error, "Banco não encontrado. Verifique!"}}, {}, true},
+      {"237", "CNAB 240", "DBCBFormaLancamentoBradesco", "DOC/TED\t", "dbeCodBancoFornBradesco", "-1", "",
+       {{ui::MsgDlgType::Error, "Banco não encontrado. Verifique!"}}, {}, true},
       {"237", "CNAB 240", "DBCBFormaLancamentoBradesco", "DOC/TED\t", "dbeCodBancoFornBradesco", "341", "ITAU"},
       {"237", "PAGFOR", "DBComboBox1", "Crédito Conta Corrente", "DBEdit19", "999", ""},
       {"237", "PAGFOR", "DBComboBox1", "Crédito Conta Corrente", "DBEdit19", "756", "SICOOB"},
       // The database-driven banks refuse a bank that is not there and keep the focus; an empty one is let be.
       {"41", "PAGFOR", "", "", "edtBanrisulBancoFornecedor", "999", "",
+       {{ui::MsgDlgType::Error, "Banco do Fornecedor não Localizado! Por favor, verifique!"}}, {}, true},
+      {"41", "PAGFOR", "", "", "edtBanrisulBancoFornecedor", "0", "",
+       {{ui::MsgDlgType::Error, "Banco do Fornecedor não Localizado! Por favor, verifique!"}}, {}, true},
+      {"41", "PAGFOR", "", "", "edtBanrisulBancoFornecedor", " -2 ", "",
        {{ui::MsgDlgType::Error, "Banco do Fornecedor não Localizado! Por favor, verifique!"}}, {}, true},
       {"41", "PAGFOR", "", "", "edtBanrisulBancoFornecedor", "422", "SAFRA"},
       {"41", "PAGFOR", "", "", "edtBanrisulBancoFornecedor", "", "ITAU"},
@@ -242,6 +251,16 @@ TEST_F(Consultas, TheSlipBankShowsItsNameAndDerivesTheBarcodeTypeOnlyForANewBank
     user.Key(*w->dbtCodBancoFornBradesco, "Tab");
     EXPECT_TRUE(w->dbtCodBancoFornBradesco->Focused());
     EXPECT_EQ(Texto("CODIGO_BANCO_FORNECEDOR"), "999");
+    // 0 and below are such banks too.
+    for (const char* banco : {"0", "-1"}) {
+      SCOPED_TRACE(banco);
+      presenter.ExpectMessage(ui::MsgDlgType::Error, "Banco não encontrado. Verifique!");
+      user.Type(*w->dbtCodBancoFornBradesco, banco);
+      user.Key(*w->dbtCodBancoFornBradesco, "Tab");
+      EXPECT_TRUE(presenter.Verify()) << ::testing::PrintToString(presenter.Failures());
+      EXPECT_TRUE(w->dbtCodBancoFornBradesco->Focused());
+      EXPECT_EQ(Texto("CODIGO_BANCO_FORNECEDOR"), banco);
+    }
   });
 }
 

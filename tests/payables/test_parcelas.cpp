@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/payables/ListaTitulo.h"
+#include "frame/U_Erro.h"
 #include "payables/Extenso.h"
 #include "payables/U_GerarParcelasContasPagar.h"
 #include "payables/U_Titulo_Pagar.h"
@@ -309,9 +310,8 @@ TEST_F(Parcelas, AForecastsLocalCompanyIsReadAsACompanyCode) {
   const std::pair<const char*, std::string> recusados[] = {
       {"1,5", naoInteiro("1,5")},
       {"abc", naoInteiro("abc")},
-      {"0", "'0' não é um valor válido para o campo \"Local\": ele aceita só números a partir de 1"},
-      {"-2", "'-2' não é um valor válido para o campo \"Local\": ele aceita só números a partir de 1"},
   };
+  ErrosNoTF_Erro();
   Gera([&](TF_GerarParcelasContasPagar& g) {
     user.Type(*g.Edit1, "1");
     user.Choose(*g.cxRadioGroup1, "Previsão");
@@ -330,6 +330,24 @@ TEST_F(Parcelas, AForecastsLocalCompanyIsReadAsACompanyCode) {
       EXPECT_TRUE(presenter.Verify()) << ::testing::PrintToString(presenter.Failures());
       EXPECT_EQ(g.v_new_sequencial, 0);
     }
+    // 0 and below are company codes as any other, of no company: no name, and the database refuses the
+    // instalment as one of a company not registered.
+    for (const char* local : {"0", "-2"}) {
+      SCOPED_TRACE(local);
+      user.Type(*g.EditEmpresaLocal, local);
+      user.Key(*g.EditEmpresaLocal, "Tab");
+      EXPECT_EQ(g.Label10->Caption(), "");
+      std::string erro;
+      presenter.ExpectMessage(ui::MsgDlgType::Confirmation, "Confirma a criação das parcelas?", ui::mrYes);
+      presenter.ExpectModal("F_Erro", [&](ui::Form& e) {
+        erro = frame::F_Erro->Memo1->Text();
+        e.SetModalResult(ui::mrOk);
+      });
+      user.Click(*g.B_OK);
+      EXPECT_TRUE(presenter.Verify()) << ::testing::PrintToString(presenter.Failures());
+      EXPECT_EQ(erro, std::string("Erro: O valor ") + local + " informado em \"Local\" não está cadastrado.");
+      EXPECT_EQ(g.v_new_sequencial, 0);
+    }
     user.Type(*g.EditEmpresaLocal, " 2 ");
     user.Key(*g.EditEmpresaLocal, "Tab");
     EXPECT_EQ(g.Label10->Caption(), "Filial");
@@ -337,8 +355,9 @@ TEST_F(Parcelas, AForecastsLocalCompanyIsReadAsACompanyCode) {
     presenter.ExpectMessage(ui::MsgDlgType::Information, "Parcelas geradas com sucesso !");
     user.Click(*g.B_OK);
   });
-  EXPECT_EQ(Criadas(), "501 77-2/3 02/03/2025 300.00 P");
-  EXPECT_EQ(OtherSessionScalar("SELECT codigo_empresa_local FROM velor_fin.titulo_pagar WHERE sequencial_titulo_pagar = 501"),
+  // The two refused by the database drew their keys, 501 and 502, as a refused insert does.
+  EXPECT_EQ(Criadas(), "503 77-2/3 02/03/2025 300.00 P");
+  EXPECT_EQ(OtherSessionScalar("SELECT codigo_empresa_local FROM velor_fin.titulo_pagar WHERE sequencial_titulo_pagar = 503"),
             "2");
 }
 

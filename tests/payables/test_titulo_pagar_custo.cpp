@@ -233,6 +233,47 @@ TEST_F(Custo, ALineIsPostedOnlyWithACommitmentAndObjectTheUserMayCharge) {
   EXPECT_EQ(OtherSessionScalar("SELECT count(*) FROM velor_fin.custo_titulo_pagar"), "0");
 }
 
+// The commitment and the cost object are looked up: 0 and below are ones the look-up does not find,
+// told in its words as any code of no commitment or object; the line is saved once both are found.
+TEST_F(Custo, ACommitmentOrObjectOfZeroOrBelowIsOneNotFound) {
+  const char* const kEmpenho =
+      "Este empenho pode não estar cadastrado ou então não permitido para o usuário, pode não estar ativo ou não ser "
+      "um empenho financeiro! Verifique no cadastro de empenho!";
+  const char* const kObjeto =
+      "Este objeto de custo pode não estar cadastrado ou então não permitido para o usuário, pode não estar ativo ou "
+      "não pertencer a este empenho! Verifique no cadastro de empenho!";
+  Altera(401, [&] {
+    user.Click(*d->TabSheet2);
+    presenter.ExpectModal("F_Titulo_Pagar_Detalhe_Custo", [&](ui::Form&) {
+      auto& l = *F_Titulo_Pagar_Detalhe_Custo;
+      const struct {
+        ui::DBEdit* caixa;
+        const char* mensagem;
+        const char* achado;
+      } consultas[] = {{l.DBEdit3, kEmpenho, "7"}, {l.DBEdit2, kObjeto, "3"}};
+      for (const auto& c : consultas) {
+        for (const char* codigo : {"0", "-1", " -2 ", "99"}) {
+          SCOPED_TRACE(codigo);
+          user.Type(*c.caixa, codigo);
+          presenter.ExpectMessage(ui::MsgDlgType::Warning, c.mensagem);
+          user.Key(*c.caixa, "Tab");
+          EXPECT_TRUE(presenter.Verify()) << ::testing::PrintToString(presenter.Failures());
+          EXPECT_TRUE(c.caixa->Focused());
+        }
+        user.Type(*c.caixa, c.achado);
+        user.Key(*c.caixa, "Tab");
+        EXPECT_TRUE(presenter.Verify()) << ::testing::PrintToString(presenter.Failures());
+      }
+      user.Click(*l.B_Grava);
+    });
+    user.Click(*d->b_adiciona);
+  });
+  EXPECT_EQ(presenter.PendingExpectations(), 0u);
+  EXPECT_EQ(OtherSessionScalar("SELECT string_agg(codigo_empenho || '/' || codigo_objeto_custo, ' ') "
+                               "FROM velor_fin.custo_titulo_pagar"),
+            "7/3");
+}
+
 // With the unified chart the commitment is a ledger account: the line dialog names it so, an account
 // with a cost centre and a single paired object fills and locks the object, one with several keeps
 // the object open to the objects paired with it, and each refusal names the chart's register.

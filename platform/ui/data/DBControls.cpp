@@ -11,6 +11,7 @@
 #include "platform/data/FieldEntry.h"
 #include "platform/data/UpdateSQL.h"
 #include "platform/rtl/Formats.h"
+#include "platform/rtl/Messages.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/data/EntryMarks.h"
 #include "platform/ui/data/FieldCaptions.h"
@@ -231,6 +232,18 @@ void MarkEntries(rtl::Component& owner, std::initializer_list<EntryOf> table) {
   }
 }
 
+void MarkLookUp(rtl::Component& box) {
+  if (auto* bound = dynamic_cast<DataBound*>(&box))
+    return bound->SetEntryMark(data::EntryMark::Whole, bound->EntryDigits());
+  auto* edit = dynamic_cast<CustomEdit*>(&box);
+  if (!edit) return;
+  // The column it stands for still bounds its digits and names what it keys.
+  CustomEdit::EntryName e = edit->Entry();
+  if (e.digits == 0 && !e.column.empty()) e.digits = data::DeclaredDigits(e.column);
+  e.kind = static_cast<int>(data::EntryMark::Whole);
+  edit->SetEntry(std::move(e));
+}
+
 int DataBound::EntryDigits() const {
   if (marked_) return entryDigits_;
   return data::DeclaredDigits(DataField(), data::TableOf(link_.DataSet()));
@@ -273,10 +286,16 @@ data::EntryMark EntryMarkOf(const rtl::Component& box, int* maxDigits) {
   return kind;
 }
 
-void NameEntry(CustomEdit& box, std::string column) { box.SetEntry({std::move(column), -1, 0}); }
+void NameEntry(CustomEdit& box, std::string column) { box.SetEntry({std::move(column), -1, 0, box.Entry().caption}); }
 
 void NameEntry(CustomEdit& box, data::EntryMark kind, int digits) {
-  box.SetEntry({{}, static_cast<int>(kind), digits});
+  box.SetEntry({{}, static_cast<int>(kind), digits, box.Entry().caption});
+}
+
+void NameBox(CustomEdit& box, std::string caption) {
+  CustomEdit::EntryName e = box.Entry();
+  e.caption = std::move(caption);
+  box.SetEntry(std::move(e));
 }
 
 bool HasEntryKind(const CustomEdit& box) {
@@ -289,9 +308,17 @@ bool HasEntryKind(const CustomEdit& box) {
 
 namespace {
 
+// What a person calls the box: an editor's inner edit by its editor, whose label stands beside it.
+std::string CaptionOfBox(const CustomEdit& box) {
+  if (!box.Entry().caption.empty()) return box.Entry().caption;
+  const auto* inner = dynamic_cast<const InnerEdit*>(&box);
+  const Control& named = inner && inner->Editor() ? *inner->Editor() : static_cast<const Control&>(box);
+  std::string caption = NameOfControl(named);
+  return caption.empty() ? named.Name() : caption;  // a window with no words at all
+}
+
 std::string ReadUnder(const CustomEdit& box, std::string_view text, data::EntryMark kind, int digits) {
-  std::string caption = NameOfControl(box);
-  if (caption.empty()) caption = box.Name();  // a window with no words at all
+  const std::string caption = CaptionOfBox(box);
   data::EntryShape shape;
   shape.digits = digits;
   return data::ReadEntry(shape, text, kind, caption);
@@ -333,6 +360,14 @@ int64_t ReadWholeBox(const CustomEdit& box) {
   const std::string digits = ReadBox(box);
   int64_t v = 0;
   return digits.empty() || !rtl::TryStrToInt(digits, v) ? 0 : v;
+}
+
+std::optional<rtl::TDateTime> ReadDateBox(const CustomDateEdit& box) {
+  const std::string text = ReadBox(*box.InnerEdit());
+  if (text.empty()) return std::nullopt;
+  rtl::TDateTime d = 0;
+  if (!rtl::TryStrToDate(text, d)) rtl::RaiseConversion(rtl::Conversion::Date, text, CaptionOfBox(*box.InnerEdit()));
+  return d;
 }
 
 // ---------------------------------------------------------------- text controls

@@ -289,6 +289,8 @@ class cxDBDateEdit : public DataText<CustomDateEdit> {
 
  protected:
   std::string FieldText(bool focused) const override;  // the date alone
+  // What is typed is the field's reader's to judge when the box is left, naming the box.
+  std::string Validate(const std::string& s) override { return s; }
 };
 
 class cxDBCalcEdit : public DataText<CustomCalcEdit> {
@@ -297,6 +299,8 @@ class cxDBCalcEdit : public DataText<CustomCalcEdit> {
   std::string ClassName() const override { return "TcxDBCalcEdit"; }
 
  protected:
+  // What is typed is the field's reader's to judge when the box is left, naming the box.
+  std::string Validate(const std::string& s) override { return s; }
   // The number as typed, or, unfocused, in the edit's own display format when it has one (the
   // field's display format is not the edit's).
   std::string FieldText(bool focused) const override;

@@ -4,10 +4,12 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/data/FieldEntry.h"
+#include "platform/rtl/DateTime.h"
 
 namespace rtl {
 class Component;
@@ -16,6 +18,7 @@ class Variant;
 
 namespace ui {
 
+class CustomDateEdit;
 class CustomEdit;
 
 struct EntryOf {
@@ -27,6 +30,10 @@ struct EntryOf {
 // Marks the data-aware text boxes the owner holds, at any depth, bound to a field of the table.
 void MarkEntries(rtl::Component& owner, std::initializer_list<EntryOf> table);
 
+// A look-up's key box: its code is read as a whole number, so that 0 and below reach the look-up,
+// which tells them in its words as codes it does not find; a decimal part or letters stay the reader's.
+void MarkLookUp(rtl::Component& box);
+
 // The box's kind: its mark, or its column's declared kind (Text when neither).
 data::EntryMark EntryMarkOf(const rtl::Component& box, int* maxDigits = nullptr);
 
@@ -34,6 +41,8 @@ data::EntryMark EntryMarkOf(const rtl::Component& box, int* maxDigits = nullptr)
 void NameEntry(CustomEdit& box, std::string column);
 // ... or under a kind of its own, bounded to the digits of the column it stands for.
 void NameEntry(CustomEdit& box, data::EntryMark kind, int digits = 0);
+// What a refusal calls a box that no label beside it names (a period's second date, beside an "a").
+void NameBox(CustomEdit& box, std::string caption);
 // Whether the box has a kind: a field's, a column's or its own.
 bool HasEntryKind(const CustomEdit& box);
 
@@ -48,6 +57,9 @@ std::string ReadBox(const CustomEdit& box, std::string_view text);
 std::string ReadBox(const CustomEdit& box, std::string_view text, data::EntryMark kind);
 // A whole-number box's value, 0 when empty.
 int64_t ReadWholeBox(const CustomEdit& box);
+// A date editor's date as its kind reads it, nullopt when empty. A text that is no date raises
+// EConvertError naming the box by its label and showing the text as read.
+std::optional<rtl::TDateTime> ReadDateBox(const CustomDateEdit& box);
 
 // What the field takes of a text that reached it outside its box (a grid cell, a pick list, the
 // barcode reader): read under its column's kind, named by its label, as the box over it would.

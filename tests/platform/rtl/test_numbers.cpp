@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "platform/rtl/Currency.h"
@@ -349,4 +350,46 @@ TEST(ExactSum, SumsTheDecimalsTheNumbersStandFor) {
   big.Add(Variant::FromDecimal("50000000000000000000000000000000000000"));
   EXPECT_THROW(big.Add(Variant::FromDecimal("50000000000000000000000000000000000000")), EConvertError);
   EXPECT_THROW(big.Add(Variant("abc")), Exception);
+}
+
+// A sum past its digits raises, never a total wrapped around into another number: a 39-digit addend
+// whatever its first digit, as an exact decimal or as a double, and a small one that takes a sum at the
+// bound past it. The sum keeps what it held.
+TEST(ExactSum, ASumPastItsDigitsRaisesWhateverTheDigits) {
+  const std::string zeros(38, '0');
+  // One below the bound, as additions reach it.
+  const std::vector<Variant> up = {Variant::FromDecimal("85070591730234615865843651857942052859"),
+                                   Variant(int32_t{4})};
+  const std::vector<Variant> down = {Variant::FromDecimal("-85070591730234615865843651857942052859"),
+                                     Variant(int32_t{-4})};
+  const struct {
+    std::vector<Variant> before;
+    Variant addend;
+    bool subtract = false;
+  } cases[] = {
+      {{}, Variant::FromDecimal("1" + zeros)},  {{}, Variant::FromDecimal("3" + zeros)},
+      {{}, Variant::FromDecimal("4" + zeros)},  {{}, Variant::FromDecimal("8" + zeros)},
+      {{}, Variant::FromDecimal("-4" + zeros)}, {{}, Variant::FromDecimal("4" + zeros), true},
+      {{}, Variant(1e38)},                      {{}, Variant(3e38)},
+      {{}, Variant(4e38)},                      {{}, Variant(8e38)},
+      {up, Variant(int32_t{1})},                {up, Variant::FromDecimal("0.01")},
+      {up, Variant(int32_t{-1}), true},         {up, Variant(Currency::FromRaw(1))},
+      {down, Variant(int32_t{1}), true},        {down, Variant(-0.5)},
+  };
+  for (const auto& c : cases) {
+    ExactSum sum;
+    for (const Variant& v : c.before) sum.Add(v);
+    const std::string held = sum.Canonical();
+    SCOPED_TRACE(held + (c.subtract ? " - " : " + ") + c.addend.AsString());
+    try {
+      c.subtract ? sum.Subtract(c.addend) : sum.Add(c.addend);
+      ADD_FAILURE() << "no error; the sum is " << sum.Canonical();
+    } catch (const EConvertError& e) {
+      EXPECT_EQ(e.Message(), "Sum out of range");
+    }
+    EXPECT_EQ(sum.Canonical(), held);
+  }
+  ExactSum atBound;
+  for (const Variant& v : up) atBound.Add(v);
+  EXPECT_EQ(atBound.Canonical(), "85070591730234615865843651857942052863");
 }

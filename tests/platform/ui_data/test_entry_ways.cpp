@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 
 #include "platform/data/Field.h"
@@ -19,6 +20,14 @@ void Escreve(data::Field& f, const char* valor);
 void Copia(data::Field& f, const rtl::Variant& valor);
 void Le(data::Field& f, const char* valor);
 void Limpa(data::Field& f);
+// The same write as the code of one folder makes it: each module's window code, then the code of the
+// platform, the host stand-in, the contract types and the benchmarks.
+struct Escrita {
+  const char* pasta;
+  void (*escreve)(data::Field& f, const char* valor);
+};
+extern const Escrita kDosModulos[7];
+extern const Escrita kDeFora[4];
 }  // namespace janela
 
 namespace {
@@ -91,6 +100,41 @@ TEST_F(EntryWays, AWindowsWriteAroundBothWaysEndsTheTestNamingTheFieldAndTheCall
   EXPECT_EQ(Stored(), "N/Banco Beta");
 }
 
+// The same window over its records held in memory: the guard reads only the file a write comes from,
+// and a test that ends leaves no database of its own behind.
+class EntryWaysInMemory : public uidatatest::UiMemoryTest {
+ protected:
+  void SetUp() override {
+    UiMemoryTest::SetUp();
+    data::DeclareColumnKinds(kKinds);
+    form->Q_Dados->Edit();
+  }
+  void TearDown() override {
+    data::DeclareColumnKinds({});
+    UiMemoryTest::TearDown();
+  }
+
+  static constexpr data::ColumnKind kKinds[] = {{"TIPO", data::EntryMark::Digit}};
+};
+
+// Every module folder's window code is watched, the title windows' no more than the bank pages', the
+// DDA desk's or the frame's: each such write ends the test naming its file. What the platform, the host
+// stand-in, the contract types and the benchmarks write is theirs to write.
+TEST_F(EntryWaysInMemory, AWriteAroundBothWaysFromAnyModuleFolderEndsTheTestNamingItsFile) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  for (const janela::Escrita& e : janela::kDosModulos) {
+    SCOPED_TRACE(e.pasta);
+    const std::string site = std::string("Entry guard: ") + e.pasta + "/UmaJanela\\.cpp:[0-9]+ ";
+    EXPECT_DEATH(e.escreve(F("TIPO"), "u"), site + ".*janela::" + e.pasta + "::Escreve.* writes 'u' into TIPO");
+  }
+  const char* valores[] = {"P", "H", "C", "B"};
+  for (size_t i = 0; i < std::size(janela::kDeFora); ++i) {
+    SCOPED_TRACE(janela::kDeFora[i].pasta);
+    janela::kDeFora[i].escreve(F("TIPO"), valores[i]);
+    EXPECT_EQ(F("TIPO").AsString(), valores[i]);
+  }
+}
+
 }  // namespace
 
 // The guard knows the modules' code by the file it is written in.
@@ -100,4 +144,43 @@ void Escreve(data::Field& f, const char* valor) { f.SetAsString(valor); }
 void Copia(data::Field& f, const rtl::Variant& valor) { data::CopyEntry(f, valor); }
 void Le(data::Field& f, const char* valor) { ui::WriteEntry(f, rtl::Variant(valor)); }
 void Limpa(data::Field& f) { f.SetValue(rtl::Variant::Null()); }
+}  // namespace janela
+
+// The same write under each folder's file name, which is all the guard goes by.
+#define VELOR_ESCREVE(pasta)                                                \
+  namespace janela::pasta {                                                 \
+  void Escreve(data::Field& f, const char* valor) { f.SetAsString(valor); } \
+  }
+#line 1 "modality/UmaJanela.cpp"
+VELOR_ESCREVE(modality)
+#line 1 "epayments/UmaJanela.cpp"
+VELOR_ESCREVE(epayments)
+#line 1 "bank/UmaJanela.cpp"
+VELOR_ESCREVE(bank)
+#line 1 "dda/UmaJanela.cpp"
+VELOR_ESCREVE(dda)
+#line 1 "forms/UmaJanela.cpp"
+VELOR_ESCREVE(forms)
+#line 1 "frame/UmaJanela.cpp"
+VELOR_ESCREVE(frame)
+#line 1 "payables/UmaJanela.cpp"
+VELOR_ESCREVE(payables)
+#line 1 "platform/ui/UmControle.cpp"
+VELOR_ESCREVE(platform)
+#line 1 "host/UmaJanelaDoHost.cpp"
+VELOR_ESCREVE(host)
+#line 1 "contracts/cargo/UmTipo.cpp"
+VELOR_ESCREVE(contracts)
+#line 1 "bench/UmaMedida.cpp"
+VELOR_ESCREVE(bench)
+#line 1 "tests/platform/ui_data/test_entry_ways.cpp"
+namespace janela {
+const Escrita kDosModulos[7] = {{"modality", modality::Escreve}, {"epayments", epayments::Escreve},
+                                {"bank", bank::Escreve},         {"dda", dda::Escreve},
+                                {"forms", forms::Escreve},       {"frame", frame::Escreve},
+                                {"payables", payables::Escreve}};
+const Escrita kDeFora[4] = {{"platform", platform::Escreve},
+                            {"host", host::Escreve},
+                            {"contracts", contracts::Escreve},
+                            {"bench", bench::Escreve}};
 }  // namespace janela
