@@ -24,6 +24,11 @@ using payables::TF_Titulo_Pagar_Detalhe;
 using testsupport::Exec;
 using testsupport::Scalar;
 
+// A Banco do Brasil slip of 1.520,00: its typed line, whose general check digit (position 33) is 8, and its
+// barcode as a reader sends it.
+inline const char* const kLinhaBB1520 = "00192914187776317066790743915002816730000152000";
+inline const char* const kCodigoBB1520 = "00198167300001520002914177763170669074391500";
+
 inline const char* const kAbasBanco[] = {"TabBrasil",  "TabSantander", "tabBanrisul", "TabBradesco", "TabBradescoCNAB240",
                                   "TabItau",    "TabReal",      "TabHSBC",     "TabUnibanco", "TabCitibank",
                                   "tabSofisa",  "TbSSicoob",    "tabSafra"};

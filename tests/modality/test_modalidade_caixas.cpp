@@ -21,14 +21,12 @@ namespace {
 using testsupport::Exec;
 using testsupport::Scalar;
 
-// A Banco do Brasil slip of 1.520,00 whose general check digit (position 33 of the line) is 8; the
-// same line with 9 there passes its three field digits and fails the barcode's.
-const char* const kLinhaCerta = "00192914187776317066790743915002816730000152000";
+// The Banco do Brasil slip of 1.520,00; the same line with 9 at position 33 passes its three field digits
+// and fails the barcode's.
+const char* const kLinhaCerta = modalidadetest::kLinhaBB1520;
 const char* const kLinhaErrada = "00192914187776317066790743915002916730000152000";
 const char* const kCodigoBB = "00193373700000001000500940144816060680935031";
-
-// The barcode of kLinhaCerta, as a reader sends it.
-const char* const kCodigoCerto = "00198167300001520002914177763170669074391500";
+const char* const kCodigoCerto = modalidadetest::kCodigoBB1520;
 
 // The slip's pieces a cut writes (but the bank, which some banks' save writes whatever the kind): none
 // of them may reach a row whose kind does not use the box.

@@ -23,8 +23,8 @@ using testsupport::Exec;
 using testsupport::Scalar;
 
 // A Banco do Brasil slip of 1.520,00: its typed line and its barcode, cut by the bank's layouts.
-const char* const kLinhaBoleto = "00192914187776317066790743915002816730000152000";
-const char* const kCodigoBoleto = "00198167300001520002914177763170669074391500";
+const char* const kLinhaBoleto = modalidadetest::kLinhaBB1520;
+const char* const kCodigoBoleto = modalidadetest::kCodigoBB1520;
 const char* const kBoletoGravado = "8/1673/1520.00/2914177763170669074391500";
 // A tax collection code of 123,45 due on 31/12/2026, and its typed line of four blocks.
 const char* const kTributo = "86880000001234512345678202612310000000000002";

@@ -12,6 +12,20 @@ namespace {
 
 using namespace modalidadetest;
 
+// Maria Favorecida: a registered person, and her account 5 (Banco do Brasil 4321-0 / 55555-7) as the
+// favoured account of the title's supplier.
+const char* const kMariaFavorecida = R"SQL(
+    INSERT INTO velor_ven.entidade VALUES (2, 'Maria Favorecida', 1);
+    INSERT INTO velor_mat.fornecedor (codigo_fornecedor, razao_social, nome_fantasia, situacao, id_entidade,
+        tipo_pessoa, cgc)
+      VALUES (20, 'Maria Favorecida', 'Maria', 'A', 2, 'F', '12345678909');
+    INSERT INTO velor_fin.conta_corrente_entidade (id_conta_corrente_entidade, id_entidade, id_entidade_favorecido,
+        codigo_banco, agencia, digito_agencia, conta, digito_conta, tipo_pessoa_favorecido)
+      VALUES (5, 1, 2, 1, '4321', '0', '55555', '7', 'F');
+)SQL";
+const char* const kFavoreceMaria =
+    "UPDATE velor_fin.titulo_pagar SET codigo_favorecido = 20, id_conta_corrente_entidade = 5;";
+
 class PeloTitulo : public Modalidade {
  protected:
   void SetUp() override {
@@ -140,17 +154,9 @@ TEST_F(PeloTitulo, ASaveThroughTheWindowMeetsTheRowRules) {
 // A title paying a registered favoured party: the row's person kind is the favoured account's, the
 // favoured party's registration next, the title supplier's only when neither gives one.
 TEST_F(PeloTitulo, TheFavouredPersonKindComesFromTheFavouredAccount) {
-  Exec(conn, R"SQL(
-    UPDATE velor.config_velor SET validar_cnpj_cpf = 1;
-    INSERT INTO velor_ven.entidade VALUES (2, 'Maria Favorecida', 1);
-    INSERT INTO velor_mat.fornecedor (codigo_fornecedor, razao_social, nome_fantasia, situacao, id_entidade,
-        tipo_pessoa, cgc)
-      VALUES (20, 'Maria Favorecida', 'Maria', 'A', 2, 'F', '12345678909');
-    INSERT INTO velor_fin.conta_corrente_entidade (id_conta_corrente_entidade, id_entidade, id_entidade_favorecido,
-        codigo_banco, agencia, digito_agencia, conta, digito_conta, tipo_pessoa_favorecido)
-      VALUES (5, 1, 2, 1, '4321', '0', '55555', '7', 'F');
-    UPDATE velor_fin.titulo_pagar SET codigo_favorecido = 20, id_conta_corrente_entidade = 5;
-  )SQL");
+  Exec(conn, "UPDATE velor.config_velor SET validar_cnpj_cpf = 1;");
+  Exec(conn, kMariaFavorecida);
+  Exec(conn, kFavoreceMaria);
   struct Caso {
     const char* conta;         // the account's own person kind
     const char* favorecido;    // the favoured party's entity on the account
@@ -305,16 +311,8 @@ TEST_F(ContaCopiada, TheSuppliersBankDataAreCopiedWithTheirDigit) {
 }
 
 TEST_F(ContaCopiada, TheTitlesFavouredAccountIsCopiedWithItsDigit) {
-  Exec(conn, R"SQL(
-    INSERT INTO velor_ven.entidade VALUES (2, 'Maria Favorecida', 1);
-    INSERT INTO velor_mat.fornecedor (codigo_fornecedor, razao_social, nome_fantasia, situacao, id_entidade,
-        tipo_pessoa, cgc)
-      VALUES (20, 'Maria Favorecida', 'Maria', 'A', 2, 'F', '12345678909');
-    INSERT INTO velor_fin.conta_corrente_entidade (id_conta_corrente_entidade, id_entidade, id_entidade_favorecido,
-        codigo_banco, agencia, digito_agencia, conta, digito_conta, tipo_pessoa_favorecido)
-      VALUES (5, 1, 2, 1, '4321', '0', '55555', '7', 'F');
-    UPDATE velor_fin.titulo_pagar SET codigo_favorecido = 20, id_conta_corrente_entidade = 5;
-  )SQL");
+  Exec(conn, kMariaFavorecida);
+  Exec(conn, kFavoreceMaria);
   const std::vector<CopiaDaConta> casos = {
       {"341", "x", "341", "DOC \"C\"", "", "341 aceita um só algarismo"},
       {"1", "x", "1", "Crédito em Conta Corrente", "1/X"},
@@ -346,16 +344,8 @@ class CopiaJulgada : public PeloTitulo {
  protected:
   void SetUp() override {
     PeloTitulo::SetUp();
-    Exec(conn, R"SQL(
-      UPDATE velor.config_velor SET validar_cnpj_cpf = 1;
-      INSERT INTO velor_ven.entidade VALUES (2, 'Maria Favorecida', 1);
-      INSERT INTO velor_mat.fornecedor (codigo_fornecedor, razao_social, nome_fantasia, situacao, id_entidade,
-          tipo_pessoa, cgc)
-        VALUES (20, 'Maria Favorecida', 'Maria', 'A', 2, 'F', '12345678909');
-      INSERT INTO velor_fin.conta_corrente_entidade (id_conta_corrente_entidade, id_entidade, id_entidade_favorecido,
-          codigo_banco, agencia, digito_agencia, conta, digito_conta, tipo_pessoa_favorecido)
-        VALUES (5, 1, 2, 1, '4321', '0', '55555', '7', 'F');
-    )SQL");
+    Exec(conn, "UPDATE velor.config_velor SET validar_cnpj_cpf = 1;");
+    Exec(conn, kMariaFavorecida);
   }
   static std::string Favorecido(const std::string& conta) {
     return "UPDATE velor_fin.titulo_pagar SET codigo_favorecido = 20, id_conta_corrente_entidade = 5; "
