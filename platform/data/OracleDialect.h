@@ -40,6 +40,9 @@ struct PgStatement {
   // Which of its text inputs (bound strings, quoted literals) the server reads as numbers, learnt once from the
   // server when such an input first runs (shared by the copies of the translation).
   mutable std::shared_ptr<NumberInputs> numberInputs;
+  // Which placeholders the statement tests for NULL ("$1 IS NULL"), where the server cannot type them untyped; found
+  // once from the text (shared by the copies of the translation).
+  mutable std::shared_ptr<const std::vector<bool>> nullTested;
 };
 
 // A translated text: the statements run in order; the last one gives the result set, if any.

@@ -179,6 +179,50 @@ std::string InlineNulls(const PgStatement& st, const std::vector<WireValue>& val
       });
 }
 
+// The placeholders ("$n" from 1, at n - 1) that the statement tests for NULL ("$1 IS NULL", "$1 IS NOT NULL").
+std::vector<bool> NullTestedIn(const PgStatement& st) {
+  std::vector<bool> tested(st.params.size(), false);
+  const std::string& sql = st.sql;
+  auto word = [&](size_t& at, std::string_view w) {
+    while (at < sql.size() && std::isspace(static_cast<unsigned char>(sql[at]))) ++at;
+    if (sql.size() - at < w.size()) return false;
+    for (size_t k = 0; k < w.size(); ++k)
+      if (std::toupper(static_cast<unsigned char>(sql[at + k])) != w[k]) return false;
+    const size_t end = at + w.size();
+    if (end < sql.size() && (std::isalnum(static_cast<unsigned char>(sql[end])) || sql[end] == '_')) return false;
+    at = end;
+    return true;
+  };
+  // Copied as it stands, the text before a placeholder is as long as the statement's up to it.
+  Rewritten(
+      sql, [](std::string& out, size_t, std::string_view text) { out += text; },
+      [&](std::string& out, size_t n, std::string_view text) {
+        size_t at = out.size() + text.size();
+        bool isNull = n >= 1 && n <= tested.size() && word(at, "IS");
+        if (isNull) {
+          word(at, "NOT");
+          isNull = word(at, "NULL");
+        }
+        if (isNull) tested[n - 1] = true;
+        out += text;
+      });
+  return tested;
+}
+
+// A placeholder the statement tests for NULL goes with its value's own type: untyped there, the server cannot type it
+// (it types a parameter at its first use, and "IS NULL" takes any), and every try would fail.
+bool NullTested(const PgStatement& st, size_t j) {
+  if (!st.nullTested) st.nullTested = std::make_shared<const std::vector<bool>>(NullTestedIn(st));
+  return j < st.nullTested->size() && (*st.nullTested)[j];
+}
+
+// The type a value goes with unless the try binds every value typed: a date is a date, and a value tested for NULL
+// has its value's type; 0 leaves the server to choose.
+Oid OwnType(const PgStatement& st, size_t j, const WireValue& v) {
+  if (v.binary) return oid::kBytea;
+  return v.fallbackType == oid::kTimestamp || NullTested(st, j) ? v.fallbackType : 0;
+}
+
 // The statements a session holds prepared, by text and parameter types: one list per session (a handle closed,
 // reset or behind another backend starts a new one). Names are never reused, and are numbered from the clock, so
 // that two copies of this layer sharing a host's connection (each module carries one) never meet.
@@ -364,9 +408,7 @@ PgResult RunOne(PGconn* conn, const PgStatement& st, const std::vector<WireValue
       // Dates go typed from the start, a NULL one too: a date selected back (":D X") is a date, "||"
       // writes it in its NLS form, and TRUNC(:D) finds its function. A NULL written into the text
       // leaves its placeholder unused: typed, so the server need not guess.
-      types[j] = inlined && IsNullValue(v)                          ? oid::kText
-                 : typed || v.fallbackType == oid::kTimestamp ? v.fallbackType
-                                                                : 0;
+      types[j] = inlined && IsNullValue(v) ? oid::kText : typed ? v.fallbackType : OwnType(st, j, v);
       formats[j] = 0;
       lengths[j] = 0;
     }
@@ -401,8 +443,8 @@ int Sync(PGconn* conn) {
   return PQpipelineSync(conn);
 }
 
-const PgStatement kSavepoint{"SAVEPOINT velor_statement", {}, {}, {}, {}};
-const PgStatement kRelease{"RELEASE SAVEPOINT velor_statement", {}, {}, {}, {}};
+const PgStatement kSavepoint{"SAVEPOINT velor_statement", {}, {}, {}, {}, {}};
+const PgStatement kRelease{"RELEASE SAVEPOINT velor_statement", {}, {}, {}, {}, {}};
 
 // Inside a transaction: the savepoint, the statements and the release go in one round trip (libpq's
 // pipeline). On the first failure the server skips the rest; the transaction is then in error, for
@@ -559,8 +601,8 @@ void LearnTextPlaceholders(PGconn* conn, const PgStatement& st, const std::vecto
   if (PgResult described = Described(conn, st.sql, types, active, FallbackTypes(st, values)))
     for (int j = 0, n = std::min(PQnparams(described.get()), static_cast<int>(learnt->size())); j < n; ++j)
       // Text the describe chose itself, not one it was given because the server could not type it.
-      (*learnt)[static_cast<size_t>(j)] =
-          given[static_cast<size_t>(j)] == types[static_cast<size_t>(j)] && IsTextType(PQparamtype(described.get(), j));
+      (*learnt)[static_cast<size_t>(j)] = given[static_cast<size_t>(j)] == 0 && types[static_cast<size_t>(j)] == 0 &&
+                                          IsTextType(PQparamtype(described.get(), j));
   st.textPlaceholders = std::move(learnt);
 }
 
@@ -855,10 +897,7 @@ void Retry(PGconn* conn, const Translation& tr, const std::vector<WireValue>& va
 // The types a row's values go with, untyped (as RunOne binds them).
 std::vector<Oid> UntypedTypes(const PgStatement& st, const std::vector<WireValue>& values) {
   std::vector<Oid> types(st.params.size() + st.secretValues.size(), 0);
-  for (size_t j = 0; j < st.params.size(); ++j) {
-    const WireValue& v = values.at(static_cast<size_t>(st.params[j]));
-    types[j] = v.binary ? oid::kBytea : v.fallbackType == oid::kTimestamp ? v.fallbackType : 0;
-  }
+  for (size_t j = 0; j < st.params.size(); ++j) types[j] = OwnType(st, j, values.at(static_cast<size_t>(st.params[j])));
   return types;
 }
 
@@ -927,7 +966,10 @@ NumberInputs::NumberInputs(std::string_view sql) {
 }
 
 void AttachNumberInputs(Translation& translation) {
-  for (PgStatement& st : translation.statements) st.numberInputs = std::make_shared<NumberInputs>(st.sql);
+  for (PgStatement& st : translation.statements) {
+    st.numberInputs = std::make_shared<NumberInputs>(st.sql);
+    NullTested(st, 0);
+  }
 }
 
 void ForgetPreparedStatements(PGconn* conn) { Statements().Drop(conn); }
@@ -1065,7 +1107,7 @@ void PipelineRun::Send() {
 
 void PipelineRun::SendControl(const char* control, size_t i) {
   static const std::vector<WireValue> kNone;
-  RunOne(conn, PgStatement{control, {}, {}, {}, {}}, kNone, Binding::Untyped, true, &ok);
+  RunOne(conn, PgStatement{control, {}, {}, {}, {}, {}}, kNone, Binding::Untyped, true, &ok);
   begunHere |= ok && std::strcmp(control, "BEGIN") == 0;
   if (ok && std::strcmp(control, "COMMIT") == 0) {
     commitSent = true;

@@ -31,7 +31,8 @@ constexpr Oid kBool = 16, kBytea = 17, kChar = 18, kName = 19, kInt8 = 20, kInt2
 struct WireValue {
   std::optional<std::string> text;  // nullopt: NULL
   // Values go untyped (the server converts them as Oracle would); this type is named only when the
-  // untyped value does not resolve (numbers: numeric, dates: timestamp, text: text). 0: never.
+  // untyped value does not resolve (numbers: numeric, dates: timestamp, text: text), and from the start for a date
+  // and for a value the statement tests for NULL. 0: never.
   Oid fallbackType = 0;
   bool binary = false;  // bytes, sent as bytea
   // A number with a fraction (canonical text): where the server reads the placeholder as text (a
@@ -58,7 +59,8 @@ struct NumberInputs {
   std::mutex learning;
 };
 
-// Gives each statement of a translation its number inputs, shared by the translation's copies.
+// Gives each statement of a translation its number inputs and the placeholders it tests for NULL, shared by the
+// translation's copies.
 void AttachNumberInputs(Translation& translation);
 
 // Runs a translated text in order. Inside a transaction it runs under one savepoint, released on
