@@ -568,9 +568,10 @@ std::vector<Oid> FallbackTypes(const PgStatement& st, const std::vector<WireValu
 // NULL", "'a' IS NOT NULL" with the literal as a placeholder) has no number or text meaning: it is given the type its
 // value falls back to (fallbacks, by placeholder: a NULL number is one, "CASE WHEN :P IS NULL THEN 0 ELSE :P END"), or
 // text, and the describe tried again, so that the others are learnt all the same. Inside a transaction it runs under a
-// savepoint of its own, so that a refusal does not abort the caller's work. Null when the server refuses the statement.
+// savepoint of its own, so that a refusal does not abort the caller's work. Null when the server refuses the statement;
+// refusal then holds the SQLSTATE of its last refusal.
 PgResult Described(PGconn* conn, const std::string& sql, std::vector<Oid>& types, bool active,
-                   const std::vector<Oid>& fallbacks) {
+                   const std::vector<Oid>& fallbacks, std::string* refusal = nullptr) {
   if (active) PgResult sp(PQexec(conn, "SAVEPOINT velor_describe"));
   PgResult described;
   for (size_t tries = 0; tries <= types.size() && PQstatus(conn) == CONNECTION_OK; ++tries) {
@@ -578,9 +579,13 @@ PgResult Described(PGconn* conn, const std::string& sql, std::vector<Oid>& types
         PQprepare(conn, "", sql.c_str(), static_cast<int>(types.size()), types.empty() ? nullptr : types.data()));
     if (prepared && PQresultStatus(prepared.get()) == PGRES_COMMAND_OK) {
       described.reset(PQdescribePrepared(conn, ""));
-      if (described && PQresultStatus(described.get()) != PGRES_COMMAND_OK) described.reset();
+      if (described && PQresultStatus(described.get()) != PGRES_COMMAND_OK) {
+        if (refusal) *refusal = SqlState(described.get());
+        described.reset();
+      }
       break;
     }
+    if (refusal) *refusal = SqlState(prepared.get());
     const size_t n = UntypedPlaceholder(prepared.get());
     if (n == 0 || n > types.size() || types[n - 1] != 0) break;
     types[n - 1] = n <= fallbacks.size() && fallbacks[n - 1] ? fallbacks[n - 1] : oid::kText;
@@ -718,9 +723,18 @@ std::vector<size_t> LiteralSlots(const PgStatement& st, const NumberInputs& in, 
   return slots;
 }
 
+// Refusals of a description that say the server could not type an input where it stands (or read one as the type it
+// chose), not that the statement names what the server lacks or is written wrong.
+bool TypingRefusal(const std::string& state) {
+  static constexpr std::array<const char*, 5> kStates = {"42P18", "42P08", "42725", "42804", "22P02"};
+  return state.empty() || std::any_of(kStates.begin(), kStates.end(), [&](const char* s) { return state == s; });
+}
+
 // Asks the server once which text inputs of the statement it reads as numbers: the statement described with its loose
 // literals as placeholders of no type (equal ones shared when apart they do not describe). One it cannot describe so
-// is left unlearnt: WithNumbersRead refuses it if a number text in it could be read otherwise than the session does.
+// is left unlearnable: WithNumbersRead refuses it if a number text in it could be read otherwise than the session does.
+// A statement that fails its description for another reason (a column, a function, a type the server lacks) is left
+// unknown: run, it fails with the server's own cause, and it is learnt again when it next runs.
 void LearnNumberInputs(PGconn* conn, const PgStatement& st, const std::vector<WireValue>& values, bool active) {
   NumberInputs& in = *st.numberInputs;
   std::lock_guard<std::mutex> lock(in.learning);
@@ -734,6 +748,7 @@ void LearnNumberInputs(PGconn* conn, const PgStatement& st, const std::vector<Wi
   PgResult described;
   std::vector<size_t> slots;
   std::vector<Oid> types;
+  std::string refusal;
   for (const Sharing sharing : {Sharing::Apart, Sharing::Words, Sharing::All}) {
     std::vector<size_t> placed = LiteralSlots(st, in, sharing);
     if (sharing != Sharing::Apart && placed == slots) continue;  // the same trial as the last
@@ -741,10 +756,15 @@ void LearnNumberInputs(PGconn* conn, const PgStatement& st, const std::vector<Wi
     const size_t count = in.literals.empty() ? 0 : *std::max_element(slots.begin(), slots.end()) + 1;
     types = given;
     types.resize(base + count, 0);
-    described = Described(conn, NumberProbe(st, in, base, slots), types, active, FallbackTypes(st, values));
+    described = Described(conn, NumberProbe(st, in, base, slots), types, active, FallbackTypes(st, values), &refusal);
     if (PQstatus(conn) != CONNECTION_OK) return;  // learnt when it runs again
     if (described && PQnparams(described.get()) == static_cast<int>(types.size())) break;
     described.reset();
+  }
+  if (!described) {
+    // The number's type stops the description only where the statement as written describes, or fails on a type.
+    types = given;
+    if (!Described(conn, st.sql, types, active, FallbackTypes(st, values), &refusal) && !TypingRefusal(refusal)) return;
   }
   if (described) {
     auto number = [&](size_t j) { return IsNumberType(PQparamtype(described.get(), static_cast<int>(j))); };
