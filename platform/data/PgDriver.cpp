@@ -80,6 +80,7 @@ struct Attempt {
   bool failed = false;
   bool framed = true;    // the statement's savepoint went to the server: rolling back to it undoes the try
   std::string refused;  // libpq would not send a statement on a live connection: its reason
+  bool unanswered = false;  // sent, and libpq gave no answer while the connection stayed up: it may have run
 };
 
 // What libpq said when it would not send a statement, before the next call clears it.
@@ -437,10 +438,12 @@ PgResult RunOne(PGconn* conn, const PgStatement& st, const std::vector<WireValue
   return run(conn, sql, static_cast<int>(n), types, vals, anyBinary ? lengths : nullptr, anyBinary ? formats : nullptr);
 }
 
-// The sync that asks the server for a pipeline's answers; a test may end the server just before it.
+// The sync that asks the server for a pipeline's answers; a test may end the server just before it. One libpq refuses
+// while the connection stays up (memory) is asked for once more: the statements it follows are all queued.
 int Sync(PGconn* conn) {
   BeforeQueuing(conn, "SYNC");
-  return PQpipelineSync(conn);
+  if (PQpipelineSync(conn) == 1) return 1;
+  return PQstatus(conn) == CONNECTION_OK ? PQpipelineSync(conn) : 0;
 }
 
 const PgStatement kSavepoint{"SAVEPOINT velor_statement", {}, {}, {}, {}, {}};
@@ -486,6 +489,7 @@ Attempt RunPipelined(PGconn* conn, const Translation& tr, const std::vector<Wire
     if (!last || (PQresultStatus(last.get()) != PGRES_COMMAND_OK && PQresultStatus(last.get()) != PGRES_TUPLES_OK &&
                   PQresultStatus(last.get()) != PGRES_EMPTY_QUERY)) {
       a.failed = true;
+      a.unanswered = !last && PQstatus(conn) == CONNECTION_OK;
       a.error = std::move(last);
       continue;
     }
@@ -1214,6 +1218,7 @@ void PipelineRun::ReadAnswers(PipelineOutcome& out) {
       if (out.failed >= 0) continue;
       if (!Succeeded(r.get())) {
         out.failed = static_cast<int>(i);
+        out.unanswered = !r && PQstatus(conn) == CONNECTION_OK;
         answered = ServerAnswer(r.get());
         endedBefore = r && !SqlState(r.get()).empty() && !answered && i < commitAt;
         // A prepared statement the session no longer holds (dropped by the host's own statements): the list is stale.
@@ -1253,6 +1258,9 @@ PipelineOutcome PipelineRun::Conclude(PipelineOutcome out, bool refused) {
     out.lostAfter = !left;
     return out;
   }
+  // The answers after the missing one are not known to be theirs: nothing is undone nor run again.
+  if (out.unanswered && left) return out;
+  out.unanswered = false;
   // A COMMIT among what the server had not answered when the connection went: it may have run.
   out.commitUnknown = commitSent && !answered && !endedBefore;
   if (!left) {
@@ -1427,7 +1435,7 @@ ExecOutcome ExecuteTranslation(PGconn* conn, const Translation& given, const std
   const bool own = !active && tr.statements.size() > 1;
   const char decimal = NlsDecimalFor(conn, tr, values, active);
   auto fail = [&](Attempt& a) {
-    if (!a.error && PQstatus(conn) == CONNECTION_OK) RaiseNotSent(tr, a.refused);
+    if (!a.error && PQstatus(conn) == CONNECTION_OK && !a.unanswered) RaiseNotSent(tr, a.refused);
     RaiseServerError(conn, a.error.get(), Secrets(tr));
   };
 

@@ -88,6 +88,8 @@ struct PipelineOutcome {
   bool retryable = false;             // nothing of failed on stands: run it and the rest again one at a time
   bool commitUnknown = false;         // the COMMIT was sent and its answer did not come: the work may stand
   bool lostAfter = false;             // every answer came, and then the connection was found lost
+  // libpq gave no answer for failed while the connection stayed up: it and what followed it may have run or not.
+  bool unanswered = false;
 };
 
 // Runs the statements in one round trip, in order, the texts under one savepoint (the transaction is open or begun
