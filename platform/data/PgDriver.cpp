@@ -992,7 +992,7 @@ NumberInputs::NumberInputs(std::string_view sql) {
 void AttachNumberInputs(Translation& translation) {
   for (PgStatement& st : translation.statements) {
     st.numberInputs = std::make_shared<NumberInputs>(st.sql);
-    NullTested(st, 0);
+    st.nullTested = std::make_shared<const std::vector<bool>>(NullTestedIn(st));
   }
 }
 

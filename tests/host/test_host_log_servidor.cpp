@@ -67,8 +67,9 @@ TEST(HostLogServidor, AClerksSavesLeaveNoErrorInTheServersLog) {
        "closed F_Titulo_Pagar_Detalhe_Modalidade\n"
        "click F_Titulo_Pagar_Detalhe.B_Grava\n"
        "closed F_Titulo_Pagar_Detalhe\n"
-       "sql \"SELECT string_agg(codigo_banco_modalidade || '/' || m.valor, ' ') FROM velor_fin.titulo_pagar_modalidade m"
-       " JOIN velor_fin.titulo_pagar t USING (sequencial_titulo_pagar) WHERE t.numero_titulo = '000123/1'\" \"399/300\"\n"
+       "sql \"SELECT string_agg(codigo_banco_modalidade || '/' || m.valor, ' ') FROM"
+       " velor_fin.titulo_pagar_modalidade m JOIN velor_fin.titulo_pagar t USING (sequencial_titulo_pagar)"
+       " WHERE t.numero_titulo = '000123/1'\" \"399/300\"\n"
        "click F_Titulo_Pagar.B_Sair\n"
        "closed F_Titulo_Pagar\n"},
       {"tick all at the DDA desk", FINPAYABLES_SO, "Ex_F_IntegracaoDDA", false,
@@ -76,8 +77,9 @@ TEST(HostLogServidor, AClerksSavesLeaveNoErrorInTheServersLog) {
            "INSERT INTO velor_fin.titulo_pagar (sequencial_titulo_pagar, codigo_fornecedor, data_vencimento,"
            " data_vencimento_original, valor, sequencial_especie_titulo, codigo_empresa, codigo_empresa_local)"
            " SELECT g, 1001, '2026-12-20', '2026-12-20', 110.00, 1, 1, 1 FROM generate_series(701, 705) g;"
-           "INSERT INTO velor_fin.importacao_dda (id_importacao_dda, codigo_empresa, codigo_banco, numero_retorno_banco,"
-           " data_importacao, data_arquivo) VALUES (900, 1, 237, 1, localtimestamp, localtimestamp);"
+           "INSERT INTO velor_fin.importacao_dda (id_importacao_dda, codigo_empresa, codigo_banco,"
+           " numero_retorno_banco, data_importacao, data_arquivo) VALUES (900, 1, 237, 1, localtimestamp,"
+           " localtimestamp);"
            "INSERT INTO velor_fin.importacao_dda_item (id_importacao_dda, codigo_fornecedor, cnpj_fornecedor,"
            " nome_fornecedor, data_vencimento, valor_doc, sequencial_titulo_pagar) SELECT 900, 1001, '11222333000181',"
            " 'IPIRANGA', '2026-12-20', 100.00, 700 + g FROM generate_series(1, 5) g",

@@ -642,7 +642,8 @@ TEST_F(Pipelines, AFailureRightAfterTheBeginLeavesTheTransactionForTheGuard) {
 TEST_F(Pipelines, ASyncLibpqRefusesOnceStillSavesTheRowsOnce) {
   PGconn* dono = PQconnectdb((Db().Conninfo() + " user=velor_admin").c_str());
   ASSERT_EQ(PQstatus(dono), CONNECTION_OK) << PQerrorMessage(dono);
-  testsupport::Exec(dono, "CREATE TABLE public.pl_sync (id int PRIMARY KEY); GRANT SELECT, INSERT ON public.pl_sync TO PUBLIC");
+  testsupport::Exec(dono, "CREATE TABLE public.pl_sync (id int PRIMARY KEY);"
+                          "GRANT SELECT, INSERT ON public.pl_sync TO PUBLIC");
   PQfinish(dono);
   const int antes = PQbackendPID(conn);
   {

@@ -29,7 +29,8 @@ class StatementCauses : public datatest::DataTest {
     testsupport::Exec(owner,
                       "CREATE TABLE IF NOT EXISTS public.w (id numeric(10), nome varchar(20), valor numeric(12,2));"
                       "GRANT SELECT ON public.w TO PUBLIC; DELETE FROM public.w;"
-                      "INSERT INTO public.w VALUES (1, '1,5', 1.5), (2, 'dois', 2.25), (3, NULL, 10.5), (4, '2.3.1', 0.5)");
+                      "INSERT INTO public.w VALUES (1, '1,5', 1.5), (2, 'dois', 2.25), (3, NULL, 10.5),"
+                      " (4, '2.3.1', 0.5)");
     PQfinish(owner);
   }
   // Runs each on the test's own session (given the host's national-language settings by the layer) and then on the
