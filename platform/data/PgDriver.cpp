@@ -180,9 +180,13 @@ std::string InlineNulls(const PgStatement& st, const std::vector<WireValue>& val
       });
 }
 
-// The placeholders ("$n" from 1, at n - 1) that the statement tests for NULL ("$1 IS NULL", "$1 IS NOT NULL").
-std::vector<bool> NullTestedIn(const PgStatement& st) {
-  std::vector<bool> tested(st.params.size(), false);
+// Where each placeholder ("$n" from 1, at n - 1) is first used in the statement, where its use cannot type it: tested
+// for NULL ("$1 IS NULL", "$1 IS NOT NULL"), or an operand of arithmetic ("$1 - ($1 * $2)"), which the session's
+// operators take as text too. The server types a placeholder at its first use: one compared with a column first has
+// the column's type.
+std::vector<FirstUse> FirstUsesIn(const PgStatement& st) {
+  std::vector<FirstUse> uses(st.params.size(), FirstUse::kTyping);
+  std::vector<bool> used(st.params.size(), false);
   const std::string& sql = st.sql;
   auto word = [&](size_t& at, std::string_view w) {
     while (at < sql.size() && std::isspace(static_cast<unsigned char>(sql[at]))) ++at;
@@ -194,34 +198,51 @@ std::vector<bool> NullTestedIn(const PgStatement& st) {
     at = end;
     return true;
   };
+  auto arithmetic = [](char c) { return c == '+' || c == '-' || c == '*' || c == '/'; };
   // Copied as it stands, the text before a placeholder is as long as the statement's up to it.
   Rewritten(
       sql, [](std::string& out, size_t, std::string_view text) { out += text; },
       [&](std::string& out, size_t n, std::string_view text) {
-        size_t at = out.size() + text.size();
-        bool isNull = n >= 1 && n <= tested.size() && word(at, "IS");
+        const size_t from = out.size();
+        out += text;
+        if (n < 1 || n > uses.size() || used[n - 1]) return;
+        used[n - 1] = true;
+        size_t at = from + text.size();
+        bool isNull = word(at, "IS");
         if (isNull) {
           word(at, "NOT");
           isNull = word(at, "NULL");
         }
-        if (isNull) tested[n - 1] = true;
-        out += text;
+        size_t before = from, after = from + text.size();
+        while (before > 0 && (std::isspace(static_cast<unsigned char>(sql[before - 1])) || sql[before - 1] == '('))
+          --before;
+        while (after < sql.size() && std::isspace(static_cast<unsigned char>(sql[after]))) ++after;
+        const bool operand = (before > 0 && arithmetic(sql[before - 1])) || (after < sql.size() && arithmetic(sql[after]));
+        uses[n - 1] = isNull ? FirstUse::kNullTest : operand ? FirstUse::kArithmetic : FirstUse::kTyping;
       });
-  return tested;
+  return uses;
 }
 
-// A placeholder the statement tests for NULL goes with its value's own type: untyped there, the server cannot type it
-// (it types a parameter at its first use, and "IS NULL" takes any), and every try would fail.
-bool NullTested(const PgStatement& st, size_t j) {
-  if (!st.nullTested) st.nullTested = std::make_shared<const std::vector<bool>>(NullTestedIn(st));
-  return j < st.nullTested->size() && (*st.nullTested)[j];
+// A placeholder whose first use cannot type it goes with its value's own type: tested for NULL, whatever the value; in
+// arithmetic, a number. Untyped there, the server cannot type it, or types it as text, and every try would fail.
+FirstUse FirstUseOf(const PgStatement& st, size_t j) {
+  if (!st.firstUses) st.firstUses = std::make_shared<const std::vector<FirstUse>>(FirstUsesIn(st));
+  return j < st.firstUses->size() ? (*st.firstUses)[j] : FirstUse::kTyping;
 }
 
-// The type a value goes with unless the try binds every value typed: a date is a date, and a value tested for NULL
-// has its value's type; 0 leaves the server to choose.
+// The type a value goes with unless the try binds every value typed: a date is a date, and a value whose first use
+// cannot type it has its value's type; 0 leaves the server to choose.
 Oid OwnType(const PgStatement& st, size_t j, const WireValue& v) {
   if (v.binary) return oid::kBytea;
-  return v.fallbackType == oid::kTimestamp || NullTested(st, j) ? v.fallbackType : 0;
+  if (v.fallbackType == oid::kTimestamp) return v.fallbackType;
+  switch (FirstUseOf(st, j)) {
+    case FirstUse::kNullTest:
+      return v.fallbackType;
+    case FirstUse::kArithmetic:
+      return v.fallbackType == oid::kNumeric ? v.fallbackType : 0;
+    default:
+      return 0;
+  }
 }
 
 // The statements a session holds prepared, by text and parameter types: one list per session (a handle closed,
@@ -992,7 +1013,7 @@ NumberInputs::NumberInputs(std::string_view sql) {
 void AttachNumberInputs(Translation& translation) {
   for (PgStatement& st : translation.statements) {
     st.numberInputs = std::make_shared<NumberInputs>(st.sql);
-    st.nullTested = std::make_shared<const std::vector<bool>>(NullTestedIn(st));
+    st.firstUses = std::make_shared<const std::vector<FirstUse>>(FirstUsesIn(st));
   }
 }
 

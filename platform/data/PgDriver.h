@@ -32,7 +32,7 @@ struct WireValue {
   std::optional<std::string> text;  // nullopt: NULL
   // Values go untyped (the server converts them as Oracle would); this type is named only when the
   // untyped value does not resolve (numbers: numeric, dates: timestamp, text: text), and from the start for a date
-  // and for a value the statement tests for NULL. 0: never.
+  // and where the placeholder's first use cannot type it (tested for NULL; a number in arithmetic). 0: never.
   Oid fallbackType = 0;
   bool binary = false;  // bytes, sent as bytea
   // A number with a fraction (canonical text): where the server reads the placeholder as text (a
@@ -59,7 +59,7 @@ struct NumberInputs {
   std::mutex learning;
 };
 
-// Gives each statement of a translation its number inputs and the placeholders it tests for NULL, shared by the
+// Gives each statement of a translation its number inputs and its placeholders' first uses, shared by the
 // translation's copies.
 void AttachNumberInputs(Translation& translation);
 

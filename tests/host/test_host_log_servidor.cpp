@@ -1,16 +1,19 @@
-// A clerk's saves through the host program leave no error in the server's log: the title's, a payment row's, the DDA
-// desk's tick all and the INSS code's. Every statement the module sends, and every trial the data layer makes of it
+// A clerk's saves and reads through the host program leave no error in the server's log: the title's, a payment row's,
+// the DDA desk's tick all, the INSS code's, and the search for titles like a bill. Every statement the module sends, and every trial the data layer makes of it
 // before it runs, is one the server takes: a log that fills with refusals on every save hides the host's real ones.
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Formats.h"
 #include "tests/dda/FixtureDDA.h"
 #include "tests/support/ServerLog.h"
 #include "tests/support/TestDb.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
@@ -27,6 +30,7 @@ TEST(HostLogServidor, AClerksSavesLeaveNoErrorInTheServersLog) {
     bool titulosDoDemo;
     std::string dados;   // on the database before the desk opens
     std::string passos;  // the desk's script
+    std::vector<std::string> sessao = {};  // the session rows velor-host leaves (NAME=VALUE)
   } casos[] = {
       {"a new title with no discount date", FINPAYABLES_SO, "window:F_Titulo_Pagar", true, "",
        "window F_Titulo_Pagar\n"
@@ -102,7 +106,23 @@ TEST(HostLogServidor, AClerksSavesLeaveNoErrorInTheServersLog) {
        "\"Contribuinte individual\"\n"
        "click F_Parametro_Pagamento_Eletronico.B_Sair\n"
        "closed F_Parametro_Pagamento_Eletronico\n"},
+      {"the titles like a bill of 1.530,00", FINPAYABLES_SO, "window:F_PesquisaTitulosComSimilaridade", false,
+       "INSERT INTO velor_fis.empresa (codigo_empresa, razao_social) VALUES (1, 'Matriz') ON CONFLICT DO NOTHING;"
+       "INSERT INTO velor_fin.especie_titulo VALUES (1, 'DUP', 'DUPLICATA') ON CONFLICT DO NOTHING;"
+       "INSERT INTO velor_mat.fornecedor (codigo_fornecedor, razao_social, cgc) VALUES"
+       " (10, 'AÇOS PAULISTA LTDA', '11.222.333/0001-81'), (11, 'AÇOS PAULISTA FILIAL', '11.222.333/0002-62');"
+       "INSERT INTO velor_fin.titulo_pagar (sequencial_titulo_pagar, codigo_fornecedor, data_vencimento, valor,"
+       " numero_titulo, sequencial_especie_titulo, codigo_empresa, codigo_empresa_local)"
+       " VALUES (301, 10, current_date + 5, 1530.00, 'NF-301', 1, 1, 1), (303, 10, current_date + 5, 1490.00,"
+       " 'NF-303', 1, 1, 1), (304, 11, current_date + 5, 1600.40, 'NF-304', 1, 1, 1)",
+       "window F_PesquisaTitulosComSimilaridade\n"
+       "expect F_PesquisaTitulosComSimilaridade.grd_Correspondente.RowCount \"1\"\n"
+       "expect F_PesquisaTitulosComSimilaridade.grd_Similares.RowCount \"2\"\n"
+       "click F_PesquisaTitulosComSimilaridade.B_Sair\n"
+       "closed F_PesquisaTitulosComSimilaridade\n",
+       {"FORNECEDORES=10,11", "EMPRESA=1", "VALOR=1530", "MARGEM=5"}},
   };
+  int n = 0;
   for (const auto& c : casos) {
     SCOPED_TRACE(c.caso);
     testsupport::TestDatabase db;
@@ -110,9 +130,16 @@ TEST(HostLogServidor, AClerksSavesLeaveNoErrorInTheServersLog) {
     if (c.titulosDoDemo) testsupport::LoadDemoTitles(conn, VELOR_SOURCE_DIR);
     if (!c.dados.empty()) testsupport::Exec(conn, c.dados);
     PQfinish(conn);
+    const std::string script = testsupport::TestFile("caso-" + std::to_string(++n) + ".txt");
+    std::ofstream(script) << c.passos;
+    std::string comando = testsupport::Quote(VELOR_HOST_EXE);
+    for (const std::string& a : {std::string("--db"), db.Conninfo(), std::string("--module"), std::string(c.modulo),
+                                 std::string("--call"), std::string(c.chamada), std::string("--modal"),
+                                 std::string("--script"), script})
+      comando += " " + testsupport::Quote(a);
+    for (const std::string& linha : c.sessao) comando += " --param " + testsupport::Quote(linha);
     const testsupport::ServerLog log;
-    const testsupport::CommandRun run =
-        testsupport::RunHostScriptText(VELOR_HOST_EXE, c.modulo, db, c.chamada, c.passos);
+    const testsupport::CommandRun run = testsupport::RunCommand(comando);
     EXPECT_EQ(run.code, 0) << run.output;
     EXPECT_EQ(testsupport::Lines(log.Errors(db.Name())), "");
   }
