@@ -217,7 +217,8 @@ std::vector<FirstUse> FirstUsesIn(const PgStatement& st) {
         while (before > 0 && (std::isspace(static_cast<unsigned char>(sql[before - 1])) || sql[before - 1] == '('))
           --before;
         while (after < sql.size() && std::isspace(static_cast<unsigned char>(sql[after]))) ++after;
-        const bool operand = (before > 0 && arithmetic(sql[before - 1])) || (after < sql.size() && arithmetic(sql[after]));
+        const bool operand =
+            (before > 0 && arithmetic(sql[before - 1])) || (after < sql.size() && arithmetic(sql[after]));
         uses[n - 1] = isNull ? FirstUse::kNullTest : operand ? FirstUse::kArithmetic : FirstUse::kTyping;
       });
   return uses;

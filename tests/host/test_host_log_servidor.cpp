@@ -1,6 +1,7 @@
 // A clerk's saves and reads through the host program leave no error in the server's log: the title's, a payment row's,
-// the DDA desk's tick all, the INSS code's, and the search for titles like a bill. Every statement the module sends, and every trial the data layer makes of it
-// before it runs, is one the server takes: a log that fills with refusals on every save hides the host's real ones.
+// the DDA desk's tick all, the INSS code's, and the search for titles like a bill. Every statement the module sends,
+// and every trial the data layer makes of it before it runs, is one the server takes: a log that fills with refusals
+// on every save hides the host's real ones.
 
 #include <gtest/gtest.h>
 
