@@ -19,6 +19,10 @@ namespace data {
 
 struct NumberInputs;  // the driver's (PgDriver.h)
 
+// A placeholder's first use in a statement: one that types it (a column, a function's argument), a test for NULL, an
+// operand of arithmetic.
+enum class FirstUse : unsigned char { kTyping, kNullTest, kArithmetic };
+
 struct ParamScan {
   std::string text;                // the statement with "$1".."$n" in place of the parameters
   std::vector<std::string> names;  // names[i] is the parameter of "$<i+1>", as first written
@@ -40,6 +44,9 @@ struct PgStatement {
   // Which of its text inputs (bound strings, quoted literals) the server reads as numbers, learnt once from the
   // server when such an input first runs (shared by the copies of the translation).
   mutable std::shared_ptr<NumberInputs> numberInputs;
+  // How each placeholder is first used, where that use cannot type it untyped ("$1 IS NULL", "$1 * 2"); found once from
+  // the text (shared by the copies of the translation).
+  mutable std::shared_ptr<const std::vector<FirstUse>> firstUses;
 };
 
 // A translated text: the statements run in order; the last one gives the result set, if any.

@@ -80,6 +80,7 @@ struct Attempt {
   bool failed = false;
   bool framed = true;    // the statement's savepoint went to the server: rolling back to it undoes the try
   std::string refused;  // libpq would not send a statement on a live connection: its reason
+  bool unanswered = false;  // sent, and libpq gave no answer while the connection stayed up: it may have run
 };
 
 // What libpq said when it would not send a statement, before the next call clears it.
@@ -177,6 +178,72 @@ std::string InlineNulls(const PgStatement& st, const std::vector<WireValue>& val
             n >= 1 && n <= st.params.size() && IsNullValue(values.at(static_cast<size_t>(st.params[n - 1])));
         out += null ? std::string_view("NULL") : text;
       });
+}
+
+// Where each placeholder ("$n" from 1, at n - 1) is first used in the statement, where its use cannot type it: tested
+// for NULL ("$1 IS NULL", "$1 IS NOT NULL"), or an operand of arithmetic ("$1 - ($1 * $2)"), which the session's
+// operators take as text too. The server types a placeholder at its first use: one compared with a column first has
+// the column's type.
+std::vector<FirstUse> FirstUsesIn(const PgStatement& st) {
+  std::vector<FirstUse> uses(st.params.size(), FirstUse::kTyping);
+  std::vector<bool> used(st.params.size(), false);
+  const std::string& sql = st.sql;
+  auto word = [&](size_t& at, std::string_view w) {
+    while (at < sql.size() && std::isspace(static_cast<unsigned char>(sql[at]))) ++at;
+    if (sql.size() - at < w.size()) return false;
+    for (size_t k = 0; k < w.size(); ++k)
+      if (std::toupper(static_cast<unsigned char>(sql[at + k])) != w[k]) return false;
+    const size_t end = at + w.size();
+    if (end < sql.size() && (std::isalnum(static_cast<unsigned char>(sql[end])) || sql[end] == '_')) return false;
+    at = end;
+    return true;
+  };
+  auto arithmetic = [](char c) { return c == '+' || c == '-' || c == '*' || c == '/'; };
+  // Copied as it stands, the text before a placeholder is as long as the statement's up to it.
+  Rewritten(
+      sql, [](std::string& out, size_t, std::string_view text) { out += text; },
+      [&](std::string& out, size_t n, std::string_view text) {
+        const size_t from = out.size();
+        out += text;
+        if (n < 1 || n > uses.size() || used[n - 1]) return;
+        used[n - 1] = true;
+        size_t at = from + text.size();
+        bool isNull = word(at, "IS");
+        if (isNull) {
+          word(at, "NOT");
+          isNull = word(at, "NULL");
+        }
+        size_t before = from, after = from + text.size();
+        while (before > 0 && (std::isspace(static_cast<unsigned char>(sql[before - 1])) || sql[before - 1] == '('))
+          --before;
+        while (after < sql.size() && std::isspace(static_cast<unsigned char>(sql[after]))) ++after;
+        const bool operand =
+            (before > 0 && arithmetic(sql[before - 1])) || (after < sql.size() && arithmetic(sql[after]));
+        uses[n - 1] = isNull ? FirstUse::kNullTest : operand ? FirstUse::kArithmetic : FirstUse::kTyping;
+      });
+  return uses;
+}
+
+// A placeholder whose first use cannot type it goes with its value's own type: tested for NULL, whatever the value; in
+// arithmetic, a number. Untyped there, the server cannot type it, or types it as text, and every try would fail.
+FirstUse FirstUseOf(const PgStatement& st, size_t j) {
+  if (!st.firstUses) st.firstUses = std::make_shared<const std::vector<FirstUse>>(FirstUsesIn(st));
+  return j < st.firstUses->size() ? (*st.firstUses)[j] : FirstUse::kTyping;
+}
+
+// The type a value goes with unless the try binds every value typed: a date is a date, and a value whose first use
+// cannot type it has its value's type; 0 leaves the server to choose.
+Oid OwnType(const PgStatement& st, size_t j, const WireValue& v) {
+  if (v.binary) return oid::kBytea;
+  if (v.fallbackType == oid::kTimestamp) return v.fallbackType;
+  switch (FirstUseOf(st, j)) {
+    case FirstUse::kNullTest:
+      return v.fallbackType;
+    case FirstUse::kArithmetic:
+      return v.fallbackType == oid::kNumeric ? v.fallbackType : 0;
+    default:
+      return 0;
+  }
 }
 
 // The statements a session holds prepared, by text and parameter types: one list per session (a handle closed,
@@ -364,9 +431,7 @@ PgResult RunOne(PGconn* conn, const PgStatement& st, const std::vector<WireValue
       // Dates go typed from the start, a NULL one too: a date selected back (":D X") is a date, "||"
       // writes it in its NLS form, and TRUNC(:D) finds its function. A NULL written into the text
       // leaves its placeholder unused: typed, so the server need not guess.
-      types[j] = inlined && IsNullValue(v)                          ? oid::kText
-                 : typed || v.fallbackType == oid::kTimestamp ? v.fallbackType
-                                                                : 0;
+      types[j] = inlined && IsNullValue(v) ? oid::kText : typed ? v.fallbackType : OwnType(st, j, v);
       formats[j] = 0;
       lengths[j] = 0;
     }
@@ -395,14 +460,16 @@ PgResult RunOne(PGconn* conn, const PgStatement& st, const std::vector<WireValue
   return run(conn, sql, static_cast<int>(n), types, vals, anyBinary ? lengths : nullptr, anyBinary ? formats : nullptr);
 }
 
-// The sync that asks the server for a pipeline's answers; a test may end the server just before it.
+// The sync that asks the server for a pipeline's answers; a test may end the server just before it. One libpq refuses
+// while the connection stays up (memory) is asked for once more: the statements it follows are all queued.
 int Sync(PGconn* conn) {
   BeforeQueuing(conn, "SYNC");
-  return PQpipelineSync(conn);
+  if (PQpipelineSync(conn) == 1) return 1;
+  return PQstatus(conn) == CONNECTION_OK ? PQpipelineSync(conn) : 0;
 }
 
-const PgStatement kSavepoint{"SAVEPOINT velor_statement", {}, {}, {}, {}};
-const PgStatement kRelease{"RELEASE SAVEPOINT velor_statement", {}, {}, {}, {}};
+const PgStatement kSavepoint{"SAVEPOINT velor_statement", {}, {}, {}, {}, {}};
+const PgStatement kRelease{"RELEASE SAVEPOINT velor_statement", {}, {}, {}, {}, {}};
 
 // Inside a transaction: the savepoint, the statements and the release go in one round trip (libpq's
 // pipeline). On the first failure the server skips the rest; the transaction is then in error, for
@@ -444,6 +511,7 @@ Attempt RunPipelined(PGconn* conn, const Translation& tr, const std::vector<Wire
     if (!last || (PQresultStatus(last.get()) != PGRES_COMMAND_OK && PQresultStatus(last.get()) != PGRES_TUPLES_OK &&
                   PQresultStatus(last.get()) != PGRES_EMPTY_QUERY)) {
       a.failed = true;
+      a.unanswered = !last && PQstatus(conn) == CONNECTION_OK;
       a.error = std::move(last);
       continue;
     }
@@ -526,9 +594,10 @@ std::vector<Oid> FallbackTypes(const PgStatement& st, const std::vector<WireValu
 // NULL", "'a' IS NOT NULL" with the literal as a placeholder) has no number or text meaning: it is given the type its
 // value falls back to (fallbacks, by placeholder: a NULL number is one, "CASE WHEN :P IS NULL THEN 0 ELSE :P END"), or
 // text, and the describe tried again, so that the others are learnt all the same. Inside a transaction it runs under a
-// savepoint of its own, so that a refusal does not abort the caller's work. Null when the server refuses the statement.
+// savepoint of its own, so that a refusal does not abort the caller's work. Null when the server refuses the statement;
+// refusal then holds the SQLSTATE of its last refusal.
 PgResult Described(PGconn* conn, const std::string& sql, std::vector<Oid>& types, bool active,
-                   const std::vector<Oid>& fallbacks) {
+                   const std::vector<Oid>& fallbacks, std::string* refusal = nullptr) {
   if (active) PgResult sp(PQexec(conn, "SAVEPOINT velor_describe"));
   PgResult described;
   for (size_t tries = 0; tries <= types.size() && PQstatus(conn) == CONNECTION_OK; ++tries) {
@@ -536,9 +605,13 @@ PgResult Described(PGconn* conn, const std::string& sql, std::vector<Oid>& types
         PQprepare(conn, "", sql.c_str(), static_cast<int>(types.size()), types.empty() ? nullptr : types.data()));
     if (prepared && PQresultStatus(prepared.get()) == PGRES_COMMAND_OK) {
       described.reset(PQdescribePrepared(conn, ""));
-      if (described && PQresultStatus(described.get()) != PGRES_COMMAND_OK) described.reset();
+      if (described && PQresultStatus(described.get()) != PGRES_COMMAND_OK) {
+        if (refusal) *refusal = SqlState(described.get());
+        described.reset();
+      }
       break;
     }
+    if (refusal) *refusal = SqlState(prepared.get());
     const size_t n = UntypedPlaceholder(prepared.get());
     if (n == 0 || n > types.size() || types[n - 1] != 0) break;
     types[n - 1] = n <= fallbacks.size() && fallbacks[n - 1] ? fallbacks[n - 1] : oid::kText;
@@ -559,8 +632,8 @@ void LearnTextPlaceholders(PGconn* conn, const PgStatement& st, const std::vecto
   if (PgResult described = Described(conn, st.sql, types, active, FallbackTypes(st, values)))
     for (int j = 0, n = std::min(PQnparams(described.get()), static_cast<int>(learnt->size())); j < n; ++j)
       // Text the describe chose itself, not one it was given because the server could not type it.
-      (*learnt)[static_cast<size_t>(j)] =
-          given[static_cast<size_t>(j)] == types[static_cast<size_t>(j)] && IsTextType(PQparamtype(described.get(), j));
+      (*learnt)[static_cast<size_t>(j)] = given[static_cast<size_t>(j)] == 0 && types[static_cast<size_t>(j)] == 0 &&
+                                          IsTextType(PQparamtype(described.get(), j));
   st.textPlaceholders = std::move(learnt);
 }
 
@@ -676,9 +749,18 @@ std::vector<size_t> LiteralSlots(const PgStatement& st, const NumberInputs& in, 
   return slots;
 }
 
+// Refusals of a description that say the server could not type an input where it stands (or read one as the type it
+// chose), not that the statement names what the server lacks or is written wrong.
+bool TypingRefusal(const std::string& state) {
+  static constexpr std::array<const char*, 5> kStates = {"42P18", "42P08", "42725", "42804", "22P02"};
+  return state.empty() || std::any_of(kStates.begin(), kStates.end(), [&](const char* s) { return state == s; });
+}
+
 // Asks the server once which text inputs of the statement it reads as numbers: the statement described with its loose
 // literals as placeholders of no type (equal ones shared when apart they do not describe). One it cannot describe so
-// is left unlearnt: WithNumbersRead refuses it if a number text in it could be read otherwise than the session does.
+// is left unlearnable: WithNumbersRead refuses it if a number text in it could be read otherwise than the session does.
+// A statement that fails its description for another reason (a column, a function, a type the server lacks) is left
+// unknown: run, it fails with the server's own cause, and it is learnt again when it next runs.
 void LearnNumberInputs(PGconn* conn, const PgStatement& st, const std::vector<WireValue>& values, bool active) {
   NumberInputs& in = *st.numberInputs;
   std::lock_guard<std::mutex> lock(in.learning);
@@ -692,6 +774,7 @@ void LearnNumberInputs(PGconn* conn, const PgStatement& st, const std::vector<Wi
   PgResult described;
   std::vector<size_t> slots;
   std::vector<Oid> types;
+  std::string refusal;
   for (const Sharing sharing : {Sharing::Apart, Sharing::Words, Sharing::All}) {
     std::vector<size_t> placed = LiteralSlots(st, in, sharing);
     if (sharing != Sharing::Apart && placed == slots) continue;  // the same trial as the last
@@ -699,10 +782,15 @@ void LearnNumberInputs(PGconn* conn, const PgStatement& st, const std::vector<Wi
     const size_t count = in.literals.empty() ? 0 : *std::max_element(slots.begin(), slots.end()) + 1;
     types = given;
     types.resize(base + count, 0);
-    described = Described(conn, NumberProbe(st, in, base, slots), types, active, FallbackTypes(st, values));
+    described = Described(conn, NumberProbe(st, in, base, slots), types, active, FallbackTypes(st, values), &refusal);
     if (PQstatus(conn) != CONNECTION_OK) return;  // learnt when it runs again
     if (described && PQnparams(described.get()) == static_cast<int>(types.size())) break;
     described.reset();
+  }
+  if (!described) {
+    // The number's type stops the description only where the statement as written describes, or fails on a type.
+    types = given;
+    if (!Described(conn, st.sql, types, active, FallbackTypes(st, values), &refusal) && !TypingRefusal(refusal)) return;
   }
   if (described) {
     auto number = [&](size_t j) { return IsNumberType(PQparamtype(described.get(), static_cast<int>(j))); };
@@ -855,10 +943,7 @@ void Retry(PGconn* conn, const Translation& tr, const std::vector<WireValue>& va
 // The types a row's values go with, untyped (as RunOne binds them).
 std::vector<Oid> UntypedTypes(const PgStatement& st, const std::vector<WireValue>& values) {
   std::vector<Oid> types(st.params.size() + st.secretValues.size(), 0);
-  for (size_t j = 0; j < st.params.size(); ++j) {
-    const WireValue& v = values.at(static_cast<size_t>(st.params[j]));
-    types[j] = v.binary ? oid::kBytea : v.fallbackType == oid::kTimestamp ? v.fallbackType : 0;
-  }
+  for (size_t j = 0; j < st.params.size(); ++j) types[j] = OwnType(st, j, values.at(static_cast<size_t>(st.params[j])));
   return types;
 }
 
@@ -927,7 +1012,10 @@ NumberInputs::NumberInputs(std::string_view sql) {
 }
 
 void AttachNumberInputs(Translation& translation) {
-  for (PgStatement& st : translation.statements) st.numberInputs = std::make_shared<NumberInputs>(st.sql);
+  for (PgStatement& st : translation.statements) {
+    st.numberInputs = std::make_shared<NumberInputs>(st.sql);
+    st.firstUses = std::make_shared<const std::vector<FirstUse>>(FirstUsesIn(st));
+  }
 }
 
 void ForgetPreparedStatements(PGconn* conn) { Statements().Drop(conn); }
@@ -1065,7 +1153,7 @@ void PipelineRun::Send() {
 
 void PipelineRun::SendControl(const char* control, size_t i) {
   static const std::vector<WireValue> kNone;
-  RunOne(conn, PgStatement{control, {}, {}, {}, {}}, kNone, Binding::Untyped, true, &ok);
+  RunOne(conn, PgStatement{control, {}, {}, {}, {}, {}}, kNone, Binding::Untyped, true, &ok);
   begunHere |= ok && std::strcmp(control, "BEGIN") == 0;
   if (ok && std::strcmp(control, "COMMIT") == 0) {
     commitSent = true;
@@ -1152,6 +1240,7 @@ void PipelineRun::ReadAnswers(PipelineOutcome& out) {
       if (out.failed >= 0) continue;
       if (!Succeeded(r.get())) {
         out.failed = static_cast<int>(i);
+        out.unanswered = !r && PQstatus(conn) == CONNECTION_OK;
         answered = ServerAnswer(r.get());
         endedBefore = r && !SqlState(r.get()).empty() && !answered && i < commitAt;
         // A prepared statement the session no longer holds (dropped by the host's own statements): the list is stale.
@@ -1191,6 +1280,9 @@ PipelineOutcome PipelineRun::Conclude(PipelineOutcome out, bool refused) {
     out.lostAfter = !left;
     return out;
   }
+  // The answers after the missing one are not known to be theirs: nothing is undone nor run again.
+  if (out.unanswered && left) return out;
+  out.unanswered = false;
   // A COMMIT among what the server had not answered when the connection went: it may have run.
   out.commitUnknown = commitSent && !answered && !endedBefore;
   if (!left) {
@@ -1365,7 +1457,7 @@ ExecOutcome ExecuteTranslation(PGconn* conn, const Translation& given, const std
   const bool own = !active && tr.statements.size() > 1;
   const char decimal = NlsDecimalFor(conn, tr, values, active);
   auto fail = [&](Attempt& a) {
-    if (!a.error && PQstatus(conn) == CONNECTION_OK) RaiseNotSent(tr, a.refused);
+    if (!a.error && PQstatus(conn) == CONNECTION_OK && !a.unanswered) RaiseNotSent(tr, a.refused);
     RaiseServerError(conn, a.error.get(), Secrets(tr));
   };
 

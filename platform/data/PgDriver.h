@@ -31,7 +31,8 @@ constexpr Oid kBool = 16, kBytea = 17, kChar = 18, kName = 19, kInt8 = 20, kInt2
 struct WireValue {
   std::optional<std::string> text;  // nullopt: NULL
   // Values go untyped (the server converts them as Oracle would); this type is named only when the
-  // untyped value does not resolve (numbers: numeric, dates: timestamp, text: text). 0: never.
+  // untyped value does not resolve (numbers: numeric, dates: timestamp, text: text), and from the start for a date
+  // and where the placeholder's first use cannot type it (tested for NULL; a number in arithmetic). 0: never.
   Oid fallbackType = 0;
   bool binary = false;  // bytes, sent as bytea
   // A number with a fraction (canonical text): where the server reads the placeholder as text (a
@@ -58,7 +59,8 @@ struct NumberInputs {
   std::mutex learning;
 };
 
-// Gives each statement of a translation its number inputs, shared by the translation's copies.
+// Gives each statement of a translation its number inputs and its placeholders' first uses, shared by the
+// translation's copies.
 void AttachNumberInputs(Translation& translation);
 
 // Runs a translated text in order. Inside a transaction it runs under one savepoint, released on
@@ -86,6 +88,8 @@ struct PipelineOutcome {
   bool retryable = false;             // nothing of failed on stands: run it and the rest again one at a time
   bool commitUnknown = false;         // the COMMIT was sent and its answer did not come: the work may stand
   bool lostAfter = false;             // every answer came, and then the connection was found lost
+  // libpq gave no answer for failed while the connection stayed up: it and what followed it may have run or not.
+  bool unanswered = false;
 };
 
 // Runs the statements in one round trip, in order, the texts under one savepoint (the transaction is open or begun

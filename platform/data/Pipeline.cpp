@@ -56,6 +56,13 @@ void Pipeline::Run() {
   if (commit_) statements.push_back({nullptr, nullptr, "COMMIT"});
 
   PipelineOutcome out = ExecutePipeline(conn, statements);
+  if (out.unanswered) {
+    // Whatever ran stays as the server left it: a transaction still open is the guard's to end.
+    if (!InTransaction(conn)) db_.transactionOpen_ = false;
+    else if (begin_) db_.Begun();
+    throw rtl::EDBEngineError(StatementUnansweredMessage(), "XX000",
+                              "libpq gave no answer to a statement of the pipeline");
+  }
   if (out.commitUnknown) {
     // Neither saved nor failed as far as anyone here knows: no statement is named as the one that failed.
     db_.transactionOpen_ = false;

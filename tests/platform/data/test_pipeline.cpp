@@ -18,6 +18,7 @@
 #include "platform/data/TransactionGuard.h"
 #include "platform/rtl/Exceptions.h"
 #include "tests/platform/data/DataFixture.h"
+#include "tests/support/RefusedSend.h"
 
 namespace {
 
@@ -634,6 +635,76 @@ TEST_F(Pipelines, AFailureRightAfterTheBeginLeavesTheTransactionForTheGuard) {
   EXPECT_EQ(Committed("select string_agg(nome, ',' order by nome) from velor.host_controle where nome in ('tomado', "
                       "'depois', 'seguinte', 'nova')"),
             "nova,tomado");
+}
+
+// libpq refusing once the sync that asks for the answers of a save's pipeline (its guard's BEGIN, two inserts and the
+// COMMIT), the connection up: the save goes through as if it had not, its rows stored once and no transaction left.
+TEST_F(Pipelines, ASyncLibpqRefusesOnceStillSavesTheRowsOnce) {
+  PGconn* dono = PQconnectdb((Db().Conninfo() + " user=velor_admin").c_str());
+  ASSERT_EQ(PQstatus(dono), CONNECTION_OK) << PQerrorMessage(dono);
+  testsupport::Exec(dono, "CREATE TABLE public.pl_sync (id int PRIMARY KEY);"
+                          "GRANT SELECT, INSERT ON public.pl_sync TO PUBLIC");
+  PQfinish(dono);
+  const int antes = PQbackendPID(conn);
+  {
+    data::Pipeline p(*db);
+    data::TransactionGuard tx(db.get(), p);
+    p.ExecSQL(Insert(1, "public.pl_sync"));
+    p.ExecSQL(Insert(2, "public.pl_sync"));
+    testsupport::RefuseNextSyncs(1);
+    EXPECT_NO_THROW(tx.CommitWith(p));
+    testsupport::RefuseNextSyncs(0);
+  }
+  EXPECT_FALSE(db->InTransaction());
+  EXPECT_EQ(PQtransactionStatus(conn), PQTRANS_IDLE) << "no transaction left open";
+  EXPECT_EQ(PQpipelineStatus(conn), PQ_PIPELINE_OFF);
+  EXPECT_EQ(PQbackendPID(conn), antes) << "the connection was kept";
+  EXPECT_EQ(Committed("select string_agg(id::text, ',' order by id) from public.pl_sync"), "1,2");
+}
+
+// A statement libpq sent whose answer it does not give while the connection stays up may have run: the caller is
+// told so, never that it did not run, run alone, in the caller's transaction or in a save's pipeline; the session goes
+// on, out of pipeline mode.
+TEST_F(Pipelines, AStatementWhoseAnswerNeverComesMayHaveRun) {
+  const std::string kTalvez =
+      "O comando foi enviado ao banco de dados, mas a resposta não chegou: ele pode ter sido executado ou não.";
+  enum class Onde { Sozinho, NaTransacao, NoPipeline };
+  const struct {
+    const char* nome;
+    Onde onde;
+  } casos[] = {
+      {"alone", Onde::Sozinho},
+      {"in the caller's transaction", Onde::NaTransacao},
+      {"in a save's pipeline with its own BEGIN and COMMIT", Onde::NoPipeline},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    try {
+      if (c.onde == Onde::NoPipeline) {
+        data::Pipeline p(*db);
+        data::TransactionGuard tx(db.get(), p);
+        p.ExecSQL(Insert(1));
+        p.ExecSQL(Insert(2));
+        testsupport::AnswerNotComingForNextSend();
+        tx.CommitWith(p);
+      } else {
+        if (c.onde == Onde::NaTransacao) db->StartTransaction();
+        data::Query& q = Insert(3);
+        testsupport::AnswerNotComingForNextSend();
+        q.ExecSQL();
+      }
+      ADD_FAILURE() << "answered";
+    } catch (const rtl::EDBEngineError& e) {
+      EXPECT_EQ(e.Message(), kTalvez) << e.Details();
+      EXPECT_EQ(e.SqlState(), "XX000");
+    }
+    if (db->InTransaction()) db->Rollback();
+    EXPECT_EQ(PQpipelineStatus(conn), PQ_PIPELINE_OFF);
+    data::Query& conta = Select("select count(*) n from pl_t where id = 9");
+    ASSERT_NO_THROW(conta.Open()) << "the session goes on";
+    EXPECT_EQ(conta.FieldByName("N").AsInteger(), 1);
+    Exec("DELETE FROM pl_t WHERE id <> 9");
+  }
 }
 
 }  // namespace
