@@ -368,6 +368,10 @@ TEST_F(CopiaJulgada, ACopiedDatumIsKeptAsItsBoxKeepsItAndJudgedAtTheSaveNamingTh
       {"non-breaking blanks around the supplier's CNPJ",
        fornecedor + "cgc = chr(160) || '11222333000181' || chr(160)" + doFornecedor, "341", "DOC \"C\"", "",
        "Aços Paulista Ltda|11222333000181|341|1234|5|98765|4"},
+      {"zero-width and direction marks in the supplier's name and CNPJ",
+       fornecedor + "razao_social = chr(8207) || 'metalúrgica' || chr(8203) || ' ipiranga', "
+                    "cgc = '11222' || chr(8288) || '333000181' || chr(65279)" + doFornecedor,
+       "341", "DOC \"C\"", "", "metalúrgica ipiranga|11222333000181|341|1234|5|98765|4"},
       {"the supplier's agency 0", fornecedor + "codigo_agencia = 0" + doFornecedor, "341", "DOC \"C\"",
        Recusa("banco 341, agência 0, conta 98765",
               "'0' não é um valor válido para o campo \"Agência\": ele aceita só números a partir de 1", "Verifique!"),
