@@ -207,8 +207,8 @@ TEST_F(HostCaixas, TheTitlesDiscountReadsAsEveryOtherAmountBox) {
   } caixas[] = {{"ZivudiDBCalcEdit4", "Desconto"}, {"DBEdit16", "Desconto Diário"}};
   for (const auto& c : caixas) {
     for (const char* recusado : {"5-", "1 234,56", "12 reais"})
-      script += Digita(t + c.caixa, recusado) + Recusa(Escapa(std::string("'") + recusado +
-                                                              "' não é um número válido para o campo \"" + c.nome + "\""));
+      script += Digita(t + c.caixa, recusado) +
+                Recusa(Escapa(std::string("'") + recusado + "' não é um número válido para o campo \"" + c.nome + "\""));
     script += Digita(t + c.caixa, "");
   }
   for (const char* branco : {"\u00A0", "\u2007", "\u202F", "\u3000", "\u2009 "})

@@ -357,8 +357,9 @@ TEST_F(Parcelas, AForecastsLocalCompanyIsReadAsACompanyCode) {
   });
   // The two refused by the database drew their keys, 501 and 502, as a refused insert does.
   EXPECT_EQ(Criadas(), "503 77-2/3 02/03/2025 300.00 P");
-  EXPECT_EQ(OtherSessionScalar("SELECT codigo_empresa_local FROM velor_fin.titulo_pagar WHERE sequencial_titulo_pagar = 503"),
-            "2");
+  EXPECT_EQ(
+      OtherSessionScalar("SELECT codigo_empresa_local FROM velor_fin.titulo_pagar WHERE sequencial_titulo_pagar = 503"),
+      "2");
 }
 
 // The last instalment of a title of an incoming invoice covers what the invoice's titles leave
