@@ -41,6 +41,15 @@ std::string Recusado(const std::string& v, const std::string& caixa, const std::
 std::string Digita(const std::string& caixa, const std::string& texto) {
   return "type " + caixa + " \"" + texto + "\"\nkey " + caixa + " Tab\n";
 }
+// A new title from the list: its supplier (none when empty), number, a due date 30 days ahead and value.
+std::string NovoTitulo(const std::string& fornecedor, const std::string& numero, const std::string& valor) {
+  const std::string t = "F_Titulo_Pagar_Detalhe.";
+  return "window F_Titulo_Pagar\n"
+         "click F_Titulo_Pagar.B_Novo\n"
+         "window F_Titulo_Pagar_Detalhe\n" +
+         (fornecedor.empty() ? "" : Digita(t + "DBEdit2", fornecedor)) + Digita(t + "DBEdit1", numero) +
+         Digita(t + "DBDateEdit2", rtl::DateToStr(rtl::IncDay(rtl::Date(), 30))) + Digita(t + "DBEdit7", valor);
+}
 
 class HostCaixas : public testsupport::DemoScripts {
  protected:
@@ -51,12 +60,7 @@ class HostCaixas : public testsupport::DemoScripts {
 // with the title's own message; nothing is stored until the value is one the column keeps.
 TEST_F(HostCaixas, ATitleUnderACentIsRefusedAtItsBoxAndZeroByItsOwnMessage) {
   auto [code, out] = Roda(
-      "window F_Titulo_Pagar\n"
-      "click F_Titulo_Pagar.B_Novo\n"
-      "window F_Titulo_Pagar_Detalhe\n" +
-      Digita("F_Titulo_Pagar_Detalhe.DBEdit2", "1001") + Digita("F_Titulo_Pagar_Detalhe.DBEdit1", "NF 77002") +
-      Digita("F_Titulo_Pagar_Detalhe.DBDateEdit2", rtl::DateToStr(rtl::IncDay(rtl::Date(), 30))) +
-      Digita("F_Titulo_Pagar_Detalhe.DBEdit7", "0,001") +
+      NovoTitulo("1001", "NF 77002", "0,001") +
       Recusa(Recusado("0,001", "Valor", "aceita no máximo 2 casas decimais")) +
       Digita("F_Titulo_Pagar_Detalhe.DBEdit7", "12,345") +
       Recusa(Recusado("12,345", "Valor", "aceita no máximo 2 casas decimais")) +
@@ -83,11 +87,7 @@ TEST_F(HostCaixas, ATitlesCompanyOfZeroOrBelowIsOneNotAllowed) {
   for (const char* codigo : {"0", "-1", " -2 ", "000", "999"})
     recusas += Digita(t + "DBEdit20", codigo) + Recusa("Empresa não permitida!");
   auto [code, out] = Roda(
-      "window F_Titulo_Pagar\n"
-      "click F_Titulo_Pagar.B_Novo\n"
-      "window F_Titulo_Pagar_Detalhe\n" +
-      Digita(t + "DBEdit2", "1001") + Digita(t + "DBEdit1", "NF 77003") +
-      Digita(t + "DBDateEdit2", rtl::DateToStr(rtl::IncDay(rtl::Date(), 30))) + Digita(t + "DBEdit7", "10,00") +
+      NovoTitulo("1001", "NF 77003", "10,00") +
       recusas + Digita(t + "DBEdit20", "1,5") + Recusa(NaoInteiro("1,5", "Empresa")) +
       Digita(t + "DBEdit20", "2") +
       "click F_Titulo_Pagar_Detalhe.B_Grava\n"
@@ -195,12 +195,7 @@ TEST_F(HostCaixas, ATitlesChargesKeepTheirColumnsRuleAndAPasteLosesItsBlanksBefo
 // PDF gives them, is the number within, and is stored.
 TEST_F(HostCaixas, TheTitlesDiscountReadsAsEveryOtherAmountBox) {
   const std::string t = "F_Titulo_Pagar_Detalhe.";
-  std::string script = "window F_Titulo_Pagar\n"
-                       "click F_Titulo_Pagar.B_Novo\n"
-                       "window F_Titulo_Pagar_Detalhe\n" +
-                       Digita(t + "DBEdit2", "1001") + Digita(t + "DBEdit1", "NF 77005") +
-                       Digita(t + "DBDateEdit2", rtl::DateToStr(rtl::IncDay(rtl::Date(), 30))) +
-                       Digita(t + "DBEdit7", "100,00");
+  std::string script = NovoTitulo("1001", "NF 77005", "100,00");
   const struct {
     const char* caixa;
     const char* nome;
@@ -231,12 +226,7 @@ TEST_F(HostCaixas, TheTitlesDiscountReadsAsEveryOtherAmountBox) {
 TEST_F(HostCaixas, TheTitlesSupplierAndFavouredPartyOfZeroOrBelowAreOnesNotFound) {
   const std::string t = "F_Titulo_Pagar_Detalhe.";
   const std::string nome = "expect F_Titulo_Pagar.Q_TituloPagar.RAZAO_SOCIAL_FORNECEDOR ";
-  std::string script = "window F_Titulo_Pagar\n"
-                       "click F_Titulo_Pagar.B_Novo\n"
-                       "window F_Titulo_Pagar_Detalhe\n" +
-                       Digita(t + "DBEdit1", "NF 77006") +
-                       Digita(t + "DBDateEdit2", rtl::DateToStr(rtl::IncDay(rtl::Date(), 30))) +
-                       Digita(t + "DBEdit7", "10,00");
+  std::string script = NovoTitulo("", "NF 77006", "10,00");
   for (const char* codigo : {"1001", "0", "1001", "-1", "1001", " -2 "})
     script += Digita(t + "DBEdit2", codigo) + nome + (codigo[0] == '1' ? "\"Metalúrgica Ipiranga Ltda\"\n" : "\"\"\n");
   script += Digita(t + "DBEdit2", "1,5") + Recusa(NaoInteiro("1,5", "Fornecedor")) + Digita(t + "DBEdit2", "0") +

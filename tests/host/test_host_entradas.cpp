@@ -43,15 +43,7 @@ std::string Valor(const std::string& valor) {
 }
 
 // A new title saved as an invoice already entered: refused, and the window left without saving.
-const std::string kDuplicado =
-    "click F_Titulo_Pagar_Detalhe.B_Grava\n"
-    "message warning \"Operação não permitida! Já existe um título a pagar com este mesmo número, fornecedor, "
-    "espécie e empresa!\"\n"
-    "answer OK\n"
-    "click F_Titulo_Pagar_Detalhe.B_Sair\n"
-    "message confirmation \"Dados alterados. Deseja gravar o registro?\"\n"
-    "answer No\n"
-    "closed F_Titulo_Pagar_Detalhe\n";
+const std::string kDuplicado = testsupport::TituloDuplicado();
 
 class HostEntradas : public testsupport::DemoScripts {
  protected:
@@ -93,15 +85,7 @@ TEST_F(HostEntradas, ATitleOfNoValueOrOfAnInvoiceAlreadyEnteredIsRefused) {
       "click F_Titulo_Pagar_Detalhe.B_Grava\n"
       "closed F_Titulo_Pagar_Detalhe\n"
       "# the same invoice again: supplier, species, company and number\n"
-      + NotaNova() + Valor("870,00") +
-      "click F_Titulo_Pagar_Detalhe.B_Grava\n"
-      "message warning \"Operação não permitida! Já existe um título a pagar com este mesmo número, fornecedor, "
-      "espécie e empresa!\"\n"
-      "answer OK\n"
-      "click F_Titulo_Pagar_Detalhe.B_Sair\n"
-      "message confirmation \"Dados alterados. Deseja gravar o registro?\"\n"
-      "answer No\n"
-      "closed F_Titulo_Pagar_Detalhe\n"
+      + NotaNova() + Valor("870,00") + kDuplicado +
       "sql \"SELECT count(*) || '/' || sum(valor) FROM velor_fin.titulo_pagar WHERE numero_titulo = 'NF 77001'\" "
       "\"1/870\"\n"
       "click F_Titulo_Pagar.B_Sair\n"

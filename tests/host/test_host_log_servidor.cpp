@@ -12,6 +12,7 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Formats.h"
 #include "tests/dda/FixtureDDA.h"
+#include "tests/support/DemoScripts.h"
 #include "tests/support/ServerLog.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/TestFiles.h"
@@ -53,12 +54,7 @@ TEST(HostLogServidor, AClerksSavesLeaveNoErrorInTheServersLog) {
       {"a payment row of a title", FINPAYABLES_SO, "window:F_Titulo_Pagar", true,
        "INSERT INTO velor_fin.banco (codigo_banco, nome, digito_banco, leiaute_pagfor, remessa_pagamento_eletronico)"
        " VALUES (399, 'HSBC Bank Brasil S.A.', '1', 'CNAB 240', 'S')",
-       "window F_Titulo_Pagar\n"
-       "type F_Titulo_Pagar.Word_Search \"000123/1\"\n"
-       "click F_Titulo_Pagar.B_Pesquisa\n"
-       "select F_Titulo_Pagar.DBGrid1 1\n"
-       "click F_Titulo_Pagar.B_Altera\n"
-       "window F_Titulo_Pagar_Detalhe\n"
+       "window F_Titulo_Pagar\n" + testsupport::AbreTituloDaLista("000123/1", false) +
        "click F_Titulo_Pagar_Detalhe.TabSheet4\n"
        "click F_Titulo_Pagar_Detalhe.SpeedButton1\n"
        "window F_Titulo_Pagar_Detalhe_Modalidade\n"

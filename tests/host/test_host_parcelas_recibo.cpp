@@ -19,6 +19,18 @@ namespace {
 
 using testsupport::Quote;
 
+// The title PARC-1/4 of the fixture opened from the list, and its instalment window opened from it.
+const std::string kAbreTitulo =
+    "window F_Titulo_Pagar\n"
+    "type F_Titulo_Pagar.Word_Search \"PARC-\"\n"
+    "click F_Titulo_Pagar.B_Pesquisa\n"
+    "select F_Titulo_Pagar.DBGrid1 1\n"
+    "click F_Titulo_Pagar.B_Altera\n"
+    "window F_Titulo_Pagar_Detalhe\n";
+const std::string kAbreParcelas = kAbreTitulo +
+                                  "click F_Titulo_Pagar_Detalhe.b_parcela\n"
+                                  "window F_GerarParcelasContasPagar\n";
+
 class HostParcelasRecibo : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -109,14 +121,7 @@ TEST_F(HostParcelasRecibo, AForecastsLocalCompanyIsReadAsACompanyCode) {
       "message error \"'1,5' não é um número inteiro válido: o campo \\\"Local\\\" aceita só números inteiros\"\n"
       "answer OK\n";
   auto [code, out] = Lista(
-      "window F_Titulo_Pagar\n"
-      "type F_Titulo_Pagar.Word_Search \"PARC-\"\n"
-      "click F_Titulo_Pagar.B_Pesquisa\n"
-      "select F_Titulo_Pagar.DBGrid1 1\n"
-      "click F_Titulo_Pagar.B_Altera\n"
-      "window F_Titulo_Pagar_Detalhe\n"
-      "click F_Titulo_Pagar_Detalhe.b_parcela\n"
-      "window F_GerarParcelasContasPagar\n"
+      kAbreParcelas +
       "type F_GerarParcelasContasPagar.Edit1 \"1\"\n"
       "choose F_GerarParcelasContasPagar.cxRadioGroup1 \"Previsão\"\n"
       "type F_GerarParcelasContasPagar.EditEmpresaLocal \"1,5\"\n"
@@ -149,15 +154,7 @@ TEST_F(HostParcelasRecibo, AForecastsLocalCompanyIsReadAsACompanyCode) {
 // the box reads the code as every company box does.
 TEST_F(HostParcelasRecibo, AForecastsLocalCompanyOfZeroOrBelowIsOneNotRegistered) {
   const std::string d = "F_GerarParcelasContasPagar.";
-  std::string script =
-      "window F_Titulo_Pagar\n"
-      "type F_Titulo_Pagar.Word_Search \"PARC-\"\n"
-      "click F_Titulo_Pagar.B_Pesquisa\n"
-      "select F_Titulo_Pagar.DBGrid1 1\n"
-      "click F_Titulo_Pagar.B_Altera\n"
-      "window F_Titulo_Pagar_Detalhe\n"
-      "click F_Titulo_Pagar_Detalhe.b_parcela\n"
-      "window F_GerarParcelasContasPagar\n"
+  std::string script = kAbreParcelas +
       "type " + d + "Edit1 \"1\"\n"
       "choose " + d + "cxRadioGroup1 \"Previsão\"\n";
   for (const char* codigo : {"0", "-1", " -2 ", "999"}) {
@@ -212,13 +209,7 @@ TEST_F(HostParcelasRecibo, TheInstalmentDatesReadAsEveryDateBoxNamingTheirBox) {
     bool lidaDepois;
   } caixas[] = {{"Data Fixa", "cxDateEdit1", "Data Fixa", fixa, false},
                 {"Projeção Dias", "cxDateEdit2", "Emissão", emissao, true}};
-  std::string script =
-      "window F_Titulo_Pagar\n"
-      "type F_Titulo_Pagar.Word_Search \"PARC-\"\n"
-      "click F_Titulo_Pagar.B_Pesquisa\n"
-      "select F_Titulo_Pagar.DBGrid1 1\n"
-      "click F_Titulo_Pagar.B_Altera\n"
-      "window F_Titulo_Pagar_Detalhe\n";
+  std::string script = kAbreTitulo;
   for (const auto& c : caixas) {
     // Each generation from the instalment the one before left in the edit window.
     script += "click F_Titulo_Pagar_Detalhe.b_parcela\n"

@@ -33,15 +33,7 @@ std::string NotaNova(const std::string& numero) {
 const std::string kGrava =
     "click F_Titulo_Pagar_Detalhe.B_Grava\n"
     "closed F_Titulo_Pagar_Detalhe\n";
-const std::string kDuplicado =
-    "click F_Titulo_Pagar_Detalhe.B_Grava\n"
-    "message warning \"Operação não permitida! Já existe um título a pagar com este mesmo número, fornecedor, "
-    "espécie e empresa!\"\n"
-    "answer OK\n"
-    "click F_Titulo_Pagar_Detalhe.B_Sair\n"
-    "message confirmation \"Dados alterados. Deseja gravar o registro?\"\n"
-    "answer No\n"
-    "closed F_Titulo_Pagar_Detalhe\n";
+const std::string kDuplicado = testsupport::TituloDuplicado();
 const std::string kSai =
     "click F_Titulo_Pagar.B_Sair\n"
     "closed F_Titulo_Pagar\n";
@@ -55,6 +47,18 @@ std::string AbrePelaChave(const std::string& chave) {
          "select F_Titulo_Pagar.DBGrid1 1\n"
          "click F_Titulo_Pagar.B_Altera\n"
          "window F_Titulo_Pagar_Detalhe\n";
+}
+
+// Title 000123/1 opened from the list, and a new payment row of it.
+const std::string kNovaLinha = "window F_Titulo_Pagar\n" + testsupport::AbreTituloDaLista("000123/1", false) +
+                               "click F_Titulo_Pagar_Detalhe.TabSheet4\n"
+                               "click F_Titulo_Pagar_Detalhe.SpeedButton1\n"
+                               "window F_Titulo_Pagar_Detalhe_Modalidade\n";
+
+// The row paid through Bradesco by DOC.
+std::string DocBradesco() {
+  const std::string m = "F_Titulo_Pagar_Detalhe_Modalidade.";
+  return Digita(m + "DBEdit2", "237") + "choose " + m + "DBComboBox1 \"DOC - Documento Ordem de Crédito\"\n";
 }
 
 class HostRegrasTitulo : public testsupport::DemoScripts {
@@ -157,11 +161,7 @@ TEST_F(HostRegrasTitulo, ACheckDigitIsADigitOrTheLetterOfTheAccountsBank) {
            "closed F_Erro\n";
   };
   auto [code, out] = Roda(
-      "window F_Titulo_Pagar\n" + testsupport::AbreTituloDaLista("000123/1", false) +
-      "click F_Titulo_Pagar_Detalhe.TabSheet4\n"
-      "click F_Titulo_Pagar_Detalhe.SpeedButton1\n"
-      "window F_Titulo_Pagar_Detalhe_Modalidade\n" +
-      Digita(m + "DBEdit2", "237") + "choose " + m + "DBComboBox1 \"DOC - Documento Ordem de Crédito\"\n" +
+      kNovaLinha + DocBradesco() +
       Digita(m + "DBEdit19", "237") + Digita(m + "dbeAgenciaPagFor", "1234") +
       Digita(m + "dbeDigAgenciaPagFor", "Q") +
       recusa("'Q' não é um dígito válido para o campo \\\"Dígito\\\": o banco 237 aceita um só algarismo ou a "
@@ -195,12 +195,7 @@ TEST_F(HostRegrasTitulo, TheSuppliersDigitIsCopiedIntoANewPaymentRowAndJudgedAtT
       "sql \"SELECT concat_ws('|', codigo_banco_fornecedor, codigo_agencia_fornecedor, digito_agencia_fornecedor, "
       "conta_corrente_fornecedor, digito_conta_fornecedor) FROM velor_fin.titulo_pagar_modalidade\" ";
   auto [code, out] = Roda(
-      "window F_Titulo_Pagar\n" + testsupport::AbreTituloDaLista("000123/1", false) +
-      "click F_Titulo_Pagar_Detalhe.TabSheet4\n"
-      "click F_Titulo_Pagar_Detalhe.SpeedButton1\n"
-      "window F_Titulo_Pagar_Detalhe_Modalidade\n"
-      "expect " + m + "dbeDigAgenciaPagFor.Text \"X\"\n" +
-      Digita(m + "DBEdit2", "237") + "choose " + m + "DBComboBox1 \"DOC - Documento Ordem de Crédito\"\n" +
+      kNovaLinha + "expect F_Titulo_Pagar_Detalhe_Modalidade.dbeDigAgenciaPagFor.Text \"X\"\n" + DocBradesco() +
       Digita(m + "DBEdit1", "100,00") +
       "click " + m + "B_Grava\n"
       "message error \"Atenção! A conta do favorecido (banco 237, agência 1234, conta 98765): 'X' não é um dígito "
@@ -228,11 +223,7 @@ TEST_F(HostRegrasTitulo, TheSuppliersRegistryIsCopiedAsItsBoxesKeepItAndItsAgenc
       "sql \"SELECT concat_ws('|', razao_social_favorecido, cnpj_cpf_favorecido, codigo_agencia_fornecedor) "
       "FROM velor_fin.titulo_pagar_modalidade\" ";
   auto [code, out] = Roda(
-      "window F_Titulo_Pagar\n" + testsupport::AbreTituloDaLista("000123/1", false) +
-      "click F_Titulo_Pagar_Detalhe.TabSheet4\n"
-      "click F_Titulo_Pagar_Detalhe.SpeedButton1\n"
-      "window F_Titulo_Pagar_Detalhe_Modalidade\n" +
-      Digita(m + "DBEdit2", "237") + "choose " + m + "DBComboBox1 \"DOC - Documento Ordem de Crédito\"\n" +
+      kNovaLinha + DocBradesco() +
       Digita(m + "DBEdit1", "100,00") +
       "click " + m + "B_Grava\n"
       "message error \"Atenção! A conta do favorecido (banco 237, agência 0, conta 98765): '0' não é um valor "

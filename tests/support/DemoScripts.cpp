@@ -57,4 +57,15 @@ std::string ParcelasGeradas() {
          "closed F_GerarParcelasContasPagar\n";
 }
 
+std::string TituloDuplicado() {
+  return "click F_Titulo_Pagar_Detalhe.B_Grava\n"
+         "message warning \"Operação não permitida! Já existe um título a pagar com este mesmo número, fornecedor, "
+         "espécie e empresa!\"\n"
+         "answer OK\n"
+         "click F_Titulo_Pagar_Detalhe.B_Sair\n"
+         "message confirmation \"Dados alterados. Deseja gravar o registro?\"\n"
+         "answer No\n"
+         "closed F_Titulo_Pagar_Detalhe\n";
+}
+
 }  // namespace testsupport

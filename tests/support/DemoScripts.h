@@ -42,5 +42,7 @@ std::string PedeParcelas(int n);
 std::string ConfirmaParcelas();
 // The run told as done, and the instalment window closed.
 std::string ParcelasGeradas();
+// A new title saved as an invoice already entered: refused, and its window left without saving.
+std::string TituloDuplicado();
 
 }  // namespace testsupport
