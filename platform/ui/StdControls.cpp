@@ -375,7 +375,10 @@ void CustomEdit::KeyPress(Char& key) {
     default: break;
   }
   if (key < 32 || !CanType()) return;
-  ReplaceRange(selStart_, selLength_, std::u32string(1, key));
+  // A key goes in as the same key within a whole text would: a mark no one sees takes no room that
+  // the length would then refuse to the last character.
+  const std::u32string typed = Utf8ToU32(AsOneLine(U32ToUtf8(std::u32string(1, key))));
+  if (!typed.empty()) ReplaceRange(selStart_, selLength_, typed);
 }
 
 // ---------------------------------------------------------------- CustomMemo

@@ -3,10 +3,12 @@
 // its column keeps it, and a box marked as a code, count, check digit or amount refuses what no
 // reader of the row could use, naming the box by its label, with the focus kept there.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/data/DBControls.h"
 #include "platform/ui/data/EntryMarks.h"
 #include "tests/platform/ui_data/UiDataTest.h"
@@ -62,6 +64,41 @@ TEST_F(DataEntries, BlanksAroundAreDroppedBeforeTheLengthCutsAndBlanksOnlyAreEmp
   Save();
   EXPECT_EQ(Db("select coalesce(nome, '<null>') || '|' || obs from grid_teste where codigo = 1"),
             "<null>|  recuado\r\n");
+}
+
+// A mark no one sees takes no room in a box bounded by its column's length, and a blank or letter of
+// another width is the plain one, whichever way the text comes in: a name of the whole length keeps
+// its last character, as the row stored says.
+TEST_F(DataEntries, AnInvisibleMarkTakesNoRoomTypedKeyedOrPasted) {
+  const std::string thirty = "Distribuidora Nacional de Acos";
+  const char* marcados[] = {"Distribuidora\u200B Nacional de Acos", "Distribuidora Nacional\u00AD de Acos",
+                            "\u200FDistribuidora Nacional de Acos\uFEFF", "Distribuidora\u00A0Nacional de Acos",
+                            "\uFF24istribuidora Nacional de Acos"};
+  const std::pair<const char*, std::function<void(const std::string&)>> vias[] = {
+      {"typed", [&](const std::string& t) { user.Type(*form->E_Nome, t); }},
+      {"keyed", [&](const std::string& t) {
+         user.Type(*form->E_Nome, "");
+         user.TypeKeys(*form->E_Nome, t);
+       }},
+      {"pasted", [&](const std::string& t) {
+         user.Type(*form->E_Nome, "");
+         ui::Clipboard().SetAsText(t);
+         form->E_Nome->PasteFromClipboard();
+       }},
+  };
+  for (const char* marcado : marcados) {
+    for (const auto& [via, entra] : vias) {
+      SCOPED_TRACE(std::string(via) + " " + marcado);
+      messages.clear();
+      entra(marcado);
+      EXPECT_EQ(form->E_Nome->Text(), thirty);
+      user.Focus(*form->M_Obs);
+      EXPECT_TRUE(messages.empty());
+      EXPECT_EQ(F("NOME").AsString(), thirty);
+    }
+  }
+  Save();
+  EXPECT_EQ(Db("select nome from grid_teste where codigo = 1"), thirty);
 }
 
 TEST_F(DataEntries, AnAmountUnderACentIsHeldAsTheZeroTheColumnWouldStore) {
