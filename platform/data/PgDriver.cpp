@@ -227,8 +227,7 @@ std::vector<FirstUse> FirstUsesIn(const PgStatement& st) {
 // A placeholder whose first use cannot type it goes with its value's own type: tested for NULL, whatever the value; in
 // arithmetic, a number. Untyped there, the server cannot type it, or types it as text, and every try would fail.
 FirstUse FirstUseOf(const PgStatement& st, size_t j) {
-  if (!st.firstUses) st.firstUses = std::make_shared<const std::vector<FirstUse>>(FirstUsesIn(st));
-  return j < st.firstUses->size() ? (*st.firstUses)[j] : FirstUse::kTyping;
+  return st.firstUses && j < st.firstUses->size() ? (*st.firstUses)[j] : FirstUse::kTyping;
 }
 
 // The type a value goes with unless the try binds every value typed: a date is a date, and a value whose first use
