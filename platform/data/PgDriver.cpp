@@ -789,7 +789,9 @@ void LearnNumberInputs(PGconn* conn, const PgStatement& st, const std::vector<Wi
   if (!described) {
     // The number's type stops the description only where the statement as written describes, or fails on a type.
     types = given;
-    if (!Described(conn, st.sql, types, active, FallbackTypes(st, values), &refusal) && !TypingRefusal(refusal)) return;
+    const bool describes = Described(conn, st.sql, types, active, FallbackTypes(st, values), &refusal) != nullptr;
+    if (PQstatus(conn) != CONNECTION_OK) return;  // learnt when it runs again
+    if (!describes && !TypingRefusal(refusal)) return;
   }
   if (described) {
     auto number = [&](size_t j) { return IsNumberType(PQparamtype(described.get(), static_cast<int>(j))); };
