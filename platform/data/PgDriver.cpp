@@ -80,7 +80,6 @@ struct Attempt {
   bool failed = false;
   bool framed = true;    // the statement's savepoint went to the server: rolling back to it undoes the try
   std::string refused;  // libpq would not send a statement on a live connection: its reason
-  bool unanswered = false;  // sent, and libpq gave no answer while the connection stayed up: it may have run
 };
 
 // What libpq said when it would not send a statement, before the next call clears it.
@@ -510,7 +509,8 @@ Attempt RunPipelined(PGconn* conn, const Translation& tr, const std::vector<Wire
     if (!last || (PQresultStatus(last.get()) != PGRES_COMMAND_OK && PQresultStatus(last.get()) != PGRES_TUPLES_OK &&
                   PQresultStatus(last.get()) != PGRES_EMPTY_QUERY)) {
       a.failed = true;
-      a.unanswered = !last && PQstatus(conn) == CONNECTION_OK;
+      // One sent whose answer never came on a live connection is told as Exchanged tells it.
+      if (!last && PQstatus(conn) == CONNECTION_OK) last.reset(PQmakeEmptyPGresult(conn, PGRES_FATAL_ERROR));
       a.error = std::move(last);
       continue;
     }
@@ -1458,7 +1458,7 @@ ExecOutcome ExecuteTranslation(PGconn* conn, const Translation& given, const std
   const bool own = !active && tr.statements.size() > 1;
   const char decimal = NlsDecimalFor(conn, tr, values, active);
   auto fail = [&](Attempt& a) {
-    if (!a.error && PQstatus(conn) == CONNECTION_OK && !a.unanswered) RaiseNotSent(tr, a.refused);
+    if (!a.error && PQstatus(conn) == CONNECTION_OK) RaiseNotSent(tr, a.refused);
     RaiseServerError(conn, a.error.get(), Secrets(tr));
   };
 
