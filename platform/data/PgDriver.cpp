@@ -626,13 +626,13 @@ PgResult Described(PGconn* conn, const std::string& sql, std::vector<Oid>& types
 // values go with). A statement the server refuses here is left unknown: running it reports its error.
 void LearnTextPlaceholders(PGconn* conn, const PgStatement& st, const std::vector<WireValue>& values, bool active) {
   auto learnt = std::make_shared<std::vector<bool>>(st.params.size() + st.secretValues.size(), false);
-  const std::vector<Oid> given = UntypedTypes(st, values);
-  std::vector<Oid> types = given;
+  std::vector<Oid> types = UntypedTypes(st, values);
   if (PgResult described = Described(conn, st.sql, types, active, FallbackTypes(st, values)))
     for (int j = 0, n = std::min(PQnparams(described.get()), static_cast<int>(learnt->size())); j < n; ++j)
-      // Text the describe chose itself, not one it was given because the server could not type it.
-      (*learnt)[static_cast<size_t>(j)] = given[static_cast<size_t>(j)] == 0 && types[static_cast<size_t>(j)] == 0 &&
-                                          IsTextType(PQparamtype(described.get(), j));
+      // Text the describe chose itself: still untyped, neither typed by its value nor given a type because the server
+      // could not type it.
+      (*learnt)[static_cast<size_t>(j)] =
+          types[static_cast<size_t>(j)] == 0 && IsTextType(PQparamtype(described.get(), j));
   st.textPlaceholders = std::move(learnt);
 }
 
