@@ -1,12 +1,12 @@
 #include "platform/data/FieldCopy.h"
 
-#include <cstdio>
-#include <cstdlib>
+#include <string>
 #include <string_view>
 #include <utility>
 
 #include "platform/data/DataSet.h"
 #include "platform/data/FieldEntry.h"
+#include "platform/data/Trap.h"
 #include "platform/data/UpdateSQL.h"
 #include "platform/rtl/Strings.h"
 
@@ -17,13 +17,9 @@ namespace {
 thread_local bool tMark = false;     // the next write is CopyEntry's
 thread_local bool tCopying = false;  // the write whose rule runs is a copy
 
-// The guard's setting: "1" ends the process; a path (from "/") lists every such write in that file
-// and goes on, to find them all in one run of the suite.
+// The guard's setting (Trap.h), read once: every write of window code asks it.
 const char* GuardSetting() {
-  static const char* const v = [] {
-    const char* e = std::getenv("VELOR_ENTRY_GUARD");
-    return e && *e && std::string_view(e) != "0" ? e : nullptr;
-  }();
+  static const char* const v = TrapSetting("VELOR_ENTRY_GUARD");
   return v;
 }
 
@@ -67,21 +63,11 @@ void Guard(const Field& field, const rtl::Variant& value, const WriteSite& site)
   if (value.IsNullOrEmpty() || !setting || !WindowCode(site.file_name())) return;
   const std::string table = TableOf(field.DataSet());
   if (!IsDeclared(field.FieldName(), table)) return;
-  const bool list = setting[0] == '/';
-  std::FILE* out = list ? std::fopen(setting, "a") : stderr;
-  if (!out) return;
-  std::fprintf(out,
-               "Entry guard: %s:%u (%s) writes '%s' into %s%s%s, a column of a declared kind, by neither the "
-               "reader (ui::ReadForField, ui::WriteEntry) nor the copy path (data::CopyEntry)\n",
-               std::string(FromTop(site.file_name())).c_str(), static_cast<unsigned>(site.line()),
-               site.function_name(), value.AsString().c_str(), table.c_str(), table.empty() ? "" : ".",
-               field.FieldName().c_str());
-  if (list) {
-    std::fclose(out);
-    return;
-  }
-  std::fflush(stderr);
-  std::abort();
+  Spring(setting, "Entry guard: " + std::string(FromTop(site.file_name())) + ":" + std::to_string(site.line()) + " (" +
+                      site.function_name() + ") writes '" + value.AsString() + "' into " + table +
+                      (table.empty() ? "" : ".") + field.FieldName() +
+                      ", a column of a declared kind, by neither the reader (ui::ReadForField, ui::WriteEntry) nor "
+                      "the copy path (data::CopyEntry)");
 }
 
 }  // namespace copy

@@ -1,14 +1,13 @@
 #include "platform/data/LockTrap.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/data/Database.h"
 #include "platform/data/PgDriver.h"
+#include "platform/data/Trap.h"
 #include "platform/rtl/ModalWatch.h"
 
 namespace data {
@@ -30,12 +29,8 @@ constexpr const char* kHeldLocks =
     " AND NOT (locktype = 'relation' AND mode = 'AccessShareLock')"
     " ORDER BY 1";
 
-// "1" ends the process; a path (from "/") lists every such box in that file and goes on. Read at each box, so that a
-// test can list what it shows.
-const char* TrapSetting() {
-  const char* e = std::getenv("VELOR_LOCK_TRAP");
-  return e && *e && std::string_view(e) != "0" ? e : nullptr;
-}
+// The trap's setting (Trap.h), read at each box, so that a test can list what it shows.
+const char* Setting() { return TrapSetting("VELOR_LOCK_TRAP"); }
 
 void Read(PGconn* conn, std::vector<std::string>& out) {
   const PgResult r(PQexec(conn, kHeldLocks));
@@ -62,7 +57,7 @@ void HeldLocks(PGconn* conn, std::vector<std::string>& out) {
 }
 
 void Watch(std::string_view what) {
-  const char* setting = TrapSetting();
+  const char* setting = Setting();
   if (!setting) return;
   std::vector<std::string> locks;
   std::vector<PGconn*> asked;
@@ -75,26 +70,15 @@ void Watch(std::string_view what) {
   if (locks.empty()) return;
   std::string held;
   for (const std::string& l : locks) held += (held.empty() ? "" : "; ") + l;
-  const bool list = setting[0] == '/';
-  std::FILE* out = list ? std::fopen(setting, "a") : stderr;
-  if (!out) return;
-  std::fprintf(out,
-               "Lock trap: '%s' is shown while the session holds %s: a desk that needs it waits on the person "
-               "(end the transaction first, then speak)\n",
-               std::string(what).c_str(), held.c_str());
-  if (list) {
-    std::fclose(out);
-    return;
-  }
-  std::fflush(stderr);
-  std::abort();
+  Spring(setting, "Lock trap: '" + std::string(what) + "' is shown while the session holds " + held +
+                      ": a desk that needs it waits on the person (end the transaction first, then speak)");
 }
 
 }  // namespace
 
 void ArmLockTrap() {
   static const bool armed = [] {
-    if (TrapSetting()) rtl::SetModalWatch(&Watch);
+    if (Setting()) rtl::SetModalWatch(&Watch);
     return true;
   }();
   (void)armed;

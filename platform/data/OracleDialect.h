@@ -45,8 +45,8 @@ struct PgStatement {
   // server when such an input first runs (shared by the copies of the translation).
   mutable std::shared_ptr<NumberInputs> numberInputs;
   // How each placeholder is first used, where that use cannot type it untyped ("$1 IS NULL", "$1 * 2"); found once from
-  // the text (shared by the copies of the translation).
-  mutable std::shared_ptr<const std::vector<FirstUse>> firstUses;
+  // the text when the translation is made (AttachNumberInputs; shared by its copies).
+  std::shared_ptr<const std::vector<FirstUse>> firstUses;
 };
 
 // A translated text: the statements run in order; the last one gives the result set, if any.

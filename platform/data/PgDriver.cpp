@@ -80,7 +80,6 @@ struct Attempt {
   bool failed = false;
   bool framed = true;    // the statement's savepoint went to the server: rolling back to it undoes the try
   std::string refused;  // libpq would not send a statement on a live connection: its reason
-  bool unanswered = false;  // sent, and libpq gave no answer while the connection stayed up: it may have run
 };
 
 // What libpq said when it would not send a statement, before the next call clears it.
@@ -227,8 +226,7 @@ std::vector<FirstUse> FirstUsesIn(const PgStatement& st) {
 // A placeholder whose first use cannot type it goes with its value's own type: tested for NULL, whatever the value; in
 // arithmetic, a number. Untyped there, the server cannot type it, or types it as text, and every try would fail.
 FirstUse FirstUseOf(const PgStatement& st, size_t j) {
-  if (!st.firstUses) st.firstUses = std::make_shared<const std::vector<FirstUse>>(FirstUsesIn(st));
-  return j < st.firstUses->size() ? (*st.firstUses)[j] : FirstUse::kTyping;
+  return st.firstUses && j < st.firstUses->size() ? (*st.firstUses)[j] : FirstUse::kTyping;
 }
 
 // The type a value goes with unless the try binds every value typed: a date is a date, and a value whose first use
@@ -511,7 +509,8 @@ Attempt RunPipelined(PGconn* conn, const Translation& tr, const std::vector<Wire
     if (!last || (PQresultStatus(last.get()) != PGRES_COMMAND_OK && PQresultStatus(last.get()) != PGRES_TUPLES_OK &&
                   PQresultStatus(last.get()) != PGRES_EMPTY_QUERY)) {
       a.failed = true;
-      a.unanswered = !last && PQstatus(conn) == CONNECTION_OK;
+      // One sent whose answer never came on a live connection is told as Exchanged tells it.
+      if (!last && PQstatus(conn) == CONNECTION_OK) last.reset(PQmakeEmptyPGresult(conn, PGRES_FATAL_ERROR));
       a.error = std::move(last);
       continue;
     }
@@ -627,13 +626,13 @@ PgResult Described(PGconn* conn, const std::string& sql, std::vector<Oid>& types
 // values go with). A statement the server refuses here is left unknown: running it reports its error.
 void LearnTextPlaceholders(PGconn* conn, const PgStatement& st, const std::vector<WireValue>& values, bool active) {
   auto learnt = std::make_shared<std::vector<bool>>(st.params.size() + st.secretValues.size(), false);
-  const std::vector<Oid> given = UntypedTypes(st, values);
-  std::vector<Oid> types = given;
+  std::vector<Oid> types = UntypedTypes(st, values);
   if (PgResult described = Described(conn, st.sql, types, active, FallbackTypes(st, values)))
     for (int j = 0, n = std::min(PQnparams(described.get()), static_cast<int>(learnt->size())); j < n; ++j)
-      // Text the describe chose itself, not one it was given because the server could not type it.
-      (*learnt)[static_cast<size_t>(j)] = given[static_cast<size_t>(j)] == 0 && types[static_cast<size_t>(j)] == 0 &&
-                                          IsTextType(PQparamtype(described.get(), j));
+      // Text the describe chose itself: still untyped, neither typed by its value nor given a type because the server
+      // could not type it.
+      (*learnt)[static_cast<size_t>(j)] =
+          types[static_cast<size_t>(j)] == 0 && IsTextType(PQparamtype(described.get(), j));
   st.textPlaceholders = std::move(learnt);
 }
 
@@ -790,7 +789,9 @@ void LearnNumberInputs(PGconn* conn, const PgStatement& st, const std::vector<Wi
   if (!described) {
     // The number's type stops the description only where the statement as written describes, or fails on a type.
     types = given;
-    if (!Described(conn, st.sql, types, active, FallbackTypes(st, values), &refusal) && !TypingRefusal(refusal)) return;
+    const bool describes = Described(conn, st.sql, types, active, FallbackTypes(st, values), &refusal) != nullptr;
+    if (PQstatus(conn) != CONNECTION_OK) return;  // learnt when it runs again
+    if (!describes && !TypingRefusal(refusal)) return;
   }
   if (described) {
     auto number = [&](size_t j) { return IsNumberType(PQparamtype(described.get(), static_cast<int>(j))); };
@@ -1457,7 +1458,7 @@ ExecOutcome ExecuteTranslation(PGconn* conn, const Translation& given, const std
   const bool own = !active && tr.statements.size() > 1;
   const char decimal = NlsDecimalFor(conn, tr, values, active);
   auto fail = [&](Attempt& a) {
-    if (!a.error && PQstatus(conn) == CONNECTION_OK && !a.unanswered) RaiseNotSent(tr, a.refused);
+    if (!a.error && PQstatus(conn) == CONNECTION_OK) RaiseNotSent(tr, a.refused);
     RaiseServerError(conn, a.error.get(), Secrets(tr));
   };
 

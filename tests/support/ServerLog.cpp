@@ -32,9 +32,7 @@ std::string SocketFolder() {
 
 ServerLog::ServerLog() : path_(SocketFolder() + "/server.log") {
   PGconn* c = PQconnectdb((ServerConninfo() + " user=velor_admin dbname=postgres").c_str());
-  PGresult* r = PQexec(c, "SHOW log_line_prefix");
-  const std::string prefix = PQresultStatus(r) == PGRES_TUPLES_OK ? PQgetvalue(r, 0, 0) : "";
-  PQclear(r);
+  const std::string prefix = Scalar(c, "SHOW log_line_prefix");
   PQfinish(c);
   if (prefix.find("%d") == std::string::npos)
     throw std::runtime_error("the test server's log does not name databases (log_line_prefix '" + prefix +
