@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/rtl/Strings.h"
+
 namespace testsupport {
 
 struct Marca {
@@ -40,10 +42,7 @@ inline std::vector<std::pair<std::string, std::string>> ComMarcas(const std::str
       continue;
     }
     // U+FF01 + (c - '!'): the full-width form of a printable ASCII character.
-    const char32_t cp = 0xFF01 + static_cast<char32_t>(c - '!');
-    largo += static_cast<char>(0xE0 | (cp >> 12));
-    largo += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    largo += static_cast<char>(0x80 | (cp & 0x3F));
+    rtl::AppendUtf8(largo, 0xFF01 + static_cast<char32_t>(c - '!'));
   }
   r.push_back({largo, codigo});
   // Its digits in Arabic-Indic, U+0660 to U+0669, read as their values.
@@ -53,8 +52,7 @@ inline std::vector<std::pair<std::string, std::string>> ComMarcas(const std::str
       arabe += c;
       continue;
     }
-    arabe += "\xD9";
-    arabe += static_cast<char>(0xA0 + (c - '0'));
+    rtl::AppendUtf8(arabe, 0x0660 + static_cast<char32_t>(c - '0'));
   }
   if (arabe != codigo) r.push_back({arabe, codigo});
   return r;
