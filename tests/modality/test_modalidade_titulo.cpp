@@ -479,4 +479,49 @@ TEST_F(CopiaJulgada, AStoredDocumentBetweenNonBreakingBlanksIsJudgedAsItsBoxKeep
   EXPECT_EQ(Gravado("modalidade_pagamento || '/' || codigo_agencia_fornecedor"), "03/1234");
 }
 
+// A row stored before with account data its boxes would not take now (put there by an older entry
+// or another program) is saved again for another change: nothing the clerk cannot mend here holds the
+// window shut, and the stored data stay as they were. A changed account is judged as a new one is.
+TEST_F(CopiaJulgada, AStoredAccountNoBoxWouldTakeIsSavedAgainUntouchedWhenAnotherChangeIsMade) {
+  struct Caso {
+    const char* porque;
+    const char* conta;  // the stored row's account, as SQL
+    const char* gravado;  // bank|agency|digit|account|digit, read back
+  };
+  const std::vector<Caso> casos = {
+      {"agency 0", "codigo_agencia_fornecedor = 0", "341|0|5|98765|4"},
+      {"account 0", "conta_corrente_fornecedor = 0", "341|1234|5|0|4"},
+      {"a digit of another bank", "digito_agencia_fornecedor = 'P'", "341|1234|P|98765|4"},
+      {"a blank digit", "digito_conta_fornecedor = ' '", "341|1234|5|98765| "},
+  };
+  for (const bool favorecido : {false, true}) {
+    for (const Caso& c : casos) {
+      SCOPED_TRACE(std::string(c.porque) + (favorecido ? ", paying a favoured party" : ""));
+      Exec(conn, std::string("DELETE FROM velor_fin.titulo_pagar_modalidade; UPDATE velor_fin.titulo_pagar SET ") +
+                     (favorecido ? "codigo_favorecido = 20, id_conta_corrente_entidade = 5"
+                                 : "codigo_favorecido = NULL, id_conta_corrente_entidade = NULL"));
+      Linha(201, 341, "03", "DOC \"C\"",
+            std::string("razao_social_favorecido = 'Aços Paulista Ltda', tipo_pessoa_favorecido = 'J', "
+                        "cnpj_cpf_favorecido = '11222333000181', codigo_banco_fornecedor = 341, "
+                        "codigo_agencia_fornecedor = 1234, digito_agencia_fornecedor = '5', "
+                        "conta_corrente_fornecedor = 98765, digito_conta_fornecedor = '4'"));
+      Exec(conn, std::string("UPDATE velor_fin.titulo_pagar_modalidade SET ") + c.conta);
+      NoTitulo([&] {
+        PeloBotao(*d->SpeedButton2, [&] {
+          EXPECT_EQ(d->Q_Titulo_Modalidade->State(), data::DataSetState::Edit);
+          user.Choose(*w->dbFormaLancamentoItau, "TED - OUTRO TITULAR");
+          user.Click(*w->B_Grava);
+          EXPECT_TRUE(presenter.Verify()) << ::testing::PrintToString(presenter.Failures());
+          EXPECT_FALSE(w->IsShowing()) << "the row is saved";
+          if (w->IsShowing()) Desiste();
+        });
+      });
+      EXPECT_EQ(Gravado("modalidade_pagamento"), "41") << "the change is stored";
+      EXPECT_EQ(Gravado("concat_ws('|', codigo_banco_fornecedor, codigo_agencia_fornecedor, "
+                        "digito_agencia_fornecedor, conta_corrente_fornecedor, digito_conta_fornecedor)"),
+                c.gravado);
+    }
+  }
+}
+
 }  // namespace
