@@ -1,5 +1,6 @@
 #include "frame/Campos.h"
 
+#include "platform/data/AdvisoryLock.h"
 #include "platform/data/Database.h"
 #include "platform/data/TransactionGuard.h"
 #include "platform/rtl/Exceptions.h"
@@ -22,6 +23,12 @@ void EncerraTransacao() {
   data::Database* db = data::FindDatabase("Data_Base");
   if (!db || !db->InTransaction()) return;
   data::TransactionGuard(db, data::TransactionGuard::kAdopt).Rollback();
+}
+
+void TravaNaTransacao(int tipo, const std::string& chave) {
+  data::Database* db = data::FindDatabase("Data_Base");
+  if (!db || !db->InTransaction()) return;
+  data::AdvisoryLock::ForTransaction(*db, tipo, chave);
 }
 
 void RecusaForaDaTransacao(const std::string& texto, ui::MsgDlgType tipo, ui::WinControl* foco) {

@@ -28,6 +28,11 @@ bool Vazio(const data::Field& f);
 // it ended, and the record stays in edit with what was typed.
 void EncerraTransacao();
 
+// Inside the transaction the session's save runs in, locks the natural key a check decides on (an
+// invoice's number, a code) until that transaction ends: a desk saving the same key at once waits for
+// this one's commit and then sees its row; other keys never wait. Outside a transaction, nothing.
+void TravaNaTransacao(int tipo, const std::string& chave);
+
 // Recusa for a check inside a save: the transaction ends first.
 [[noreturn]] void RecusaForaDaTransacao(const std::string& texto, ui::MsgDlgType tipo = ui::MsgDlgType::Error,
                                         ui::WinControl* foco = nullptr);

@@ -13,7 +13,6 @@
 #include "payables/U_Titulo_Pagar_DataPagamento.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
 #include "payables/U_Titulo_Pagar_Detalhe_Ocorrencia.h"
-#include "platform/data/AdvisoryLock.h"
 #include "platform/data/Database.h"
 #include "platform/data/Field.h"
 #include "platform/data/Param.h"
@@ -735,11 +734,8 @@ void TF_Titulo_Pagar::AntesDeGravarFornecedorEEspecie(data::DataSet& d) {
 
 void TravaNumeroTitulo(const std::string& numero, const rtl::Variant& empresa, const rtl::Variant& especie,
                        const rtl::Variant& fornecedor) {
-  data::Database* db = data::FindDatabase("Data_Base");
-  if (!db || !db->InTransaction()) return;
-  data::AdvisoryLock::ForTransaction(*db, kTravaNumeroTitulo,
-                                     empresa.AsString() + "|" + especie.AsString() + "|" + fornecedor.AsString() + "|" +
-                                         NumeroTituloComparado(numero));
+  frame::TravaNaTransacao(kTravaNumeroTitulo, empresa.AsString() + "|" + especie.AsString() + "|" +
+                                                 fornecedor.AsString() + "|" + NumeroTituloComparado(numero));
 }
 
 bool TituloComMesmoNumero(const std::string& numero, const rtl::Variant& empresa, const rtl::Variant& especie,
