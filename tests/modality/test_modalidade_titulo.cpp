@@ -413,6 +413,8 @@ TEST_F(CopiaJulgada, ACopiedDatumIsKeptAsItsBoxKeepsItAndJudgedAtTheSaveNamingTh
        ""},
       {"the favoured account without digits", Favorecido("digito_agencia = NULL, digito_conta = NULL"), "1",
        "Crédito em Conta Corrente", "", "Maria Favorecida|12345678909|1|4321|-|55555|-", "1|4321|-|55555|-"},
+      {"the favoured account's digits blank or between blanks", Favorecido("digito_agencia = ' ', digito_conta = ' 7 '"),
+       "1", "Crédito em Conta Corrente", "", "Maria Favorecida|12345678909|1|4321|-|55555|7", "1|4321|-|55555|7"},
       {"the favoured account without its bank", Favorecido("codigo_banco = NULL"), "1", "Crédito em Conta Corrente", "",
        "Maria Favorecida|12345678909|-|4321|0|55555|7", "-|4321|0|55555|7"},
       {"non-breaking blanks around the favoured party's CPF",
