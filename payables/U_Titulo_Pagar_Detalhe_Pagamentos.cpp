@@ -138,16 +138,19 @@ std::string RecusaDoDado(data::Field& dado) {
   return {};
 }
 
-// Whether the save judges the row's account: a new row's, or one this change touches (the bank its digits
-// follow among it). An account stored before, by an older entry or another program, is not held against a
-// row saved for another change: where its boxes are read-only, nothing would let the row be saved again.
-bool JulgaAConta(const data::DataSet& l) {
+// Whether the save judges a datum of the row's account: a new row's, or one this change touches, or a
+// digit whose bank changed. A datum stored before, by an older entry or another program, is not held
+// against a row saved for another change: where its box is read-only, nothing would let the row be saved.
+bool Julga(const data::Field& dado) {
+  const data::DataSet& l = *dado.DataSet();
   if (l.State() != data::DataSetState::Edit) return true;
-  auto mudou = [&](const char* campo) {
-    const data::Field& f = l.FieldByName(campo);
-    return f.Value().AsString() != f.OldValue().AsString();
-  };
-  return std::any_of(std::begin(kDadosDaConta), std::end(kDadosDaConta), mudou) || mudou("CODIGO_BANCO_MODALIDADE");
+  auto mudou = [&](const data::Field& f) { return f.Value().AsString() != f.OldValue().AsString(); };
+  if (mudou(dado)) return true;
+  if (std::none_of(std::begin(kDigitosDaConta), std::end(kDigitosDaConta),
+                   [&](const char* c) { return rtl::SameText(dado.FieldName(), c); }))
+    return false;
+  const data::Field& favorecido = l.FieldByName("CODIGO_BANCO_FORNECEDOR");
+  return mudou(favorecido) || (Codigo(favorecido) <= 0 && mudou(l.FieldByName("CODIGO_BANCO_MODALIDADE")));
 }
 
 // The save's refusal of an account's datum names the account it belongs to: the datum may have come
@@ -503,9 +506,8 @@ void TF_Titulo_Pagar_Detalhe::RegrasTodaModalidade(data::DataSet& l) {
   // The account as its boxes would take it: copied from a registry, or its digits typed before the
   // bank changed. A title paying a favoured party holds that party's account, mended in its registry.
   const bool pagaFavorecido = Numero(m.FieldByName("CODIGO_FAVORECIDO")) != 0;
-  const bool julga = JulgaAConta(l);
   for (const char* c : kDadosDaConta) {
-    const std::string recusa = julga ? RecusaDoDado(l.FieldByName(c)) : std::string();
+    const std::string recusa = Julga(l.FieldByName(c)) ? RecusaDoDado(l.FieldByName(c)) : std::string();
     if (recusa.empty()) continue;
     ui::WinControl* caixa = CaixaNaJanela(janela, c);
     const char* onde = caixa            ? "Verifique!"
