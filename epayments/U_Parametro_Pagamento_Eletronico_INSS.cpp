@@ -42,8 +42,7 @@ constexpr int kTravaCodigoINSS = 0x1455;
 
 // The refusals of the save end its transaction, with the code's lock, before the clerk is told.
 [[noreturn]] void Recusa(const std::string& mensagem, ui::WinControl* edit) {
-  frame::EncerraTransacao();
-  RecusaNoEdit(mensagem, edit);
+  frame::RecusaForaDaTransacao(mensagem, ui::MsgDlgType::Error, edit);
 }
 
 }  // namespace
