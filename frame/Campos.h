@@ -18,6 +18,9 @@ double Numero(const data::Field& f);
 // Null, or nothing but blanks.
 bool Vazio(const data::Field& f);
 
+// Whether the save brings the field's value: the row is new, or the value is not the one read.
+bool Mudou(const data::Field& f);
+
 // The message, the focus on foco when it can take it, and a silent abort: the operation ends and
 // keeps what the person typed.
 [[noreturn]] void Recusa(const std::string& texto, ui::MsgDlgType tipo = ui::MsgDlgType::Error,

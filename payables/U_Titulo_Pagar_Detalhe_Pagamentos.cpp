@@ -142,15 +142,14 @@ std::string RecusaDoDado(data::Field& dado) {
 // digit whose bank changed. A datum stored before, by an older entry or another program, is not held
 // against a row saved for another change: where its box is read-only, nothing would let the row be saved.
 bool Julga(const data::Field& dado) {
-  const data::DataSet& l = *dado.DataSet();
-  if (l.State() != data::DataSetState::Edit) return true;
-  auto mudou = [&](const data::Field& f) { return f.Value().AsString() != f.OldValue().AsString(); };
-  if (mudou(dado)) return true;
+  using frame::Mudou;
+  if (Mudou(dado)) return true;
   if (std::none_of(std::begin(kDigitosDaConta), std::end(kDigitosDaConta),
                    [&](const char* c) { return rtl::SameText(dado.FieldName(), c); }))
     return false;
+  const data::DataSet& l = *dado.DataSet();
   const data::Field& favorecido = l.FieldByName("CODIGO_BANCO_FORNECEDOR");
-  return mudou(favorecido) || (Codigo(favorecido) <= 0 && mudou(l.FieldByName("CODIGO_BANCO_MODALIDADE")));
+  return Mudou(favorecido) || (Codigo(favorecido) <= 0 && Mudou(l.FieldByName("CODIGO_BANCO_MODALIDADE")));
 }
 
 // The save's refusal of an account's datum names the account it belongs to: the datum may have come
