@@ -482,19 +482,31 @@ TEST_F(CopiaJulgada, AStoredDocumentBetweenNonBreakingBlanksIsJudgedAsItsBoxKeep
 }
 
 // A row stored before with account data its boxes would not take now (put there by an older entry
-// or another program) is saved again for another change: nothing the clerk cannot mend here holds the
-// window shut, and the stored data stay as they were. A changed account is judged as a new one is.
-TEST_F(CopiaJulgada, AStoredAccountNoBoxWouldTakeIsSavedAgainUntouchedWhenAnotherChangeIsMade) {
+// or another program) is saved again for another change. Where a box of the window can mend the datum
+// the save refuses it there, naming the account; where none can (the account is the favoured party's,
+// read-only here, and its registry would not mend the stored row) it is not held against the row. The
+// stored data stay as they were either way.
+TEST_F(CopiaJulgada, AStoredAccountNoBoxWouldTakeIsRefusedOnlyWhereTheWindowCanMendIt) {
   struct Caso {
     const char* porque;
-    const char* conta;  // the stored row's account, as SQL
-    const char* gravado;  // bank|agency|digit|account|digit, read back
+    const char* conta;     // the stored row's account, as SQL
+    const char* gravado;   // bank|agency|digit|account|digit, read back
+    std::string recusa;    // the refusal where the box can mend it
   };
+  const std::string conta = "Atenção! A conta do favorecido (banco 341, agência ";
+  const std::string aPartirDeUm = "' não é um valor válido para o campo ";
   const std::vector<Caso> casos = {
-      {"agency 0", "codigo_agencia_fornecedor = 0", "341|0|5|98765|4"},
-      {"account 0", "conta_corrente_fornecedor = 0", "341|1234|5|0|4"},
-      {"a digit of another bank", "digito_agencia_fornecedor = 'P'", "341|1234|P|98765|4"},
-      {"a blank digit", "digito_conta_fornecedor = ' '", "341|1234|5|98765| "},
+      {"agency 0", "codigo_agencia_fornecedor = 0", "341|0|5|98765|4",
+       conta + "0, conta 98765): '0" + aPartirDeUm + "\"Agência\": ele aceita só números a partir de 1. Verifique!"},
+      {"account 0", "conta_corrente_fornecedor = 0", "341|1234|5|0|4",
+       conta + "1234, conta 0): '0" + aPartirDeUm +
+           "\"Conta Corrente\": ele aceita só números a partir de 1. Verifique!"},
+      {"a digit of another bank", "digito_agencia_fornecedor = 'P'", "341|1234|P|98765|4",
+       conta + "1234, conta 98765): 'P' não é um dígito válido para o campo \"Dígito\": o banco 341 aceita um só "
+               "algarismo. Verifique!"},
+      {"a blank digit", "digito_conta_fornecedor = ' '", "341|1234|5|98765| ",
+       conta + "1234, conta 98765): ' ' não é um dígito válido para o campo \"Dígito\": o banco 341 aceita um só "
+               "algarismo. Verifique!"},
   };
   for (const bool favorecido : {false, true}) {
     for (const Caso& c : casos) {
@@ -512,13 +524,14 @@ TEST_F(CopiaJulgada, AStoredAccountNoBoxWouldTakeIsSavedAgainUntouchedWhenAnothe
         PeloBotao(*d->SpeedButton2, [&] {
           EXPECT_EQ(d->Q_Titulo_Modalidade->State(), data::DataSetState::Edit);
           user.Choose(*w->dbFormaLancamentoItau, "TED - OUTRO TITULAR");
+          if (!favorecido) presenter.ExpectMessage(ui::MsgDlgType::Error, c.recusa);
           user.Click(*w->B_Grava);
           EXPECT_TRUE(presenter.Verify()) << ::testing::PrintToString(presenter.Failures());
-          EXPECT_FALSE(w->IsShowing()) << "the row is saved";
+          EXPECT_EQ(w->IsShowing(), !favorecido) << "the row is saved, or refused with its box at hand";
           if (w->IsShowing()) Desiste();
         });
       });
-      EXPECT_EQ(Gravado("modalidade_pagamento"), "41") << "the change is stored";
+      EXPECT_EQ(Gravado("modalidade_pagamento"), favorecido ? "41" : "03");
       EXPECT_EQ(Gravado("concat_ws('|', codigo_banco_fornecedor, codigo_agencia_fornecedor, "
                         "digito_agencia_fornecedor, conta_corrente_fornecedor, digito_conta_fornecedor)"),
                 c.gravado);
