@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "frame/Campos.h"
 #include "frame/U_VELOR.h"
 #include "platform/data/Database.h"
 #include "platform/data/Field.h"
@@ -499,14 +500,12 @@ void GravacaoItemDDA::Recusada(data::TransactionGuard& tx, const RecusaDDA& recu
   MostraGravado();
   OutrasLinhasAcompanham();
   if (emLote_) throw recusa;
-  ui::MessageDlg(MsgRecusa(recusa), ui::MsgDlgType::Warning, ui::mbOK);
-  throw rtl::EAbort();
+  frame::Recusa(MsgRecusa(recusa), ui::MsgDlgType::Warning);
 }
 
 void GravacaoItemDDA::FalhaNaOcorrencia(data::TransactionGuard& tx, const std::string& mensagem) {
   Descarta(tx);
-  ui::MessageDlg(mensagem, ui::MsgDlgType::Error, ui::mbOK);
-  throw rtl::EAbort();
+  frame::Recusa(mensagem, ui::MsgDlgType::Error);
 }
 
 void GravacaoItemDDA::DepoisDeGravar(const TiposOcorrencia& tipos) {

@@ -3,7 +3,6 @@
 #include "epayments/U_Parametro_Pagamento_Eletronico.h"
 #include "epayments/U_Parametro_Pagamento_Eletronico_Pesquisa.h"
 #include "frame/Campos.h"
-#include "platform/data/AdvisoryLock.h"
 #include "platform/data/Database.h"
 #include "platform/data/Field.h"
 #include "platform/data/Query.h"
@@ -37,21 +36,13 @@ bool CodigoEmOutraLinha(const data::DataSet& DataSet, const std::string& codigo)
   return !q.IsEmpty();
 }
 
-// Two desks saving one code at once would both find none: inside the save's transaction the code is
-// locked until it ends, so the later desk waits for the other's commit and then sees its row. Only that
-// code: other codes and the host's own writes to the table go on.
+// Two desks saving one code at once would both find none: the save locks the code it decides on (only
+// that code: other codes and the host's own writes to the table go on).
 constexpr int kTravaCodigoINSS = 0x1455;
-
-void TravaCodigo(const std::string& codigo) {
-  data::Database* db = data::FindDatabase("Data_Base");
-  if (!db || !db->InTransaction()) return;
-  data::AdvisoryLock::ForTransaction(*db, kTravaCodigoINSS, codigo);
-}
 
 // The refusals of the save end its transaction, with the code's lock, before the clerk is told.
 [[noreturn]] void Recusa(const std::string& mensagem, ui::WinControl* edit) {
-  frame::EncerraTransacao();
-  RecusaNoEdit(mensagem, edit);
+  frame::RecusaForaDaTransacao(mensagem, ui::MsgDlgType::Error, edit);
 }
 
 }  // namespace
@@ -66,7 +57,7 @@ void TF_Parametro_Pagamento_Eletronico_INSS::ConfereCodigo(data::DataSet& DataSe
     Recusa(rtl::ReplaceAll(kMsgCodigoINSSNumerico, "%1", digitado), DBEdit1);
   if (n < 1) Recusa(rtl::ReplaceAll(kMsgCodigoINSSAPartirDeUm, "%1", digitado), DBEdit1);
   const std::string codigo = std::to_string(n);
-  TravaCodigo(codigo);
+  frame::TravaNaTransacao(kTravaCodigoINSS, codigo);
   if (CodigoEmOutraLinha(DataSet, codigo)) Recusa(rtl::ReplaceAll(kMsgCodigoINSSCadastrado, "%1", codigo), DBEdit1);
   if (rtl::Trim(DataSet.FieldByName("DESCRICAO").AsString()).empty()) Recusa(kMsgDescricaoINSS, DBEdit2);
   if (digitado != codigo) ui::WriteEntry(campo, rtl::Variant(codigo));

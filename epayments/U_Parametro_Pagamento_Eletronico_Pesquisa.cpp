@@ -1,6 +1,7 @@
 #include "epayments/U_Parametro_Pagamento_Eletronico_Pesquisa.h"
 
 #include "forms/C_PesquisaGlobal.h"
+#include "frame/Campos.h"
 #include "frame/U_Library.h"
 #include "platform/data/Field.h"
 #include "platform/rtl/Exceptions.h"
@@ -42,9 +43,7 @@ void TeclaPesquisa::KeyDown(rtl::Component* Sender, ui::Word& Key, ui::ShiftStat
 }
 
 void RecusaNoEdit(const std::string& mensagem, ui::WinControl* edit) {
-  ui::MessageDlg(mensagem, ui::MsgDlgType::Error, ui::mbOK);
-  if (edit->CanFocus()) edit->SetFocus();
-  throw rtl::EAbort();
+  frame::Recusa(mensagem, ui::MsgDlgType::Error, edit);
 }
 
 bool Editando(const data::DataSet& d) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 
 #include "frame/Campos.h"
 #include "frame/Colunas.h"
@@ -315,7 +316,8 @@ bool TF_GerarParcelasContasPagar::NumeroJaExiste(const std::string& numero) cons
 }
 
 void TF_GerarParcelasContasPagar::CriaParcela(double chave, rtl::TDateTime vencimento, rtl::Currency valor,
-                                              const std::string& numero, const std::string& origem) {
+                                              const std::string& numero, const std::string& origem,
+                                              const DaPrevisao& previsao) {
   data::DataSet& m = *edicao_->MainTable;
   const rtl::Variant fonte = m.FieldByName("SEQUENCIAL_TITULO_PAGAR").Value();
   data::TransactionGuard transacao(data::FindDatabase("Data_Base"));
@@ -333,8 +335,8 @@ void TF_GerarParcelasContasPagar::CriaParcela(double chave, rtl::TDateTime venci
     q->ParamByName("ORIGEM").SetAsString(origem);
     q->ParamByName("ORIGEM_CHAVE").SetValue(fonte);
     if (origem == "P") {
-      q->ParamByName("DATA_EMISSAO").SetAsDateTime(*ui::ReadDateBox(*cxDateEdit2));
-      q->ParamByName("CODIGO_EMPRESA_LOCAL").SetAsFloat(static_cast<double>(EmpresaLocal()));
+      q->ParamByName("DATA_EMISSAO").SetAsDateTime(previsao.emissao);
+      q->ParamByName("CODIGO_EMPRESA_LOCAL").SetAsFloat(static_cast<double>(previsao.empresaLocal));
     }
     q->ExecSQL();
   }
@@ -394,10 +396,12 @@ void TF_GerarParcelasContasPagar::B_OKClick(rtl::Component*) {
     vencimento = Vencimento(static_cast<int>(i), vencimento);
     const std::string origem = Previsao() ? "P" : m.FieldByName("ORIGEM").AsString();
     d.Verifica_Rateio();
+    DaPrevisao previsao;
     if (origem == "P") {
-      EmpresaLocal();
-      if (!ui::ReadDateBox(*cxDateEdit2))
-        Recusa("É necessário informar data de Emissão!  ", ui::MsgDlgType::Error, cxDateEdit2);
+      previsao.empresaLocal = EmpresaLocal();
+      const std::optional<rtl::TDateTime> emissao = ui::ReadDateBox(*cxDateEdit2);
+      if (!emissao) Recusa("É necessário informar data de Emissão!  ", ui::MsgDlgType::Error, cxDateEdit2);
+      previsao.emissao = *emissao;
     }
     double chave = 0;
     {
@@ -411,7 +415,7 @@ void TF_GerarParcelasContasPagar::B_OKClick(rtl::Component*) {
     }
     v_numero_titulo = NumeroDaParcela(numeracao, numeracao.ultimo + i);
     try {
-      CriaParcela(chave, vencimento, valor, v_numero_titulo, origem);
+      CriaParcela(chave, vencimento, valor, v_numero_titulo, origem, previsao);
     } catch (...) {
       v_new_sequencial = 0;
       throw;

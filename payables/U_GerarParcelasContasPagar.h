@@ -64,9 +64,15 @@ class TF_GerarParcelasContasPagar : public forms::TF_Single_Form,
   rtl::TDateTime Vencimento(int parcela, rtl::TDateTime anterior) const;
   rtl::Currency RestoDaNota(rtl::Currency valor) const;
   bool NumeroJaExiste(const std::string& numero) const;
+  // What a forecast's instalment takes from the boxes, read before its transaction: a refusal of theirs
+  // is never shown while the number's key is locked.
+  struct DaPrevisao {
+    rtl::TDateTime emissao = 0;
+    int64_t empresaLocal = 0;
+  };
   // The instalment and its cost split, in one transaction.
   void CriaParcela(double chave, rtl::TDateTime vencimento, rtl::Currency valor, const std::string& numero,
-                   const std::string& origem);
+                   const std::string& origem, const DaPrevisao& previsao);
   TF_Titulo_Pagar_Detalhe* edicao_;
 };
 

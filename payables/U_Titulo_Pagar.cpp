@@ -13,7 +13,6 @@
 #include "payables/U_Titulo_Pagar_DataPagamento.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
 #include "payables/U_Titulo_Pagar_Detalhe_Ocorrencia.h"
-#include "platform/data/AdvisoryLock.h"
 #include "platform/data/Database.h"
 #include "platform/data/Field.h"
 #include "platform/data/Param.h"
@@ -735,11 +734,8 @@ void TF_Titulo_Pagar::AntesDeGravarFornecedorEEspecie(data::DataSet& d) {
 
 void TravaNumeroTitulo(const std::string& numero, const rtl::Variant& empresa, const rtl::Variant& especie,
                        const rtl::Variant& fornecedor) {
-  data::Database* db = data::FindDatabase("Data_Base");
-  if (!db || !db->InTransaction()) return;
-  data::AdvisoryLock::ForTransaction(*db, kTravaNumeroTitulo,
-                                     empresa.AsString() + "|" + especie.AsString() + "|" + fornecedor.AsString() + "|" +
-                                         NumeroTituloComparado(numero));
+  frame::TravaNaTransacao(kTravaNumeroTitulo, empresa.AsString() + "|" + especie.AsString() + "|" +
+                                                 fornecedor.AsString() + "|" + NumeroTituloComparado(numero));
 }
 
 bool TituloComMesmoNumero(const std::string& numero, const rtl::Variant& empresa, const rtl::Variant& especie,
@@ -772,14 +768,11 @@ namespace {
 // or supplier changed (a stored number has not changed when only its letter case or the width of its
 // blanks did); a stored title is not locked by it.
 bool DecideONumero(const data::DataSet& d) {
-  const bool nova = d.State() == data::DataSetState::Insert;
-  auto mudou = [&](const char* campo) {
-    const data::Field& f = d.FieldByName(campo);
-    return nova || f.Value().AsString() != f.OldValue().AsString();
-  };
+  auto mudou = [&](const char* campo) { return frame::Mudou(d.FieldByName(campo)); };
   const data::Field& numero = d.FieldByName("NUMERO_TITULO");
   if (numero.AsString().empty()) return false;
-  return nova || NumeroTituloComparado(numero.AsString()) != NumeroTituloComparado(numero.OldValue().AsString()) ||
+  return d.State() == data::DataSetState::Insert ||
+         NumeroTituloComparado(numero.AsString()) != NumeroTituloComparado(numero.OldValue().AsString()) ||
          mudou("CODIGO_EMPRESA") || mudou("SEQUENCIAL_ESPECIE_TITULO") || mudou("CODIGO_FORNECEDOR");
 }
 
@@ -796,9 +789,7 @@ bool OutroTituloComONumero(const data::DataSet& d) {
 void TF_Titulo_Pagar::AntesDeGravarValorENumero(data::DataSet& d) {
   TF_Titulo_Pagar_Detalhe* det = F_Titulo_Pagar_Detalhe.get();
   const data::Field& valor = d.FieldByName("VALOR");
-  const bool valorMudou =
-      d.State() == data::DataSetState::Insert || valor.Value().AsString() != valor.OldValue().AsString();
-  if (valorMudou && (valor.IsNull() || valor.AsCurrency() <= rtl::Currency()))
+  if (frame::Mudou(valor) && (valor.IsNull() || valor.AsCurrency() <= rtl::Currency()))
     Recusa(kMsgValorTitulo, ui::MsgDlgType::Error, det ? det->DBEdit7 : nullptr);
   // Set without the box's exit it is still kept without blanks around or control characters.
   data::Field& campoNumero = d.FieldByName("NUMERO_TITULO");
@@ -947,11 +938,7 @@ void TF_Titulo_Pagar::AntesDeGravarDescontoComLimite(data::DataSet& d) {
   TF_Titulo_Pagar_Detalhe* det = F_Titulo_Pagar_Detalhe.get();
   // Whichever of the value, the discount and its type was typed last; a discount stored before is
   // not held against a title saved for another change.
-  const bool nova = d.State() == data::DataSetState::Insert;
-  auto mudou = [&](const char* campo) {
-    const data::Field& f = d.FieldByName(campo);
-    return nova || f.Value().AsString() != f.OldValue().AsString();
-  };
+  auto mudou = [&](const char* campo) { return frame::Mudou(d.FieldByName(campo)); };
   const std::string recusa =
       mudou("DESCONTO") || mudou("DESC_TIPO_DESCONTO") || mudou("VALOR") ? RecusaDoDesconto(d) : std::string();
   if (!recusa.empty()) Recusa(recusa, ui::MsgDlgType::Warning, det ? det->ZivudiDBCalcEdit4 : nullptr);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <utility>
@@ -135,6 +136,19 @@ std::string RecusaDoDado(data::Field& dado) {
   }
   if (lido != dado.AsString()) data::CopyEntry(dado, rtl::Variant(lido));
   return {};
+}
+
+// Whether the save brings a datum of the row's account: a new row's, one this change touches, or a digit
+// whose bank changed.
+bool Trazido(const data::Field& dado) {
+  using frame::Mudou;
+  if (Mudou(dado)) return true;
+  if (std::none_of(std::begin(kDigitosDaConta), std::end(kDigitosDaConta),
+                   [&](const char* c) { return rtl::SameText(dado.FieldName(), c); }))
+    return false;
+  const data::DataSet& l = *dado.DataSet();
+  const data::Field& favorecido = l.FieldByName("CODIGO_BANCO_FORNECEDOR");
+  return Mudou(favorecido) || (Codigo(favorecido) <= 0 && Mudou(l.FieldByName("CODIGO_BANCO_MODALIDADE")));
 }
 
 // The save's refusal of an account's datum names the account it belongs to: the datum may have come
@@ -490,10 +504,13 @@ void TF_Titulo_Pagar_Detalhe::RegrasTodaModalidade(data::DataSet& l) {
   // The account as its boxes would take it: copied from a registry, or its digits typed before the
   // bank changed. A title paying a favoured party holds that party's account, mended in its registry.
   const bool pagaFavorecido = Numero(m.FieldByName("CODIGO_FAVORECIDO")) != 0;
+  // A datum stored before (by an older entry, another program) that no box here can mend is not held
+  // against a row saved for another change: the registry would not mend the stored row either.
   for (const char* c : kDadosDaConta) {
-    const std::string recusa = RecusaDoDado(l.FieldByName(c));
-    if (recusa.empty()) continue;
     ui::WinControl* caixa = CaixaNaJanela(janela, c);
+    const bool julga = caixa || Trazido(l.FieldByName(c));
+    const std::string recusa = julga ? RecusaDoDado(l.FieldByName(c)) : std::string();
+    if (recusa.empty()) continue;
     const char* onde = caixa            ? "Verifique!"
                        : pagaFavorecido ? "Verifique o cadastro do favorecido!"
                                         : "Verifique o cadastro do fornecedor!";

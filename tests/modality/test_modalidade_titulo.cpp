@@ -413,6 +413,8 @@ TEST_F(CopiaJulgada, ACopiedDatumIsKeptAsItsBoxKeepsItAndJudgedAtTheSaveNamingTh
        ""},
       {"the favoured account without digits", Favorecido("digito_agencia = NULL, digito_conta = NULL"), "1",
        "Crédito em Conta Corrente", "", "Maria Favorecida|12345678909|1|4321|-|55555|-", "1|4321|-|55555|-"},
+      {"the favoured account's digits blank or between blanks", Favorecido("digito_agencia = ' ', digito_conta = ' 7 '"),
+       "1", "Crédito em Conta Corrente", "", "Maria Favorecida|12345678909|1|4321|-|55555|7", "1|4321|-|55555|7"},
       {"the favoured account without its bank", Favorecido("codigo_banco = NULL"), "1", "Crédito em Conta Corrente", "",
        "Maria Favorecida|12345678909|-|4321|0|55555|7", "-|4321|0|55555|7"},
       {"non-breaking blanks around the favoured party's CPF",
@@ -477,6 +479,64 @@ TEST_F(CopiaJulgada, AStoredDocumentBetweenNonBreakingBlanksIsJudgedAsItsBoxKeep
     });
   });
   EXPECT_EQ(Gravado("modalidade_pagamento || '/' || codigo_agencia_fornecedor"), "03/1234");
+}
+
+// A row stored before with account data its boxes would not take now (put there by an older entry
+// or another program) is saved again for another change. Where a box of the window can mend the datum
+// the save refuses it there, naming the account; where none can (the account is the favoured party's,
+// read-only here, and its registry would not mend the stored row) it is not held against the row. The
+// stored data stay as they were either way.
+TEST_F(CopiaJulgada, AStoredAccountNoBoxWouldTakeIsRefusedOnlyWhereTheWindowCanMendIt) {
+  struct Caso {
+    const char* porque;
+    const char* conta;     // the stored row's account, as SQL
+    const char* gravado;   // bank|agency|digit|account|digit, read back
+    std::string recusa;    // the refusal where the box can mend it
+  };
+  const std::string conta = "Atenção! A conta do favorecido (banco 341, agência ";
+  const std::string aPartirDeUm = "' não é um valor válido para o campo ";
+  const std::vector<Caso> casos = {
+      {"agency 0", "codigo_agencia_fornecedor = 0", "341|0|5|98765|4",
+       conta + "0, conta 98765): '0" + aPartirDeUm + "\"Agência\": ele aceita só números a partir de 1. Verifique!"},
+      {"account 0", "conta_corrente_fornecedor = 0", "341|1234|5|0|4",
+       conta + "1234, conta 0): '0" + aPartirDeUm +
+           "\"Conta Corrente\": ele aceita só números a partir de 1. Verifique!"},
+      {"a digit of another bank", "digito_agencia_fornecedor = 'P'", "341|1234|P|98765|4",
+       conta + "1234, conta 98765): 'P' não é um dígito válido para o campo \"Dígito\": o banco 341 aceita um só "
+               "algarismo. Verifique!"},
+      {"a blank digit", "digito_conta_fornecedor = ' '", "341|1234|5|98765| ",
+       conta + "1234, conta 98765): ' ' não é um dígito válido para o campo \"Dígito\": o banco 341 aceita um só "
+               "algarismo. Verifique!"},
+  };
+  for (const bool favorecido : {false, true}) {
+    for (const Caso& c : casos) {
+      SCOPED_TRACE(std::string(c.porque) + (favorecido ? ", paying a favoured party" : ""));
+      Exec(conn, std::string("DELETE FROM velor_fin.titulo_pagar_modalidade; UPDATE velor_fin.titulo_pagar SET ") +
+                     (favorecido ? "codigo_favorecido = 20, id_conta_corrente_entidade = 5"
+                                 : "codigo_favorecido = NULL, id_conta_corrente_entidade = NULL"));
+      Linha(201, 341, "03", "DOC \"C\"",
+            std::string("razao_social_favorecido = 'Aços Paulista Ltda', tipo_pessoa_favorecido = 'J', "
+                        "cnpj_cpf_favorecido = '11222333000181', codigo_banco_fornecedor = 341, "
+                        "codigo_agencia_fornecedor = 1234, digito_agencia_fornecedor = '5', "
+                        "conta_corrente_fornecedor = 98765, digito_conta_fornecedor = '4'"));
+      Exec(conn, std::string("UPDATE velor_fin.titulo_pagar_modalidade SET ") + c.conta);
+      NoTitulo([&] {
+        PeloBotao(*d->SpeedButton2, [&] {
+          EXPECT_EQ(d->Q_Titulo_Modalidade->State(), data::DataSetState::Edit);
+          user.Choose(*w->dbFormaLancamentoItau, "TED - OUTRO TITULAR");
+          if (!favorecido) presenter.ExpectMessage(ui::MsgDlgType::Error, c.recusa);
+          user.Click(*w->B_Grava);
+          EXPECT_TRUE(presenter.Verify()) << ::testing::PrintToString(presenter.Failures());
+          EXPECT_EQ(w->IsShowing(), !favorecido) << "the row is saved, or refused with its box at hand";
+          if (w->IsShowing()) Desiste();
+        });
+      });
+      EXPECT_EQ(Gravado("modalidade_pagamento"), favorecido ? "41" : "03");
+      EXPECT_EQ(Gravado("concat_ws('|', codigo_banco_fornecedor, codigo_agencia_fornecedor, "
+                        "digito_agencia_fornecedor, conta_corrente_fornecedor, digito_conta_fornecedor)"),
+                c.gravado);
+    }
+  }
 }
 
 }  // namespace
